@@ -707,14 +707,14 @@ def search_suggestions_lines(indent):
 
 def details_panel_lines(indent, height):
     """The details panel right of the result list: the shown presets' name, bank, type and subtype,
-    designer, comment and styles, and the Delete button. With several rows selected in the list it
-    shows them merged and edits them together."""
+    designer, artist, comment and styles, and the Delete button. With several rows selected in the
+    list it shows them merged and edits them together."""
     inner = indent + "\t"
     x = WIDTH - 12 - DETAILS_W
     lines = [indent + "<preset-viewer%s>" % attributes([("title", "PresetViewer"), ("x", x), ("y", LIST_Y),
                                                         ("w", DETAILS_W), ("h", height - LIST_Y - 12),
                                                         ("bg-color", PANEL_COLOUR)])]
-    # The name, bank, designer and comment are edited in place: Return saves, Escape leaves them.
+    # The name, designer, artist and comment are edited in place: Return saves, Escape leaves them.
     def box(title, x, y, w, h, colour, size):
         return inner + "<textbox%s/>" % attributes([("title", title), ("x", x), ("y", y), ("w", w), ("h", h),
                                                     ("editable", 1), ("bg-color", PANEL_COLOUR),
@@ -726,12 +726,26 @@ def details_panel_lines(indent, height):
                                                      ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
                                                      ("monostable", 1)]))
     y = 48
-    # The type takes "Type > Subtype", a type or a subtype of the instrument's table.
-    for label, child in [("Bank", "Preset Pack"), ("Type", "Preset Type"), ("Designer", "Preset Designer"),
-                         ("Comment", "Preset Comment")]:
+    row_w = DETAILS_W - 108
+    # The bank is typed or chosen from the user's banks; the type takes "Type > Subtype", a type or
+    # a subtype of the instrument's table.
+    for label, child in [("Bank", "Preset Pack Selector"), ("Type", "Preset Type"), ("Designer", "Preset Designer"),
+                         ("Artist", "Preset Artist"), ("Comment", "Preset Comment")]:
         lines += label_lines("Label_Details_" + label, label, 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
-        lines.append(box(child, 96, y, DETAILS_W - 108, 20, VALUE_COLOUR, 12))
-        y += 26
+        if child == "Preset Pack Selector":
+            lines.append(inner + "<browsercombobox%s>" % attributes([("title", child), ("x", 96), ("y", y),
+                                                                     ("w", row_w), ("h", 20), ("item-type", "Packs")]))
+            lines.append(inner + "\t<textbox%s/>" % attributes(
+                [("title", child + " text"), ("x", 0), ("y", 0), ("w", row_w - 22), ("h", 20), ("editable", 1),
+                 ("bg-color", PANEL_COLOUR), ("text-color", VALUE_COLOUR), ("text-fontsize", 12),
+                 ("text-justify", "l")]))
+            lines.append(inner + "\t<button%s/>" % attributes(
+                [("title", child + " button"), ("x", row_w - 20), ("y", 0), ("w", 20), ("h", 20), ("text", "v"),
+                 ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]))
+            lines.append(inner + "</browsercombobox>")
+        else:
+            lines.append(box(child, 96, y, row_w, 20, VALUE_COLOUR, 12))
+        y += 22
     # The styles the shown presets carry are ticked; a click ticks or unticks one on all of them.
     # The list ends with " + ": a new style typed there is ticked on all of them.
     lines += label_lines("Label_Details_Styles", "Styles", 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
@@ -863,9 +877,10 @@ def result_header_lines(indent, width, look):
 
 def save_popup_lines(indent):
     """The preset save dialog, hidden until the settings menu's Save Preset As... opens it: the name,
-    author, bank and comment fields, Cancel and Save."""
+    author, artist, bank, type (a subtype chosen under its type, or a new one typed), comment and
+    styles, Cancel and Save."""
     inner = indent + "\t"
-    width, height = 420, 250
+    width, height = 420, 410
     field = [("editable", 1), ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
              ("text-justify", "l")]
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]
@@ -874,11 +889,30 @@ def save_popup_lines(indent):
                                                             ("h", height), ("bg-color", PANEL_COLOUR), ("hide", 1)])]
     lines += label_lines("PresetSavePopup Title", "Save As", 16, 10, width - 32, 22, inner, TITLE_COLOUR, 16, "l")
     y = 44
-    for label, suffix in [("Name", "Name"), ("Author", "Author"), ("Bank", "Bank"), ("Comment", "Comment")]:
+    field_w = width - 116
+    for label, suffix in [("Name", "Name"), ("Author", "Author"), ("Artist", "Artist"), ("Bank", "Bank"),
+                          ("Type", "Type"), ("Comment", "Comment")]:
         lines += label_lines("PresetSavePopup Label " + label, label, 16, y, 80, 24, inner, LABEL_COLOUR, 12, "l")
-        lines.append(inner + "<textbox%s/>" % attributes([("title", "PresetSavePopup " + suffix), ("x", 100), ("y", y),
-                                                          ("w", width - 116), ("h", 24)] + field))
+        title = "PresetSavePopup " + suffix
+        if suffix == "Type":
+            # The text is read-only until " + New" of a type's menu lets a new subtype be typed.
+            lines.append(inner + "<browsercombobox%s>" % attributes([("title", title), ("x", 100), ("y", y),
+                                                                     ("w", field_w), ("h", 24), ("item-type", "Types")]))
+            lines.append(inner + "\t<textbox%s/>" % attributes([("title", title + " text"), ("x", 0), ("y", 0),
+                                                                 ("w", field_w - 26), ("h", 24)] + field))
+            lines.append(inner + "\t<button%s/>" % attributes([("title", title + " button"), ("x", field_w - 24),
+                                                                ("y", 0), ("w", 24), ("h", 24), ("text", "v")]
+                                                               + button))
+            lines.append(inner + "</browsercombobox>")
+        else:
+            lines.append(inner + "<textbox%s/>" % attributes([("title", title), ("x", 100), ("y", y),
+                                                              ("w", field_w), ("h", 24)] + field))
         y += 34
+    lines += label_lines("PresetSavePopup Label Styles", "Styles", 16, y, 80, 24, inner, LABEL_COLOUR, 12, "l")
+    lines.append(inner + "<editablesmartfilledcomponent%s/>" % attributes(
+        [("title", "PresetSavePopup Styles"), ("x", 100), ("y", y), ("w", field_w), ("h", height - 48 - y),
+         ("set", "Styles"), ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
+         ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]))
     for title, x, text in [("PresetSavePopup Cancel", width - 226, "Cancel"), ("PresetSavePopup Ok", width - 116, "Save")]:
         lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", height - 40), ("w", 100),
                                                          ("h", 28), ("text", text)] + button))

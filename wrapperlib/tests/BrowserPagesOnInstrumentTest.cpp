@@ -16,6 +16,8 @@
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "Widgets/BrowserCombobox.h"
 #include "Widgets/Button.h"
 #include "Widgets/EditableButton.h"
 #include "Widgets/TextBox.h"
@@ -27,6 +29,7 @@
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "ResultListTestSupport.h"
+#include "UiTestHarness.h"
 #include "VST3/HardwareBrowserAdaptor.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -37,6 +40,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -545,6 +549,112 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTakesANewStyleIntoThePresets
         const auto offered = browser->GetCharacteristicsByType()["Styles"];
         EXPECT_NE(std::find(offered.begin(), offered.end(), "Tape Worn"), offered.end());
         EXPECT_EQ(add->GetText(), Views::EditableSmartFilledComponent::kLastElementName);
+        Destroy(editor);
+    });
+}
+
+// The instrument's details panel takes an artist and a bank for the rows selected together, and
+// its save dialog saves a new subtype typed under a type with the artist typed: each reaches the
+// files and the database's rows.
+TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogSaveTheArtistBankAndType)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}, {"Ash"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        auto* viewer = dynamic_cast<Views::PresetInfoViewer*>(editor.builder->FindComponent("PresetViewer"));
+        auto* artist = dynamic_cast<JNL::Widgets::TextBox*>(editor.builder->FindComponent("Preset Artist"));
+        auto* bank = dynamic_cast<JNL::Widgets::BrowserCombobox*>(
+            editor.builder->FindComponent(Views::PresetInfoViewer::kPackSelector));
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_NE(artist, nullptr);
+        ASSERT_NE(bank, nullptr);
+        Views::PresetBrowserResultList& list = *editor.page->GetResultList();
+        list.SetSelectedRows({RowOf(*browser, "Oak"), RowOf(*browser, "Flint")}, false);
+        ASSERT_EQ(viewer->GetShown().Count(), 2u);
+        EXPECT_EQ(bank->GetChildText(), "Woods");
+        artist->SetTextBoxText("Zed");
+        viewer->onSmartComponentEditFinished(artist, true);
+        list.SetSelectedRows({RowOf(*browser, "Oak"), RowOf(*browser, "Flint")}, false);
+        bank->SetText("Forest");
+        viewer->onSmartComponentEditFinished(bank, true);
+        const std::string users = root + "/" + JNL::GetInstrumentName(2, true) + "/User/";
+        for (const char* name : {"Oak", "Flint"})
+        {
+            const JNL::PresetDataId id = browser->GetPresetIdByPath(users + "Forest/" + name);
+            EXPECT_EQ(id.mName, name);
+            EXPECT_EQ(id.mArtist, "Zed") << name;
+            EXPECT_EQ(id.mBank, "Forest") << name;
+        }
+        EXPECT_EQ(browser->GetPresetIdByPath(users + "Woods/Ash").mArtist, "");
+
+        // The save dialog: " + New" under Pad, a subtype typed, an artist typed.
+        auto* dialog = dynamic_cast<Views::PresetSavePopup*>(editor.builder->FindComponent("PresetSavePopup"));
+        auto* type = dynamic_cast<JNL::Widgets::BrowserCombobox*>(editor.builder->FindComponent("PresetSavePopup Type"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(type, nullptr);
+        JNL::PresetData preset;
+        preset.mId = browser->GetPresetIdByPath(users + "Woods/Ash");
+        dialog->Prepare(preset);
+        const auto menu = type->BuildMenu();
+        const auto pad = std::find_if(menu.mSubMenus.begin(), menu.mSubMenus.end(),
+                                      [](const auto& sub) { return sub.mName == "Pad"; });
+        ASSERT_NE(pad, menu.mSubMenus.end());
+        type->ApplyMenuChoice(pad->mEntries.back().mId);
+        ASSERT_TRUE(type->mCustomEntry);
+        type->SetText("Glassy");
+        type->OnTextEditFinished(true);
+        const auto set = [&](const std::string& field, const std::string& text) {
+            auto* box = dynamic_cast<JNL::Widgets::TextBox*>(editor.builder->FindComponent("PresetSavePopup " + field));
+            ASSERT_NE(box, nullptr) << field;
+            box->SetTextBoxText(text);
+        };
+        set("Name", "Birch");
+        set("Bank", "Woods");
+        set("Artist", "Ida");
+        // Drawn: the details panel of the two rows with its bank chooser beside the dialog with its
+        // type chooser, each chooser's button over its own background.
+        list.SetSelectedRows({RowOf(*browser, "Oak"), RowOf(*browser, "Flint")}, false);
+        EXPECT_EQ(bank->GetChildText(), "Forest");
+        const juce::Image details = UiTest::RenderSnapshot(*viewer);
+        const juce::Image saving = UiTest::RenderSnapshot(*dialog);
+        juce::Image both(juce::Image::ARGB, details.getWidth() + saving.getWidth() + 12,
+                         std::max(details.getHeight(), saving.getHeight()), true);
+        {
+            juce::Graphics g(both);
+            g.drawImageAt(details, 0, 0);
+            g.drawImageAt(saving, details.getWidth() + 12, 0);
+        }
+        const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                   .getParentDirectory()
+                                   .getChildFile("gallery-browser-details.png");
+        out.deleteFile();
+        {
+            juce::FileOutputStream stream(out);
+            ASSERT_TRUE(stream.openedOk());
+            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(both, stream));
+        }
+        for (const auto& [shot, owner, chooser] :
+             {std::tuple{details, static_cast<juce::Component*>(viewer), static_cast<JNL::Widgets::BrowserCombobox*>(bank)},
+              std::tuple{saving, static_cast<juce::Component*>(dialog), type}})
+        {
+            const juce::Point<int> at =
+                owner->getLocalArea(chooser, chooser->GetButtonChild()->getBounds()).getCentre().translated(-4, -4);
+            const juce::Point<int> beside = owner->getLocalArea(chooser, chooser->getBounds().withPosition(0, 0))
+                                                .getTopLeft()
+                                                .translated(-4, chooser->getHeight() / 2);
+            EXPECT_NE(shot.getPixelAt(at.x, at.y), shot.getPixelAt(beside.x, beside.y)) << chooser->getName();
+        }
+        ASSERT_TRUE(dialog->TrySave());
+        const JNL::PresetDataId saved = browser->GetPresetIdByPath(users + "Woods/Birch");
+        EXPECT_EQ(saved.mName, "Birch");
+        EXPECT_EQ(saved.mType, "Pad");
+        EXPECT_EQ(saved.mSubtype, "Glassy");
+        EXPECT_EQ(saved.mArtist, "Ida");
         Destroy(editor);
     });
 }

@@ -189,6 +189,7 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
         preset.mId.mType = id.mType;
         preset.mId.mSubtype = id.mSubtype;
         preset.mId.mSoundDesigner = id.mSoundDesigner;
+        preset.mId.mArtist = id.mArtist;
         preset.mId.mCharacteristics = id.mCharacteristics;
         preset.mId.mIsFactory = false;
         if (preset.mId.mInstrument == 0)

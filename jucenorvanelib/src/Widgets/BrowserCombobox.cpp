@@ -15,6 +15,7 @@
 #include <SharedConstants.h>
 #include <XMLUtils.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -41,6 +42,12 @@ BrowserCombobox::BrowserCombobox(const std::string& name, IPresetManager& preset
     // Throws "The preset Browser Controller hasn't been created yet" without one.
     mBrowser = dynamic_cast<Browser::PresetBrowserController*>(&mPresetManager.GetPresetBrowserController());
     mTextIsEditable = CreateSignal<void(int)>("TextIsEditable");
+    CreateSlot<void()>("SetEllipsis", [this] {
+        DeclarativeUI::GuiBorder::Run("BrowserCombobox::SetEllipsis", [&] { SetEllipsis(true); });
+    });
+    CreateSlot<void()>("SetNoEllipsis", [this] {
+        DeclarativeUI::GuiBorder::Run("BrowserCombobox::SetNoEllipsis", [&] { SetEllipsis(false); });
+    });
 }
 
 BrowserCombobox::~BrowserCombobox()
@@ -243,6 +250,18 @@ void BrowserCombobox::MakeTextReadOnly()
     mText->SetEditable(false);
     mText->repaint();
     Emit("TextIsEditable", mTextIsEditable, 0);
+}
+
+void BrowserCombobox::SetEllipsis(bool on)
+{
+    if (mText == nullptr || on == mEllipsis || !mText->GetTextPart().GetEllipsize())
+        return;
+    mEllipsis = on;
+    // The button takes the room the shortened text leaves (or gives it back).
+    const int room = getHeight();
+    mText->setSize(std::max(0, mText->getWidth() + (on ? -room : room)), mText->getHeight());
+    if (mButton != nullptr && !mOptions.mFixedButtonWidth)
+        mButton->setSize(room, mButton->getHeight());
 }
 
 void BrowserCombobox::ShowMenu()

@@ -43,6 +43,10 @@ enum class BrowserComboboxItemKind : std::int32_t
 //
 // Menus open asynchronously; ApplyMenuChoice is what the menu's answer does.
 //
+// Slots "SetEllipsis" and "SetNoEllipsis" (for a text drawn with "text-ellipsize"): the text gives
+// up the combobox's height of its width to the button, or takes it back (the button keeps its
+// width from the description with "fixed-button-w").
+//
 // Thread: the message thread only.
 class BrowserCombobox : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
 {
@@ -107,6 +111,12 @@ public:
     bool mCustomEntry = false;
     int GetSelectedIndex() const { return mSelectedIndex; }
 
+    // The text read-only again: its typing committed, editing ended, "TextIsEditable" with 0.
+    void MakeTextReadOnly();
+    // The slots "SetEllipsis" and "SetNoEllipsis"; nothing unless the text is drawn ellipsized.
+    void SetEllipsis(bool on);
+    bool IsInEllipsisMode() const { return mEllipsis; }
+
     // Opens the menu for a click on the button (and on the text of a Type chooser).
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
@@ -124,7 +134,6 @@ private:
     void ChoosePackItem(int id);
     void ChooseTypeEntry(int id);
     void MakeTextTypeable();
-    void MakeTextReadOnly();
     void NotifyTextEditFinished(bool commit);
     void ClickButton();
 
@@ -139,6 +148,7 @@ private:
     // The type of each subtype of mSubtypes.
     std::vector<std::string> mSubtypeTypes;
     int mSelectedIndex = -1;
+    bool mEllipsis = false;
     boost::signals2::signal<void(int)>* mTextIsEditable = nullptr;
 };
 

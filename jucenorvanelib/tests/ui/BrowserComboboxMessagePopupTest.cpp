@@ -251,6 +251,44 @@ TEST_F(BrowserComboboxTest, TheTypeMenuOffersSubtypesAndANewEntryThatMakesTheTex
     EXPECT_EQ(editable, (std::vector<int>{0, 1, 0}));
 }
 
+// The ellipsis slots move the combobox's height of width between an ellipsized text and the
+// button, once each way; a text drawn whole, or a button of fixed width, keeps its size.
+TEST_F(BrowserComboboxTest, TheEllipsisSlotsGiveTheTextsRoomToTheButtonAndBack)
+{
+    struct Case
+    {
+        std::string attributes;
+        std::string textLook;
+        int textAfter;
+        int buttonAfter;
+    };
+    for (const Case& c : std::vector<Case>{{"", " text-ellipsize=\"1\"", 160, 20},
+                                           {" fixed-button-w=\"1\"", " text-ellipsize=\"1\"", 160, 30},
+                                           {"", "", 180, 30}})
+    {
+        SCOPED_TRACE(c.attributes + c.textLook);
+        const std::string children = "<textbox title=\"pack text\" w=\"180\" h=\"20\" editable=\"1\"" + c.textLook
+                                     + "/><button title=\"pack button\" x=\"170\" w=\"30\" h=\"20\"/>";
+        ASSERT_TRUE(BuildWith(Combobox("pack", " item-type=\"Packs\"" + c.attributes, children))) << LastError();
+        auto& combobox = dynamic_cast<BrowserCombobox&>(*Found("pack"));
+        const auto ellipsis = UiTest::SlotOf<void()>(combobox, "SetEllipsis");
+        const auto noEllipsis = UiTest::SlotOf<void()>(combobox, "SetNoEllipsis");
+        // Without ellipsis mode there is nothing to give back.
+        noEllipsis();
+        EXPECT_EQ(combobox.GetTextChild()->getWidth(), 180);
+        ellipsis();
+        ellipsis();
+        EXPECT_EQ(combobox.IsInEllipsisMode(), !c.textLook.empty());
+        EXPECT_EQ(combobox.GetTextChild()->getWidth(), c.textAfter);
+        EXPECT_EQ(combobox.GetButtonChild()->getWidth(), c.buttonAfter);
+        noEllipsis();
+        noEllipsis();
+        EXPECT_FALSE(combobox.IsInEllipsisMode());
+        EXPECT_EQ(combobox.GetTextChild()->getWidth(), 180);
+        EXPECT_EQ(combobox.GetButtonChild()->getWidth(), c.buttonAfter);
+    }
+}
+
 TEST_F(BrowserComboboxTest, ThePopupNeedsItsSelectorByItsFixedName)
 {
     for (const std::string& selector :

@@ -39,10 +39,12 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "Widgets/EditableButton.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "TempFolder.h"
 #include "ResultListTestSupport.h"
+#include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,17 @@ const std::string kMessagePopup =
     R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
     R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
     R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)";
+
+// The identifier of a subtype's entry in a type chooser's menu; 0 when the menu has none.
+int SubtypeEntryId(const Norvane::JuceNorvaneLib::Widgets::BrowserCombobox::Menu& menu, const std::string& type,
+                   const std::string& subtype)
+{
+    for (const auto& sub : menu.mSubMenus)
+        for (const auto& entry : sub.mEntries)
+            if (sub.mName == type && entry.mText == subtype)
+                return entry.mId;
+    return 0;
+}
 
 class PresetBrowserViews : public BuilderFixture
 {
@@ -1520,6 +1533,9 @@ TEST_F(PresetSaveDialog, SavesIntoANewBankAndTheRowJoinsTheList)
     ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Fresh", "My Pad"), saved, 0));
     EXPECT_EQ(saved.mComment, " kept as typed ");
     EXPECT_FALSE(saved.mIsFactory);
+    // Without a type selector the preset keeps its type and subtype.
+    EXPECT_EQ(saved.mType, Current().mId.mType);
+    EXPECT_EQ(saved.mSubtype, Current().mId.mSubtype);
     bool listed = false;
     for (const auto& row : mBrowser->GetResultRows())
         listed = listed || (row.mId.mName == "My Pad" && row.mId.mBank == "Fresh");
@@ -1672,6 +1688,111 @@ TEST_F(PresetSaveDialog, ADialogWithoutItsFieldsIsRefused)
     EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
               std::string::npos)
         << mPresetBuilder->GetLastError();
+    // A type selector that is no browser combobox counts as missing.
+    std::string wrongType = kSavePopup;
+    wrongType.insert(wrongType.find("</preset-save-popup>"), R"(<label title="PresetSavePopup Type" w="10" h="10"/>)");
+    EXPECT_FALSE(BuildWith(wrongType));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
+              std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
+// The dialog under the longer child names, with its type selector, artist and Styles list.
+const std::string kFullSavePopup =
+    R"(<preset-save-popup title="PresetSavePopup" x="0" y="0" w="300" h="320" hide="1">)"
+    R"(<label title="PresetSavePopup Toolbar_Save Title" x="10" y="5" w="280" h="20"/>)"
+    R"(<textbox title="PresetSavePopup Save Preset Name Editor" x="10" y="30" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Save Author Name Editor" x="10" y="55" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Save Artist Name Editor" x="10" y="80" w="280" h="20" editable="1"/>)"
+    R"(<textbox title="PresetSavePopup Save Pack Selector" x="10" y="105" w="280" h="20" editable="1"/>)"
+    R"(<browsercombobox title="PresetSavePopup Save Type Selector" x="10" y="130" w="280" h="20" item-type="Types">)"
+    R"(<textbox title="PresetSavePopup Type text" x="0" y="0" w="260" h="20"/>)"
+    R"(<button title="PresetSavePopup Type button" x="260" y="0" w="20" h="20"/></browsercombobox>)"
+    R"(<textbox title="PresetSavePopup Save Comment Name Editor" x="10" y="155" w="280" h="20" editable="1"/>)"
+    R"(<editablesmartfilledcomponent title="PresetSavePopup Save Viewer Characteristics Styles" x="10" y="180" w="280")"
+    R"( h="80"/>)"
+    R"(<button title="PresetSavePopup Save Buttons Ok" x="190" y="280" w="100" h="28"/>)"
+    R"(<button title="PresetSavePopup Save Buttons Cancel" x="80" y="280" w="100" h="28"/></preset-save-popup>)";
+
+TEST_F(PresetSaveDialog, TheTypeArtistAndStylesAreSavedAndASetWithoutItsListKeepsThePresets)
+{
+    namespace W = Norvane::JuceNorvaneLib::Widgets;
+    mPresets.mPresetsRoot = mPresetsRoot;
+    ASSERT_TRUE(BuildWith(kPage + kFullSavePopup + kMessagePopup)) << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    ASSERT_FALSE(mBrowser->GetResultRows().empty());
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup"));
+    auto& type = dynamic_cast<W::BrowserCombobox&>(*Found("PresetSavePopup Save Type Selector"));
+    auto& styles =
+        dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("PresetSavePopup Save Viewer Characteristics Styles"));
+    const auto field = [&](const std::string& suffix) -> W::TextBox& {
+        return dynamic_cast<W::TextBox&>(*Found("PresetSavePopup Save " + suffix));
+    };
+    PresetData prepared = Current();
+    prepared.mId.mType = "Lead";
+    prepared.mId.mSubtype = "";
+    prepared.mId.mArtist = "Ann Artist";
+    prepared.mId.mCharacteristics = {{"Styles", {"Warm", "Bright"}}, {"Genres", {"House"}}};
+    const auto save = [&](const std::string& name) {
+        field("Preset Name Editor").SetTextBoxText(name);
+        field("Pack Selector").SetTextBoxText("Fresh");
+        EXPECT_TRUE(dialog.TrySave()) << name << ": " << Message().GetMessageComponent()->GetText();
+        Norvane::JuceNorvaneLib::PresetDataId saved;
+        EXPECT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Fresh", name), saved, 0)) << name;
+        return saved;
+    };
+    const auto sorted = [](Strings names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    // Untouched, the preset keeps its type (no subtype), artist and every characteristic.
+    dialog.Prepare(prepared);
+    EXPECT_EQ(type.GetChildText(), "Lead");
+    EXPECT_EQ(field("Artist Name Editor").GetText(), "Ann Artist");
+    Norvane::JuceNorvaneLib::PresetDataId saved = save("Kept");
+    EXPECT_EQ(saved.mType, "Lead");
+    EXPECT_EQ(saved.mSubtype, "");
+    EXPECT_EQ(saved.mArtist, "Ann Artist");
+    EXPECT_EQ(sorted(saved.mCharacteristics["Styles"]), (Strings{"Bright", "Warm"}));
+    EXPECT_EQ(saved.mCharacteristics["Genres"], (Strings{"House"}));
+
+    // A subtype from the menu, a style unticked and an artist typed: saved; Genres has no list
+    // here and stays as it was.
+    dialog.Prepare(prepared);
+    const int soft = SubtypeEntryId(type.BuildMenu(), "Pad", "Soft");
+    ASSERT_NE(soft, 0);
+    type.ApplyMenuChoice(soft);
+    styles.Toggle("Warm");
+    // A committed edit of the artist loses its blanks at once.
+    field("Artist Name Editor").SetTextBoxText(" Zed ");
+    dialog.onSmartComponentEditFinished(&field("Artist Name Editor"), true);
+    EXPECT_EQ(field("Artist Name Editor").GetText(), "Zed");
+    saved = save("Changed");
+    EXPECT_EQ(saved.mType, "Pad");
+    EXPECT_EQ(saved.mSubtype, "Soft");
+    EXPECT_EQ(saved.mArtist, "Zed");
+    EXPECT_EQ(saved.mCharacteristics["Styles"], (Strings{"Bright"}));
+    EXPECT_EQ(saved.mCharacteristics["Genres"], (Strings{"House"}));
+    const Norvane::JuceNorvaneLib::PresetDataId row = mBrowser->GetPresetIdByPath(UserFile("Fresh", "Changed"));
+    EXPECT_EQ(row.mArtist, "Zed");
+    EXPECT_EQ(row.mSubtype, "Soft");
+
+    // A subtype without a type takes its type from the instrument's table, an unknown one "Custom".
+    struct Case
+    {
+        std::string subtype;
+        std::string type;
+    };
+    for (const Case& c : std::vector<Case>{{"Evolving Pad", "Pad"}, {"Zzz", Views::PresetSavePopup::kCustomType}})
+    {
+        prepared.mId.mType = "";
+        prepared.mId.mSubtype = c.subtype;
+        dialog.Prepare(prepared);
+        saved = save("Typed " + c.type);
+        EXPECT_EQ(saved.mType, c.type) << c.subtype;
+        EXPECT_EQ(saved.mSubtype, c.subtype);
+    }
 }
 
 const std::string kViewer =
@@ -1828,6 +1949,92 @@ TEST_F(PresetDetails, AFactoryPresetIsNotDeletedAndCancelKeepsTheFile)
     EXPECT_TRUE(std::filesystem::exists(viewer.GetShownPath()));
     EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
     EXPECT_EQ(Views::PresetInfoViewer::DeleteQuestion({"A", "B"}), "Are you sure you want to delete 2 presets?\nA, B");
+}
+
+// The details panel under its children's longer names, with the artist, the bank selector, the
+// playlist title and the list of every characteristic set.
+const std::string kDescribedViewer =
+    R"(<preset-viewer title="PresetViewer" x="0" y="0" w="300" h="300">)"
+    R"(<textbox title="Preset Name Editor" x="0" y="0" w="300" h="20" editable="1"/>)"
+    R"(<browsercombobox title="Preset Pack Selector" x="0" y="20" w="300" h="20" item-type="Packs">)"
+    R"(<textbox title="Preset Pack Selector text" x="0" y="0" w="280" h="20" editable="1"/>)"
+    R"(<button title="Preset Pack Selector button" x="280" y="0" w="20" h="20"/></browsercombobox>)"
+    R"(<browsercombobox title="Preset Type Selector" x="0" y="40" w="300" h="20" item-type="Types">)"
+    R"(<textbox title="Preset Type Selector text" x="0" y="0" w="280" h="20"/>)"
+    R"(<button title="Preset Type Selector button" x="280" y="0" w="20" h="20"/></browsercombobox>)"
+    R"(<textbox title="Preset Sound Designer Editor" x="0" y="60" w="300" h="20" editable="1"/>)"
+    R"(<textbox title="Preset Artist Editor" x="0" y="80" w="300" h="20" editable="1"/>)"
+    R"(<textbox title="Preset Comments Editor" x="0" y="100" w="300" h="20" editable="1"/>)"
+    R"(<label title="Preset Playlist Title" x="0" y="120" w="300" h="20"/>)"
+    R"(<editablesmartfilledcomponent title="preset_viewer_characteristics" x="0" y="140" w="300" h="100"/>)"
+    R"(</preset-viewer>)";
+
+TEST_F(PresetDetails, TheLongerChildNamesEditEveryDetailTheArtistAndTheBankChosenOrTyped)
+{
+    namespace W = Norvane::JuceNorvaneLib::Widgets;
+    WritePreset("User", "Keys", "Soft Keys", "Keys", "");
+    mBrowser->populateDatabase();
+    Views::PresetInfoViewer& viewer = Build(kDescribedViewer);
+    MakeCurrent(RowOf("My Lead"));
+    viewer.UpdateInfo();
+    const auto box = [&](const std::string& name) -> W::TextBox& { return dynamic_cast<W::TextBox&>(*Found(name)); };
+    auto& bank = dynamic_cast<W::BrowserCombobox&>(*Found(Views::PresetInfoViewer::kPackSelector));
+    EXPECT_EQ(box("Preset Name Editor").GetText(), "My Lead");
+    EXPECT_EQ(bank.GetChildText(), "Mine");
+    EXPECT_EQ(box("Preset Sound Designer Editor").GetText(), "Ann");
+    EXPECT_EQ(dynamic_cast<W::BrowserCombobox&>(*Found("Preset Type Selector")).mCurrentType, "Lead");
+    // Each box keeps to its characters: a name takes no "#", a comment does.
+    box("Preset Name Editor").SetTextBoxText("My #Lead");
+    EXPECT_EQ(box("Preset Name Editor").GetText(), "My Lead");
+    box("Preset Comments Editor").SetTextBoxText("take #2");
+    EXPECT_EQ(box("Preset Comments Editor").GetText(), "take #2");
+
+    // The artist typed reaches the file and its row.
+    box("Preset Artist Editor").SetTextBoxText(" Zed ");
+    viewer.onSmartComponentEditFinished(Found("Preset Artist Editor"), true);
+    ASSERT_FALSE(viewer.GetShownPath().empty());
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(viewer.GetShownPath(), saved, 0));
+    EXPECT_EQ(saved.mArtist, "Zed");
+    EXPECT_EQ(saved.mComment, "take #2");
+    EXPECT_EQ(mBrowser->GetPresetIdByPath(viewer.GetShownPath()).mArtist, "Zed");
+    EXPECT_EQ(box("Preset Artist Editor").GetText(), "Zed");
+
+    // The bank menu's choice moves the preset into that bank, the artist along.
+    const auto menu = bank.BuildMenu();
+    const auto keys = std::find_if(menu.mEntries.begin(), menu.mEntries.end(),
+                                   [](const auto& entry) { return entry.mText == "Keys"; });
+    ASSERT_NE(keys, menu.mEntries.end());
+    bank.ApplyMenuChoice(keys->mId);
+    const std::string instrument = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    ASSERT_EQ(viewer.GetShownPath(), instrument + "/User/Keys/My Lead");
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(viewer.GetShownPath(), saved, 0));
+    EXPECT_EQ(saved.mArtist, "Zed");
+    // A bank typed in is made.
+    bank.SetText("Leads");
+    viewer.onSmartComponentEditFinished(&bank, true);
+    EXPECT_EQ(viewer.GetShownPath(), instrument + "/User/Leads/My Lead");
+    EXPECT_EQ(bank.GetChildText(), "Leads");
+    EXPECT_FALSE(std::filesystem::exists(instrument + "/User/Keys/My Lead"));
+}
+
+TEST_F(PresetDetails, AChildOfADetailsNameThatCannotShowItIsRefused)
+{
+    struct Case
+    {
+        std::string child;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(<label title="Preset Pack Selector" w="10" h="10"/>)", "Mandatory component Preset Pack Selector not found"},
+             {R"(<label title="Preset Type Selector" w="10" h="10"/>)", "Mandatory component Preset Type Selector not found"},
+             {R"(<label title="preset_viewer_characteristics" w="10" h="10"/>)",
+              "Mandatory component preset_viewer_characteristics for the characteristics not found"}})
+    {
+        EXPECT_FALSE(BuildWith(kPage + R"(<preset-viewer title="PresetViewer" w="300" h="100">)" + c.child
+                               + "</preset-viewer>" + kMessagePopup));
+        EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
+    }
 }
 
 TEST_F(PresetBrowserViews, ADropZoneTakesOnePresetAndTellsItsSlotOnceAndADragOnlyZoneOnlyTells)
@@ -2154,12 +2361,7 @@ TEST_F(PresetDetailsTogether, TheTypeSelectorAndTheStylesEditTheShownPreset)
     auto& selector = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::BrowserCombobox&>(*Found("Preset Type Selector"));
     EXPECT_EQ(selector.mCurrentType, "Pad");
     // The menu's Pad > Soft: the file and its row take both.
-    const auto menu = selector.BuildMenu();
-    int soft = 0;
-    for (const auto& sub : menu.mSubMenus)
-        for (const auto& entry : sub.mEntries)
-            if (sub.mName == "Pad" && entry.mText == "Soft")
-                soft = entry.mId;
+    const int soft = SubtypeEntryId(selector.BuildMenu(), "Pad", "Soft");
     ASSERT_NE(soft, 0);
     selector.ApplyMenuChoice(soft);
     auto id = Read(mPresets.mCurrentPath);
@@ -2173,6 +2375,214 @@ TEST_F(PresetDetailsTogether, TheTypeSelectorAndTheStylesEditTheShownPreset)
     styles.Toggle("Warm");
     EXPECT_EQ(Styles(Read(mPresets.mCurrentPath)), (Strings{"Bright", "Warm"}));
     EXPECT_EQ(Styles(viewer.GetShown().mPresets.front()), (Strings{"Bright", "Warm"}));
+}
+
+// "editable-characteristics" of the panel and of the dialog: on unless the element says otherwise.
+TEST_F(PresetDetails, EditableCharacteristicsAreOnUnlessTheElementSaysOtherwise)
+{
+    for (const auto& [attribute, editable] : {std::pair{"", true}, std::pair{R"( editable-characteristics="0")", false},
+                                              std::pair{R"( editable-characteristics="1")", true}})
+    {
+        std::string viewer = kViewer;
+        viewer.insert(viewer.find('>'), attribute);
+        std::string dialog = kSavePopup;
+        dialog.insert(dialog.find('>'), attribute);
+        ASSERT_TRUE(BuildWith(kPage + viewer + dialog + kMessagePopup)) << mPresetBuilder->GetLastError();
+        EXPECT_EQ(dynamic_cast<Views::PresetInfoViewer&>(*Found("PresetViewer")).AreCharacteristicsEditable(), editable)
+            << attribute;
+        EXPECT_EQ(dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup")).AreCharacteristicsEditable(), editable)
+            << attribute;
+    }
+}
+
+// What each of the panel's slots does to the shown preset, one after the other on Trio 2.
+TEST_F(PresetDetailsTogether, EverySlotDoesWhatItsNameSays)
+{
+    Views::PresetInfoViewer& viewer = Build(kDescribedViewer);
+    MakeCurrent(RowOf("Trio 2"));
+    viewer.UpdateInfo();
+    int saves = 0;
+    int disabled = 0;
+    bool quietSave = false;
+    UiTest::SignalOf<void()>(viewer, "Save").connect([&] {
+        ++saves;
+        quietSave = mPresets.mBatchSave;
+    });
+    UiTest::SignalOf<void()>(viewer, "DisableEdit").connect([&] { ++disabled; });
+    EXPECT_TRUE(viewer.IsSignalRegistered("SaveAs"));
+    const auto noArgument = [&](const char* slot) { UiTest::SlotOf<void()>(viewer, slot)(); };
+    const auto withInt = [&](const char* slot, int value) { UiTest::SlotOf<void(int)>(viewer, slot)(value); };
+    const auto withName = [&](const char* slot, const std::string& name, int state) {
+        UiTest::SlotOf<void(const std::string&, int)>(viewer, slot)(name, state);
+    };
+    const auto current = [&] { return Read(mPresets.mCurrentPath); };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const std::vector<Step> steps{
+        {"ToggleEdit 0 switches the editors off and says so",
+         [&] { withInt("ToggleEdit", 0); },
+         [&] {
+             EXPECT_FALSE(Box("Preset Comments Editor").isEnabled());
+             EXPECT_FALSE(Found("Preset Pack Selector")->isEnabled());
+             EXPECT_EQ(disabled, 1);
+         }},
+        {"ToggleEdit 1 switches them on", [&] { withInt("ToggleEdit", 1); },
+         [&] { EXPECT_TRUE(Box("Preset Comments Editor").isEnabled()); }},
+        {"SavePreset 0 does nothing",
+         [&] {
+             Box("Preset Comments Editor").SetTextBoxText("typed");
+             withInt("SavePreset", 0);
+         },
+         [&] {
+             EXPECT_EQ(saves, 0);
+             EXPECT_EQ(current().mComment, "x");
+         }},
+        {"SavePreset 1 saves the edits, then the whole preset without refreshing the lists twice",
+         [&] { withInt("SavePreset", 1); },
+         [&] {
+             EXPECT_EQ(current().mComment, "typed");
+             EXPECT_EQ(saves, 1);
+             EXPECT_TRUE(quietSave);
+             EXPECT_FALSE(mPresets.mBatchSave);
+         }},
+        {"SavePreset 1 whose edits are refused saves nothing more",
+         [&] {
+             Box("Preset Name Editor").SetTextBoxText("Trio 3");
+             withInt("SavePreset", 1);
+         },
+         [&] {
+             EXPECT_EQ(saves, 1);
+             EXPECT_TRUE(Message().isVisible());
+             EXPECT_EQ(Box("Preset Name Editor").GetText(), "Trio 2");
+             Message().setVisible(false);
+         }},
+        {"SaveChanges saves what the boxes hold",
+         [&] {
+             Box("Preset Sound Designer Editor").SetTextBoxText("Bob");
+             noArgument("SaveChanges");
+         },
+         [&] { EXPECT_EQ(current().mSoundDesigner, "Bob"); }},
+        {"AddOrRemoveCharacteristicsView 0 unticks a style", [&] { withName("AddOrRemoveCharacteristicsView", "Warm", 0); },
+         [&] { EXPECT_EQ(Styles(current()), (Strings{"Bright"})); }},
+        {"AddOrRemoveCharacteristicsSet 1 ticks it again", [&] { withName("AddOrRemoveCharacteristicsSet", "Warm", 1); },
+         [&] { EXPECT_EQ(Styles(current()), (Strings{"Bright", "Warm"})); }},
+        {"a characteristic nobody knows is refused, saying so",
+         [&] { withName("AddOrRemoveCharacteristicsSet", "Nowhere", 1); },
+         [&] {
+             EXPECT_TRUE(Message().isVisible());
+             EXPECT_EQ(Styles(current()), (Strings{"Bright", "Warm"}));
+             Message().setVisible(false);
+         }},
+        {"component-event shows the current preset again",
+         [&] {
+             MakeCurrent(RowOf("Trio 1"));
+             withName("component-event", "any", 3);
+         },
+         [&] { EXPECT_EQ(Box("Preset Name Editor").GetText(), "Trio 1"); }},
+        {"UpdateInfo too",
+         [&] {
+             MakeCurrent(RowOf("Trio 2"));
+             noArgument("UpdateInfo");
+         },
+         [&] { EXPECT_EQ(Box("Preset Name Editor").GetText(), "Trio 2"); }},
+        {"SaveAndLoadNextPreset saves, then asks for the next row's load",
+         [&] {
+             Box("Preset Comments Editor").SetTextBoxText("then next");
+             noArgument("SaveAndLoadNextPreset");
+         },
+         [&] {
+             EXPECT_EQ(current().mComment, "then next");
+             ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+             EXPECT_NE(mBrowser->mLoads.front(), mPresets.mCurrentPath);
+         }},
+        {"delete-preset puts back what was typed over, leaves edit mode and asks",
+         [&] {
+             Box("Preset Name Editor").SetTextBoxText("Typed Over");
+             noArgument("delete-preset");
+         },
+         [&] {
+             EXPECT_EQ(Box("Preset Name Editor").GetText(), "Trio 2");
+             EXPECT_FALSE(viewer.IsInEditMode());
+             ASSERT_TRUE(Message().isVisible());
+             EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?\nTrio 2");
+             Message().OnButtonClicked(Message().GetButton(1));
+             EXPECT_TRUE(std::filesystem::exists(mPresets.mCurrentPath));
+         }},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        step.check();
+    }
+}
+
+// The playlist title names the live playlist and its entry while that entry's preset is shown;
+// another preset leaves it as it was.
+TEST_F(PresetDetailsTogether, ThePlaylistTitleNamesThePlaylistWhileItsEntryIsShown)
+{
+    Views::PresetInfoViewer& viewer = Build(kDescribedViewer);
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file("Gig", "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+        ASSERT_TRUE(file.AddPreset(mTrio[1]));
+        ASSERT_TRUE(file.Save(true));
+    }
+    mBrowser->GetLivePlaylist().SetPlaylist("Gig");
+    ASSERT_TRUE(mBrowser->GetLivePlaylist().SelectEntryAt(0, false));
+    MakeCurrent(RowOf("Trio 2"));
+    viewer.UpdateInfo();
+    EXPECT_EQ(Found(Views::PresetInfoViewer::kPlaylistTitle)->GetText(), "Gig: Trio 2");
+    MakeCurrent(RowOf("Trio 3"));
+    viewer.UpdateInfo();
+    EXPECT_EQ(Box("Preset Name Editor").GetText(), "Trio 3");
+    EXPECT_EQ(Found(Views::PresetInfoViewer::kPlaylistTitle)->GetText(), "Gig: Trio 2");
+}
+
+// Several rows: the name stays locked whatever ToggleEdit says, and a factory preset among them
+// refuses the deletion of all.
+TEST_F(PresetDetailsTogether, TogetherTheNameStaysLockedAndAFactoryRowRefusesTheDeletion)
+{
+    Views::PresetInfoViewer& viewer = Build(kDescribedViewer);
+    Select({mTrio[0], mTrio[1]});
+    UiTest::SlotOf<void(int)>(viewer, "ToggleEdit")(1);
+    EXPECT_FALSE(Box("Preset Name Editor").isEnabled());
+    EXPECT_TRUE(Box("Preset Artist Editor").isEnabled());
+    const std::string bass = mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("Deep Bass"))].mPath;
+    Select({bass, mTrio[0]});
+    UiTest::SlotOf<void()>(viewer, "delete-preset")();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetInfoViewer::kRefusal);
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_TRUE(std::filesystem::exists(bass));
+    EXPECT_TRUE(std::filesystem::exists(mTrio[0]));
+}
+
+// The sound designers' keys work in their mode only, on the shown panel.
+TEST_F(PresetDetailsTogether, TheSoundDesignKeysLoadTheNextPresetSaveAndSwitchEditMode)
+{
+    Views::PresetInfoViewer& viewer = Build(kDescribedViewer);
+    MakeCurrent(RowOf("Trio 2"));
+    viewer.UpdateInfo();
+    const auto key = [&](char c) { return viewer.keyPressed(juce::KeyPress(c, juce::ModifierKeys(), c)); };
+    Box("Preset Comments Editor").SetTextBoxText("by key");
+    EXPECT_FALSE(key('z'));
+    EXPECT_EQ(Read(mPresets.mCurrentPath).mComment, "x");
+    mPresets.mSoundDesign = true;
+    EXPECT_TRUE(key('z'));
+    EXPECT_EQ(Read(mPresets.mCurrentPath).mComment, "by key");
+    EXPECT_FALSE(viewer.IsInEditMode());
+    EXPECT_TRUE(key('q'));
+    EXPECT_TRUE(viewer.IsInEditMode());
+    EXPECT_TRUE(key('d'));
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u);
+    EXPECT_FALSE(key('x'));
+    viewer.setVisible(false);
+    EXPECT_FALSE(key('d'));
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u);
 }
 
 // The details panel's widgets drawn: the merged details of two rows under their "Multiple

@@ -1,6 +1,8 @@
 #include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
 
+#include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -25,6 +27,8 @@
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
+
+#include <XMLUtils.h>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Creators {
 
@@ -118,14 +122,24 @@ std::unique_ptr<DeclarativeUI::SmartComponent> BankList(const DeclarativeUI::Com
                                        request.builder.GetPresetManager());
 }
 
+// "editable-characteristics" of the element or its style: whether its characteristic lists take new names.
+bool EditableCharacteristicsOf(const DeclarativeUI::ComponentRequest& request)
+{
+    DeclarativeUI::SShared& shared = request.builder.GetContext();
+    return XMLUtils::GetBoolAttributeValue("editable-characteristics", &request.node, shared.GetStyleOf(&request.node),
+                                           true, shared.GetNumericConstants());
+}
+
 std::unique_ptr<DeclarativeUI::SmartComponent> SavePopup(const DeclarativeUI::ComponentRequest& request)
 {
-    return std::make_unique<PresetSavePopup>(request.name, request.builder.GetPresetManager());
+    return std::make_unique<PresetSavePopup>(request.name, request.builder.GetPresetManager(),
+                                             PresetSavePopup::Options{EditableCharacteristicsOf(request)});
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> InfoViewer(const DeclarativeUI::ComponentRequest& request)
 {
-    return std::make_unique<PresetInfoViewer>(request.name, request.builder.GetPresetManager());
+    return std::make_unique<PresetInfoViewer>(request.name, request.builder.GetPresetManager(),
+                                              PresetInfoViewer::Options{EditableCharacteristicsOf(request)});
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::ComponentRequest& request)

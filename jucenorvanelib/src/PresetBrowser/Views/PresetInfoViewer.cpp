@@ -10,6 +10,8 @@
 #include "Widgets/BrowserCombobox.h"
 #include "Widgets/TextBox.h"
 
+#include <SharedConstants.h>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -22,8 +24,39 @@ namespace {
 
 using Info = PresetSelectionInfo;
 
-constexpr const char* kEditableChildren[] = {"Preset Name", "Preset Pack", "Preset Type", "Preset Designer",
-                                             "Preset Comment"};
+// The children that show and edit one detail each, by either of their names, with what they accept.
+struct InfoViewerDetailChild
+{
+    Info::Field mField;
+    std::array<const char*, 2> mNames;
+    int mLimit;
+    bool mPunctuation;
+};
+constexpr InfoViewerDetailChild kInfoViewerDetailChildren[] = {
+    {Info::kName, {"Preset Name", "Preset Name Editor"}, 32, false},
+    {Info::kBank, {"Preset Pack", PresetInfoViewer::kPackSelector}, 24, false},
+    {Info::kSoundDesigner, {"Preset Designer", "Preset Sound Designer Editor"}, 21, false},
+    {Info::kArtist, {"Preset Artist", "Preset Artist Editor"}, 21, false},
+    {Info::kComment, {"Preset Comment", "Preset Comments Editor"}, 250, true},
+};
+constexpr const char* kInfoViewerTypeBox = "Preset Type";
+constexpr int kInfoViewerTypeLimit = 20;
+// The hardware synthesizer's presets take shorter names.
+constexpr std::int32_t kInfoViewerShortNameInstrument = 66;
+constexpr int kInfoViewerShortNameLimit = 13;
+
+std::string InfoViewerAllowed(bool punctuation)
+{
+    return std::string(AllowedNameCharacters) + (punctuation ? std::string(ExtraTextCharacters) : std::string());
+}
+
+// A detail's text, whatever kind of child shows it.
+std::string InfoViewerChildText(const DeclarativeUI::SmartComponent& child)
+{
+    if (const auto* combobox = dynamic_cast<const Widgets::BrowserCombobox*>(&child))
+        return combobox->GetChildText();
+    return child.GetText();
+}
 
 void VisitInfoViewerDescendants(juce::Component& root, const std::function<void(juce::Component&)>& visit)
 {
@@ -73,18 +106,23 @@ bool InfoViewerNameLess(const EditableSmartFilledComponent::Item& a, const Edita
 } // namespace
 
 PresetInfoViewer::PresetInfoViewer(const std::string& name, IPresetManager* presetManager)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager)
+    : PresetInfoViewer(name, presetManager, Options())
 {
+}
+
+PresetInfoViewer::PresetInfoViewer(const std::string& name, IPresetManager* presetManager, const Options& options)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager),
+      mOptions(options)
+{
+    RegisterSignalsAndSlots();
 }
 
 PresetInfoViewer::~PresetInfoViewer()
 {
     if (mDelete != nullptr)
         mDelete->RemoveListener(this);
-    if (mTypeSelector != nullptr)
-        mTypeSelector->RemoveListener(static_cast<ISmartComponentListener*>(this));
     for (SmartComponent* box : mEditBoxes)
-        box->RemoveListener(this);
+        box->RemoveListener(static_cast<ISmartComponentListener*>(this));
     if (PresetBrowserResultList* list = mList.getComponent())
         list->RemoveListener(static_cast<Widgets::ResultList::IListener*>(this));
     if (mListening)
@@ -98,18 +136,7 @@ void PresetInfoViewer::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext
     mDelete = FindChild(kDeleteButton, true, 1);
     if (mDelete != nullptr)
         mDelete->AddListener(this);
-    for (const char* child : kEditableChildren)
-        if (auto* box = dynamic_cast<Widgets::TextBox*>(FindChild(child, true, 1)))
-        {
-            box->AddListener(this);
-            mEditBoxes.push_back(box);
-        }
-    mTypeSelector = dynamic_cast<Widgets::BrowserCombobox*>(FindChild(kTypeSelector, true, 1));
-    if (mTypeSelector != nullptr)
-    {
-        mTypeSelector->SetKind(Widgets::BrowserComboboxItemKind::Type);
-        mTypeSelector->AddListener(static_cast<ISmartComponentListener*>(this));
-    }
+    FindDetailChildren();
     VisitInfoViewerDescendants(*this, [&](juce::Component& child) {
         if (auto* list = dynamic_cast<EditableSmartFilledComponent*>(&child))
         {
@@ -133,6 +160,71 @@ void PresetInfoViewer::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext
         mListening = true;
     }
     UpdateInfo();
+}
+
+void PresetInfoViewer::FindDetailChildren()
+{
+    // A child of a detail's name that is not what the panel needs would edit nothing: refused.
+    const auto refuse = [](const std::string& name) {
+        throw std::runtime_error("Mandatory component " + name + " not found");
+    };
+    const auto selector = [&](const char* name, Widgets::BrowserComboboxItemKind kind) {
+        SmartComponent* child = FindChild(name, true, 1);
+        auto* combobox = dynamic_cast<Widgets::BrowserCombobox*>(child);
+        if (child != nullptr && combobox == nullptr)
+            refuse(name);
+        if (combobox != nullptr)
+            combobox->SetKind(kind);
+        return combobox;
+    };
+    mTypeSelector = selector(kTypeSelector, Widgets::BrowserComboboxItemKind::Type);
+    mPackSelector = selector(kPackSelector, Widgets::BrowserComboboxItemKind::Pack);
+    if (SmartComponent* summary = FindChild(kCharacteristicsSummary, true, 1);
+        summary != nullptr && dynamic_cast<EditableSmartFilledComponent*>(summary) == nullptr)
+        throw std::runtime_error(std::string("Mandatory component ") + kCharacteristicsSummary
+                                 + " for the characteristics not found");
+    mPlaylistTitle = FindChild(kPlaylistTitle, true, 1);
+    const auto listen = [&](SmartComponent* child) {
+        if (child == nullptr
+            || std::find(mEditBoxes.begin(), mEditBoxes.end(), child) != mEditBoxes.end())
+            return;
+        child->AddListener(static_cast<ISmartComponentListener*>(this));
+        mEditBoxes.push_back(child);
+    };
+    for (const InfoViewerDetailChild& detail : kInfoViewerDetailChildren)
+        for (const char* name : detail.mNames)
+        {
+            SmartComponent* child = FindChild(name, true, 1);
+            if (auto* box = dynamic_cast<Widgets::TextBox*>(child))
+            {
+                box->SetAllowedCharacters(detail.mLimit, InfoViewerAllowed(detail.mPunctuation));
+                listen(box);
+            }
+            else if (auto* combobox = dynamic_cast<Widgets::BrowserCombobox*>(child))
+            {
+                if (Widgets::TextBox* text = combobox->GetTextChild())
+                    text->SetAllowedCharacters(detail.mLimit, InfoViewerAllowed(detail.mPunctuation));
+                listen(combobox);
+            }
+        }
+    if (auto* type = dynamic_cast<Widgets::TextBox*>(FindChild(kInfoViewerTypeBox, true, 1)))
+        listen(type);
+    if (mTypeSelector != nullptr)
+    {
+        if (Widgets::TextBox* text = mTypeSelector->GetTextChild())
+            text->SetAllowedCharacters(kInfoViewerTypeLimit, InfoViewerAllowed(true));
+        listen(mTypeSelector);
+    }
+}
+
+DeclarativeUI::SmartComponent* PresetInfoViewer::DetailChild(PresetSelectionInfo::Field field) const
+{
+    for (const InfoViewerDetailChild& detail : kInfoViewerDetailChildren)
+        if (detail.mField == field)
+            for (const char* name : detail.mNames)
+                if (SmartComponent* child = FindChild(name, true, 1))
+                    return child;
+    return nullptr;
 }
 
 void PresetInfoViewer::UpdateInfo()
@@ -159,7 +251,28 @@ void PresetInfoViewer::UpdateInfo()
     mShownPath = mInfo.Count() == 1 ? mInfo.mPaths.front() : std::string();
     mTicked.clear();
     ShowInfo();
+    ShowPlaylistTitle();
     ShowCharacteristics();
+    SetEditMode(true);
+    SetEditable(CanEdit());
+}
+
+void PresetInfoViewer::ShowPlaylistTitle()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (mPlaylistTitle == nullptr || browser == nullptr || mInfo.Count() != 1)
+        return;
+    // Named only while the preset shown is the one the live playlist's entry plays; another
+    // preset leaves the title as it was.
+    const LivePlaylist& playlist = browser->GetLivePlaylist();
+    const std::vector<LivePlaylist::Entry> entries = playlist.GetEntries();
+    const int index = playlist.GetEntryIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size())
+        return;
+    const LivePlaylist::Entry& entry = entries[static_cast<std::size_t>(index)];
+    if (entry.mPath.empty() || (entry.mPath != mShownPath && entry.mName != mInfo.mFields[Info::kName]))
+        return;
+    mPlaylistTitle->SetText(playlist.GetPlaylist() + ": " + entry.mName);
 }
 
 bool PresetInfoViewer::CanEdit() const
@@ -173,10 +286,14 @@ void PresetInfoViewer::ShowInfo()
     const bool several = mInfo.Count() >= 2;
     const std::string multiple = kMultipleSelection;
     // A text box shows what its editor holds: its text goes there.
-    const auto showText = [&](const char* child, const std::string& text, const std::string& emptyText) {
-        SmartComponent* component = FindChild(child, true, 1);
-        auto* box = dynamic_cast<Widgets::TextBox*>(component);
-        if (box != nullptr)
+    const auto showText = [&](SmartComponent* component, const std::string& text, const std::string& emptyText) {
+        if (auto* combobox = dynamic_cast<Widgets::BrowserCombobox*>(component))
+        {
+            if (Widgets::TextBox* box = combobox->GetTextChild())
+                box->SetEmptyText(several ? emptyText : std::string());
+            combobox->SetText(text);
+        }
+        else if (auto* box = dynamic_cast<Widgets::TextBox*>(component))
         {
             box->SetTextBoxText(text);
             box->SetEmptyText(several ? emptyText : std::string());
@@ -184,24 +301,58 @@ void PresetInfoViewer::ShowInfo()
         else if (component != nullptr)
             component->SetText(text);
     };
-    const auto show = [&](const char* child, Info::Field field, const std::string& emptyText) {
-        showText(child, mInfo.mFields[field], emptyText);
-    };
-    show("Preset Name", Info::kName, multiple + " (" + std::to_string(mInfo.Count()) + ")");
-    show("Preset Pack", Info::kBank, multiple);
-    show("Preset Designer", Info::kSoundDesigner, multiple);
-    show("Preset Comment", Info::kComment, multiple);
-    showText("Preset Type", PresetBrowserResultList::TypeText(mInfo.mFields[Info::kType], mInfo.mFields[Info::kSubtype]),
-             multiple);
+    if (auto* name = dynamic_cast<Widgets::TextBox*>(DetailChild(Info::kName)))
+    {
+        const bool shortNames = !mInfo.mPresets.empty() && mInfo.mPresets.front().mInstrument == kInfoViewerShortNameInstrument;
+        // One more for the edited mark the name may carry.
+        name->SetAllowedCharacters((shortNames ? kInfoViewerShortNameLimit : PresetSavePopup::kNameLength) + 1,
+                                   std::string(AllowedNameCharacters) + "*");
+    }
+    for (const InfoViewerDetailChild& detail : kInfoViewerDetailChildren)
+        showText(DetailChild(detail.mField), mInfo.mFields[detail.mField],
+                 detail.mField == Info::kName ? multiple + " (" + std::to_string(mInfo.Count()) + ")" : multiple);
+    showText(FindChild(kInfoViewerTypeBox, true, 1),
+             PresetBrowserResultList::TypeText(mInfo.mFields[Info::kType], mInfo.mFields[Info::kSubtype]), multiple);
     if (mTypeSelector != nullptr)
     {
         const std::string& subtype = mInfo.mFields[Info::kSubtype];
         mTypeSelector->mCurrentType = mInfo.mFields[Info::kType];
         mTypeSelector->SetText(subtype.empty() ? mTypeSelector->mCurrentType : subtype);
-        mTypeSelector->setEnabled(CanEdit());
     }
+}
+
+void PresetInfoViewer::ApplyEnablement()
+{
+    const bool on = mEditable && CanEdit();
+    const bool several = mInfo.Count() >= 2;
     for (SmartComponent* box : mEditBoxes)
-        box->setEnabled(CanEdit() && !(several && box->getName() == "Preset Name"));
+        box->setEnabled(on && !(several && box == DetailChild(Info::kName)));
+    for (EditableSmartFilledComponent* list : mCharacteristicLists)
+        list->setEnabled(on);
+}
+
+void PresetInfoViewer::SetEditable(bool on)
+{
+    mEditable = on;
+    ApplyEnablement();
+    if (!on)
+        Emit("PresetInfoViewer DisableEdit", mDisableEditSignal);
+}
+
+void PresetInfoViewer::SetEditMode(bool on)
+{
+    const bool permitted = CanEdit();
+    if (on && permitted)
+    {
+        if (mEditMode)
+            return;
+        mEditMode = true;
+    }
+    else if (mEditMode)
+        mEditMode = false;
+    else if (!permitted)
+        return;
+    SetEditable(CanEdit());
 }
 
 void PresetInfoViewer::ShowCharacteristics()
@@ -235,8 +386,8 @@ void PresetInfoViewer::ShowCharacteristics()
         if (list->GetSet().empty())
             std::stable_sort(items.begin(), items.end(), InfoViewerNameLess);
         list->SetItems(std::move(items));
-        list->setEnabled(CanEdit());
     }
+    ApplyEnablement();
 }
 
 void PresetInfoViewer::OnCharacteristicToggled(const CharacteristicChange& change)
@@ -256,7 +407,15 @@ std::string PresetInfoViewer::DeleteQuestion(const std::vector<std::string>& nam
 
 void PresetInfoViewer::DeletePreset()
 {
-    if (mPresetManager == nullptr || mMessagePopup == nullptr || mInfo.Count() == 0 || mInfo.mPaths.front().empty())
+    if (FindBrowser(mPresetManager) == nullptr)
+        return;
+    if (mEditMode)
+    {
+        // What was typed over and not saved goes back before the question.
+        ShowInfo();
+        SetEditMode(false);
+    }
+    if (mMessagePopup == nullptr || mInfo.Count() == 0 || mInfo.mPaths.front().empty())
         return;
     if (mInfo.mHasFactory && !mPresetManager->IsSoundDesignModeEnabled())
     {
@@ -302,23 +461,24 @@ void PresetInfoViewer::onSmartComponentClicked(DeclarativeUI::SmartComponent* co
         RunUserAction("PresetInfoViewer click", this, [&] { DeletePreset(); });
 }
 
-std::string PresetInfoViewer::BoxText(const char* child, Info::Field field) const
+std::string PresetInfoViewer::BoxText(Info::Field field) const
 {
-    const SmartComponent* box = FindChild(child, true, 1);
-    return box != nullptr ? box->GetText() : mInfo.mFields[field];
+    const SmartComponent* child = DetailChild(field);
+    return child != nullptr ? InfoViewerChildText(*child) : mInfo.mFields[field];
 }
 
 std::array<std::string, Info::kFieldCount> PresetInfoViewer::EditedTexts() const
 {
     std::array<std::string, Info::kFieldCount> texts = mInfo.mFields;
     // The edited mark is no part of the name; blanks around the details are dropped.
-    std::string name = BoxText("Preset Name", Info::kName);
+    std::string name = BoxText(Info::kName);
     if (!name.empty() && name.back() == '*')
         name.pop_back();
     texts[Info::kName] = PresetSavePopup::Trim(name);
-    texts[Info::kBank] = PresetSavePopup::Trim(BoxText("Preset Pack", Info::kBank));
-    texts[Info::kSoundDesigner] = PresetSavePopup::Trim(BoxText("Preset Designer", Info::kSoundDesigner));
-    texts[Info::kComment] = BoxText("Preset Comment", Info::kComment);
+    texts[Info::kBank] = PresetSavePopup::Trim(BoxText(Info::kBank));
+    texts[Info::kSoundDesigner] = PresetSavePopup::Trim(BoxText(Info::kSoundDesigner));
+    texts[Info::kArtist] = PresetSavePopup::Trim(BoxText(Info::kArtist));
+    texts[Info::kComment] = BoxText(Info::kComment);
     if (mTypeSelector != nullptr)
     {
         std::string type = mTypeSelector->mCurrentType;
@@ -332,7 +492,7 @@ std::array<std::string, Info::kFieldCount> PresetInfoViewer::EditedTexts() const
         texts[Info::kType] = type;
         texts[Info::kSubtype] = type.empty() ? std::string() : subtype;
     }
-    else if (const auto* box = dynamic_cast<const Widgets::TextBox*>(FindChild("Preset Type", true, 1));
+    else if (const auto* box = dynamic_cast<const Widgets::TextBox*>(FindChild(kInfoViewerTypeBox, true, 1));
              box != nullptr && box->IsEditable()
              && box->GetText() != PresetBrowserResultList::TypeText(mInfo.mFields[Info::kType], mInfo.mFields[Info::kSubtype]))
     {
@@ -364,6 +524,7 @@ std::string PresetInfoViewer::SaveOne(PresetBrowserController& browser, const Pr
         current.mType = edited.mType;
         current.mSubtype = edited.mSubtype;
         current.mSoundDesigner = edited.mSoundDesigner;
+        current.mArtist = edited.mArtist;
         current.mComment = edited.mComment;
         current.mCharacteristics = edited.mCharacteristics;
         current.mIsFactory = false;
@@ -438,10 +599,7 @@ void PresetInfoViewer::FocusResultList()
 
 void PresetInfoViewer::onSmartComponentEditFinished(DeclarativeUI::SmartComponent* component, bool validated)
 {
-    const bool ours = component != nullptr
-                      && (component == mTypeSelector
-                          || std::find(mEditBoxes.begin(), mEditBoxes.end(), component) != mEditBoxes.end());
-    if (!ours)
+    if (!IsOurEditor(component))
         return;
     RunUserAction("PresetInfoViewer edit", this, [&] {
         if (validated)
@@ -449,6 +607,11 @@ void PresetInfoViewer::onSmartComponentEditFinished(DeclarativeUI::SmartComponen
         else
             FocusResultList();
     });
+}
+
+bool PresetInfoViewer::IsOurEditor(const DeclarativeUI::SmartComponent* component) const
+{
+    return component != nullptr && std::find(mEditBoxes.begin(), mEditBoxes.end(), component) != mEditBoxes.end();
 }
 
 void PresetInfoViewer::OnSelectionChanged(const std::vector<int>&)

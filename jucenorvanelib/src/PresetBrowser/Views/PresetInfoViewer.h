@@ -25,26 +25,40 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 class EditableSmartFilledComponent;
 
 // The preset browser's details panel ("preset-viewer"): the shown presets' name, bank, type
-// ("Type > Subtype"), sound designer and comment in its children "Preset Name", "Preset Pack",
-// "Preset Type", "Preset Designer" and "Preset Comment" (each optional), refreshed whenever a
-// preset loads or the result list's selection changes. It shows the current preset, or, while
-// two rows or more are selected in the result list, all of them merged: a detail they differ on
-// is shown empty under "Multiple Selection" (the name box under "Multiple Selection (n)", and not
-// editable). Its button "Preset Delete" deletes the preset the panel shows, after a question that
-// names it: never another row the list may have selected meanwhile (a failed load leaves the
-// list's selection on a preset that is not the one shown). Factory presets are not deleted.
+// ("Type > Subtype"), sound designer, artist and comment in its children "Preset Name", "Preset
+// Pack", "Preset Type", "Preset Designer", "Preset Artist" and "Preset Comment" (each optional; the
+// longer names "Preset Name Editor", "Preset Pack Selector", "Preset Sound Designer Editor",
+// "Preset Artist Editor" and "Preset Comments Editor" are taken too), refreshed whenever a preset
+// loads or the result list's selection changes. It shows the current preset, or, while two rows or
+// more are selected in the result list, all of them merged: a detail they differ on is shown empty
+// under "Multiple Selection" (the name box under "Multiple Selection (n)", and not editable).
+// "Preset Playlist Title" names the live playlist and its entry while the preset shown is the one
+// that entry plays. Its button "Preset Delete" (and its slot "delete-preset") deletes the presets
+// the panel shows, after a question that names them: never another row the list may have selected
+// meanwhile (a failed load leaves the list's selection on a preset that is not the one shown).
+// Factory presets are not deleted.
 //
-// Where the name, bank, designer and comment children are editable text boxes, an edit ended with
-// Return (or a click elsewhere) saves the shown presets under the new details, renaming or moving
-// their files (a factory preset is saved as a user copy); a detail left empty that the presets
-// differed on keeps each preset's own. "Preset Type Selector" (a browser combobox of types)
-// chooses the type and subtype, a subtype typed alone finding its type; without it an editable
-// "Preset Type" box takes "Type > Subtype", a type, or a subtype of the instrument's table (another
-// text is refused, saying so). Every
-// "editablesmartfilledcomponent" inside lists the characteristics of its set, the shown presets'
-// ones ticked: a click ticks or unticks one on every shown preset and saves. Escape gives the
-// keyboard back to the result list and saves nothing. A refused save says why and shows the
-// presets' details again; a save that fails for some of the presets names them.
+// Where the detail children are editable text boxes, an edit ended with Return (or a click
+// elsewhere) saves the shown presets under the new details, renaming or moving their files (a
+// factory preset is saved as a user copy); a detail left empty that the presets differed on keeps
+// each preset's own. "Preset Pack Selector" (a browser combobox of banks) chooses or takes a typed
+// bank; "Preset Type Selector" (a browser combobox of types) chooses the type and subtype, a
+// subtype typed alone finding its type; without it an editable "Preset Type" box takes "Type >
+// Subtype", a type, or a subtype of the instrument's table (another text is refused, saying so).
+// Every "editablesmartfilledcomponent" inside lists the characteristics of its set, the shown
+// presets' ones ticked ("preset_viewer_characteristics", when there, is the one of every set): a
+// click ticks or unticks one on every shown preset and saves. Escape gives the keyboard back to the
+// result list and saves nothing. A refused save says why and shows the presets' details again; a
+// save that fails for some of the presets names them. "editable-characteristics" (default on,
+// from the element or its style) says whether the lists may take new names.
+//
+// Signals: "Save" (the "SavePreset" slot's save of the whole preset, after the panel's own edits
+// are saved), "SaveAs" (for the description to connect; never emitted here) and "DisableEdit"
+// (the editors were switched off). Slots: "UpdateInfo", "component-event", "SaveChanges",
+// "SavePreset"(int), "delete-preset", "SaveAndLoadNextPreset", "ToggleEdit"(int) and
+// "AddOrRemoveCharacteristicsView"/"AddOrRemoveCharacteristicsSet"(name, state). In sound-design
+// mode the keys d (load the next preset), z (save, then leave edit mode) and q (edit mode) work on
+// the visible panel.
 //
 // Thread: the message thread only.
 class PresetInfoViewer : public DeclarativeUI::SmartComponent,
@@ -58,8 +72,18 @@ public:
     static constexpr const char* kTypeSelector = "Preset Type Selector";
     static constexpr const char* kRefusal = "You are not allowed to delete the selected presets";
     static constexpr const char* kMultipleSelection = "Multiple Selection";
+    static constexpr const char* kPackSelector = "Preset Pack Selector";
+    static constexpr const char* kPlaylistTitle = "Preset Playlist Title";
+    static constexpr const char* kCharacteristicsSummary = "preset_viewer_characteristics";
+
+    struct Options
+    {
+        // The characteristic lists may take names no preset carries yet.
+        bool mEditableCharacteristics = true;
+    };
 
     PresetInfoViewer(const std::string& name, IPresetManager* presetManager);
+    PresetInfoViewer(const std::string& name, IPresetManager* presetManager, const Options& options);
     ~PresetInfoViewer() override;
 
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
@@ -88,31 +112,62 @@ public:
     // "Are you sure you want to delete 1 preset?" and the preset's name on the next line.
     static std::string DeleteQuestion(const std::vector<std::string>& names);
 
+    // Switches the editors on or off (they stay off where the shown presets may not be edited);
+    // off emits "DisableEdit".
+    void SetEditable(bool on);
+    bool IsEditable() const { return mEditable; }
+    // Edit mode: the "SavePreset" slot saves the panel's edits before the whole preset.
+    void SetEditMode(bool on);
+    bool IsInEditMode() const { return mEditMode; }
+    bool AreCharacteristicsEditable() const { return mOptions.mEditableCharacteristics; }
+    // The slot "SavePreset": 0 does nothing; in edit mode the panel's edits are saved first and a
+    // refusal stops there; then "Save", during which a preset save does not refresh the lists.
+    void SavePreset(int value);
+    void SaveAndLoadNextPreset();
+    // A characteristic ticked (state > 0) or unticked on every shown preset, then saved.
+    void SetCharacteristic(const std::string& name, int state);
+    bool keyPressed(const juce::KeyPress& key) override;
+
 private:
     void DeleteShown(const std::vector<std::string>& paths);
-    std::string BoxText(const char* child, PresetSelectionInfo::Field field) const;
+    std::string BoxText(PresetSelectionInfo::Field field) const;
+    // The child that shows the detail, by either of its names; null without one.
+    DeclarativeUI::SmartComponent* DetailChild(PresetSelectionInfo::Field field) const;
     std::array<std::string, PresetSelectionInfo::kFieldCount> EditedTexts() const;
+    void RegisterSignalsAndSlots();
+    void FindDetailChildren();
     void ShowInfo();
+    void ShowPlaylistTitle();
+    void ApplyEnablement();
     void ShowCharacteristics();
+    std::string SetOfCharacteristic(const std::string& name) const;
     void OnCharacteristicToggled(const CharacteristicChange& change);
     // Saves one preset under the edit; the file it is in afterwards, empty when it failed.
     std::string SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit, const PresetDataId& preset,
                         const std::string& path);
     bool CanEdit() const;
     void FocusResultList();
+    bool IsOurEditor(const DeclarativeUI::SmartComponent* component) const;
 
     IPresetManager* mPresetManager;
+    Options mOptions;
     PresetSelectionInfo mInfo;
     PresetDataId mShown;
     std::string mShownPath;
     std::vector<CharacteristicChange> mTicked;
     DeclarativeUI::SmartComponent* mDelete = nullptr;
     Widgets::BrowserCombobox* mTypeSelector = nullptr;
+    Widgets::BrowserCombobox* mPackSelector = nullptr;
+    DeclarativeUI::SmartComponent* mPlaylistTitle = nullptr;
     std::vector<DeclarativeUI::SmartComponent*> mEditBoxes;
     std::vector<EditableSmartFilledComponent*> mCharacteristicLists;
     juce::Component::SafePointer<PresetBrowserResultList> mList;
     bool mListening = false;
     bool mSaving = false;
+    bool mEditable = true;
+    bool mEditMode = false;
+    boost::signals2::signal<void()>* mSaveSignal = nullptr;
+    boost::signals2::signal<void()>* mDisableEditSignal = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -5,16 +5,22 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetCheckResults.h"
 #include "Preset/PresetFile.h"
+#include "PresetBrowser/Filters/FilterTypesController.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/BrowserCombobox.h"
 #include "Widgets/TextBox.h"
 
 #include <CException.h>
 #include <SharedConstants.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <stdexcept>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -23,13 +29,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNameField = " Name";
-constexpr const char* kBankField = " Bank";
-constexpr const char* kAuthorField = " Author";
-constexpr const char* kCommentField = " Comment";
-constexpr const char* kOkButton = " Ok";
-constexpr const char* kCancelButton = " Cancel";
-constexpr const char* kTitleLabel = " Title";
+using SavePopupRole = PresetSavePopup::Role;
+
+// Each child's two names (suffixes of the dialog's own name), and the set a list shows.
+struct SavePopupChild
+{
+    SavePopupRole mRole;
+    std::array<const char*, 2> mSuffixes;
+    const char* mSet = nullptr;
+};
+constexpr SavePopupChild kSavePopupChildren[] = {
+    {SavePopupRole::Name, {" Name", " Save Preset Name Editor"}},
+    {SavePopupRole::Author, {" Author", " Save Author Name Editor"}},
+    {SavePopupRole::Artist, {" Artist", " Save Artist Name Editor"}},
+    {SavePopupRole::Bank, {" Bank", " Save Pack Selector"}},
+    {SavePopupRole::Type, {" Type", " Save Type Selector"}},
+    {SavePopupRole::Comment, {" Comment", " Save Comment Name Editor"}},
+    {SavePopupRole::Styles, {" Styles", " Save Viewer Characteristics Styles"}, "Styles"},
+    {SavePopupRole::Genres, {" Genres", " Save Viewer Characteristics Genres"}, "Genres"},
+    {SavePopupRole::Characteristics, {" Characteristics", " Save Viewer Characteristics Characteristics"},
+     "Characteristics"},
+    {SavePopupRole::Cancel, {" Cancel", " Save Buttons Cancel"}},
+    {SavePopupRole::Ok, {" Ok", " Save Buttons Ok"}},
+    {SavePopupRole::Title, {" Title", " Toolbar_Save Title"}},
+};
+constexpr SavePopupRole kSavePopupRequired[] = {SavePopupRole::Name, SavePopupRole::Bank, SavePopupRole::Ok,
+                                                SavePopupRole::Cancel, SavePopupRole::Title};
+constexpr SavePopupRole kSavePopupLists[] = {SavePopupRole::Styles, SavePopupRole::Genres,
+                                             SavePopupRole::Characteristics};
+// The fields whose text is trimmed when an edit of theirs is committed.
+constexpr SavePopupRole kSavePopupTrimmed[] = {SavePopupRole::Name, SavePopupRole::Author, SavePopupRole::Artist,
+                                               SavePopupRole::Bank};
+
+const SavePopupChild& SavePopupChildOf(SavePopupRole role)
+{
+    for (const SavePopupChild& child : kSavePopupChildren)
+        if (child.mRole == role)
+            return child;
+    throw std::logic_error("no save dialog child of this role");
+}
 
 std::string Lower(std::string text)
 {
@@ -54,7 +92,12 @@ bool HasCaseTwin(const fs::path& folder, const std::string& name)
 } // namespace
 
 PresetSavePopup::PresetSavePopup(const std::string& name, IPresetManager* presetManager)
-    : SmartComponent(name), ISmartComponentListener(name), PresetSaveAsHelper(presetManager)
+    : PresetSavePopup(name, presetManager, Options())
+{
+}
+
+PresetSavePopup::PresetSavePopup(const std::string& name, IPresetManager* presetManager, const Options& options)
+    : SmartComponent(name), ISmartComponentListener(name), PresetSaveAsHelper(presetManager), mOptions(options)
 {
 }
 
@@ -64,38 +107,71 @@ PresetSavePopup::~PresetSavePopup()
         child->RemoveListener(this);
 }
 
-Widgets::TextBox* PresetSavePopup::Field(const char* suffix) const
+DeclarativeUI::SmartComponent* PresetSavePopup::FindRole(Role role) const
 {
-    return dynamic_cast<Widgets::TextBox*>(FindChild(getName().toStdString() + suffix, true, 1));
+    const std::string prefix = getName().toStdString();
+    for (const char* suffix : SavePopupChildOf(role).mSuffixes)
+        if (SmartComponent* child = FindChild(prefix + suffix, true, 1))
+            return child;
+    return nullptr;
 }
 
-std::string PresetSavePopup::FieldText(const char* suffix) const
+Widgets::TextBox* PresetSavePopup::Field(Role role) const
 {
-    const Widgets::TextBox* box = Field(suffix);
+    SmartComponent* child = FindRole(role);
+    if (auto* combobox = dynamic_cast<Widgets::BrowserCombobox*>(child))
+        return combobox->GetTextChild();
+    return dynamic_cast<Widgets::TextBox*>(child);
+}
+
+std::string PresetSavePopup::FieldText(Role role) const
+{
+    const Widgets::TextBox* box = Field(role);
     return box == nullptr ? std::string() : box->GetText();
+}
+
+Widgets::BrowserCombobox* PresetSavePopup::TypeSelector() const
+{
+    return dynamic_cast<Widgets::BrowserCombobox*>(FindRole(Role::Type));
 }
 
 void PresetSavePopup::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
-    const std::string prefix = getName().toStdString();
-    for (const char* required : {kNameField, kBankField, kOkButton, kCancelButton, kTitleLabel})
-        if (FindChild(prefix + required, true, 1) == nullptr)
+    for (const Role required : kSavePopupRequired)
+        if (FindRole(required) == nullptr)
             throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
-    if (Field(kNameField) == nullptr || Field(kBankField) == nullptr)
+    // A child of the right name and the wrong kind counts as missing.
+    if (Field(Role::Name) == nullptr || Field(Role::Bank) == nullptr
+        || (FindRole(Role::Type) != nullptr && TypeSelector() == nullptr))
         throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
-    Field(kNameField)->SetAllowedCharacters(kNameLength, std::string(AllowedNameCharacters));
-    Field(kBankField)->SetAllowedCharacters(kBankLength, std::string(AllowedNameCharacters));
-    if (Widgets::TextBox* author = Field(kAuthorField))
-        author->SetAllowedCharacters(kAuthorLength, std::string(AllowedNameCharacters));
-    if (Widgets::TextBox* comment = Field(kCommentField))
-        comment->SetAllowedCharacters(kCommentLength,
-                                      std::string(AllowedNameCharacters) + std::string(ExtraTextCharacters));
-    for (const char* suffix : {kNameField, kBankField, kAuthorField, kCommentField, kOkButton, kCancelButton})
-        if (SmartComponent* child = FindChild(prefix + suffix, true, 1))
+    for (const Role list : kSavePopupLists)
+        if (FindRole(list) != nullptr && dynamic_cast<EditableSmartFilledComponent*>(FindRole(list)) == nullptr)
+            throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
+    const std::string name(AllowedNameCharacters);
+    const std::string text = name + std::string(ExtraTextCharacters);
+    Field(Role::Name)->SetAllowedCharacters(kNameLength, name);
+    Field(Role::Bank)->SetAllowedCharacters(kBankLength, name);
+    for (const Role person : {Role::Author, Role::Artist})
+        if (Widgets::TextBox* box = Field(person))
+            box->SetAllowedCharacters(kAuthorLength, name);
+    if (Widgets::TextBox* comment = Field(Role::Comment))
+        comment->SetAllowedCharacters(kCommentLength, text);
+    if (Widgets::BrowserCombobox* type = TypeSelector())
+    {
+        type->SetKind(Widgets::BrowserComboboxItemKind::Type);
+        type->MakeTextReadOnly();
+        if (Widgets::TextBox* typed = type->GetTextChild())
+            typed->SetAllowedCharacters(kTypeLength, text);
+    }
+    if (auto* bank = dynamic_cast<Widgets::BrowserCombobox*>(FindRole(Role::Bank)))
+        bank->SetKind(Widgets::BrowserComboboxItemKind::Pack);
+    for (const Role role : {Role::Name, Role::Author, Role::Artist, Role::Bank, Role::Type, Role::Comment, Role::Ok,
+                            Role::Cancel})
+        if (SmartComponent* child = FindRole(role))
         {
-            child->AddListener(this);
+            child->AddListener(static_cast<ISmartComponentListener*>(this));
             mListened.push_back(child);
         }
 }
@@ -125,20 +201,58 @@ void PresetSavePopup::Prepare(const PresetData& preset, SavedCallback saved, int
         if (preset.mId.mBank != "Factory" && std::find(banks.begin(), banks.end(), preset.mId.mBank) != banks.end())
             bank = preset.mId.mBank;
     }
-    const auto set = [&](const char* suffix, const std::string& text) {
-        if (Widgets::TextBox* box = Field(suffix))
+    const auto set = [&](Role role, const std::string& text) {
+        if (Widgets::TextBox* box = Field(role))
             box->SetTextBoxText(text);
     };
-    set(kNameField, preset.mId.mName);
-    set(kBankField, bank);
-    set(kAuthorField, preset.mId.mSoundDesigner);
-    set(kCommentField, preset.mId.mComment);
-    if (SmartComponent* title = FindChild(getName().toStdString() + kTitleLabel, true, 1))
+    set(Role::Name, preset.mId.mName);
+    set(Role::Bank, bank);
+    set(Role::Author, preset.mId.mSoundDesigner);
+    set(Role::Artist, preset.mId.mArtist);
+    set(Role::Comment, preset.mId.mComment);
+    if (Widgets::BrowserCombobox* type = TypeSelector())
+    {
+        // The prepared type stays behind the text until another is chosen: a preset saved with its
+        // subtype untouched keeps the type it had, whether the instrument's table knows it or not.
+        type->mCurrentType = preset.mId.mType;
+        type->mPreviousType = preset.mId.mType;
+        type->mCustomEntry = false;
+        type->SetText(preset.mId.mSubtype.empty() ? preset.mId.mType : preset.mId.mSubtype);
+        type->MakeTextReadOnly();
+    }
+    FillCharacteristics(preset.mId);
+    if (SmartComponent* title = FindRole(Role::Title))
         title->SetText(SaveTitle(preset.mId, part));
     setVisible(true);
     toFront(false);
-    if (Widgets::TextBox* name = Field(kNameField))
+    if (Widgets::TextBox* name = Field(Role::Name))
         name->BeginEditing();
+}
+
+void PresetSavePopup::FillCharacteristics(const PresetDataId& preset)
+{
+    std::map<std::string, std::vector<std::string>> offered;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        offered = browser->GetCharacteristicsByType();
+    for (const Role role : kSavePopupLists)
+    {
+        auto* list = dynamic_cast<EditableSmartFilledComponent*>(FindRole(role));
+        if (list == nullptr)
+            continue;
+        const std::string set = SavePopupChildOf(role).mSet;
+        std::vector<std::string> names = offered[set];
+        const auto carried = preset.mCharacteristics.find(set);
+        const std::vector<std::string> ticked =
+            carried != preset.mCharacteristics.end() ? carried->second : std::vector<std::string>();
+        // What the preset carries is offered too: it must be possible to untick it.
+        for (const std::string& name : ticked)
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        std::vector<EditableSmartFilledComponent::Item> items;
+        for (const std::string& name : names)
+            items.push_back({set, name, std::find(ticked.begin(), ticked.end(), name) != ticked.end()});
+        list->SetItems(std::move(items));
+    }
 }
 
 std::string PresetSavePopup::Trim(const std::string& text)
@@ -156,13 +270,54 @@ std::string PresetSavePopup::Trim(const std::string& text)
 PresetData PresetSavePopup::BuildPresetFromFields() const
 {
     PresetData preset = mPrepared;
-    preset.mId.mName = Trim(FieldText(kNameField));
-    preset.mId.mBank = Trim(FieldText(kBankField));
-    if (Field(kAuthorField) != nullptr)
-        preset.mId.mSoundDesigner = Trim(FieldText(kAuthorField));
-    if (Field(kCommentField) != nullptr)
-        preset.mId.mComment = FieldText(kCommentField);
+    preset.mId.mName = Trim(FieldText(Role::Name));
+    preset.mId.mBank = Trim(FieldText(Role::Bank));
+    if (Field(Role::Author) != nullptr)
+        preset.mId.mSoundDesigner = Trim(FieldText(Role::Author));
+    if (Field(Role::Artist) != nullptr)
+        preset.mId.mArtist = Trim(FieldText(Role::Artist));
+    if (Field(Role::Comment) != nullptr)
+        preset.mId.mComment = FieldText(Role::Comment);
+    TakeTypeFromSelector(preset.mId);
+    TakeCharacteristicsFromLists(preset.mId);
     return preset;
+}
+
+void PresetSavePopup::TakeTypeFromSelector(PresetDataId& preset) const
+{
+    const Widgets::BrowserCombobox* selector = TypeSelector();
+    if (selector == nullptr)
+        return;
+    std::string type = selector->mCurrentType;
+    std::string subtype = Trim(selector->GetChildText());
+    if (subtype == type)
+        subtype.clear();
+    // A subtype typed or shown without a type takes the one the instrument's table gives it.
+    if (type.empty() && !subtype.empty())
+        type = FilterTypesController::FindTypeOfSubtype(Widgets::BrowserCombobox::kInstrument, subtype)
+                   .value_or(kCustomType);
+    preset.mType = type;
+    preset.mSubtype = subtype;
+}
+
+void PresetSavePopup::TakeCharacteristicsFromLists(PresetDataId& preset) const
+{
+    // Only the sets the dialog lists are replaced: a set without its list keeps what the preset has.
+    for (const Role role : kSavePopupLists)
+    {
+        const auto* list = dynamic_cast<const EditableSmartFilledComponent*>(FindRole(role));
+        if (list == nullptr)
+            continue;
+        const std::string set = SavePopupChildOf(role).mSet;
+        std::vector<std::string> ticked;
+        for (const EditableSmartFilledComponent::Item& item : list->GetItems())
+            if (item.mTicked)
+                ticked.push_back(item.mName);
+        if (ticked.empty())
+            preset.mCharacteristics.erase(set);
+        else
+            preset.mCharacteristics[set] = std::move(ticked);
+    }
 }
 
 bool PresetSavePopup::CollidesInLetterCase(const std::string& targetPath)
@@ -283,22 +438,39 @@ bool PresetSavePopup::Save(const PresetData& preset)
 void PresetSavePopup::Hide()
 {
     setVisible(false);
+    if (Widgets::BrowserCombobox* type = TypeSelector())
+        type->MakeTextReadOnly();
 }
 
 void PresetSavePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
     RunUserAction("PresetSavePopup click", this, [&] {
-        const std::string name = component == nullptr ? std::string() : component->getName().toStdString();
-        if (name == getName().toStdString() + kOkButton)
+        if (component != nullptr && component == FindRole(Role::Ok))
             TrySave();
-        else if (name == getName().toStdString() + kCancelButton)
+        else if (component != nullptr && component == FindRole(Role::Cancel))
             Hide();
     });
 }
 
-void PresetSavePopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent*)
+void PresetSavePopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component)
 {
-    RunUserAction("PresetSavePopup return", this, [&] { TrySave(); });
+    RunUserAction("PresetSavePopup return", this, [&] {
+        TrySave();
+        if (Widgets::BrowserCombobox* type = TypeSelector(); type != nullptr && component == type)
+            type->MakeTextReadOnly();
+    });
+}
+
+void PresetSavePopup::onSmartComponentEditFinished(DeclarativeUI::SmartComponent* component, bool validated)
+{
+    if (!validated || component == nullptr)
+        return;
+    RunUserAction("PresetSavePopup edit", this, [&] {
+        for (const Role role : kSavePopupTrimmed)
+            if (component == FindRole(role))
+                if (Widgets::TextBox* box = Field(role))
+                    box->SetTextBoxText(Trim(box->GetText()));
+    });
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -13,21 +13,30 @@
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 namespace Widgets {
+class BrowserCombobox;
 class TextBox;
-}
+} // namespace Widgets
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The save dialog of the preset browser ("preset-save-popup"), hidden until a save asks for it.
 // Its children are named after it: "<title> Name", "<title> Bank", "<title> Ok", "<title> Cancel"
-// and "<title> Title" are required, "<title> Author" and "<title> Comment" optional (text boxes;
-// the title a label). Ok (or Return in a field) saves the prepared preset under the fields'
-// trimmed texts into that user bank (the factory bank in sound-design mode), unless the preset
-// manager refuses the identity or its name breaks the naming rules of the pack validation, or a
-// preset of the bank already has the name in other letter case (the file would collide where letter
-// case does not count). A factory preset of the same bank and name, and an existing preset, each ask
-// first whether to go on.
+// and "<title> Title" are required; "<title> Author", "<title> Artist" and "<title> Comment" (text
+// boxes), "<title> Type" (a browser combobox of types: the subtype, and behind it the type) and
+// "<title> Styles", "<title> Genres", "<title> Characteristics" (characteristic lists) are
+// optional. The longer names " Save Preset Name Editor", " Save Author Name Editor", " Save Artist
+// Name Editor", " Save Pack Selector" (a text box or a browser combobox of banks), " Save Type
+// Selector", " Save Comment Name Editor", " Save Viewer Characteristics <set>", " Save Buttons Ok",
+// " Save Buttons Cancel" and " Toolbar_Save Title" are taken too. What a dialog has no child for
+// is saved as the prepared preset holds it: without a type selector its type and subtype, without
+// a set's list that set's characteristics. Ok (or Return in a field) saves the prepared preset
+// under the fields' trimmed texts into that user bank (the factory bank in sound-design mode),
+// unless the preset manager refuses the identity or its name breaks the naming rules of the pack
+// validation, or a preset of the bank already has the name in other letter case (the file would
+// collide where letter case does not count). A factory preset of the same bank and name, and an
+// existing preset, each ask first whether to go on. "editable-characteristics" (default on) says
+// whether the lists may take new names.
 //
 // Thread: the message thread only.
 class PresetSavePopup : public DeclarativeUI::SmartComponent,
@@ -51,14 +60,26 @@ public:
     static constexpr int kBankLength = 24;
     static constexpr int kAuthorLength = 21;
     static constexpr int kCommentLength = 250;
+    static constexpr int kTypeLength = 20;
+    // The type of a subtype the instrument's table does not know.
+    static constexpr const char* kCustomType = "Custom";
+
+    struct Options
+    {
+        // The characteristic lists may take names no preset carries yet.
+        bool mEditableCharacteristics = true;
+    };
 
     PresetSavePopup(const std::string& name, IPresetManager* presetManager);
+    PresetSavePopup(const std::string& name, IPresetManager* presetManager, const Options& options);
     ~PresetSavePopup() override;
 
     // Throws CException "Missing mandatory components in PresetSavePopup".
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
+    void onSmartComponentEditFinished(DeclarativeUI::SmartComponent* component, bool validated) override;
+    bool AreCharacteristicsEditable() const { return mOptions.mEditableCharacteristics; }
 
     // Told the identity a save wrote, once, when that save went through.
     using SavedCallback = std::function<void(const PresetDataId&)>;
@@ -85,15 +106,39 @@ public:
     // Removes leading and trailing blanks (ASCII white space only).
     static std::string Trim(const std::string& text);
 
+    // The children by role, each found under either of its names.
+    enum class Role
+    {
+        Name,
+        Author,
+        Artist,
+        Bank,
+        Type,
+        Comment,
+        Styles,
+        Genres,
+        Characteristics,
+        Cancel,
+        Ok,
+        Title,
+    };
+    DeclarativeUI::SmartComponent* FindRole(Role role) const;
+
 private:
     bool Save(const PresetData& preset);
+    void FillCharacteristics(const PresetDataId& preset);
+    void TakeTypeFromSelector(PresetDataId& preset) const;
+    void TakeCharacteristicsFromLists(PresetDataId& preset) const;
     bool Save(const PresetDataId& id);
     // Hides the dialog under a question; Ok runs then, Cancel shows the dialog again.
     void AskThenContinue(const std::string& message, std::function<void(PresetSavePopup&)> then);
     void Hide();
-    Widgets::TextBox* Field(const char* suffix) const;
-    std::string FieldText(const char* suffix) const;
+    // The text box of a field (a combobox's own text box); null without one.
+    Widgets::TextBox* Field(Role role) const;
+    std::string FieldText(Role role) const;
+    Widgets::BrowserCombobox* TypeSelector() const;
 
+    Options mOptions;
     PresetData mPrepared;
     SavedCallback mSaved;
     std::vector<DeclarativeUI::SmartComponent*> mListened;

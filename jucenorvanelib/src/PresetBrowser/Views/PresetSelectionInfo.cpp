@@ -17,6 +17,7 @@ std::string& MutableFieldOfPreset(PresetDataId& id, Info::Field field)
     case Info::kType: return id.mType;
     case Info::kSubtype: return id.mSubtype;
     case Info::kSoundDesigner: return id.mSoundDesigner;
+    case Info::kArtist: return id.mArtist;
     default: return id.mComment;
     }
 }
@@ -53,6 +54,7 @@ const std::string& PresetSelectionInfo::FieldOf(const PresetDataId& id, Field fi
     case kType: return id.mType;
     case kSubtype: return id.mSubtype;
     case kSoundDesigner: return id.mSoundDesigner;
+    case kArtist: return id.mArtist;
     default: return id.mComment;
     }
 }

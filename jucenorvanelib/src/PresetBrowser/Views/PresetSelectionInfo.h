@@ -25,6 +25,7 @@ struct PresetSelectionInfo
         kSubtype,
         kSoundDesigner,
         kComment,
+        kArtist,
         kFieldCount
     };
 
