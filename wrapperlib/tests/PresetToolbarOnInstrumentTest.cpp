@@ -1,6 +1,7 @@
 // Tarsel3's preset toolbar over a running instrument: a preset whose file went away after the
 // list was read is loaded on the loader's thread, which finds it missing; the toolbar says so in
-// the editor's message popup, and the next preset still loads.
+// the editor's message popup, and the next preset still loads. Its "..." menu offers the user's
+// preset to delete and to put in a playlist.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -109,6 +110,18 @@ TEST_F(PresetToolbarOnInstrumentTest, APresetWhoseFileVanishedIsReportedAndTheNe
         page->GetResultList()->NotifyRowClicked(rowOf("Oak"), Views::PresetBrowserResultList::kClick);
     });
     EXPECT_TRUE(loaded.WaitFor("Oak")) << "the loader is still usable";
+    OnMessageThread([&] {
+        ASSERT_NE(builder->FindComponent(Views::BrowserToolbarPreset::kInfo), nullptr);
+        bool deletable = false;
+        bool playlists = false;
+        for (const auto& entry : toolbar->PresetInfoEntries(manager.mCurrentPreset.mId))
+        {
+            deletable = deletable || entry.mText == "Delete Preset";
+            playlists = playlists || (entry.mSubMenu == "Add To Playlist" && entry.mText == "+ New Playlist");
+        }
+        EXPECT_TRUE(deletable);
+        EXPECT_TRUE(playlists);
+    });
     OnMessageThread([&] {
         manager.mListeners.erase(&loaded);
         builder.reset();
