@@ -569,7 +569,8 @@ def output_view_lines(left, right, indent):
             indent + "<spectrum%s/>" % attributes(spectrum)]
 def preset_toolbar_lines(indent):
     """The preset toolbar under the page tabs: previous and next, the preset's name (" *" once
-    edited), the heart, and the preset list and settings menus."""
+    edited), the menu of the current preset (delete, tags, playlists), the heart, and the preset
+    list and settings menus."""
     inner = indent + "\t"
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-fontsize", 12)]
     lines = [indent + "<browser_toolbar_preset%s>" % attributes([("title", "ToolbarPreset"), ("x", 160),
@@ -579,7 +580,10 @@ def preset_toolbar_lines(indent):
     for title, x, w, text in [("Toolbar_Preset_Previous", 0, 26, "<"), ("Toolbar_Preset_Next", 30, 26, ">")]:
         lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", w), ("h", h),
                                                          ("text", text), ("monostable", 1)] + button))
-    lines += label_lines("Toolbar_Preset_Name", "", 64, 0, 330, h, inner, TITLE_COLOUR, 14, "l")
+    lines += label_lines("Toolbar_Preset_Name", "", 64, 0, 296, h, inner, TITLE_COLOUR, 14, "l")
+    lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_Info"), ("x", 364), ("y", 0),
+                                                     ("w", 30), ("h", h), ("text", "..."), ("monostable", 1)]
+                                                    + button))
     lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_Heart"), ("x", 400), ("y", 0),
                                                      ("w", 50), ("h", h), ("text", "Like"), ("text-active", "Liked"),
                                                      ("bg-active-color", HEART_COLOUR),

@@ -311,6 +311,9 @@ TEST_F(BrowserPagesOnInstrumentTest, TheListsHeaderSortsByItsColumnsAndItsLikedT
         click("PRL Header Favorites Button");
         EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::Liked);
         EXPECT_EQ(ShownNames(list), (Strings{"Flint"}));
+        // The toggle is kept for the next start (the instances here share their preferences): off again.
+        header.GetFavoritesButton()->SetToggleState(false);
+        click("PRL Header Favorites Button");
         Destroy(editor);
     });
 }

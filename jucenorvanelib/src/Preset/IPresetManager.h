@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,6 +222,10 @@ public:
     {
         return WritePresetToTemporaryFile(path, GetCurrentEditedPresetData());
     }
+    // Numeric settings of the browser kept from one run to the next (the first slot's preferences
+    // in the plug-in); none without a plug-in controller, where a write is dropped.
+    virtual std::optional<double> GetPreference(const std::string& /*key*/) { return std::nullopt; }
+    virtual void SetPreference(const std::string& /*key*/, double /*value*/) {}
 
     // ---- non-virtual operations ----
     // 1 while a panel preset of the editor is being applied, 0 otherwise.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib {
@@ -30,6 +31,9 @@ public:
                             int async);
     // Drops a load that has not started yet; nothing is ever pending here.
     virtual void CancelPendingLoad() {}
+    // Where a loader that loads on a thread of its own tells how each load ended (0 loaded,
+    // 1 the file is missing, 2 it could not be read); this one reports nothing.
+    virtual void SetStatusListener(std::function<void(int)> /*listener*/) {}
 
 protected:
     IPresetManager& mPresetManager;

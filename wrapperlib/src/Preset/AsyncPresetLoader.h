@@ -99,7 +99,7 @@ public:
 
     // Where the preparation status of a worker request goes (the browser's toolbar): on the message
     // thread when a message loop exists, at once otherwise.
-    void SetStatusListener(std::function<void(int)> listener);
+    void SetStatusListener(std::function<void(int)> listener) override;
     // Resets the flags a state restore must not inherit from an interrupted load; the pending
     // step goes back to 1, so that the interrupted load's second step does not run. Every worker
     // request queued before it gives way to the state, also one still being read from its file.

@@ -588,6 +588,24 @@ void PresetManager::SetSlotSetting(const std::string& key, const std::string& va
         mController->SetSlotSetting(SlotIndex(slot), key, value, save);
 }
 
+std::optional<double> PresetManager::GetPreference(const std::string& key)
+{
+    std::string text;
+    if (!GetSlotSetting(key, text, 0))
+        return std::nullopt;
+    // Read without the process's locale (a host may set one with a decimal comma). A damaged entry
+    // counts as absent: the browser keeps what its description built.
+    const juce::String number = juce::String::fromUTF8(text.c_str()).trim();
+    if (number.isEmpty() || !number.containsOnly("0123456789.-+eE"))
+        return std::nullopt;
+    return number.getDoubleValue();
+}
+
+void PresetManager::SetPreference(const std::string& key, double value)
+{
+    SetSlotSetting(key, juce::String(value).toStdString(), true, 0);
+}
+
 void PresetManager::SetSoundDesignModeEnabled(bool enabled)
 {
     mSoundDesignEnabled = enabled;

@@ -150,6 +150,10 @@ public:
     {
         SetSlotSetting(key, value, save, slot);
     }
+    // The browser's numeric settings, in the first slot's preferences file (written at once, so
+    // that a host that ends the process without closing the editor keeps them).
+    std::optional<double> GetPreference(const std::string& key) override;
+    void SetPreference(const std::string& key, double value) override;
 
     // ---- in-house modes (marker files of the maker's program-data folder) ----
     bool IsSoundDesignModeEnabled() override { return mSoundDesignEnabled; }

@@ -8,10 +8,16 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/PresetFileChecks.h"
+#include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "UserPresets/PlaylistController.h"
 #include "Widgets/ButtonBase.h"
+
+#include <CLog.h>
 
 #include "Preset/InstrumentTable.h"
 
@@ -68,11 +74,21 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
 } // namespace
 
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
-    : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
+    : BrowserToolbarPreset(name, presetManager, Options())
 {
-    // Emitted by the welcome offer's "Yes" and the settings menu's "Tutorials": the editor's
-    // description connects it to its tour list.
-    mTutoClicked = CreateSignal<void()>("TutoClicked");
+}
+
+BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options)
+    : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager), mOptions(std::move(options))
+{
+    if (mPresetManager != nullptr)
+    {
+        mPopupMenu = std::make_unique<Pickers::PresetPopupMenu>(*mPresetManager, Pickers::PresetPopupMenu::kAll, true);
+        mPopupMenu->SetShownCharacteristics(mOptions.mPopupShowSubtype, mOptions.mPopupShownCharacteristics,
+                                            mOptions.mPopupPreserveTypeOrder);
+        mPopupMenu->SetSubtypeTypes(mOptions.mPopupSubtypeTypes);
+    }
+    CreateSignalsAndSlots();
     mClickHandlers = {
         {kPrevious, [this] { Step(-1); }},
         {kNext, [this] { Step(1); }},
@@ -86,6 +102,8 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
          }},
         {kList, [this] { ShowMenu(kList, PresetListEntries(), &BrowserToolbarPreset::ChoosePreset); }},
         {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), &BrowserToolbarPreset::ChooseSetting); }},
+        {kPresetButton, [this] { OpenPresetList(); }},
+        {kInfo, [this] { OpenPresetInfoMenu(); }},
     };
 }
 
@@ -99,6 +117,23 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
         child->RemoveListener(this);
     if (mListening)
         mPresetManager->mListeners.erase(this);
+}
+
+void BrowserToolbarPreset::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    IsMandatoryButtonsDefined();
+}
+
+bool BrowserToolbarPreset::IsMandatoryButtonsDefined() const
+{
+    for (const char* child : {kNameLabel, kPrevious, kNext, kHeart, kSettings})
+        if (FindChild(child, true, 1) == nullptr)
+        {
+            NORVANE_LOG("internal", CLog::Error, kMissingButtonText, getName().toStdString(), " lacks ", child);
+            return false;
+        }
+    return true;
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
@@ -116,7 +151,18 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
         mPresetManager->mListeners.insert(this);
         mListening = true;
     }
+    // The loader tells how a load it ran on its thread ended; a toolbar gone by then hears nothing.
+    if (mPresetManager != nullptr && mPresetManager->mPresetLoader != nullptr)
+        mPresetManager->mPresetLoader->SetStatusListener(
+            [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this)](int status) {
+                if (BrowserToolbarPreset* toolbar = safe.getComponent())
+                    RunUserAction("BrowserToolbarPreset load status", nullptr,
+                                  [&] { toolbar->OnPresetLoadStatus(status); });
+            });
+    UpdateBanner();
     UpdateDisplay();
+    if (mIsStandalone != nullptr)
+        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsStandalone", mIsStandalone, 0);
     startTimer(kEditCheckTimer, kEditCheckMs);
 }
 
@@ -140,7 +186,19 @@ void BrowserToolbarPreset::OnPresetManagerChanged()
 
 void BrowserToolbarPreset::OnPresetLoaded()
 {
-    RunUserAction("BrowserToolbarPreset preset loaded", nullptr, [&] { UpdateDisplay(); });
+    RunUserAction("BrowserToolbarPreset preset loaded", nullptr, [&] {
+        UpdateDisplay();
+        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsPreviewMode", mIsPreviewMode,
+                                             mPresetManager != nullptr && mPresetManager->IsPreviewMode() ? 1 : 0);
+        EmitSignal("StopLoadPreset");
+        const bool multi = mPresetManager != nullptr && mPresetManager->mCurrentPreset.mId.mMode == 1;
+        EmitSignal(multi ? "LoadPresetMulti" : "LoadPreset");
+        EmitSignal("LoadAnyPreset");
+        EmitPresetName();
+        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsPlaylistPreset", mIsPlaylistPreset,
+                                             IsCurrentPresetPlaylistPreset() ? 1 : 0);
+        SetPreviousNextToggles(false);
+    });
 }
 
 void BrowserToolbarPreset::timerCallback(int timerId)
@@ -156,6 +214,11 @@ void BrowserToolbarPreset::Step(int direction)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
+    // Stepping while the save dialog is open would save another preset than the one it shows.
+    if (const PresetSavePopup* dialog = FindInEditor<PresetSavePopup>(); dialog != nullptr && dialog->isVisible())
+        return;
+    if (direction < 0 ? PreviousPresetHook() : NextPresetHook())
+        return;
     // While a hardware controller browses, previous and next walk its categories.
     if (browser->IsHardwareBrowsing())
     {
@@ -166,7 +229,24 @@ void BrowserToolbarPreset::Step(int direction)
         return;
     }
     browser->GetPresetAtOffset(direction);
-    startTimer(kStepLoadTimer, kStepLoadMs);
+    ShowSelectedPreset();
+}
+
+void BrowserToolbarPreset::ShowSelectedPreset()
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    const int row = browser->GetPendingRow();
+    const std::vector<PresetResultRow>& rows = browser->GetResultRows();
+    if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
+        if (SmartComponent* label = FindChild(kNameLabel, true, 1))
+        {
+            label->SetText(rows[static_cast<std::size_t>(row)].mId.mName);
+            label->setTitle(juce::String::fromUTF8(rows[static_cast<std::size_t>(row)].mId.mName.c_str()));
+        }
+    stopTimer(kStepLoadTimer);
+    startTimer(kStepLoadTimer, std::max(0, mOptions.mPresetLoadDelayMs));
 }
 
 bool BrowserToolbarPreset::FlushStepLoad()
@@ -175,7 +255,10 @@ bool BrowserToolbarPreset::FlushStepLoad()
         return false;
     stopTimer(kStepLoadTimer);
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
+        EmitSignal("StartLoadPreset");
         browser->LoadPreset();
+    }
     return true;
 }
 
@@ -226,14 +309,20 @@ std::vector<MenuEntry> BrowserToolbarPreset::PresetListEntries() const
 std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
-    std::vector<MenuEntry> entries{
-        Item(kSave, "Save Preset", browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
-        Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
-        Item(kSaveAsOpening, "Save as Opening Preset", mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
-        Separator()};
-    AddExchangeEntries(entries);
-    entries.push_back(Separator());
+    std::vector<MenuEntry> entries;
+    if (mOptions.mEnableSave)
+    {
+        const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
+        const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeEnabled();
+        entries = {Item(kSave, soundDesign ? kSaveSoundDesignText : "Save Preset",
+                        browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
+                   Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
+                   Item(kSaveAsOpening, "Save as Opening Preset",
+                        mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
+                   Separator()};
+        AddExchangeEntries(entries);
+        entries.push_back(Separator());
+    }
     entries.push_back(Item(kTutorials, "Tutorials"));
     entries.push_back(Item(kAbout, "About"));
     AddModeEntries(entries);
@@ -293,7 +382,7 @@ void BrowserToolbarPreset::ChoosePreset(int id)
 void BrowserToolbarPreset::ChooseSetting(int id)
 {
     static const std::map<int, void (BrowserToolbarPreset::*)()> kHandlers = {
-        {kSave, &BrowserToolbarPreset::SaveCurrentPreset},
+        {kSave, &BrowserToolbarPreset::RequestSave},
         {kSaveAs, &BrowserToolbarPreset::OpenSaveDialog},
         {kSaveAsOpening, &BrowserToolbarPreset::AskToSaveOpeningPreset},
         {kAbout, &BrowserToolbarPreset::OpenAboutPanel},
@@ -305,7 +394,7 @@ void BrowserToolbarPreset::ChooseSetting(int id)
     if (const auto found = kHandlers.find(id); found != kHandlers.end())
         (this->*found->second)();
     else if (id == kTutorials)
-        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset TutoClicked", mTutoClicked);
+        EmitSignal("TutoClicked");
     else if (id == kImport)
         Import();
     else if (id == kExportPreset)
@@ -321,6 +410,7 @@ void BrowserToolbarPreset::ChooseSetting(int id)
 
 void BrowserToolbarPreset::OpenAboutPanel()
 {
+    EmitSignal("OpenAbout");
     if (SmartComponent* root = dynamic_cast<SmartComponent*>(getTopLevelComponent()))
         if (SmartComponent* about = root->FindChild("AboutPanel", true, 1))
             about->OpenComponent();
@@ -409,7 +499,7 @@ void BrowserToolbarPreset::OpenSaveDialog()
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     dialog->Prepare(edited, [safe, edited](const PresetDataId& saved) {
         if (BrowserToolbarPreset* toolbar = safe.getComponent())
-            RunUserAction("BrowserToolbarPreset saved as", toolbar, [&] { toolbar->AdoptSavedPreset(edited, saved); });
+            RunUserAction("BrowserToolbarPreset saved as", toolbar, [&] { toolbar->PopupSaveOk(edited, saved); });
     });
 }
 
@@ -420,6 +510,7 @@ void BrowserToolbarPreset::AdoptSavedPreset(PresetData preset, const PresetDataI
     preset.mId = saved;
     mPresetManager->SetCurrentPreset(preset, mPresetManager->GetPresetSavePath(saved), 0);
     UpdateDisplay();
+    EmitSignal("SaveDone");
 }
 
 void BrowserToolbarPreset::AskToSaveOpeningPreset()
@@ -465,19 +556,45 @@ void BrowserToolbarPreset::SaveCurrentPreset()
     if (!saved.mOk)
         OpenMessagePopup("Error", "The preset could not be saved.", false);
     UpdateDisplay();
+    if (saved.mOk)
+        EmitSignal("SaveDone");
 }
 
 void BrowserToolbarPreset::ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries,
                                     void (BrowserToolbarPreset::*choose)(int))
 {
+    ShowEntries(child, entries, [this, choose](int id) { (this->*choose)(id); });
+}
+
+void BrowserToolbarPreset::ShowEntries(const std::string& child, const std::vector<MenuEntry>& entries,
+                                       std::function<void(int)> chosen)
+{
     juce::PopupMenu menu = BuildMenuLevel(entries, {});
     juce::PopupMenu::Options options;
     if (SmartComponent* anchor = FindChild(child, true, 1))
         options = options.withTargetComponent(anchor);
-    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), choose](int id) {
+    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this),
+                                 chosen = std::move(chosen)](int id) {
         if (auto* toolbar = safe.getComponent())
-            RunUserAction("BrowserToolbarPreset menu", toolbar, [&] { (toolbar->*choose)(id); });
+            RunUserAction("BrowserToolbarPreset menu", toolbar, [&] { chosen(id); });
     });
+}
+
+juce::Component* BrowserToolbarPreset::FindResultList() const
+{
+    return FindInEditor<PresetBrowserResultList>();
+}
+
+std::vector<std::string> BrowserToolbarPreset::SelectedResultPaths() const
+{
+    const PresetBrowserResultList* list = FindInEditor<PresetBrowserResultList>();
+    return list != nullptr ? list->SelectedPaths() : std::vector<std::string>{};
+}
+
+void BrowserToolbarPreset::SearchInBrowser(const std::string& text)
+{
+    if (PresetBrowser* page = FindInEditor<PresetBrowser>())
+        page->Search(text);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

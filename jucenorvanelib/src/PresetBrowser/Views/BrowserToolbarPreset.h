@@ -27,18 +27,28 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class UIBuilder;
 }
 
+namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers {
+class PresetPopupMenu;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
 // name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited;
 // "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the neighbouring preset of the browser's
 // result (a burst of clicks loads once, at its end); "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
-// "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Settings" the
+// "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Preset" the
+// nested menu of every preset by bank and type; "Toolbar_Preset_Settings" the
 // settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About, then the in-house
 // modes the maker's marker files switch on: the sound-designer mode, its window, the tour editor
-// and the debug window; the last two only in an editor with a builder). Every child is
-// optional; Save As opens the editor's preset-save-popup. Menus open without a nested event loop: the chosen
-// entry runs when the menu closes, if the toolbar still exists.
+// and the debug window; the last two only in an editor with a builder); "Toolbar_Preset_Info"
+// the current preset's menu (save, delete, tags, playlists); "Toolbar_banner" shows the
+// instrument's name. Every child is optional (a missing one of the usual five is logged); Save As
+// opens the editor's preset-save-popup. Menus open without a nested event loop: the chosen entry
+// runs when the menu closes, if the toolbar still exists.
+//
+// Signals and slots for the description: see kVoidSignals and the constructor. A load that fails
+// on the loader's thread is told here (the loader's status) and shown in the message popup.
 //
 // Thread: the message thread only.
 class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
@@ -54,6 +64,21 @@ public:
     static constexpr const char* kHeart = "Toolbar_Preset_Heart";
     static constexpr const char* kList = "Toolbar_Preset_List";
     static constexpr const char* kSettings = "Toolbar_Preset_Settings";
+    static constexpr const char* kPresetButton = "Toolbar_Preset_Preset";
+    static constexpr const char* kInfo = "Toolbar_Preset_Info";
+    static constexpr const char* kBanner = "Toolbar_banner";
+    // The loader's statuses (the plug-in's loader reports them from its thread).
+    static constexpr int kLoadPrepared = 0;
+    static constexpr int kLoadFileMissing = 1;
+    static constexpr int kLoadNotLoadable = 2;
+    static constexpr const char* kMissingText = "The preset can't be found.";
+    static constexpr const char* kMissingButtonText = "Missing mandatory button in toolbar. ";
+    // The signals without arguments the toolbar emits (registered by the constructor, in this order).
+    static constexpr const char* kVoidSignals[] = {
+        "LoadAnyPreset",     "LoadPreset",    "LoadPresetMulti", "StartLoadPresetMulti", "StopLoadPresetMulti",
+        "StartLoadPreset",   "StopLoadPreset", "OpenAbout",      "ImportSuccessful",     "SaveDone",
+        "TutoClicked",       "ZoomIn",        "ZoomOut",         "PresetLoadedAllDone",  "DeletePreset",
+        "DeletePlaylistPreset", "CreateNewPlaylist", "PresetSelectedInToolbar"};
     // How often the edited mark is checked: edits reach the preset manager from many places.
     static constexpr int kEditCheckMs = 250;
     // Previous and next step the shown preset at once and load once the clicks pause this long, so
@@ -61,6 +86,30 @@ public:
     static constexpr int kStepLoadMs = 10;
     static constexpr int kEditCheckTimer = 0;
     static constexpr int kStepLoadTimer = 1;
+    // What the element's attributes set.
+    struct Options
+    {
+        // The exchange files the import offers besides playlist archives ("extension"), and the
+        // backup files it recognises ("backup-extension"); without the dot.
+        std::string mExtension;
+        std::string mBackupExtension;
+        // Read by toolbars that delete from their own list.
+        bool mInlineDelete = false;
+        // The settings menu's save, import and export entries.
+        bool mEnableSave = true;
+        // An import chooses the imported banks in the browser's bank filter.
+        bool mUpdateFiltersAfterImport = true;
+        // The preset menu's "Add To Playlist" (the description's IS_USING_PLAYLISTS).
+        bool mUsePlaylists = true;
+        // Previous and next load once the clicks pause this long.
+        int mPresetLoadDelayMs = kStepLoadMs;
+        // The nested preset menu ("Toolbar_Preset_Preset"): subtypes under the types (all, or
+        // those listed), the types' own order, the characteristic groups it lists.
+        bool mPopupShowSubtype = false;
+        std::vector<std::string> mPopupSubtypeTypes;
+        bool mPopupPreserveTypeOrder = true;
+        std::string mPopupShownCharacteristics;
+    };
 
     // One entry of a menu: id 0 is a separator; an entry with a sub-menu name goes into that
     // sub-menu (made where its first entry comes).
@@ -90,6 +139,12 @@ public:
         kTutorials = 19,
         kImport = 20,
         kExportPreset = 21,
+        kDeletePreset = 22,
+        kNewPlaylist = 23,
+        // Tag entries of the preset menu: this id and up, one per tag in the order of TagEntries.
+        kFirstTagId = 2000,
+        // "Add To Playlist" entries: this id and up, one per playlist of PlaylistNames.
+        kFirstPlaylistId = 3000,
         // "Export Bank" entries: this id and up, one per bank in the order of ExportableBanks.
         kFirstExportBankId = 1000,
     };
@@ -99,17 +154,61 @@ public:
     static constexpr const char* kOpenTutoEditorWindowText = "Open Tuto Editor Window ";
     static constexpr const char* kOpeningTitle = "Default Preset";
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
+    static constexpr const char* kSaveSoundDesignText = "Save (SD)";
 
     BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager);
+    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options);
     ~BrowserToolbarPreset() override;
 
+    void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    // Ctrl+L likes or unlikes, Up and Down step, Ctrl+1..9 tag the result list's selection.
+    bool keyPressed(const juce::KeyPress& key) override;
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override;
-    // Signal "ImportSuccessful": the user closed the message that ends an import ("TutoClicked",
-    // the settings menu's "Tutorials" and the welcome's "Yes", is made by the constructor).
-    bool RegisterSignalImpl(const std::string& name) override;
+    // Every part of a multi preset is in: "PresetLoadedAllDone".
+    void OnPresetLoadingEnded() override;
+    // A part was edited or renamed: the name shows it and the name signals tell it.
+    void OnFocusedPresetChanged(const PresetDataId& id, int slot, int childIndex) override;
+
+    const Options& GetOptions() const { return mOptions; }
+    Pickers::PresetPopupMenu* GetPresetPopupMenu() const { return mPopupMenu.get(); }
+    // The loader's report on a load it ran on its thread: a preset that could not be found or
+    // read is shown in the message popup (while the toolbar is visible) and ends the load.
+    void OnPresetLoadStatus(int status);
+    // "ChangeCurrentPresetName" (or "...MultiName" for a multi preset) with the shown name.
+    void EmitPresetName();
+    bool IsCurrentPresetPlaylistPreset() const;
+    void UpdateBanner();
+    // Whether the usual children (name, previous, next, heart, settings) are there; logs
+    // kMissingButtonText when one is not.
+    bool IsMandatoryButtonsDefined() const;
+    // "Save" with 1; when nothing in the description listens, the toolbar saves itself.
+    void RequestSave();
+    // The save dialog saved the preset as saved: it becomes the one played, and "SaveDone".
+    void PopupSaveOk(const PresetData& preset, const PresetDataId& saved);
+    // The save dialog went: previous and next are released.
+    void PopupSaveClosed();
+    // Asked before stepping: true when a derived toolbar stepped itself.
+    virtual bool NextPresetHook() { return false; }
+    virtual bool PreviousPresetHook() { return false; }
+    // A backup file picked for import; this toolbar cannot restore one (false, its message shown).
+    virtual bool ImportBackupFile(const std::string& path);
+    // The browser page searches for text (nothing while the browser knows no names).
+    void SearchInBrowser(const std::string& text);
+    // Shows the browser's pending preset as the one stepped to and loads it after the delay.
+    void ShowSelectedPreset();
+    // The menu of one preset the info child opens (for the current preset): save, delete, the
+    // tags (ticked when a target preset holds one), "Add To Playlist". Choices act on the preset
+    // the menu was built for, whatever is current by then.
+    std::vector<MenuEntry> PresetInfoEntries(const PresetDataId& preset) const;
+    void ChoosePresetInfo(int id, const PresetDataId& preset);
+    // The files a tag or playlist entry acts on: the result list's selection when it holds
+    // several rows, else the preset's own file.
+    std::vector<std::string> GetTargetPresetPaths(const PresetDataId& preset) const;
+    // The nested preset menu's answer (an index of its entries; 0: dismissed).
+    void ChoosePopupPreset(int result);
 
     // The text the name label shows.
     std::string GetShownName() const { return mShownName; }
@@ -155,8 +254,26 @@ public:
 
 private:
     void timerCallback(int timerId) override;
+    void CreateSignalsAndSlots();
+    void EmitSignal(const std::string& name) const;
+    // Loads the preset at path on the loader ("StartLoadPreset" first).
+    void StartLoad(const std::string& path);
+    void OpenPresetList();
+    void OpenPresetInfoMenu();
+    void AddTagEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const;
+    void AddPlaylistEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const;
+    // Asks, then deletes exactly that preset's file (unless the description takes the delete over).
+    void DeletePresetAsked(const PresetDataId& preset);
+    void SetPreviousNextToggles(bool on);
     void Step(int direction);
-    void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries, void (BrowserToolbarPreset::*choose)(int));
+    void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries,
+                  void (BrowserToolbarPreset::*choose)(int));
+    // Shows entries below the named child; chosen hears the id (0: dismissed) if the toolbar lives.
+    void ShowEntries(const std::string& child, const std::vector<MenuEntry>& entries, std::function<void(int)> chosen);
+    // The result list of the editor's browser page; null without one.
+    juce::Component* FindResultList() const;
+    // The selection of that list as files, empty without a list.
+    std::vector<std::string> SelectedResultPaths() const;
     void SaveCurrentPreset();
     void OpenSaveDialog();
     // The preset saved as becomes the one played: the name shows it, and the next Save writes it,
@@ -189,6 +306,15 @@ private:
     T* FindInEditor() const;
 
     IPresetManager* mPresetManager;
+    Options mOptions;
+    std::unique_ptr<Pickers::PresetPopupMenu> mPopupMenu;
+    std::map<std::string, boost::signals2::signal<void()>*> mVoidSignals;
+    boost::signals2::signal<void(int)>* mSave = nullptr;
+    boost::signals2::signal<void(int)>* mIsPlaylistPreset = nullptr;
+    boost::signals2::signal<void(int)>* mIsPreviewMode = nullptr;
+    boost::signals2::signal<void(int)>* mIsStandalone = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mPresetNameChanged = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mMultiPresetNameChanged = nullptr;
     std::map<std::string, std::function<void()>> mClickHandlers;
     std::vector<DeclarativeUI::SmartComponent*> mBoundChildren;
     std::string mShownName;
@@ -197,8 +323,6 @@ private:
     std::unique_ptr<Dialogs::IFileChooser> mChooser;
     // The playlist archives' importer; its worker ends with the toolbar.
     std::unique_ptr<PlaylistController> mPlaylistImporter;
-    boost::signals2::signal<void()>* mImportSuccessful = nullptr;
-    boost::signals2::signal<void()>* mTutoClicked = nullptr;
     juce::File mExchangeFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
 };
 

@@ -22,9 +22,20 @@ namespace {
 using MenuEntry = BrowserToolbarPreset::MenuEntry;
 
 constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
-// Exchange archives and presets carry no fixed extension; playlist archives do.
+// Exchange archives and presets carry no fixed extension unless the description names one;
+// playlist archives do.
 constexpr const char* kExchangePattern = "*";
-constexpr const char* kImportPatterns = "*.nplst;*";
+
+// What the import dialog offers: playlist archives, then the description's exchange and backup
+// files, or any file when it names no extension.
+std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options)
+{
+    std::string patterns = std::string("*") + BrowserToolbarPreset::kPlaylistExtension;
+    for (const std::string* extension : {&options.mExtension, &options.mBackupExtension})
+        if (!extension->empty())
+            patterns += ";*." + *extension;
+    return options.mExtension.empty() ? patterns + ";*" : patterns;
+}
 
 PresetBrowserController& RequireBrowser(IPresetManager* manager)
 {
@@ -40,14 +51,6 @@ bool IsHostKind(std::int32_t instrument)
 }
 
 } // namespace
-
-bool BrowserToolbarPreset::RegisterSignalImpl(const std::string& name)
-{
-    if (name != "ImportSuccessful")
-        return SmartComponent::RegisterSignalImpl(name);
-    mImportSuccessful = CreateSignal<void()>(name);
-    return true;
-}
 
 std::string BrowserToolbarPreset::MakeExportTimeStamp(juce::Time time)
 {
@@ -209,7 +212,8 @@ void BrowserToolbarPreset::Import()
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     const Dialogs::IFileChooser::OpenRequest request{"Import", mExchangeFolder.getFullPathName().toStdString(),
-                                                     kImportPatterns, mPresetManager->IsSoundDesignModeEnabled()};
+                                                     ToolbarImportPatterns(mOptions),
+                                                     mPresetManager->IsSoundDesignModeEnabled()};
     mChooser->ChooseFilesToOpen(request, [safe](const std::vector<std::string>& paths) {
         BrowserToolbarPreset* self = safe.getComponent();
         if (self == nullptr)
@@ -279,7 +283,7 @@ void BrowserToolbarPreset::FinishImport(bool allOk)
     mMessagePopup->SetMessage("Presets imported successfully.");
     mMessagePopup->SetButton(0, "Ok", [safe] {
         if (BrowserToolbarPreset* toolbar = safe.getComponent())
-            DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset ImportSuccessful", toolbar->mImportSuccessful);
+            toolbar->EmitSignal("ImportSuccessful");
         return true;
     }, true, true);
     mMessagePopup->Show();
@@ -297,6 +301,9 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
         ShowExchangeError(Dialogs::MessageKind::Info, "The Sysex file could not be converted.");
         return false;
     }
+    if (!mOptions.mBackupExtension.empty() && file.getFileExtension().substring(1).equalsIgnoreCase(
+                                                  juce::String::fromUTF8(mOptions.mBackupExtension.c_str())))
+        return ImportBackupFile(path);
     std::vector<PresetData> imported;
     std::vector<PresetDataId> failed;
     try
@@ -316,7 +323,7 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
         return false;
     }
     PresetBrowserController& browser = RequireBrowser(mPresetManager);
-    if (!imported.empty())
+    if (!imported.empty() && mOptions.mUpdateFiltersAfterImport)
     {
         // The browser shows what came in: its banks chosen.
         std::vector<std::string> banks;
@@ -324,6 +331,9 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
             if (std::find(banks.begin(), banks.end(), preset.mId.mBank) == banks.end())
                 banks.push_back(preset.mId.mBank);
         browser.GetBanksFilter().SetSelectedItems(banks, true);
+    }
+    if (!imported.empty())
+    {
         if (imported.size() == 1)
         {
             const std::int32_t current = mPresetManager->mCurrentPreset.mId.mInstrument;
@@ -346,11 +356,18 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
         const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
         mMessagePopup->SetButton(0, "Ok", [safe] {
             if (BrowserToolbarPreset* toolbar = safe.getComponent())
-                DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset ImportSuccessful", toolbar->mImportSuccessful);
+                toolbar->EmitSignal("ImportSuccessful");
             return true;
         }, true, true);
     }
     browser.filterPresetList(true, true);
+    return false;
+}
+
+bool BrowserToolbarPreset::ImportBackupFile(const std::string& path)
+{
+    // The wait note would otherwise stay on screen with no way to close it.
+    ShowExchangeError(Dialogs::MessageKind::Info, "This file type cannot be imported: " + path);
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/ResultListHeaderPreferences.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -91,6 +92,13 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     mCount = FindChild(kCountName, true, 1);
     if (mHeader == nullptr)
         BindHeader();
+    if (mHeader != nullptr)
+        ResultListHeaderPreferences::Restore(
+            mPresetManager, *mHeader, [this](bool on) { ShowView(on ? View::Liked : View::AllSounds); },
+            [this](bool on) {
+                if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+                    browser->GetModel().mSettings.mFeaturedOrder = on;
+            });
     if (mSearchBar != nullptr)
         mSearchBar->SetHandlers({[this](const std::string& text) { Search(text); },
                                  [this] {
@@ -358,18 +366,23 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
     ShowResults();
 }
 
-void PresetBrowser::OnColumnOptionSelected(std::size_t, std::size_t, bool)
+void PresetBrowser::OnColumnOptionSelected(std::size_t column, std::size_t option, bool)
 {
-    // The sort that follows an option's choice does the work.
+    // The sort that follows an option's choice does the work; the choice is kept for the next run.
+    if (column == static_cast<std::size_t>(ResultListHeaderPreferences::kKeptColumn))
+        ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kColumn2Type,
+                                           static_cast<double>(option));
 }
 
 void PresetBrowser::OnFavoritesToggled(bool on)
 {
+    ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kFavorites, on ? 1.0 : 0.0);
     ShowView(on ? View::Liked : View::AllSounds);
 }
 
 void PresetBrowser::OnFeaturedToggled(bool on)
 {
+    ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kFeatured, on ? 1.0 : 0.0);
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;

@@ -29,6 +29,10 @@
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 
 #include <XMLUtils.h>
+#include <stlutils/StringUtils.h>
+#include <xml_tools.h>
+
+#include <limits>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Creators {
 
@@ -142,9 +146,47 @@ std::unique_ptr<DeclarativeUI::SmartComponent> InfoViewer(const DeclarativeUI::C
                                               PresetInfoViewer::Options{EditableCharacteristicsOf(request)});
 }
 
+namespace {
+
+// The attributes of "browser_toolbar_preset". The extensions and the strict "inline-delete" are
+// read from the element alone; the rest also from its style, the booleans also as numeric constants.
+BrowserToolbarPreset::Options ReadToolbarOptions(const DeclarativeUI::ComponentRequest& request)
+{
+    DeclarativeUI::SShared& shared = request.builder.GetContext();
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&request.node);
+    const ConstantsHashMap& numbers = shared.GetNumericConstants();
+    BrowserToolbarPreset::Options options;
+    options.mExtension = XMLUtils::GetStringAttribute(shared, "extension", &request.node, nullptr, "");
+    options.mBackupExtension = XMLUtils::GetStringAttribute(shared, "backup-extension", &request.node, style, "");
+    if (const auto* inlineDelete = XMLUtils::FindAttributeOrStyle("inline-delete", &request.node, nullptr))
+        options.mInlineDelete = ParseXmlBool(inlineDelete->value(), request.name, "inline-delete");
+    const auto flag = [&](const char* name, bool absent) {
+        return XMLUtils::GetBoolAttributeValue(name, &request.node, style, absent, numbers);
+    };
+    options.mEnableSave = flag("enable-save", options.mEnableSave);
+    options.mUpdateFiltersAfterImport = flag("update-filters-after-import", options.mUpdateFiltersAfterImport);
+    options.mPopupShowSubtype = flag("popup-show-subtype", options.mPopupShowSubtype);
+    options.mPopupPreserveTypeOrder = flag("popup-preserve-type-order", options.mPopupPreserveTypeOrder);
+    options.mPopupShownCharacteristics =
+        XMLUtils::GetStringAttribute(shared, "popup-shown-characs", &request.node, style, "");
+    const std::string subtypeTypes =
+        XMLUtils::GetStringAttribute(shared, "popup-show-subtype-for-types", &request.node, style, "");
+    stlutils::SplitString(subtypeTypes, options.mPopupSubtypeTypes, ",");
+    options.mPresetLoadDelayMs =
+        XMLUtils::GetAttributeValue<int>("preset-load-delay", &request.node, style, numbers, options.mPresetLoadDelayMs,
+                                         std::numeric_limits<int>::max());
+    // Playlists are on unless the description's constant says otherwise (only 1 keeps them).
+    const auto playlists = numbers.find("IS_USING_PLAYLISTS");
+    options.mUsePlaylists = playlists == numbers.end() || playlists->second == 1.0;
+    return options;
+}
+
+} // namespace
+
 std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::ComponentRequest& request)
 {
-    return std::make_unique<BrowserToolbarPreset>(request.name, request.builder.GetPresetManager());
+    return std::make_unique<BrowserToolbarPreset>(request.name, request.builder.GetPresetManager(),
+                                                  ReadToolbarOptions(request));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> TagsList(const DeclarativeUI::ComponentRequest& request)

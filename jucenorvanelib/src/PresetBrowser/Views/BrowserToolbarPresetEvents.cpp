@@ -1,0 +1,262 @@
+// The preset toolbar's signals and slots, what it does when the preset manager or the loader
+// reports, its keys and the nested preset menu of its preset button.
+
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+
+#include "DeclarativeUI/SignalSlotOwner.h"
+#include "Dialogs/MessagePopup.h"
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ButtonBase.h"
+
+#include <CLog.h>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+// The message a load that could not read its preset shows: the file may come from a newer version.
+std::string ToolbarVersionMessage()
+{
+    return "This preset can't be opened in this version of " + GetInstrumentName(ThisInstrumentId, false) +
+           ".\nPlease update to the latest version.";
+}
+
+} // namespace
+
+void BrowserToolbarPreset::CreateSignalsAndSlots()
+{
+    for (const char* name : kVoidSignals)
+        mVoidSignals[name] = CreateSignal<void()>(name);
+    CreateSignal<void(int)>("CustomItemClicked");
+    mIsPlaylistPreset = CreateSignal<void(int)>("IsPlaylistPreset");
+    mIsPreviewMode = CreateSignal<void(int)>("IsPreviewMode");
+    mSave = CreateSignal<void(int)>("Save");
+    mIsStandalone = CreateSignal<void(int)>("IsStandalone");
+    mPresetNameChanged = CreateSignal<void(const std::string&)>("ChangeCurrentPresetName");
+    mMultiPresetNameChanged = CreateSignal<void(const std::string&)>("ChangeCurrentPresetMultiName");
+
+    // Every slot runs behind the guard of a user action: a failure shows, it never leaves the call.
+    const auto guarded = [this](const char* where, std::function<void()> work) {
+        return [this, where, work = std::move(work)] { RunUserAction(where, this, work); };
+    };
+    CreateSlot<void()>("ResultListChanged", [] {});
+    CreateSlot<void()>("Save", guarded("BrowserToolbarPreset Save", [this] { SaveCurrentPreset(); }));
+    CreateSlot<void()>("SaveAs", guarded("BrowserToolbarPreset SaveAs", [this] { OpenSaveDialog(); }));
+    CreateSlot<void()>("OpenSettingsMenu", guarded("BrowserToolbarPreset OpenSettingsMenu", [this] {
+                           ShowMenu(kSettings, SettingsEntries(), &BrowserToolbarPreset::ChooseSetting);
+                       }));
+    CreateSlot<void()>("PresetInfoMenuClicked",
+                       guarded("BrowserToolbarPreset PresetInfoMenuClicked", [this] { OpenPresetInfoMenu(); }));
+    CreateSlot<void()>("FocusToolbar", guarded("BrowserToolbarPreset FocusToolbar", [this] {
+                           // The preset name first, the toolbar itself when the name cannot take it.
+                           SmartComponent* target = FindChild(kPresetButton, true, 1);
+                           if (target == nullptr || !target->getWantsKeyboardFocus())
+                               target = this;
+                           target->grabKeyboardFocus();
+                       }));
+    CreateSlot<void()>("ConvertSingleToMulti", guarded("BrowserToolbarPreset ConvertSingleToMulti", [this] {
+                           if (mPresetManager != nullptr)
+                               mPresetManager->ConvertCurrentEditedPresetFromSingleToMulti(true);
+                       }));
+    CreateSlot<void()>("ConvertSingleToMultiWithoutDuplicatingChild",
+                       guarded("BrowserToolbarPreset ConvertSingleToMultiWithoutDuplicatingChild", [this] {
+                           if (mPresetManager != nullptr)
+                               mPresetManager->ConvertCurrentEditedPresetFromSingleToMulti(false);
+                       }));
+    CreateSlot<void()>("ConvertMultiToSingle", guarded("BrowserToolbarPreset ConvertMultiToSingle", [this] {
+                           if (mPresetManager != nullptr)
+                               mPresetManager->ConvertCurrentEditedPresetFromMultiToSingle();
+                       }));
+    CreateSlot<void(int)>("LoadPreviousOrNextPreset", [this](int next) {
+        RunUserAction("BrowserToolbarPreset LoadPreviousOrNextPreset", this, [&] { Step(next != 0 ? 1 : -1); });
+    });
+    CreateSlot<void(const std::string&, int)>("NewPresetToLoad", [this](const std::string& path, int part) {
+        RunUserAction("BrowserToolbarPreset NewPresetToLoad", this, [&] {
+            if (path.empty())
+                return;
+            if (part != 0)
+                NORVANE_LOG("preset", CLog::Notice, "NewPresetToLoad: part ", part, " is loaded as the whole preset");
+            StartLoad(path);
+        });
+    });
+}
+
+void BrowserToolbarPreset::EmitSignal(const std::string& name) const
+{
+    if (const auto found = mVoidSignals.find(name); found != mVoidSignals.end())
+        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset signal", found->second);
+}
+
+void BrowserToolbarPreset::StartLoad(const std::string& path)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    EmitSignal("StartLoadPreset");
+    browser->LoadPresetFromPath(true, 0, path, 3);
+}
+
+void BrowserToolbarPreset::SetPreviousNextToggles(bool on)
+{
+    for (const char* child : {kPrevious, kNext})
+        if (auto* button = dynamic_cast<Widgets::ButtonBase*>(FindChild(child, true, 1)))
+            if (button->GetToggleState() != on)
+                button->SetToggleState(on);
+}
+
+void BrowserToolbarPreset::OnPresetLoadStatus(int status)
+{
+    if (status == kLoadPrepared)
+    {
+        SetPreviousNextToggles(false);
+        return;
+    }
+    // The load is over: whatever waits for its end stops waiting.
+    EmitSignal("StopLoadPreset");
+    NORVANE_LOG("preset", CLog::Error, "The preset could not be loaded, status ", status);
+    // A hidden toolbar (another slot's) stays silent.
+    if (!isVisible() || mMessagePopup == nullptr)
+        return;
+    const std::string message = status == kLoadFileMissing   ? std::string(kMissingText)
+                                : status == kLoadNotLoadable ? ToolbarVersionMessage()
+                                                             : std::string();
+    if (message.empty())
+        return;
+    mMessagePopup->Reset(Dialogs::MessageKind::Error);
+    if (SmartComponent* title = mMessagePopup->GetTitleComponent())
+        title->SetText("Error");
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->Show();
+}
+
+void BrowserToolbarPreset::OnPresetLoadingEnded()
+{
+    RunUserAction("BrowserToolbarPreset all loaded", nullptr, [&] { EmitSignal("PresetLoadedAllDone"); });
+}
+
+void BrowserToolbarPreset::OnFocusedPresetChanged(const PresetDataId&, int, int)
+{
+    RunUserAction("BrowserToolbarPreset name changed", nullptr, [&] {
+        const std::string before = mShownName;
+        UpdateDisplay();
+        // Renaming to the same text tells nobody.
+        if (mShownName != before)
+            EmitPresetName();
+    });
+}
+
+void BrowserToolbarPreset::EmitPresetName()
+{
+    if (mPresetManager == nullptr)
+        return;
+    const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
+    const std::string text = id.mName + (mPresetManager->mModified ? std::string(ModifiedMark) : std::string());
+    DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset name", id.mMode != 0 ? mMultiPresetNameChanged
+                                                                                   : mPresetNameChanged,
+                                         text);
+}
+
+bool BrowserToolbarPreset::IsCurrentPresetPlaylistPreset() const
+{
+    return mPresetManager != nullptr && mPresetManager->mCurrentPreset.mId.mPlaylistPreset != 0;
+}
+
+void BrowserToolbarPreset::UpdateBanner()
+{
+    if (SmartComponent* banner = FindChild(kBanner, true, 1))
+        banner->SetText(GetInstrumentName(ThisInstrumentId, false));
+}
+
+bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
+{
+    const juce::ModifierKeys modifiers = key.getModifiers();
+    const bool command = modifiers.isCommandDown() && !modifiers.isAltDown();
+    bool used = false;
+    RunUserAction("BrowserToolbarPreset key", this, [&] {
+        const juce::juce_wchar character = key.getTextCharacter();
+        if (command && (character == 'l' || character == 'L' || key.getKeyCode() == 'L'))
+        {
+            Click(kHeart);
+            used = true;
+        }
+        else if (key.getKeyCode() == juce::KeyPress::upKey || key.getKeyCode() == juce::KeyPress::downKey)
+        {
+            Step(key.getKeyCode() == juce::KeyPress::upKey ? -1 : 1);
+            used = true;
+        }
+        else if (command && key.getKeyCode() >= '1' && key.getKeyCode() <= '9')
+        {
+            // The tags act on the result list's selection.
+            if (juce::Component* list = FindResultList())
+                list->keyPressed(key);
+            used = true;
+        }
+    });
+    return used || juce::Component::keyPressed(key);
+}
+
+void BrowserToolbarPreset::RequestSave()
+{
+    // A description that does not take the request over leaves the save to the toolbar.
+    if (mSave == nullptr || mSave->empty())
+        return SaveCurrentPreset();
+    DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset Save", mSave, 1);
+}
+
+void BrowserToolbarPreset::PopupSaveOk(const PresetData& preset, const PresetDataId& saved)
+{
+    AdoptSavedPreset(preset, saved);
+}
+
+void BrowserToolbarPreset::PopupSaveClosed()
+{
+    SetPreviousNextToggles(false);
+}
+
+void BrowserToolbarPreset::OpenPresetList()
+{
+    if (mPopupMenu == nullptr)
+        return;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    mPopupMenu->SetSelectedPreset(mPresetManager->mCurrentPreset.mId);
+    auto* button = dynamic_cast<Widgets::ButtonBase*>(FindChild(kPresetButton, true, 1));
+    if (button != nullptr)
+        button->SetToggleState(true);
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    mPopupMenu->ShowAsync(Pickers::PresetPopupMenu::kAllPacks, FindChild(kPresetButton, true, 1), [safe](int chosen) {
+        if (BrowserToolbarPreset* toolbar = safe.getComponent())
+            RunUserAction("BrowserToolbarPreset preset menu", toolbar, [&] { toolbar->ChoosePopupPreset(chosen); });
+    });
+}
+
+void BrowserToolbarPreset::ChoosePopupPreset(int result)
+{
+    if (auto* button = dynamic_cast<Widgets::ButtonBase*>(FindChild(kPresetButton, true, 1)))
+        button->SetToggleState(false);
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (result <= 0 || browser == nullptr || mPopupMenu == nullptr)
+        return;
+    const PresetDataId chosen = mPopupMenu->GetSelectedPreset();
+    const std::string path = browser->GetPresetTargetPath(chosen);
+    if (path.empty())
+        return;
+    // A preset the result lists is only selected there; another one clears the filters first.
+    const std::vector<PresetResultRow>& rows = browser->GetResultRows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const PresetResultRow& r) { return r.mPath == path; });
+    if (row == rows.end())
+    {
+        browser->ClearFilters(true);
+        EmitSignal("PresetSelectedInToolbar");
+        mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    }
+    if (SmartComponent* label = FindChild(kNameLabel, true, 1))
+        label->SetText(chosen.mName);
+    StartLoad(path);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,608 @@
+// The preset toolbar over a real preset database: what its element's attributes change, its
+// signals and slots, how a load that fails on the loader's thread is told, and the menu of the
+// current preset (delete, tags, playlists); and the result-list header's choices that the
+// preferences keep from one run to the next.
+#include "ui/MessagePopupSnippet.h"
+#include "ui/OpenGLViewTestSupport.h"
+#include "ui/builder/UIBuilderTestSupport.h"
+
+#include "Dialogs/MessagePopup.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetLoader.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/Views/ResultListHeaderPreferences.h"
+#include "UserPresets/PlaylistController.h"
+#include "Widgets/Button.h"
+#include "Widgets/ButtonBase.h"
+#include "FixturePresetTree.h"
+#include "PresetManagerTestSupport.h"
+#include "TempFolder.h"
+#include "UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace UIBuilderTest;
+using Norvane::JuceNorvaneLib::IPresetManager;
+using Norvane::JuceNorvaneLib::PresetData;
+using Norvane::JuceNorvaneLib::PresetDataId;
+using Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using Toolbar = Views::BrowserToolbarPreset;
+using Strings = std::vector<std::string>;
+
+// Stands in for the plug-in's loader, which loads on its own thread and tells how each load ended.
+class ReportingLoader final : public Norvane::JuceNorvaneLib::PresetLoader
+{
+public:
+    using PresetLoader::PresetLoader;
+    void SetStatusListener(std::function<void(int)> listener) override { mListener = std::move(listener); }
+    std::function<void(int)> mListener;
+};
+
+class ToolbarPresets final : public IPresetManager
+{
+public:
+    ToolbarPresets() : IPresetManager(nullptr)
+    {
+        auto loader = std::make_unique<ReportingLoader>(*this);
+        mLoader = loader.get();
+        mPresetLoader = std::move(loader);
+    }
+    bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+    PresetData GetCurrentEditedPresetData() override { return mCurrentPreset; }
+    std::optional<double> GetPreference(const std::string& key) override
+    {
+        const auto found = mPreferences.find(key);
+        return found == mPreferences.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+    void SetPreference(const std::string& key, double value) override { mPreferences[key] = value; }
+    bool mSoundDesign = false;
+    std::map<std::string, double> mPreferences;
+    ReportingLoader* mLoader = nullptr;
+};
+
+// The real browser; a load reads the file on "the loader's thread" and reports as the plug-in's does.
+class ReportingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController
+{
+public:
+    using PresetBrowserController::PresetBrowserController;
+    Strings mLoads;
+    ToolbarPresets* mPresets = nullptr;
+
+protected:
+    void RequestLoad(const std::string& path) override
+    {
+        mLoads.push_back(path);
+        if (mPresets != nullptr && mPresets->mLoader->mListener)
+            mPresets->mLoader->mListener(std::filesystem::exists(path) ? 0 : 1);
+    }
+};
+
+// Answers the import dialog with the given files and keeps what it was asked.
+class ImportChooser final : public Norvane::JuceNorvaneLib::Dialogs::IFileChooser
+{
+public:
+    void ChooseFilesToOpen(const OpenRequest& request, AnswerMany answer) override
+    {
+        mPatterns.push_back(request.mPattern);
+        answer(mAnswer);
+    }
+    void ChooseFileToSave(const std::string&, const std::string&, const std::string&, Answer answer) override
+    {
+        answer({});
+    }
+    Strings mAnswer;
+    Strings mPatterns;
+};
+
+std::string ToolbarElement(const std::string& attributes)
+{
+    return R"(<browser_toolbar_preset title="PresetToolbar" x="0" y="310" w="600" h="26")" + attributes + ">"
+           R"(<button title="Toolbar_Preset_Previous" x="0" w="26" h="26" text="&lt;"/>)"
+           R"(<button title="Toolbar_Preset_Next" x="30" w="26" h="26" text="&gt;"/>)"
+           R"(<label title="Toolbar_Preset_Name" x="64" w="300" h="26" text-color="FFFFFFFF"/>)"
+           R"(<button title="Toolbar_Preset_Heart" x="370" w="50" h="26" text="Like" text-active="Liked"/>)"
+           R"(<button title="Toolbar_Preset_Settings" x="430" w="50" h="26" text="Settings"/>)"
+           R"(<label title="Toolbar_banner" x="490" w="100" h="26" text-color="FFFFFFFF"/>)"
+           R"(</browser_toolbar_preset>)";
+}
+
+// The browser page with its result list and the list's header (three sort columns, the third
+// with a choice of content, and the two toggles).
+std::string PageWithHeaderElement()
+{
+    const std::string look =
+        R"( title-color="FFFFFFFF" header-color="FFFFFFFF" bar-color="FFFFFFFF" font="DejaVu Sans" fontsize-title="12")"
+        R"( fontsize="11" scrollbar-width="4" row-height="20" bg-hover-color="FF0000C0" bg-active-color="FF00C000")"
+        R"( text-color="FFC0C0C0" text-hover-color="FFFFFF00" text-active-color="FFFFFFFF" text-color-grey="FF808080")";
+    std::string header =
+        R"(<presetbrowserresultlistheader title="PRL Header" x="10" y="36" w="580" h="20")" + look + ">";
+    for (int n = 1; n <= 3; ++n)
+        header += R"(<button title="PRL Header Sort Button )" + std::to_string(n) + R"(" x=")" +
+                  std::to_string(100 * n) + R"(" y="0" w="20" h="20" text="^"/>)";
+    header += R"(<button title="PRL Header Sel Button 3" x="400" y="0" w="20" h="20" text="v"/>)"
+              R"(<button title="PRL Header Favorites Button" x="0" y="0" w="20" h="20" text="F"/>)"
+              R"(<button title="PRL Header Featured Button" x="40" y="0" w="20" h="20" text="*"/>)"
+              "</presetbrowserresultlistheader>";
+    return R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="300" bg-color="FF16181C">)" + header +
+           R"(<presetbrowserresultlist title="PRL Body" x="10" y="60" w="580" h="220")" + look + "/></presetbrowser>";
+}
+
+class PresetToolbar : public BuilderFixture
+{
+protected:
+    PresetToolbar()
+    {
+        Write({.bank = "Pads", .name = "Warm Pad", .type = "Pad"});
+        Write({.bank = "Basses", .name = "Deep Bass", .type = "Bass"});
+        Write({.kind = "User", .bank = "Mine", .name = "My Lead", .type = "Lead"});
+        auto browser = std::make_unique<ReportingBrowser>(
+            mPresetsRoot + "/db.db3", &mPresets, Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        browser->mPresets = &mPresets;
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+        mPresets.mPresetsRoot = mPresetsRoot;
+    }
+    ~PresetToolbar() override
+    {
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+    }
+    void Write(TestSupport::FixturePreset preset)
+    {
+        TestSupport::WriteFixturePreset(mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true),
+                                        preset);
+    }
+    // The toolbar with those attributes and the message popup; constants go before the components.
+    bool Build(const std::string& attributes, const std::string& constants = "", const std::string& more = "")
+    {
+        const std::string components = more + ToolbarElement(attributes) + UiTest::kMessagePopupDescription;
+        const std::string path = mFolder.Write("Toolbar_gui.xml", Description(components, "", constants));
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
+        const bool built = mPresetBuilder->BuildUI(path, "", "", false, nullptr);
+        mBrowser->filterPresetList(true, true);
+        if (built)
+            Message().setVisible(false);
+        return built;
+    }
+    Toolbar& Bar() const { return dynamic_cast<Toolbar&>(*mPresetBuilder->FindComponent("PresetToolbar")); }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(
+            *mPresetBuilder->FindComponent("MessagePopup"));
+    }
+    std::string Shown() const
+    {
+        return Message().isVisible() ? Message().GetMessageComponent()->GetText() : "<hidden>";
+    }
+    // Every emission of the named signals without arguments, in order.
+    void Record(const Strings& names)
+    {
+        for (const std::string& name : names)
+        {
+            SignalInfo info;
+            ASSERT_TRUE(Bar().GetSignal(name, info)) << name;
+            boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([this, name] {
+                mEmitted.push_back(name);
+            });
+        }
+    }
+    // As a load of that row leaves it: the row current in the browser, its preset in the manager.
+    void MakeCurrent(const std::string& name)
+    {
+        const auto& rows = mBrowser->GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+            {
+                const auto row = rows[i];
+                ASSERT_TRUE(mBrowser->SelectPresetAt(static_cast<int>(i)));
+                mBrowser->mLoads.clear();
+                ASSERT_TRUE(PresetData::ReadPresetFile(row.mPath, mPresets.mCurrentPreset, 0));
+                mPresets.mCurrentPreset.mId = row.mId;
+                return;
+            }
+        FAIL() << name;
+    }
+    std::string PathOf(const std::string& name) const
+    {
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mId.mName == name)
+                return row.mPath;
+        return {};
+    }
+    static Strings Texts(const std::vector<Toolbar::MenuEntry>& entries, const std::string& subMenu = "")
+    {
+        Strings texts;
+        for (const auto& entry : entries)
+            if (entry.mId != 0 && entry.mSubMenu == subMenu)
+                texts.push_back(entry.mText + (entry.mTicked ? "*" : "") + (entry.mEnabled ? "" : "(off)"));
+        return texts;
+    }
+    static int IdOf(const std::vector<Toolbar::MenuEntry>& entries, const std::string& text)
+    {
+        for (const auto& entry : entries)
+            if (entry.mText == text)
+                return entry.mId;
+        return 0;
+    }
+
+    TestSupport::TempFolder mPresetFolder;
+    std::string mPresetsRoot = mPresetFolder.MakeFolder("presets");
+    ToolbarPresets mPresets;
+    ReportingBrowser* mBrowser = nullptr;
+    UiTest::ParamStore mStore;
+    std::unique_ptr<PresetBuilder> mPresetBuilder;
+    Strings mEmitted;
+    TestSupport::TempFolder mOutFolder;
+};
+
+TEST_F(PresetToolbar, APresetWhoseFileVanishedBeforeItsLoadSaysSoAndEndsTheLoad)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Record({"StartLoadPreset", "StopLoadPreset"});
+    ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+    mBrowser->mLoads.clear();
+    // The next row's file goes after the list was read, before the load.
+    const std::string next = mBrowser->GetResultRows()[1].mPath;
+    ASSERT_TRUE(std::filesystem::remove(next));
+    Bar().Click(Toolbar::kNext);
+    ASSERT_TRUE(Bar().FlushStepLoad());
+    EXPECT_EQ(mBrowser->mLoads, (Strings{next}));
+    EXPECT_EQ(Shown(), Toolbar::kMissingText);
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(mEmitted, (Strings{"StartLoadPreset", "StopLoadPreset"})) << "the failed load ends";
+
+    // A preset the loader cannot read names the version; a loaded one shows nothing.
+    Message().setVisible(false);
+    Bar().OnPresetLoadStatus(Toolbar::kLoadNotLoadable);
+    EXPECT_EQ(Shown(), "This preset can't be opened in this version of "
+                           + Norvane::JuceNorvaneLib::GetInstrumentName(2, false)
+                           + ".\nPlease update to the latest version.");
+    Message().setVisible(false);
+    Bar().OnPresetLoadStatus(Toolbar::kLoadPrepared);
+    EXPECT_EQ(Shown(), "<hidden>");
+    // A hidden toolbar (another slot's) stays silent.
+    Bar().setVisible(false);
+    Bar().OnPresetLoadStatus(Toolbar::kLoadFileMissing);
+    EXPECT_EQ(Shown(), "<hidden>");
+}
+
+TEST_F(PresetToolbar, TheElementsAttributesSetWhatTheToolbarDoes)
+{
+    struct Case
+    {
+        std::string attributes;
+        std::string constants;
+        std::function<void(const Toolbar&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"", "", [](const Toolbar& bar) {
+             const Toolbar::Options& o = bar.GetOptions();
+             EXPECT_TRUE(o.mEnableSave && o.mUpdateFiltersAfterImport && o.mUsePlaylists && o.mPopupPreserveTypeOrder);
+             EXPECT_FALSE(o.mInlineDelete || o.mPopupShowSubtype);
+             EXPECT_EQ(o.mPresetLoadDelayMs, 10);
+             EXPECT_NE(IdOf(bar.SettingsEntries(), "Save Preset"), 0);
+         }},
+        {R"( enable-save="0")", "", [](const Toolbar& bar) {
+             EXPECT_EQ(IdOf(bar.SettingsEntries(), "Save Preset"), 0);
+             EXPECT_EQ(IdOf(bar.SettingsEntries(), "Import..."), 0);
+             EXPECT_NE(IdOf(bar.SettingsEntries(), "About"), 0);
+         }},
+        {R"( enable-save="NOSAVE")", R"(<constants><double name="NOSAVE" value="0"/></constants>)",
+         [](const Toolbar& bar) { EXPECT_EQ(IdOf(bar.SettingsEntries(), "Save Preset"), 0); }},
+        {R"( preset-load-delay="2 * 125")", "",
+         [](const Toolbar& bar) { EXPECT_EQ(bar.GetOptions().mPresetLoadDelayMs, 250); }},
+        {R"( inline-delete="true" update-filters-after-import="0")", "", [](const Toolbar& bar) {
+             EXPECT_TRUE(bar.GetOptions().mInlineDelete);
+             EXPECT_FALSE(bar.GetOptions().mUpdateFiltersAfterImport);
+         }},
+        {R"( extension="tpx" backup-extension="tpb")", "", [](const Toolbar& bar) {
+             EXPECT_EQ(bar.GetOptions().mExtension, "tpx");
+             EXPECT_EQ(bar.GetOptions().mBackupExtension, "tpb");
+         }},
+        {R"( popup-show-subtype="1" popup-show-subtype-for-types=",Bass,,Lead," popup-preserve-type-order="0")"
+         R"( popup-shown-characs="Styles")",
+         "", [](const Toolbar& bar) {
+             EXPECT_EQ(bar.GetOptions().mPopupSubtypeTypes, (Strings{"Bass", "Lead"}));
+             EXPECT_TRUE(bar.GetOptions().mPopupShowSubtype);
+             EXPECT_FALSE(bar.GetOptions().mPopupPreserveTypeOrder);
+             ASSERT_NE(bar.GetPresetPopupMenu(), nullptr);
+             ASSERT_EQ(bar.GetPresetPopupMenu()->GetCharacteristicGroups().size(), 1u);
+             EXPECT_EQ(bar.GetPresetPopupMenu()->GetCharacteristicGroups()[0].mCombination, "Styles");
+         }},
+        {"", R"(<constants><double name="IS_USING_PLAYLISTS" value="0"/></constants>)", [](const Toolbar& bar) {
+             EXPECT_FALSE(bar.GetOptions().mUsePlaylists);
+         }},
+        {"", R"(<constants><double name="IS_USING_PLAYLISTS" value="2"/></constants>)", [](const Toolbar& bar) {
+             EXPECT_FALSE(bar.GetOptions().mUsePlaylists) << "only 1 keeps the playlists";
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes + c.constants);
+        ASSERT_TRUE(Build(c.attributes, c.constants)) << mPresetBuilder->GetLastError();
+        c.check(Bar());
+    }
+    // Only 0, 1, true and false are booleans for "inline-delete".
+    EXPECT_FALSE(Build(R"( inline-delete="maybe")"));
+}
+
+TEST_F(PresetToolbar, ALongerLoadDelayStillLoadsOnceAfterABurstOfSteps)
+{
+    ASSERT_TRUE(Build(R"( preset-load-delay="40")")) << mPresetBuilder->GetLastError();
+    ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+    mBrowser->mLoads.clear();
+    for (int i = 0; i < 2; ++i)
+        Bar().Click(Toolbar::kNext);
+    EXPECT_TRUE(mBrowser->mLoads.empty());
+    EXPECT_EQ(mPresetBuilder->FindComponent(Toolbar::kNameLabel)->GetText(), mBrowser->GetResultRows()[2].mId.mName)
+        << "the stepped-to name shows at once";
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return !mBrowser->mLoads.empty(); }));
+    EXPECT_EQ(mBrowser->mLoads, (Strings{mBrowser->GetResultRows()[2].mPath}));
+}
+
+TEST_F(PresetToolbar, ItsSignalsTellTheDescriptionWhatHappensAndItsSlotsAct)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Toolbar& bar = Bar();
+    // Every signal the description may connect exists with its signature.
+    struct Named
+    {
+        std::string name;
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalSignature signature;
+    };
+    using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
+    std::vector<Named> signals = {{"CustomItemClicked", e_void_int},
+                                  {"IsPlaylistPreset", e_void_int},
+                                  {"IsPreviewMode", e_void_int},
+                                  {"Save", e_void_int},
+                                  {"IsStandalone", e_void_int},
+                                  {"ChangeCurrentPresetName", e_void_string},
+                                  {"ChangeCurrentPresetMultiName", e_void_string}};
+    for (const char* name : Toolbar::kVoidSignals)
+        signals.push_back({name, e_void_void});
+    for (const Named& signal : signals)
+    {
+        SignalInfo info;
+        ASSERT_TRUE(bar.GetSignal(signal.name, info)) << signal.name;
+        EXPECT_EQ(info.mSignature, signal.signature) << signal.name;
+    }
+    for (const char* slot : {"ResultListChanged", "Save", "SaveAs", "OpenSettingsMenu", "PresetInfoMenuClicked",
+                             "FocusToolbar", "ConvertSingleToMulti", "ConvertSingleToMultiWithoutDuplicatingChild",
+                             "ConvertMultiToSingle", "LoadPreviousOrNextPreset", "NewPresetToLoad"})
+    {
+        SignalInfo info;
+        EXPECT_TRUE(bar.GetSlot(slot, info)) << slot;
+    }
+
+    // A load ends: the load signals, then the name and whether it is a playlist's preset.
+    Record({"StopLoadPreset", "LoadPreset", "LoadPresetMulti", "LoadAnyPreset", "StartLoadPreset"});
+    Strings names;
+    SignalInfo info;
+    ASSERT_TRUE(bar.GetSignal("ChangeCurrentPresetName", info));
+    boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+        [&](const std::string& name) { names.push_back(name); });
+    std::vector<int> playlist;
+    ASSERT_TRUE(bar.GetSignal("IsPlaylistPreset", info));
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int on) { playlist.push_back(on); });
+    MakeCurrent("My Lead");
+    mPresets.mModified = true;
+    bar.OnPresetLoaded();
+    EXPECT_EQ(mEmitted, (Strings{"StopLoadPreset", "LoadPreset", "LoadAnyPreset"}));
+    EXPECT_EQ(names, (Strings{"My Lead *"}));
+    EXPECT_EQ(playlist, (std::vector<int>{0}));
+    // A rename to the same text tells nobody; another name does.
+    bar.OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
+    EXPECT_EQ(names.size(), 1u);
+    mPresets.mCurrentPreset.mId.mName = "My Lead 2";
+    bar.OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
+    EXPECT_EQ(names.back(), "My Lead 2 *");
+    EXPECT_EQ(mPresetBuilder->FindComponent("Toolbar_banner")->GetText(),
+              Norvane::JuceNorvaneLib::GetInstrumentName(2, false));
+
+    // The slots: a path to load, a step, a save of the user's preset.
+    mEmitted.clear();
+    ASSERT_TRUE(bar.GetSlot("NewPresetToLoad", info));
+    boost::any_cast<std::function<void(const std::string&, int)>>(info.mValue)(PathOf("Deep Bass"), 0);
+    boost::any_cast<std::function<void(const std::string&, int)>>(info.mValue)("", 0);
+    EXPECT_EQ(mBrowser->mLoads, (Strings{PathOf("Deep Bass")})) << "an empty path loads nothing";
+    EXPECT_EQ(mEmitted, (Strings{"StartLoadPreset"}));
+    ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+    ASSERT_TRUE(bar.GetSlot("LoadPreviousOrNextPreset", info));
+    boost::any_cast<std::function<void(int)>>(info.mValue)(1);
+    EXPECT_EQ(mBrowser->GetPendingRow(), 1);
+    EXPECT_TRUE(bar.FlushStepLoad());
+
+    // The slot saves the user's preset; this manager cannot (it has no parameters): an error, no success.
+    Record({"SaveDone"});
+    mEmitted.clear();
+    MakeCurrent("My Lead");
+    ASSERT_TRUE(bar.GetSlot("Save", info));
+    EXPECT_NO_THROW(boost::any_cast<std::function<void()>>(info.mValue)());
+    EXPECT_TRUE(mEmitted.empty());
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+    // The settings menu's save asks the description first when it listens to "Save".
+    std::vector<int> requests;
+    ASSERT_TRUE(bar.GetSignal("Save", info));
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int v) { requests.push_back(v); });
+    mEmitted.clear();
+    bar.ChooseSetting(Toolbar::kSave);
+    EXPECT_EQ(requests, (std::vector<int>{1}));
+    EXPECT_TRUE(mEmitted.empty()) << "the description saves";
+}
+
+TEST_F(PresetToolbar, Ctrl1To9AndTheArrowsAndCtrlLActFromTheKeyboard)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    mBrowser->filterPresetList(true, true);
+    ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+    EXPECT_TRUE(Bar().keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_EQ(mBrowser->GetPendingRow(), 1);
+    EXPECT_TRUE(Bar().keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(mBrowser->GetPendingRow(), 0);
+    // Ctrl+L is the heart: the shown row is liked.
+    const std::string shown = mBrowser->GetResultRows()[0].mPath;
+    EXPECT_FALSE(mBrowser->GetPresetIdByPath(shown).mIsFavorite);
+    EXPECT_TRUE(Bar().keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 'l')));
+    EXPECT_TRUE(mBrowser->GetPresetIdByPath(shown).mIsFavorite);
+    EXPECT_FALSE(Bar().keyPressed(
+        juce::KeyPress('l', juce::ModifierKeys::commandModifier | juce::ModifierKeys::altModifier, 'l')))
+        << "Alt+Ctrl+L is not the toolbar's";
+}
+
+TEST_F(PresetToolbar, ThePresetMenuDeletesTagsAndAddsToPlaylistsThePresetItWasOpenedFor)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Toolbar& bar = Bar();
+    mBrowser->filterPresetList(true, true);
+    MakeCurrent("Warm Pad");
+    EXPECT_EQ(IdOf(bar.PresetInfoEntries(mPresets.mCurrentPreset.mId), "Delete Preset"), 0)
+        << "a factory preset is not deleted";
+    MakeCurrent("My Lead");
+    const PresetDataId lead = mPresets.mCurrentPreset.mId;
+    const std::string leadPath = PathOf("My Lead");
+    auto entries = bar.PresetInfoEntries(lead);
+    EXPECT_EQ(Texts(entries, "Add To Playlist"), (Strings{"+ New Playlist"}));
+    const int red = IdOf(entries, "Red");
+    ASSERT_NE(red, 0);
+    bar.ChoosePresetInfo(red, lead);
+    EXPECT_TRUE(mBrowser->GetTagsController().IsPresetInTag(leadPath, "Red"));
+    entries = bar.PresetInfoEntries(lead);
+    for (const auto& entry : entries)
+    {
+        if (entry.mId >= Toolbar::kFirstTagId && entry.mId < Toolbar::kFirstPlaylistId)
+        {
+            EXPECT_EQ(entry.mTicked, entry.mText == "Red") << "a held tag is ticked: " << entry.mText;
+        }
+    }
+    bar.ChoosePresetInfo(IdOf(entries, "+ New Playlist"), lead);
+    EXPECT_EQ(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames(), (Strings{"Playlist 1"}));
+    entries = bar.PresetInfoEntries(lead);
+    EXPECT_EQ(Texts(entries, "Add To Playlist"), (Strings{"Playlist 1", "+ New Playlist"}));
+
+    // Sound-design mode saves as "Save (SD)".
+    mPresets.mSoundDesign = true;
+    EXPECT_NE(IdOf(bar.SettingsEntries(), Toolbar::kSaveSoundDesignText), 0);
+    mPresets.mSoundDesign = false;
+
+    // The delete asks, then removes the preset the menu named even when another one is current by then.
+    MakeCurrent("Deep Bass");
+    bar.ChoosePresetInfo(Toolbar::kDeletePreset, lead);
+    ASSERT_EQ(Shown(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_FALSE(std::filesystem::exists(leadPath));
+    EXPECT_FALSE(PathOf("Deep Bass").empty());
+    EXPECT_TRUE(std::filesystem::exists(PathOf("Deep Bass")));
+    EXPECT_TRUE(PathOf("My Lead").empty());
+}
+
+TEST_F(PresetToolbar, TheListHeadersChoicesAreKeptAndComeBackWhenThePageIsBuiltAgain)
+{
+    using Keys = Views::ResultListHeaderPreferences;
+    const auto page = [&]() -> Views::PresetBrowser& {
+        EXPECT_TRUE(Build("", "", PageWithHeaderElement())) << mPresetBuilder->GetLastError();
+        return dynamic_cast<Views::PresetBrowser&>(*mPresetBuilder->FindComponent("PresetBrowser"));
+    };
+    Views::PresetBrowserResultListHeader* header = page().GetHeader();
+    ASSERT_NE(header, nullptr);
+    ASSERT_GE(header->GetColumns().size(), 3u);
+    const Strings options = header->GetColumns()[2].options;
+    ASSERT_GE(options.size(), 2u);
+    const std::string builtTitle = header->GetColumns()[2].title;
+    EXPECT_TRUE(mPresets.mPreferences.empty()) << "a first start writes nothing";
+    const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, header, header, juce::Time(), {}, juce::Time(), 1, false);
+    header->ChooseOption(2, 1);
+    header->GetFeaturedButton()->SetToggleState(true);
+    header->onSmartComponentClicked(header->GetFeaturedButton(), click);
+    header->GetFavoritesButton()->SetToggleState(true);
+    header->onSmartComponentClicked(header->GetFavoritesButton(), click);
+    EXPECT_EQ(mPresets.mPreferences, (std::map<std::string, double>{
+                                         {Keys::kColumn2Type, 1.0}, {Keys::kFavorites, 1.0}, {Keys::kFeatured, 1.0}}));
+
+    // Built again (the next run): the choices are back, and the page follows them.
+    mBrowser->GetModel().mSettings.mFeaturedOrder = false;
+    Views::PresetBrowser& again = page();
+    header = again.GetHeader();
+    EXPECT_EQ(header->GetColumns()[2].selectedOption, 1u);
+    EXPECT_EQ(header->GetColumns()[2].title, options[1]);
+    EXPECT_TRUE(header->GetFeaturedButton()->GetToggleState());
+    EXPECT_TRUE(mBrowser->GetModel().mSettings.mFeaturedOrder);
+    EXPECT_TRUE(header->GetFavoritesButton()->GetToggleState());
+    EXPECT_EQ(again.GetView(), Views::PresetBrowser::View::Liked);
+
+    // Stored values as another version or a hand edit may leave them.
+    struct Case
+    {
+        double column;
+        std::size_t choice;
+        bool titleIsChoice; // false: the built text stays
+        double favorites;
+        bool favoritesOn;
+    };
+    for (const Case& c : std::vector<Case>{{1.9, 1, true, 0.5, true},
+                                           {static_cast<double>(options.size()), 0, false, 0.0, false},
+                                           {-1.0, 0, false, 0.0, false}})
+    {
+        SCOPED_TRACE(c.column);
+        mPresets.mPreferences = {
+            {Keys::kColumn2Type, c.column}, {Keys::kFavorites, c.favorites}, {Keys::kFeatured, 0.0}};
+        header = page().GetHeader();
+        EXPECT_EQ(header->GetColumns()[2].selectedOption, c.choice);
+        EXPECT_EQ(header->GetColumns()[2].title, c.titleIsChoice ? options[c.choice] : builtTitle);
+        EXPECT_EQ(header->GetFavoritesButton()->GetToggleState(), c.favoritesOn);
+        EXPECT_FALSE(header->GetFeaturedButton()->GetToggleState());
+    }
+}
+
+TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeaveTheFiltersAlone)
+{
+    ASSERT_TRUE(Build(R"( extension="tpx" backup-extension="tpb" update-filters-after-import="0")"))
+        << mPresetBuilder->GetLastError();
+    auto chooser = std::make_unique<ImportChooser>();
+    ImportChooser& answers = *chooser;
+    Bar().SetFileChooser(std::move(chooser));
+    Record({"ImportSuccessful"});
+
+    // A backup file (any letter case) is refused with a message the user can close.
+    const std::string backup = mOutFolder.Write("Old.TPB", "backup");
+    answers.mAnswer = {backup};
+    Bar().Import();
+    EXPECT_EQ(answers.mPatterns, (Strings{"*.nplst;*.tpx;*.tpb"}));
+    EXPECT_EQ(Shown(), "This file type cannot be imported: " + backup);
+    EXPECT_TRUE(mEmitted.empty()) << "no success follows";
+
+    // An archive of one preset: it comes in, and the bank filter stays as the user left it.
+    MakeCurrent("Deep Bass");
+    PresetData bass = mPresets.mCurrentPreset;
+    bass.mId.mName = "Imported Bass";
+    bass.mId.mBank = "Traded";
+    bass.mId.mIsFactory = false;
+    const std::string archive = (mOutFolder.Path() / "Traded.tpx").string();
+    ASSERT_TRUE(mPresets.Export(archive, {bass}).mOk);
+    answers.mAnswer = {archive};
+    Bar().Import();
+    EXPECT_EQ(Shown(), "Presets imported successfully.");
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    EXPECT_FALSE(PathOf("Imported Bass").empty());
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+// Tarsel3's preset toolbar over a running instrument: a preset whose file went away after the
+// list was read is loaded on the loader's thread, which finds it missing; the toolbar says so in
+// the editor's message popup, and the next preset still loads. Its "..." menu offers the user's
+// preset to delete and to put in a playlist.
+
+#include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
+
+#include "DeclarativeUI/ViewComp.h"
+#include "Dialogs/MessagePopup.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "VST3/JucedUIBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+using namespace RunningInstrument;
+namespace JNL = Norvane::JuceNorvaneLib;
+namespace Views = JNL::Browser::Views;
+
+class PresetToolbarOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    TestSupport::TempFolder mFolder;
+};
+
+TEST_F(PresetToolbarOnInstrumentTest, APresetWhoseFileVanishedIsReportedAndTheNextOneStillLoads)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {});
+    ASSERT_NE(browser, nullptr);
+    PresetManager& manager = ManagerOf(instrument);
+    LoadedPresets loaded(manager);
+    std::unique_ptr<JNL::DeclarativeUI::ViewComp> view;
+    std::unique_ptr<JucedUIBuilder> builder;
+    Views::BrowserToolbarPreset* toolbar = nullptr;
+    Views::PresetBrowser* page = nullptr;
+    std::mutex mutex;
+    std::condition_variable ended;
+    int stops = 0;
+    OnMessageThread([&] {
+        manager.mListeners.insert(&loaded);
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
+        view->setSize(1580, 1024);
+        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+        toolbar = dynamic_cast<Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
+        page = dynamic_cast<Views::PresetBrowser*>(builder->FindComponent("PresetBrowser"));
+        ASSERT_NE(toolbar, nullptr);
+        ASSERT_NE(page, nullptr);
+        page->OnShowingChanged(true);
+        JNL::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(toolbar->GetSignal("StopLoadPreset", info));
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&] {
+            std::lock_guard lock(mutex);
+            ++stops;
+            ended.notify_all();
+        });
+    });
+    ASSERT_NE(toolbar, nullptr);
+
+    const auto rowOf = [&](const std::string& name) {
+        const auto& rows = browser->GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    JNL::Dialogs::MessagePopup* popup = nullptr;
+    OnMessageThread([&] {
+        popup = dynamic_cast<JNL::Dialogs::MessagePopup*>(builder->FindComponent("MessagePopup"));
+        ASSERT_NE(popup, nullptr);
+        popup->Hide();
+        const int flint = rowOf("Flint");
+        ASSERT_GE(flint, 0);
+        // Gone after the list was read, before the click.
+        ASSERT_TRUE(std::filesystem::remove(browser->GetResultRows()[static_cast<std::size_t>(flint)].mPath));
+        page->GetResultList()->NotifyRowClicked(flint, Views::PresetBrowserResultList::kClick);
+    });
+    ASSERT_NE(popup, nullptr);
+    // The loader's thread reports, the message thread tells the toolbar: the failed load ends. A
+    // load that ended before (the instrument's first preset) may end a wait early: wait again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int seen = 0;;)
+    {
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(ended.wait_until(lock, deadline, [&] { return stops > seen; })) << "no end of the load";
+            seen = stops;
+        }
+        if (OnMessageThread([&] { return popup->isVisible(); }))
+            break;
+    }
+    OnMessageThread([&] {
+        EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Error");
+        EXPECT_EQ(popup->GetMessageComponent()->GetText(), Views::BrowserToolbarPreset::kMissingText);
+        popup->Hide();
+        page->GetResultList()->NotifyRowClicked(rowOf("Oak"), Views::PresetBrowserResultList::kClick);
+    });
+    EXPECT_TRUE(loaded.WaitFor("Oak")) << "the loader is still usable";
+    OnMessageThread([&] {
+        ASSERT_NE(builder->FindComponent(Views::BrowserToolbarPreset::kInfo), nullptr);
+        bool deletable = false;
+        bool playlists = false;
+        for (const auto& entry : toolbar->PresetInfoEntries(manager.mCurrentPreset.mId))
+        {
+            deletable = deletable || entry.mText == "Delete Preset";
+            playlists = playlists || (entry.mSubMenu == "Add To Playlist" && entry.mText == "+ New Playlist");
+        }
+        EXPECT_TRUE(deletable);
+        EXPECT_TRUE(playlists);
+    });
+    OnMessageThread([&] {
+        manager.mListeners.erase(&loaded);
+        builder.reset();
+        view.reset();
+    });
+}
+
+} // namespace
