@@ -29,6 +29,9 @@ class Presets final : public Norvane::JuceNorvaneLib::IPresetManager
 {
 public:
     Presets() : IPresetManager(nullptr) {}
+    // The in-house sound-design mode, as the plug-in's manager reads it from its marker file.
+    bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+    bool mSoundDesign = false;
 };
 
 class LoadRecordingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController

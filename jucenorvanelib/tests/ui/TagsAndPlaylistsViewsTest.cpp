@@ -11,6 +11,7 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
@@ -71,6 +72,10 @@ const std::string kPage =
     R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
     R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)"
     R"(</presetbrowser>)";
+
+const std::string kNewPlaylistButton =
+    R"(<newplaylistbutton title="New Playlist" x="10" y="370" w="180" h="24" text="+ New Playlist")"
+    R"( bg-color="FF2A2F36" text-color="FFCFD8DC" text-color-hover="FFFFC040"/>)";
 
 const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
 
@@ -152,7 +157,10 @@ TEST_F(TagsAndPlaylistsViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::TagsListComponent*>(Found("Tags List")), nullptr);
     EXPECT_NE(dynamic_cast<Views::PlaylistsMenu*>(Found("Playlists")), nullptr);
     EXPECT_NE(dynamic_cast<Views::PlaylistComponent*>(Found("Playlist Editor")), nullptr);
-    for (const char* tag : {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel"})
+    BuildPage(kNewPlaylistButton);
+    EXPECT_NE(dynamic_cast<Views::NewPlaylistButton*>(Found("New Playlist")), nullptr);
+    for (const char* tag :
+         {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel", "newplaylistbutton"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -487,6 +495,128 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     EXPECT_EQ(editor.GetSelectedRow(), 1);
     editor.SelectRow(4);
     EXPECT_EQ(stage.GetSongText(), "Encore");
+}
+
+// The new-playlist button over the page, with the naming popup and the error message.
+class NewPlaylistButtonViews : public TagsAndPlaylistsViews
+{
+protected:
+    Views::NewPlaylistButton& BuildWithButton()
+    {
+        BuildPage(PickersTest::kTextInputPopup + kMessagePopup + kNewPlaylistButton);
+        return Get<Views::NewPlaylistButton>("New Playlist");
+    }
+    Norvane::JuceNorvaneLib::Dialogs::TextInputPopup& Input() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+    // Answers the naming popup with text (the proposal when empty) and Ok.
+    void AcceptName(const std::string& text = {})
+    {
+        ASSERT_TRUE(Input().isVisible());
+        if (!text.empty())
+            Input().GetTextEntry()->SetTextBoxText(text);
+        Input().onSmartComponentClicked(Input().GetButton(0), Input().MakeSyntheticMouseEvent());
+    }
+    void ClickButton(Views::NewPlaylistButton& button)
+    {
+        button.onSmartComponentClicked(&button, UiTest::MouseAtTime(button, 5, 5, 0));
+    }
+    // The playlist as its editor lists it: songs as they are named, presets indented.
+    Strings Contents(const std::string& playlist) const
+    {
+        auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+        editor.SetPlaylist(playlist);
+        Strings rows;
+        for (const auto& row : editor.GetRows())
+            rows.push_back((row.mIndex < 0 ? "" : "  ") + row.mName);
+        return rows;
+    }
+    juce::Colour LabelColour(Views::NewPlaylistButton& button) const { return button.GetTextPart().GetColour(); }
+    Views::NewPlaylistButton::SourceDetails DragOf(const Strings& paths)
+    {
+        return {Views::MakePresetsDragDescription(paths), &List(), {5, 5}};
+    }
+};
+
+TEST_F(NewPlaylistButtonViews, AClickMakesTheNextFreePlaylistWithOneEmptySongAndTakenNamesAreMadeUnique)
+{
+    auto& button = BuildWithButton();
+    ClickButton(button);
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Playlist 1");
+    EXPECT_EQ(Input().GetTitleComponent()->GetText(), "New Playlist");
+    AcceptName();
+    EXPECT_FALSE(Input().isVisible());
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    EXPECT_EQ(playlists.GetNames(), Strings{"Playlist 1"});
+    EXPECT_EQ(playlists.GetSelected(), "Playlist 1") << "the panel shows the new playlist";
+    EXPECT_EQ(Contents("Playlist 1"), Strings{"Song 1"});
+
+    // The proposal is the first free number; a taken name typed in gets made unique.
+    ClickButton(button);
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Playlist 2");
+    AcceptName("Playlist 1");
+    EXPECT_EQ(playlists.GetNames(), (Strings{"Playlist 1", "Playlist 1 (1)"}));
+    EXPECT_EQ(Contents("Playlist 1 (1)"), Strings{"Song 1"});
+
+    // A refused name is shown and asked again; nothing is made.
+    ClickButton(button);
+    AcceptName("com1");
+    EXPECT_TRUE(Input().isVisible());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(playlists.GetNames().size(), 2u);
+}
+
+TEST_F(NewPlaylistButtonViews, TheToolbarSlotTakesSeveralSelectedRowsOrElseTheCurrentPreset)
+{
+    auto& button = BuildWithButton();
+    const Strings names = ShownNames();
+    UiTest::ClickAt(List(), 5, 5, 1000);
+    UiTest::ClickAt(List(), 5, 2 * 20 + 5, 3000,
+                    juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier));
+    ASSERT_EQ(List().GetSelection(), (std::vector<int>{0, 2}));
+    UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
+    AcceptName();
+    EXPECT_EQ(Contents("Playlist 1"), (Strings{"Song 1", "  " + names[0], "  " + names[2]}));
+
+    // One selected row: the current preset, whichever row is selected.
+    UiTest::ClickAt(List(), 5, 20 + 5, 5000);
+    ASSERT_EQ(List().GetSelection(), (std::vector<int>{1}));
+    mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(PathOfRow(2));
+    UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
+    AcceptName();
+    EXPECT_EQ(Contents("Playlist 2"), (Strings{"Song 1", "  " + names[2]}));
+}
+
+TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColourLastsUntilTheDragEnds)
+{
+    auto& button = BuildWithButton();
+    const juce::Colour normal = LabelColour(button);
+    const auto drag = DragOf({PathOfRow(1), PathOfRow(2)});
+    EXPECT_TRUE(button.isInterestedInDragSource(drag));
+    EXPECT_FALSE(button.isInterestedInDragSource({juce::var("not presets"), &List(), {5, 5}}));
+
+    // A drag that passes over and leaves keeps the hover colour until its source says it ended.
+    button.itemDragEnter(drag);
+    button.itemDragMove(drag);
+    EXPECT_EQ(LabelColour(button), juce::Colour(0xFFFFC040));
+    button.itemDragExit(drag);
+    EXPECT_FALSE(button.IsDragHovering());
+    EXPECT_EQ(LabelColour(button), juce::Colour(0xFFFFC040));
+    UiTest::SlotOf<void()>(button, "DragEnded")();
+    EXPECT_EQ(LabelColour(button), normal);
+
+    button.itemDragEnter(drag);
+    button.itemDropped(drag);
+    EXPECT_EQ(LabelColour(button), normal);
+    AcceptName();
+    EXPECT_EQ(Contents("Playlist 1"), (Strings{"Song 1", "  " + ShownNames()[1], "  " + ShownNames()[2]}))
+        << "exactly the dropped presets, no second song";
 }
 
 TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)

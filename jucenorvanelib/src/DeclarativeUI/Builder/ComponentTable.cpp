@@ -417,7 +417,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("msegpresetbrowser"), Browser::Views::Pickers::Creators::MsegPresetBrowser}, // MsegPresetBrowser
     {TagHash("multibandeq"), Widgets::ScreensCreators::MultiBand}, // MultiBandEQ
     {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
-    {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
+    {TagHash("newplaylistbutton"), Browser::Views::Creators::NewPlaylistButton}, // NewPlaylistButton
     {TagHash("newsamplebanklist"), SampleBrowser::Creators::BankList}, // NewSampleBankList
     {TagHash("newsamplebrowser"), SampleBrowser::Creators::Browser}, // NewSampleBrowser
     {TagHash("newsamplelist"), SampleBrowser::Creators::SampleList}, // NewSampleList
@@ -469,7 +469,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("softknob"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftKnob, ...>
     {TagHash("search-result-dialog"), Browser::Views::Creators::SearchSuggestions}, // SearchResultDialog
     {TagHash("shadower"), CreateShadower},
-    {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
+    {TagHash("simple_browser_toolbar_preset"), Browser::Views::Creators::SimpleToolbar}, // SimpleBrowserToolbarPreset
     {TagHash("simplefilledcomponent"), nullptr}, // SimpleFilledComponent
     {TagHash("smartcomponent"), CreatePlain},
     {TagHash("smartcomponentmousegroup"), CreateMouseGroup},

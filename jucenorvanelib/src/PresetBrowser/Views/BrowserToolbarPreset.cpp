@@ -15,6 +15,8 @@
 
 #include "Preset/InstrumentTable.h"
 
+#include <xml_tools.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
@@ -67,8 +69,19 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
 
 } // namespace
 
-BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
-    : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager)
+BrowserToolbarPreset::Options BrowserToolbarPreset::ReadOptions(const rapidxml::xml_node<>& node,
+                                                                std::uint32_t partSlot)
+{
+    Options options;
+    options.mPartSlot = partSlot;
+    if (const rapidxml::xml_attribute<>* inlineDelete = node.first_attribute("inline-delete"))
+        options.mInlineDelete = ParseXmlBool(std::string_view(inlineDelete->value(), inlineDelete->value_size()),
+                                             std::string_view(node.name(), node.name_size()), "inline-delete");
+    return options;
+}
+
+BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options)
+    : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager), mOptions(options)
 {
     // Emitted by the welcome offer's "Yes" and the settings menu's "Tutorials": the editor's
     // description connects it to its tour list.
@@ -84,8 +97,8 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
              if (mPresetManager != nullptr)
                  mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
          }},
-        {kList, [this] { ShowMenu(kList, PresetListEntries(), &BrowserToolbarPreset::ChoosePreset); }},
-        {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), &BrowserToolbarPreset::ChooseSetting); }},
+        {kList, [this] { OpenPresetList(); }},
+        {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), [this](int id) { ChooseSetting(id); }); }},
     };
 }
 
@@ -467,17 +480,34 @@ void BrowserToolbarPreset::SaveCurrentPreset()
     UpdateDisplay();
 }
 
-void BrowserToolbarPreset::ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries,
-                                    void (BrowserToolbarPreset::*choose)(int))
+void BrowserToolbarPreset::OpenPresetList()
 {
-    juce::PopupMenu menu = BuildMenuLevel(entries, {});
-    juce::PopupMenu::Options options;
-    if (SmartComponent* anchor = FindChild(child, true, 1))
-        options = options.withTargetComponent(anchor);
-    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), choose](int id) {
+    ShowMenu(kList, PresetListEntries(), [this](int id) { ChoosePreset(id); });
+}
+
+void BrowserToolbarPreset::ShowMenu(const std::string& child, std::vector<MenuEntry> entries,
+                                    std::function<void(int)> choose, MenuPlacement placement)
+{
+    MenuRequest request{std::move(entries), FindChild(child, true, 1), 0, placement.mMaximumColumns};
+    if (placement.mAtLeastAnchorWidth && request.mAnchor != nullptr)
+        request.mMinimumWidth = request.mAnchor->getWidth();
+    auto answer = [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), choose = std::move(choose)](int id) {
         if (auto* toolbar = safe.getComponent())
-            RunUserAction("BrowserToolbarPreset menu", toolbar, [&] { (toolbar->*choose)(id); });
-    });
+            RunUserAction("BrowserToolbarPreset menu", toolbar, [&] { choose(id); });
+    };
+    if (mMenuPresenter)
+    {
+        mMenuPresenter(request, std::move(answer));
+        return;
+    }
+    juce::PopupMenu::Options options;
+    if (request.mAnchor != nullptr)
+        options = options.withTargetComponent(request.mAnchor);
+    if (request.mMinimumWidth > 0)
+        options = options.withMinimumWidth(request.mMinimumWidth);
+    if (request.mMaximumColumns > 0)
+        options = options.withMaximumNumColumns(request.mMaximumColumns);
+    BuildMenuLevel(request.mEntries, {}).showMenuAsync(options, std::move(answer));
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

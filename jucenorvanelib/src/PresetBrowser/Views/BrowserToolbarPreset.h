@@ -7,7 +7,9 @@
 #include "Preset/IPresetManager.h"
 
 #include <juce_events/juce_events.h>
+#include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +29,22 @@ class UIBuilder;
 }
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// What the toolbar's element sets besides its children: whether the simple toolbar's menu offers
+// "Delete current", and the part of a multi-part preset the toolbar serves (0: the whole preset,
+// n: its child n - 1).
+struct BrowserToolbarOptions
+{
+    bool mInlineDelete = false;
+    std::uint32_t mPartSlot = 0;
+};
+
+// How a toolbar menu is placed under its button.
+struct ToolbarMenuPlacement
+{
+    bool mAtLeastAnchorWidth = false;
+    int mMaximumColumns = 0;
+};
 
 // The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
 // name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited;
@@ -100,7 +118,25 @@ public:
     static constexpr const char* kOpeningTitle = "Default Preset";
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
 
-    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager);
+    using Options = BrowserToolbarOptions;
+    // "inline-delete" of the element itself: "0", "1", "true" or "false", anything else throws
+    // CException.
+    static Options ReadOptions(const rapidxml::xml_node<>& node, std::uint32_t partSlot);
+
+    // A menu as it goes on screen: anchored to a child, at least as wide as it when asked, the
+    // columns capped (0: the toolkit's choice).
+    struct MenuRequest
+    {
+        std::vector<MenuEntry> mEntries;
+        juce::Component* mAnchor = nullptr;
+        int mMinimumWidth = 0;
+        int mMaximumColumns = 0;
+    };
+    // Shows a menu and answers the chosen id later (0: dismissed). The toolkit's asynchronous menu
+    // unless a test puts its own in place; an answer that comes after the toolbar is gone is dropped.
+    using MenuPresenter = std::function<void(const MenuRequest& request, std::function<void(int)> answer)>;
+
+    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options = {});
     ~BrowserToolbarPreset() override;
 
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
@@ -118,6 +154,11 @@ public:
     // current one ticked.
     std::vector<MenuEntry> PresetListEntries() const;
     std::vector<MenuEntry> SettingsEntries() const;
+    // The click of "Toolbar_Preset_List": the preset list menu here, the filter menu of the
+    // simple toolbar.
+    virtual void OpenPresetList();
+    void SetMenuPresenter(MenuPresenter presenter) { mMenuPresenter = std::move(presenter); }
+    const Options& GetOptions() const { return mOptions; }
     // What a chosen entry does (the menus' answer, or a test's); 0 is a dismissed menu.
     void ChoosePreset(int id);
     void ChooseSetting(int id);
@@ -153,10 +194,16 @@ public:
     // The instrument an exported preset is named after: a host preset names the instrument it holds.
     static std::string ExportInstrumentName(const PresetData& preset);
 
+protected:
+    using MenuPlacement = ToolbarMenuPlacement;
+    // Shows the entries under the named child; choose runs with the answer while the toolbar lives.
+    void ShowMenu(const std::string& child, std::vector<MenuEntry> entries, std::function<void(int)> choose,
+                  MenuPlacement placement = {});
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+
 private:
     void timerCallback(int timerId) override;
     void Step(int direction);
-    void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries, void (BrowserToolbarPreset::*choose)(int));
     void SaveCurrentPreset();
     void OpenSaveDialog();
     // The preset saved as becomes the one played: the name shows it, and the next Save writes it,
@@ -189,6 +236,8 @@ private:
     T* FindInEditor() const;
 
     IPresetManager* mPresetManager;
+    Options mOptions;
+    MenuPresenter mMenuPresenter;
     std::map<std::string, std::function<void()>> mClickHandlers;
     std::vector<DeclarativeUI::SmartComponent*> mBoundChildren;
     std::string mShownName;

@@ -9,12 +9,14 @@
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledBankList.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
+#include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
@@ -97,7 +99,22 @@ std::unique_ptr<DeclarativeUI::SmartComponent> InfoViewer(const DeclarativeUI::C
 
 std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::ComponentRequest& request)
 {
-    return std::make_unique<BrowserToolbarPreset>(request.name, request.builder.GetPresetManager());
+    return std::make_unique<BrowserToolbarPreset>(
+        request.name, request.builder.GetPresetManager(),
+        BrowserToolbarPreset::ReadOptions(request.node, request.builder.GetProcessorSlot()));
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SimpleToolbar(const DeclarativeUI::ComponentRequest& request)
+{
+    return std::make_unique<SimpleBrowserToolbarPreset>(
+        request.name, request.builder.GetPresetManager(),
+        BrowserToolbarPreset::ReadOptions(request.node, request.builder.GetProcessorSlot()));
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> NewPlaylistButton(const DeclarativeUI::ComponentRequest& request)
+{
+    return Views::NewPlaylistButton::Create(request.node, request.name, request.builder.GetContext(),
+                                            request.builder.GetPresetManager());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> TagsList(const DeclarativeUI::ComponentRequest& request)

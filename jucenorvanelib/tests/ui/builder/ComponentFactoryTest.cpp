@@ -98,7 +98,9 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledBankList.h"
@@ -190,6 +192,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"paramdata-functioneditor", typeid(Norvane::JuceNorvaneLib::Widgets::ParamDataFunctionEditor)},
     {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
+    {"simple_browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::SimpleBrowserToolbarPreset)},
+    {"newplaylistbutton", typeid(Norvane::JuceNorvaneLib::Browser::Views::NewPlaylistButton)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
     {"droppresetcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::DropPresetComponent)},
     {"editablesmartfilledcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::EditableSmartFilledComponent)},
