@@ -622,7 +622,7 @@ TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColou
 TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
 {
     mRoot->setSize(600, 600);
-    BuildPage(kStage);
+    BuildPage(kStage + kNewPlaylistButton);
     List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
     List().RefreshRows();
     List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0));
@@ -645,12 +645,32 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
     EXPECT_EQ(selecting.getPixelAt(380, 3 * 20 + 10).getARGB(), 0xFF2F8FC0u);
     EXPECT_NE(selecting.getPixelAt(380, 2 * 20 + 10).getARGB(), 0xFF2F8FC0u);
 
+    // The new-playlist button as it rests and while presets are dragged over it.
+    auto& button = Get<Views::NewPlaylistButton>("New Playlist");
+    const juce::Image resting = UiTest::RenderSnapshot(button);
+    const Views::NewPlaylistButton::SourceDetails drag(Views::MakePresetsDragDescription({PathOfRow(0)}), &List(),
+                                                       {5, 5});
+    button.itemDragEnter(drag);
+    const juce::Image hovered = UiTest::RenderSnapshot(button);
+    UiTest::SlotOf<void()>(button, "DragEnded")();
+    const auto hasLabelIn = [](const juce::Image& image, juce::Colour colour) {
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt(x, y) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(hasLabelIn(resting, juce::Colour(0xFFFFC040)));
+    EXPECT_TRUE(hasLabelIn(hovered, juce::Colour(0xFFFFC040)));
+
     juce::Image gallery(juce::Image::ARGB, 1000, 600, true);
     {
         juce::Graphics g(gallery);
         g.drawImageAt(shown, 0, 0);
         g.drawImageAt(editing, 605, 10);
         g.drawImageAt(selecting, 605, 200);
+        g.drawImageAt(resting, 605, 410);
+        g.drawImageAt(hovered, 605, 440);
     }
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                .getParentDirectory()
