@@ -12,6 +12,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
+#include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
@@ -76,6 +77,11 @@ const std::string kPage =
 const std::string kNewPlaylistButton =
     R"(<newplaylistbutton title="New Playlist" x="10" y="370" w="180" h="24" text="+ New Playlist")"
     R"( bg-color="FF2A2F36" text-color="FFCFD8DC" text-color-hover="FFFFC040"/>)";
+
+const std::string kLiveColumn =
+    R"(<liveplaylistcomponent title="Live Column" x="600" y="405" w="200" h="10" item-height="40" item-text-x-pos="12")"
+    R"( item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0" item-bg-color-active="FF2F8FC0")"
+    R"( item-hover-color="FF3A4048"/>)";
 
 const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
 
@@ -159,8 +165,10 @@ TEST_F(TagsAndPlaylistsViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::PlaylistComponent*>(Found("Playlist Editor")), nullptr);
     BuildPage(kNewPlaylistButton);
     EXPECT_NE(dynamic_cast<Views::NewPlaylistButton*>(Found("New Playlist")), nullptr);
-    for (const char* tag :
-         {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel", "newplaylistbutton"})
+    BuildPage(kLiveColumn);
+    EXPECT_NE(dynamic_cast<Views::PlaylistLiveComponent*>(Found("Live Column")), nullptr);
+    for (const char* tag : {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel",
+                            "newplaylistbutton", "liveplaylistcomponent"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -619,10 +627,58 @@ TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColou
         << "exactly the dropped presets, no second song";
 }
 
+TEST_F(TagsAndPlaylistsViews, TheLiveColumnListsThePlayedSongsPresetsLightsThePlayedOneAndPlaysAClickedOne)
+{
+    BuildPage(kStage + kLiveColumn);
+    auto& column = Get<Views::PlaylistLiveComponent>("Live Column");
+    EXPECT_FALSE(column.isVisible()) << "no playlist, no items";
+    EXPECT_EQ(column.getHeight(), 1);
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    playlists.DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
+                                                   false);
+        file.AddSong("Encore", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
+        ASSERT_TRUE(file.Save(true));
+    }
+    const Strings names = ShownNames();
+    const auto itemNames = [&] {
+        Strings shown;
+        for (const auto& item : column.GetItems())
+            shown.push_back(item.mName);
+        return shown;
+    };
+    auto& stage = Get<Views::PlaylistLivePanel>("Stage");
+    stage.ChoosePlaylist("Playlist 1");
+    EXPECT_EQ(column.GetSong(), "Song 1");
+    EXPECT_EQ(itemNames(), (Strings{names[0], names[1]}));
+    EXPECT_EQ(column.GetOnItem(), 0);
+    EXPECT_TRUE(column.isVisible());
+    EXPECT_EQ(column.getHeight(), 80);
+
+    // A click on the second item plays it; the stage follows, and so does the column.
+    const std::size_t loads = mBrowser->mLoads.size();
+    UiTest::ClickAt(column, 20, 40 + 20, 1000);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+    EXPECT_EQ(mBrowser->mLoads.back(), column.GetItems()[1].mPath);
+    EXPECT_EQ(column.GetOnItem(), 1);
+    EXPECT_EQ(stage.GetPresetText(), names[1]);
+    const juce::Image shot = UiTest::RenderSnapshot(column);
+    EXPECT_EQ(shot.getPixelAt(190, 40 + 20).getARGB(), 0xFF2F8FC0u);
+    EXPECT_NE(shot.getPixelAt(190, 20).getARGB(), 0xFF2F8FC0u);
+
+    // The next song's presets replace the column's.
+    stage.Press(Views::PlaylistLivePanel::kNextSong);
+    EXPECT_EQ(column.GetSong(), "Encore");
+    EXPECT_EQ(itemNames(), Strings{names[2]});
+    EXPECT_EQ(column.getHeight(), 40);
+}
+
 TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
 {
     mRoot->setSize(600, 600);
-    BuildPage(kStage + kNewPlaylistButton);
+    BuildPage(kStage + kNewPlaylistButton + kLiveColumn);
     List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
     List().RefreshRows();
     List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0));
@@ -660,6 +716,11 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
                     return true;
         return false;
     };
+    // The live column with the preset played lit.
+    auto& column = Get<Views::PlaylistLiveComponent>("Live Column");
+    column.ClickItem(0);
+    const juce::Image live = UiTest::RenderSnapshot(column);
+    EXPECT_EQ(live.getPixelAt(190, 20).getARGB(), 0xFF2F8FC0u);
     EXPECT_FALSE(hasLabelIn(resting, juce::Colour(0xFFFFC040)));
     EXPECT_TRUE(hasLabelIn(hovered, juce::Colour(0xFFFFC040)));
 
@@ -671,6 +732,7 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
         g.drawImageAt(selecting, 605, 200);
         g.drawImageAt(resting, 605, 410);
         g.drawImageAt(hovered, 605, 440);
+        g.drawImageAt(live, 605, 475);
     }
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                .getParentDirectory()

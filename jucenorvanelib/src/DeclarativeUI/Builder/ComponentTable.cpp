@@ -389,7 +389,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("lfoscreen"), Widgets::ScreensCreators::LfoShape}, // LfoShapeScreen
     {TagHash("lfoscreen_tarsel"), Widgets::ScreensCreators::TarselLfo}, // TarselLfoScreen
     {TagHash("liveclock"), Widgets::GeneralWidgets::CreateLiveClock}, // LiveClock
-    {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
+    {TagHash("liveplaylistcomponent"), Browser::Views::Creators::LiveColumn}, // PlaylistLiveComponent
     {TagHash("liveplaylistpanel"), Browser::Views::Creators::LivePanel}, // PlaylistLivePanel
     {TagHash("localpresetcombobrowser"), Browser::Views::Pickers::Creators::LocalPresetCombo}, // LocalPresetComboboxBrowser
     {TagHash("localpresetcombobrowser_controlled"), Browser::Views::Pickers::Creators::LocalPresetComboControlled}, // LocalPresetComboboxBrowserControlled

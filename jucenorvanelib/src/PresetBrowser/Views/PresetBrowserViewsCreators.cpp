@@ -20,6 +20,7 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 
@@ -133,6 +134,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistEditor(const DeclarativeU
 {
     return PlaylistComponent::Create(request.node, request.name, request.builder.GetContext(),
                                      request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LiveColumn(const DeclarativeUI::ComponentRequest& request)
+{
+    return PlaylistLiveComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                         request.builder.GetPresetManager());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> LivePanel(const DeclarativeUI::ComponentRequest& request)

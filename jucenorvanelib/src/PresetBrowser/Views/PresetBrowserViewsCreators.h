@@ -29,6 +29,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> NewPlaylistButton(const Declarati
 std::unique_ptr<DeclarativeUI::SmartComponent> TagsList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistsPanel(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistEditor(const DeclarativeUI::ComponentRequest& request);
+std::unique_ptr<DeclarativeUI::SmartComponent> LiveColumn(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> LivePanel(const DeclarativeUI::ComponentRequest& request);
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Creators

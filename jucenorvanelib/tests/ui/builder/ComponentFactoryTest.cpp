@@ -99,6 +99,7 @@
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
+#include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
@@ -204,6 +205,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"playlistsmenu", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistsMenu)},
     {"playlistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistComponent)},
     {"liveplaylistpanel", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistLivePanel)},
+    {"liveplaylistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistLiveComponent)},
     {"copyicon", typeid(Norvane::JuceNorvaneLib::Widgets::CopyIcon)},
     {"cursor", typeid(Norvane::JuceNorvaneLib::Widgets::Cursor)},
     {"filedroptarget", typeid(Norvane::JuceNorvaneLib::Widgets::FileDropTarget)},
