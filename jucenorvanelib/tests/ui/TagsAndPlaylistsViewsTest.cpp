@@ -618,6 +618,12 @@ TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColou
     EXPECT_EQ(LabelColour(button), juce::Colour(0xFFFFC040));
     UiTest::SlotOf<void()>(button, "DragEnded")();
     EXPECT_EQ(LabelColour(button), normal);
+    // As the editor's description wires it: the result list says when its drag is over.
+    UiTest::SignalOf<void()>(List(), "PresetDropped").connect(UiTest::SlotOf<void()>(button, "DragEnded"));
+    button.itemDragEnter(drag);
+    button.itemDragExit(drag);
+    List().DragEnded();
+    EXPECT_EQ(LabelColour(button), normal);
 
     button.itemDragEnter(drag);
     button.itemDropped(drag);
