@@ -767,6 +767,15 @@ def details_panel_lines(indent, height):
 DETAILS_STYLES_H = 88
 SIDE_PANEL_Y = LIST_Y + 204 + DETAILS_STYLES_H
 TAG_ROW_H = 22
+NEW_PLAYLIST_BUTTON = "New Playlist Button"
+NEW_PLAYLIST_W = 110
+
+
+def new_playlist_connections(indent):
+    """A drag of presets out of the result list that ends anywhere gives the new-playlist button its
+    own colour back (a drag that crossed it lit it up)."""
+    return [indent + "<connect%s/>" % attributes([("src", "PRL Body"), ("signal", "PresetDropped"),
+                                                  ("slot", "DragEnded"), ("dest", NEW_PLAYLIST_BUTTON)])]
 
 
 def tags_playlists_panel_lines(indent, height):
@@ -784,6 +793,12 @@ def tags_playlists_panel_lines(indent, height):
                                                                 ("y", SIDE_PANEL_Y + 24), ("w", DETAILS_W),
                                                                 ("h", tags_h)] + look))
     lines += label_lines("Label_Playlists", "Playlists", x, playlists_y, half, 20, indent, LABEL_COLOUR, 12, "l")
+    # Beside the title: a click names a new playlist with an empty first song; presets dropped on it
+    # become a new playlist (the panel's own last row takes drops too).
+    lines.append(indent + "<newplaylistbutton%s/>" % attributes(
+        [("title", NEW_PLAYLIST_BUTTON), ("x", x + half - NEW_PLAYLIST_W), ("y", playlists_y - 1),
+         ("w", NEW_PLAYLIST_W), ("h", 22), ("text", "+ New Playlist"), ("bg-color", BUTTON_COLOUR),
+         ("text-color", VALUE_COLOUR), ("text-color-hover", ACCENT), ("text-fontsize", 12), ("monostable", 1)]))
     lines.append(indent + "<playlistsmenu%s/>" % attributes([("title", "Playlist Titles"), ("x", x), ("y", playlists_y + 24),
                                                             ("w", half), ("h", rows_h),
                                                             ("editor", "Playlist Editor")] + look))
@@ -1754,6 +1769,7 @@ def main(argv):
     lines += ab_action_lines("\t\t")
     lines += macro_drawer_connections("\t\t")
     lines += tour_actions("\t\t")
+    lines += new_playlist_connections("\t\t")
     lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")

@@ -11,9 +11,11 @@
 #include "UiTestHarness.h"
 
 #include "DeclarativeUI/ViewComp.h"
+#include "Dialogs/TextInputPopup.h"
 #include "Preset/FactoryBankInstaller.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
@@ -37,6 +39,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -554,6 +558,39 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTakesANewStyleIntoThePresets
         EXPECT_EQ(add->GetText(), Views::EditableSmartFilledComponent::kLastElementName);
         Destroy(editor);
     });
+}
+
+// The "+ New Playlist" button beside the playlists: a click asks for the name, Ok writes the
+// playlist's file with its empty first song and the panel shows it.
+TEST_F(BrowserPagesOnInstrumentTest, TheNewPlaylistButtonWritesANamedPlaylistWithItsFirstSong)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    ASSERT_NE(AddUserBrowser(instrument, root, {{"Oak"}}, {}), nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        JNL::DeclarativeUI::SmartComponent* button = editor.builder->FindComponent("New Playlist Button");
+        ASSERT_NE(button, nullptr);
+        button->mouseDown(UiTest::MouseAtTime(*button, 5, 5, 0));
+        button->mouseUp(UiTest::MouseAtTime(*button, 5, 5, 10));
+        auto* input = dynamic_cast<JNL::Dialogs::TextInputPopup*>(editor.builder->FindComponent("TextInputPopup"));
+        ASSERT_NE(input, nullptr);
+        ASSERT_TRUE(input->isVisible());
+        EXPECT_EQ(input->GetTextEntry()->GetText(), "Playlist 1");
+        input->onSmartComponentClicked(input->GetButton(0), input->MakeSyntheticMouseEvent());
+        EXPECT_FALSE(input->isVisible());
+        const auto* playlists = dynamic_cast<Views::PlaylistsMenu*>(editor.builder->FindComponent("Playlist Titles"));
+        ASSERT_NE(playlists, nullptr);
+        EXPECT_EQ(playlists->GetNames(), Strings{"Playlist 1"});
+        Destroy(editor);
+    });
+    const std::filesystem::path file = std::filesystem::path(root) / "Tarsel3" / "Playlists" / "Playlist 1" / "Playlist 1.json";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    std::ifstream in(file);
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(json.find("\"Song 1\""), std::string::npos) << json;
 }
 
 // The instrument's details panel takes an artist and a bank for the rows selected together, and

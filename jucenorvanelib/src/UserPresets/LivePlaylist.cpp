@@ -107,10 +107,20 @@ bool LivePlaylist::StepSong(int songs)
            SelectEntryAt(firsts[static_cast<std::size_t>(target)], true);
 }
 
+void LivePlaylist::SetListener(const void* view, Listener listener)
+{
+    if (listener)
+        mListeners[view] = std::move(listener);
+    else
+        mListeners.erase(view);
+}
+
 void LivePlaylist::Changed() const
 {
-    if (mListener)
-        mListener();
+    // A copy: a listener may add or remove views while it runs.
+    const std::map<const void*, Listener> listeners = mListeners;
+    for (const auto& [view, listener] : listeners)
+        listener();
 }
 
 } // namespace Norvane::JuceNorvaneLib

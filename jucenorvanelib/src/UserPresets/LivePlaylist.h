@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ public:
     // The first preset of the next (or, with a negative count, an earlier) song.
     bool StepSong(int songs);
 
-    void SetListener(Listener listener) { mListener = std::move(listener); }
+    // One listener per view, known by the view's address; an empty listener removes the view's.
+    void SetListener(const void* view, Listener listener);
 
 private:
     void Changed() const;
@@ -59,7 +61,7 @@ private:
     Browser::PresetBrowserController& mBrowser;
     std::string mPlaylist;
     std::string mEntryUuid;
-    Listener mListener;
+    std::map<const void*, Listener> mListeners;
 };
 
 } // namespace Norvane::JuceNorvaneLib

@@ -42,8 +42,14 @@ public:
     PlaylistController(const PlaylistController&) = delete;
     PlaylistController& operator=(const PlaylistController&) = delete;
 
+    // What the user calls a playlist and a song (the naming dialogs and default names use them).
+    static constexpr const char* kPlaylistLabel = "Playlist";
+    static constexpr const char* kSongLabel = "Song";
+
     // This instrument's playlists in their order.
     std::vector<std::string> GetPlaylistNames();
+    // "Playlist 1", "Playlist 2", ...: the first name no playlist (nor a folder left behind) has.
+    std::string GetNextFreePlaylistName();
     // A new playlist holding copies of the presets in one song; with makeUnique a taken name
     // becomes "name (n)" (handed back in name).
     bool CreatePlaylist(std::string& name, const std::vector<std::string>& presetPaths, bool makeUnique,
@@ -87,6 +93,7 @@ public:
     void RemoveMissingPlaylists();
 
 private:
+    bool IsPlaylistNameTaken(const std::vector<std::string>& names, const std::string& candidate);
     // Writes the edited file, then mirrors it as it now is into the database.
     bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit);
     void FinishImport(const ImportResult& worker, const ImportDone& done);

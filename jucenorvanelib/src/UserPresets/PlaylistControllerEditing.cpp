@@ -91,19 +91,30 @@ bool PlaylistController::EditPlaylist(const std::string& name, std::string& erro
     return written;
 }
 
+bool PlaylistController::IsPlaylistNameTaken(const std::vector<std::string>& names, const std::string& candidate)
+{
+    std::error_code fsError;
+    return std::find(names.begin(), names.end(), candidate) != names.end() ||
+           fs::exists(fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / PlaylistsFolderName / candidate,
+                      fsError);
+}
+
+std::string PlaylistController::GetNextFreePlaylistName()
+{
+    const std::vector<std::string> names = GetPlaylistNames();
+    std::string name;
+    for (int n = 1; name.empty() || IsPlaylistNameTaken(names, name); ++n)
+        name = std::string(kPlaylistLabel) + " " + std::to_string(n);
+    return name;
+}
+
 bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std::string>& presetPaths,
                                         bool makeUnique, std::string& error)
 {
     if (!NameIsUsable(name, error))
         return false;
     const std::vector<std::string> names = GetPlaylistNames();
-    const auto taken = [&](const std::string& candidate) {
-        std::error_code fsError;
-        return std::find(names.begin(), names.end(), candidate) != names.end() ||
-               fs::exists(fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / PlaylistsFolderName /
-                              candidate,
-                          fsError);
-    };
+    const auto taken = [&](const std::string& candidate) { return IsPlaylistNameTaken(names, candidate); };
     if (taken(name))
     {
         if (!makeUnique)

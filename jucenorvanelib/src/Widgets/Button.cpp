@@ -318,6 +318,16 @@ void Button::ApplyHoverTextColour(bool on)
         GetHoverDrawable().GetTextPart().WriteColour(*colour);
 }
 
+void Button::ShowTextInHoverColour(bool hover)
+{
+    const juce::Colour hoverColour = mToggleState ? mTextHoverActiveColour : mTextHoverColour;
+    if (hover && !IsUnset(hoverColour))
+        GetTextPart().WriteColour(hoverColour);
+    else if (mTextColoursInForce)
+        GetTextPart().WriteColour(mTextColours[mToggleState ? 1 : 0]);
+    repaint();
+}
+
 void Button::ApplyBorderColours(bool on)
 {
     if (mBorderColoursInForce)

@@ -95,6 +95,9 @@ protected:
     // The image of the state's own attribute, hover and enablement aside (the alpha hit test and
     // the MIDI-learn overlay take its shape).
     juce::Image GetPlainStateImage() const;
+    // Paints the label in the hover text colour (something dragged over the button, which the
+    // toolkit does not count as hovering) or back in its normal colour.
+    void ShowTextInHoverColour(bool hover);
     // Draws image stretched over the bounds, its alpha mask filled with the current colour.
     void FillImageShape(juce::Graphics& g, const juce::Image& image) const;
     // The label's colour and the fill of a state, as the element gave them.

@@ -95,6 +95,8 @@ public:
                                juce::Point<int> /*offset*/)
     {
     }
+    // The release that ends a drag StartDragging began, dropped or not.
+    virtual void DragEnded() {}
 
     // ---- selection ----
     void SelectFirstRow();

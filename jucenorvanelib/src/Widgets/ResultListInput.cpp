@@ -17,6 +17,7 @@ void ResultList::mouseUp(const juce::MouseEvent& e)
         if (mDragInProgress)
         {
             mDragInProgress = false;
+            DragEnded();
             return;
         }
         const int count = mRowsModel.GetNbRows();

@@ -33,6 +33,9 @@ public:
     void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
     Strings mMidiControllers;
     Strings mAnnouncements;
+    // The in-house sound-design mode, as the plug-in's manager reads it from its marker file.
+    bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+    bool mSoundDesign = false;
 };
 
 class LoadRecordingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController

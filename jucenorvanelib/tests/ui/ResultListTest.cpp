@@ -53,8 +53,10 @@ public:
     {
         dragImage = image;
     }
+    void DragEnded() override { ++dragsEnded; }
 
     juce::Image dragImage;
+    int dragsEnded = 0;
 };
 
 std::vector<TextRow> NamedRows(int count)
@@ -334,6 +336,11 @@ TEST_F(ResultListTest, TheDragImageShowsAtMost25RowsAndTheSelectionStays)
     EXPECT_EQ(mList.dragImage.getHeight(), 25 * 20);
     EXPECT_EQ(mList.dragImage.getWidth(), 200 - 5);
     EXPECT_EQ(mList.GetSelection().size(), 30u);
+    // The release ends the drag once (the views lit under it hear of it); a later click is no drag.
+    mList.mouseUp(MouseAtTime(mList, 5, 17, 0));
+    EXPECT_EQ(mList.dragsEnded, 1);
+    mList.mouseUp(MouseAtTime(mList, 5, 17, 1000));
+    EXPECT_EQ(mList.dragsEnded, 1);
     host.removeChildComponent(&mList);
 }
 

@@ -11,6 +11,8 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
+#include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
@@ -71,6 +73,15 @@ const std::string kPage =
     R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
     R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)"
     R"(</presetbrowser>)";
+
+const std::string kNewPlaylistButton =
+    R"(<newplaylistbutton title="New Playlist" x="10" y="370" w="180" h="24" text="+ New Playlist")"
+    R"( bg-color="FF2A2F36" text-color="FFCFD8DC" text-color-hover="FFFFC040"/>)";
+
+const std::string kLiveColumn =
+    R"(<liveplaylistcomponent title="Live Column" x="600" y="405" w="200" h="10" item-height="40" item-text-x-pos="12")"
+    R"( item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0" item-bg-color-active="FF2F8FC0")"
+    R"( item-hover-color="FF3A4048"/>)";
 
 const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
 
@@ -152,7 +163,12 @@ TEST_F(TagsAndPlaylistsViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::TagsListComponent*>(Found("Tags List")), nullptr);
     EXPECT_NE(dynamic_cast<Views::PlaylistsMenu*>(Found("Playlists")), nullptr);
     EXPECT_NE(dynamic_cast<Views::PlaylistComponent*>(Found("Playlist Editor")), nullptr);
-    for (const char* tag : {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel"})
+    BuildPage(kNewPlaylistButton);
+    EXPECT_NE(dynamic_cast<Views::NewPlaylistButton*>(Found("New Playlist")), nullptr);
+    BuildPage(kLiveColumn);
+    EXPECT_NE(dynamic_cast<Views::PlaylistLiveComponent*>(Found("Live Column")), nullptr);
+    for (const char* tag : {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel",
+                            "newplaylistbutton", "liveplaylistcomponent"})
     {
         const auto* entry = Norvane::JuceNorvaneLib::DeclarativeUI::FindComponentEntry(
             Norvane::JuceNorvaneLib::DeclarativeUI::TagHash(tag));
@@ -489,10 +505,186 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     EXPECT_EQ(stage.GetSongText(), "Encore");
 }
 
+// The new-playlist button over the page, with the naming popup and the error message.
+class NewPlaylistButtonViews : public TagsAndPlaylistsViews
+{
+protected:
+    Views::NewPlaylistButton& BuildWithButton()
+    {
+        BuildPage(PickersTest::kTextInputPopup + kMessagePopup + kNewPlaylistButton);
+        return Get<Views::NewPlaylistButton>("New Playlist");
+    }
+    Norvane::JuceNorvaneLib::Dialogs::TextInputPopup& Input() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+    // Answers the naming popup with text (the proposal when empty) and Ok.
+    void AcceptName(const std::string& text = {})
+    {
+        ASSERT_TRUE(Input().isVisible());
+        if (!text.empty())
+            Input().GetTextEntry()->SetTextBoxText(text);
+        Input().onSmartComponentClicked(Input().GetButton(0), Input().MakeSyntheticMouseEvent());
+    }
+    void ClickButton(Views::NewPlaylistButton& button)
+    {
+        button.onSmartComponentClicked(&button, UiTest::MouseAtTime(button, 5, 5, 0));
+    }
+    // The playlist as its editor lists it: songs as they are named, presets indented.
+    Strings Contents(const std::string& playlist) const
+    {
+        auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+        editor.SetPlaylist(playlist);
+        Strings rows;
+        for (const auto& row : editor.GetRows())
+            rows.push_back((row.mIndex < 0 ? "" : "  ") + row.mName);
+        return rows;
+    }
+    juce::Colour LabelColour(Views::NewPlaylistButton& button) const { return button.GetTextPart().GetColour(); }
+    Views::NewPlaylistButton::SourceDetails DragOf(const Strings& paths)
+    {
+        return {Views::MakePresetsDragDescription(paths), &List(), {5, 5}};
+    }
+};
+
+TEST_F(NewPlaylistButtonViews, AClickMakesTheNextFreePlaylistWithOneEmptySongAndTakenNamesAreMadeUnique)
+{
+    auto& button = BuildWithButton();
+    ClickButton(button);
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Playlist 1");
+    EXPECT_EQ(Input().GetTitleComponent()->GetText(), "New Playlist");
+    AcceptName();
+    EXPECT_FALSE(Input().isVisible());
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    EXPECT_EQ(playlists.GetNames(), Strings{"Playlist 1"});
+    EXPECT_EQ(playlists.GetSelected(), "Playlist 1") << "the panel shows the new playlist";
+    EXPECT_EQ(Contents("Playlist 1"), Strings{"Song 1"});
+
+    // The proposal is the first free number; a taken name typed in gets made unique.
+    ClickButton(button);
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Playlist 2");
+    AcceptName("Playlist 1");
+    EXPECT_EQ(playlists.GetNames(), (Strings{"Playlist 1", "Playlist 1 (1)"}));
+    EXPECT_EQ(Contents("Playlist 1 (1)"), Strings{"Song 1"});
+
+    // A refused name is shown and asked again; nothing is made.
+    ClickButton(button);
+    AcceptName("com1");
+    EXPECT_TRUE(Input().isVisible());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(playlists.GetNames().size(), 2u);
+}
+
+TEST_F(NewPlaylistButtonViews, TheToolbarSlotTakesSeveralSelectedRowsOrElseTheCurrentPreset)
+{
+    auto& button = BuildWithButton();
+    const Strings names = ShownNames();
+    UiTest::ClickAt(List(), 5, 5, 1000);
+    UiTest::ClickAt(List(), 5, 2 * 20 + 5, 3000,
+                    juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier));
+    ASSERT_EQ(List().GetSelection(), (std::vector<int>{0, 2}));
+    UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
+    AcceptName();
+    EXPECT_EQ(Contents("Playlist 1"), (Strings{"Song 1", "  " + names[0], "  " + names[2]}));
+
+    // One selected row: the current preset, whichever row is selected.
+    UiTest::ClickAt(List(), 5, 20 + 5, 5000);
+    ASSERT_EQ(List().GetSelection(), (std::vector<int>{1}));
+    mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(PathOfRow(2));
+    UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
+    AcceptName();
+    EXPECT_EQ(Contents("Playlist 2"), (Strings{"Song 1", "  " + names[2]}));
+}
+
+TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColourLastsUntilTheDragEnds)
+{
+    auto& button = BuildWithButton();
+    const juce::Colour normal = LabelColour(button);
+    const auto drag = DragOf({PathOfRow(1), PathOfRow(2)});
+    EXPECT_TRUE(button.isInterestedInDragSource(drag));
+    EXPECT_FALSE(button.isInterestedInDragSource({juce::var("not presets"), &List(), {5, 5}}));
+
+    // A drag that passes over and leaves keeps the hover colour until its source says it ended.
+    button.itemDragEnter(drag);
+    button.itemDragMove(drag);
+    EXPECT_EQ(LabelColour(button), juce::Colour(0xFFFFC040));
+    button.itemDragExit(drag);
+    EXPECT_FALSE(button.IsDragHovering());
+    EXPECT_EQ(LabelColour(button), juce::Colour(0xFFFFC040));
+    UiTest::SlotOf<void()>(button, "DragEnded")();
+    EXPECT_EQ(LabelColour(button), normal);
+    // As the editor's description wires it: the result list says when its drag is over.
+    UiTest::SignalOf<void()>(List(), "PresetDropped").connect(UiTest::SlotOf<void()>(button, "DragEnded"));
+    button.itemDragEnter(drag);
+    button.itemDragExit(drag);
+    List().DragEnded();
+    EXPECT_EQ(LabelColour(button), normal);
+
+    button.itemDragEnter(drag);
+    button.itemDropped(drag);
+    EXPECT_EQ(LabelColour(button), normal);
+    AcceptName();
+    EXPECT_EQ(Contents("Playlist 1"), (Strings{"Song 1", "  " + ShownNames()[1], "  " + ShownNames()[2]}))
+        << "exactly the dropped presets, no second song";
+}
+
+TEST_F(TagsAndPlaylistsViews, TheLiveColumnListsThePlayedSongsPresetsLightsThePlayedOneAndPlaysAClickedOne)
+{
+    BuildPage(kStage + kLiveColumn);
+    auto& column = Get<Views::PlaylistLiveComponent>("Live Column");
+    EXPECT_FALSE(column.isVisible()) << "no playlist, no items";
+    EXPECT_EQ(column.getHeight(), 1);
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    playlists.DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
+                                                   false);
+        file.AddSong("Encore", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
+        ASSERT_TRUE(file.Save(true));
+    }
+    const Strings names = ShownNames();
+    const auto itemNames = [&] {
+        Strings shown;
+        for (const auto& item : column.GetItems())
+            shown.push_back(item.mName);
+        return shown;
+    };
+    auto& stage = Get<Views::PlaylistLivePanel>("Stage");
+    stage.ChoosePlaylist("Playlist 1");
+    EXPECT_EQ(column.GetSong(), "Song 1");
+    EXPECT_EQ(itemNames(), (Strings{names[0], names[1]}));
+    EXPECT_EQ(column.GetOnItem(), 0);
+    EXPECT_TRUE(column.isVisible());
+    EXPECT_EQ(column.getHeight(), 80);
+
+    // A click on the second item plays it; the stage follows, and so does the column.
+    const std::size_t loads = mBrowser->mLoads.size();
+    UiTest::ClickAt(column, 20, 40 + 20, 1000);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+    EXPECT_EQ(mBrowser->mLoads.back(), column.GetItems()[1].mPath);
+    EXPECT_EQ(column.GetOnItem(), 1);
+    EXPECT_EQ(stage.GetPresetText(), names[1]);
+    const juce::Image shot = UiTest::RenderSnapshot(column);
+    EXPECT_EQ(shot.getPixelAt(190, 40 + 20).getARGB(), 0xFF2F8FC0u);
+    EXPECT_NE(shot.getPixelAt(190, 20).getARGB(), 0xFF2F8FC0u);
+
+    // The next song's presets replace the column's.
+    stage.Press(Views::PlaylistLivePanel::kNextSong);
+    EXPECT_EQ(column.GetSong(), "Encore");
+    EXPECT_EQ(itemNames(), Strings{names[2]});
+    EXPECT_EQ(column.getHeight(), 40);
+}
+
 TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
 {
     mRoot->setSize(600, 600);
-    BuildPage(kStage);
+    BuildPage(kStage + kNewPlaylistButton + kLiveColumn);
     List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
     List().RefreshRows();
     List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0));
@@ -515,12 +707,38 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
     EXPECT_EQ(selecting.getPixelAt(380, 3 * 20 + 10).getARGB(), 0xFF2F8FC0u);
     EXPECT_NE(selecting.getPixelAt(380, 2 * 20 + 10).getARGB(), 0xFF2F8FC0u);
 
+    // The new-playlist button as it rests and while presets are dragged over it.
+    auto& button = Get<Views::NewPlaylistButton>("New Playlist");
+    const juce::Image resting = UiTest::RenderSnapshot(button);
+    const Views::NewPlaylistButton::SourceDetails drag(Views::MakePresetsDragDescription({PathOfRow(0)}), &List(),
+                                                       {5, 5});
+    button.itemDragEnter(drag);
+    const juce::Image hovered = UiTest::RenderSnapshot(button);
+    UiTest::SlotOf<void()>(button, "DragEnded")();
+    const auto hasLabelIn = [](const juce::Image& image, juce::Colour colour) {
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt(x, y) == colour)
+                    return true;
+        return false;
+    };
+    // The live column with the preset played lit.
+    auto& column = Get<Views::PlaylistLiveComponent>("Live Column");
+    column.ClickItem(0);
+    const juce::Image live = UiTest::RenderSnapshot(column);
+    EXPECT_EQ(live.getPixelAt(190, 20).getARGB(), 0xFF2F8FC0u);
+    EXPECT_FALSE(hasLabelIn(resting, juce::Colour(0xFFFFC040)));
+    EXPECT_TRUE(hasLabelIn(hovered, juce::Colour(0xFFFFC040)));
+
     juce::Image gallery(juce::Image::ARGB, 1000, 600, true);
     {
         juce::Graphics g(gallery);
         g.drawImageAt(shown, 0, 0);
         g.drawImageAt(editing, 605, 10);
         g.drawImageAt(selecting, 605, 200);
+        g.drawImageAt(resting, 605, 410);
+        g.drawImageAt(hovered, 605, 440);
+        g.drawImageAt(live, 605, 475);
     }
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                .getParentDirectory()

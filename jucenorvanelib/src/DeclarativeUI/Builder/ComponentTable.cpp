@@ -395,7 +395,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("lfoscreen"), Widgets::ScreensCreators::LfoShape}, // LfoShapeScreen
     {TagHash("lfoscreen_tarsel"), Widgets::ScreensCreators::TarselLfo}, // TarselLfoScreen
     {TagHash("liveclock"), Widgets::GeneralWidgets::CreateLiveClock}, // LiveClock
-    {TagHash("liveplaylistcomponent"), nullptr}, // PlaylistLiveComponent
+    {TagHash("liveplaylistcomponent"), Browser::Views::Creators::LiveColumn}, // PlaylistLiveComponent
     {TagHash("liveplaylistpanel"), Browser::Views::Creators::LivePanel}, // PlaylistLivePanel
     {TagHash("localpresetcombobrowser"), Browser::Views::Pickers::Creators::LocalPresetCombo}, // LocalPresetComboboxBrowser
     {TagHash("localpresetcombobrowser_controlled"), Browser::Views::Pickers::Creators::LocalPresetComboControlled}, // LocalPresetComboboxBrowserControlled
@@ -423,7 +423,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("msegpresetbrowser"), Browser::Views::Pickers::Creators::MsegPresetBrowser}, // MsegPresetBrowser
     {TagHash("multibandeq"), Widgets::ScreensCreators::MultiBand}, // MultiBandEQ
     {TagHash("multisegment"), Widgets::EnvelopesCreators::MultiSegment}, // BasicMultiPointEnvelopEditor
-    {TagHash("newplaylistbutton"), nullptr}, // NewPlaylistButton
+    {TagHash("newplaylistbutton"), Browser::Views::Creators::NewPlaylistButton}, // NewPlaylistButton
     {TagHash("newsamplebanklist"), SampleBrowser::Creators::BankList}, // NewSampleBankList
     {TagHash("newsamplebrowser"), SampleBrowser::Creators::Browser}, // NewSampleBrowser
     {TagHash("newsamplelist"), SampleBrowser::Creators::SampleList}, // NewSampleList
@@ -475,7 +475,7 @@ constexpr auto kUnsorted = std::to_array<ComponentEntry>({
     {TagHash("softknob"), Widgets::Sliders::CreateSliderFromTag}, // SliderComposer<SoftKnob, ...>
     {TagHash("search-result-dialog"), Browser::Views::Creators::SearchSuggestions}, // SearchResultDialog
     {TagHash("shadower"), CreateShadower},
-    {TagHash("simple_browser_toolbar_preset"), nullptr}, // SimpleBrowserToolbarPreset
+    {TagHash("simple_browser_toolbar_preset"), Browser::Views::Creators::SimpleToolbar}, // SimpleBrowserToolbarPreset
     {TagHash("simplefilledcomponent"), Browser::Views::Creators::SimpleList}, // SimpleFilledComponent
     {TagHash("smartcomponent"), CreatePlain},
     {TagHash("smartcomponentmousegroup"), CreateMouseGroup},

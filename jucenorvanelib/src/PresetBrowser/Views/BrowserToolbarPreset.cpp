@@ -21,6 +21,8 @@
 
 #include "Preset/InstrumentTable.h"
 
+#include <xml_tools.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
@@ -73,11 +75,6 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
 
 } // namespace
 
-BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
-    : BrowserToolbarPreset(name, presetManager, Options())
-{
-}
-
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options)
     : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager), mOptions(std::move(options))
 {
@@ -100,8 +97,8 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
              if (mPresetManager != nullptr)
                  mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
          }},
-        {kList, [this] { ShowMenu(kList, PresetListEntries(), &BrowserToolbarPreset::ChoosePreset); }},
-        {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), &BrowserToolbarPreset::ChooseSetting); }},
+        {kList, [this] { ShowMenu(kList, PresetListEntries(), [this](int id) { ChoosePreset(id); }); }},
+        {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), [this](int id) { ChooseSetting(id); }); }},
         {kPresetButton, [this] { OpenPresetList(); }},
         {kInfo, [this] { OpenPresetInfoMenu(); }},
     };
@@ -560,24 +557,29 @@ void BrowserToolbarPreset::SaveCurrentPreset()
         EmitSignal("SaveDone");
 }
 
-void BrowserToolbarPreset::ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries,
-                                    void (BrowserToolbarPreset::*choose)(int))
+void BrowserToolbarPreset::ShowMenu(const std::string& child, std::vector<MenuEntry> entries,
+                                    std::function<void(int)> choose, MenuPlacement placement)
 {
-    ShowEntries(child, entries, [this, choose](int id) { (this->*choose)(id); });
-}
-
-void BrowserToolbarPreset::ShowEntries(const std::string& child, const std::vector<MenuEntry>& entries,
-                                       std::function<void(int)> chosen)
-{
-    juce::PopupMenu menu = BuildMenuLevel(entries, {});
-    juce::PopupMenu::Options options;
-    if (SmartComponent* anchor = FindChild(child, true, 1))
-        options = options.withTargetComponent(anchor);
-    menu.showMenuAsync(options, [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this),
-                                 chosen = std::move(chosen)](int id) {
+    MenuRequest request{std::move(entries), FindChild(child, true, 1), 0, placement.mMaximumColumns};
+    if (placement.mAtLeastAnchorWidth && request.mAnchor != nullptr)
+        request.mMinimumWidth = request.mAnchor->getWidth();
+    auto answer = [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), choose = std::move(choose)](int id) {
         if (auto* toolbar = safe.getComponent())
-            RunUserAction("BrowserToolbarPreset menu", toolbar, [&] { chosen(id); });
-    });
+            RunUserAction("BrowserToolbarPreset menu", toolbar, [&] { choose(id); });
+    };
+    if (mMenuPresenter)
+    {
+        mMenuPresenter(request, std::move(answer));
+        return;
+    }
+    juce::PopupMenu::Options options;
+    if (request.mAnchor != nullptr)
+        options = options.withTargetComponent(request.mAnchor);
+    if (request.mMinimumWidth > 0)
+        options = options.withMinimumWidth(request.mMinimumWidth);
+    if (request.mMaximumColumns > 0)
+        options = options.withMaximumNumColumns(request.mMaximumColumns);
+    BuildMenuLevel(request.mEntries, {}).showMenuAsync(options, std::move(answer));
 }
 
 juce::Component* BrowserToolbarPreset::FindResultList() const

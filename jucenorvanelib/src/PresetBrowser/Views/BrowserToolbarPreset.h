@@ -8,7 +8,9 @@
 #include "PresetFolderNames.h"
 
 #include <juce_events/juce_events.h>
+#include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +34,16 @@ class PresetPopupMenu;
 }
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// What the toolbar's element sets besides its children: whether the simple toolbar's menu offers
+// "Delete current", and the part of a multi-part preset the toolbar serves (0: the whole preset,
+// n: its child n - 1).
+// How a toolbar menu is placed under its button.
+struct ToolbarMenuPlacement
+{
+    bool mAtLeastAnchorWidth = false;
+    int mMaximumColumns = 0;
+};
 
 // The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
 // name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited;
@@ -93,8 +105,10 @@ public:
         // backup files it recognises ("backup-extension"); without the dot.
         std::string mExtension;
         std::string mBackupExtension;
-        // Read by toolbars that delete from their own list.
+        // Read by toolbars that delete from their own list ("inline-delete"), and the part of a
+        // multi-part preset the toolbar serves (0: the whole preset).
         bool mInlineDelete = false;
+        std::uint32_t mPartSlot = 0;
         // The settings menu's save, import and export entries.
         bool mEnableSave = true;
         // An import chooses the imported banks in the browser's bank filter.
@@ -156,8 +170,20 @@ public:
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
     static constexpr const char* kSaveSoundDesignText = "Save (SD)";
 
-    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager);
-    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options);
+    // A menu as it goes on screen: anchored to a child, at least as wide as it when asked, the
+    // columns capped (0: the toolkit's choice).
+    struct MenuRequest
+    {
+        std::vector<MenuEntry> mEntries;
+        juce::Component* mAnchor = nullptr;
+        int mMinimumWidth = 0;
+        int mMaximumColumns = 0;
+    };
+    // Shows a menu and answers the chosen id later (0: dismissed). The toolkit's asynchronous menu
+    // unless a test puts its own in place; an answer that comes after the toolbar is gone is dropped.
+    using MenuPresenter = std::function<void(const MenuRequest& request, std::function<void(int)> answer)>;
+
+    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options = {});
     ~BrowserToolbarPreset() override;
 
     void UpdateAfterChildrenLoading() override;
@@ -217,6 +243,10 @@ public:
     // current one ticked.
     std::vector<MenuEntry> PresetListEntries() const;
     std::vector<MenuEntry> SettingsEntries() const;
+    // The click of the preset button ("Toolbar_Preset_Preset"): the nested preset menu here, the
+    // filter menu of the simple toolbar.
+    virtual void OpenPresetList();
+    void SetMenuPresenter(MenuPresenter presenter) { mMenuPresenter = std::move(presenter); }
     // What a chosen entry does (the menus' answer, or a test's); 0 is a dismissed menu.
     void ChoosePreset(int id);
     void ChooseSetting(int id);
@@ -252,13 +282,19 @@ public:
     // The instrument an exported preset is named after: a host preset names the instrument it holds.
     static std::string ExportInstrumentName(const PresetData& preset);
 
+protected:
+    using MenuPlacement = ToolbarMenuPlacement;
+    // Shows the entries under the named child; choose runs with the answer while the toolbar lives.
+    void ShowMenu(const std::string& child, std::vector<MenuEntry> entries, std::function<void(int)> choose,
+                  MenuPlacement placement = {});
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+
 private:
     void timerCallback(int timerId) override;
     void CreateSignalsAndSlots();
     void EmitSignal(const std::string& name) const;
     // Loads the preset at path on the loader ("StartLoadPreset" first).
     void StartLoad(const std::string& path);
-    void OpenPresetList();
     void OpenPresetInfoMenu();
     void AddTagEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const;
     void AddPlaylistEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const;
@@ -266,10 +302,6 @@ private:
     void DeletePresetAsked(const PresetDataId& preset);
     void SetPreviousNextToggles(bool on);
     void Step(int direction);
-    void ShowMenu(const std::string& child, const std::vector<MenuEntry>& entries,
-                  void (BrowserToolbarPreset::*choose)(int));
-    // Shows entries below the named child; chosen hears the id (0: dismissed) if the toolbar lives.
-    void ShowEntries(const std::string& child, const std::vector<MenuEntry>& entries, std::function<void(int)> chosen);
     // The result list of the editor's browser page; null without one.
     juce::Component* FindResultList() const;
     // The selection of that list as files, empty without a list.
@@ -315,6 +347,7 @@ private:
     boost::signals2::signal<void(int)>* mIsStandalone = nullptr;
     boost::signals2::signal<void(const std::string&)>* mPresetNameChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mMultiPresetNameChanged = nullptr;
+    MenuPresenter mMenuPresenter;
     std::map<std::string, std::function<void()>> mClickHandlers;
     std::vector<DeclarativeUI::SmartComponent*> mBoundChildren;
     std::string mShownName;

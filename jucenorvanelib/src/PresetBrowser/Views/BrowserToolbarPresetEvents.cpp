@@ -46,7 +46,7 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
     CreateSlot<void()>("Save", guarded("BrowserToolbarPreset Save", [this] { SaveCurrentPreset(); }));
     CreateSlot<void()>("SaveAs", guarded("BrowserToolbarPreset SaveAs", [this] { OpenSaveDialog(); }));
     CreateSlot<void()>("OpenSettingsMenu", guarded("BrowserToolbarPreset OpenSettingsMenu", [this] {
-                           ShowMenu(kSettings, SettingsEntries(), &BrowserToolbarPreset::ChooseSetting);
+                           ShowMenu(kSettings, SettingsEntries(), [this](int id) { ChooseSetting(id); });
                        }));
     CreateSlot<void()>("PresetInfoMenuClicked",
                        guarded("BrowserToolbarPreset PresetInfoMenuClicked", [this] { OpenPresetInfoMenu(); }));

@@ -102,7 +102,7 @@ void BrowserToolbarPreset::OpenPresetInfoMenu()
         return;
     const PresetDataId preset = mPresetManager->mCurrentPreset.mId;
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    ShowEntries(kInfo, PresetInfoEntries(preset), [safe, preset](int id) {
+    ShowMenu(kInfo, PresetInfoEntries(preset), [safe, preset](int id) {
         if (BrowserToolbarPreset* toolbar = safe.getComponent())
             toolbar->ChoosePresetInfo(id, preset);
     });

@@ -23,7 +23,7 @@ PlaylistLivePanel::~PlaylistLivePanel()
 {
     if (mListening)
         if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-            browser->GetLivePlaylist().SetListener({});
+            browser->GetLivePlaylist().SetListener(this, {});
 }
 
 std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml_node<>&, const std::string& name,
@@ -39,7 +39,7 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         const juce::Component::SafePointer<PlaylistLivePanel> safe(this);
-        browser->GetLivePlaylist().SetListener([safe] {
+        browser->GetLivePlaylist().SetListener(this, [safe] {
             if (PlaylistLivePanel* panel = safe.getComponent())
                 panel->Refresh();
         });

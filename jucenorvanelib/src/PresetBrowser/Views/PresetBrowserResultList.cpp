@@ -1,5 +1,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 
+#include "DeclarativeUI/SignalSlotOwner.h"
+
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
@@ -282,6 +284,22 @@ void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist
     if (!ok)
         throw std::runtime_error(error);
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+}
+
+void PresetBrowserResultList::DragEnded()
+{
+    DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList PresetDropped", mPresetDropped);
+}
+
+bool PresetBrowserResultList::RegisterSignalImpl(const std::string& name)
+{
+    if (name == "PresetDropped")
+    {
+        if (auto* signal = CreateSignal<void()>(name))
+            mPresetDropped = signal;
+        return true;
+    }
+    return ResultList::RegisterSignalImpl(name);
 }
 
 void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,

@@ -117,6 +117,9 @@ public:
     // The selected rows' files go with the drag (see PresetsDrag.h).
     void StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                        juce::Point<int> offset) override;
+    // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back.
+    void DragEnded() override;
+    bool RegisterSignalImpl(const std::string& name) override;
     bool CanDeleteSelection() const;
     // The files of the selected rows, in selection order.
     std::vector<std::string> SelectedPaths() const;
@@ -133,6 +136,7 @@ public:
     static std::string TypeText(const std::string& type, const std::string& subtype);
 
 private:
+    boost::signals2::signal<void()>* mPresetDropped = nullptr;
     void ShowContextMenu();
     void EmitCount();
     void OpenRecommendation();

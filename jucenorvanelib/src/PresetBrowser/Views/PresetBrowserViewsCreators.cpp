@@ -11,6 +11,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
@@ -22,9 +23,11 @@
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/SmartSearchBar.h"
+#include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 
@@ -160,6 +163,7 @@ BrowserToolbarPreset::Options ReadToolbarOptions(const DeclarativeUI::ComponentR
     options.mBackupExtension = XMLUtils::GetStringAttribute(shared, "backup-extension", &request.node, style, "");
     if (const auto* inlineDelete = XMLUtils::FindAttributeOrStyle("inline-delete", &request.node, nullptr))
         options.mInlineDelete = ParseXmlBool(inlineDelete->value(), request.name, "inline-delete");
+    options.mPartSlot = request.builder.GetProcessorSlot();
     const auto flag = [&](const char* name, bool absent) {
         return XMLUtils::GetBoolAttributeValue(name, &request.node, style, absent, numbers);
     };
@@ -189,6 +193,18 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::Comp
                                                   ReadToolbarOptions(request));
 }
 
+std::unique_ptr<DeclarativeUI::SmartComponent> SimpleToolbar(const DeclarativeUI::ComponentRequest& request)
+{
+    return std::make_unique<SimpleBrowserToolbarPreset>(request.name, request.builder.GetPresetManager(),
+                                                        ReadToolbarOptions(request));
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> NewPlaylistButton(const DeclarativeUI::ComponentRequest& request)
+{
+    return Views::NewPlaylistButton::Create(request.node, request.name, request.builder.GetContext(),
+                                            request.builder.GetPresetManager());
+}
+
 std::unique_ptr<DeclarativeUI::SmartComponent> TagsList(const DeclarativeUI::ComponentRequest& request)
 {
     return TagsListComponent::Create(request.node, request.name, request.builder.GetContext(),
@@ -205,6 +221,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistEditor(const DeclarativeU
 {
     return PlaylistComponent::Create(request.node, request.name, request.builder.GetContext(),
                                      request.builder.GetPresetManager());
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> LiveColumn(const DeclarativeUI::ComponentRequest& request)
+{
+    return PlaylistLiveComponent::Create(request.node, request.name, request.builder.GetContext(),
+                                         request.builder.GetPresetManager());
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> LivePanel(const DeclarativeUI::ComponentRequest& request)

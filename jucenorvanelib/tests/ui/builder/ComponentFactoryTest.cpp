@@ -99,7 +99,10 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
+#include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledBankList.h"
@@ -196,6 +199,8 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"paramdata-functioneditor", typeid(Norvane::JuceNorvaneLib::Widgets::ParamDataFunctionEditor)},
     {"activefilterscomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::ActiveFiltersComponent)},
     {"browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset)},
+    {"simple_browser_toolbar_preset", typeid(Norvane::JuceNorvaneLib::Browser::Views::SimpleBrowserToolbarPreset)},
+    {"newplaylistbutton", typeid(Norvane::JuceNorvaneLib::Browser::Views::NewPlaylistButton)},
     {"preset-viewer", typeid(Norvane::JuceNorvaneLib::Browser::Views::PresetInfoViewer)},
     {"droppresetcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::DropPresetComponent)},
     {"editablesmartfilledcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::EditableSmartFilledComponent)},
@@ -211,6 +216,7 @@ const std::map<std::string, std::type_index> kBuilt = {
     {"playlistsmenu", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistsMenu)},
     {"playlistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistComponent)},
     {"liveplaylistpanel", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistLivePanel)},
+    {"liveplaylistcomponent", typeid(Norvane::JuceNorvaneLib::Browser::Views::PlaylistLiveComponent)},
     {"copyicon", typeid(Norvane::JuceNorvaneLib::Widgets::CopyIcon)},
     {"cursor", typeid(Norvane::JuceNorvaneLib::Widgets::Cursor)},
     {"filedroptarget", typeid(Norvane::JuceNorvaneLib::Widgets::FileDropTarget)},

@@ -38,8 +38,8 @@ TEST_F(UIBuilderPipelineTest, RefusedDescriptionsReportWhy)
          Description("<smartcomponent title=\"a\"><smartcomponent title=\"b\"><Knob title=\"k\"/></smartcomponent>"
                      "</smartcomponent>"),
          "[XML]         (2) Node not existing Knob title = k"},
-        {"a tag whose widget this program lacks", Description("<newplaylistbutton title=\"b\"/>"),
-         "[XML] (0) Node not existing newplaylistbutton title = b"},
+        {"a tag no widget answers to", Description("<playlistbuttonunknown title=\"b\"/>"),
+         "[XML] (0) Node not existing playlistbuttonunknown title = b"},
         {"missing title", Description("<label x=\"1\"/>"),
          "label: Attribute (title) required not defined. Parent: root"},
         {"two components of one name", Description("<label title=\"a\"/><smartcomponent title=\"a\"/>"),

@@ -1,0 +1,233 @@
+#include "PresetBrowser/Views/NewPlaylistButton.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "Dialogs/MessagePopup.h"
+#include "Dialogs/TextInputPopup.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "UserPresets/PlaylistController.h"
+#include "Widgets/ButtonAttributes.h"
+
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+// The outermost component of the description the button is part of.
+juce::Component* NewPlaylistButtonTree(juce::Component& button)
+{
+    juce::Component* top = &button;
+    for (juce::Component* c = &button; c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<DeclarativeUI::SmartComponent*>(c) != nullptr)
+            top = c;
+    return top;
+}
+
+PlaylistsMenu* FindPlaylistsPanelFrom(juce::Component* component)
+{
+    if (auto* panel = dynamic_cast<PlaylistsMenu*>(component))
+        return panel;
+    for (juce::Component* child : component->getChildren())
+        if (PlaylistsMenu* panel = FindPlaylistsPanelFrom(child))
+            return panel;
+    return nullptr;
+}
+
+} // namespace
+
+NewPlaylistButton::NewPlaylistButton(const std::string& name, bool toggleable, IPresetManager* presetManager)
+    : Button(name, toggleable), DeclarativeUI::ISmartComponentListener(name + "_Listener"),
+      mPresetManager(presetManager)
+{
+}
+
+NewPlaylistButton::~NewPlaylistButton()
+{
+    RemoveListener(this);
+}
+
+std::unique_ptr<NewPlaylistButton> NewPlaylistButton::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                             DeclarativeUI::SShared& shared,
+                                                             IPresetManager* presetManager)
+{
+    const Widgets::ToggleAttributes toggle = Widgets::GetToggleAttribute(node, shared);
+    auto button = std::make_unique<NewPlaylistButton>(name, toggle.mToggleable, presetManager);
+    button->SetToggleAttributes(toggle);
+    ReadIconAndSwitch(*button, node, shared, "");
+    return button;
+}
+
+void NewPlaylistButton::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    Button::InitAfterAllGUILoaded(context);
+    InitPopups(context);
+    AddListener(this);
+    setVisible(true);
+}
+
+void NewPlaylistButton::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    if (component == this)
+        RunUserAction("NewPlaylistButton click", this, [&] { CreateNewPlaylist({}); });
+}
+
+bool NewPlaylistButton::RegisterSlotImpl(const std::string& name)
+{
+    if (name == "DragEnded")
+    {
+        CreateSlot<void()>(name, [this] { RunUserAction("NewPlaylistButton DragEnded", nullptr, [&] { EndDragHover(); }); });
+        return true;
+    }
+    if (name == "NewPlaylistFromToolbar")
+    {
+        CreateSlot<void()>(name, [this] {
+            RunUserAction("NewPlaylistButton NewPlaylistFromToolbar", this,
+                          [&] { CreateNewPlaylist(CollectToolbarPresets()); });
+        });
+        return true;
+    }
+    return Button::RegisterSlotImpl(name);
+}
+
+void NewPlaylistButton::CreateNewPlaylist(std::vector<std::string> paths)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    const std::string proposal = PlaylistController(*browser).GetNextFreePlaylistName();
+    if (mTextInputPopup == nullptr)
+    {
+        MakePlaylist(proposal, paths);
+        return;
+    }
+    const juce::Component::SafePointer<NewPlaylistButton> safe(this);
+    mTextInputPopup->Open(
+        [safe, paths = std::move(paths)](const std::string& name) {
+            NewPlaylistButton* button = safe.getComponent();
+            bool made = button == nullptr;
+            if (button != nullptr)
+                RunUserAction("NewPlaylistButton name", button, [&] { made = button->MakePlaylist(name, paths); });
+            return made;
+        },
+        proposal, std::string("New ") + PlaylistController::kPlaylistLabel, kGlyph, kNameLength);
+    mTextInputPopup->Show();
+}
+
+bool NewPlaylistButton::MakePlaylist(const std::string& name, const std::vector<std::string>& paths)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return false;
+    PlaylistController playlists(*browser);
+    std::string made = name;
+    std::string error;
+    bool ok = playlists.CreatePlaylist(made, paths, true, error);
+    if (ok && paths.empty())
+        ok = playlists.AddSong(made, std::string(PlaylistController::kSongLabel) + " 1", false, error);
+    if (!ok)
+    {
+        OpenMessagePopup("Error", error, false);
+        return false;
+    }
+    ShowMadePlaylist(made);
+    return true;
+}
+
+void NewPlaylistButton::ShowMadePlaylist(const std::string& name)
+{
+    if (PlaylistsMenu* panel = FindPlaylistsPanelFrom(NewPlaylistButtonTree(*this)))
+    {
+        panel->Refresh();
+        panel->SelectPlaylist(name);
+    }
+    if (mPresetManager != nullptr)
+        mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+}
+
+std::vector<std::string> NewPlaylistButton::CollectToolbarPresets() const
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    std::vector<std::string> paths;
+    auto* self = const_cast<NewPlaylistButton*>(this);
+    auto* tree = dynamic_cast<DeclarativeUI::SmartComponent*>(NewPlaylistButtonTree(*self));
+    const auto* list =
+        tree == nullptr ? nullptr : dynamic_cast<PresetBrowserResultList*>(tree->FindChild(kResultListName, true, 1));
+    if (list != nullptr)
+        if (std::vector<std::string> selected = list->SelectedPaths(); selected.size() > 1)
+        {
+            for (const std::string& path : selected)
+                if (PresetData preset; PresetData::ReadPresetFile(path, preset, 0))
+                    paths.push_back(path);
+            return paths;
+        }
+    // A current preset the database does not list (never saved, a playlist entry) has no file.
+    if (std::string path = browser->GetModel().GetPresetFilePath(mPresetManager->mCurrentPreset.mId, true);
+        !path.empty())
+        paths.push_back(std::move(path));
+    return paths;
+}
+
+bool NewPlaylistButton::isInterestedInDragSource(const SourceDetails& details)
+{
+    return !ReadPresetsDragDescription(details.description).empty();
+}
+
+void NewPlaylistButton::EnterDragHover()
+{
+    if (mDragHover)
+        return;
+    mDragHover = true;
+    ShowTextInHoverColour(true);
+}
+
+void NewPlaylistButton::EndDragHover()
+{
+    mDragHover = false;
+    ShowTextInHoverColour(false);
+}
+
+void NewPlaylistButton::itemDragEnter(const SourceDetails&)
+{
+    RunUserAction("NewPlaylistButton drag enter", nullptr, [&] { EnterDragHover(); });
+}
+
+void NewPlaylistButton::itemDragMove(const SourceDetails& details)
+{
+    RunUserAction("NewPlaylistButton drag move", nullptr, [&] {
+        EnterDragHover();
+        if (details.sourceComponent != nullptr)
+            details.sourceComponent->setMouseCursor(juce::MouseCursor::CopyingCursor);
+    });
+}
+
+void NewPlaylistButton::itemDragExit(const SourceDetails& details)
+{
+    // The label keeps its hover colour until the drag is over ("DragEnded"): the pointer may come
+    // straight back.
+    if (details.sourceComponent != nullptr)
+        details.sourceComponent->setMouseCursor(juce::MouseCursor::NormalCursor);
+    mDragHover = false;
+}
+
+void NewPlaylistButton::itemDropped(const SourceDetails& details)
+{
+    if (details.sourceComponent != nullptr)
+        details.sourceComponent->setMouseCursor(juce::MouseCursor::NormalCursor);
+    const bool hovering = mDragHover;
+    RunUserAction("NewPlaylistButton drop", this, [&] {
+        if (hovering)
+            CreateNewPlaylist(ReadPresetsDragDescription(details.description));
+    });
+    EndDragHover();
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views
