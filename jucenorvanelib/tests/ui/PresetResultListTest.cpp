@@ -125,7 +125,7 @@ TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
     list.SetSelectedRows({RowOf("My Lead")}, false);
     list.StartDragging(&container, image, {});
     // The release that ends the drag.
-    list.mouseUp(ButtonTest::MouseAt(list, {5.0f, 5.0f}, juce::ModifierKeys::leftButtonModifier));
+    list.DragEnded();
     EXPECT_EQ(drags, (Strings{"list 2", "list 1", "StartDraggingPreset", "StartDraggingPresetRestricted",
                               "PresetDropped"}));
 }

@@ -256,7 +256,10 @@ TEST_F(SimpleBrowserToolbar, APartsToolbarDeletesThePresetOfItsPart)
         {0, "Whole"}, {1, "Part One"}, {2, "Part Two"}, {3, "Whole"}};
     for (const auto& [slot, name] : cases)
     {
-        Toolbar toolbar("Part Toolbar", &mPresets, {.mInlineDelete = true, .mPartSlot = slot});
+        Toolbar::Options options;
+        options.mInlineDelete = true;
+        options.mPartSlot = slot;
+        Toolbar toolbar("Part Toolbar", &mPresets, options);
         EXPECT_EQ(toolbar.PresetToDelete().mName, name) << "slot " << slot;
     }
 }

@@ -75,6 +75,11 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
 
 } // namespace
 
+BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager)
+    : BrowserToolbarPreset(name, presetManager, Options())
+{
+}
+
 BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options)
     : SmartComponent(name), ISmartComponentListener(name), mPresetManager(presetManager), mOptions(std::move(options))
 {

@@ -183,7 +183,8 @@ public:
     // unless a test puts its own in place; an answer that comes after the toolbar is gone is dropped.
     using MenuPresenter = std::function<void(const MenuRequest& request, std::function<void(int)> answer)>;
 
-    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options = {});
+    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager);
+    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, Options options);
     ~BrowserToolbarPreset() override;
 
     void UpdateAfterChildrenLoading() override;

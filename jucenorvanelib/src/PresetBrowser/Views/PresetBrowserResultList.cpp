@@ -185,14 +185,6 @@ void PresetBrowserResultList::OpenRecommendation()
         GetScrollingContainer()->SetViewY(ScrollTargetY(GetSelection().front()));
 }
 
-void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
-{
-    // The release that ends a drag of rows: whatever took the presets has them by now.
-    if (std::exchange(mDragging, false))
-        DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList dropped", mPresetDropped);
-    ResultList::mouseUp(e);
-}
-
 void PresetBrowserResultList::ShowRow(int row)
 {
     const Widgets::IScrollingContainer* container = GetScrollingContainer();
@@ -288,18 +280,9 @@ void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist
 
 void PresetBrowserResultList::DragEnded()
 {
+    // The release that ends a drag of rows: whatever took the presets has them by now.
+    mDragging = false;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList PresetDropped", mPresetDropped);
-}
-
-bool PresetBrowserResultList::RegisterSignalImpl(const std::string& name)
-{
-    if (name == "PresetDropped")
-    {
-        if (auto* signal = CreateSignal<void()>(name))
-            mPresetDropped = signal;
-        return true;
-    }
-    return ResultList::RegisterSignalImpl(name);
 }
 
 void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,

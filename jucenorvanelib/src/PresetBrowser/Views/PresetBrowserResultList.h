@@ -87,7 +87,6 @@ public:
     void ShowAndGrabFocus();
 
     void NotifyRowClicked(int row, int kind) override;
-    void mouseUp(const juce::MouseEvent& e) override;
     void OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;
@@ -119,7 +118,6 @@ public:
                        juce::Point<int> offset) override;
     // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back.
     void DragEnded() override;
-    bool RegisterSignalImpl(const std::string& name) override;
     bool CanDeleteSelection() const;
     // The files of the selected rows, in selection order.
     std::vector<std::string> SelectedPaths() const;
@@ -152,7 +150,6 @@ private:
     boost::signals2::signal<void()>* mStartDraggingPreset = nullptr;
     boost::signals2::signal<void()>* mStartDraggingPresetRestricted = nullptr;
     boost::signals2::signal<void(int)>* mStartDraggingPresetList = nullptr;
-    boost::signals2::signal<void()>* mPresetDropped = nullptr;
     boost::signals2::signal<void()>* mOpenRecommendation = nullptr;
     boost::signals2::signal<void()>* mEscapePressed = nullptr;
     boost::signals2::signal<void()>* mCreateNewPlaylist = nullptr;
