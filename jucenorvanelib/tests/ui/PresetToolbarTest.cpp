@@ -406,14 +406,14 @@ TEST_F(PresetToolbar, ItsSignalsTellTheDescriptionWhatHappensAndItsSlotsAct)
     mPresets.mModified = true;
     bar.OnPresetLoaded();
     EXPECT_EQ(mEmitted, (Strings{"StopLoadPreset", "LoadPreset", "LoadAnyPreset"}));
-    EXPECT_EQ(names, (Strings{"My Lead *"}));
+    EXPECT_EQ(names, (Strings{"My Lead*"}));
     EXPECT_EQ(playlist, (std::vector<int>{0}));
     // A rename to the same text tells nobody; another name does.
     bar.OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
     EXPECT_EQ(names.size(), 1u);
     mPresets.mCurrentPreset.mId.mName = "My Lead 2";
     bar.OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
-    EXPECT_EQ(names.back(), "My Lead 2 *");
+    EXPECT_EQ(names.back(), "My Lead 2*");
     EXPECT_EQ(mPresetBuilder->FindComponent("Toolbar_banner")->GetText(),
               Norvane::JuceNorvaneLib::GetInstrumentName(2, false));
 
