@@ -134,6 +134,15 @@ protected:
         page.OnShowingChanged(true);
         return page;
     }
+    // The row of the browser's result that holds the named preset; -1 when none does.
+    int RowOf(const std::string& name) const
+    {
+        const auto& rows = mBrowser->GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+                return static_cast<int>(i);
+        return -1;
+    }
     // The names of the listed rows, in the list's order.
     Strings ListedNames(const Norvane::JuceNorvaneLib::Browser::Views::PresetBrowser& page) const
     {

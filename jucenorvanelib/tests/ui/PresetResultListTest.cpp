@@ -59,14 +59,6 @@ protected:
         dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
         return dynamic_cast<List&>(*Found("PRL Body"));
     }
-    int RowOf(const std::string& name) const
-    {
-        const auto& rows = mBrowser->GetResultRows();
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].mId.mName == name)
-                return static_cast<int>(i);
-        return -1;
-    }
 };
 
 TEST_F(PresetResultList, TheDescriptionChoosesTheColumnsShown)
