@@ -1225,6 +1225,7 @@ public:
     bool IsHomePageActive() const override { return false; }
     void ShowResultView(bool) override {}
     void ScrollToCurrentPreset() override {}
+    void ReturnToSearchBar(bool) override {}
     std::vector<std::string> mPages;
 };
 

@@ -21,6 +21,9 @@ public:
     virtual void ShowResultView(bool closePanels) = 0;
     // Shows the browser's rows with the current preset's row marked and scrolled into view.
     virtual void ScrollToCurrentPreset() = 0;
+    // The keyboard goes back to the search bar, the filter panels closed: editing its text
+    // (edit), or on the bar. Nothing when the bar is not shown.
+    virtual void ReturnToSearchBar(bool edit) = 0;
 
 protected:
     ~IBrowserPage() = default;

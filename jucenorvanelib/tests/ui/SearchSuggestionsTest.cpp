@@ -369,6 +369,23 @@ TEST_F(SearchSuggestions, TheArrowsAtTheEndsOfTheTextGoOnIntoTheActiveFiltersWhe
     bar.GetEditor().setCaretPosition(0);
     listener.keyPressed(juce::KeyPress(juce::KeyPress::leftKey), &bar.GetEditor());
     EXPECT_EQ(chips.GetFocusedChip(), 0u);
+    // From the chips' ends the arrows go back into the text, Tab (Shift or not) onto the bar.
+    const BrowserPageTest::OnDesktop shown(*mRoot);
+    ASSERT_TRUE(bar.isShowing());
+    ASSERT_EQ(chips.GetChips().size(), 1u);
+    for (const juce::KeyPress& key : {juce::KeyPress(juce::KeyPress::leftKey), juce::KeyPress(juce::KeyPress::rightKey)})
+    {
+        chips.grabKeyboardFocus();
+        chips.FocusEdgeItem(true);
+        ASSERT_TRUE(chips.keyPressed(key));
+        EXPECT_TRUE(bar.GetEditor().hasKeyboardFocus(false)) << key.getTextDescription();
+    }
+    for (const juce::ModifierKeys mods : {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::shiftModifier)})
+    {
+        chips.grabKeyboardFocus();
+        ASSERT_TRUE(chips.keyPressed(juce::KeyPress(juce::KeyPress::tabKey, mods, 0)));
+        EXPECT_TRUE(bar.hasKeyboardFocus(true));
+    }
 }
 
 // The search bar with its suggestions open (a chosen type drawn active, the highlighted one in the

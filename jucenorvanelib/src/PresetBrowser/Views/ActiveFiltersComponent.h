@@ -6,7 +6,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The chips of the active filters ("activefilterscomponent"): every item selected in the banks,
 // types, subtypes, characteristics and designers filters, each with a cross; a click on a chip removes that
-// filter, and the list is queried again.
+// filter, and the list is queried again. The arrows walk the chips; Left on the first or Right on
+// the last hands the keyboard back to the search bar's text, and Tab to the bar.
 //
 // Thread: the message thread only.
 class ActiveFiltersComponent : public SmartFilledComponent
@@ -16,6 +17,8 @@ public:
     static std::unique_ptr<ActiveFiltersComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                           DeclarativeUI::SShared& shared,
                                                           IPresetManager* presetManager);
+
+    bool keyPressed(const juce::KeyPress& key) override;
 
 protected:
     std::vector<Chip> CollectChips() const override;

@@ -132,6 +132,7 @@ public:
     bool IsHomePageActive() const override;
     void ShowResultView(bool closePanels) override;
     void ScrollToCurrentPreset() override;
+    void ReturnToSearchBar(bool edit) override;
 
     // Closes the banks panel and tells the description to close its filter panels.
     void CloseFilterPanels();

@@ -241,6 +241,11 @@ void PresetBrowser::FocusSearchBar(bool edit)
         return;
     if (IsViewButtonOn(View::Home))
         return;
+    ReturnToSearchBar(edit);
+}
+
+void PresetBrowser::ReturnToSearchBar(bool edit)
+{
     CloseFilterPanels();
     if (mSearchBar == nullptr || !mSearchBar->isShowing())
         return;
