@@ -6,6 +6,7 @@
 #include "DeclarativeUI/SignatureTraits.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "Widgets/Button.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/IScrollingContainer.h"
 
@@ -315,6 +316,50 @@ TEST_F(BrowserPageSlots, AChoiceThatLeavesTheHomePageKeepsTheKeyboardFromTheSear
     EXPECT_TRUE(page.GetSearchBar()->hasKeyboardFocus(true));
     Call<void()>(page, "FocusResultList");
     EXPECT_TRUE(page.GetResultList()->hasKeyboardFocus(false));
+}
+
+// The page's own controls: the query run again, the search emptied with the keyboard on the list,
+// Escape in a filter panel area handing the keyboard to the filter button that is on, and the
+// Liked button's accessible texts.
+TEST_F(BrowserPageSlots, ThePagesOwnControlsRequeryClearTheSearchAndLeaveThePanelsOnEscape)
+{
+    Views::PresetBrowser& page =
+        Build(kButtons + R"(<button title="filter_button" x="0" y="290" w="40" h="10" text="Go"/>)"
+                         R"(<button title="clear_searchbar_button" x="50" y="290" w="40" h="10" text="x"/>)"
+                         R"(<smartcomponent title="Grid Filter Panel" x="100" y="290" w="40" h="10"/>)");
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    const auto click = [&](const char* name) {
+        auto& button = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Button&>(*Found(name));
+        page.onSmartComponentClicked(&button, button.MakeSyntheticMouseEvent());
+    };
+    EXPECT_EQ(Found("Liked Sounds Button")->getTitle(), "Liked presets");
+    EXPECT_EQ(Found("Liked Sounds Button")->getDescription(), "Opens the liked presets tab");
+
+    // A preset written behind the browser's back shows once the query runs again.
+    Write({.kind = "User", .bank = "Ann's Bank", .name = "Late Lead", .type = "Lead"});
+    mBrowser->Initialize(true, false);
+    const std::size_t before = page.GetResultList()->GetNbRows();
+    click(Views::PresetBrowser::kRequeryButton);
+    EXPECT_EQ(static_cast<std::size_t>(page.GetResultList()->GetNbRows()), before + 1);
+
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    bar.SetTextBoxText("pad");
+    page.Search("pad");
+    ASSERT_EQ(page.GetResultList()->GetNbRows(), 2);
+    click(Views::PresetBrowser::kClearSearchButton);
+    EXPECT_EQ(bar.GetText(), "");
+    EXPECT_EQ(static_cast<std::size_t>(page.GetResultList()->GetNbRows()), before + 1);
+    EXPECT_TRUE(page.GetResultList()->hasKeyboardFocus(false));
+
+    SignalLog log(page);
+    auto& types = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase&>(*Found("Types Filter Button"));
+    types.SetToggleState(true);
+    EXPECT_TRUE(page.onSmartComponentEscapeKey(Found("Grid Filter Panel")));
+    EXPECT_TRUE(types.hasKeyboardFocus(false));
+    const Strings heard = log.Take();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "CloseFilterPanels()"), heard.end());
+    // Escape elsewhere is not the page's.
+    EXPECT_FALSE(page.onSmartComponentEscapeKey(page.GetResultList()));
 }
 
 // A list taller than its viewport: ending the hardware's browsing, and the slot, bring the current

@@ -14,6 +14,7 @@
 
 #include <CException.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -71,6 +72,8 @@ PresetBrowser::~PresetBrowser()
     }
     for (const auto& [button, view] : mViewButtons)
         button->RemoveListener(this);
+    for (SmartComponent* control : mPageControls)
+        control->RemoveListener(this);
     if (mList != nullptr)
         mList->RemoveListener(static_cast<Widgets::ResultList::IListener*>(this));
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
@@ -211,7 +214,58 @@ void PresetBrowser::BindViewButtons()
     for (const char* name : kFilterButtons)
         if (SmartComponent* button = FindChild(name, true, 1))
             mFilterButtons.push_back(button);
+    BindPageControls();
     ShowViewState();
+}
+
+void PresetBrowser::BindPageControls()
+{
+    for (SmartComponent* control : mPageControls)
+        control->RemoveListener(this);
+    mPageControls.clear();
+    std::vector<const char*> names{kRequeryButton, kClearSearchButton};
+    names.insert(names.end(), std::begin(kFilterPanelAreas), std::end(kFilterPanelAreas));
+    for (const char* name : names)
+        if (SmartComponent* control = FindChild(name, true, 1))
+        {
+            control->AddListener(this);
+            mPageControls.push_back(control);
+        }
+    for (const auto& [button, view] : mViewButtons)
+        if (view == View::Liked)
+            button->SetAccessibilityTexts("Liked presets", "Opens the liked presets tab", "", false);
+}
+
+bool PresetBrowser::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component)
+{
+    const auto isArea = [&](const char* name) { return component != nullptr && component->getName() == name; };
+    if (std::none_of(std::begin(kFilterPanelAreas), std::end(kFilterPanelAreas), isArea))
+        return false;
+    RunUserAction("PresetBrowser Escape", this, [&] {
+        for (const char* name : kEscapeFocusOrder)
+            if (auto* button = dynamic_cast<Widgets::ButtonBase*>(FindChild(name, true, 1));
+                button != nullptr && button->GetToggleState())
+            {
+                // The keyboard goes back where the panel was opened from, even to a button the
+                // description left out of the keyboard's order.
+                button->setWantsKeyboardFocus(true);
+                button->grabKeyboardFocus();
+                break;
+            }
+        CloseFilterPanels();
+    });
+    return true;
+}
+
+void PresetBrowser::ClearSearchAndFocusList()
+{
+    if (mSearchBar != nullptr)
+    {
+        mSearchBar->SetTextBoxText("");
+        Search("");
+    }
+    if (mList->isShowing())
+        mList->grabKeyboardFocus();
 }
 
 void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
@@ -220,6 +274,14 @@ void PresetBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
         if (Widgets::Button* random = mHeader != nullptr ? mHeader->GetRandomButton() : nullptr;
             random != nullptr && component == random)
             return SetRandomMode(random->GetToggleState());
+        if (component != nullptr && component->getName() == kRequeryButton)
+        {
+            if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+                browser->RefreshResults();
+            return ShowResults();
+        }
+        if (component != nullptr && component->getName() == kClearSearchButton)
+            return ClearSearchAndFocusList();
         for (const auto& [button, view] : mViewButtons)
         {
             if (button != component)

@@ -85,6 +85,16 @@ public:
     static constexpr const char* kFilterButtons[] = {"Variations Filter Button", "Types Filter Button",
                                                      "Characteristics Filter Button", "Packs Filter Button"};
     static constexpr const char* kCurrentTagTitle = "Browse Panel Title Current Tag";
+    // "filter_button" runs the query again; "clear_searchbar_button" empties the search and gives
+    // the keyboard to the list; Escape in "Grid Filter Panel" or "Animated Filter Panel" gives it to
+    // the filter button that is on (Types, Variations, Characteristics, Packs, Artists) and closes
+    // the panels.
+    static constexpr const char* kRequeryButton = "filter_button";
+    static constexpr const char* kClearSearchButton = "clear_searchbar_button";
+    static constexpr const char* kFilterPanelAreas[] = {"Grid Filter Panel", "Animated Filter Panel"};
+    static constexpr const char* kEscapeFocusOrder[] = {"Types Filter Button", "Variations Filter Button",
+                                                        "Characteristics Filter Button", "Packs Filter Button",
+                                                        "Artists Filter Button"};
 
     enum class View
     {
@@ -116,6 +126,7 @@ public:
     void ShowView(View view);
     View GetView() const { return mView; }
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
 
     // "N presets", with " ( k selected )" when rows are selected.
     static std::string CountText(int total, int selected);
@@ -198,6 +209,8 @@ private:
 
     void timerCallback() override;
     void BindViewButtons();
+    void BindPageControls();
+    void ClearSearchAndFocusList();
     void BindHeader();
     // The view follows the browser's mode when something else changed it (the tags list).
     void FollowResultMode();
@@ -221,6 +234,8 @@ private:
     DeclarativeUI::SmartComponent* mSoundBanksPanel = nullptr;
     DeclarativeUI::SmartComponent* mHomePanel = nullptr;
     std::vector<DeclarativeUI::SmartComponent*> mFilterButtons;
+    // The page's own controls it listens to: the query again, the search emptied, the panel areas.
+    std::vector<DeclarativeUI::SmartComponent*> mPageControls;
     // Set when a choice on the shown home page led to the list; the next FocusSearchBar clears it.
     bool mHomePageWasActive = false;
     View mView = View::AllSounds;
