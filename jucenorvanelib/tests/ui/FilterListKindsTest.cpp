@@ -194,6 +194,22 @@ TEST_F(FilterListKinds, TheUnboundListSharesTheKeysOfThePanels)
     EXPECT_EQ(list.getTitle().toStdString(), std::string("A") + Views::SimpleFilledComponent::kNavigationHint);
 }
 
+// "default-selected": an unbound list selects its item itself, a bound one through its filter,
+// which narrows the browser's list once the editor is built.
+TEST_F(FilterListKinds, TheDefaultSelectedItemIsChosenOnceTheEditorIsBuilt)
+{
+    ASSERT_TRUE(BuildWith(
+        R"(<simplefilledcomponent title="Moods" w="300" h="60" item-h="24" items="A,B,C" default-selected="B"/>)"))
+        << mPresetBuilder->GetLastError();
+    EXPECT_EQ(As<Views::SimpleFilledComponent>("Moods").GetSelectedNames(), (Strings{"B"}));
+
+    Views::PresetBrowser& page = BuildPage(BrowserPageTest::ResultListElement() +
+                                           R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30")"
+                                           R"( filter="types" default-selected="Pad"/>)");
+    EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Pad"}));
+    EXPECT_EQ(Sorted(ListedNames(page)), (Strings{"Glass Pad", "Warm Pad"}));
+}
+
 TEST_F(FilterListKinds, AGridPlacesItsColumnsByTheListsWidthAndPadding)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Grid" w="300" h="100" item-h="20" elem-by-row="4")"

@@ -65,6 +65,7 @@ SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_
     look.mChipHeight = std::max(1, size("item-h", look.mChipHeight));
     look.mGap = size("padding", look.mGap);
     look.mColumns = size("elem-by-row", look.mColumns);
+    look.mDefaultSelected = XMLUtils::GetStringAttribute(shared, "default-selected", &node, style, "");
     return look;
 }
 
@@ -297,6 +298,15 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     Refresh();
+    if (mLook.mDefaultSelected.empty())
+        return;
+    RunUserAction("SimpleFilledComponent default-selected", nullptr, [&] { SelectDefault(mLook.mDefaultSelected); });
+    Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinFilledListNames(GetSelectedNames()));
+}
+
+void SimpleFilledComponent::SelectDefault(const std::string& name)
+{
+    SetSelectedNames({name});
 }
 
 // ---- signals and slots

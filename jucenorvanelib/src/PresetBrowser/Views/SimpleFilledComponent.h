@@ -52,6 +52,8 @@ public:
         int mGap = 6;
         // Above 0: a grid of this many columns, each as wide as the list allows.
         int mColumns = 0;
+        // The item selected once the editor is built ("default-selected"); none when empty.
+        std::string mDefaultSelected;
     };
     struct Chip
     {
@@ -139,6 +141,8 @@ protected:
     virtual void PaintChip(juce::Graphics& g, const Chip& chip);
     // After the chips were placed: kinds with children of their own lay them out here.
     virtual void OnLaidOut() {}
+    // Makes the named item the selection, as "default-selected" asks once the editor is built.
+    virtual void SelectDefault(const std::string& name);
     std::vector<Chip>& GetMutableChips() { return mChips; }
     void NotifyChanged();
     // The chip's background, name and cross: the plain chip, which the picture kinds fall back to.

@@ -69,6 +69,16 @@ std::string SmartFilledComponent::ReadFilter(const rapidxml::xml_node<>& node, c
     return filter;
 }
 
+void SmartFilledComponent::SelectDefault(const std::string& name)
+{
+    SmartFilledController* filter = FilterNamed(mFilter);
+    if (filter == nullptr)
+        return SimpleFilledComponent::SelectDefault(name);
+    filter->SetSelectedItems({name}, true);
+    Refresh();
+    NotifyChanged();
+}
+
 SmartFilledController* SmartFilledComponent::FilterNamed(const std::string& filter) const
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
