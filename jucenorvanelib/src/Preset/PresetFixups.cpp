@@ -1,4 +1,5 @@
 #include "Preset/PresetUpgrade.h"
+#include "Preset/PresetTaxonomy.h"
 
 #include <cmath>
 #include <string>
@@ -286,7 +287,7 @@ void ApplyFactoryContentRules(PresetData& preset, std::int32_t passInstrument)
         ModulationRouteRepair(v);
         break;
     case 36:
-        if (preset.mId.mBank != "Factory")
+        if (preset.mId.mBank != FactoryBankName)
             GroupModulationRepair(v);
         break;
     default:

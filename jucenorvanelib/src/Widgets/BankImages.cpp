@@ -1,4 +1,5 @@
 #include "Widgets/BankImages.h"
+#include "Preset/PresetTaxonomy.h"
 
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
@@ -98,8 +99,8 @@ std::optional<std::string> BankImages::ImagePathOf(std::string_view bankName) co
 
 bool BankImages::IsProtectedBank(std::string_view bankName, bool effectProduct, std::string_view hostDisplayName)
 {
-    static constexpr std::array<std::string_view, 4> kEffectBanks = {"Factory", "Mono", "Stereo", "MonoToStereo"};
-    static constexpr std::array<std::string_view, 2> kInstrumentBanks = {"Factory", "Vintage Factory"};
+    static constexpr std::array<std::string_view, 4> kEffectBanks = {FactoryBankName, "Mono", "Stereo", "MonoToStereo"};
+    static constexpr std::array<std::string_view, 2> kInstrumentBanks = {FactoryBankName, VintageFactoryBankName};
     const auto in = [bankName](const auto& names) {
         return std::find(names.begin(), names.end(), bankName) != names.end();
     };

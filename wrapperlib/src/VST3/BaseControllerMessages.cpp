@@ -2,6 +2,7 @@
 // a state on the message thread, and the host's run loop.
 
 #include "VST3/BaseController.h"
+#include "Preset/PresetTaxonomy.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/IStateBrowser.h"
@@ -326,9 +327,9 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
     if (mStateReceived.load())
         return;
 
-    const std::vector<const char*> names = v == 1.0f   ? std::vector<const char*>{"Mono", "Factory"}
-                                           : v == 0.5f ? std::vector<const char*>{"MonoToStereo", "Stereo", "Factory"}
-                                                       : std::vector<const char*>{"Stereo", "Factory"};
+    const std::vector<const char*> names = v == 1.0f   ? std::vector<const char*>{"Mono", JuceNorvaneLib::FactoryBankName}
+                                           : v == 0.5f ? std::vector<const char*>{"MonoToStereo", "Stereo", JuceNorvaneLib::FactoryBankName}
+                                                       : std::vector<const char*>{"Stereo", JuceNorvaneLib::FactoryBankName};
     for (const char* name : names)
         if (LoadDefaultPreset(name))
             break;

@@ -1,4 +1,5 @@
 #include "Authoring/SoundDesign/ImportBank.h"
+#include "Preset/PresetTaxonomy.h"
 
 #include "CLog.h"
 #include "Preset/IPresetManager.h"
@@ -87,7 +88,7 @@ UtilityStatus ImportAsDefaultBank(IPresetManager& manager, const BankImportInput
         return {UtilityLevel::Working, "Import cancelled"};
     PresetData& preset = presets->front();
     preset.mId.mName = "Default";
-    preset.mId.mBank = "Factory";
+    preset.mId.mBank = FactoryBankName;
     preset.mId.mType = "Template";
     preset.mId.mSubtype.clear();
     preset.mId.mCharacteristics.clear();

@@ -20,7 +20,8 @@ using Attribute = rapidxml::xml_attribute<>;
 namespace Tuto = Widgets::Tutorials;
 
 // Attributes of a zone element that the editor owns; any other one is kept as the file had it.
-constexpr std::array<std::string_view, 7> kZoneOwnAttributes = {"x", "y", "w", "h", "id", "parent", "offset-y"};
+constexpr std::array<std::string_view, 7> kZoneOwnAttributes = {TutoXAttr,  TutoYAttr,      TutoWAttr,      TutoHAttr,
+                                                                TutoIdAttr, TutoParentAttr, TutoOffsetYAttr};
 
 void LogWarning(const std::string& message)
 {
@@ -96,7 +97,7 @@ void SetNamesAttribute(rapidxml::xml_document<>& document, Node& screen, std::st
     if (value.empty())
         return;
     Attribute* fresh = NewAttribute(document, name, value);
-    if (Attribute* text = FindXmlAttribute(&screen, "text"))
+    if (Attribute* text = FindXmlAttribute(&screen, TutoTextAttr))
         screen.insert_attribute(text, fresh);
     else
         screen.append_attribute(fresh);
@@ -118,13 +119,13 @@ void RemoveChildren(Node& parent, std::string_view name, Predicate&& remove)
 // show (such a body is left in the file).
 const char* BodyTextAttribute(const Node& body, int& style)
 {
-    const Attribute* styleAttribute = FindXmlAttribute(&body, "style");
+    const Attribute* styleAttribute = FindXmlAttribute(&body, TutoStyleAttr);
     if (styleAttribute == nullptr)
         return nullptr;
     style = Tuto::FindTextStyle(XmlValueOf(*styleAttribute));
     if (style < 0)
         return nullptr;
-    return style == Tuto::kStyleImage ? "path" : "text";
+    return (style == Tuto::kStyleImage ? TutoPathAttr : TutoTextAttr).data();
 }
 
 bool IsReadableBody(const Node& body)
@@ -136,7 +137,7 @@ bool IsReadableBody(const Node& body)
 
 bool IsReadableZone(const Node& zone)
 {
-    for (std::string_view name : {"x", "y", "w", "h"})
+    for (std::string_view name : {TutoXAttr, TutoYAttr, TutoWAttr, TutoHAttr})
         if (FindXmlAttribute(&zone, name) == nullptr)
             return false;
     return true;
@@ -144,8 +145,8 @@ bool IsReadableZone(const Node& zone)
 
 bool IsSwitchSignal(const Node& signal)
 {
-    const Attribute* slot = FindXmlAttribute(&signal, "slot");
-    return FindXmlAttribute(&signal, "dest") != nullptr && slot != nullptr && FindSwitchAction(XmlValueOf(*slot)) != 0;
+    const Attribute* slot = FindXmlAttribute(&signal, TutoSlotAttr);
+    return FindXmlAttribute(&signal, TutoDestAttr) != nullptr && slot != nullptr && FindSwitchAction(XmlValueOf(*slot)) != 0;
 }
 
 ExtraAttributes ExtrasOf(const Node& element, std::initializer_list<std::string_view> own)
@@ -165,9 +166,9 @@ void AppendExtras(rapidxml::xml_document<>& document, Node& element, const Extra
 
 void ReadSubsteps(const Node& screen, StepController& step)
 {
-    for (const Node* body = screen.first_node("body", 4); body != nullptr; body = body->next_sibling("body", 4))
+    for (const Node* body = screen.first_node(TutoBodyNode.data(), TutoBodyNode.size()); body != nullptr; body = body->next_sibling(TutoBodyNode.data(), TutoBodyNode.size()))
     {
-        const Attribute* styleAttribute = FindXmlAttribute(body, "style");
+        const Attribute* styleAttribute = FindXmlAttribute(body, TutoStyleAttr);
         if (styleAttribute == nullptr)
             continue;
         int style = -1;
@@ -178,20 +179,20 @@ void ReadSubsteps(const Node& screen, StepController& step)
             continue;
         }
         if (const Attribute* text = FindXmlAttribute(body, textAttribute))
-            step.substeps.push_back({XmlValueOf(*text), style, ExtrasOf(*body, {textAttribute, "style"})});
+            step.substeps.push_back({XmlValueOf(*text), style, ExtrasOf(*body, {textAttribute, TutoStyleAttr})});
     }
 }
 
 EditorZone ReadZone(const Node& element, float scale)
 {
     EditorZone zone;
-    zone.designBounds = {std::stoi(Value(element, "x")), std::stoi(Value(element, "y")),
-                         std::stoi(Value(element, "w")), std::stoi(Value(element, "h"))};
+    zone.designBounds = {std::stoi(Value(element, TutoXAttr)), std::stoi(Value(element, TutoYAttr)),
+                         std::stoi(Value(element, TutoWAttr)), std::stoi(Value(element, TutoHAttr))};
     zone.scaledBounds = Tuto::ScaleDesignBounds(zone.designBounds, scale);
-    zone.id = Value(element, "id");
-    const bool hasParent = FindXmlAttribute(&element, "parent") != nullptr;
-    zone.parentName = Value(element, "parent");
-    const Attribute* offset = FindXmlAttribute(&element, "offset-y");
+    zone.id = Value(element, TutoIdAttr);
+    const bool hasParent = FindXmlAttribute(&element, TutoParentAttr) != nullptr;
+    zone.parentName = Value(element, TutoParentAttr);
+    const Attribute* offset = FindXmlAttribute(&element, TutoOffsetYAttr);
     if (hasParent && offset != nullptr)
         zone.offsetY = std::stoi(XmlValueOf(*offset));
     for (const Attribute* attribute = element.first_attribute(); attribute; attribute = attribute->next_attribute())
@@ -200,7 +201,7 @@ EditorZone ReadZone(const Node& element, float scale)
         const bool own = std::find(kZoneOwnAttributes.begin(), kZoneOwnAttributes.end(), name) != kZoneOwnAttributes.end();
         // An offset without a parent (or with an empty one) is not the editor's to rewrite, but it is
         // the file's: keep both as they stand.
-        const bool verbatimParent = zone.parentName.empty() && (name == "offset-y" || name == "parent");
+        const bool verbatimParent = zone.parentName.empty() && (name == TutoOffsetYAttr || name == TutoParentAttr);
         if (!own || verbatimParent)
             zone.extraAttributes.emplace_back(std::string(name), XmlValueOf(*attribute));
     }
@@ -209,19 +210,19 @@ EditorZone ReadZone(const Node& element, float scale)
 
 void ReadSignals(const Node& screen, StepController& step)
 {
-    for (const Node* signal = screen.first_node("signal", 6); signal; signal = signal->next_sibling("signal", 6))
+    for (const Node* signal = screen.first_node(TutoSignalNode.data(), TutoSignalNode.size()); signal; signal = signal->next_sibling(TutoSignalNode.data(), TutoSignalNode.size()))
     {
-        const Attribute* dest = FindXmlAttribute(signal, "dest");
-        const Attribute* slot = FindXmlAttribute(signal, "slot");
+        const Attribute* dest = FindXmlAttribute(signal, TutoDestAttr);
+        const Attribute* slot = FindXmlAttribute(signal, TutoSlotAttr);
         if (dest == nullptr || slot == nullptr)
             continue;
         // Signals to other slots are not the editor's to change: they stay in the element.
         const int action = FindSwitchAction(XmlValueOf(*slot));
         if (action == 0)
             continue;
-        const Attribute* value = FindXmlAttribute(signal, "value");
+        const Attribute* value = FindXmlAttribute(signal, TutoValueAttr);
         step.componentActions[XmlValueOf(*dest)] = {action, value ? XmlValueOf(*value) : std::string("1"),
-                                                     ExtrasOf(*signal, {"dest", "slot", "value"})};
+                                                     ExtrasOf(*signal, {TutoDestAttr, TutoSlotAttr, TutoValueAttr})};
     }
 }
 
@@ -240,20 +241,20 @@ juce::Rectangle<int> WrittenBounds(EditorZone& zone, float scale)
 void WriteZone(rapidxml::xml_document<>& document, Node& screen, EditorZone& zone, float scale)
 {
     const juce::Rectangle<int> bounds = WrittenBounds(zone, scale);
-    Node* element = AppendElement(document, screen, "zone");
-    Append(document, *element, "x", std::to_string(bounds.getX()));
-    Append(document, *element, "y", std::to_string(bounds.getY()));
-    Append(document, *element, "w", std::to_string(bounds.getWidth()));
-    Append(document, *element, "h", std::to_string(bounds.getHeight()));
-    Append(document, *element, "id", zone.id);
+    Node* element = AppendElement(document, screen, TutoZoneNode);
+    Append(document, *element, TutoXAttr, std::to_string(bounds.getX()));
+    Append(document, *element, TutoYAttr, std::to_string(bounds.getY()));
+    Append(document, *element, TutoWAttr, std::to_string(bounds.getWidth()));
+    Append(document, *element, TutoHAttr, std::to_string(bounds.getHeight()));
+    Append(document, *element, TutoIdAttr, zone.id);
     const std::string parent = zone.parent != nullptr ? zone.parent->getName().toStdString() : zone.parentName;
     if (!parent.empty())
     {
-        Append(document, *element, "parent", parent);
-        Append(document, *element, "offset-y", std::to_string(zone.offsetY));
+        Append(document, *element, TutoParentAttr, parent);
+        Append(document, *element, TutoOffsetYAttr, std::to_string(zone.offsetY));
     }
     for (const auto& [name, value] : zone.extraAttributes)
-        if (parent.empty() || (name != "parent" && name != "offset-y"))
+        if (parent.empty() || (name != TutoParentAttr && name != TutoOffsetYAttr))
             Append(document, *element, name, value);
 }
 
@@ -281,7 +282,7 @@ int FindSwitchAction(std::string_view slot)
 bool EditorZone::IsHidden() const
 {
     for (const auto& [name, value] : extraAttributes)
-        if (name == "hide")
+        if (name == TutoHideAttr)
             return value == "1" || value == "true";
     return false;
 }
@@ -308,26 +309,26 @@ StepController ReadStep(rapidxml::xml_document<>& document, rapidxml::xml_node<>
     step.screen = &screen;
     if (FindXmlAttribute(&screen, "listeners"))
         step.listeners = SplitNames(Value(screen, "listeners"));
-    if (FindXmlAttribute(&screen, "components"))
-        step.components = SplitNames(Value(screen, "components"));
+    if (FindXmlAttribute(&screen, TutoComponentsAttr))
+        step.components = SplitNames(Value(screen, TutoComponentsAttr));
     if (const Attribute* focus = FindXmlAttribute(&screen, "focus"))
     {
-        const Attribute* condition = FindXmlAttribute(&screen, "cond");
+        const Attribute* condition = FindXmlAttribute(&screen, TutoCondAttr);
         if (condition == nullptr)
             step.components = SplitNames(XmlValueOf(*focus));
         else if (condition->value_size() != 0)
             step.listeners = SplitNames(XmlValueOf(*focus));
     }
-    if (Attribute* text = FindXmlAttribute(&screen, "text"))
+    if (Attribute* text = FindXmlAttribute(&screen, TutoTextAttr))
     {
         step.substeps.push_back({XmlValueOf(*text), Tuto::kStyleBody, {}});
         screen.remove_attribute(text);
     }
-    step.title = Value(screen, "title");
-    step.preset = Value(screen, "preset");
+    step.title = Value(screen, TutoTitleAttr);
+    step.preset = Value(screen, TutoPresetAttr);
     ReadSubsteps(screen, step);
     const float usable = UsableScale(scale);
-    for (const Node* zone = screen.first_node("zone", 4); zone != nullptr; zone = zone->next_sibling("zone", 4))
+    for (const Node* zone = screen.first_node(TutoZoneNode.data(), TutoZoneNode.size()); zone != nullptr; zone = zone->next_sibling(TutoZoneNode.data(), TutoZoneNode.size()))
         if (IsReadableZone(*zone))
             step.zones.push_back(ReadZone(*zone, usable));
     ReadSignals(screen, step);
@@ -341,10 +342,10 @@ void WriteStep(rapidxml::xml_document<>& document, StepController& step, float s
     Node& screen = *step.screen;
     if (Attribute* focus = FindXmlAttribute(&screen, "focus"))
         screen.remove_attribute(focus);
-    SetNamesAttribute(document, screen, "components", JoinNames(step.components));
+    SetNamesAttribute(document, screen, TutoComponentsAttr, JoinNames(step.components));
     SetNamesAttribute(document, screen, "listeners", JoinNames(step.listeners));
 
-    RemoveChildren(screen, "signal", IsSwitchSignal);
+    RemoveChildren(screen, TutoSignalNode, IsSwitchSignal);
     for (const auto& [name, action] : step.componentActions)
     {
         const std::string_view slot = SwitchActionName(action.action);
@@ -353,14 +354,14 @@ void WriteStep(rapidxml::xml_document<>& document, StepController& step, float s
             LogWarning("[StepController::WriteComponentsAndListeners] Slot not found : " + std::to_string(action.action));
             continue;
         }
-        Node* signal = AppendElement(document, screen, "signal");
-        Append(document, *signal, "dest", name);
-        Append(document, *signal, "slot", slot);
-        Append(document, *signal, "value", action.value);
+        Node* signal = AppendElement(document, screen, TutoSignalNode);
+        Append(document, *signal, TutoDestAttr, name);
+        Append(document, *signal, TutoSlotAttr, slot);
+        Append(document, *signal, TutoValueAttr, action.value);
         AppendExtras(document, *signal, action.extraAttributes);
     }
 
-    RemoveChildren(screen, "body", IsReadableBody);
+    RemoveChildren(screen, TutoBodyNode, IsReadableBody);
     const auto& styleNames = Tuto::TextStyleNames();
     for (const Substep& substep : step.substeps)
     {
@@ -369,13 +370,13 @@ void WriteStep(rapidxml::xml_document<>& document, StepController& step, float s
             LogWarning("[StepController::WriteComponentsAndListeners] Style not found : " + std::to_string(substep.style));
             continue;
         }
-        Node* body = AppendElement(document, screen, "body");
-        Append(document, *body, substep.style == Tuto::kStyleImage ? "path" : "text", substep.text);
-        Append(document, *body, "style", styleNames[static_cast<std::size_t>(substep.style)]);
+        Node* body = AppendElement(document, screen, TutoBodyNode);
+        Append(document, *body, substep.style == Tuto::kStyleImage ? TutoPathAttr : TutoTextAttr, substep.text);
+        Append(document, *body, TutoStyleAttr, styleNames[static_cast<std::size_t>(substep.style)]);
         AppendExtras(document, *body, substep.extraAttributes);
     }
 
-    RemoveChildren(screen, "zone", IsReadableZone);
+    RemoveChildren(screen, TutoZoneNode, IsReadableZone);
     const float usable = UsableScale(scale);
     for (EditorZone& zone : step.zones)
         WriteZone(document, screen, zone, usable);

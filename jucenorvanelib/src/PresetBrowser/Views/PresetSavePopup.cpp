@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/PresetSavePopup.h"
+#include "Preset/PresetTaxonomy.h"
 
 #include "Dialogs/MessagePopup.h"
 #include "Preset/IPresetManager.h"
@@ -198,7 +199,7 @@ void PresetSavePopup::Prepare(const PresetData& preset, SavedCallback saved, int
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         const std::vector<std::string> banks = browser->GetBankNames(1);
-        if (preset.mId.mBank != "Factory" && std::find(banks.begin(), banks.end(), preset.mId.mBank) != banks.end())
+        if (preset.mId.mBank != FactoryBankName && std::find(banks.begin(), banks.end(), preset.mId.mBank) != banks.end())
             bank = preset.mId.mBank;
     }
     const auto set = [&](Role role, const std::string& text) {

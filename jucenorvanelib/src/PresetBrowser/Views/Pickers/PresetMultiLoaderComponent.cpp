@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/Pickers/PresetMultiLoaderComponent.h"
+#include "Preset/PresetTaxonomy.h"
 
 #include "CException.h"
 #include "CLog.h"
@@ -383,7 +384,7 @@ void PresetMultiLoaderComponent::ResetVoice(int voice)
         {
             PresetDataId factory;
             factory.mName = mOptions.mResetPresetName;
-            factory.mBank = "Factory";
+            factory.mBank = FactoryBankName;
             factory.mMode = 0;
             factory.mInstrument = entry.mPreset.mInstrument;
             mModel.LoadPresetIntoPart(factory, 0, voice);
