@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 using namespace Norvane::WrapperLib;
+
+// The SDK's names are seen unqualified only in here: at file level they would meet this program's
+// own ParamId and ParamValue in the sources compiled together with this one.
+namespace SingleComponentEffectTests {
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -141,3 +146,5 @@ TEST(SingleComponentEffect, EveryFaceIsTheSameObject)
     EXPECT_EQ(effect.addRef(), 2u);
     EXPECT_EQ(effect.release(), 1u);
 }
+
+} // namespace SingleComponentEffectTests
