@@ -709,14 +709,50 @@ def search_suggestions_lines(indent):
     return lines
 
 
-def details_panel_lines(indent, height):
+# The characteristic sets of the instrument's taxonomy, in the order the details panel and the save
+# dialog list them.
+CHARACTERISTIC_SETS = ["Styles", "Genres", "Characteristics"]
+SETS_SCROLLBAR_W = 8
+SETS_LABEL_H = 18
+
+
+def characteristic_sets_lines(indent, label_title, list_title, column_title, area):
+    """The characteristic sets one under the other, each under its label, in a vertical scroll area:
+    every list is as tall as its names (a new one typed into its " + " included) and the column
+    follows them, so every name of every set can be scrolled to and ticked."""
+    x, y, w, h = area
+    inner = indent + "\t"
+    deeper = inner + "\t"
+    content_w = w - SETS_SCROLLBAR_W - 4
+    lines = [indent + "<zoomablecomponent%s>" % attributes(
+                 [("title", column_title + " Scroll"), ("attached_comp", column_title), ("x", x), ("y", y), ("w", w),
+                  ("h", h), ("zooming", 0), ("scroll-x-on-drag", 0), ("show-scrollbar", "vertical"),
+                  ("scrollbar-width", SETS_SCROLLBAR_W), ("v-scrollbar-autohide", 0), ("bg-color", PANEL_COLOUR)]),
+             inner + "<flex-vertical%s>" % attributes([("title", column_title), ("x", 0), ("y", 0), ("w", content_w),
+                                                       ("h", h), ("adapt-to-children-length", 1),
+                                                       ("align-items", "flex-start")])]
+    for n, name in enumerate(CHARACTERISTIC_SETS):
+        lines.append(deeper + "<label%s/>" % attributes(
+            [("title", label_title % name), ("x", 0), ("y", 0), ("w", content_w), ("h", SETS_LABEL_H),
+             ("flex-margin-top", 8 if n > 0 else 0), ("text", name), ("text-color", LABEL_COLOUR),
+             ("text-fontsize", 12), ("text-justify", "l"), ("intercept-mouse", 0)]))
+        lines.append(deeper + "<editablesmartfilledcomponent%s/>" % attributes(
+            [("title", list_title % name), ("x", 0), ("y", 0), ("w", content_w), ("h", 18), ("set", name),
+             ("last-element", 1), ("adapt-height-to-items", 1), ("flex-margin-top", 2), ("edit-width", 120),
+             ("edit-text-color", TITLE_COLOUR), ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
+             ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]))
+    lines += [inner + "</flex-vertical>", indent + "</zoomablecomponent>"]
+    return lines
+
+
+def details_panel_lines(indent):
     """The details panel right of the result list: the shown presets' name, bank, type and subtype,
-    designer, artist, comment and styles, and the Delete button. With several rows selected in the
+    designer, artist, comment and characteristic sets, and the Delete button. With several rows selected in the
     list it shows them merged and edits them together."""
     inner = indent + "\t"
     x = WIDTH - 12 - DETAILS_W
     lines = [indent + "<preset-viewer%s>" % attributes([("title", "PresetViewer"), ("x", x), ("y", LIST_Y),
-                                                        ("w", DETAILS_W), ("h", height - LIST_Y - 12),
+                                                        ("w", DETAILS_W), ("h", DETAILS_H),
                                                         ("bg-color", PANEL_COLOUR)])]
     # The name, designer, artist and comment are edited in place: Return saves, Escape leaves them.
     def box(title, x, y, w, h, colour, size):
@@ -729,7 +765,7 @@ def details_panel_lines(indent, height):
                                                      ("w", 90), ("h", 24), ("text", "Delete"),
                                                      ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
                                                      ("monostable", 1)]))
-    y = 48
+    y = DETAILS_ROWS_Y
     row_w = DETAILS_W - 108
     # The bank is typed or chosen from the user's banks; the type takes "Type > Subtype", a type or
     # a subtype of the instrument's table.
@@ -749,23 +785,25 @@ def details_panel_lines(indent, height):
             lines.append(inner + "</browsercombobox>")
         else:
             lines.append(box(child, 96, y, row_w, 20, VALUE_COLOUR, 12))
-        y += 22
-    # The styles the shown presets carry are ticked; a click ticks or unticks one on all of them.
-    # The list ends with " + ": a new style typed there is ticked on all of them.
-    lines += label_lines("Label_Details_Styles", "Styles", 12, y, 80, 20, inner, LABEL_COLOUR, 12, "l")
-    lines.append(inner + "<editablesmartfilledcomponent%s/>" % attributes(
-        [("title", "Preset Styles"), ("x", 12), ("y", y + 22), ("w", DETAILS_W - 24), ("h", DETAILS_STYLES_H),
-         ("set", "Styles"), ("last-element", 1), ("edit-width", 120), ("edit-text-color", TITLE_COLOUR),
-         ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
-         ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]))
+        y += DETAILS_ROW_H
+    # The styles, genres and characteristics the shown presets carry are ticked; a click ticks or
+    # unticks one on all of them. Each list ends with " + ": a new name typed there joins its set,
+    # ticked on all of them.
+    lines += characteristic_sets_lines(inner, "Label_Details_%s", "Preset %s", "Preset Characteristic Sets",
+                                       (12, y, DETAILS_W - 24, DETAILS_SETS_H))
     lines.append(indent + "</preset-viewer>")
     return lines
 
 
 # The browser's side panel under the details: the colour tags, then the playlists beside the
-# playlist editor.
-DETAILS_STYLES_H = 88
-SIDE_PANEL_Y = LIST_Y + 204 + DETAILS_STYLES_H
+# playlist editor. The details end with the characteristic sets' scroll area, 8 above the panel's
+# bottom.
+DETAILS_ROWS_Y = 48
+DETAILS_ROW_H = 22
+DETAILS_SETS_Y = DETAILS_ROWS_Y + 5 * DETAILS_ROW_H
+DETAILS_SETS_H = 136
+DETAILS_H = DETAILS_SETS_Y + DETAILS_SETS_H + 8
+SIDE_PANEL_Y = LIST_Y + DETAILS_H + 20
 TAG_ROW_H = 22
 NEW_PLAYLIST_BUTTON = "New Playlist Button"
 NEW_PLAYLIST_W = 110
@@ -838,7 +876,7 @@ def browser_page_lines(indent):
                 [("title", "Active Filters"), ("x", 960), ("y", 12), ("w", WIDTH - 972), ("h", 24),
                  ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
     ] + filter_panel_lines(deeper) + [
-    ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
+    ] + details_panel_lines(deeper) + tags_playlists_panel_lines(deeper, height) + [
     ] + result_header_lines(deeper, WIDTH - 36 - DETAILS_W, list_look) + [
             deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),
                                                            ("x", 12), ("y", LIST_Y + HEADER_H),
@@ -897,9 +935,9 @@ def result_header_lines(indent, width, look):
 def save_popup_lines(indent):
     """The preset save dialog, hidden until the settings menu's Save Preset As... opens it: the name,
     author, artist, bank, type (a subtype chosen under its type, or a new one typed), comment and
-    styles, Cancel and Save."""
+    the characteristic sets, Cancel and Save."""
     inner = indent + "\t"
-    width, height = 420, 410
+    width, height = 420, 480
     field = [("editable", 1), ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
              ("text-justify", "l")]
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]
@@ -927,11 +965,10 @@ def save_popup_lines(indent):
             lines.append(inner + "<textbox%s/>" % attributes([("title", title), ("x", 100), ("y", y),
                                                               ("w", field_w), ("h", 24)] + field))
         y += 34
-    lines += label_lines("PresetSavePopup Label Styles", "Styles", 16, y, 80, 24, inner, LABEL_COLOUR, 12, "l")
-    lines.append(inner + "<editablesmartfilledcomponent%s/>" % attributes(
-        [("title", "PresetSavePopup Styles"), ("x", 100), ("y", y), ("w", field_w), ("h", height - 48 - y),
-         ("set", "Styles"), ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
-         ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]))
+    # Every characteristic set, ticked as the preset carries it; a name typed into a set's " + "
+    # joins that set ticked.
+    lines += characteristic_sets_lines(inner, "PresetSavePopup Label %s", "PresetSavePopup %s",
+                                       "PresetSavePopup Characteristic Sets", (16, y, width - 32, height - 52 - y))
     for title, x, text in [("PresetSavePopup Cancel", width - 226, "Cancel"), ("PresetSavePopup Ok", width - 116, "Save")]:
         lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", height - 40), ("w", 100),
                                                          ("h", 28), ("text", text)] + button))

@@ -22,7 +22,9 @@
 #include "Widgets/BrowserCombobox.h"
 #include "Widgets/Button.h"
 #include "Widgets/EditableButton.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/TextBox.h"
+#include "Preset/PresetFile.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
@@ -138,6 +140,34 @@ protected:
         }
         editor.page->GetResultList()->SetSelectedRows(rows, false);
         return details;
+    }
+    // The shots side by side, 12 apart, written beside the test program as the gallery fileName.
+    static void WriteGallery(const std::vector<juce::Image>& shots, const std::string& fileName)
+    {
+        int width = 0;
+        int height = 1;
+        for (const juce::Image& shot : shots)
+        {
+            width += shot.getWidth() + 12;
+            height = std::max(height, shot.getHeight());
+        }
+        juce::Image all(juce::Image::ARGB, std::max(width - 12, 1), height, true);
+        {
+            juce::Graphics g(all);
+            int x = 0;
+            for (const juce::Image& shot : shots)
+            {
+                g.drawImageAt(shot, x, 0);
+                x += shot.getWidth() + 12;
+            }
+        }
+        const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                                   .getParentDirectory()
+                                   .getChildFile(fileName);
+        out.deleteFile();
+        juce::FileOutputStream stream(out);
+        ASSERT_TRUE(stream.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(all, stream));
     }
     static int RowOf(JNL::Browser::PresetBrowserController& browser, const std::string& name)
     {
@@ -560,6 +590,141 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTakesANewStyleIntoThePresets
     });
 }
 
+// The instrument's details panel lists every characteristic set one under the other in its scroll
+// area: a genre clicked on two selected rows reaches both files and rows under "Genres", a
+// characteristic typed into that set's " + " joins both and the database's offer, and each set's
+// ticked names show once the area is scrolled to it. The save dialog saves a genre ticked in it.
+TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogOfferEveryCharacteristicSet)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}, {"Ash"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        const auto sets = [&](const std::string& set) {
+            return dynamic_cast<Views::EditableSmartFilledComponent*>(editor.builder->FindComponent("Preset " + set));
+        };
+        auto* scroll = dynamic_cast<JNL::Widgets::ZoomableComponent*>(
+            editor.builder->FindComponent("Preset Characteristic Sets Scroll"));
+        ASSERT_NE(scroll, nullptr);
+        for (const char* set : {"Styles", "Genres", "Characteristics"})
+            ASSERT_NE(sets(set), nullptr) << set;
+        const auto carried = [&](const JNL::PresetDataId& id, const std::string& set) {
+            const auto found = id.mCharacteristics.find(set);
+            return found == id.mCharacteristics.end() ? Strings{} : found->second;
+        };
+        const auto click = [&](Views::EditableSmartFilledComponent& list, const std::string& name) {
+            const auto chip = std::find_if(list.GetChips().begin(), list.GetChips().end(),
+                                           [&](const auto& c) { return c.mName == name; });
+            ASSERT_NE(chip, list.GetChips().end()) << name;
+            const juce::Point<int> at = chip->mBounds.getCentre();
+            list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0));
+        };
+        const auto [viewer, styles, paths] = SelectTogether(editor, *browser, {"Oak", "Flint"});
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_EQ(viewer->GetShown().Count(), 2u);
+        click(*sets("Genres"), "House");
+        for (const std::string& path : paths)
+        {
+            JNL::PresetDataId file;
+            ASSERT_TRUE(JNL::ReadPresetId(path, file, 0)) << path;
+            EXPECT_EQ(carried(file, "Genres"), Strings{"House"}) << path;
+            EXPECT_EQ(carried(browser->GetPresetIdByPath(path), "Genres"), Strings{"House"}) << path;
+            EXPECT_EQ(carried(browser->GetPresetIdByPath(path), "Styles"), Strings{}) << path;
+        }
+
+        SelectTogether(editor, *browser, {"Oak", "Flint"});
+        JNL::Widgets::EditableButton* add = sets("Characteristics")->GetLastElement();
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->isVisible());
+        add->mouseUp(UiTest::MouseAtTime(*add, 2, 2, 0));
+        ASSERT_TRUE(add->IsEditing());
+        JNL::Widgets::TextBox& field = *add->GetTextField();
+        field.GetEditor().insertTextAtCaret("Tape Hiss");
+        field.textEditorReturnKeyPressed(field.GetEditor());
+        for (const std::string& path : paths)
+        {
+            JNL::PresetDataId file;
+            ASSERT_TRUE(JNL::ReadPresetId(path, file, 0)) << path;
+            EXPECT_EQ(carried(file, "Characteristics"), Strings{"Tape Hiss"}) << path;
+            EXPECT_EQ(carried(browser->GetPresetIdByPath(path), "Characteristics"), Strings{"Tape Hiss"}) << path;
+            EXPECT_EQ(carried(browser->GetPresetIdByPath(path), "Genres"), Strings{"House"}) << path;
+        }
+        const auto offered = browser->GetCharacteristicsByType()["Characteristics"];
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "Tape Hiss"), offered.end());
+
+        // Drawn: each set scrolled to shows its ticked name in the active colour beside a name left
+        // unticked (the styles' Warm ticked for this).
+        SelectTogether(editor, *browser, {"Oak", "Flint"});
+        click(*sets("Styles"), "Warm");
+        SelectTogether(editor, *browser, {"Oak", "Flint"});
+        std::vector<juce::Image> shots;
+        const std::pair<const char*, const char*> ticked[] = {
+            {"Styles", "Warm"}, {"Genres", "House"}, {"Characteristics", "Tape Hiss"}};
+        for (const auto& [set, name] : ticked)
+        {
+            SCOPED_TRACE(set);
+            Views::EditableSmartFilledComponent& list = *sets(set);
+            const auto chip = std::find_if(list.GetChips().begin(), list.GetChips().end(),
+                                           [&](const auto& c) { return c.mName == name; });
+            ASSERT_NE(chip, list.GetChips().end());
+            ASSERT_TRUE(chip->mSelected);
+            const auto other = std::find_if(list.GetChips().begin(), list.GetChips().end(),
+                                            [](const auto& c) { return !c.mSelected; });
+            ASSERT_NE(other, list.GetChips().end());
+            scroll->SetViewY(list.getY() + chip->mBounds.getY() - 20);
+            const juce::Rectangle<int> on = viewer->getLocalArea(&list, chip->mBounds);
+            const juce::Rectangle<int> off = viewer->getLocalArea(&list, other->mBounds);
+            const juce::Rectangle<int> area = viewer->getLocalArea(scroll, scroll->getLocalBounds());
+            ASSERT_TRUE(area.contains(on)) << on.toString();
+            ASSERT_TRUE(area.contains(off)) << off.toString();
+            shots.push_back(UiTest::RenderSnapshot(*viewer));
+            const juce::Colour onPixel = shots.back().getPixelAt(on.getX() + 2, on.getCentreY());
+            const juce::Colour offPixel = shots.back().getPixelAt(off.getX() + 2, off.getCentreY());
+            EXPECT_EQ(onPixel.getARGB(), sets(set)->GetLook().mActiveChip.getARGB()) << onPixel.toString();
+            EXPECT_EQ(offPixel.getARGB(), sets(set)->GetLook().mChip.getARGB()) << offPixel.toString();
+        }
+
+        // The save dialog: a genre ticked in its own set is saved with the preset.
+        auto* dialog = dynamic_cast<Views::PresetSavePopup*>(editor.builder->FindComponent("PresetSavePopup"));
+        auto* genres = dynamic_cast<Views::EditableSmartFilledComponent*>(
+            editor.builder->FindComponent("PresetSavePopup Genres"));
+        auto* name = dynamic_cast<JNL::Widgets::TextBox*>(editor.builder->FindComponent("PresetSavePopup Name"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(genres, nullptr);
+        ASSERT_NE(name, nullptr);
+        const std::string users = root + "/" + JNL::GetInstrumentName(2, true) + "/User/";
+        JNL::PresetData preset;
+        preset.mId = browser->GetPresetIdByPath(users + "Woods/Ash");
+        dialog->Prepare(preset);
+        genres->Toggle("Techno");
+        name->SetTextBoxText("Birch");
+        // Shown scrolled to the genre ticked.
+        auto* dialogScroll = dynamic_cast<JNL::Widgets::ZoomableComponent*>(
+            editor.builder->FindComponent("PresetSavePopup Characteristic Sets Scroll"));
+        ASSERT_NE(dialogScroll, nullptr);
+        const auto techno = std::find_if(genres->GetChips().begin(), genres->GetChips().end(),
+                                         [](const auto& c) { return c.mName == "Techno"; });
+        ASSERT_NE(techno, genres->GetChips().end());
+        EXPECT_TRUE(techno->mSelected);
+        dialogScroll->SetViewY(genres->getY() + techno->mBounds.getY() - 60);
+        auto* bankBox = dynamic_cast<JNL::Widgets::TextBox*>(editor.builder->FindComponent("PresetSavePopup Bank"));
+        ASSERT_NE(bankBox, nullptr);
+        bankBox->SetTextBoxText("Woods");
+        shots.push_back(UiTest::RenderSnapshot(*dialog));
+        ASSERT_TRUE(dialog->TrySave());
+        JNL::PresetDataId file;
+        ASSERT_TRUE(JNL::ReadPresetId(users + "Woods/Birch", file, 0));
+        EXPECT_EQ(carried(file, "Genres"), Strings{"Techno"});
+        EXPECT_EQ(carried(browser->GetPresetIdByPath(users + "Woods/Birch"), "Genres"), Strings{"Techno"});
+        WriteGallery(shots, "gallery-browser-details.png");
+        Destroy(editor);
+    });
+}
+
 // The "+ New Playlist" button beside the playlists: a click asks for the name, Ok writes the
 // playlist's file with its empty first song and the panel shows it.
 TEST_F(BrowserPagesOnInstrumentTest, TheNewPlaylistButtonWritesANamedPlaylistWithItsFirstSong)
@@ -662,22 +827,6 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogSaveTheArtis
         EXPECT_EQ(bank->GetChildText(), "Forest");
         const juce::Image details = UiTest::RenderSnapshot(*viewer);
         const juce::Image saving = UiTest::RenderSnapshot(*dialog);
-        juce::Image both(juce::Image::ARGB, details.getWidth() + saving.getWidth() + 12,
-                         std::max(details.getHeight(), saving.getHeight()), true);
-        {
-            juce::Graphics g(both);
-            g.drawImageAt(details, 0, 0);
-            g.drawImageAt(saving, details.getWidth() + 12, 0);
-        }
-        const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                   .getParentDirectory()
-                                   .getChildFile("gallery-browser-details.png");
-        out.deleteFile();
-        {
-            juce::FileOutputStream stream(out);
-            ASSERT_TRUE(stream.openedOk());
-            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(both, stream));
-        }
         for (const auto& [shot, owner, chooser] :
              {std::tuple{details, static_cast<juce::Component*>(viewer), static_cast<JNL::Widgets::BrowserCombobox*>(bank)},
               std::tuple{saving, static_cast<juce::Component*>(dialog), type}})

@@ -74,6 +74,10 @@ int Integer(const char* attribute, int fallback, const rapidxml::xml_node<>& nod
                                             std::numeric_limits<int>::max());
 }
 
+// The layout passes of one update at most: the first, and those after children that sized
+// themselves while placed.
+constexpr int kFlexSelfSizedPasses = 3;
+
 juce::FlexBox::JustifyContent ToolkitJustify(int value)
 {
     // The toolkit has no space-evenly; space-around is the nearest it lays out.
@@ -349,6 +353,26 @@ void Flex::UpdateLayout()
         ~Reset() { flag = false; }
     } reset{mInLayout};
 
+    // A child that takes a size of its own while it is placed (a list as tall as its items at the
+    // width it was given) wrote that size into its layout entry: another pass puts the children
+    // after it in their places. Bounded: a child that never agrees must not hang the interface.
+    for (int pass = 0; pass < kFlexSelfSizedPasses && LayoutPass(); ++pass)
+    {
+    }
+
+    if (mAdaptToChildrenLength)
+    {
+        const int length = ContentLength();
+        if (length != (mOrientation.growsVertically ? getHeight() : getWidth()))
+            ResizeTo(length);
+    }
+    UpdateDrawableBounds();
+    SetRotation(GetRotation());
+    EmitSizeSignals();
+}
+
+bool Flex::LayoutPass()
+{
     mFlexBox.items = {};
     for (juce::Component* component : getChildren())
     {
@@ -362,16 +386,17 @@ void Flex::UpdateLayout()
     if (mAdaptToChildrenLength)
         (mOrientation.growsVertically ? height : width) = static_cast<float>(mUnconstrainedLength);
     mFlexBox.performLayout(juce::Rectangle<float>(0.0f, 0.0f, width, height));
-
-    if (mAdaptToChildrenLength)
+    // The toolkit truncates each item's bounds so: any other size is one the child took itself.
+    for (const juce::FlexItem& item : mFlexBox.items)
     {
-        const int length = ContentLength();
-        if (length != (mOrientation.growsVertically ? getHeight() : getWidth()))
-            ResizeTo(length);
+        const juce::Rectangle<float>& b = item.currentBounds;
+        const auto given = juce::Rectangle<int>::leftTopRightBottom(static_cast<int>(b.getX()), static_cast<int>(b.getY()),
+                                                                    static_cast<int>(b.getRight()),
+                                                                    static_cast<int>(b.getBottom()));
+        if (item.associatedComponent != nullptr && item.associatedComponent->getBounds() != given)
+            return true;
     }
-    UpdateDrawableBounds();
-    SetRotation(GetRotation());
-    EmitSizeSignals();
+    return false;
 }
 
 int Flex::ContentLength() const

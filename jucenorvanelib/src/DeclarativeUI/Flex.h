@@ -159,6 +159,9 @@ protected:
     Clock mClock;
 
 private:
+    // Places the children once; true when one of them took another size than it was given.
+    bool LayoutPass();
+
     // A child in the middle of its destruction, left out of the pass it asks for.
     SmartComponent* mGoing = nullptr;
 };

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,56 @@ TEST_F(FlexTest, AnAdaptingContainerTakesItsContentsLength)
     Find("a")->setVisible(false);
     EXPECT_EQ(BoundsOf("b"), juce::Rectangle<int>(0, 0, 40, 40));
     EXPECT_EQ(BoundsOf("box").getHeight(), 45);
+}
+
+// A child that takes a height of its own whenever it is placed, the narrower the taller (as a list
+// of names flowing in rows does), writing it into its parent's layout entry as such children do.
+class FlexSelfSizingChild : public SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    static int HeightAt(int width) { return 400 / std::max(width, 1); }
+    void resized() override
+    {
+        if (getHeight() == HeightAt(getWidth()))
+            return;
+        SetHeight(HeightAt(getWidth()));
+        UpdateChildRelativeBounds();
+    }
+};
+
+// A child that sized itself in the middle of a pass does not leave the children after it where
+// its old size put them, and the adapting column ends under it.
+TEST_F(FlexTest, ChildrenAfterOneThatSizedItselfWhilePlacedFollowIt)
+{
+    ASSERT_TRUE(Build(Description(R"(<smartcomponent title="panel" x="0" y="0" w="400" h="400">
+        <flex-vertical title="box" x="0" y="0" w="100" h="300" adapt-to-children-length="1" align-items="flex-start"/>
+        </smartcomponent>)")))
+        << mBuilder->GetLastError();
+    auto& box = dynamic_cast<Flex&>(*Find("box"));
+    const auto add = [&](std::unique_ptr<SmartComponent> child, juce::Rectangle<int> bounds) -> SmartComponent& {
+        SmartComponent& added = *child;
+        added.setBounds(bounds);
+        box.addAndMakeVisible(added);
+        box.AddChild(std::move(child));
+        return added;
+    };
+    SmartComponent& sizer = add(std::make_unique<FlexSelfSizingChild>("sizer"), {0, 0, 40, 10});
+    SmartComponent& after = add(std::make_unique<SmartComponent>("after"), {0, 0, 40, 20});
+    box.UpdateLayout();
+    EXPECT_EQ(after.getBounds(), juce::Rectangle<int>(0, 10, 40, 20));
+    EXPECT_EQ(box.getHeight(), 31);
+    // A new width for it, as a new scale of the interface gives.
+    for (const int width : {20, 80})
+    {
+        SCOPED_TRACE(width);
+        box.SetChildLayoutLength(sizer, false, width / 100.0, width);
+        box.UpdateLayout();
+        const int height = FlexSelfSizingChild::HeightAt(width);
+        EXPECT_EQ(sizer.getBounds(), juce::Rectangle<int>(0, 0, width, height));
+        EXPECT_EQ(after.getBounds(), juce::Rectangle<int>(0, height, 40, 20));
+        EXPECT_EQ(box.getHeight(), height + 20 + 1);
+    }
 }
 
 // The growth axis follows the orientation table: a row grows its width, a wrapping row its height

@@ -38,6 +38,7 @@
 #include "PresetBrowser/Views/SmartSearchBar.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "Widgets/EditableButton.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "FixturePresetTree.h"
@@ -2334,6 +2335,89 @@ TEST_F(PresetDetailsTogether, ANewStyleTypedIntoTheLastElementReachesEveryShownP
     EXPECT_FALSE(last->isVisible());
     styles.setEnabled(true);
     EXPECT_TRUE(last->isVisible());
+}
+
+// The three sets one under the other in a flex column inside a vertical scroll area, each list as
+// tall as its names: what a panel with too little room for them all shows.
+std::string SetsViewer()
+{
+    std::string sets = R"(<zoomablecomponent title="Sets Scroll" attached_comp="Sets" x="0" y="100" w="300" h="90")"
+                       R"( zooming="0" scroll-x-on-drag="0" show-scrollbar="vertical" scrollbar-width="8">)"
+                       R"(<flex-vertical title="Sets" x="0" y="0" w="288" h="90" adapt-to-children-length="1")"
+                       R"( align-items="flex-start">)";
+    for (const char* set : {"Styles", "Genres", "Characteristics"})
+        sets += std::string(R"(<label title="Label )") + set + R"(" w="288" h="18" flex-margin-top="8" text=")" + set
+                + R"("/><editablesmartfilledcomponent title="Preset )" + set + R"(" w="288" h="18" set=")" + set
+                + R"(" last-element="1" adapt-height-to-items="1" item-height="18" item-gap="4" text-fontsize="11"/>)";
+    sets += "</flex-vertical></zoomablecomponent>";
+    std::string description = kFullViewer;
+    const std::size_t from = description.find("<editablesmartfilledcomponent");
+    description.replace(from, description.find("/>", from) + 2 - from, sets);
+    return description;
+}
+
+// Every set of the instrument in its own list, each list as tall as its names and the next label
+// under it, the column as tall as the lists and scrolled to any of them; a genre ticked on two
+// presets reaches both files under its own set, and a list that grows with a new name pushes the
+// sets after it down.
+TEST_F(PresetDetailsTogether, EverySetIsListedInItsOwnGrowingListInsideTheScrollArea)
+{
+    Build(SetsViewer());
+    Select({mTrio[0], mTrio[3]});
+    const auto list = [&](const char* set) -> Views::EditableSmartFilledComponent& {
+        return dynamic_cast<Views::EditableSmartFilledComponent&>(*Found(std::string("Preset ") + set));
+    };
+    const auto offers = [&](const char* set, const std::string& name) {
+        const auto& items = list(set).GetItems();
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.mName == name; });
+    };
+    auto& scroll = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent&>(*Found("Sets Scroll"));
+    const juce::Component& column = *Found("Sets");
+    const auto expectStacked = [&] {
+        int bottom = 0;
+        for (const char* set : {"Styles", "Genres", "Characteristics"})
+        {
+            SCOPED_TRACE(set);
+            const juce::Rectangle<int> label = Found(std::string("Label ") + set)->getBounds();
+            const juce::Rectangle<int> names = list(set).getBounds();
+            EXPECT_EQ(label.getY(), bottom + 8);
+            EXPECT_EQ(names.getY(), label.getBottom());
+            EXPECT_EQ(names.getHeight(), list(set).GetItemsHeight());
+            for (const auto& chip : list(set).GetChips())
+                EXPECT_TRUE(list(set).getLocalBounds().contains(chip.mBounds)) << chip.mName;
+            bottom = names.getBottom();
+        }
+        EXPECT_EQ(column.getHeight(), bottom + 1);
+        EXPECT_EQ(scroll.GetViewport().getViewedComponent(), &column);
+    };
+    EXPECT_TRUE(offers("Styles", "Warm"));
+    EXPECT_TRUE(offers("Genres", "House"));
+    EXPECT_TRUE(offers("Characteristics", "Analog"));
+    EXPECT_FALSE(offers("Genres", "Warm"));
+    EXPECT_GT(list("Genres").getHeight(), 18 * 3) << "fifty genres take rows";
+    expectStacked();
+    // The last set is reachable: scrolled to, it shows in the area.
+    scroll.SetViewY(list("Characteristics").getY());
+    EXPECT_TRUE(scroll.GetViewArea().intersects(list("Characteristics").getBounds()));
+
+    list("Genres").Toggle("House");
+    for (const std::string& path : {mTrio[0], mTrio[3]})
+    {
+        const auto id = Read(path);
+        const auto genres = id.mCharacteristics.find("Genres");
+        EXPECT_EQ(genres == id.mCharacteristics.end() ? Strings{} : genres->second, Strings{"House"}) << path;
+        EXPECT_EQ(id.mCharacteristics.count("Characteristics"), 0u) << path;
+    }
+    EXPECT_EQ(Styles(Read(mTrio[0])), (Strings{"Bright", "Warm"}));
+    EXPECT_EQ(Styles(Read(mTrio[3])), Strings{});
+
+    // New styles until their list takes another row: the sets after it move down with it.
+    Select({mTrio[0], mTrio[3]});
+    const int rows = list("Styles").getHeight();
+    for (char letter = 'A'; letter <= 'Z' && list("Styles").getHeight() == rows; ++letter)
+        EXPECT_EQ(list("Styles").AddName(std::string("Extra ") + letter), "");
+    EXPECT_GT(list("Styles").getHeight(), rows);
+    expectStacked();
 }
 
 TEST_F(PresetDetailsTogether, ASaveThatFailsForSomePresetsNamesThemAndIsNoSuccess)

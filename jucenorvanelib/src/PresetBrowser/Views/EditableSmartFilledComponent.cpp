@@ -81,7 +81,10 @@ std::unique_ptr<EditableSmartFilledComponent> EditableSmartFilledComponent::Crea
     if (const std::optional<juce::Colour> colour =
             LookAndFeel::NColour::FindColourFromAttribute("edit-text-color", &node, style, shared))
         last.mEditTextColour = *colour;
-    return std::make_unique<EditableSmartFilledComponent>(name, presetManager, set, look, last);
+    auto list = std::make_unique<EditableSmartFilledComponent>(name, presetManager, set, look, last);
+    list->SetAdaptsHeightToItems(
+        XMLUtils::GetBoolAttributeValue("adapt-height-to-items", &node, style, false, shared.GetNumericConstants()));
+    return list;
 }
 
 void EditableSmartFilledComponent::SetItems(std::vector<Item> items)
@@ -164,6 +167,12 @@ void EditableSmartFilledComponent::OnLastElementToggled(bool editing)
 void EditableSmartFilledComponent::resized()
 {
     SmartFilledComponent::resized();
+    PlaceLastElement();
+    FitHeightToItems();
+}
+
+void EditableSmartFilledComponent::PlaceLastElement()
+{
     if (mLastElement == nullptr)
         return;
     const Look& look = GetLook();
@@ -184,6 +193,37 @@ void EditableSmartFilledComponent::resized()
     mLastElement->setBounds(x, y, width, look.mChipHeight);
 }
 
+void EditableSmartFilledComponent::SetAdaptsHeightToItems(bool on)
+{
+    mAdaptsHeight = on;
+    FitHeightToItems();
+}
+
+int EditableSmartFilledComponent::GetItemsHeight() const
+{
+    int bottom = GetLook().mChipHeight;
+    for (const Chip& chip : GetChips())
+        bottom = std::max(bottom, chip.mBounds.getBottom());
+    if (mLastElement != nullptr && mLastElement->isVisible())
+        bottom = std::max(bottom, mLastElement->getBottom());
+    return bottom;
+}
+
+void EditableSmartFilledComponent::FitHeightToItems()
+{
+    if (!mAdaptsHeight || mFittingHeight || getWidth() <= 0)
+        return;
+    const int height = GetItemsHeight();
+    if (height == getHeight())
+        return;
+    const juce::ScopedValueSetter<bool> fitting(mFittingHeight, true);
+    SetHeight(height);
+    // The parent's layout entry takes the new height before the parent hears of it: a flex column
+    // lays its children out from their entries and would give the old height back.
+    UpdateChildRelativeBounds();
+    DeclarativeUI::SmartComponent::resized();
+}
+
 void EditableSmartFilledComponent::enablementChanged()
 {
     SmartFilledComponent::enablementChanged();
@@ -194,6 +234,7 @@ void EditableSmartFilledComponent::enablementChanged()
         const bool on = isEnabled();
         mLastElement->SetEditable(on);
         mLastElement->setVisible(on);
+        FitHeightToItems();
     });
 }
 

@@ -28,6 +28,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // case) or holds other than the name characters is refused, saying so, and nothing is added.
 // While typing, the button is "edit-width" wide (100) and its text "edit-text-color" (white).
 //
+// With "adapt-height-to-items" the list is as tall as its items (and its " + ") need, whatever its
+// declared height: stacked in a flex column inside a scroll area, each list of a set keeps every
+// name reachable, and the column and the scroll range follow a name added or a fill.
+//
 // Thread: the message thread only.
 class EditableSmartFilledComponent : public SmartFilledComponent, public DeclarativeUI::ISmartComponentListener
 {
@@ -71,6 +75,10 @@ public:
     std::string AddName(const std::string& name);
     // Null without "last-element".
     Widgets::EditableButton* GetLastElement() const { return mLastElement.get(); }
+    // The list takes the height its items need at every layout (and tells its parent's layout).
+    void SetAdaptsHeightToItems(bool on);
+    // The height the items and the " + " take laid out at the list's width; one row when empty.
+    int GetItemsHeight() const;
 
     // The last element's edit: begun (wider) or ended (its text added).
     void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* component) override;
@@ -84,12 +92,16 @@ protected:
 private:
     void MakeLastElement();
     void OnLastElementToggled(bool editing);
+    void PlaceLastElement();
+    void FitHeightToItems();
 
     std::string mSet;
     std::vector<Item> mItems;
     std::function<void(const CharacteristicChange&)> mToggled;
     LastElement mLastElementSettings;
     std::unique_ptr<Widgets::EditableButton> mLastElement;
+    bool mAdaptsHeight = false;
+    bool mFittingHeight = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
