@@ -2410,6 +2410,15 @@ TEST_F(PresetDetailsTogether, EverySetIsListedInItsOwnGrowingListInsideTheScroll
     }
     EXPECT_EQ(Styles(Read(mTrio[0])), (Strings{"Bright", "Warm"}));
     EXPECT_EQ(Styles(Read(mTrio[3])), Strings{});
+    // The slot names a characteristic alone: it is found in its own set's list.
+    Select({mTrio[0], mTrio[3]});
+    UiTest::SlotOf<void(const std::string&, int)>(*Found("PresetViewer"), "AddOrRemoveCharacteristicsSet")("Analog", 1);
+    for (const std::string& path : {mTrio[0], mTrio[3]})
+    {
+        const auto id = Read(path);
+        EXPECT_EQ(id.mCharacteristics.at("Characteristics"), Strings{"Analog"}) << path;
+        EXPECT_EQ(id.mCharacteristics.at("Genres"), Strings{"House"}) << path;
+    }
 
     // New styles until their list takes another row: the sets after it move down with it.
     Select({mTrio[0], mTrio[3]});
