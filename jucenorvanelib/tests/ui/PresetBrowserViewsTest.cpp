@@ -2399,6 +2399,12 @@ TEST_F(PresetDetailsTogether, EverySetIsListedInItsOwnGrowingListInsideTheScroll
     // The last set is reachable: scrolled to, it shows in the area.
     scroll.SetViewY(list("Characteristics").getY());
     EXPECT_TRUE(scroll.GetViewArea().intersects(list("Characteristics").getBounds()));
+    // From the keyboard too: the area follows the focus to the last characteristic.
+    scroll.SetViewY(0);
+    list("Characteristics").FocusEdgeItem(false);
+    const juce::Rectangle<int> last =
+        column.getLocalArea(&list("Characteristics"), list("Characteristics").GetChips().back().mBounds);
+    EXPECT_TRUE(scroll.GetViewArea().contains(last)) << last.toString() << " " << scroll.GetViewArea().toString();
 
     list("Genres").Toggle("House");
     for (const std::string& path : {mTrio[0], mTrio[3]})
