@@ -656,6 +656,13 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogOfferEveryCh
         const auto offered = browser->GetCharacteristicsByType()["Characteristics"];
         EXPECT_NE(std::find(offered.begin(), offered.end(), "Tape Hiss"), offered.end());
 
+        // The wheel over a list scrolls the area: the lists take no wheel for themselves.
+        scroll->SetViewY(0);
+        juce::MouseWheelDetails wheel{};
+        wheel.deltaY = -0.5f;
+        sets("Styles")->mouseWheelMove(UiTest::MouseAtTime(*sets("Styles"), 5, 5, 0), wheel);
+        EXPECT_GT(scroll->GetViewArea().getY(), 0);
+
         // Drawn: each set scrolled to shows its ticked name in the active colour beside a name left
         // unticked (the styles' Warm ticked for this).
         SelectTogether(editor, *browser, {"Oak", "Flint"});
