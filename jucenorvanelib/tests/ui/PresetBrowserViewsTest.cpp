@@ -1715,6 +1715,52 @@ const std::string kFullSavePopup =
     R"(<button title="PresetSavePopup Save Buttons Ok" x="190" y="280" w="100" h="28"/>)"
     R"(<button title="PresetSavePopup Save Buttons Cancel" x="80" y="280" w="100" h="28"/></preset-save-popup>)";
 
+// A list per set: a name two sets offer ("Warm", a style and, for one preset, a genre) is ticked
+// only in the set the preset carries it in, and the dialog saves each set from its own list.
+TEST_F(PresetSaveDialog, EachSetsListTicksAndSavesOnlyThatSetsNames)
+{
+    TestSupport::WriteFixturePreset(mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true),
+                                    {.kind = "User", .bank = "Mine", .name = "Warm Genre", .type = "Pad",
+                                     .designer = "Ann", .characteristics = {{"Genres", {"Warm"}}}});
+    mBrowser->populateDatabase();
+    std::string description = kSavePopup;
+    std::string lists;
+    for (const char* set : {"Styles", "Genres", "Characteristics"})
+        lists += std::string(R"(<editablesmartfilledcomponent title="PresetSavePopup )") + set
+                 + R"(" x="10" y="130" w="280" h="20" set=")" + set + R"(" adapt-height-to-items="1"/>)";
+    description.insert(description.find(R"(<button title="PresetSavePopup Ok")"), lists);
+    mPresets.mPresetsRoot = mPresetsRoot;
+    ASSERT_TRUE(BuildWith(kPage + description + kMessagePopup)) << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup"));
+    const auto list = [&](const char* set) -> Views::EditableSmartFilledComponent& {
+        return dynamic_cast<Views::EditableSmartFilledComponent&>(*Found(std::string("PresetSavePopup ") + set));
+    };
+    const auto ticked = [&](const char* set, const std::string& name) {
+        const auto& items = list(set).GetItems();
+        const auto item = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.mName == name; });
+        EXPECT_NE(item, items.end()) << set << " " << name;
+        return item != items.end() && item->mTicked;
+    };
+    PresetData prepared = Current();
+    prepared.mId.mCharacteristics = {{"Styles", {"Warm"}}};
+    dialog.Prepare(prepared);
+    EXPECT_TRUE(ticked("Styles", "Warm"));
+    EXPECT_FALSE(ticked("Genres", "Warm"));
+    EXPECT_FALSE(ticked("Characteristics", "Analog"));
+    list("Genres").Toggle("House");
+    list("Characteristics").Toggle("Analog");
+    Fill("All Sets", "Fresh");
+    ASSERT_TRUE(dialog.TrySave()) << Message().GetMessageComponent()->GetText();
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Fresh", "All Sets"), saved, 0));
+    EXPECT_EQ(saved.mCharacteristics,
+              (Norvane::JuceNorvaneLib::CharacteristicsMap{
+                  {"Styles", {"Warm"}}, {"Genres", {"House"}}, {"Characteristics", {"Analog"}}}));
+    EXPECT_EQ(mBrowser->GetPresetIdByPath(UserFile("Fresh", "All Sets")).mCharacteristics.at("Genres"),
+              Strings{"House"});
+}
+
 TEST_F(PresetSaveDialog, TheTypeArtistAndStylesAreSavedAndASetWithoutItsListKeepsThePresets)
 {
     namespace W = Norvane::JuceNorvaneLib::Widgets;
