@@ -612,7 +612,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogOfferEveryCh
         ASSERT_NE(scroll, nullptr);
         for (const char* set : {"Styles", "Genres", "Characteristics"})
             ASSERT_NE(sets(set), nullptr) << set;
-        const auto carried = [&](const JNL::PresetDataId& id, const std::string& set) {
+        const auto carried = [](const JNL::PresetDataId& id, const std::string& set) {
             const auto found = id.mCharacteristics.find(set);
             return found == id.mCharacteristics.end() ? Strings{} : found->second;
         };
@@ -671,8 +671,11 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogOfferEveryCh
         std::vector<juce::Image> shots;
         const std::pair<const char*, const char*> ticked[] = {
             {"Styles", "Warm"}, {"Genres", "House"}, {"Characteristics", "Tape Hiss"}};
-        for (const auto& [set, name] : ticked)
+        for (const auto& entry : ticked)
         {
+            // Plain copies: a lambda below cannot capture a structured binding on every compiler.
+            const std::string set = entry.first;
+            const std::string name = entry.second;
             SCOPED_TRACE(set);
             Views::EditableSmartFilledComponent& list = *sets(set);
             const auto chip = std::find_if(list.GetChips().begin(), list.GetChips().end(),
