@@ -745,14 +745,14 @@ def characteristic_sets_lines(indent, label_title, list_title, column_title, are
     return lines
 
 
-def details_panel_lines(indent):
+def details_panel_lines(indent, height):
     """The details panel right of the result list: the shown presets' name, bank, type and subtype,
     designer, artist, comment and characteristic sets, and the Delete button. With several rows selected in the
     list it shows them merged and edits them together."""
     inner = indent + "\t"
     x = WIDTH - 12 - DETAILS_W
     lines = [indent + "<preset-viewer%s>" % attributes([("title", "PresetViewer"), ("x", x), ("y", LIST_Y),
-                                                        ("w", DETAILS_W), ("h", DETAILS_H),
+                                                        ("w", DETAILS_W), ("h", height - LIST_Y - 12),
                                                         ("bg-color", PANEL_COLOUR)])]
     # The name, designer, artist and comment are edited in place: Return saves, Escape leaves them.
     def box(title, x, y, w, h, colour, size):
@@ -876,7 +876,7 @@ def browser_page_lines(indent):
                 [("title", "Active Filters"), ("x", 960), ("y", 12), ("w", WIDTH - 972), ("h", 24),
                  ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
     ] + filter_panel_lines(deeper) + [
-    ] + details_panel_lines(deeper) + tags_playlists_panel_lines(deeper, height) + [
+    ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
     ] + result_header_lines(deeper, WIDTH - 36 - DETAILS_W, list_look) + [
             deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),
                                                            ("x", 12), ("y", LIST_Y + HEADER_H),
