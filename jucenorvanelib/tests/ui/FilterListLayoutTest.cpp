@@ -441,6 +441,10 @@ TEST_F(FilterListLayout, GalleryOfTheFilterLayouts)
     // The adapted row is as wide as its items (and the extra one).
     const Views::SimpleFilledComponent& adapt = *list("Adapt");
     EXPECT_EQ(adapt.getWidth(), adapt.GetChips().back().mBounds.getRight() + 4);
+    // Its background follows: between its last two items, and not past its end.
+    const juce::Rectangle<int> more = adapt.GetChips().back().mBounds + adapt.getPosition();
+    EXPECT_TRUE(UiTest::PixelIs(shot, more.getX() - 2, more.getCentreY(), juce::Colour(0xFF2A2F36), 2));
+    EXPECT_TRUE(UiTest::PixelIs(shot, more.getRight() + 8, more.getCentreY(), juce::Colour(kBackground), 2));
 }
 
 } // namespace
