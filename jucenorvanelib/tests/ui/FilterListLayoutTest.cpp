@@ -126,6 +126,12 @@ TEST_F(FilterListLayout, FlowItemsFitTheirTextAndOneRowSetsTheListsWidth)
                                       ? juce::Point<int>(0, 24)
                                       : juce::Point<int>(44 + atmospheric + 4, 0));
 
+    // An item wider than the list opens the first row itself: no empty row above it.
+    Views::SimpleFilledComponent& narrow = List(R"(w="30" h="10" item-h="20" padding="4" items="Atmospheric,A")", "Narrow");
+    EXPECT_EQ(ChipNamed(narrow, "Atmospheric").mBounds.getPosition(), juce::Point<int>(0, 0));
+    EXPECT_EQ(ChipNamed(narrow, "A").mBounds.getPosition(), juce::Point<int>(0, 24));
+    EXPECT_EQ(narrow.getHeight(), 2 * 21 + 3 * 4);
+
     // "adapt-to-children-width": one row whatever the width, and the list as wide as its items
     // with one gap after each.
     Views::SimpleFilledComponent& row =
