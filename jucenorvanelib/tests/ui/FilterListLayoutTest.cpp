@@ -188,6 +188,14 @@ TEST_F(FilterListLayout, PagesTurnByOneRowLessAnItemAndTellWhereTheyEnd)
     scrollNext();
     EXPECT_EQ(ChipNamed(list, "d").mBounds.getPosition(), juce::Point<int>(0, 0));
     EXPECT_TRUE(ChipNamed(list, "a").mBounds.isEmpty());
+    // The keyboard takes the pages with it: the last item turns to the last page, the first back.
+    ASSERT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::endKey)));
+    EXPECT_EQ(list.GetFirstVisible(), 6);
+    EXPECT_EQ(next.back(), 1);
+    ASSERT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::homeKey)));
+    EXPECT_EQ(list.GetFirstVisible(), 0);
+    EXPECT_EQ(previous.back(), 1);
+    scrollNext();
     // Every row, and back to the page.
     const auto showAll = UiTest::SlotOf<void(int)>(list, "ShowAll");
     showAll(1);

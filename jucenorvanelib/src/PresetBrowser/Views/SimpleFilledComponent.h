@@ -266,6 +266,8 @@ private:
     // Once the editor is built: the first page, and the buttons told.
     void InitPages();
     void EmitPageEdges(int stepBack);
+    // The keyboard went to an item off the page: the pages turn until it shows.
+    void TurnPageTo(std::size_t index);
     bool RegisterLayoutSignal(const std::string& name);
     bool RegisterLayoutSlot(const std::string& name);
     // Scrolls the enclosing scroll area, when there is one, until the item shows.

@@ -350,6 +350,19 @@ void SimpleFilledComponent::ShowAll(bool all)
     repaint();
 }
 
+void SimpleFilledComponent::TurnPageTo(std::size_t index)
+{
+    // Each turn moves at least one item until an end, where the item is on the page: the count
+    // of items bounds the turns.
+    for (std::size_t turns = 0; IsPaging() && turns <= mChips.size(); ++turns)
+    {
+        const auto [first, end] = PageRange();
+        if (index >= first && index < end)
+            return;
+        index < first ? ScrollPrevious() : ScrollNext();
+    }
+}
+
 void SimpleFilledComponent::InitPages()
 {
     if (mFirstVisible == -1 || mShowAll)
