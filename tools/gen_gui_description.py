@@ -874,7 +874,8 @@ def browser_page_lines(indent):
     ] + view_button_lines(deeper) + [
             deeper + "<activefilterscomponent%s/>" % attributes(
                 [("title", "Active Filters"), ("x", 960), ("y", 12), ("w", WIDTH - 972), ("h", 24),
-                 ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]),
+                 ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR),
+                 ("cross", 1)]),
     ] + filter_panel_lines(deeper) + [
     ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
     ] + result_header_lines(deeper, WIDTH - 36 - DETAILS_W, list_look) + [

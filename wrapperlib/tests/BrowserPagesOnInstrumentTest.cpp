@@ -287,6 +287,16 @@ TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASub
         for (const auto& row : browser->GetResultRows())
             EXPECT_EQ(row.mId.mSubtype, "Sub Bass") << row.mId.mName;
         EXPECT_EQ(editor.page->GetResultList()->GetNbRows(), static_cast<int>(browser->GetResultRows().size()));
+        // The editor's active filters: the type and its subtype, each chip with its cross.
+        auto* active = dynamic_cast<Views::SimpleFilledComponent*>(editor.builder->FindComponent("Active Filters"));
+        ASSERT_NE(active, nullptr);
+        Strings chips;
+        for (const auto& chip : active->GetChips())
+        {
+            chips.push_back(chip.mName);
+            EXPECT_TRUE(chip.mRemovable) << chip.mName << " has no cross";
+        }
+        EXPECT_EQ(chips, (Strings{"Bass", "Sub Bass"}));
         // The panel as the editor draws it: the chosen subtype on its row under the types.
         const juce::Image shot = UiTest::RenderSnapshot(*types);
         const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)

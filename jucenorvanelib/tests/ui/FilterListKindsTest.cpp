@@ -216,9 +216,10 @@ TEST_F(FilterListKinds, AGridPlacesItsColumnsByTheListsWidthAndPadding)
                           R"( padding="10" items="a,b,c,d,e,f"/>)"))
         << mPresetBuilder->GetLastError();
     const auto& grid = As<Views::SimpleFilledComponent>("Grid");
-    // (300 - 3 gaps of 10) / 4 = 67 a column: the fifth item opens the second row.
+    // (300 - 3 gaps of 10) / 4 = 67 a column, the gaps widened to 10.67 so that the last column
+    // ends at the edge: the fifth item opens the second row.
     EXPECT_EQ(ChipOf(grid, "a").mBounds, juce::Rectangle<int>(0, 0, 67, 20));
-    EXPECT_EQ(ChipOf(grid, "d").mBounds, juce::Rectangle<int>(231, 0, 67, 20));
+    EXPECT_EQ(ChipOf(grid, "c").mBounds, juce::Rectangle<int>(155, 0, 67, 20));
     EXPECT_EQ(ChipOf(grid, "e").mBounds, juce::Rectangle<int>(0, 30, 67, 20));
     EXPECT_EQ(ChipOf(grid, "f").mBounds, juce::Rectangle<int>(77, 30, 67, 20));
 }

@@ -608,7 +608,8 @@ TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterT
     const std::string panels =
         R"(<smartfilledcomponent title="Banks Filter" x="0" y="340" w="600" h="30" filter="banks"/>)"
         R"(<smartfilledcomponent title="Types Filter" x="0" y="372" w="600" h="30" filter="types"/>)"
-        R"(<activefilterscomponent title="Active Filters" x="0" y="300" w="600" h="30" text-color="FFFFFFFF"/>)";
+        R"(<activefilterscomponent title="Active Filters" x="0" y="300" w="600" h="30" text-color="FFFFFFFF")"
+        R"( cross="1"/>)";
     ASSERT_TRUE(BuildWith(R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="420">)" + panels
                           + R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + kListLook
                           + "/></presetbrowser>"))

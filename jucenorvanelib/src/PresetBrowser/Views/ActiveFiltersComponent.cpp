@@ -45,8 +45,16 @@ std::vector<SmartFilledComponent::Chip> ActiveFiltersComponent::CollectChips() c
     for (const std::string& filterName : FilterNames())
         if (const SmartFilledController* filter = FilterNamed(filterName))
             for (const std::string& item : filter->GetSelection())
-                chips.push_back({item, {}, true, true, filterName, true});
+                chips.push_back({item, {}, true, true, filterName, GetLook().mLayout.mCross});
+    // Alone, the extra chip would stand for a filter that is not there.
+    if (!chips.empty())
+        AppendLastElement(chips);
     return chips;
+}
+
+void ActiveFiltersComponent::ToggleChip(const Chip& chip, bool /*addToSelection*/)
+{
+    RemoveFromFilter(chip);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

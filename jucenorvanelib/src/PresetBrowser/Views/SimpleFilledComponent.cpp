@@ -66,6 +66,7 @@ SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_
     look.mGap = size("padding", look.mGap);
     look.mColumns = size("elem-by-row", look.mColumns);
     look.mDefaultSelected = XMLUtils::GetStringAttribute(shared, "default-selected", &node, style, "");
+    ReadLayoutSettings(node, shared, look);
     return look;
 }
 
@@ -105,7 +106,7 @@ std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
 {
     std::vector<std::string> names;
     for (const Chip& chip : mChips)
-        if (chip.mSelected)
+        if (chip.mSelected && !IsExtraItem(chip))
             names.push_back(chip.mName);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -128,6 +129,7 @@ std::vector<SimpleFilledComponent::Chip> SimpleFilledComponent::CollectChips() c
     std::vector<Chip> chips;
     for (const std::string& item : mItems)
         chips.push_back({item, {}, mSelected.count(item) != 0, true, {}, false});
+    AppendLastElement(chips);
     return chips;
 }
 
@@ -147,6 +149,7 @@ void SimpleFilledComponent::Refresh()
     mChips = CollectChips();
     // A name without text (a preset without subtype) would be a blank item nobody can read.
     std::erase_if(mChips, [](const Chip& chip) { return chip.mName.empty(); });
+    UpdatePagesAfterFill();
     // A fill keeps the keyboard's place, within the items there are now.
     if (mFocusedChip && *mFocusedChip >= mChips.size())
         mFocusedChip = mChips.empty() ? std::nullopt : std::optional<std::size_t>(mChips.size() - 1);
@@ -156,50 +159,11 @@ void SimpleFilledComponent::Refresh()
 
 void SimpleFilledComponent::resized()
 {
-    if (mLook.mColumns > 0)
-        LayoutGrid();
-    else
-        LayoutFlow();
+    // The list's own resize to its rows comes back here: the items are placed already.
+    if (mInLayout)
+        return;
+    RelayoutItems();
     OnLaidOut();
-}
-
-int SimpleFilledComponent::ChipWidth(const Chip& chip) const
-{
-    const juce::Font font(mLook.mFontSize);
-    const int cross = chip.mRemovable ? mLook.mChipHeight / 2 + mLook.mGap : 0;
-    return font.getStringWidth(juce::String::fromUTF8(chip.mName.c_str())) + 2 * mLook.mGap + 4 + cross;
-}
-
-void SimpleFilledComponent::LayoutFlow()
-{
-    int x = 0;
-    int y = 0;
-    for (Chip& chip : mChips)
-    {
-        const int width = ChipWidth(chip);
-        if (x > 0 && x + width > getWidth())
-        {
-            x = 0;
-            y += mLook.mChipHeight + mLook.mGap;
-        }
-        chip.mBounds = {x, y, width, mLook.mChipHeight};
-        x += width + mLook.mGap;
-    }
-}
-
-void SimpleFilledComponent::LayoutGrid()
-{
-    // The columns share the width; the gaps stay at least a pixel so that cells never touch.
-    const int columns = mLook.mColumns;
-    const int gap = std::max(mLook.mGap, 1);
-    const int width = std::max(1, (getWidth() - gap * (columns - 1)) / columns);
-    int index = 0;
-    for (Chip& chip : mChips)
-    {
-        chip.mBounds = {(index % columns) * (width + gap), (index / columns) * (mLook.mChipHeight + gap), width,
-                        mLook.mChipHeight};
-        ++index;
-    }
 }
 
 // ---- painting
@@ -210,12 +174,13 @@ void SimpleFilledComponent::PaintBackground(juce::Graphics& g)
     for (const Chip& chip : mChips)
         if (g.clipRegionIntersects(chip.mBounds))
             PaintChip(g, chip);
+    PaintLayoutExtras(g);
     PaintKeyboardFocus(g);
 }
 
 void SimpleFilledComponent::PaintChip(juce::Graphics& g, const Chip& chip)
 {
-    PaintPlainChip(g, chip, chip.mBounds);
+    PaintShapedChip(g, chip);
 }
 
 void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
@@ -243,7 +208,7 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
 const SimpleFilledComponent::Chip* SimpleFilledComponent::ChipAt(juce::Point<int> position) const
 {
     for (const Chip& chip : mChips)
-        if (chip.mBounds.contains(position))
+        if (chip.mBounds.contains(position) || TitleTakesClick(chip, position))
             return &chip;
     return nullptr;
 }
@@ -271,6 +236,12 @@ void SimpleFilledComponent::ClickItem(const std::string& item, bool addToSelecti
 
 void SimpleFilledComponent::ClickChip(const Chip& chip, bool addToSelection)
 {
+    // The extra last item is no value of the list: its owner decides what it does.
+    if (chip.mLastElement)
+    {
+        Emit("SimpleFilledComponent LastAdditionalElementClicked", mLayoutSignals.lastAdditionalElementClicked);
+        return;
+    }
     ToggleChip(chip, addToSelection);
     Refresh();
     EmitSelection(chip);
@@ -297,6 +268,7 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
 {
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
+    InitPages();
     Refresh();
     if (mLook.mDefaultSelected.empty())
         return;
@@ -313,6 +285,8 @@ void SimpleFilledComponent::SelectDefault(const std::string& name)
 
 bool SimpleFilledComponent::RegisterSignalImpl(const std::string& name)
 {
+    if (RegisterLayoutSignal(name))
+        return true;
     if (name == "SelectedNames" || name == "ElementClickedString")
     {
         (name == "SelectedNames" ? mSignals.selectedNames : mSignals.elementClickedString) =
@@ -332,6 +306,8 @@ bool SimpleFilledComponent::RegisterSignalImpl(const std::string& name)
 
 bool SimpleFilledComponent::RegisterSlotImpl(const std::string& name)
 {
+    if (RegisterLayoutSlot(name))
+        return true;
     if (name == "FillWithNames")
         CreateSlot<void(const std::string&)>(name, [this](const std::string& text) {
             RunUserAction("SimpleFilledComponent FillWithNames", this, [&] {

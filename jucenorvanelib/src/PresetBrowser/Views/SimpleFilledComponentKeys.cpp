@@ -49,6 +49,7 @@ void SimpleFilledComponent::FocusChip(std::size_t index)
     if (index >= mChips.size())
         return;
     mFocusedChip = index;
+    TurnPageTo(index);
     ShowChipInView(index);
     DescribeFocusedChip();
     repaint();

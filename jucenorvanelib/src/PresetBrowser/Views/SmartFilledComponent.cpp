@@ -99,6 +99,7 @@ std::vector<SmartFilledComponent::Chip> SmartFilledComponent::CollectChips() con
             chips.push_back({item, {}, selected.count(item) != 0, matching.empty() || matching.count(item) != 0,
                              mFilter, false});
     }
+    AppendLastElement(chips);
     return chips;
 }
 
@@ -113,13 +114,17 @@ void SmartFilledComponent::ToggleChip(const Chip& chip, bool addToSelection)
     if (filter == nullptr)
         return;
     if (chip.mRemovable)
-    {
-        // Off whatever the selection mode: toggling a selected item removes it.
-        if (filter->GetSelection().count(chip.mName) != 0)
-            filter->ToggleItem(chip.mName, true, true, true);
-    }
+        RemoveFromFilter(chip);
     else
         filter->ToggleItem(chip.mName, addToSelection, true, true);
+}
+
+void SmartFilledComponent::RemoveFromFilter(const Chip& chip)
+{
+    SmartFilledController* filter = FilterNamed(chip.mFilter.empty() ? mFilter : chip.mFilter);
+    // Off whatever the selection mode: toggling a selected item removes it.
+    if (filter != nullptr && filter->GetSelection().count(chip.mName) != 0)
+        filter->ToggleItem(chip.mName, true, true, true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -45,6 +45,8 @@ protected:
     // chip leaves the selection.
     void ToggleChip(const Chip& chip, bool addToSelection) override;
     SmartFilledController* FilterNamed(const std::string& filter) const;
+    // The chip's item leaves its filter's selection (the chip's filter, else the panel's).
+    void RemoveFromFilter(const Chip& chip);
     // The filter's selection becomes the named item, the browser told.
     void SelectDefault(const std::string& name) override;
     IPresetManager* GetPresetManager() const { return mPresetManager; }

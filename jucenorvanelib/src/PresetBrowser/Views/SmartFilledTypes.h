@@ -62,6 +62,8 @@ public:
 protected:
     void ToggleChip(const Chip& chip, bool addToSelection) override;
     void OnLaidOut() override;
+    // The open type's subtypes fill the list under the types.
+    bool KeepsOwnHeight() const override { return true; }
     void PaintChip(juce::Graphics& g, const Chip& chip) override;
 
 private:

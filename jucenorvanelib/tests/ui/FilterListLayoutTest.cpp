@@ -1,0 +1,464 @@
+// Where the filter lists put their items: grid and flow numbers, the list's height from its rows,
+// pages, titles outside the items, round elements, the extra last item, and the active filters'
+// crosses and chips of one name.
+#include "ui/BrowserPageFixture.h"
+#include "ui/SmartComponentTestSupport.h"
+#include "ResultListTestSupport.h"
+
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BrowserPageTest::Strings;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+using Chip = Views::SimpleFilledComponent::Chip;
+
+constexpr juce::uint32 kItem = 0xFF3A4048;
+constexpr juce::uint32 kActive = 0xFF2F8FC0;
+constexpr juce::uint32 kBackground = 0xFF16181C;
+const std::string kLook = R"( text-color="FFFFFFFF" item-color="FF3A4048" item-active-color="FF2F8FC0")";
+
+class FilterListLayout : public BrowserPageTest::Fixture
+{
+protected:
+    Views::SimpleFilledComponent& List(const std::string& attributes, const std::string& name = "List")
+    {
+        // On a dark panel, so that what is not an item shows as the panel in the snapshots.
+        EXPECT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
+                              R"(<simplefilledcomponent title=")"
+                              + name + R"(" x="0" y="0" )" + attributes + kLook + "/></smartcomponent>"))
+            << mPresetBuilder->GetLastError();
+        return *dynamic_cast<Views::SimpleFilledComponent*>(Found(name));
+    }
+    static Strings Shown(const Views::SimpleFilledComponent& list)
+    {
+        Strings names;
+        for (const Chip& chip : list.GetChips())
+            if (!chip.mBounds.isEmpty())
+                names.push_back(chip.mName);
+        return names;
+    }
+    static const Chip& ChipNamed(const Views::SimpleFilledComponent& list, const std::string& name)
+    {
+        for (const Chip& chip : list.GetChips())
+            if (chip.mName == name)
+                return chip;
+        ADD_FAILURE() << "no item " << name;
+        static const Chip none;
+        return none;
+    }
+    static void ClickAt(Views::SimpleFilledComponent& list, juce::Point<int> at)
+    {
+        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, juce::ModifierKeys::leftButtonModifier));
+    }
+    static int TextWidth(const std::string& name)
+    {
+        return static_cast<int>(std::ceil(juce::Font(13.0f).getStringWidthFloat(juce::String(name))));
+    }
+    static std::string Items(int count)
+    {
+        std::string items;
+        for (int i = 0; i < count; ++i)
+            items += (i == 0 ? "" : ",") + std::string(1, static_cast<char>('a' + i));
+        return items;
+    }
+};
+
+// The grid: columns share the width with gaps of at least a pixel that absorb what is left over,
+// and the list is as high as its rows (with "bottom-padding", half an item and twice the padding more).
+TEST_F(FilterListLayout, TheGridPlacesItsCellsAndTakesTheHeightOfItsRows)
+{
+    struct Case
+    {
+        const char* what;
+        std::string attributes;
+        int items;
+        std::string item;
+        juce::Rectangle<int> bounds;
+        int height;
+    };
+    const std::vector<Case> cases = {
+        // (300 - 30) / 4 = 67 a column, gaps (300 - 268) / 3 = 10.67.
+        {"fifth item", R"(w="300" h="10" item-h="20" elem-by-row="4" padding="10")", 6, "e", {0, 30, 67, 20}, 72},
+        {"sixth item", R"(w="300" h="10" item-h="20" elem-by-row="4" padding="10")", 6, "f", {77, 30, 67, 20}, 72},
+        // No padding is still a pixel between cells: (300 - 2) / 3 = 99, gaps 1.5.
+        {"no padding", R"(w="300" h="10" item-h="20" elem-by-row="3" padding="0")", 6, "e", {100, 21, 99, 20}, 42},
+        {"three rows", R"(w="300" h="10" item-h="20" elem-by-row="3" padding="4")", 9, "i", {203, 49, 97, 20}, 79},
+        {"bottom padding", R"(w="300" h="10" item-h="20" elem-by-row="3" padding="4" bottom-padding="1")", 9, "i",
+         {203, 49, 97, 20}, 105},
+        {"one column", R"(w="100" h="10" item-h="20" elem-by-row="1" padding="5")", 2, "b", {0, 25, 100, 20}, 57},
+    };
+    for (const Case& c : cases)
+    {
+        Views::SimpleFilledComponent& list = List(c.attributes + R"( items=")" + Items(c.items) + "\"");
+        EXPECT_EQ(ChipNamed(list, c.item).mBounds, c.bounds) << c.what;
+        EXPECT_EQ(list.getHeight(), c.height) << c.what;
+    }
+    // Emptied, the list keeps one pixel; filled again it grows, and "Reorganized" tells each time.
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="4" items="a")");
+    int reorganized = 0;
+    UiTest::SignalOf<void()>(list, "Reorganized").connect([&] { ++reorganized; });
+    list.FillItems({});
+    EXPECT_EQ(list.getHeight(), 1);
+    list.FillItems({"a", "b", "c", "d"});
+    EXPECT_EQ(list.getHeight(), 2 * 21 + 12);
+    EXPECT_GE(reorganized, 2);
+}
+
+TEST_F(FilterListLayout, FlowItemsFitTheirTextAndOneRowSetsTheListsWidth)
+{
+    // Text + 10, but never narrower than twice the item's height.
+    Views::SimpleFilledComponent& flow = List(R"(w="200" h="10" item-h="20" padding="4" items="A,Atmospheric,Dark")");
+    EXPECT_EQ(ChipNamed(flow, "A").mBounds, juce::Rectangle<int>(0, 0, 40, 20));
+    const int atmospheric = TextWidth("Atmospheric") + 10;
+    EXPECT_EQ(ChipNamed(flow, "Atmospheric").mBounds, juce::Rectangle<int>(44, 0, atmospheric, 20));
+    // An item that would end past the width (with its gap) opens a row.
+    const juce::Rectangle<int> dark = ChipNamed(flow, "Dark").mBounds;
+    EXPECT_EQ(dark.getPosition(), 44 + atmospheric + 4 + std::max(40, TextWidth("Dark") + 10) + 4 > 200
+                                      ? juce::Point<int>(0, 24)
+                                      : juce::Point<int>(44 + atmospheric + 4, 0));
+
+    // An item wider than the list opens the first row itself: no empty row above it.
+    Views::SimpleFilledComponent& narrow = List(R"(w="30" h="10" item-h="20" padding="4" items="Atmospheric,A")", "Narrow");
+    EXPECT_EQ(ChipNamed(narrow, "Atmospheric").mBounds.getPosition(), juce::Point<int>(0, 0));
+    EXPECT_EQ(ChipNamed(narrow, "A").mBounds.getPosition(), juce::Point<int>(0, 24));
+    EXPECT_EQ(narrow.getHeight(), 2 * 21 + 3 * 4);
+
+    // "adapt-to-children-width": one row whatever the width, and the list as wide as its items
+    // with one gap after each.
+    Views::SimpleFilledComponent& row =
+        List(R"(w="50" h="10" item-h="20" padding="4" adapt-to-children-width="1" items="A,Atmospheric,Dark")", "Row");
+    int width = 0;
+    for (const Chip& chip : row.GetChips())
+    {
+        EXPECT_EQ(chip.mBounds.getY(), 0) << chip.mName;
+        EXPECT_EQ(chip.mBounds.getX(), width) << chip.mName;
+        width += chip.mBounds.getWidth() + 4;
+    }
+    EXPECT_EQ(row.getWidth(), width);
+    EXPECT_EQ(row.getHeight(), 20);
+}
+
+// Pages of "max-rows" rows move by a row less one item: the last item of a page opens the next.
+TEST_F(FilterListLayout, PagesTurnByOneRowLessAnItemAndTellWhereTheyEnd)
+{
+    Views::SimpleFilledComponent& list =
+        List(R"(w="400" h="10" item-h="20" elem-by-row="4" max-rows="1" items=")" + Items(10) + "\"");
+    std::vector<int> previous;
+    std::vector<int> next;
+    UiTest::SignalOf<void(int)>(list, "DisablePrevious").connect([&](int off) { previous.push_back(off); });
+    UiTest::SignalOf<void(int)>(list, "DisableNext").connect([&](int off) { next.push_back(off); });
+    const auto scrollNext = UiTest::SlotOf<void()>(list, "ScrollNext");
+    const auto scrollPrevious = UiTest::SlotOf<void()>(list, "ScrollPrevious");
+    EXPECT_EQ(Shown(list), (Strings{"a", "b", "c", "d"}));
+    EXPECT_EQ(list.GetRowCount(), 1u);
+    struct Step
+    {
+        bool forward;
+        int first;
+        Strings shown;
+        int previousOff;
+        int nextOff;
+    };
+    const std::vector<Step> steps = {
+        {true, 3, {"d", "e", "f", "g"}, 0, 0},  {true, 6, {"g", "h", "i", "j"}, 0, 1},
+        {true, 6, {"g", "h", "i", "j"}, 0, 1},  {false, 3, {"d", "e", "f", "g"}, 0, 0},
+        {false, 0, {"a", "b", "c", "d"}, 1, 0}, {false, 0, {"a", "b", "c", "d"}, 1, 0},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        const Step& step = steps[i];
+        previous.clear();
+        next.clear();
+        step.forward ? scrollNext() : scrollPrevious();
+        EXPECT_EQ(list.GetFirstVisible(), step.first) << "step " << i;
+        EXPECT_EQ(Shown(list), step.shown) << "step " << i;
+        EXPECT_EQ(previous, std::vector<int>{step.previousOff}) << "step " << i;
+        EXPECT_EQ(next, std::vector<int>{step.nextOff}) << "step " << i;
+    }
+    // The first item of a page sits in the first cell.
+    scrollNext();
+    EXPECT_EQ(ChipNamed(list, "d").mBounds.getPosition(), juce::Point<int>(0, 0));
+    EXPECT_TRUE(ChipNamed(list, "a").mBounds.isEmpty());
+    // The keyboard takes the pages with it: the last item turns to the last page, the first back.
+    ASSERT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::endKey)));
+    EXPECT_EQ(list.GetFirstVisible(), 6);
+    EXPECT_EQ(next.back(), 1);
+    ASSERT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::homeKey)));
+    EXPECT_EQ(list.GetFirstVisible(), 0);
+    EXPECT_EQ(previous.back(), 1);
+    scrollNext();
+    // Every row, and back to the page.
+    const auto showAll = UiTest::SlotOf<void(int)>(list, "ShowAll");
+    showAll(1);
+    EXPECT_EQ(Shown(list).size(), 10u);
+    EXPECT_EQ(list.GetRowCount(), 3u);
+    showAll(0);
+    EXPECT_EQ(Shown(list), (Strings{"d", "e", "f", "g"}));
+
+    // A fill with fewer items keeps the page within them; one that fits a row says there is no
+    // next page and no need for "see all" (also after a step forward, which has nowhere to go).
+    std::vector<int> seeAll;
+    UiTest::SignalOf<void(int)>(list, "HideSeeAll").connect([&](int hide) { seeAll.push_back(hide); });
+    scrollNext();
+    next.clear();
+    list.FillItems({"a", "b", "c", "d", "e"});
+    EXPECT_EQ(list.GetFirstVisible(), 1);
+    EXPECT_EQ(Shown(list), (Strings{"b", "c", "d", "e"}));
+    EXPECT_EQ(next, std::vector<int>{1});
+    next.clear();
+    list.FillItems({"a", "b", "c"});
+    EXPECT_EQ(next, std::vector<int>{1});
+    EXPECT_EQ(seeAll.back(), 1);
+    next.clear();
+    scrollNext();
+    EXPECT_EQ(next, std::vector<int>{1}) << "a next page offered where there is none";
+    EXPECT_EQ(Shown(list), (Strings{"a", "b", "c"}));
+
+    // Without "max-rows" there are no pages to turn.
+    Views::SimpleFilledComponent& all =
+        List(R"(w="400" h="10" item-h="20" elem-by-row="4" items=")" + Items(10) + "\"", "All");
+    UiTest::SlotOf<void(int)>(all, "ShowAll")(1);
+    UiTest::SlotOf<void()>(all, "ScrollNext")();
+    EXPECT_EQ(all.GetFirstVisible(), -1);
+    EXPECT_EQ(Shown(all).size(), 10u);
+}
+
+// The description's wiring, as an editor would have it: buttons turn the pages, and the list
+// switches each button off where its direction ends, from the moment the editor is built.
+TEST_F(FilterListLayout, PreviousAndNextButtonsWiredInTheDescriptionTurnThePages)
+{
+    const std::string components =
+        R"(<simplefilledcomponent title="Pages" x="0" y="0" w="400" h="30" item-h="20" elem-by-row="4")"
+        R"( max-rows="1" items=")"
+        + Items(7) + "\"" + kLook + "/>"
+        + R"(<button title="Prev" x="0" y="40" w="40" h="20" text="Prev"/>)"
+          R"(<button title="Next" x="50" y="40" w="40" h="20" text="Next"/>)";
+    const std::string actions = R"(<connect src="Prev" signal="MouseUpVoid" slot="ScrollPrevious" dest="Pages"/>)"
+                                R"(<connect src="Next" signal="MouseUpVoid" slot="ScrollNext" dest="Pages"/>)"
+                                R"(<connect src="Pages" signal="DisablePrevious" slot="SetDisabled" dest="Prev"/>)"
+                                R"(<connect src="Pages" signal="DisableNext" slot="SetDisabled" dest="Next"/>)";
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    mPresetBuilder = std::make_unique<UIBuilderTest::PresetBuilder>(mPresets, mStore, mRoot.get());
+    ASSERT_TRUE(mPresetBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, actions)), "", "",
+                                        false, nullptr))
+        << mPresetBuilder->GetLastError();
+    auto& pages = *dynamic_cast<Views::SimpleFilledComponent*>(Found("Pages"));
+    juce::Component& previous = *Found("Prev");
+    juce::Component& next = *Found("Next");
+    const auto click = [&](const std::string& button) {
+        UiTest::SignalOf<void()>(*Found(button), "MouseUpVoid")();
+    };
+    struct Step
+    {
+        const char* button;
+        int first;
+        bool previousOn;
+        bool nextOn;
+    };
+    // Seven items, four a page: 0, then 3 (the last page: 3 = 7 - 4), and back.
+    for (const Step& step : {Step{nullptr, 0, false, true}, Step{"Next", 3, true, false}, Step{"Next", 3, true, false},
+                             Step{"Prev", 0, false, true}})
+    {
+        if (step.button != nullptr)
+            click(step.button);
+        EXPECT_EQ(pages.GetFirstVisible(), step.first) << (step.button ? step.button : "built");
+        EXPECT_EQ(previous.isEnabled(), step.previousOn) << (step.button ? step.button : "built");
+        EXPECT_EQ(next.isEnabled(), step.nextOn) << (step.button ? step.button : "built");
+    }
+}
+
+// Round elements inside their cells with their names as buttons under them: the snapshot shows
+// the circle (not its corners) and the title; a click on a title is a click on its item.
+TEST_F(FilterListLayout, TitlesOutsideTheItemsAreDrawnAndClickedAsTheirItems)
+{
+    const std::string round = R"(w="240" h="10" item-h="70" elem-by-row="2" padding="0" element-resize="1")"
+                              R"( element-bounds="20,4,40,40" display-title-out-of-element="1")"
+                              R"( title-bounds="0,44,80,18" items="Warm,Dark")";
+    Views::SimpleFilledComponent& list = List(round + R"( is-title-button="1")");
+    const Chip warm = ChipNamed(list, "Warm");
+    EXPECT_EQ(warm.mBounds, juce::Rectangle<int>(20, 4, 40, 40));
+    const juce::Rectangle<int> title(20, 48, TextWidth("Warm") + 20, 18);
+    EXPECT_EQ(warm.mTitle, title);
+    // The second cell starts at (240 - 1) / 2 = 119, its gap 2.
+    EXPECT_EQ(ChipNamed(list, "Dark").mBounds, juce::Rectangle<int>(141, 4, 40, 40));
+    std::vector<std::pair<std::string, int>> changes;
+    int clicked = 0;
+    UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
+        .connect([&](const std::string& name, int state) { changes.emplace_back(name, state); });
+    UiTest::SignalOf<void()>(list, "ElementClicked").connect([&] { ++clicked; });
+    ClickAt(list, title.getCentre());
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"Warm"}));
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{"Warm", 1}}));
+    EXPECT_EQ(clicked, 1);
+    const juce::Image shot = UiTest::RenderSnapshot(*Found("Panel"));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 40, 24, juce::Colour(kActive), 2)) << "the selected element";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 21, 5, juce::Colour(kBackground), 2)) << "the element is not round";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 22, 56, juce::Colour(kActive), 2)) << "the selected title button";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 161, 24, juce::Colour(kItem), 2)) << "the other element";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 5, 24, juce::Colour(kBackground), 2)) << "the cell around the element";
+
+    // Plain titles take no clicks; a rectangle of three numbers is no title at all.
+    Views::SimpleFilledComponent& labels = List(round, "Labels");
+    ClickAt(labels, ChipNamed(labels, "Warm").mTitle.getCentre());
+    EXPECT_TRUE(labels.GetSelectedNames().empty());
+    EXPECT_EQ(ChipNamed(labels, "Warm").mTitle, juce::Rectangle<int>(20, 48, 80, 18));
+    Views::SimpleFilledComponent& none = List(R"(w="240" h="10" item-h="70" display-title-out-of-element="1")"
+                                              R"( title-bounds="0,44,80" items="Warm")",
+                                              "No Title");
+    EXPECT_TRUE(ChipNamed(none, "Warm").mTitle.isEmpty());
+}
+
+TEST_F(FilterListLayout, TheLastElementIsNeverSelectedAndItsClickIsItsOwn)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" items="A,B" last-element="1")"
+                                              R"( last-element-name="More...")");
+    ASSERT_EQ(list.GetChips().size(), 3u);
+    EXPECT_EQ(list.GetChips().back().mName, "More...");
+    UiTest::SlotOf<void(const std::string&)>(list, "SelectedNames")("A,B,More...");
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"A", "B"}));
+    int last = 0;
+    int other = 0;
+    UiTest::SignalOf<void()>(list, "LastAdditionalElementClicked").connect([&] { ++last; });
+    UiTest::SignalOf<void()>(list, "ElementClicked").connect([&] { ++other; });
+    UiTest::SignalOf<void(const std::string&)>(list, "SelectedNames").connect([&](const std::string&) { ++other; });
+    ClickAt(list, list.GetChips().back().mBounds.getCentre());
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"A", "B"}));
+    // A fill keeps it last.
+    list.FillItems({"C"});
+    ASSERT_EQ(list.GetChips().size(), 2u);
+    EXPECT_TRUE(list.GetChips().back().mLastElement);
+}
+
+class ActiveFilterChips : public FilterListLayout
+{
+protected:
+    Views::ActiveFiltersComponent& Row(const std::string& attributes)
+    {
+        BuildPage(BrowserPageTest::ResultListElement() + R"(<activefilterscomponent title="Active Filters")"
+                  R"( x="10" y="270" w="580" h="24" item-h="24" text-color="FFFFFFFF")"
+                  + attributes + "/>");
+        return *dynamic_cast<Views::ActiveFiltersComponent*>(Found("Active Filters"));
+    }
+};
+
+TEST_F(ActiveFilterChips, ACrossOnlyWithCrossAndTheSecondOfTwoNamesRemovesItsOwnFilter)
+{
+    for (const bool cross : {false, true})
+    {
+        Views::ActiveFiltersComponent& row = Row(cross ? R"( cross="1")" : "");
+        // A bank and a type of one name.
+        mBrowser->GetBanksFilter().SetSelectedItems({"Pad"}, false);
+        mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
+        row.Refresh();
+        ASSERT_EQ(row.GetChips().size(), 2u);
+        for (const Chip& chip : row.GetChips())
+        {
+            EXPECT_EQ(chip.mRemovable, cross);
+            EXPECT_EQ(chip.mBounds.getWidth(), std::max(48, TextWidth("Pad") + 10 + (cross ? 30 : 0)));
+        }
+        ClickAt(row, row.GetChips()[1].mBounds.getCentre());
+        EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pad"})) << cross;
+        EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty()) << cross;
+        mBrowser->GetBanksFilter().SetSelectedItems({}, false);
+    }
+}
+
+TEST_F(ActiveFilterChips, TheLastChipShowsOnlyBesideAFilterAndAsksItsOwner)
+{
+    Views::ActiveFiltersComponent& row = Row(R"( cross="1" last-element="1" last-element-name="Clear")");
+    row.Refresh();
+    EXPECT_TRUE(row.GetChips().empty());
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, false);
+    row.Refresh();
+    ASSERT_EQ(row.GetChips().size(), 2u);
+    const Chip last = row.GetChips().back();
+    EXPECT_EQ(last.mName, "Clear");
+    EXPECT_FALSE(last.mRemovable) << "the extra chip removes nothing";
+    int asked = 0;
+    UiTest::SignalOf<void()>(row, "LastAdditionalElementClicked").connect([&] { ++asked; });
+    ClickAt(row, last.mBounds.getCentre());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+}
+
+TEST_F(FilterListLayout, GalleryOfTheFilterLayouts)
+{
+    mRoot->setSize(600, 430);
+    const auto label = [](int n, int y, const std::string& text) {
+        return R"(<label title="L)" + std::to_string(n) + R"(" x="10" y=")" + std::to_string(y)
+               + R"(" w="580" h="14" text=")" + text + R"(" text-color="FFFFFFFF"/>)";
+    };
+    const std::string lists =
+        label(1, 2, "grid with separators, a selected cell")
+        + R"(<simplefilledcomponent title="Grid" x="10" y="20" w="580" h="10" item-h="22" elem-by-row="4")"
+          R"( padding="6" separator="1" separator-color="FF4FC3F7" items="Bass,Lead,Pad,Keys,Pluck,Brass,Bell,Drum")"
+        + kLook + "/>" + label(2, 92, "pages of one row: the second page")
+        + R"(<simplefilledcomponent title="Paged" x="10" y="110" w="580" h="10" item-h="22" elem-by-row="4")"
+          R"( max-rows="1" padding="6" items="One,Two,Three,Four,Five,Six,Seven,Eight")"
+        + kLook + "/>" + label(3, 150, "round elements, titles as buttons (one selected) and as labels")
+        + R"(<simplefilledcomponent title="Round" x="10" y="168" w="290" h="10" item-h="70" elem-by-row="3")"
+          R"( padding="0" element-resize="1" element-bounds="25,2,44,44" display-title-out-of-element="1")"
+          R"( title-bounds="0,46,90,18" is-title-button="1" items="Warm,Dark,Airy")"
+        + kLook + "/>"
+        + R"(<simplefilledcomponent title="Round Labels" x="300" y="168" w="290" h="10" item-h="70")"
+          R"( elem-by-row="3" padding="0" element-resize="1" element-bounds="25,2,44,44")"
+          R"( display-title-out-of-element="1" title-bounds="-10,46,64,18" items="Warm,Dark,Airy")"
+        + kLook + "/>" + label(4, 250, "one row as wide as its items; an extra last element")
+        + R"(<simplefilledcomponent title="Adapt" x="10" y="268" w="100" h="10" item-h="22" padding="4")"
+          R"( adapt-to-children-width="1" bg-color="FF2A2F36" items="Ambient,Bright,Dark" last-element="1")"
+          R"( last-element-name="More...")"
+        + kLook + "/>" + label(5, 310, "active filters: crosses and a last chip")
+        + R"(<activefilterscomponent title="Active Filters" x="10" y="328" w="580" h="24" item-h="24")"
+          R"( cross="1" last-element="1" last-element-name="Clear all")"
+        + kLook + "/>";
+    const std::string page = R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="430" bg-color="FF16181C">)"
+                             + lists + R"(<presetbrowserresultlist title="PRL Body" x="10" y="370" w="580" h="50")"
+                             + BrowserPageTest::ListLook() + "/></presetbrowser>";
+    ASSERT_TRUE(BuildWith(page)) << mPresetBuilder->GetLastError();
+    auto& browser = *dynamic_cast<Views::PresetBrowser*>(Found("PresetBrowser"));
+    browser.OnShowingChanged(true);
+    const auto list = [&](const std::string& name) { return dynamic_cast<Views::SimpleFilledComponent*>(Found(name)); };
+    list("Grid")->SetSelectedNames({"Keys"});
+    list("Paged")->ScrollNext();
+    list("Round")->SetSelectedNames({"Dark"});
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, false);
+    mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
+    list("Active Filters")->Refresh();
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 430});
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-filter-layouts.png");
+    out.deleteFile();
+    {
+        juce::FileOutputStream stream(out);
+        ASSERT_TRUE(stream.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
+    }
+    EXPECT_GT(out.getSize(), 1000);
+    // A separator between the grid's two rows, in its colour.
+    const Views::SimpleFilledComponent& grid = *list("Grid");
+    ASSERT_EQ(grid.GetSeparators().size(), 1u);
+    const juce::Rectangle<int> line = grid.GetSeparators()[0] + grid.getPosition();
+    EXPECT_TRUE(UiTest::PixelIs(shot, line.getCentreX(), line.getY(), juce::Colour(0xFF4FC3F7), 2));
+    // The adapted row is as wide as its items (and the extra one).
+    const Views::SimpleFilledComponent& adapt = *list("Adapt");
+    EXPECT_EQ(adapt.getWidth(), adapt.GetChips().back().mBounds.getRight() + 4);
+    // Its background follows: between its last two items, and not past its end.
+    const juce::Rectangle<int> more = adapt.GetChips().back().mBounds + adapt.getPosition();
+    EXPECT_TRUE(UiTest::PixelIs(shot, more.getX() - 2, more.getCentreY(), juce::Colour(0xFF2A2F36), 2));
+    EXPECT_TRUE(UiTest::PixelIs(shot, more.getRight() + 8, more.getCentreY(), juce::Colour(kBackground), 2));
+}
+
+} // namespace
