@@ -71,6 +71,8 @@ public:
     std::string AddName(const std::string& name);
     // Null without "last-element".
     Widgets::EditableButton* GetLastElement() const { return mLastElement.get(); }
+    // An owner whose lists take no new names hides the " + " (on unless told otherwise).
+    void SetNewNamesOffered(bool offered);
 
     // The last element's edit: begun (wider) or ended (its text added).
     void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* component) override;
@@ -90,6 +92,7 @@ private:
     std::function<void(const CharacteristicChange&)> mToggled;
     LastElement mLastElementSettings;
     std::unique_ptr<Widgets::EditableButton> mLastElement;
+    bool mNewNamesOffered = true;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
