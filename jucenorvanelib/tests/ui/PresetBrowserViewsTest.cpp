@@ -1667,7 +1667,8 @@ TEST_F(PresetSaveDialog, ItsListenerHearsEveryClosingAndEachSave)
     auto listener = std::make_unique<Listener>();
     const auto heard = [&] { return std::exchange(listener->heard, {}); };
     const auto click = [&](const char* child) {
-        dialog.onSmartComponentClicked(Found(std::string("PresetSavePopup ") + child), ButtonTest::MouseAt(dialog, {2.0f, 2.0f}));
+        dialog.onSmartComponentClicked(Found(std::string("PresetSavePopup ") + child),
+                                       ButtonTest::MouseAt(dialog, {2.0f, 2.0f}));
     };
 
     dialog.Prepare(Current(), listener.get());

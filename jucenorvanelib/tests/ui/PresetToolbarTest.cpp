@@ -346,6 +346,11 @@ TEST_F(PresetToolbar, TheElementsAttributesSetWhatTheToolbarDoes)
         {R"( extension="tpx" backup-extension="tpb")", "", [](const Toolbar& bar) {
              EXPECT_EQ(bar.GetOptions().mExtension, "tpx");
              EXPECT_EQ(bar.GetOptions().mBackupExtension, "tpb");
+             EXPECT_FALSE(bar.GetOptions().mInstrumentsImagePath.has_value());
+         }},
+        {R"( instruments-img-path="${PICS}/instruments")",
+         R"(<constants><string name="PICS" value="/pictures"/></constants>)", [](const Toolbar& bar) {
+             EXPECT_EQ(bar.GetOptions().mInstrumentsImagePath, std::optional<std::string>("/pictures/instruments"));
          }},
         {R"( popup-show-subtype="1" popup-show-subtype-for-types=",Bass,,Lead," popup-preserve-type-order="0")"
          R"( popup-shown-characs="Styles")",
@@ -917,6 +922,52 @@ TEST_F(PresetToolbarPictures, ThePageShowsTheInstrumentsPictureAndTellsTheHostIt
         EXPECT_EQ(mPresetBuilder->FindComponent("Info Beauty Shot")->GetImagePath("bg-image"), present ? picture : "");
         EXPECT_EQ(mPresets.mBrowseStates, (std::vector<double>{1.0}));
     }
+}
+
+// The toolbar's name in its states (whole; cut and edited; a cut multi-byte name) over the details'
+// background of the preset's type, one row each, written as gallery-browser-toolbar.png.
+TEST_F(PresetToolbarPictures, GalleryOfTheToolbarsNameAndTheDetailsBackground)
+{
+    const std::string backdrop = R"(<smartcomponent title="Backdrop" x="0" y="300" w="600" h="90" bg-color="FF1E2228"/>)"
+                                 R"(<smartcomponent title="preset info viewer image background" x="0" y="340" w="40")"
+                                 R"( h="40"/>)";
+    ASSERT_TRUE(Build("", "", backdrop)) << mPresetBuilder->GetLastError();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    struct State
+    {
+        std::string name;
+        std::string type;
+        bool modified;
+        int width;
+    };
+    const std::vector<State> states = {
+        {"Warm Pad", "Pad", false, 300},
+        {"Atmospheric Evolving Layers", "Bass", true, 140},
+        {"\xC3\x9C" "ber \xC3\x89t\xC3\xA9 Cr\xC3\xBFst\xC3\xA0l Pad \xCE\xA9", "Pad", true, 120},
+    };
+    juce::Image gallery(juce::Image::ARGB, 600, 90 * static_cast<int>(states.size()), true);
+    for (std::size_t i = 0; i < states.size(); ++i)
+    {
+        const State& state = states[i];
+        mPresets.mCurrentPreset.mId.mName = state.name;
+        mPresets.mCurrentPreset.mId.mType = state.type;
+        mPresets.mModified = state.modified;
+        label.setSize(state.width, label.getHeight());
+        Bar().OnPresetLoaded();
+        const juce::Image row = UiTest::RenderSnapshot(*mRoot, {0, 300, 600, 90});
+        juce::Graphics(gallery).drawImageAt(row, 0, 90 * static_cast<int>(i));
+        const std::string shown = label.GetText();
+        EXPECT_EQ(shown.size() < state.name.size(), state.width < 300) << shown;
+        const int k = state.type == "Bass" ? static_cast<int>(std::hash<std::string>{}(state.name) % 3 + 1) : 0;
+        EXPECT_TRUE(UiTest::PixelIs(row, 20, 60, Colour(k), 2)) << state.name;
+    }
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-browser-toolbar.png");
+    out.deleteFile();
+    juce::FileOutputStream stream(out);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
 }
 
 } // namespace

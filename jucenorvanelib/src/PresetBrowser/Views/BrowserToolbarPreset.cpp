@@ -351,7 +351,8 @@ void BrowserToolbarPreset::AddResolutionEntries(std::vector<MenuEntry>& entries)
     if (mUIBuilder == nullptr)
         return;
     const DeclarativeUI::SShared& context = mUIBuilder->GetContext();
-    const std::size_t count = std::min<std::size_t>(context.mResolutions.size(), kFirstExportBankId - kFirstResolutionId);
+    const std::size_t count =
+        std::min<std::size_t>(context.mResolutions.size(), kFirstExportBankId - kFirstResolutionId);
     for (std::size_t i = 0; i < count; ++i)
         entries.push_back(Item(kFirstResolutionId + static_cast<int>(i), context.mResolutions[i].mName, true,
                                context.mResolutions[i].mName == context.mCurrentResolution, kResizeWindowText));
