@@ -52,12 +52,13 @@ struct ToolbarMenuPlacement
 };
 
 // The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
-// name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited;
-// "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the neighbouring preset of the browser's
-// result (a burst of clicks loads once, at its end); "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
+// name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited (cut
+// with "..." to its width); "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the
+// neighbouring preset of the browser's result (a burst of clicks loads once, at its end);
+// "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
 // "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Preset" the
-// nested menu of every preset by bank and type; "Toolbar_Preset_Settings" the
-// settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About, then the in-house
+// nested menu of every preset by bank and type; "Toolbar_Preset_Settings" the settings menu (Save
+// Preset, Save Preset As..., Save as Opening Preset, Resize Window, About, then the in-house
 // modes the maker's marker files switch on: the sound-designer mode, its window, the tour editor
 // and the debug window; the last two only in an editor with a builder); "Toolbar_Preset_Info"
 // the current preset's menu (save, delete, tags, playlists); "Toolbar_banner" shows the
