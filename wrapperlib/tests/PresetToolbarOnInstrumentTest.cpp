@@ -12,6 +12,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "VST3/JucedUIBuilder.h"
+#include "VST3/UndoSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -124,6 +126,62 @@ TEST_F(PresetToolbarOnInstrumentTest, APresetWhoseFileVanishedIsReportedAndTheNe
     });
     OnMessageThread([&] {
         manager.mListeners.erase(&loaded);
+        builder.reset();
+        view.reset();
+    });
+}
+
+// In Tarsel3's editor the settings menu's "Resize Window" lists the editor's sizes and its zoom
+// entries step the editor one size each; the built browser page tells the host that the browser
+// shows its list ("Active Filter Preset" at 1), which is no edit of the sound: no undo step.
+TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageTellsTheHostItShowsItsList)
+{
+    BaseController& instrument = MakeInstance();
+    ASSERT_NE(AddUserBrowser(instrument, mFolder.MakeFolder("Presets"), {{"Oak"}}, {}), nullptr);
+    PresetManager& manager = ManagerOf(instrument);
+    const std::optional<ParamId> browsing =
+        OnMessageThread([&] { return instrument.FindParamId(0, "Active Filter Preset"); });
+    ASSERT_TRUE(browsing.has_value());
+    UndoSystem& undo = instrument.GetUndo();
+    std::size_t steps = 0;
+    OnMessageThread([&] {
+        undo.SetEnabled(true);
+        manager.SetBrowseStateParam(0.0);
+        steps = undo.GetTransactionCount();
+    });
+    EXPECT_EQ(HostOf(instrument).Announced(*browsing), std::optional<double>(0.0));
+
+    std::unique_ptr<JNL::DeclarativeUI::ViewComp> view;
+    std::unique_ptr<JucedUIBuilder> builder;
+    OnMessageThread([&] {
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
+        view->setSize(1580, 1024);
+        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+    });
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(HostOf(instrument).Announced(*browsing), std::optional<double>(1.0));
+    EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), steps);
+
+    OnMessageThread([&] {
+        auto* toolbar = dynamic_cast<Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
+        ASSERT_NE(toolbar, nullptr);
+        const auto& context = builder->GetContext();
+        std::vector<std::string> sizes;
+        for (const auto& entry : toolbar->SettingsEntries())
+            if (entry.mSubMenu == Views::BrowserToolbarPreset::kResizeWindowText)
+                sizes.push_back(entry.mText);
+        std::vector<std::string> expected{"Zoom Out", "Zoom In"};
+        for (const auto& resolution : context.mResolutions)
+            expected.push_back(resolution.mName);
+        EXPECT_EQ(sizes, expected);
+        builder->SetResolution("100%");
+        toolbar->ChooseSetting(Views::BrowserToolbarPreset::kZoomOut);
+        EXPECT_EQ(context.mCurrentResolution, "75%");
+        toolbar->ChooseSetting(Views::BrowserToolbarPreset::kZoomIn);
+        toolbar->ChooseSetting(Views::BrowserToolbarPreset::kZoomIn);
+        EXPECT_EQ(context.mCurrentResolution, "125%");
         builder.reset();
         view.reset();
     });

@@ -1375,7 +1375,8 @@ TEST_F(PresetExchange, TheSettingsMenuOffersImportAndExportOfThePresetAndOfTheUs
     Toolbar& toolbar = Build();
     std::vector<std::pair<std::string, std::string>> exchange;
     for (const auto& entry : toolbar.SettingsEntries())
-        if (entry.mId == Toolbar::kImport || entry.mId >= Toolbar::kExportPreset)
+        if ((entry.mId == Toolbar::kImport || entry.mId >= Toolbar::kExportPreset)
+            && entry.mSubMenu != Toolbar::kResizeWindowText)
             exchange.emplace_back(entry.mSubMenu, entry.mText);
     EXPECT_EQ(exchange, (std::vector<std::pair<std::string, std::string>>{
                             {"", "Import..."}, {"Export", "Export Preset..."}, {"Export/Export Bank", "Mine"}}));
@@ -1647,6 +1648,57 @@ TEST_F(PresetSaveDialog, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
     Norvane::JuceNorvaneLib::PresetDataId after;
     ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Mine", "My Lead"), after, 0));
     EXPECT_EQ(after.mComment, "second version");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// The listener the dialog was prepared with hears every closing (Cancel, Escape, a question before
+// an overwrite, a save) and each save that went through, with the identity saved; one that is gone
+// hears nothing.
+TEST_F(PresetSaveDialog, ItsListenerHearsEveryClosingAndEachSave)
+{
+    struct Listener final : Views::ISavePopupListener
+    {
+        void PopupSaveOk(const PresetData&, const Norvane::JuceNorvaneLib::PresetDataId& saved) override
+        {
+            heard.push_back("saved " + saved.mBank + "/" + saved.mName);
+        }
+        void PopupSaveClosed() override { heard.push_back("closed"); }
+        Strings heard;
+    };
+    Views::PresetSavePopup& dialog = Build();
+    auto listener = std::make_unique<Listener>();
+    const auto heard = [&] { return std::exchange(listener->heard, {}); };
+    const auto click = [&](const char* child) {
+        dialog.onSmartComponentClicked(Found(std::string("PresetSavePopup ") + child),
+                                       ButtonTest::MouseAt(dialog, {2.0f, 2.0f}));
+    };
+
+    dialog.Prepare(Current(), listener.get());
+    click("Cancel");
+    EXPECT_EQ(heard(), (Strings{"closed"}));
+    dialog.Prepare(Current(), listener.get());
+    EXPECT_TRUE(dialog.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(heard(), (Strings{"closed"}));
+    dialog.Prepare(Current(), listener.get());
+    Fill("Fresh Pad", "Fresh");
+    click("Ok");
+    EXPECT_EQ(heard(), (Strings{"saved Fresh/Fresh Pad", "closed"}));
+    // An overwrite asks first: the dialog goes under the question; Cancel brings it back, Ok saves.
+    dialog.Prepare(Current(), listener.get());
+    Fill("Fresh Pad", "Fresh");
+    click("Ok");
+    EXPECT_EQ(heard(), (Strings{"closed"}));
+    Message().OnButtonClicked(Message().GetButton(1));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(heard().empty());
+    click("Ok");
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_EQ(heard(), (Strings{"closed", "saved Fresh/Fresh Pad", "closed"}));
+    // A listener gone before the dialog closes is not called.
+    dialog.Prepare(Current(), listener.get());
+    listener.reset();
+    click("Cancel");
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -2495,6 +2547,50 @@ TEST_F(PresetDetailsTogether, ASaveThatFailsForSomePresetsNamesThemAndIsNoSucces
     EXPECT_FALSE(std::filesystem::exists(mTrio[1]));
     const std::string moved = std::filesystem::path(mTrio[3]).parent_path().string() + "/Trio 2";
     EXPECT_EQ(Read(moved).mComment, "x");
+}
+
+// "editable-characteristics" off: neither the details panel's nor the save dialog's lists offer the
+// " + " of a new name (they do with it on); ticks and unticks are saved all the same.
+TEST_F(PresetDetailsTogether, WithoutEditableCharacteristicsTheListsOfferNoNewNameAndStillSaveTicks)
+{
+    for (const bool editable : {true, false})
+    {
+        SCOPED_TRACE(editable);
+        const std::string off = editable ? "" : R"( editable-characteristics="0")";
+        std::string panel = kFullViewer;
+        panel.replace(panel.find(R"(set="Styles")"), 12, R"(set="Styles" last-element="1")");
+        panel.insert(panel.find('>'), off);
+        std::string dialog = kSavePopup;
+        dialog.insert(dialog.find('>'), off);
+        dialog.insert(dialog.find("</preset-save-popup>"),
+                      R"(<editablesmartfilledcomponent title="PresetSavePopup Styles" x="10" y="130" w="280" h="24")"
+                      R"( set="Styles" last-element="1"/>)");
+        Views::PresetInfoViewer& viewer = Build(panel + dialog);
+        MakeCurrent(RowOf("Trio 2"));
+        viewer.UpdateInfo();
+        auto& styles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("Preset Styles"));
+        auto& saveStyles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("PresetSavePopup Styles"));
+        auto& popup = dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup"));
+        PresetData preset;
+        preset.mId = Read(mPresets.mCurrentPath);
+        popup.Prepare(preset);
+        for (const Views::EditableSmartFilledComponent* list : {&styles, &saveStyles})
+        {
+            ASSERT_NE(list->GetLastElement(), nullptr);
+            EXPECT_EQ(list->GetLastElement()->isVisible(), editable) << list->getName();
+        }
+        if (editable)
+            continue;
+        styles.Toggle("Warm");
+        EXPECT_EQ(Styles(Read(mPresets.mCurrentPath)), (Strings{"Bright"}));
+        dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("PresetSavePopup Name"))
+            .SetTextBoxText("Trio Copy");
+        saveStyles.Toggle("Bright");
+        ASSERT_TRUE(popup.TrySave());
+        EXPECT_EQ(Styles(Read(mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true)
+                              + "/User/Trio/Trio Copy")),
+                  (Strings{"Warm"}));
+    }
 }
 
 TEST_F(PresetDetailsTogether, TheTypeSelectorAndTheStylesEditTheShownPreset)

@@ -2,11 +2,15 @@
 // signals and slots, how a load that fails on the loader's thread is told, and the menu of the
 // current preset (delete, tags, playlists); and the result-list header's choices that the
 // preferences keep from one run to the next.
+#include "ui/ButtonTestSupport.h"
+#include "ui/ImageTestSupport.h"
 #include "ui/MessagePopupSnippet.h"
+#include "ui/SavePopupSnippet.h"
 #include "ui/OpenGLViewTestSupport.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include "Dialogs/MessagePopup.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoader.h"
@@ -15,6 +19,7 @@
 #include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ResultListHeaderPreferences.h"
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/Button.h"
@@ -24,12 +29,17 @@
 #include "TempFolder.h"
 #include "UiTestHarness.h"
 
+#include <Resources.h>
+
 #include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +73,7 @@ public:
         mPresetLoader = std::move(loader);
     }
     bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+    void SetBrowseStateParam(double value) override { mBrowseStates.push_back(value); }
     PresetData GetCurrentEditedPresetData() override { return mCurrentPreset; }
     std::optional<double> GetPreference(const std::string& key) override
     {
@@ -71,6 +82,7 @@ public:
     }
     void SetPreference(const std::string& key, double value) override { mPreferences[key] = value; }
     bool mSoundDesign = false;
+    std::vector<double> mBrowseStates;
     std::map<std::string, double> mPreferences;
     ReportingLoader* mLoader = nullptr;
 };
@@ -119,6 +131,24 @@ std::string ToolbarElement(const std::string& attributes)
            R"(<button title="Toolbar_Preset_Settings" x="430" w="50" h="26" text="Settings"/>)"
            R"(<label title="Toolbar_banner" x="490" w="100" h="26" text-color="FFFFFFFF"/>)"
            R"(</browser_toolbar_preset>)";
+}
+
+// Whether text is a sequence of whole UTF-8 characters (no sequence cut short).
+bool IsWholeUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80u ? 1 : (lead >> 5) == 0x6u ? 2 : (lead >> 4) == 0xEu ? 3
+                                                   : (lead >> 3) == 0x1Eu ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0u) != 0x80u)
+                return false;
+        i += length;
+    }
+    return true;
 }
 
 // The browser page with its result list and the list's header (three sort columns, the third
@@ -316,6 +346,11 @@ TEST_F(PresetToolbar, TheElementsAttributesSetWhatTheToolbarDoes)
         {R"( extension="tpx" backup-extension="tpb")", "", [](const Toolbar& bar) {
              EXPECT_EQ(bar.GetOptions().mExtension, "tpx");
              EXPECT_EQ(bar.GetOptions().mBackupExtension, "tpb");
+             EXPECT_FALSE(bar.GetOptions().mInstrumentsImagePath.has_value());
+         }},
+        {R"( instruments-img-path="${PICS}/instruments")",
+         R"(<constants><string name="PICS" value="/pictures"/></constants>)", [](const Toolbar& bar) {
+             EXPECT_EQ(bar.GetOptions().mInstrumentsImagePath, std::optional<std::string>("/pictures/instruments"));
          }},
         {R"( popup-show-subtype="1" popup-show-subtype-for-types=",Bass,,Lead," popup-preserve-type-order="0")"
          R"( popup-shown-characs="Styles")",
@@ -603,6 +638,336 @@ TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeave
     EXPECT_EQ(Shown(), "Presets imported successfully.");
     EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
     EXPECT_FALSE(PathOf("Imported Bass").empty());
+}
+
+// The name label shows the name and its edited mark in its width: a longer name is cut between
+// characters, as late as the width allows, and ends in "..." and the mark; nothing shown is ever a
+// broken character. A one-byte name is shown whole whatever the width.
+TEST_F(PresetToolbar, ANameTooLongForTheLabelIsCutBetweenCharactersAndEndsInTheMark)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    const juce::Font font = label.GetTextPart().GetFont();
+    const auto width = [&](const std::string& text) {
+        return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(text.c_str()))));
+    };
+    struct Case
+    {
+        std::string name;
+        bool modified;
+        int width;
+    };
+    const std::vector<Case> cases = {
+        {"Warm Pad", true, 300},
+        {"Atmospheric Evolving Layers", false, 90},
+        {"Atmospheric Evolving Layers", true, 90},
+        {"\xC3\x9C" "ber \xC3\x89t\xC3\xA9 Cr\xC3\xBFst\xC3\xA0l Pad \xCE\xA9", true, 70},
+        {"\xE9\x9F\xB3\xE8\x89\xB2\xE3\x81\xAE\xE9\x95\xB7\xE3\x81\x84\xE3\x83\x91\xE3\x83\x83\xE3\x83\x89", false, 45},
+        {"\xF0\x9F\x8E\xB9\xF0\x9F\x8E\xB9\xF0\x9F\x8E\xB9\xF0\x9F\x8E\xB9 Keys", true, 40},
+        {"Warm Pad", true, 0},
+        {"X", true, 1},
+        {"", true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name + " in " + std::to_string(c.width));
+        mPresets.mCurrentPreset.mId.mName = c.name;
+        mPresets.mModified = c.modified;
+        label.setSize(c.width, label.getHeight());
+        Bar().UpdateDisplay();
+        const std::string shown = label.GetText();
+        const std::string mark = c.modified ? "*" : "";
+        EXPECT_TRUE(IsWholeUtf8(shown)) << shown;
+        EXPECT_EQ(label.getTitle().toStdString(), c.name) << "assistive technology hears the whole name";
+        if (c.name.empty())
+        {
+            EXPECT_EQ(shown, "");
+            continue;
+        }
+        if (c.name.size() == 1)
+        {
+            EXPECT_EQ(shown, c.name) << "a one-byte name is never cut nor marked";
+            continue;
+        }
+        if (width(c.name + mark) <= c.width)
+        {
+            EXPECT_EQ(shown, c.name + mark);
+            continue;
+        }
+        const std::string tail = "..." + mark;
+        ASSERT_GE(shown.size(), tail.size());
+        ASSERT_EQ(shown.substr(shown.size() - tail.size()), tail);
+        const std::string kept = shown.substr(0, shown.size() - tail.size());
+        EXPECT_EQ(c.name.compare(0, kept.size(), kept), 0) << "the start of the name";
+        EXPECT_LE(kept.size() + 2, c.name.size());
+        if (!kept.empty())
+        {
+            EXPECT_LE(width(shown), c.width);
+        }
+        // No later cut between characters (within all but the last two bytes) would have fitted.
+        for (std::size_t longer = kept.size() + 1; longer + 2 <= c.name.size(); ++longer)
+            if ((static_cast<unsigned char>(c.name[longer]) & 0xC0u) != 0x80u)
+            {
+                EXPECT_GT(width(c.name.substr(0, longer) + tail), c.width) << longer;
+            }
+    }
+
+    // Whatever the width, a cut never ends inside a character.
+    for (const Case& c : cases)
+        for (int w = 0; w <= 200; ++w)
+        {
+            const std::string shown = Toolbar::FitNameToWidth(c.name, "*", font, w);
+            EXPECT_TRUE(IsWholeUtf8(shown)) << c.name << " in " << w << ": " << shown;
+        }
+
+    // Fitting the same name to a new width tells the name signals nothing new.
+    Strings names;
+    SignalInfo info;
+    ASSERT_TRUE(Bar().GetSignal("ChangeCurrentPresetName", info));
+    boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+        [&](const std::string& name) { names.push_back(name); });
+    mPresets.mCurrentPreset.mId.mName = "Atmospheric Evolving Layers";
+    mPresets.mModified = false;
+    Bar().OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
+    label.setSize(300, label.getHeight());
+    Bar().OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
+    EXPECT_EQ(label.GetText(), "Atmospheric Evolving Layers");
+    EXPECT_EQ(names, (Strings{"Atmospheric Evolving Layers"}));
+}
+
+// Every way the save dialog goes away releases previous and next, which the toolbar holds on while
+// a load or a save is under way.
+TEST_F(PresetToolbar, TheSaveDialogClosingReleasesPreviousAndNext)
+{
+    ASSERT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*mPresetBuilder->FindComponent("PresetSavePopup"));
+    MakeCurrent("My Lead");
+    struct Case
+    {
+        const char* how;
+        std::function<void()> close;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel", [&] { ButtonTest::Click(*mPresetBuilder->FindComponent("PresetSavePopup Cancel")); }},
+        {"Escape", [&] { EXPECT_TRUE(dialog.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey))); }},
+        {"a question first", [&] { ASSERT_TRUE(dialog.StopOnExistingPreset(mPresets.mCurrentPreset.mId)); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        for (const char* child : {Toolbar::kPrevious, Toolbar::kNext})
+            dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase&>(*mPresetBuilder->FindComponent(child))
+                .SetToggleState(true);
+        Bar().ChooseSetting(Toolbar::kSaveAs);
+        ASSERT_TRUE(dialog.isVisible());
+        c.close();
+        EXPECT_FALSE(dialog.isVisible());
+        for (const char* child : {Toolbar::kPrevious, Toolbar::kNext})
+            EXPECT_FALSE(dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase&>(
+                             *mPresetBuilder->FindComponent(child))
+                             .GetToggleState())
+                << child;
+        Message().setVisible(false);
+    }
+    EXPECT_FALSE(dialog.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey))) << "a hidden dialog leaves Escape";
+}
+
+// "Resize Window": Zoom Out and Zoom In step the editor one size each, the sizes are listed with
+// the current one ticked and a choice takes it; a description that listens to "ZoomIn" or
+// "ZoomOut" takes the step over.
+TEST_F(PresetToolbar, ResizeWindowStepsTheEditorOneSizeOrTakesTheChosenOne)
+{
+    const std::string sizes = R"(<resolutions><resolution name="75%" w="600" h="450"/>)"
+                              R"(<resolution name="125%" w="1000" h="750"/><resolution name="100%" w="800" h="600"/>)"
+                              "</resolutions>";
+    ASSERT_TRUE(Build("", sizes)) << mPresetBuilder->GetLastError();
+    auto& context = mPresetBuilder->GetContext();
+    mPresetBuilder->SetResolution("100%");
+    const auto entries = [&] { return Texts(Bar().SettingsEntries(), Toolbar::kResizeWindowText); };
+    EXPECT_EQ(entries(), (Strings{"Zoom Out", "Zoom In", "75%", "125%", "100%*"}));
+    struct Step
+    {
+        int id;
+        std::string current;
+    };
+    for (const Step& step : std::vector<Step>{{Toolbar::kZoomIn, "125%"},
+                                              {Toolbar::kZoomIn, "125%"},
+                                              {Toolbar::kZoomOut, "100%"},
+                                              {Toolbar::kZoomOut, "75%"},
+                                              {Toolbar::kZoomOut, "75%"},
+                                              {Toolbar::kFirstResolutionId + 1, "125%"}})
+    {
+        Bar().ChooseSetting(step.id);
+        EXPECT_EQ(context.mCurrentResolution, step.current) << step.id;
+    }
+    EXPECT_EQ(entries(), (Strings{"Zoom Out", "Zoom In", "75%", "125%*", "100%"}));
+
+    Record({"ZoomIn", "ZoomOut"});
+    Bar().ChooseSetting(Toolbar::kZoomOut);
+    Bar().ChooseSetting(Toolbar::kZoomIn);
+    EXPECT_EQ(mEmitted, (Strings{"ZoomOut", "ZoomIn"}));
+    EXPECT_EQ(context.mCurrentResolution, "125%") << "the description zooms";
+}
+
+// The shared pictures of a product: the details' background per preset type (three pictures of
+// Bass, a default) and the instrument's picture, under a shared folder beside the resources.
+class PresetToolbarPictures : public PresetToolbar
+{
+protected:
+    PresetToolbarPictures()
+    {
+        for (int k = 1; k <= 3; ++k)
+            Put("preset_bg/Bass/" + std::to_string(k) + "/PRESET-INFO.png", Colour(k));
+        Put("preset_bg/Default/PRESET-INFO.png", Colour(0));
+        mPictures.MakeFolder(mBmp + "preset_bg/Empty");
+        mPictures.Write(mBmp + "preset_bg/notes.txt", "not a type");
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mPictures.MakeFolder("app/Resources") + "/");
+        Images().SetImageSize("100%");
+        Images().InitSharedPath();
+    }
+    void Put(const std::string& relative, juce::Colour colour) const
+    {
+        mPictures.Write(mBmp + relative, ImageTest::Png(40, 40, colour));
+    }
+    ~PresetToolbarPictures() override
+    {
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mSavedResources);
+        Images().SetImageSize(mSavedSize);
+        Images().InitSharedPath();
+    }
+    static Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager& Images()
+    {
+        return CSingleton<Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager>::GetInstance();
+    }
+    static juce::Colour Colour(int k)
+    {
+        return juce::Colour::fromRGB(static_cast<juce::uint8>(60 * k), 200, static_cast<juce::uint8>(250 - 60 * k));
+    }
+    std::string Picture(const std::string& relative) const
+    {
+        return Images().GetSharedPath() + "/images/quillset8_images/bmp/100%/" + relative;
+    }
+
+    const std::string mBmp = "app/Shared/images/quillset8_images/bmp/100%/";
+    std::string mSavedResources = CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder();
+    std::string mSavedSize = Images().SubstituteConstants("__SIZE__");
+    TestSupport::TempFolder mPictures;
+};
+
+TEST_F(PresetToolbarPictures, TheDetailsBackgroundIsOneOfThePicturesOfThePresetsType)
+{
+    const std::string shared = R"(<smartcomponent title="preset info viewer image background" x="0" y="340" w="40")"
+                               R"( h="40" bg-color="FF000000"/>)";
+    ASSERT_TRUE(Build("", "", shared)) << mPresetBuilder->GetLastError();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& background =
+        *mPresetBuilder->FindComponent(Toolbar::kPresetInfoBackground);
+    const auto shownFor = [&](const std::string& type, const std::string& name) {
+        PresetDataId preset;
+        preset.mType = type;
+        preset.mName = name;
+        Bar().UpdatePresetInfoBackground(preset);
+        EXPECT_EQ(background.GetImagePath("bg-image-hover"), background.GetImagePath("bg-image"));
+        return background.GetImagePath("bg-image");
+    };
+    std::set<std::string> bass;
+    for (const char* name : {"Deep Bass", "Sub", "Growl", "Wobble", "Reese", "Pluck", "Acid", "Fat"})
+    {
+        const std::string path = shownFor("Bass", name);
+        EXPECT_EQ(shownFor("Bass", name), path) << "the same picture for the same name";
+        const std::size_t k = std::hash<std::string>{}(name) % 3 + 1;
+        EXPECT_EQ(path, Picture("preset_bg/Bass/" + std::to_string(k) + "/PRESET-INFO.png")) << name;
+        bass.insert(path);
+    }
+    EXPECT_GT(bass.size(), 1u) << "the names spread over the pictures";
+    // A type without pictures (an empty folder, none at all, a path) shows the default.
+    for (const char* type : {"Empty", "Pad", "", "../../../../Shared", "Bass/1"})
+        EXPECT_EQ(shownFor(type, "Warm Pad"), Picture("preset_bg/Default/PRESET-INFO.png")) << type;
+
+    // The picture is drawn; a step to a Bass preset shows one of its pictures before it loads.
+    const auto centre = [&] {
+        return background.createComponentSnapshot(background.getLocalBounds()).getPixelAt(20, 20);
+    };
+    EXPECT_EQ(centre(), Colour(0));
+    ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+    int row = 0;
+    while (mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId.mName != "Deep Bass")
+        ++row;
+    ASSERT_TRUE(mBrowser->SelectPresetAt(row == 0 ? 1 : row - 1));
+    Bar().Click(row == 0 ? Toolbar::kPrevious : Toolbar::kNext);
+    ASSERT_TRUE(Bar().FlushStepLoad());
+    EXPECT_EQ(centre(), Colour(static_cast<int>(std::hash<std::string>{}("Deep Bass") % 3 + 1)));
+    // A missing default leaves the picture as it was.
+    std::filesystem::remove(Picture("preset_bg/Default/PRESET-INFO.png"));
+    const std::string before = background.GetImagePath("bg-image");
+    EXPECT_EQ(shownFor("Pad", "Warm Pad"), before);
+}
+
+// The browser page shows the instrument's picture in the shared "Info Beauty Shot" once the
+// editor is built, and tells the host the browser's list is what it shows; without the picture the
+// page still builds.
+TEST_F(PresetToolbarPictures, ThePageShowsTheInstrumentsPictureAndTellsTheHostItsBrowsing)
+{
+    const std::string beauty = R"(<smartcomponent title="Info Beauty Shot" x="0" y="340" w="40" h="40"/>)";
+    const std::string relative = "instruments/" + Norvane::JuceNorvaneLib::GetInstrumentDisplayName(2) + ".png";
+    const std::string picture = Picture(relative);
+    for (const bool present : {true, false})
+    {
+        SCOPED_TRACE(present);
+        if (present)
+            Put(relative, Colour(2));
+        else
+            std::filesystem::remove(picture);
+        mPresets.mBrowseStates.clear();
+        ASSERT_TRUE(Build("", "", PageWithHeaderElement() + beauty)) << mPresetBuilder->GetLastError();
+        EXPECT_EQ(mPresetBuilder->FindComponent("Info Beauty Shot")->GetImagePath("bg-image"), present ? picture : "");
+        EXPECT_EQ(mPresets.mBrowseStates, (std::vector<double>{1.0}));
+    }
+}
+
+// The toolbar's name in its states (whole; cut and edited; a cut multi-byte name) over the details'
+// background of the preset's type, one row each, written as gallery-browser-toolbar.png.
+TEST_F(PresetToolbarPictures, GalleryOfTheToolbarsNameAndTheDetailsBackground)
+{
+    const std::string backdrop = R"(<smartcomponent title="Backdrop" x="0" y="300" w="600" h="90" bg-color="FF1E2228"/>)"
+                                 R"(<smartcomponent title="preset info viewer image background" x="0" y="340" w="40")"
+                                 R"( h="40"/>)";
+    ASSERT_TRUE(Build("", "", backdrop)) << mPresetBuilder->GetLastError();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    struct State
+    {
+        std::string name;
+        std::string type;
+        bool modified;
+        int width;
+    };
+    const std::vector<State> states = {
+        {"Warm Pad", "Pad", false, 300},
+        {"Atmospheric Evolving Layers", "Bass", true, 140},
+        {"\xC3\x9C" "ber \xC3\x89t\xC3\xA9 Cr\xC3\xBFst\xC3\xA0l Pad \xCE\xA9", "Pad", true, 120},
+    };
+    juce::Image gallery(juce::Image::ARGB, 600, 90 * static_cast<int>(states.size()), true);
+    for (std::size_t i = 0; i < states.size(); ++i)
+    {
+        const State& state = states[i];
+        mPresets.mCurrentPreset.mId.mName = state.name;
+        mPresets.mCurrentPreset.mId.mType = state.type;
+        mPresets.mModified = state.modified;
+        label.setSize(state.width, label.getHeight());
+        Bar().OnPresetLoaded();
+        const juce::Image row = UiTest::RenderSnapshot(*mRoot, {0, 300, 600, 90});
+        juce::Graphics(gallery).drawImageAt(row, 0, 90 * static_cast<int>(i));
+        const std::string shown = label.GetText();
+        EXPECT_EQ(shown.size() < state.name.size(), state.width < 300) << shown;
+        const int k = state.type == "Bass" ? static_cast<int>(std::hash<std::string>{}(state.name) % 3 + 1) : 0;
+        EXPECT_TRUE(UiTest::PixelIs(row, 20, 60, Colour(k), 2)) << state.name;
+    }
+    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                               .getParentDirectory()
+                               .getChildFile("gallery-browser-toolbar.png");
+    out.deleteFile();
+    juce::FileOutputStream stream(out);
+    ASSERT_TRUE(stream.openedOk());
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Authoring/TutorialEditor/TutoEditorOpening.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
+#include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/MessagePopup.h"
@@ -124,6 +125,7 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
 void BrowserToolbarPreset::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
+    ScanPresetBackgrounds();
     IsMandatoryButtonsDefined();
 }
 
@@ -142,6 +144,9 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
 {
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
+    if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+        if (const auto found = shared->mComponents.find(kPresetInfoBackground); found != shared->mComponents.end())
+            mPresetInfoBackground = found->second;
     for (const auto& [childName, handler] : mClickHandlers)
         if (SmartComponent* child = FindChild(childName, true, 1))
         {
@@ -200,6 +205,8 @@ void BrowserToolbarPreset::OnPresetLoaded()
         DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsPlaylistPreset", mIsPlaylistPreset,
                                              IsCurrentPresetPlaylistPreset() ? 1 : 0);
         SetPreviousNextToggles(false);
+        if (mPresetManager != nullptr)
+            UpdatePresetInfoBackground(mPresetManager->mCurrentPreset.mId);
     });
 }
 
@@ -242,11 +249,7 @@ void BrowserToolbarPreset::ShowSelectedPreset()
     const int row = browser->GetPendingRow();
     const std::vector<PresetResultRow>& rows = browser->GetResultRows();
     if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
-        if (SmartComponent* label = FindChild(kNameLabel, true, 1))
-        {
-            label->SetText(rows[static_cast<std::size_t>(row)].mId.mName);
-            label->setTitle(juce::String::fromUTF8(rows[static_cast<std::size_t>(row)].mId.mName.c_str()));
-        }
+        ShowNameOnLabel(rows[static_cast<std::size_t>(row)].mId.mName, {});
     stopTimer(kStepLoadTimer);
     startTimer(kStepLoadTimer, std::max(0, mOptions.mPresetLoadDelayMs));
 }
@@ -258,6 +261,11 @@ bool BrowserToolbarPreset::FlushStepLoad()
     stopTimer(kStepLoadTimer);
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
+        // The details' background changes with the preset stepped to, before it has loaded.
+        const int row = browser->GetPendingRow();
+        if (const std::vector<PresetResultRow>& rows = browser->GetResultRows();
+            row >= 0 && static_cast<std::size_t>(row) < rows.size())
+            UpdatePresetInfoBackground(rows[static_cast<std::size_t>(row)].mId);
         EmitSignal("StartLoadPreset");
         browser->LoadPreset();
     }
@@ -269,12 +277,15 @@ void BrowserToolbarPreset::UpdateDisplay()
     if (mPresetManager == nullptr)
         return;
     const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
-    std::string shown = id.mName + (mPresetManager->mModified ? std::string(ModifiedMark) : std::string());
-    if (shown != mShownName)
+    const std::string mark = mPresetManager->mModified ? std::string(ModifiedMark) : std::string();
+    std::string shown = id.mName + mark;
+    const SmartComponent* label = FindChild(kNameLabel, true, 1);
+    const int width = label != nullptr ? label->getWidth() : -1;
+    if (shown != mShownName || width != mShownWidth)
     {
         mShownName = std::move(shown);
-        if (SmartComponent* label = FindChild(kNameLabel, true, 1))
-            label->SetText(mShownName);
+        mShownWidth = width;
+        ShowNameOnLabel(id.mName, mark);
     }
     if (auto* heart = dynamic_cast<Widgets::ButtonBase*>(FindChild(kHeart, true, 1)))
         if (heart->GetToggleState() != id.mIsFavorite)
@@ -325,10 +336,49 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
         AddExchangeEntries(entries);
         entries.push_back(Separator());
     }
+    AddResolutionEntries(entries);
+    entries.push_back(Separator());
     entries.push_back(Item(kTutorials, "Tutorials"));
     entries.push_back(Item(kAbout, "About"));
     AddModeEntries(entries);
     return entries;
+}
+
+void BrowserToolbarPreset::AddResolutionEntries(std::vector<MenuEntry>& entries) const
+{
+    entries.push_back(Item(kZoomOut, "Zoom Out", true, false, kResizeWindowText));
+    entries.push_back(Item(kZoomIn, "Zoom In", true, false, kResizeWindowText));
+    if (mUIBuilder == nullptr)
+        return;
+    const DeclarativeUI::SShared& context = mUIBuilder->GetContext();
+    const std::size_t count =
+        std::min<std::size_t>(context.mResolutions.size(), kFirstExportBankId - kFirstResolutionId);
+    for (std::size_t i = 0; i < count; ++i)
+        entries.push_back(Item(kFirstResolutionId + static_cast<int>(i), context.mResolutions[i].mName, true,
+                               context.mResolutions[i].mName == context.mCurrentResolution, kResizeWindowText));
+}
+
+void BrowserToolbarPreset::ZoomIn()
+{
+    if (const auto* signal = mVoidSignals.at("ZoomIn"); signal != nullptr && !signal->empty())
+        return EmitSignal("ZoomIn");
+    if (mUIBuilder != nullptr)
+        mUIBuilder->SelectNextResolution();
+}
+
+void BrowserToolbarPreset::ZoomOut()
+{
+    if (const auto* signal = mVoidSignals.at("ZoomOut"); signal != nullptr && !signal->empty())
+        return EmitSignal("ZoomOut");
+    if (mUIBuilder != nullptr)
+        mUIBuilder->SelectPreviousResolution();
+}
+
+void BrowserToolbarPreset::ChooseResolution(std::size_t index)
+{
+    // The size the menu showed at that place, if the builder still has it.
+    if (mUIBuilder != nullptr && index < mUIBuilder->GetContext().mResolutions.size())
+        mUIBuilder->SetResolution(mUIBuilder->GetContext().mResolutions[index].mName);
 }
 
 // The in-house entries, read afresh at every opening: the marker files may change meanwhile.
@@ -392,6 +442,8 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         {kOpenSoundDesignWindow, &BrowserToolbarPreset::OpenSoundDesignWindow},
         {kOpenDebugWindow, &BrowserToolbarPreset::OpenDebugWindow},
         {kOpenTutoEditorWindow, &BrowserToolbarPreset::OpenTutoEditorWindow},
+        {kZoomIn, &BrowserToolbarPreset::ZoomIn},
+        {kZoomOut, &BrowserToolbarPreset::ZoomOut},
     };
     if (const auto found = kHandlers.find(id); found != kHandlers.end())
         (this->*found->second)();
@@ -401,6 +453,8 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         Import();
     else if (id == kExportPreset)
         ExportPreset();
+    else if (id >= kFirstResolutionId && id < kFirstExportBankId)
+        ChooseResolution(static_cast<std::size_t>(id - kFirstResolutionId));
     else if (id >= kFirstExportBankId)
     {
         // The bank the menu showed at that place.
@@ -497,12 +551,7 @@ void BrowserToolbarPreset::OpenSaveDialog()
     PresetSavePopup* dialog = FindInEditor<PresetSavePopup>();
     if (dialog == nullptr)
         return;
-    const PresetData edited = mPresetManager->GetCurrentEditedPresetData();
-    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    dialog->Prepare(edited, [safe, edited](const PresetDataId& saved) {
-        if (BrowserToolbarPreset* toolbar = safe.getComponent())
-            RunUserAction("BrowserToolbarPreset saved as", toolbar, [&] { toolbar->PopupSaveOk(edited, saved); });
-    });
+    dialog->Prepare(mPresetManager->GetCurrentEditedPresetData(), this);
 }
 
 void BrowserToolbarPreset::AdoptSavedPreset(PresetData preset, const PresetDataId& saved)

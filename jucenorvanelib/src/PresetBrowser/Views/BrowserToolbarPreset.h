@@ -5,6 +5,7 @@
 #include "Dialogs/FileChooser.h"
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/Views/ISavePopupListener.h"
 #include "PresetFolderNames.h"
 
 #include <juce_events/juce_events.h>
@@ -14,8 +15,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace juce {
+class Font;
+}
 
 namespace Norvane::JuceNorvaneLib {
 class PlaylistController;
@@ -46,12 +52,13 @@ struct ToolbarMenuPlacement
 };
 
 // The preset toolbar over the engine's panels ("browser_toolbar_preset"). Its children, found by
-// name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited;
-// "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the neighbouring preset of the browser's
-// result (a burst of clicks loads once, at its end); "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
+// name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited (cut
+// with "..." to its width); "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the
+// neighbouring preset of the browser's result (a burst of clicks loads once, at its end);
+// "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
 // "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Preset" the
-// nested menu of every preset by bank and type; "Toolbar_Preset_Settings" the
-// settings menu (Save Preset, Save Preset As..., Save as Opening Preset, About, then the in-house
+// nested menu of every preset by bank and type; "Toolbar_Preset_Settings" the settings menu (Save
+// Preset, Save Preset As..., Save as Opening Preset, Resize Window, About, then the in-house
 // modes the maker's marker files switch on: the sound-designer mode, its window, the tour editor
 // and the debug window; the last two only in an editor with a builder); "Toolbar_Preset_Info"
 // the current preset's menu (save, delete, tags, playlists); "Toolbar_banner" shows the
@@ -67,6 +74,7 @@ class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::ISmartComponentListener,
                              public Dialogs::PopupsHelper,
                              public IPresetManager::IListener,
+                             public ISavePopupListener,
                              private juce::MultiTimer
 {
 public:
@@ -79,6 +87,9 @@ public:
     static constexpr const char* kPresetButton = "Toolbar_Preset_Preset";
     static constexpr const char* kInfo = "Toolbar_Preset_Info";
     static constexpr const char* kBanner = "Toolbar_banner";
+    // The shared component that shows the picture of the preset's type behind the preset's details.
+    static constexpr const char* kPresetInfoBackground = "preset info viewer image background";
+    static constexpr const char* kPresetInfoPicture = "PRESET-INFO.png";
     // The loader's statuses (the plug-in's loader reports them from its thread).
     static constexpr int kLoadPrepared = 0;
     static constexpr int kLoadFileMissing = 1;
@@ -123,6 +134,8 @@ public:
         std::vector<std::string> mPopupSubtypeTypes;
         bool mPopupPreserveTypeOrder = true;
         std::string mPopupShownCharacteristics;
+        // The instruments' picture folder ("instruments-img-path"), for toolbars that show them.
+        std::optional<std::string> mInstrumentsImagePath;
     };
 
     // One entry of a menu: id 0 is a separator; an entry with a sub-menu name goes into that
@@ -155,6 +168,10 @@ public:
         kExportPreset = 21,
         kDeletePreset = 22,
         kNewPlaylist = 23,
+        kZoomOut = 24,
+        kZoomIn = 25,
+        // "Resize Window" entries: this id and up, one per resolution of the editor's builder.
+        kFirstResolutionId = 500,
         // Tag entries of the preset menu: this id and up, one per tag in the order of TagEntries.
         kFirstTagId = 2000,
         // "Add To Playlist" entries: this id and up, one per playlist of PlaylistNames.
@@ -169,6 +186,7 @@ public:
     static constexpr const char* kOpeningTitle = "Default Preset";
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
     static constexpr const char* kSaveSoundDesignText = "Save (SD)";
+    static constexpr const char* kResizeWindowText = "Resize Window";
 
     // A menu as it goes on screen: anchored to a child, at least as wide as it when asked, the
     // columns capped (0: the toolkit's choice).
@@ -200,6 +218,9 @@ public:
     void OnFocusedPresetChanged(const PresetDataId& id, int slot, int childIndex) override;
 
     const Options& GetOptions() const { return mOptions; }
+    // The builder of the interface the toolbar is part of, for the sizes "Resize Window" offers;
+    // null: only the zoom entries (which then step nothing unless the description listens).
+    void SetUIBuilder(DeclarativeUI::UIBuilder* builder) { mUIBuilder = builder; }
     Pickers::PresetPopupMenu* GetPresetPopupMenu() const { return mPopupMenu.get(); }
     // The loader's report on a load it ran on its thread: a preset that could not be found or
     // read is shown in the message popup (while the toolbar is visible) and ends the load.
@@ -214,9 +235,11 @@ public:
     // "Save" with 1; when nothing in the description listens, the toolbar saves itself.
     void RequestSave();
     // The save dialog saved the preset as saved: it becomes the one played, and "SaveDone".
-    void PopupSaveOk(const PresetData& preset, const PresetDataId& saved);
+    void PopupSaveOk(const PresetData& preset, const PresetDataId& saved) override;
     // The save dialog went: previous and next are released.
-    void PopupSaveClosed();
+    void PopupSaveClosed() override;
+    // Told the element's instruments' picture folder; this toolbar shows no instrument pictures.
+    virtual void SetInstrumentsImagePath(const std::string& /*path*/) {}
     // Asked before stepping: true when a derived toolbar stepped itself.
     virtual bool NextPresetHook() { return false; }
     virtual bool PreviousPresetHook() { return false; }
@@ -226,6 +249,11 @@ public:
     void SearchInBrowser(const std::string& text);
     // Shows the browser's pending preset as the one stepped to and loads it after the delay.
     void ShowSelectedPreset();
+    // The background of the preset's details: one of the pictures of its type's folder under
+    // "preset_bg" ("<type>/<k>/PRESET-INFO.png", k chosen by the name, the same for the same name),
+    // "Default/PRESET-INFO.png" for a type without one. Nothing without the shared component; a
+    // missing picture leaves the one shown.
+    void UpdatePresetInfoBackground(const PresetDataId& preset);
     // The menu of one preset the info child opens (for the current preset): save, delete, the
     // tags (ticked when a target preset holds one), "Add To Playlist". Choices act on the preset
     // the menu was built for, whatever is current by then.
@@ -237,8 +265,15 @@ public:
     // The nested preset menu's answer (an index of its entries; 0: dismissed).
     void ChoosePopupPreset(int result);
 
-    // The text the name label shows.
+    // The current preset's name with its edited mark, as the name signals tell it (the label may
+    // show it shortened).
     std::string GetShownName() const { return mShownName; }
+    // What the name label shows of a name and its mark in that font and width: the whole when it
+    // fits; else the longest start of at most all but the last two bytes, cut between characters,
+    // followed by "..." and the mark that fits ("..." and the mark when none does). A name of one
+    // byte that does not fit is shown as it is, without the mark; an empty one shows nothing.
+    static std::string FitNameToWidth(const std::string& name, const std::string& mark, const juce::Font& font,
+                                      int width);
     // The preset list menu: "ALL" (no bank or type filter), the "Banks" and "Types" sub-menus
     // (each choice filters the browser by that bank or type alone), then the result's presets, the
     // current one ticked.
@@ -302,6 +337,12 @@ private:
     // Asks, then deletes exactly that preset's file (unless the description takes the delete over).
     void DeletePresetAsked(const PresetDataId& preset);
     void SetPreviousNextToggles(bool on);
+    // Counts the picture folders of each type under the current size's "preset_bg" (once per type:
+    // a type counted stays).
+    void ScanPresetBackgrounds();
+    // The name label shows name and mark fitted to its width, and names the whole for assistive
+    // technology.
+    void ShowNameOnLabel(const std::string& name, const std::string& mark);
     void Step(int direction);
     // The result list of the editor's browser page; null without one.
     juce::Component* FindResultList() const;
@@ -316,6 +357,13 @@ private:
     void OpenAboutPanel();
     void AddModeEntries(std::vector<MenuEntry>& entries) const;
     void AddExchangeEntries(std::vector<MenuEntry>& entries) const;
+    // "Resize Window": "Zoom Out", "Zoom In", then the builder's sizes, the current one ticked.
+    void AddResolutionEntries(std::vector<MenuEntry>& entries) const;
+    // "ZoomIn" / "ZoomOut"; when the description does not listen, the builder takes the next size up
+    // or down itself.
+    void ZoomIn();
+    void ZoomOut();
+    void ChooseResolution(std::size_t index);
     // The shared popup as a wait note (title, message, a hidden button), or an error.
     void ShowWaiting(const std::string& title, const std::string& message, bool closable);
     void ShowExchangeError(std::int32_t kind, const std::string& message);
@@ -340,6 +388,11 @@ private:
 
     IPresetManager* mPresetManager;
     Options mOptions;
+    DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
+    // "<picture folder>__SIZE__/preset_bg/", and the number of pictures of each type found there.
+    std::string mBackgroundPattern;
+    std::map<std::string, int> mBackgroundVariants;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mPresetInfoBackground;
     std::unique_ptr<Pickers::PresetPopupMenu> mPopupMenu;
     std::map<std::string, boost::signals2::signal<void()>*> mVoidSignals;
     boost::signals2::signal<void(int)>* mSave = nullptr;
@@ -352,6 +405,8 @@ private:
     std::map<std::string, std::function<void()>> mClickHandlers;
     std::vector<DeclarativeUI::SmartComponent*> mBoundChildren;
     std::string mShownName;
+    // The label width mShownName was fitted to: a resized label is fitted again.
+    int mShownWidth = -1;
     bool mListening = false;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;

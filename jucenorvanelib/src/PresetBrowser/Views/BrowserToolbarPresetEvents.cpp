@@ -5,6 +5,7 @@
 
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "Dialogs/MessagePopup.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
@@ -12,6 +13,12 @@
 #include "Widgets/ButtonBase.h"
 
 #include <CLog.h>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -24,7 +31,53 @@ std::string ToolbarVersionMessage()
            ".\nPlease update to the latest version.";
 }
 
+// Whether the first count bytes of text end between two characters: the byte after them does not
+// continue a character's sequence.
+bool ToolbarCutsBetweenCharacters(const std::string& text, std::size_t count)
+{
+    return count == 0 || count >= text.size() || (static_cast<unsigned char>(text[count]) & 0xC0u) != 0x80u;
+}
+
+// Whole pixels, rounded up, as the label's text needs them.
+int ToolbarTextWidth(const juce::Font& font, const std::string& text)
+{
+    return static_cast<int>(
+        std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())))));
+}
+
 } // namespace
+
+std::string BrowserToolbarPreset::FitNameToWidth(const std::string& name, const std::string& mark,
+                                                 const juce::Font& font, int width)
+{
+    if (name.empty())
+        return {};
+    if (ToolbarTextWidth(font, name + mark) <= width)
+        return name + mark;
+    if (name.size() == 1)
+        return name;
+    // A cut inside a character would show a broken one: only the starts that end between two
+    // characters are tried, longest first.
+    std::string candidate;
+    for (std::size_t count = name.size() - 1; count-- > 0;)
+    {
+        if (!ToolbarCutsBetweenCharacters(name, count))
+            continue;
+        candidate = name.substr(0, count) + "..." + mark;
+        if (ToolbarTextWidth(font, candidate) <= width)
+            break;
+    }
+    return candidate;
+}
+
+void BrowserToolbarPreset::ShowNameOnLabel(const std::string& name, const std::string& mark)
+{
+    SmartComponent* label = FindChild(kNameLabel, true, 1);
+    if (label == nullptr)
+        return;
+    label->SetText(FitNameToWidth(name, mark, label->GetTextPart().GetFont(), label->getWidth()));
+    label->setTitle(juce::String::fromUTF8(name.c_str()));
+}
 
 void BrowserToolbarPreset::CreateSignalsAndSlots()
 {
@@ -254,9 +307,43 @@ void BrowserToolbarPreset::ChoosePopupPreset(int result)
         EmitSignal("PresetSelectedInToolbar");
         mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     }
-    if (SmartComponent* label = FindChild(kNameLabel, true, 1))
-        label->SetText(chosen.mName);
+    ShowNameOnLabel(chosen.mName, {});
     StartLoad(path);
+}
+
+void BrowserToolbarPreset::ScanPresetBackgrounds()
+{
+    mBackgroundPattern = std::string(kBrowserPictureFolder) + LookAndFeel::kImageSizeConstant + "/preset_bg/";
+    const auto folders = [](const std::filesystem::path& folder, const auto& each) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (std::error_code kind; it->is_directory(kind))
+                each(it->path());
+    };
+    folders(ResolveSharedPicture(mBackgroundPattern), [&](const std::filesystem::path& type) {
+        int count = 0;
+        folders(type, [&](const std::filesystem::path&) { ++count; });
+        mBackgroundVariants.try_emplace(type.filename().string(), count);
+    });
+}
+
+void BrowserToolbarPreset::UpdatePresetInfoBackground(const PresetDataId& preset)
+{
+    SmartComponent* background = mPresetInfoBackground.getComponent();
+    if (background == nullptr)
+        return;
+    // Only a type that names a folder found there goes into the path: a type read from a preset
+    // file never leads outside the pictures.
+    std::string folder = "Default/";
+    if (const auto found = mBackgroundVariants.find(preset.mType);
+        found != mBackgroundVariants.end() && found->second > 0)
+        folder = preset.mType + "/"
+                 + std::to_string(std::hash<std::string>{}(preset.mName) % static_cast<std::size_t>(found->second) + 1)
+                 + "/";
+    const std::string path = ResolveSharedPicture(mBackgroundPattern + folder + kPresetInfoPicture);
+    if (background->SetImagePath("bg-image", path))
+        background->SetImagePath("bg-image-hover", path);
+    background->RepaintPaintingBounds();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

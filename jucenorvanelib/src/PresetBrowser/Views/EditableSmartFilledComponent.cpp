@@ -231,11 +231,17 @@ void EditableSmartFilledComponent::enablementChanged()
         return;
     RunUserAction("EditableSmartFilledComponent enablement", this, [&] {
         // A list the shown presets may not take edits for offers no new name either.
-        const bool on = isEnabled();
+        const bool on = isEnabled() && mNewNamesOffered;
         mLastElement->SetEditable(on);
         mLastElement->setVisible(on);
         FitHeightToItems();
     });
+}
+
+void EditableSmartFilledComponent::SetNewNamesOffered(bool offered)
+{
+    mNewNamesOffered = offered;
+    enablementChanged();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

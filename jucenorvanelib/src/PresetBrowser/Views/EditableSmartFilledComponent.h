@@ -79,6 +79,8 @@ public:
     void SetAdaptsHeightToItems(bool on);
     // The height the items and the " + " take laid out at the list's width; one row when empty.
     int GetItemsHeight() const;
+    // An owner whose lists take no new names hides the " + " (on unless told otherwise).
+    void SetNewNamesOffered(bool offered);
 
     // The last element's edit: begun (wider) or ended (its text added).
     void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* component) override;
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<Widgets::EditableButton> mLastElement;
     bool mAdaptsHeight = false;
     bool mFittingHeight = false;
+    bool mNewNamesOffered = true;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,4 +1,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "LookAndFeel/NorvaneImageManager.h"
+#include "Preset/InstrumentTable.h"
 #include "PresetBrowser/Views/ResultListHeaderPreferences.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
@@ -13,6 +16,7 @@
 #include "Widgets/ButtonBase.h"
 
 #include <CException.h>
+#include <CLog.h>
 
 #include <algorithm>
 #include <utility>
@@ -125,7 +129,29 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         browser->AttachPage(this);
+    ShowInstrumentPicture(context);
+    // The host's browsing state reads "in the browser's list" once the page exists (hardware
+    // browsing sets it back to 0); not an edit of the sound, so no undo step.
+    if (mPresetManager != nullptr)
+        mPresetManager->SetBrowseStateParam(1.0);
     ShowResults();
+}
+
+void PresetBrowser::ShowInstrumentPicture(const DeclarativeUI::ISharedContext& context)
+{
+    const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context);
+    if (shared == nullptr)
+        return;
+    const auto found = shared->mComponents.find(kInstrumentPictureName);
+    if (found == shared->mComponents.end() || found->second == nullptr)
+        return;
+    const std::string path = ResolveSharedPicture(std::string(kBrowserPictureFolder) + LookAndFeel::kImageSizeConstant
+                                                  + "/instruments/" + GetInstrumentDisplayName(ThisInstrumentId)
+                                                  + ".png");
+    // A product installed without its picture still shows its browser.
+    if (!found->second->SetImagePath("bg-image", path))
+        NORVANE_LOG("gui", CLog::Warning, "PresetBrowser: no instrument picture at ", path);
+    found->second->RepaintPaintingBounds();
 }
 
 void PresetBrowser::BindHeader()

@@ -72,6 +72,8 @@ class PresetBrowser : public DeclarativeUI::SmartComponent,
 public:
     static constexpr int kFillCheckMs = 500;
     static constexpr const char* kListName = "PRL Body";
+    // The shared component that shows the instrument's picture.
+    static constexpr const char* kInstrumentPictureName = "Info Beauty Shot";
     static constexpr const char* kSearchBarName = "searchbar";
     static constexpr const char* kCountName = "PRL Count";
     static constexpr const char* kHeaderName = "PRL Header";
@@ -212,6 +214,9 @@ private:
     void BindPageControls();
     void ClearSearchAndFocusList();
     void BindHeader();
+    // The shared "Info Beauty Shot" takes the instrument's picture of the current size (a missing
+    // picture is logged and leaves it as it was).
+    void ShowInstrumentPicture(const DeclarativeUI::ISharedContext& context);
     // The view follows the browser's mode when something else changed it (the tags list).
     void FollowResultMode();
     void ShowViewState();

@@ -182,21 +182,37 @@ BrowserToolbarPreset::Options ReadToolbarOptions(const DeclarativeUI::ComponentR
     // Playlists are on unless the description's constant says otherwise (only 1 keeps them).
     const auto playlists = numbers.find("IS_USING_PLAYLISTS");
     options.mUsePlaylists = playlists == numbers.end() || playlists->second == 1.0;
+    if (XMLUtils::FindAttributeOrStyle("instruments-img-path", &request.node, nullptr) != nullptr)
+        options.mInstrumentsImagePath =
+            XMLUtils::GetStringAttribute(shared, "instruments-img-path", &request.node, nullptr, "");
     return options;
+}
+
+// What every toolbar takes from its element once made: the builder, and the instruments' picture
+// folder for its hook.
+std::unique_ptr<DeclarativeUI::SmartComponent> ToolbarOfRequest(std::unique_ptr<BrowserToolbarPreset> toolbar,
+                                                                const DeclarativeUI::ComponentRequest& request)
+{
+    toolbar->SetUIBuilder(&request.builder);
+    if (const std::optional<std::string>& path = toolbar->GetOptions().mInstrumentsImagePath)
+        toolbar->SetInstrumentsImagePath(*path);
+    return toolbar;
 }
 
 } // namespace
 
 std::unique_ptr<DeclarativeUI::SmartComponent> Toolbar(const DeclarativeUI::ComponentRequest& request)
 {
-    return std::make_unique<BrowserToolbarPreset>(request.name, request.builder.GetPresetManager(),
-                                                  ReadToolbarOptions(request));
+    return ToolbarOfRequest(std::make_unique<BrowserToolbarPreset>(request.name, request.builder.GetPresetManager(),
+                                                                   ReadToolbarOptions(request)),
+                            request);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> SimpleToolbar(const DeclarativeUI::ComponentRequest& request)
 {
-    return std::make_unique<SimpleBrowserToolbarPreset>(request.name, request.builder.GetPresetManager(),
-                                                        ReadToolbarOptions(request));
+    return ToolbarOfRequest(std::make_unique<SimpleBrowserToolbarPreset>(
+                                request.name, request.builder.GetPresetManager(), ReadToolbarOptions(request)),
+                            request);
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> NewPlaylistButton(const DeclarativeUI::ComponentRequest& request)

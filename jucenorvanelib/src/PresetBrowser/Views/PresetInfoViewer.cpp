@@ -141,6 +141,7 @@ void PresetInfoViewer::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext
         if (auto* list = dynamic_cast<EditableSmartFilledComponent*>(&child))
         {
             list->SetToggledHandler([this](const CharacteristicChange& change) { OnCharacteristicToggled(change); });
+            list->SetNewNamesOffered(mOptions.mEditableCharacteristics);
             mCharacteristicLists.push_back(list);
         }
     });

@@ -147,9 +147,14 @@ void PresetSavePopup::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&
     if (Field(Role::Name) == nullptr || Field(Role::Bank) == nullptr
         || (FindRole(Role::Type) != nullptr && TypeSelector() == nullptr))
         throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
-    for (const Role list : kSavePopupLists)
-        if (FindRole(list) != nullptr && dynamic_cast<EditableSmartFilledComponent*>(FindRole(list)) == nullptr)
-            throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
+    for (const Role role : kSavePopupLists)
+        if (SmartComponent* child = FindRole(role))
+        {
+            auto* list = dynamic_cast<EditableSmartFilledComponent*>(child);
+            if (list == nullptr)
+                throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
+            list->SetNewNamesOffered(mOptions.mEditableCharacteristics);
+        }
     const std::string name(AllowedNameCharacters);
     const std::string text = name + std::string(ExtraTextCharacters);
     Field(Role::Name)->SetAllowedCharacters(kNameLength, name);
@@ -190,10 +195,10 @@ std::string PresetSavePopup::SaveTitle(const PresetDataId& id, int part)
     return "Save As";
 }
 
-void PresetSavePopup::Prepare(const PresetData& preset, SavedCallback saved, int part)
+void PresetSavePopup::Prepare(const PresetData& preset, ISavePopupListener* listener, int part)
 {
     mPrepared = preset;
-    mSaved = std::move(saved);
+    mListener = listener;
     mPrepared.mId.mPlaylistPreset = 0;
     std::string bank = kDefaultBank;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
@@ -397,7 +402,7 @@ bool PresetSavePopup::StopOnExistingPreset(const PresetDataId& presetId)
 
 void PresetSavePopup::AskThenContinue(const std::string& message, std::function<void(PresetSavePopup&)> then)
 {
-    setVisible(false);
+    Hide();
     const Component::SafePointer<PresetSavePopup> safe(this);
     Ask(*mMessagePopup, {Dialogs::MessageKind::Save, {}, message, "Ok",
                          [safe, then] {
@@ -430,9 +435,9 @@ bool PresetSavePopup::Save(const PresetData& preset)
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         browser->RefreshResults();
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    if (ISavePopupListener* listener = mListener.get())
+        listener->PopupSaveOk(preset, preset.mId);
     Hide();
-    if (SavedCallback saved = std::exchange(mSaved, {}))
-        saved(preset.mId);
     return true;
 }
 
@@ -441,6 +446,16 @@ void PresetSavePopup::Hide()
     setVisible(false);
     if (Widgets::BrowserCombobox* type = TypeSelector())
         type->MakeTextReadOnly();
+    if (ISavePopupListener* listener = mListener.get())
+        listener->PopupSaveClosed();
+}
+
+bool PresetSavePopup::keyPressed(const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey || !isVisible())
+        return SmartComponent::keyPressed(key);
+    RunUserAction("PresetSavePopup escape", this, [&] { Hide(); });
+    return true;
 }
 
 void PresetSavePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)

@@ -5,6 +5,7 @@
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetSaveAsHelper.h"
+#include "PresetBrowser/Views/ISavePopupListener.h"
 #include "PresetFolderNames.h"
 
 #include <functional>
@@ -36,7 +37,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // validation, or a preset of the bank already has the name in other letter case (the file would
 // collide where letter case does not count). A factory preset of the same bank and name, and an
 // existing preset, each ask first whether to go on. "editable-characteristics" (default on) says
-// whether the lists may take new names.
+// whether the lists may take new names (off: no " + " to type one into). Cancel, Escape and a save
+// that went through close it; so does a question it asks, which shows it again when answered no.
+// The listener it was prepared with hears each save and each closing.
 //
 // Thread: the message thread only.
 class PresetSavePopup : public DeclarativeUI::SmartComponent,
@@ -81,13 +84,12 @@ public:
     void onSmartComponentEditFinished(DeclarativeUI::SmartComponent* component, bool validated) override;
     bool AreCharacteristicsEditable() const { return mOptions.mEditableCharacteristics; }
 
-    // Told the identity a save wrote, once, when that save went through.
-    using SavedCallback = std::function<void(const PresetDataId&)>;
-
-    // Fills the fields for one save of preset and shows the dialog; saved (may be empty) hears of
-    // the save. A later Prepare replaces an earlier callback that was not called. part is 0 for a
-    // whole preset, N for the N-th part of a multi-part preset.
-    void Prepare(const PresetData& preset, SavedCallback saved = {}, int part = 0);
+    // Fills the fields for one save of preset and shows the dialog; listener (may be null) hears
+    // how it goes, until a later Prepare names another. part is 0 for a whole preset, N for the
+    // N-th part of a multi-part preset.
+    void Prepare(const PresetData& preset, ISavePopupListener* listener = nullptr, int part = 0);
+    // Escape closes the dialog as Cancel does.
+    bool keyPressed(const juce::KeyPress& key) override;
     // The dialog's title: a part names itself ("Save As (Part 2)"), a multi preset of the preset
     // library its instrument; a part without a label keeps the plain "Save As".
     static std::string SaveTitle(const PresetDataId& id, int part);
@@ -132,6 +134,7 @@ private:
     bool Save(const PresetDataId& id);
     // Hides the dialog under a question; Ok runs then, Cancel shows the dialog again.
     void AskThenContinue(const std::string& message, std::function<void(PresetSavePopup&)> then);
+    // Every way the dialog goes away: the listener hears it.
     void Hide();
     // The text box of a field (a combobox's own text box); null without one.
     Widgets::TextBox* Field(Role role) const;
@@ -140,7 +143,7 @@ private:
 
     Options mOptions;
     PresetData mPrepared;
-    SavedCallback mSaved;
+    juce::WeakReference<ISavePopupListener> mListener;
     std::vector<DeclarativeUI::SmartComponent*> mListened;
 };
 

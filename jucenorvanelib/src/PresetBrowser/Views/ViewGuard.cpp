@@ -3,6 +3,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/PopupsHelper.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -61,6 +62,13 @@ PresetBrowserController* FindBrowser(IPresetManager* manager)
     if (manager == nullptr)
         return nullptr;
     return dynamic_cast<PresetBrowserController*>(manager->mPresetBrowserController.get());
+}
+
+std::string ResolveSharedPicture(const std::string& name)
+{
+    auto& images = CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance();
+    images.InitSharedPath();
+    return images.SubstituteConstants(name);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

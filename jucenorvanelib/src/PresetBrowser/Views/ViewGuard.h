@@ -38,6 +38,13 @@ struct Question
 };
 void Ask(Dialogs::MessagePopup& popup, const Question& question);
 
+// The folder of the browser's shared pictures (the preset backgrounds, the instruments' pictures);
+// names under it take the size folder of the current resolution as "__SIZE__".
+inline constexpr const char* kBrowserPictureFolder = "__SHARED__/images/quillset8_images/bmp/";
+// A picture name with the image manager's shared folder and size folder put in (the shared folder
+// chosen now, so that it follows the product's installation).
+std::string ResolveSharedPicture(const std::string& name);
+
 // The preset browser behind the editor's preset manager; null when there is none (no manager, or
 // the database could not be opened), and the views then show nothing instead of failing to build.
 PresetBrowserController* FindBrowser(IPresetManager* manager);

@@ -418,11 +418,12 @@ void PresetMultiLoaderComponent::SaveVoice(int voice)
     preset.mId.mMode = 0;
     preset.mChildren.clear();
     preset.mChildLists.clear();
-    mSavePopup->Prepare(preset, [safe = juce::Component::SafePointer<PresetMultiLoaderComponent>(this),
-                                 voice](const PresetDataId& saved) {
-        if (auto* self = safe.getComponent())
-            self->OnVoiceSaved(voice, saved);
-    }, voice + 1);
+    mSavePopup->Prepare(preset, this, voice + 1);
+}
+
+void PresetMultiLoaderComponent::PopupSaveOk(const PresetData&, const PresetDataId& saved)
+{
+    OnVoiceSaved(mSavingVoice, saved);
 }
 
 void PresetMultiLoaderComponent::OnVoiceSaved(int voice, const PresetDataId& saved)

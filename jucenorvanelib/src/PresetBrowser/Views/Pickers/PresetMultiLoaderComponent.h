@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "PresetBrowser/Views/ISavePopupListener.h"
 #include "PresetBrowser/Views/Pickers/IMultiPartModel.h"
 #include "PresetBrowser/Views/Pickers/VoiceGroups.h"
 #include "PresetLoaderNames.h"
@@ -46,7 +47,8 @@ class PresetLoaderComponent;
 // Thread: the message thread only.
 class PresetMultiLoaderComponent : public DeclarativeUI::SmartComponent,
                                    public DeclarativeUI::ISmartComponentListener,
-                                   public IMultiPartModel::IListener
+                                   public IMultiPartModel::IListener,
+                                   public ISavePopupListener
 {
 public:
     struct Options
@@ -99,6 +101,8 @@ public:
     // Opens the save popup for the voice's preset; once saved it is loaded into the voice's group.
     void SaveVoice(int voice);
     void OnVoiceSaved(int voice, const PresetDataId& saved);
+    // The save dialog saved the voice being saved.
+    void PopupSaveOk(const PresetData& preset, const PresetDataId& saved) override;
 
     // The group menu of a voice's label: "G<n>: <preset>" per group with voices, "Create New group".
     juce::PopupMenu BuildGroupMenu(int voice) const;
