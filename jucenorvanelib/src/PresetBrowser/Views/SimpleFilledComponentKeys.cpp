@@ -72,7 +72,7 @@ void SimpleFilledComponent::ShowChipInView(std::size_t index)
 
 void SimpleFilledComponent::ActivateFocusedChip()
 {
-    if (!mFocusedChip || *mFocusedChip >= mChips.size())
+    if (!mFocusedChip || *mFocusedChip >= mChips.size() || !IsChipUsable(mChips[*mFocusedChip]))
         return;
     // A copy: the click refreshes the chips.
     OnChipMouseUp(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());

@@ -1,0 +1,390 @@
+// The filter lists' look per item state (off, on, under the pointer, disabled, obscured), their
+// pictures, and the colours they hand to other widgets.
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+
+#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/SShared.h"
+#include "LookAndFeel/NColour.h"
+#include "LookAndFeel/NorvaneImageManager.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/EditableButton.h"
+#include "Widgets/ResultListInfos.h"
+
+#include <XMLUtils.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+constexpr int kLargestFilledListLimit = std::numeric_limits<int>::max();
+constexpr const char* kFilledListPlaceholder = " + ";
+
+bool IsUnsetFilledListColour(juce::Colour colour)
+{
+    return colour.getARGB() == SimpleFilledComponent::kUnsetColour;
+}
+
+juce::Colour FilledListColourOr(juce::Colour colour, juce::Colour fallback)
+{
+    return IsUnsetFilledListColour(colour) ? fallback : colour;
+}
+
+// The alpha of "highlight-alpha" as a byte: 0 at or below 0, 255 at or above 1.
+juce::uint8 FilledListHighlightAlpha(float alpha)
+{
+    if (!(alpha > 0.0f))
+        return 0;
+    if (alpha >= 1.0f)
+        return 255;
+    return static_cast<juce::uint8>(std::lround(alpha * 255.0f));
+}
+
+// A name from the preset database becomes part of a file path: one that names a folder or climbs
+// out of the pictures' folder has no picture.
+bool IsPlainFilledListPictureName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+           && name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool IsFilledListPictureFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+} // namespace
+
+// ---- reading
+
+void SimpleFilledComponent::ReadLookColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
+                                            Look& look)
+{
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
+    Colours& c = look.mColours;
+    const auto colour = [&](const char* attribute, juce::Colour& into) {
+        if (const auto found = LookAndFeel::NColour::FindColourFromAttribute(attribute, &node, style, shared))
+            into = *found;
+    };
+    const auto text = [&](const char* attribute, std::string& into) {
+        into = XMLUtils::GetStringAttribute(shared, attribute, &node, style, into);
+    };
+    const auto flag = [&](const char* attribute, bool& into) {
+        into = XMLUtils::GetBoolAttributeValue(attribute, &node, style, into, shared.GetNumericConstants());
+    };
+    const auto number = [&](const char* attribute, int fallback) {
+        return XMLUtils::GetAttributeValue<int>(attribute, &node, style, shared.GetNumericConstants(), fallback,
+                                                kLargestFilledListLimit);
+    };
+    colour("item-bg-color", look.mChip);
+    colour("item-hover-color", c.mHover);
+    colour("hover-active-color", c.mHoverActive);
+    colour("text-color-hover", c.mTextHover);
+    colour("text-color-active", c.mTextActive);
+    colour("border-color-active", c.mBorderActive);
+    colour("border-hover-color", c.mBorderHover);
+    colour("item-disable-color", c.mTextDisabled);
+    colour("item-bg-disable-color", c.mBackgroundDisabled);
+    colour("item-border-disable-color", c.mBorderDisabled);
+    colour("title-text-color", c.mTitleText);
+    colour("title-text-selected-color", c.mTitleTextSelected);
+    c.mBorderThickness = std::max(0, number("item-border-thickness", c.mBorderThickness));
+    c.mCornerSize = static_cast<float>(
+        std::max(0, number("item-rounded-corners-size", static_cast<int>(c.mCornerSize))));
+    c.mHighlightAlpha = XMLUtils::GetAttributeValue<float>("highlight-alpha", &node, style,
+                                                           shared.GetNumericConstants(), c.mHighlightAlpha,
+                                                           std::numeric_limits<float>::max());
+    text("item-bg-img-on", c.mPictures.mOn);
+    text("item-bg-img-off", c.mPictures.mOff);
+    text("item-bg-img-on-hover", c.mPictures.mOnHover);
+    text("item-bg-img-off-hover", c.mPictures.mOffHover);
+    text("item-bg-img-disable", c.mPictures.mDisabled);
+    if (c.mPictures.mOnHover.empty())
+        c.mPictures.mOnHover = c.mPictures.mOn;
+    if (c.mPictures.mOffHover.empty())
+        c.mPictures.mOffHover = c.mPictures.mOff;
+    text("image-path", c.mImagePath);
+    text("image-type", c.mImageType);
+    c.mEllipsizeAfter = std::max(0, number("nb-char-before-ellipsize", c.mEllipsizeAfter));
+    flag("multiple-selection-using-command", c.mCommandAddsToSelection);
+    flag("preview-panel", c.mPreviewPanel);
+    static const std::map<std::string, NotMatching> modes = {
+        {"show", NotMatching::Show}, {"obscure", NotMatching::Obscure}, {"hide", NotMatching::Hide}};
+    // Any other text keeps the default.
+    if (const auto mode = modes.find(XMLUtils::GetStringAttribute(shared, "not-matching", &node, style, ""));
+        mode != modes.end())
+        c.mNotMatching = mode->second;
+}
+
+// ---- selection helpers
+
+void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& names, SelectOptions options)
+{
+    const std::set<std::string> wanted(names.begin(), names.end());
+    mSelected = wanted;
+    if (!options.mEmitEachItem)
+    {
+        Refresh();
+        return;
+    }
+    // Each item is set in turn and the selection reported as it stands then, so the last report
+    // carries the whole new selection.
+    for (Chip& chip : mChips)
+    {
+        chip.mSelected = wanted.count(chip.mName) != 0;
+        Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
+    }
+    Refresh();
+}
+
+std::set<std::string> SimpleFilledComponent::GetVisibleNames() const
+{
+    std::set<std::string> names;
+    for (const Chip& chip : mChips)
+        if (chip.mName != kFilledListPlaceholder)
+            names.insert(chip.mName);
+    return names;
+}
+
+void SimpleFilledComponent::DropHiddenChips()
+{
+    const bool hide = mLook.mColours.mNotMatching == NotMatching::Hide;
+    const bool onlySelected = mLook.mColours.mNotMatching != NotMatching::Show && ShowsOnlySelected();
+    std::erase_if(mChips, [&](const Chip& chip) {
+        return (hide && !chip.mMatching) || (onlySelected && !chip.mSelected);
+    });
+}
+
+void SimpleFilledComponent::EmitAfterFill()
+{
+    EmitListenersColor();
+    if (mSignals.componentChanged == nullptr)
+        return;
+    // The selected names that show, sorted.
+    const std::set<std::string> shown = GetVisibleNames();
+    std::vector<std::string> both;
+    for (const std::string& name : GetSelectedNames())
+        if (shown.count(name) != 0)
+            both.push_back(name);
+    Emit("SimpleFilledComponent ComponentChanged", mSignals.componentChanged, JoinNames(both));
+}
+
+// ---- colours for other widgets
+
+void SimpleFilledComponent::SetTextColorActive(const std::string& text)
+{
+    const juce::Colour colour = Widgets::ParseHexSlotColour(text);
+    Colours& c = mLook.mColours;
+    c.mTextActive = colour;
+    c.mTitleTextSelected = colour;
+    // Bordered items: the border under the pointer follows the new active border from now on.
+    if (c.mBorderThickness > 0)
+        c.mBorderHover = juce::Colour(kUnsetColour);
+    EmitListenersColor();
+    repaint();
+}
+
+juce::Colour SimpleFilledComponent::GetListenersColour() const
+{
+    const Colours& c = mLook.mColours;
+    if (GetSelectedNames().empty())
+        return FilledListColourOr(c.mTitleText, mLook.mText);
+    return FilledListColourOr(c.mTitleTextSelected, FilledListColourOr(c.mTextActive, mLook.mText));
+}
+
+void SimpleFilledComponent::EmitListenersColor()
+{
+    if (mSignals.updateListenersColor == nullptr)
+        return;
+    Emit("SimpleFilledComponent UpdateListenersColor", mSignals.updateListenersColor,
+         GetListenersColour().toDisplayString(true).toStdString());
+}
+
+// ---- pictures
+
+std::string SimpleFilledComponent::GetItemImagePath(const std::string& name, PictureQuery query)
+{
+    const std::string key = query.mHover ? name + "_hover" : name;
+    if (const auto cached = mItemPicturePaths.find(key); cached != mItemPicturePaths.end())
+        return cached->second;
+    const Colours& c = mLook.mColours;
+    if (c.mImagePath.empty())
+        return {};
+    // "image-path" names a folder: a missing separator is added rather than gluing names on.
+    const std::string folder =
+        c.mImagePath.back() == '/' ? c.mImagePath : c.mImagePath + "/";
+    const auto find = [&](const std::string& stem) -> std::string {
+        if (!IsPlainFilledListPictureName(stem))
+            return {};
+        const std::string candidate = folder + (query.mHover ? "hover/" : "") + stem + "." + c.mImageType;
+        const std::string path =
+            CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().ResolveImagePath(candidate);
+        return IsFilledListPictureFile(path) ? path : std::string();
+    };
+    std::string path = find(name);
+    if (path.empty() && query.mUseDefault)
+        path = find("default");
+    if (!path.empty())
+        mItemPicturePaths[key] = path;
+    return path;
+}
+
+// ---- states
+
+bool SimpleFilledComponent::IsChipUsable(const Chip& chip) const
+{
+    if (!isEnabled())
+        return false;
+    return chip.mMatching || chip.mSelected || mLook.mColours.mNotMatching != NotMatching::Obscure;
+}
+
+std::string SimpleFilledComponent::DisplayedName(const Chip& chip) const
+{
+    return Widgets::EditableButton::ShortenForDisplay(chip.mName, mLook.mColours.mEllipsizeAfter);
+}
+
+bool SimpleFilledComponent::HasHoverLook() const
+{
+    const Colours& c = mLook.mColours;
+    // Without a hover background the items do not change under the pointer, unless a hover
+    // picture of their own is given.
+    return !IsUnsetFilledListColour(c.mHover) || c.mPictures.mOnHover != c.mPictures.mOn
+           || c.mPictures.mOffHover != c.mPictures.mOff;
+}
+
+const SimpleFilledComponent::Chip* SimpleFilledComponent::GetHoveredChip() const
+{
+    return mPointer && HasHoverLook() ? ChipAt(*mPointer) : nullptr;
+}
+
+bool SimpleFilledComponent::IsChipHovered(const Chip& chip) const
+{
+    const Chip* hovered = GetHoveredChip();
+    return hovered != nullptr && hovered->mBounds == chip.mBounds && hovered->mName == chip.mName;
+}
+
+void SimpleFilledComponent::mouseMove(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseMove(e);
+    RunUserAction("SimpleFilledComponent hover", this, [&] {
+        const Chip* before = GetHoveredChip();
+        const std::optional<juce::Rectangle<int>> was =
+            before != nullptr ? std::optional<juce::Rectangle<int>>(before->mBounds) : std::nullopt;
+        mPointer = e.getPosition();
+        const Chip* now = GetHoveredChip();
+        if (now == before)
+            return;
+        if (was)
+            repaint(*was);
+        if (now != nullptr)
+            repaint(now->mBounds);
+    });
+}
+
+void SimpleFilledComponent::mouseExit(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseExit(e);
+    RunUserAction("SimpleFilledComponent hover end", this, [&] {
+        if (const Chip* before = GetHoveredChip())
+            repaint(before->mBounds);
+        mPointer.reset();
+    });
+}
+
+juce::Colour SimpleFilledComponent::ChipBackground(const Chip& chip, bool usable, bool hovered) const
+{
+    const Colours& c = mLook.mColours;
+    const bool on = chip.mSelected;
+    if (!usable)
+        return FilledListColourOr(c.mBackgroundDisabled,
+                                  (on ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(kDimmedAlpha));
+    if (hovered)
+        return on ? FilledListColourOr(c.mHoverActive, mLook.mActiveChip) : FilledListColourOr(c.mHover, mLook.mChip);
+    return on ? mLook.mActiveChip : mLook.mChip;
+}
+
+juce::Colour SimpleFilledComponent::ChipTextColour(const Chip& chip, bool usable, bool hovered) const
+{
+    const Colours& c = mLook.mColours;
+    const juce::Colour plain = chip.mSelected ? FilledListColourOr(c.mTextActive, mLook.mText) : mLook.mText;
+    if (!usable)
+        return FilledListColourOr(c.mTextDisabled, plain.withMultipliedAlpha(kDimmedAlpha));
+    // As a button's: under the pointer an item that is on keeps its active colour when it has one.
+    if (hovered && !IsUnsetFilledListColour(c.mTextHover))
+        return chip.mSelected && !IsUnsetFilledListColour(c.mTextActive) ? c.mTextActive : c.mTextHover;
+    return plain;
+}
+
+juce::Colour SimpleFilledComponent::ChipBorderColour(const Chip& chip, bool usable, bool hovered) const
+{
+    const Colours& c = mLook.mColours;
+    // The border of an item that is on, made from the active text colour when none is given; the
+    // one under the pointer the same at "highlight-alpha" unless a hover border is given.
+    const juce::Colour activeText = FilledListColourOr(c.mTextActive, mLook.mText);
+    const juce::Colour active = FilledListColourOr(c.mBorderActive, activeText);
+    const juce::uint8 alpha = FilledListHighlightAlpha(c.mHighlightAlpha);
+    const juce::Colour hover = IsUnsetFilledListColour(c.mBorderActive)
+                                   ? activeText.withAlpha(alpha)
+                                   : FilledListColourOr(c.mBorderHover, c.mBorderActive.withAlpha(alpha));
+    const juce::Colour shown = chip.mSelected ? active : (hovered ? hover : juce::Colours::transparentBlack);
+    if (!usable)
+        return FilledListColourOr(c.mBorderDisabled, shown.withMultipliedAlpha(kDimmedAlpha));
+    return shown;
+}
+
+// ---- painting
+
+void SimpleFilledComponent::PaintChipPicture(juce::Graphics& g, const Chip& chip, bool usable, bool hovered) const
+{
+    const Colours::Pictures& p = mLook.mColours.mPictures;
+    const std::string& plain = chip.mSelected ? (hovered ? p.mOnHover : p.mOn) : (hovered ? p.mOffHover : p.mOff);
+    const bool ownDisabled = !usable && !p.mDisabled.empty();
+    const std::string& name = ownDisabled ? p.mDisabled : plain;
+    if (name.empty())
+        return;
+    const juce::Image picture =
+        mStatePictures.Get(CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().ResolveImagePath(name));
+    if (!picture.isValid())
+        return;
+    juce::Graphics::ScopedSaveState state(g);
+    g.setOpacity(usable || ownDisabled ? 1.0f : kDimmedAlpha);
+    g.drawImage(picture, chip.mBounds.toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
+{
+    const Colours& c = mLook.mColours;
+    const bool usable = IsChipUsable(chip);
+    const bool hovered = usable && IsChipHovered(chip);
+    const juce::Rectangle<float> bounds = chip.mBounds.toFloat();
+    g.setFont(mLook.mFontSize);
+    g.setColour(ChipBackground(chip, usable, hovered));
+    g.fillRoundedRectangle(bounds, c.mCornerSize);
+    PaintChipPicture(g, chip, usable, hovered);
+    if (c.mBorderThickness > 0)
+    {
+        const auto thickness = static_cast<float>(c.mBorderThickness);
+        g.setColour(ChipBorderColour(chip, usable, hovered));
+        g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), c.mCornerSize, thickness);
+    }
+    g.setColour(ChipTextColour(chip, usable, hovered));
+    if (chip.mRemovable)
+    {
+        // The cross that removes the filter, at the chip's right end.
+        const juce::Rectangle<float> cross =
+            text.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap)
+                .toFloat()
+                .withSizeKeepingCentre(mLook.mChipHeight * 0.3f, mLook.mChipHeight * 0.3f);
+        g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
+        g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
+    }
+    g.drawText(juce::String::fromUTF8(DisplayedName(chip).c_str()), text, juce::Justification::centred, true);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views
