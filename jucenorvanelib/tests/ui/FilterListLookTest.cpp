@@ -5,6 +5,7 @@
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
 
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 
@@ -385,6 +386,33 @@ TEST_F(FilterListLook, SettingTheSelectionWithSignalsReportsOncePerItem)
     selections.clear();
     list.SetSelectedNames({"B"});
     EXPECT_TRUE(selections.empty());
+}
+
+// "AddOrRemoveNames": a click on the placeholder of a new name reports nothing; a name typed into
+// an editable list is reported as added, a refused one is not.
+TEST_F(FilterListLook, AddedAndRemovedNamesAreReportedButNeverThePlaceholder)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" w="400" h="40" items="A, + " item-h="24"/>)"
+                          R"(<editablesmartfilledcomponent title="Styles" w="300" h="60" set="Styles")"
+                          R"( last-element="1"/>)"))
+        << mPresetBuilder->GetLastError();
+    std::vector<std::pair<std::string, int>> changes;
+    const auto record = [&](Views::SimpleFilledComponent& list) {
+        UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
+            .connect([&](const std::string& name, int state) { changes.emplace_back(name, state); });
+    };
+    auto& moods = List("Moods");
+    record(moods);
+    moods.ClickItem(" + ", false);
+    moods.ClickItem("A", false);
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{"A", 1}}));
+    auto* styles = dynamic_cast<Views::EditableSmartFilledComponent*>(Found("Styles"));
+    ASSERT_NE(styles, nullptr);
+    record(*styles);
+    changes.clear();
+    EXPECT_EQ(styles->AddName("Dreamy"), "");
+    EXPECT_NE(styles->AddName(""), "");
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{"Dreamy", 1}}));
 }
 
 // "multiple-selection-using-command" off: Ctrl no longer adds to a bound list's selection;

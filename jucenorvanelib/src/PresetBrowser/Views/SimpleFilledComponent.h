@@ -261,6 +261,8 @@ protected:
     virtual void SelectDefault(const std::string& name);
     std::vector<Chip>& GetMutableChips() { return mChips; }
     void NotifyChanged();
+    // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
+    void EmitNameAdded(const std::string& name);
     // The chip's background, name and cross: the plain chip, which the picture kinds fall back to.
     void PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> textArea) const;
     float ChipAlpha(const Chip& chip) const { return IsChipUsable(chip) ? 1.0f : kDimmedAlpha; }

@@ -143,6 +143,11 @@ void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& nam
     Refresh();
 }
 
+void SimpleFilledComponent::EmitNameAdded(const std::string& name)
+{
+    Emit("SimpleFilledComponent AddOrRemoveNames", mSignals.addOrRemoveNames, name, 1);
+}
+
 std::set<std::string> SimpleFilledComponent::GetVisibleNames() const
 {
     std::set<std::string> names;
