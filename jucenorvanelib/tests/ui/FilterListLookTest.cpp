@@ -190,9 +190,10 @@ TEST_F(FilterListLook, EachStateDrawsItsBackgroundPicture)
         bool disabled;
         juce::uint32 colour;
     };
-    for (const Case& c : {Case{"off", false, false, false, kRed}, Case{"off under the pointer", false, true, false, kGreen},
-                          Case{"on", true, false, false, kBlue}, Case{"on under the pointer", true, true, false, kBlue},
-                          Case{"disabled", false, false, true, kGrey}})
+    for (const Case& c :
+         {Case{"off", false, false, false, kRed}, Case{"off under the pointer", false, true, false, kGreen},
+          Case{"on", true, false, false, kBlue}, Case{"on under the pointer", true, true, false, kBlue},
+          Case{"disabled", false, false, true, kGrey}})
     {
         list.setEnabled(!c.disabled);
         list.SetSelectedNames(c.on ? Strings{"A"} : Strings{});

@@ -280,6 +280,8 @@ private:
     void DescribeFocusedChip();
     void EmitSelection(const Chip& chip);
     // ---- look (SimpleFilledComponentLook.cpp)
+    struct FilledListLookReader;
+    static void ReadItemPictures(const FilledListLookReader& read, Colours& c);
     // Leaves out the items "not-matching"="hide" and the selected-only state hide.
     void DropHiddenChips();
     // After a fill: the title colour and "ComponentChanged" (the selected names that show).

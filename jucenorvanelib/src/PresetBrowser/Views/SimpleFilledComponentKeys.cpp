@@ -91,7 +91,7 @@ void SimpleFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
     if (!mFocusedChip || *mFocusedChip >= mChips.size() || !hasKeyboardFocus(false))
         return;
     g.setColour(juce::Colour(kFocusFrameColour));
-    g.drawRoundedRectangle(mChips[*mFocusedChip].mBounds.toFloat().reduced(1.0f), 4.0f, 2.0f);
+    g.drawRoundedRectangle(mChips[*mFocusedChip].mBounds.toFloat().reduced(1.0f), mLook.mColours.mCornerSize, 2.0f);
 }
 
 void SimpleFilledComponent::focusGained(FocusChangeType cause)

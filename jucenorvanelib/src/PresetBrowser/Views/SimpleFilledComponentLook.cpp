@@ -61,65 +61,84 @@ bool IsFilledListPictureFile(const std::string& path)
 
 } // namespace
 
+// The attributes of one node (else its predefined style), each read only when present.
+struct SimpleFilledComponent::FilledListLookReader
+{
+    const rapidxml::xml_node<>& node;
+    const rapidxml::xml_node<>* style;
+    DeclarativeUI::SShared& shared;
+
+    void Colour(const char* attribute, juce::Colour& into) const
+    {
+        if (const auto found = LookAndFeel::NColour::FindColourFromAttribute(attribute, &node, style, shared))
+            into = *found;
+    }
+    void Text(const char* attribute, std::string& into) const
+    {
+        into = XMLUtils::GetStringAttribute(shared, attribute, &node, style, into);
+    }
+    void Flag(const char* attribute, bool& into) const
+    {
+        into = XMLUtils::GetBoolAttributeValue(attribute, &node, style, into, shared.GetNumericConstants());
+    }
+    // A size or a count: up to the largest int, never below 0.
+    int Size(const char* attribute, int fallback) const
+    {
+        return std::max(0, XMLUtils::GetAttributeValue<int>(attribute, &node, style, shared.GetNumericConstants(),
+                                                            fallback, kLargestFilledListLimit));
+    }
+};
+
 // ---- reading
 
 void SimpleFilledComponent::ReadLookColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared,
                                             Look& look)
 {
-    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
+    const FilledListLookReader read{node, shared.GetStyleOf(&node), shared};
     Colours& c = look.mColours;
-    const auto colour = [&](const char* attribute, juce::Colour& into) {
-        if (const auto found = LookAndFeel::NColour::FindColourFromAttribute(attribute, &node, style, shared))
-            into = *found;
-    };
-    const auto text = [&](const char* attribute, std::string& into) {
-        into = XMLUtils::GetStringAttribute(shared, attribute, &node, style, into);
-    };
-    const auto flag = [&](const char* attribute, bool& into) {
-        into = XMLUtils::GetBoolAttributeValue(attribute, &node, style, into, shared.GetNumericConstants());
-    };
-    const auto number = [&](const char* attribute, int fallback) {
-        return XMLUtils::GetAttributeValue<int>(attribute, &node, style, shared.GetNumericConstants(), fallback,
-                                                kLargestFilledListLimit);
-    };
-    colour("item-bg-color", look.mChip);
-    colour("item-hover-color", c.mHover);
-    colour("hover-active-color", c.mHoverActive);
-    colour("text-color-hover", c.mTextHover);
-    colour("text-color-active", c.mTextActive);
-    colour("border-color-active", c.mBorderActive);
-    colour("border-hover-color", c.mBorderHover);
-    colour("item-disable-color", c.mTextDisabled);
-    colour("item-bg-disable-color", c.mBackgroundDisabled);
-    colour("item-border-disable-color", c.mBorderDisabled);
-    colour("title-text-color", c.mTitleText);
-    colour("title-text-selected-color", c.mTitleTextSelected);
-    c.mBorderThickness = std::max(0, number("item-border-thickness", c.mBorderThickness));
-    c.mCornerSize = static_cast<float>(
-        std::max(0, number("item-rounded-corners-size", static_cast<int>(c.mCornerSize))));
-    c.mHighlightAlpha = XMLUtils::GetAttributeValue<float>("highlight-alpha", &node, style,
+    read.Colour("item-bg-color", look.mChip);
+    read.Colour("item-hover-color", c.mHover);
+    read.Colour("hover-active-color", c.mHoverActive);
+    read.Colour("text-color-hover", c.mTextHover);
+    read.Colour("text-color-active", c.mTextActive);
+    read.Colour("border-color-active", c.mBorderActive);
+    read.Colour("border-hover-color", c.mBorderHover);
+    read.Colour("item-disable-color", c.mTextDisabled);
+    read.Colour("item-bg-disable-color", c.mBackgroundDisabled);
+    read.Colour("item-border-disable-color", c.mBorderDisabled);
+    read.Colour("title-text-color", c.mTitleText);
+    read.Colour("title-text-selected-color", c.mTitleTextSelected);
+    c.mBorderThickness = read.Size("item-border-thickness", c.mBorderThickness);
+    c.mCornerSize = static_cast<float>(read.Size("item-rounded-corners-size", static_cast<int>(c.mCornerSize)));
+    c.mHighlightAlpha = XMLUtils::GetAttributeValue<float>("highlight-alpha", &node, read.style,
                                                            shared.GetNumericConstants(), c.mHighlightAlpha,
                                                            std::numeric_limits<float>::max());
-    text("item-bg-img-on", c.mPictures.mOn);
-    text("item-bg-img-off", c.mPictures.mOff);
-    text("item-bg-img-on-hover", c.mPictures.mOnHover);
-    text("item-bg-img-off-hover", c.mPictures.mOffHover);
-    text("item-bg-img-disable", c.mPictures.mDisabled);
+    ReadItemPictures(read, c);
+    c.mEllipsizeAfter = read.Size("nb-char-before-ellipsize", c.mEllipsizeAfter);
+    read.Flag("multiple-selection-using-command", c.mCommandAddsToSelection);
+    read.Flag("preview-panel", c.mPreviewPanel);
+    static const std::map<std::string, NotMatching> modes = {
+        {"show", NotMatching::Show}, {"obscure", NotMatching::Obscure}, {"hide", NotMatching::Hide}};
+    // Any other text keeps the default.
+    std::string mode;
+    read.Text("not-matching", mode);
+    if (const auto found = modes.find(mode); found != modes.end())
+        c.mNotMatching = found->second;
+}
+
+void SimpleFilledComponent::ReadItemPictures(const FilledListLookReader& read, Colours& c)
+{
+    read.Text("item-bg-img-on", c.mPictures.mOn);
+    read.Text("item-bg-img-off", c.mPictures.mOff);
+    read.Text("item-bg-img-on-hover", c.mPictures.mOnHover);
+    read.Text("item-bg-img-off-hover", c.mPictures.mOffHover);
+    read.Text("item-bg-img-disable", c.mPictures.mDisabled);
     if (c.mPictures.mOnHover.empty())
         c.mPictures.mOnHover = c.mPictures.mOn;
     if (c.mPictures.mOffHover.empty())
         c.mPictures.mOffHover = c.mPictures.mOff;
-    text("image-path", c.mImagePath);
-    text("image-type", c.mImageType);
-    c.mEllipsizeAfter = std::max(0, number("nb-char-before-ellipsize", c.mEllipsizeAfter));
-    flag("multiple-selection-using-command", c.mCommandAddsToSelection);
-    flag("preview-panel", c.mPreviewPanel);
-    static const std::map<std::string, NotMatching> modes = {
-        {"show", NotMatching::Show}, {"obscure", NotMatching::Obscure}, {"hide", NotMatching::Hide}};
-    // Any other text keeps the default.
-    if (const auto mode = modes.find(XMLUtils::GetStringAttribute(shared, "not-matching", &node, style, ""));
-        mode != modes.end())
-        c.mNotMatching = mode->second;
+    read.Text("image-path", c.mImagePath);
+    read.Text("image-type", c.mImageType);
 }
 
 // ---- selection helpers
@@ -222,8 +241,7 @@ std::string SimpleFilledComponent::GetItemImagePath(const std::string& name, Pic
     if (c.mImagePath.empty())
         return {};
     // "image-path" names a folder: a missing separator is added rather than gluing names on.
-    const std::string folder =
-        c.mImagePath.back() == '/' ? c.mImagePath : c.mImagePath + "/";
+    const std::string folder = c.mImagePath.back() == '/' ? c.mImagePath : c.mImagePath + "/";
     const auto find = [&](const std::string& stem) -> std::string {
         if (!IsPlainFilledListPictureName(stem))
             return {};
