@@ -35,7 +35,7 @@ constexpr juce::uint32 kDisabledText = 0xFF808000;
 
 // Square items with a 4-pixel border, so that pixels at the edges and inside are exact.
 const std::string kStateLook =
-    R"( item-h="28" padding="6" item-rounded-corners-size="0" item-border-thickness="4" text-color="FFFFFFFF")"
+    R"( item-rounded-corners-size="0" item-border-thickness="4" text-color="FFFFFFFF")"
     R"( item-bg-color="FF303030" item-active-color="FF2060D0" item-hover-color="FF707070")"
     R"( hover-active-color="FF40A0F0" text-color-active="FFFFD000" text-color-hover="FF00FF00")"
     R"( border-color-active="FFFF0000" item-bg-disable-color="FF500050" item-disable-color="FF808000")";
@@ -104,7 +104,7 @@ protected:
 TEST_F(FilterListLook, EachItemStateIsDrawnInItsOwnColours)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"
-                          + kStateLook + "/>"))
+                          R"( item-h="28" padding="6")" + kStateLook + "/>"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Moods");
     struct Case
@@ -203,6 +203,37 @@ TEST_F(FilterListLook, EachStateDrawsItsBackgroundPicture)
         const juce::Rectangle<int> item = ChipOf(list, "A")->mBounds;
         EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(list), item.getX() + 2, item.getY() + 2,
                                     juce::Colour(c.colour), 2))
+            << c.state;
+    }
+}
+
+// An item with a picture of its own stands on the same state ground as a plain one.
+TEST_F(FilterListLook, APictureItemStandsOnItsStatesGround)
+{
+    WritePicture("Pads.png", 0xFFE08020);
+    ASSERT_TRUE(BuildWith(R"(<smartfilledwithimage title="Pictured" x="0" y="0" w="400" h="80" items="Pads,Keys")"
+                          R"( item-h="60" padding="8" image-path=")"
+                          + mPictures + R"(")" + kStateLook + "/>"))
+        << mPresetBuilder->GetLastError();
+    auto& list = List("Pictured");
+    struct Case
+    {
+        const char* state;
+        bool on;
+        bool hovered;
+        juce::uint32 ground;
+    };
+    for (const Case& c : {Case{"off", false, false, kOff}, Case{"off under the pointer", false, true, kHover},
+                          Case{"on", true, false, kOn}, Case{"on under the pointer", true, true, kHoverOn}})
+    {
+        list.SetSelectedNames(c.on ? Strings{"Pads"} : Strings{});
+        list.mouseExit(UiTest::MouseAtTime(list, 399, 79, 0, {}));
+        if (c.hovered)
+            MoveOver(list, "Pads");
+        const juce::Rectangle<int> item = ChipOf(list, "Pads")->mBounds;
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 6, item.getY() + 6, juce::Colour(c.ground), 2)) << c.state;
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 12, item.getY() + 12, juce::Colour(0xFFE08020), 2))
             << c.state;
     }
 }

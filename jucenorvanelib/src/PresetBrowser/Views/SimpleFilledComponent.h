@@ -265,6 +265,11 @@ protected:
     void EmitNameAdded(const std::string& name);
     // The chip's background, name and cross: the plain chip, which the picture kinds fall back to.
     void PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> textArea) const;
+    // The chip's background, state picture and border as its state asks; the picture kinds draw
+    // their pictures over it.
+    void PaintChipFrame(juce::Graphics& g, const Chip& chip) const;
+    // The colour of the chip's name in its state.
+    juce::Colour ChipTextColourOf(const Chip& chip) const;
     float ChipAlpha(const Chip& chip) const { return IsChipUsable(chip) ? 1.0f : kDimmedAlpha; }
     // A bound list whose filter is switched off shows only what is selected.
     virtual bool ShowsOnlySelected() const { return false; }

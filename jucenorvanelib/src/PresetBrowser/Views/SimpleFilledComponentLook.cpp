@@ -380,13 +380,12 @@ void SimpleFilledComponent::PaintChipPicture(juce::Graphics& g, const Chip& chip
     g.drawImage(picture, chip.mBounds.toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
-void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
+void SimpleFilledComponent::PaintChipFrame(juce::Graphics& g, const Chip& chip) const
 {
     const Colours& c = mLook.mColours;
     const bool usable = IsChipUsable(chip);
     const bool hovered = usable && IsChipHovered(chip);
     const juce::Rectangle<float> bounds = chip.mBounds.toFloat();
-    g.setFont(mLook.mFontSize);
     g.setColour(ChipBackground(chip, usable, hovered));
     g.fillRoundedRectangle(bounds, c.mCornerSize);
     PaintChipPicture(g, chip, usable, hovered);
@@ -396,7 +395,19 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
         g.setColour(ChipBorderColour(chip, usable, hovered));
         g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), c.mCornerSize, thickness);
     }
-    g.setColour(ChipTextColour(chip, usable, hovered));
+}
+
+juce::Colour SimpleFilledComponent::ChipTextColourOf(const Chip& chip) const
+{
+    const bool usable = IsChipUsable(chip);
+    return ChipTextColour(chip, usable, usable && IsChipHovered(chip));
+}
+
+void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
+{
+    g.setFont(mLook.mFontSize);
+    PaintChipFrame(g, chip);
+    g.setColour(ChipTextColourOf(chip));
     if (chip.mRemovable)
     {
         // The cross that removes the filter, at the chip's right end.
