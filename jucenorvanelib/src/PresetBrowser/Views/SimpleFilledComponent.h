@@ -293,10 +293,17 @@ private:
     void EmitAfterFill();
     bool HasHoverLook() const;
     bool IsChipHovered(const Chip& chip) const;
-    juce::Colour ChipBackground(const Chip& chip, bool usable, bool hovered) const;
-    juce::Colour ChipTextColour(const Chip& chip, bool usable, bool hovered) const;
-    juce::Colour ChipBorderColour(const Chip& chip, bool usable, bool hovered) const;
-    void PaintChipPicture(juce::Graphics& g, const Chip& chip, bool usable, bool hovered) const;
+    struct ChipState
+    {
+        // Takes clicks; drawn in the disabled colours otherwise.
+        bool mUsable = true;
+        bool mHovered = false;
+    };
+    ChipState StateOf(const Chip& chip) const;
+    juce::Colour ChipBackground(const Chip& chip, ChipState state) const;
+    juce::Colour ChipTextColour(const Chip& chip, ChipState state) const;
+    juce::Colour ChipBorderColour(const Chip& chip, ChipState state) const;
+    void PaintChipPicture(juce::Graphics& g, const Chip& chip, ChipState state) const;
 
     struct ListSignals
     {

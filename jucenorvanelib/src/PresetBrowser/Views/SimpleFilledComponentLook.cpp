@@ -320,31 +320,31 @@ void SimpleFilledComponent::mouseExit(const juce::MouseEvent& e)
     });
 }
 
-juce::Colour SimpleFilledComponent::ChipBackground(const Chip& chip, bool usable, bool hovered) const
+juce::Colour SimpleFilledComponent::ChipBackground(const Chip& chip, ChipState state) const
 {
     const Colours& c = mLook.mColours;
     const bool on = chip.mSelected;
-    if (!usable)
+    if (!state.mUsable)
         return FilledListColourOr(c.mBackgroundDisabled,
                                   (on ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(kDimmedAlpha));
-    if (hovered)
+    if (state.mHovered)
         return on ? FilledListColourOr(c.mHoverActive, mLook.mActiveChip) : FilledListColourOr(c.mHover, mLook.mChip);
     return on ? mLook.mActiveChip : mLook.mChip;
 }
 
-juce::Colour SimpleFilledComponent::ChipTextColour(const Chip& chip, bool usable, bool hovered) const
+juce::Colour SimpleFilledComponent::ChipTextColour(const Chip& chip, ChipState state) const
 {
     const Colours& c = mLook.mColours;
     const juce::Colour plain = chip.mSelected ? FilledListColourOr(c.mTextActive, mLook.mText) : mLook.mText;
-    if (!usable)
+    if (!state.mUsable)
         return FilledListColourOr(c.mTextDisabled, plain.withMultipliedAlpha(kDimmedAlpha));
     // As a button's: under the pointer an item that is on keeps its active colour when it has one.
-    if (hovered && !IsUnsetFilledListColour(c.mTextHover))
+    if (state.mHovered && !IsUnsetFilledListColour(c.mTextHover))
         return chip.mSelected && !IsUnsetFilledListColour(c.mTextActive) ? c.mTextActive : c.mTextHover;
     return plain;
 }
 
-juce::Colour SimpleFilledComponent::ChipBorderColour(const Chip& chip, bool usable, bool hovered) const
+juce::Colour SimpleFilledComponent::ChipBorderColour(const Chip& chip, ChipState state) const
 {
     const Colours& c = mLook.mColours;
     // The border of an item that is on, made from the active text colour when none is given; the
@@ -355,19 +355,21 @@ juce::Colour SimpleFilledComponent::ChipBorderColour(const Chip& chip, bool usab
     const juce::Colour hover = IsUnsetFilledListColour(c.mBorderActive)
                                    ? activeText.withAlpha(alpha)
                                    : FilledListColourOr(c.mBorderHover, c.mBorderActive.withAlpha(alpha));
-    const juce::Colour shown = chip.mSelected ? active : (hovered ? hover : juce::Colours::transparentBlack);
-    if (!usable)
+    const juce::Colour shown = chip.mSelected ? active : (state.mHovered ? hover : juce::Colours::transparentBlack);
+    if (!state.mUsable)
         return FilledListColourOr(c.mBorderDisabled, shown.withMultipliedAlpha(kDimmedAlpha));
     return shown;
 }
 
 // ---- painting
 
-void SimpleFilledComponent::PaintChipPicture(juce::Graphics& g, const Chip& chip, bool usable, bool hovered) const
+void SimpleFilledComponent::PaintChipPicture(juce::Graphics& g, const Chip& chip, ChipState state) const
 {
     const Colours::Pictures& p = mLook.mColours.mPictures;
-    const std::string& plain = chip.mSelected ? (hovered ? p.mOnHover : p.mOn) : (hovered ? p.mOffHover : p.mOff);
-    const bool ownDisabled = !usable && !p.mDisabled.empty();
+    const std::string& on = state.mHovered ? p.mOnHover : p.mOn;
+    const std::string& off = state.mHovered ? p.mOffHover : p.mOff;
+    const std::string& plain = chip.mSelected ? on : off;
+    const bool ownDisabled = !state.mUsable && !p.mDisabled.empty();
     const std::string& name = ownDisabled ? p.mDisabled : plain;
     if (name.empty())
         return;
@@ -375,32 +377,36 @@ void SimpleFilledComponent::PaintChipPicture(juce::Graphics& g, const Chip& chip
         mStatePictures.Get(CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().ResolveImagePath(name));
     if (!picture.isValid())
         return;
-    juce::Graphics::ScopedSaveState state(g);
-    g.setOpacity(usable || ownDisabled ? 1.0f : kDimmedAlpha);
+    juce::Graphics::ScopedSaveState saved(g);
+    g.setOpacity(state.mUsable || ownDisabled ? 1.0f : kDimmedAlpha);
     g.drawImage(picture, chip.mBounds.toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+SimpleFilledComponent::ChipState SimpleFilledComponent::StateOf(const Chip& chip) const
+{
+    const bool usable = IsChipUsable(chip);
+    return {.mUsable = usable, .mHovered = usable && IsChipHovered(chip)};
 }
 
 void SimpleFilledComponent::PaintChipFrame(juce::Graphics& g, const Chip& chip) const
 {
     const Colours& c = mLook.mColours;
-    const bool usable = IsChipUsable(chip);
-    const bool hovered = usable && IsChipHovered(chip);
+    const ChipState state = StateOf(chip);
     const juce::Rectangle<float> bounds = chip.mBounds.toFloat();
-    g.setColour(ChipBackground(chip, usable, hovered));
+    g.setColour(ChipBackground(chip, state));
     g.fillRoundedRectangle(bounds, c.mCornerSize);
-    PaintChipPicture(g, chip, usable, hovered);
+    PaintChipPicture(g, chip, state);
     if (c.mBorderThickness > 0)
     {
         const auto thickness = static_cast<float>(c.mBorderThickness);
-        g.setColour(ChipBorderColour(chip, usable, hovered));
+        g.setColour(ChipBorderColour(chip, state));
         g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), c.mCornerSize, thickness);
     }
 }
 
 juce::Colour SimpleFilledComponent::ChipTextColourOf(const Chip& chip) const
 {
-    const bool usable = IsChipUsable(chip);
-    return ChipTextColour(chip, usable, usable && IsChipHovered(chip));
+    return ChipTextColour(chip, StateOf(chip));
 }
 
 void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
