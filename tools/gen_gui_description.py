@@ -598,6 +598,15 @@ def preset_toolbar_lines(indent):
 
 # The types panel shows the subtypes of the type it opens on a row under the types.
 FILTER_ITEM_H = 24
+# The filter items by state: a lighter ground under the pointer, the chosen ones in the button
+# colour framed by the accent (faintly under the pointer while off).
+FILTER_ITEM_LOOK = [("text-color", VALUE_COLOUR), ("item-bg-color", BUTTON_COLOUR),
+                    ("item-active-color", BUTTON_ON_COLOUR), ("item-hover-color", "FF4A525C"),
+                    ("hover-active-color", "FF3AA0D4"), ("text-color-active", TITLE_COLOUR),
+                    ("text-color-hover", TITLE_COLOUR), ("border-color-active", ACCENT),
+                    ("item-border-thickness", 1)]
+# A filter panel's title is in the accent while its panel has a selection.
+FILTER_TITLE_LOOK = [("title-text-color", LABEL_COLOUR), ("title-text-selected-color", ACCENT)]
 
 
 def filter_panel_lines(indent):
@@ -611,10 +620,16 @@ def filter_panel_lines(indent):
             else ("smartfilledcomponent", [("filter", kind)])
         lines.append(indent + "<%s%s/>" % (tag, attributes(
             [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H)]
-            + kind_attributes + [("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR),
-                                 ("item-active-color", BUTTON_ON_COLOUR)])))
+            + kind_attributes + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)))
         y += FILTER_PANEL_H + 6
     return lines
+
+
+def filter_panel_connections(indent):
+    """Each filter panel colours its title: the accent while something in it is chosen."""
+    return [indent + "<connect%s/>" % attributes([("src", title + " Filter"), ("signal", "UpdateListenersColor"),
+                                                  ("slot", "SetTextColor"), ("dest", "Label_Filter_" + title)])
+            for title, _ in FILTER_PANELS]
 
 
 # The page's views, each chosen by its button right of the count: the home page, every preset,
@@ -678,8 +693,7 @@ def home_panel_lines(indent, height):
         lines += label_lines("Label_Home_" + title, title, 0, y, 300, 22, inner, LABEL_COLOUR, 13, "l")
         lines.append(inner + "<smartfilledcomponent%s/>" % attributes(
             [("title", "Home " + title + " Filter"), ("x", 0), ("y", y + 26), ("w", w), ("h", panel_h),
-             ("filter", kind), ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR),
-             ("item-active-color", BUTTON_ON_COLOUR)]))
+             ("filter", kind)] + FILTER_ITEM_LOOK))
         y += panel_h + 34
     lines.append(indent + "</smartcomponent>")
     return lines
@@ -1803,6 +1817,7 @@ def main(argv):
         lines.append("\t\t\t<controller%s/>" % attributes([("control", "Tab_" + ident), ("component", "Page_" + ident)]))
     lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>"]
     lines += browser_page_connections("\t\t")
+    lines += filter_panel_connections("\t\t")
     lines += sequencer_tool_connections("\t\t")
     lines += ab_action_lines("\t\t")
     lines += macro_drawer_connections("\t\t")

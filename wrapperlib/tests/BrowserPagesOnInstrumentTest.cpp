@@ -263,8 +263,13 @@ TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASub
         auto* types = dynamic_cast<Views::SmartFilledTypes*>(editor.builder->FindComponent("Types Filter"));
         ASSERT_NE(types, nullptr);
         EXPECT_EQ(types->GetSubtypeListCount(), 0u);
+        // The panel's title takes the panel's colour: the accent once something in it is chosen.
+        auto* title = editor.builder->FindComponent("Label_Filter_Types");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetTextPart().GetColour(), juce::Colour(0xFF9AA5AE));
         types->ClickItem("Bass", false);
         EXPECT_EQ(types->GetOpenType(), "Bass");
+        EXPECT_EQ(title->GetTextPart().GetColour(), juce::Colour(0xFF4FC3F7));
         const std::size_t basses = browser->GetResultRows().size();
         Views::SmartFilledComponent* subtypes = types->FindSubtypeList("Bass");
         ASSERT_NE(subtypes, nullptr);

@@ -442,7 +442,7 @@ TEST_F(TypesList, WithoutABrowserTheTypesListShowsNothingAndItsKeysFallBack)
 
 TEST_F(FilterListKinds, GalleryOfTheFilterLists)
 {
-    mRoot->setSize(600, 520);
+    mRoot->setSize(600, 600);
     WritePicture("wide.png", 120, 60, kBlue);
     WritePicture("Pads.png", 64, 64, kOrange);
     const std::string labels =
@@ -451,7 +451,26 @@ TEST_F(FilterListKinds, GalleryOfTheFilterLists)
         R"(<label title="L2" x="10" y="92" w="580" h="14" text="bound: selected Pad, dimmed Bass; types: Pad open,)"
         R"( its subtype chosen" text-color="FFFFFFFF"/>)"
         R"(<label title="L3" x="10" y="232" w="580" h="14" text="icons: a picture, a missing one; bank pictures)"
-        R"( and the fallback" text-color="FFFFFFFF"/>)";
+        R"( and the fallback" text-color="FFFFFFFF"/>)"
+        R"(<label title="L4" x="10" y="514" w="580" h="14" text="states: plain, hover, on; on + hover; disabled off)"
+        R"( and on; a picture; a shortened name" text-color="FFFFFFFF"/>)";
+    // The item states in colours of their own.
+    const std::string states =
+        R"( item-h="26" item-border-thickness="2" text-color="FFFFFFFF" item-bg-color="FF3A4048")"
+        R"( item-active-color="FF2F8FC0" item-hover-color="FF5A6470" hover-active-color="FF40A8E0")"
+        R"( text-color-active="FFFFE080" text-color-hover="FFB0FFB0" border-color-active="FFFFFFFF")"
+        R"( item-bg-disable-color="FF26282C" item-disable-color="FF707070")";
+    const std::string looks =
+        R"(<simplefilledcomponent title="States" x="10" y="530" w="250" h="30" items="Plain,Hover,On")" + states
+        + "/>"
+        + R"(<simplefilledcomponent title="On Hover" x="260" y="530" w="110" h="30" items="On + hover")" + states
+        + "/>"
+        + R"(<simplefilledcomponent title="Disabled States" x="380" y="530" w="210" h="30" items="Off,On")" + states
+        + "/>"
+        + R"(<simplefilledcomponent title="Picture" x="10" y="566" w="150" h="30" items="Picture")" + states
+        + R"( item-bg-img-off=")" + mPictures + R"(/Pads.png"/>)"
+        + R"(<simplefilledcomponent title="Shortened" x="170" y="566" w="420" h="30" nb-char-before-ellipsize="12")"
+        + R"( items="A very long preset name, kept short")" + states + "/>";
     const std::string lists =
         R"(<simplefilledcomponent title="Simple" x="10" y="20" w="580" h="30" item-h="24" items="Dark,Warm,Bright")"
         + kColours + "/>"
@@ -466,7 +485,8 @@ TEST_F(FilterListKinds, GalleryOfTheFilterLists)
           R"( padding="8" filter="banks" image-path=")"
         + mPictures + "\"" + kColours + "/>";
     const std::string page =
-        R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="520" bg-color="FF16181C">)" + labels + lists
+        R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="600" bg-color="FF16181C">)" + labels + lists
+        + looks
         + R"(<presetbrowserresultlist title="PRL Body" x="10" y="420" w="580" h="90")" + BrowserPageTest::ListLook()
         + "/></presetbrowser>";
     ASSERT_TRUE(BuildWith(page)) << mPresetBuilder->GetLastError();
@@ -491,7 +511,18 @@ TEST_F(FilterListKinds, GalleryOfTheFilterLists)
     types.ClickItem("Pad", false);
     ClickOn(*types.FindSubtypeList("Pad"), "Soft");
     browser.ShowResults();
-    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 520});
+    const auto hoverOver = [&](const std::string& list, const std::string& item) {
+        auto& component = As<Views::SimpleFilledComponent>(list);
+        const juce::Point<int> at = ChipOf(component, item).mBounds.getCentre();
+        component.mouseMove(UiTest::MouseAtTime(component, at.x, at.y, 0, {}));
+    };
+    As<Views::SimpleFilledComponent>("States").SetSelectedNames({"On"});
+    hoverOver("States", "Hover");
+    As<Views::SimpleFilledComponent>("On Hover").SetSelectedNames({"On + hover"});
+    hoverOver("On Hover", "On + hover");
+    As<Views::SimpleFilledComponent>("Disabled States").SetSelectedNames({"On"});
+    As<Views::SimpleFilledComponent>("Disabled States").setEnabled(false);
+    const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 600});
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                .getParentDirectory()
                                .getChildFile("gallery-filter-lists.png");
@@ -526,6 +557,13 @@ TEST_F(FilterListKinds, GalleryOfTheFilterLists)
     const Views::SmartFilledComponent& soft = *types.FindSubtypeList("Pad");
     const juce::Rectangle<int> chosen = ChipOf(soft, "Soft").mBounds + juce::Point<int>(10, 150 + 30);
     EXPECT_TRUE(UiTest::PixelIs(shot, chosen.getX() + 2, chosen.getCentreY(), juce::Colour(kActiveColour), 2));
+    // The states row: hover and on + hover in their own backgrounds, the picture under its item.
+    const juce::Rectangle<int> hover = at("States", "Hover");
+    EXPECT_TRUE(UiTest::PixelIs(shot, hover.getX() + 4, hover.getY() + 4, juce::Colour(0xFF5A6470), 2));
+    const juce::Rectangle<int> onHover = at("On Hover", "On + hover");
+    EXPECT_TRUE(UiTest::PixelIs(shot, onHover.getX() + 4, onHover.getY() + 4, juce::Colour(0xFF40A8E0), 2));
+    const juce::Rectangle<int> picture = at("Picture", "Picture");
+    EXPECT_TRUE(UiTest::PixelIs(shot, picture.getX() + 4, picture.getY() + 4, juce::Colour(kOrange), 2));
 }
 
 } // namespace

@@ -134,6 +134,7 @@ std::string EditableSmartFilledComponent::AddName(const std::string& name)
     Refresh();
     if (mToggled)
         mToggled({mSet, name, true});
+    EmitNameAdded(name);
     return {};
 }
 

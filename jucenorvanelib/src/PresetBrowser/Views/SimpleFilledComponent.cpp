@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -21,14 +22,6 @@ juce::Colour ReadFilledListColour(DeclarativeUI::SShared& shared, const rapidxml
 
 // Larger than any screen: a larger size is a typo in the description.
 constexpr int kLargestFilledListSize = 4096;
-
-std::string JoinFilledListNames(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ",") + name;
-    return text;
-}
 
 } // namespace
 
@@ -67,7 +60,16 @@ SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_
     look.mColumns = size("elem-by-row", look.mColumns);
     look.mDefaultSelected = XMLUtils::GetStringAttribute(shared, "default-selected", &node, style, "");
     ReadLayoutSettings(node, shared, look);
+    ReadLookColours(node, shared, look);
     return look;
+}
+
+std::string SimpleFilledComponent::JoinNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ",") + name;
+    return text;
 }
 
 std::vector<std::string> SimpleFilledComponent::SplitNames(const std::string& text)
@@ -113,13 +115,7 @@ std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
     return names;
 }
 
-void SimpleFilledComponent::SetSelectedNames(const std::vector<std::string>& names)
-{
-    mSelected = std::set<std::string>(names.begin(), names.end());
-    Refresh();
-}
-
-void SimpleFilledComponent::ClearSelection()
+void SimpleFilledComponent::ClearSelection(ClearOptions /*options*/)
 {
     SetSelectedNames({});
 }
@@ -135,8 +131,9 @@ std::vector<SimpleFilledComponent::Chip> SimpleFilledComponent::CollectChips() c
 
 void SimpleFilledComponent::ToggleChip(const Chip& chip, bool /*addToSelection*/)
 {
-    // Every item toggles by itself: the list never makes its selection single.
-    if (std::find(mItems.begin(), mItems.end(), chip.mName) == mItems.end())
+    // Every item toggles by itself: the list never makes its selection single. A preview panel's
+    // items only report the click.
+    if (mLook.mColours.mPreviewPanel || std::find(mItems.begin(), mItems.end(), chip.mName) == mItems.end())
         return;
     if (!mSelected.erase(chip.mName))
         mSelected.insert(chip.mName);
@@ -149,12 +146,14 @@ void SimpleFilledComponent::Refresh()
     mChips = CollectChips();
     // A name without text (a preset without subtype) would be a blank item nobody can read.
     std::erase_if(mChips, [](const Chip& chip) { return chip.mName.empty(); });
+    DropHiddenChips();
     UpdatePagesAfterFill();
     // A fill keeps the keyboard's place, within the items there are now.
     if (mFocusedChip && *mFocusedChip >= mChips.size())
         mFocusedChip = mChips.empty() ? std::nullopt : std::optional<std::size_t>(mChips.size() - 1);
     resized();
     repaint();
+    EmitAfterFill();
 }
 
 void SimpleFilledComponent::resized()
@@ -183,26 +182,6 @@ void SimpleFilledComponent::PaintChip(juce::Graphics& g, const Chip& chip)
     PaintShapedChip(g, chip);
 }
 
-void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
-{
-    const float alpha = ChipAlpha(chip);
-    g.setFont(mLook.mFontSize);
-    g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(alpha));
-    g.fillRoundedRectangle(chip.mBounds.toFloat(), 4.0f);
-    g.setColour(mLook.mText.withMultipliedAlpha(alpha));
-    if (chip.mRemovable)
-    {
-        // The cross that removes the filter, at the chip's right end.
-        const juce::Rectangle<float> cross =
-            text.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap)
-                .toFloat()
-                .withSizeKeepingCentre(mLook.mChipHeight * 0.3f, mLook.mChipHeight * 0.3f);
-        g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
-        g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
-    }
-    g.drawText(juce::String::fromUTF8(chip.mName.c_str()), text, juce::Justification::centred, true);
-}
-
 // ---- clicks
 
 const SimpleFilledComponent::Chip* SimpleFilledComponent::ChipAt(juce::Point<int> position) const
@@ -217,14 +196,14 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& e)
 {
     RunUserAction("SimpleFilledComponent click", this, [&] {
         // A copy: the click may refresh the chips.
-        if (const Chip* chip = ChipAt(e.getPosition()); chip != nullptr && isEnabled())
+        if (const Chip* chip = ChipAt(e.getPosition()); chip != nullptr && IsChipUsable(*chip))
             OnChipMouseUp(Chip(*chip), e.mods);
     });
 }
 
 void SimpleFilledComponent::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods)
 {
-    ClickChip(chip, mods.isCommandDown());
+    ClickChip(chip, mLook.mColours.mCommandAddsToSelection && mods.isCommandDown());
 }
 
 void SimpleFilledComponent::ClickItem(const std::string& item, bool addToSelection)
@@ -258,8 +237,10 @@ void SimpleFilledComponent::EmitSelection(const Chip& chip)
 {
     const auto now = std::find_if(mChips.begin(), mChips.end(), [&](const Chip& c) { return c.mName == chip.mName; });
     const int state = now != mChips.end() && now->mSelected ? 1 : 0;
-    Emit("SimpleFilledComponent AddOrRemoveNames", mSignals.addOrRemoveNames, chip.mName, state);
-    Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinFilledListNames(GetSelectedNames()));
+    // The placeholder of a new name is no name: adding or removing it means nothing to the owner.
+    if (!chip.mName.empty() && chip.mName != " + ")
+        Emit("SimpleFilledComponent AddOrRemoveNames", mSignals.addOrRemoveNames, chip.mName, state);
+    Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
     Emit("SimpleFilledComponent ElementClicked", mSignals.elementClicked);
     Emit("SimpleFilledComponent ElementClickedString", mSignals.elementClickedString, chip.mName);
 }
@@ -273,7 +254,7 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     if (mLook.mDefaultSelected.empty())
         return;
     RunUserAction("SimpleFilledComponent default-selected", nullptr, [&] { SelectDefault(mLook.mDefaultSelected); });
-    Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinFilledListNames(GetSelectedNames()));
+    Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
 }
 
 void SimpleFilledComponent::SelectDefault(const std::string& name)
@@ -287,10 +268,16 @@ bool SimpleFilledComponent::RegisterSignalImpl(const std::string& name)
 {
     if (RegisterLayoutSignal(name))
         return true;
-    if (name == "SelectedNames" || name == "ElementClickedString")
+    using TextSignal = boost::signals2::signal<void(const std::string&)>*;
+    static const std::map<std::string, TextSignal ListSignals::*> textSignals = {
+        {"SelectedNames", &ListSignals::selectedNames},
+        {"ElementClickedString", &ListSignals::elementClickedString},
+        {"UpdateListenersColor", &ListSignals::updateListenersColor},
+        {"ComponentChanged", &ListSignals::componentChanged},
+    };
+    if (const auto text = textSignals.find(name); text != textSignals.end())
     {
-        (name == "SelectedNames" ? mSignals.selectedNames : mSignals.elementClickedString) =
-            CreateSignal<void(const std::string&)>(name);
+        mSignals.*(text->second) = CreateSignal<void(const std::string&)>(name);
         return true;
     }
     if (name == "AddOrRemoveNames")
@@ -322,7 +309,16 @@ bool SimpleFilledComponent::RegisterSlotImpl(const std::string& name)
         });
     else if (name == "ClearSelection")
         CreateSlot<void()>(name, [this] {
-            RunUserAction("SimpleFilledComponent ClearSelection", this, [&] { ClearSelection(); });
+            RunUserAction("SimpleFilledComponent ClearSelection", this, [&] { ClearSelection({}); });
+        });
+    else if (name == "ClearSelectionAndRefilter")
+        CreateSlot<void()>(name, [this] {
+            RunUserAction("SimpleFilledComponent ClearSelectionAndRefilter", this,
+                          [&] { ClearSelection({.mRefilter = true}); });
+        });
+    else if (name == "SetTextColorActive")
+        CreateSlot<void(const std::string&)>(name, [this](const std::string& text) {
+            RunUserAction("SimpleFilledComponent SetTextColorActive", this, [&] { SetTextColorActive(text); });
         });
     else
         return SmartComponent::RegisterSlotImpl(name);

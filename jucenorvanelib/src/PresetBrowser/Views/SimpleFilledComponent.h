@@ -2,11 +2,13 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/FilledListPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,12 +28,27 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // itself) and reports the change: the handler of SetChangedHandler, the signals "SelectedNames"
 // (the selected names, sorted, joined by ","), "AddOrRemoveNames" (name, 1 on, 0 off),
 // "ElementClicked", "ElementClickedString" (the name) and, after a fill, "IsEmpty".
-// The slots "FillWithNames", "SelectedNames" (both names joined by ","), "ClearSelection".
+// The slots "FillWithNames", "SelectedNames" (both names joined by ","), "ClearSelection",
+// "ClearSelectionAndRefilter" and "SetTextColorActive"; after each fill the signals
+// "UpdateListenersColor" (the title colour, see GetListenersColour) and "ComponentChanged" (the
+// selected names shown, joined by ","), so a title or a button can show that a list has a selection.
 // Items flow in rows sized to their text, or with "elem-by-row" > 0 form a grid of that many
 // columns "padding" apart; "item-h" is their height, and the list takes the height of its rows so
 // that an enclosing scroll area or flex follows it (SimpleFilledComponentLayout.cpp has the rules:
 // "max-rows" pages, titles outside the items, round "element-bounds", separators, an extra last
 // item). A disabled list draws its items dimmed and takes no clicks.
+//
+// Each item is drawn by its state (Colours): off ("item-bg-color", "item-color" before it), on
+// ("item-active-color", "text-color-active", "border-color-active"), under the pointer
+// ("item-hover-color" — without it nothing changes under the pointer — "hover-active-color",
+// "text-color-hover", "border-hover-color") and disabled ("item-bg-disable-color",
+// "item-disable-color", "item-border-disable-color"; dimmed when unset), with a background
+// picture per state ("item-bg-img-on", ...), "item-border-thickness" and
+// "item-rounded-corners-size". A bordered item that is on and has no border colour takes its
+// active text colour, under the pointer at "highlight-alpha". Names longer than
+// "nb-char-before-ellipsize" bytes are shortened around "..." between whole characters. Items
+// whose name no longer matches the other filters are, by "not-matching", drawn as others
+// ("show"), faint and unclickable unless selected ("obscure", the default) or left out ("hide").
 //
 // The list is one stop of the keyboard order: the arrows move a framed focus over the items (no
 // wrap-around; from the list itself Down/Right reach the first, Up/Left the last), Home and End
@@ -76,6 +93,56 @@ public:
         bool mElementResize = false;
         std::optional<juce::Rectangle<int>> mElementBounds;
     };
+    // Transparent white: a colour the description leaves unset.
+    static constexpr juce::uint32 kUnsetColour = 0x00FFFFFF;
+    // Items whose name no longer matches the other filters: drawn as any other ("show"), with
+    // faint text and taking no clicks unless selected ("obscure"), or left out ("hide").
+    enum class NotMatching
+    {
+        Show,
+        Obscure,
+        Hide
+    };
+    // The items' look per state (SimpleFilledComponentLook.cpp). An unset colour leaves the state
+    // looking as the plainer one: hover as off, on + hover as on, disabled as dimmed.
+    struct Colours
+    {
+        // Background pictures per state, resolved by the image manager; a hover picture left out
+        // is the matching plain one.
+        struct Pictures
+        {
+            std::string mOn;
+            std::string mOff;
+            std::string mOnHover;
+            std::string mOffHover;
+            std::string mDisabled;
+        };
+        juce::Colour mHover{kUnsetColour};
+        juce::Colour mHoverActive{kUnsetColour};
+        juce::Colour mTextHover{kUnsetColour};
+        juce::Colour mTextActive{kUnsetColour};
+        juce::Colour mBorderActive{kUnsetColour};
+        juce::Colour mBorderHover{kUnsetColour};
+        juce::Colour mTextDisabled{kUnsetColour};
+        juce::Colour mBackgroundDisabled{kUnsetColour};
+        juce::Colour mBorderDisabled{kUnsetColour};
+        juce::Colour mTitleText{kUnsetColour};
+        juce::Colour mTitleTextSelected{kUnsetColour};
+        int mBorderThickness = 0;
+        float mCornerSize = 4.0f;
+        // Alpha of the border colours made from the active ones, 0 to 1.
+        float mHighlightAlpha = 0.6f;
+        Pictures mPictures;
+        // Per-name item pictures: "<image-path>[hover/]<name>.<image-type>".
+        std::string mImagePath;
+        std::string mImageType = "png";
+        // Bytes of a name shown before it is shortened around "..."; 0 shows every name whole.
+        int mEllipsizeAfter = 0;
+        bool mCommandAddsToSelection = true;
+        // Items are not toggles: a click reports them, none stays on.
+        bool mPreviewPanel = false;
+        NotMatching mNotMatching = NotMatching::Obscure;
+    };
     struct Look
     {
         juce::Colour mText{0xFFCFD8DC};
@@ -89,6 +156,7 @@ public:
         Layout mLayout;
         // The item selected once the editor is built ("default-selected"); none when empty.
         std::string mDefaultSelected;
+        Colours mColours;
     };
     struct Chip
     {
@@ -130,7 +198,7 @@ public:
     static std::unique_ptr<SimpleFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                          DeclarativeUI::SShared& shared);
     // The look's attributes of a node: "text-color", "item-color", "item-active-color", and the
-    // sizes "item-h", "padding", "elem-by-row" (each only when present).
+    // sizes "item-h", "padding", "elem-by-row" (each only when present), then ReadLookColours.
     static Look ReadLook(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     // The layout's attributes of a node into look.mLayout: "max-rows", "bottom-padding",
     // "dynamic-width", "adapt-to-children-width", "separator", "separator-color", "cross",
@@ -138,9 +206,14 @@ public:
     // "title-fontsize-ratio", "title-justification", "is-title-button", "element-resize",
     // "element-bounds". A rectangle other than four integers "x,y,w,h" is no rectangle.
     static void ReadLayoutSettings(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, Look& look);
+    // The state colours, borders, pictures and item behaviour of Colours (each only when present;
+    // "item-bg-color" overrides "item-color"). Throws CException for a limit exceeded.
+    static void ReadLookColours(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared, Look& look);
     // The names of "items", split at "," with empty pieces dropped.
     static std::vector<std::string> ReadItems(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     static std::vector<std::string> SplitNames(const std::string& text);
+    // The names joined by "," (as the signals carry them).
+    static std::string JoinNames(const std::vector<std::string>& names);
 
     // ---- the list's own items (an unbound list)
     // The names shown, in order; a name kept selected stays selected.
@@ -148,8 +221,42 @@ public:
     const std::vector<std::string>& GetItemNames() const { return mItems; }
     // Sorted, each once.
     std::vector<std::string> GetSelectedNames() const;
-    void SetSelectedNames(const std::vector<std::string>& names);
-    void ClearSelection();
+    struct SelectOptions
+    {
+        // "SelectedNames" after each item is set (once per item, the last with the whole selection).
+        bool mEmitEachItem = false;
+    };
+    void SetSelectedNames(const std::vector<std::string>& names, SelectOptions options);
+    void SetSelectedNames(const std::vector<std::string>& names) { SetSelectedNames(names, SelectOptions{}); }
+    struct ClearOptions
+    {
+        // A bound list runs the browser's query again at once.
+        bool mRefilter = false;
+    };
+    // A bound list clears its filter's selection.
+    virtual void ClearSelection(ClearOptions options);
+    // The names of the items shown, each once.
+    std::set<std::string> GetVisibleNames() const;
+
+    // ---- colours handed to other widgets (SimpleFilledComponentLook.cpp)
+    // Hexadecimal ARGB as std::stoul reads it ("0x" and leading blanks allowed); unreadable text is
+    // the unset colour. Becomes the active text and selected title colour, then EmitListenersColor.
+    void SetTextColorActive(const std::string& text);
+    // The title colour for the selection as it stands: "title-text-color" when nothing is selected,
+    // "title-text-selected-color" (else the active text colour) when something is; an unset
+    // colour falls back on the list's text colour, so a listener's text never turns invisible.
+    juce::Colour GetListenersColour() const;
+    // "UpdateListenersColor" with GetListenersColour as 8 upper-case hexadecimal digits, alpha first.
+    void EmitListenersColor();
+    struct PictureQuery
+    {
+        bool mHover = false;
+        // A name without a picture takes "default"'s.
+        bool mUseDefault = true;
+    };
+    // The per-name picture of an item inside "image-path"; empty when there is none. Found paths
+    // are kept; a name that would leave the folder has no picture of its own.
+    std::string GetItemImagePath(const std::string& name, PictureQuery query);
 
     // Reads the items and the selection again and lays the chips out.
     void Refresh();
@@ -166,6 +273,15 @@ public:
     const Look& GetLook() const { return mLook; }
     void PaintBackground(juce::Graphics& g) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    // The item under the pointer is drawn in its hover state (when the look has one).
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    // Null while the pointer is over no item or the look has no hover state.
+    const Chip* GetHoveredChip() const;
+    // Whether a click (or Return) reaches the item: a disabled list's and obscured items take none.
+    bool IsChipUsable(const Chip& chip) const;
+    // The name as drawn: shortened past "nb-char-before-ellipsize", never inside a character.
+    std::string DisplayedName(const Chip& chip) const;
     void resized() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
@@ -224,9 +340,18 @@ protected:
     virtual void SelectDefault(const std::string& name);
     std::vector<Chip>& GetMutableChips() { return mChips; }
     void NotifyChanged();
+    // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
+    void EmitNameAdded(const std::string& name);
     // The chip's background, name and cross: the plain chip, which the picture kinds fall back to.
     void PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> textArea) const;
-    float ChipAlpha(const Chip& chip) const { return chip.mMatching && isEnabled() ? 1.0f : kDimmedAlpha; }
+    // The chip's background, state picture and border as its state asks; the picture kinds draw
+    // their pictures over it.
+    void PaintChipFrame(juce::Graphics& g, const Chip& chip) const;
+    // The colour of the chip's name in its state.
+    juce::Colour ChipTextColourOf(const Chip& chip) const;
+    float ChipAlpha(const Chip& chip) const { return IsChipUsable(chip) ? 1.0f : kDimmedAlpha; }
+    // A bound list whose filter is switched off shows only what is selected.
+    virtual bool ShowsOnlySelected() const { return false; }
     // The frame of the focused item while the list has the keyboard's focus; the paints end with it.
     void PaintKeyboardFocus(juce::Graphics& g) const;
 
@@ -275,6 +400,26 @@ private:
     void ActivateFocusedChip();
     void DescribeFocusedChip();
     void EmitSelection(const Chip& chip);
+    // ---- look (SimpleFilledComponentLook.cpp)
+    struct FilledListLookReader;
+    static void ReadItemPictures(const FilledListLookReader& read, Colours& c);
+    // Leaves out the items "not-matching"="hide" and the selected-only state hide.
+    void DropHiddenChips();
+    // After a fill: the title colour and "ComponentChanged" (the selected names that show).
+    void EmitAfterFill();
+    bool HasHoverLook() const;
+    bool IsChipHovered(const Chip& chip) const;
+    struct ChipState
+    {
+        // Takes clicks; drawn in the disabled colours otherwise.
+        bool mUsable = true;
+        bool mHovered = false;
+    };
+    ChipState StateOf(const Chip& chip) const;
+    juce::Colour ChipBackground(const Chip& chip, ChipState state) const;
+    juce::Colour ChipTextColour(const Chip& chip, ChipState state) const;
+    juce::Colour ChipBorderColour(const Chip& chip, ChipState state) const;
+    void PaintChipPicture(juce::Graphics& g, const Chip& chip, ChipState state) const;
 
     struct ListSignals
     {
@@ -283,6 +428,8 @@ private:
         boost::signals2::signal<void()>* elementClicked = nullptr;
         boost::signals2::signal<void(const std::string&)>* elementClickedString = nullptr;
         boost::signals2::signal<void(int)>* isEmpty = nullptr;
+        boost::signals2::signal<void(const std::string&)>* updateListenersColor = nullptr;
+        boost::signals2::signal<void(const std::string&)>* componentChanged = nullptr;
     };
 
     std::optional<std::size_t> mFocusedChip;
@@ -301,6 +448,11 @@ private:
     std::function<void()> mChanged;
     std::string mItemHint = kNavigationHint;
     ListSignals mSignals;
+    // Where the pointer is over the list; none once it left.
+    std::optional<juce::Point<int>> mPointer;
+    // Drawn from const paints: filled as pictures are first drawn.
+    mutable FilledListPictures mStatePictures;
+    std::map<std::string, std::string> mItemPicturePaths;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -73,7 +73,7 @@ void SimpleFilledComponent::ShowChipInView(std::size_t index)
 
 void SimpleFilledComponent::ActivateFocusedChip()
 {
-    if (!mFocusedChip || *mFocusedChip >= mChips.size())
+    if (!mFocusedChip || *mFocusedChip >= mChips.size() || !IsChipUsable(mChips[*mFocusedChip]))
         return;
     // A copy: the click refreshes the chips.
     OnChipMouseUp(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());
@@ -92,7 +92,7 @@ void SimpleFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
     if (!mFocusedChip || *mFocusedChip >= mChips.size() || !hasKeyboardFocus(false))
         return;
     g.setColour(juce::Colour(kFocusFrameColour));
-    g.drawRoundedRectangle(mChips[*mFocusedChip].mBounds.toFloat().reduced(1.0f), 4.0f, 2.0f);
+    g.drawRoundedRectangle(mChips[*mFocusedChip].mBounds.toFloat().reduced(1.0f), mLook.mColours.mCornerSize, 2.0f);
 }
 
 void SimpleFilledComponent::focusGained(FocusChangeType cause)

@@ -149,7 +149,7 @@ void SimpleFilledComponent::RelayoutItems()
 int SimpleFilledComponent::TextWidth(const Chip& chip) const
 {
     const juce::Font font(mLook.mFontSize);
-    return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(chip.mName.c_str()))));
+    return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(DisplayedName(chip).c_str()))));
 }
 
 int SimpleFilledComponent::ChipWidth(const Chip& chip) const

@@ -79,6 +79,21 @@ void SmartFilledComponent::SelectDefault(const std::string& name)
     NotifyChanged();
 }
 
+void SmartFilledComponent::ClearSelection(ClearOptions options)
+{
+    SmartFilledController* filter = IsBound() ? FilterNamed(mFilter) : nullptr;
+    if (filter == nullptr)
+        return SimpleFilledComponent::ClearSelection(options);
+    filter->ClearSelection(options.mRefilter);
+    Refresh();
+}
+
+bool SmartFilledComponent::ShowsOnlySelected() const
+{
+    const SmartFilledController* filter = IsBound() ? FilterNamed(mFilter) : nullptr;
+    return filter != nullptr && !filter->IsEnabled();
+}
+
 SmartFilledController* SmartFilledComponent::FilterNamed(const std::string& filter) const
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);

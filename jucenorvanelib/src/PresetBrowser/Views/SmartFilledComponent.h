@@ -37,6 +37,8 @@ public:
     // The filters a panel may show, in the order the active filters list them.
     static const std::vector<std::string>& FilterNames();
     bool IsBound() const { return !mFilter.empty(); }
+    // Bound: the filter's selection is cleared (with refilter the browser's query runs again).
+    void ClearSelection(ClearOptions options) override;
 
 protected:
     // The panel's own filter's items here.
@@ -49,6 +51,8 @@ protected:
     void RemoveFromFilter(const Chip& chip);
     // The filter's selection becomes the named item, the browser told.
     void SelectDefault(const std::string& name) override;
+    // The filter is switched off: only what it has selected shows.
+    bool ShowsOnlySelected() const override;
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     const std::string& GetFilter() const { return mFilter; }
 

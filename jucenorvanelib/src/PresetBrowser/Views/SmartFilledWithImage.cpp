@@ -85,8 +85,7 @@ void SmartFilledWithImage::PaintChip(juce::Graphics& g, const Chip& chip)
     }
     const Look& look = GetLook();
     const float alpha = ChipAlpha(chip);
-    g.setColour((chip.mSelected ? look.mActiveChip : look.mChip).withMultipliedAlpha(alpha));
-    g.fillRoundedRectangle(chip.mBounds.toFloat(), 4.0f);
+    PaintChipFrame(g, chip);
     const juce::Rectangle<int> square = PictureBounds(chip);
     {
         // A picture that is not square fills the square and is cut at its edges.
@@ -102,7 +101,7 @@ void SmartFilledWithImage::PaintChip(juce::Graphics& g, const Chip& chip)
         g.setColour(juce::Colours::black.withAlpha(0.55f * alpha));
         g.fillRect(caption);
     }
-    g.setColour(look.mText.withMultipliedAlpha(alpha));
+    g.setColour(ChipTextColourOf(chip));
     g.setFont(look.mFontSize);
     g.drawFittedText(juce::String::fromUTF8(chip.mName.c_str()), caption.reduced(2, 0), juce::Justification::centred,
                      1);

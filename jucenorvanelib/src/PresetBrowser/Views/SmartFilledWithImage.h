@@ -14,7 +14,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // the bank images folder (the installation's, or "image-path"), for other filters and unbound
 // lists the file "<image-path>/<name>.<image-type>" ("png" by default). An item without a
 // readable picture shows its name alone, as a plain item does. Items are "item-w" wide (their
-// height by default) and "item-h" high; the picture is a square "padding" inside the item's edges.
+// height by default) and "item-h" high; the picture is a square "padding" inside the item's edges,
+// on the item's ground and border in their state's colours, as a plain item's.
 //
 // Thread: the message thread only.
 class SmartFilledWithImage : public SmartFilledComponent
