@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,40 @@ TEST_F(BrowserPageSlots, TheListScrollsToTheCurrentPreset)
     container->SetViewY(0);
     mBrowser->ExitBrowsing(false);
     EXPECT_EQ(container->GetViewArea().getY(), 0);
+}
+
+// A view bound to a filter before the page is built (a hardware screen's list, say) is laid out
+// once the page exists: shown while its filter holds a choice, with only the chosen items while the
+// filter's panel is closed.
+class LayoutRecordingView : public Norvane::JuceNorvaneLib::IFilterView
+{
+public:
+    explicit LayoutRecordingView(Norvane::JuceNorvaneLib::SmartFilledController& filter) : mFilter(filter)
+    {
+        mFilter.AddView(this);
+    }
+    ~LayoutRecordingView() override { mFilter.DetachViews(); }
+    std::string GetViewName() const override { return "Recorded Types"; }
+    void FillItems(const std::vector<std::string>&) override {}
+    void HighlightItem(int, float) override {}
+    void SetShown(bool shown) override { mShown = shown; }
+    void SetShowOnlySelected(bool onlySelected) override { mOnlySelected = onlySelected; }
+    void RefreshLayout() override { ++mLayouts; }
+
+    Norvane::JuceNorvaneLib::SmartFilledController& mFilter;
+    std::optional<bool> mShown;
+    std::optional<bool> mOnlySelected;
+    int mLayouts = 0;
+};
+
+TEST_F(BrowserPageSlots, ThePageLaysOutTheFilterViewsBoundBeforeIt)
+{
+    LayoutRecordingView types(mBrowser->GetTypesFilter());
+    mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
+    Build();
+    EXPECT_GE(types.mLayouts, 1);
+    EXPECT_EQ(types.mShown, true);
+    EXPECT_EQ(types.mOnlySelected, !mBrowser->GetTypesFilter().IsExpanded());
 }
 
 } // namespace

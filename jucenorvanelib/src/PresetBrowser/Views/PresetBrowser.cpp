@@ -134,6 +134,9 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     // browsing sets it back to 0); not an edit of the sound, so no undo step.
     if (mPresetManager != nullptr)
         mPresetManager->SetBrowseStateParam(1.0);
+    // Views bound to the filters before the page existed are laid out for the panels they sit in.
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->RelayoutFilterViews();
     ShowResults();
 }
 
