@@ -108,6 +108,16 @@ void BM_NextPresetToSound(benchmark::State& state)
     TestSupport::HostBlock block(kStepBlock);
     const Steinberg::Vst::ParamID key = *controller.FindParamId(0, "KeyboardNote61");
     const Steinberg::Vst::ParamID cutoff = *controller.FindParamId(0, "FREQ_FILTRE1");
+    const auto finishLoad = [&] {
+        for (const auto until = StepClock::now() + std::chrono::seconds(10);
+             TestSupport::OnMessageThread([&] { return manager.IsLoadingPreset(); }) && StepClock::now() < until;)
+            ProcessStepBlock(controller, block);
+    };
+    // The first step from no listed preset may land on the one whose values the instrument holds
+    // already (the last written): taken before measuring, so that every measured step changes the
+    // sound.
+    TestSupport::OnMessageThread([&] { browser->LoadNextPreset(true); });
+    finishLoad();
     double stepMicros = 0.0, toSoundMicros = 0.0, blocks = 0.0, unchanged = 0.0;
     for (auto _ : state)
     {
@@ -135,9 +145,7 @@ void BM_NextPresetToSound(benchmark::State& state)
         blocks += n;
         unchanged += n > 4000 ? 1.0 : 0.0;
         // The loader done before the next step.
-        for (const auto until = StepClock::now() + std::chrono::seconds(10);
-             TestSupport::OnMessageThread([&] { return manager.IsLoadingPreset(); }) && StepClock::now() < until;)
-            ProcessStepBlock(controller, block);
+        finishLoad();
     }
     state.counters["step (us)"] = benchmark::Counter(stepMicros, benchmark::Counter::kAvgIterations);
     state.counters["to sound (ms)"] = benchmark::Counter(toSoundMicros / 1000.0, benchmark::Counter::kAvgIterations);
