@@ -740,21 +740,40 @@ SETS_SCROLLBAR_W = 8
 SETS_LABEL_H = 18
 
 
-def vertical_scroll_line(indent, title, attached, area, extra=()):
-    """The opening of a vertical scroll area over one child (attached): what grows with the user's
-    data scrolls inside the room the page gives it instead of covering its neighbours."""
+def scroll_area_line(indent, title, attached, area, bar="vertical", bar_w=SETS_SCROLLBAR_W, extra=()):
+    """The opening of a scroll area over one child (attached): what grows with the user's data
+    scrolls inside the room the page gives it instead of covering its neighbours. Its bar shows
+    only while the child is larger than the area, unless extra says otherwise."""
     x, y, w, h = area
     return indent + "<zoomablecomponent%s>" % attributes(
         [("title", title), ("attached_comp", attached), ("x", x), ("y", y), ("w", w), ("h", h), ("zooming", 0),
-         ("scroll-x-on-drag", 0), ("show-scrollbar", "vertical"), ("scrollbar-width", SETS_SCROLLBAR_W),
-         ("v-scrollbar-autohide", 0)] + list(extra))
+         ("scroll-x-on-drag", 0), ("show-scrollbar", bar), ("scrollbar-width", bar_w)] + list(extra))
 
 
-def scrolled_lines(indent, area, child):
-    """child (a function of its indent and its own width, returning its lines) in a vertical scroll
-    area at area, titled after the child's title with " Scroll"; the child keeps room for the bar."""
+def scrolled_lines(indent, area, child, extra=()):
+    """child (a function of its indent and its own width, returning its title and lines) in a
+    vertical scroll area at area, titled after the child with " Scroll"; the child keeps room for
+    the bar."""
     title, lines = child(indent + "\t", area[2] - SETS_SCROLLBAR_W - 4)
-    return [vertical_scroll_line(indent, title + " Scroll", title, area)] + lines + [indent + "</zoomablecomponent>"]
+    return [scroll_area_line(indent, title + " Scroll", title, area, extra=extra)] + lines + [
+        indent + "</zoomablecomponent>"]
+
+
+# The active filters' chips: one row as wide as its chips, scrolled sideways over a thin bar when
+# it is wider than the header's room.
+CHIPS_H = 24
+CHIPS_BAR_H = 6
+
+
+def active_filters_lines(indent):
+    x, w = 960, WIDTH - 972
+    return [scroll_area_line(indent, "Active Filters Scroll", "Active Filters", (x, 12, w, CHIPS_H + CHIPS_BAR_H),
+                             "horizontal", CHIPS_BAR_H),
+            indent + "\t<activefilterscomponent%s/>" % attributes(
+                [("title", "Active Filters"), ("x", 0), ("y", 0), ("w", w), ("h", CHIPS_H),
+                 ("adapt-to-children-width", 1), ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR),
+                 ("item-active-color", BUTTON_ON_COLOUR), ("cross", 1)]),
+            indent + "</zoomablecomponent>"]
 
 
 def characteristic_sets_lines(indent, label_title, list_title, column_title, area):
@@ -765,7 +784,8 @@ def characteristic_sets_lines(indent, label_title, list_title, column_title, are
     inner = indent + "\t"
     deeper = inner + "\t"
     content_w = w - SETS_SCROLLBAR_W - 4
-    lines = [vertical_scroll_line(indent, column_title + " Scroll", column_title, area, [("bg-color", PANEL_COLOUR)]),
+    lines = [scroll_area_line(indent, column_title + " Scroll", column_title, area,
+                              extra=[("v-scrollbar-autohide", 0), ("bg-color", PANEL_COLOUR)]),
              inner + "<flex-vertical%s>" % attributes([("title", column_title), ("x", 0), ("y", 0), ("w", content_w),
                                                        ("h", h), ("adapt-to-children-length", 1),
                                                        ("align-items", "flex-start")])]
@@ -878,7 +898,8 @@ def tags_playlists_panel_lines(indent, height):
     # As tall as its rows: many playlists scroll in the column's room.
     lines += scrolled_lines(indent, (x, playlists_y + 24, half, rows_h), lambda inner, list_w: ("Playlist Titles", [
         inner + "<playlistsmenu%s/>" % attributes([("title", "Playlist Titles"), ("x", 0), ("y", 0), ("w", list_w),
-                                                   ("h", rows_h), ("editor", "Playlist Editor")] + look)]))
+                                                   ("h", rows_h), ("editor", "Playlist Editor")] + look)]),
+                              [("bg-color", PANEL_COLOUR)])
     lines.append(indent + "<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", x + half + 6),
                                                                 ("y", playlists_y + 24), ("w", half), ("h", rows_h)]
                                                                + look))
@@ -911,12 +932,7 @@ def browser_page_lines(indent):
                                                 ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
     ] + view_button_lines(deeper) + [
-    ] + scrolled_lines(deeper, (960, 12, WIDTH - 972, 24), lambda chips_indent, chips_w: ("Active Filters", [
-            # Many filters wrap into rows that scroll one under the other in the header's row.
-            chips_indent + "<activefilterscomponent%s/>" % attributes(
-                [("title", "Active Filters"), ("x", 0), ("y", 0), ("w", chips_w), ("h", 24),
-                 ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR),
-                 ("cross", 1)])])) + filter_panel_lines(deeper) + [
+    ] + active_filters_lines(deeper) + filter_panel_lines(deeper) + [
     ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
     ] + result_header_lines(deeper, WIDTH - 36 - DETAILS_W, list_look) + [
             deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),

@@ -198,7 +198,12 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
     ASSERT_NE(editor.page, nullptr);
 
     OnMessageThread([&] {
+        // The page with the factory bank, as a musician first sees it: its lists, then its tiles.
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        std::vector<juce::Image> shots{UiTest::RenderSnapshot(*editor.page)};
         ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        shots.push_back(UiTest::RenderSnapshot(*editor.page));
+        WriteGallery(shots, "gallery-tarsel3-browser.png");
         EXPECT_TRUE(editor.builder->FindComponent(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
         Strings banks;
         for (const auto& chip : editor.tiles->GetChips())
@@ -987,11 +992,12 @@ protected:
     static const Strings kOuterWidgets;
 };
 
-// What stays on the page whichever view shows: the views' buttons, the active filters, the details
-// and the tags and playlists column (the sound banks view hides the search bar).
+// What stays on the page whichever view shows: the views' buttons, the details and the tags and
+// playlists column (the sound banks view hides the search bar; the active filters show while any
+// filter is chosen).
 const Strings BrowserPageLargestDataTest::kOuterWidgets = {
     "PRL Count", "Home Page Button", "All Sounds Button", "Liked Sounds Button",
-    "Browser Sound Banks Button", "User Filter Button", "Active Filters", "PresetViewer", "Tags List",
+    "Browser Sound Banks Button", "User Filter Button", "PresetViewer", "Tags List",
     "New Playlist Button", "Playlist Titles", "Playlist Editor"};
 
 TEST_F(BrowserPageLargestDataTest, EveryViewKeepsItsPanelsApartAndEveryLastItemCanBeChosen)
@@ -1038,7 +1044,7 @@ TEST_F(BrowserPageLargestDataTest, EveryViewKeepsItsPanelsApartAndEveryLastItemC
         ASSERT_EQ(chips.GetChips().size(), static_cast<std::size_t>(kActiveFilters));
         std::vector<juce::Image> top{UiTest::RenderSnapshot(*editor.page)};
         Strings allSounds = kOuterWidgets;
-        allSounds.insert(allSounds.end(), {"searchbar", "Label_Filter_Banks", "Banks Filter", "Label_Filter_Types", "Types Filter",
+        allSounds.insert(allSounds.end(), {"searchbar", "Active Filters", "Label_Filter_Banks", "Banks Filter", "Label_Filter_Types", "Types Filter",
                                            "PRL Header", "PRL Body"});
         ExpectApart(editor, allSounds);
         const std::string chip = ChooseLast(chips, AreaOf(editor, "Active Filters Scroll", chips));
