@@ -930,7 +930,7 @@ protected:
             throw std::runtime_error("no " + name);
         return *found;
     }
-    // The part of c the page shows, in the page's coordinates: its bounds cut by every parent up to
+    // What the page shows of c, in the page's coordinates: its bounds cut by every parent up to
     // the page; empty when c or a parent is hidden.
     static juce::Rectangle<int> ShownArea(const juce::Component& page, const juce::Component& c)
     {
