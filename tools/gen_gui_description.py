@@ -616,11 +616,18 @@ def filter_panel_lines(indent):
     y = 48
     for title, kind in FILTER_PANELS:
         lines += label_lines("Label_Filter_" + title, title, 12, y, 80, 24, indent, LABEL_COLOUR, 13, "l")
-        tag, kind_attributes = ("smartfilledtypes", [("item-h", FILTER_ITEM_H)]) if kind == "types" \
-            else ("smartfilledcomponent", [("filter", kind)])
-        lines.append(indent + "<%s%s/>" % (tag, attributes(
-            [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H)]
-            + kind_attributes + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)))
+        area = (96, y, WIDTH - 108, FILTER_PANEL_H)
+        if kind == "types":
+            # The types fit one row; the open type's subtypes scroll in their own area under them.
+            lines.append(indent + "<smartfilledtypes%s/>" % attributes(
+                [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H),
+                 ("item-h", FILTER_ITEM_H)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK))
+        else:
+            # A list as tall as its rows: the user's many banks scroll in the panel's room.
+            lines += scrolled_lines(indent, area, lambda inner, w, title=title, kind=kind: (title + " Filter", [
+                inner + "<smartfilledcomponent%s/>" % attributes(
+                    [("title", title + " Filter"), ("x", 0), ("y", 0), ("w", w), ("h", FILTER_PANEL_H),
+                     ("filter", kind)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)]))
         y += FILTER_PANEL_H + 6
     return lines
 
@@ -665,10 +672,12 @@ def sound_banks_panel_lines(indent, height):
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Browser Sound Banks Panel"), ("x", 12), ("y", 48),
                                                          ("w", w), ("h", h), ("bg-color", BACKGROUND)])]
     lines += label_lines("Label_Sound_Banks", "Sound Banks", 0, 0, 300, 24, inner, TITLE_COLOUR, 16, "l")
-    lines.append(inner + "<smartfilledbankimage%s/>" % attributes(
-        [("title", "Browser Sound Banks Filter"), ("x", 0), ("y", 34), ("w", w), ("h", h - 34),
-         ("filter", "soundbanks"), ("tile-size", BANK_TILE), ("text-color", TITLE_COLOUR),
-         ("item-active-color", BUTTON_ON_COLOUR)]))
+    # The tiles take the height of their rows: beyond a screenful of banks they scroll.
+    lines += scrolled_lines(inner, (0, 34, w, h - 34), lambda deeper, tiles_w: ("Browser Sound Banks Filter", [
+        deeper + "<smartfilledbankimage%s/>" % attributes(
+            [("title", "Browser Sound Banks Filter"), ("x", 0), ("y", 0), ("w", tiles_w), ("h", h - 34),
+             ("filter", "soundbanks"), ("tile-size", BANK_TILE), ("text-color", TITLE_COLOUR),
+             ("item-active-color", BUTTON_ON_COLOUR)])]))
     lines.append(indent + "</smartcomponent>")
     return lines
 
@@ -691,9 +700,10 @@ def home_panel_lines(indent, height):
     panel_h = (h - 34) // len(HOME_PANELS) - 34
     for title, kind in HOME_PANELS:
         lines += label_lines("Label_Home_" + title, title, 0, y, 300, 22, inner, LABEL_COLOUR, 13, "l")
-        lines.append(inner + "<smartfilledcomponent%s/>" % attributes(
-            [("title", "Home " + title + " Filter"), ("x", 0), ("y", y + 26), ("w", w), ("h", panel_h),
-             ("filter", kind)] + FILTER_ITEM_LOOK))
+        lines += scrolled_lines(inner, (0, y + 26, w, panel_h), lambda deeper, list_w, title=title, kind=kind: (
+            "Home " + title + " Filter", [deeper + "<smartfilledcomponent%s/>" % attributes(
+                [("title", "Home " + title + " Filter"), ("x", 0), ("y", 0), ("w", list_w), ("h", panel_h),
+                 ("filter", kind)] + FILTER_ITEM_LOOK)]))
         y += panel_h + 34
     lines.append(indent + "</smartcomponent>")
     return lines
@@ -730,6 +740,42 @@ SETS_SCROLLBAR_W = 8
 SETS_LABEL_H = 18
 
 
+def scroll_area_line(indent, title, attached, area, bar="vertical", bar_w=SETS_SCROLLBAR_W, extra=()):
+    """The opening of a scroll area over one child (attached): what grows with the user's data
+    scrolls inside the room the page gives it instead of covering its neighbours. Its bar shows
+    only while the child is larger than the area, unless extra says otherwise."""
+    x, y, w, h = area
+    return indent + "<zoomablecomponent%s>" % attributes(
+        [("title", title), ("attached_comp", attached), ("x", x), ("y", y), ("w", w), ("h", h), ("zooming", 0),
+         ("scroll-x-on-drag", 0), ("show-scrollbar", bar), ("scrollbar-width", bar_w)] + list(extra))
+
+
+def scrolled_lines(indent, area, child, extra=()):
+    """child (a function of its indent and its own width, returning its title and lines) in a
+    vertical scroll area at area, titled after the child with " Scroll"; the child keeps room for
+    the bar."""
+    title, lines = child(indent + "\t", area[2] - SETS_SCROLLBAR_W - 4)
+    return [scroll_area_line(indent, title + " Scroll", title, area, extra=extra)] + lines + [
+        indent + "</zoomablecomponent>"]
+
+
+# The active filters' chips: one row as wide as its chips, scrolled sideways over a thin bar when
+# it is wider than the header's room.
+CHIPS_H = 24
+CHIPS_BAR_H = 6
+
+
+def active_filters_lines(indent):
+    x, w = 960, WIDTH - 972
+    return [scroll_area_line(indent, "Active Filters Scroll", "Active Filters", (x, 12, w, CHIPS_H + CHIPS_BAR_H),
+                             "horizontal", CHIPS_BAR_H),
+            indent + "\t<activefilterscomponent%s/>" % attributes(
+                [("title", "Active Filters"), ("x", 0), ("y", 0), ("w", w), ("h", CHIPS_H),
+                 ("adapt-to-children-width", 1), ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR),
+                 ("item-active-color", BUTTON_ON_COLOUR), ("cross", 1)]),
+            indent + "</zoomablecomponent>"]
+
+
 def characteristic_sets_lines(indent, label_title, list_title, column_title, area):
     """The characteristic sets one under the other, each under its label, in a vertical scroll area:
     every list is as tall as its names (a new one typed into its " + " included) and the column
@@ -738,10 +784,8 @@ def characteristic_sets_lines(indent, label_title, list_title, column_title, are
     inner = indent + "\t"
     deeper = inner + "\t"
     content_w = w - SETS_SCROLLBAR_W - 4
-    lines = [indent + "<zoomablecomponent%s>" % attributes(
-                 [("title", column_title + " Scroll"), ("attached_comp", column_title), ("x", x), ("y", y), ("w", w),
-                  ("h", h), ("zooming", 0), ("scroll-x-on-drag", 0), ("show-scrollbar", "vertical"),
-                  ("scrollbar-width", SETS_SCROLLBAR_W), ("v-scrollbar-autohide", 0), ("bg-color", PANEL_COLOUR)]),
+    lines = [scroll_area_line(indent, column_title + " Scroll", column_title, area,
+                              extra=[("v-scrollbar-autohide", 0), ("bg-color", PANEL_COLOUR)]),
              inner + "<flex-vertical%s>" % attributes([("title", column_title), ("x", 0), ("y", 0), ("w", content_w),
                                                        ("h", h), ("adapt-to-children-length", 1),
                                                        ("align-items", "flex-start")])]
@@ -851,9 +895,11 @@ def tags_playlists_panel_lines(indent, height):
         [("title", NEW_PLAYLIST_BUTTON), ("x", x + half - NEW_PLAYLIST_W), ("y", playlists_y - 1),
          ("w", NEW_PLAYLIST_W), ("h", 22), ("text", "+ New Playlist"), ("bg-color", BUTTON_COLOUR),
          ("text-color", VALUE_COLOUR), ("text-color-hover", ACCENT), ("text-fontsize", 12), ("monostable", 1)]))
-    lines.append(indent + "<playlistsmenu%s/>" % attributes([("title", "Playlist Titles"), ("x", x), ("y", playlists_y + 24),
-                                                            ("w", half), ("h", rows_h),
-                                                            ("editor", "Playlist Editor")] + look))
+    # As tall as its rows: many playlists scroll in the column's room.
+    lines += scrolled_lines(indent, (x, playlists_y + 24, half, rows_h), lambda inner, list_w: ("Playlist Titles", [
+        inner + "<playlistsmenu%s/>" % attributes([("title", "Playlist Titles"), ("x", 0), ("y", 0), ("w", list_w),
+                                                   ("h", rows_h), ("editor", "Playlist Editor")] + look)]),
+                              [("bg-color", PANEL_COLOUR)])
     lines.append(indent + "<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", x + half + 6),
                                                                 ("y", playlists_y + 24), ("w", half), ("h", rows_h)]
                                                                + look))
@@ -886,11 +932,7 @@ def browser_page_lines(indent):
                                                 ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
     ] + view_button_lines(deeper) + [
-            deeper + "<activefilterscomponent%s/>" % attributes(
-                [("title", "Active Filters"), ("x", 960), ("y", 12), ("w", WIDTH - 972), ("h", 24),
-                 ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR),
-                 ("cross", 1)]),
-    ] + filter_panel_lines(deeper) + [
+    ] + active_filters_lines(deeper) + filter_panel_lines(deeper) + [
     ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
     ] + result_header_lines(deeper, WIDTH - 36 - DETAILS_W, list_look) + [
             deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),

@@ -32,6 +32,7 @@
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "ResultListTestSupport.h"
 #include "UiTestHarness.h"
 #include "VST3/HardwareBrowserAdaptor.h"
@@ -45,6 +46,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -196,7 +198,12 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
     ASSERT_NE(editor.page, nullptr);
 
     OnMessageThread([&] {
+        // The page with the factory bank, as a musician first sees it: its lists, then its tiles.
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        std::vector<juce::Image> shots{UiTest::RenderSnapshot(*editor.page)};
         ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        shots.push_back(UiTest::RenderSnapshot(*editor.page));
+        WriteGallery(shots, "gallery-tarsel3-browser.png");
         EXPECT_TRUE(editor.builder->FindComponent(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
         Strings banks;
         for (const auto& chip : editor.tiles->GetChips())
@@ -874,3 +881,229 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogSaveTheArtis
 }
 
 } // namespace
+
+// A musician's largest data: 60 banks (names up to 32 characters), a type open on 15 subtypes, 25
+// styles in use, 20 active filters and 30 playlists. Every list that grows with it stays inside
+// the room the page gives it, and its last item can be brought into view and chosen.
+class BrowserPageLargestDataTest : public BrowserPagesOnInstrumentTest
+{
+protected:
+    static constexpr int kBanks = 60;
+    static constexpr int kSubtypes = 15;
+    static constexpr int kStyles = 25;
+    static constexpr int kActiveFilters = 20;
+    static constexpr int kPlaylists = 30;
+
+    static std::string NumberedName(const char* stem, int n)
+    {
+        return stem + std::string(n < 10 ? " 0" : " ") + std::to_string(n);
+    }
+    // Every other bank has a name of the longest kind: 32 characters.
+    static std::string BankName(int n)
+    {
+        const std::string name = NumberedName("Bank", n);
+        return n % 2 == 0 ? name : (name + " Late Night Modular Drone").substr(0, 32);
+    }
+    // One preset in every bank; the first ones are basses of as many subtypes, and the styles go
+    // round.
+    static std::vector<UserPreset> LargestPresets()
+    {
+        std::vector<UserPreset> presets;
+        for (int n = 0; n < kBanks; ++n)
+        {
+            UserPreset preset{NumberedName("Sound", n), "Pad", "", BankName(n)};
+            if (n < kSubtypes)
+            {
+                preset.mType = "Bass";
+                preset.mSubtype = NumberedName("Subtype", n) + " Growl";
+            }
+            preset.mCharacteristics["Styles"] = {NumberedName("Style", n % kStyles)};
+            presets.push_back(std::move(preset));
+        }
+        return presets;
+    }
+    template <class T>
+    static T& Find(Editor& editor, const std::string& name)
+    {
+        auto* found = dynamic_cast<T*>(editor.builder->FindComponent(name));
+        if (found == nullptr)
+            throw std::runtime_error("no " + name);
+        return *found;
+    }
+    // What the page shows of c, in the page's coordinates: its bounds cut by every parent up to
+    // the page; empty when c or a parent is hidden.
+    static juce::Rectangle<int> ShownArea(const juce::Component& page, const juce::Component& c)
+    {
+        juce::Rectangle<int> area = c.getLocalBounds();
+        for (const juce::Component* at = &c; at != &page; at = at->getParentComponent())
+        {
+            const juce::Component* parent = at->getParentComponent();
+            if (parent == nullptr || !at->isVisible())
+                return {};
+            area = parent->getLocalArea(at, area).getIntersection(parent->getLocalBounds());
+        }
+        return area;
+    }
+    // No two of the named widgets the page shows overlap; each of them shows.
+    static void ExpectApart(Editor& editor, const Strings& names)
+    {
+        std::vector<juce::Rectangle<int>> areas;
+        for (const std::string& name : names)
+        {
+            JNL::DeclarativeUI::SmartComponent* widget = editor.builder->FindComponent(name);
+            ASSERT_NE(widget, nullptr) << name;
+            areas.push_back(ShownArea(*editor.page, *widget));
+            EXPECT_FALSE(areas.back().isEmpty()) << name << " does not show";
+        }
+        for (std::size_t a = 0; a < names.size(); ++a)
+            for (std::size_t b = a + 1; b < names.size(); ++b)
+                EXPECT_FALSE(areas[a].intersects(areas[b]))
+                    << names[a] << " " << areas[a].toString() << " covers " << names[b] << " " << areas[b].toString();
+    }
+    // The scroll area the list shows through; without one, the list's parent (what the list showed
+    // through before the page scrolled its lists).
+    static const juce::Component& AreaOf(Editor& editor, const std::string& name, const juce::Component& list)
+    {
+        if (const auto* area = dynamic_cast<JNL::Widgets::ZoomableComponent*>(editor.builder->FindComponent(name)))
+            return *area;
+        ADD_FAILURE() << "no scroll area " << name;
+        return *list.getParentComponent();
+    }
+    // The keyboard goes to the list's last item; it then shows whole inside the list's scroll
+    // area, and the mouse clicks it there. Returns its name.
+    static std::string ChooseLast(Views::SimpleFilledComponent& list, const juce::Component& area)
+    {
+        if (list.GetChips().empty())
+        {
+            ADD_FAILURE() << list.getName() << " is empty";
+            return {};
+        }
+        EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::endKey)));
+        const auto& last = list.GetChips().back();
+        const std::string name = last.mName;
+        EXPECT_EQ(list.GetFocusedChip(), list.GetChips().size() - 1);
+        EXPECT_TRUE(area.getLocalBounds().contains(area.getLocalArea(&list, last.mBounds)))
+            << name << " at " << area.getLocalArea(&list, last.mBounds).toString() << " outside "
+            << area.getLocalBounds().toString();
+        const juce::Point<int> at = last.mBounds.getCentre();
+        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0));
+        return name;
+    }
+    static const Strings kOuterWidgets;
+};
+
+// What stays on the page whichever view shows: the views' buttons, the details and the tags and
+// playlists column (the sound banks view hides the search bar; the active filters show while any
+// filter is chosen).
+const Strings BrowserPageLargestDataTest::kOuterWidgets = {
+    "PRL Count", "Home Page Button", "All Sounds Button", "Liked Sounds Button",
+    "Browser Sound Banks Button", "User Filter Button", "PresetViewer", "Tags List",
+    "New Playlist Button", "Playlist Titles", "Playlist Editor"};
+
+TEST_F(BrowserPageLargestDataTest, EveryViewKeepsItsPanelsApartAndEveryLastItemCanBeChosen)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, LargestPresets(), {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        auto& banks = Find<Views::SmartFilledComponent>(editor, "Banks Filter");
+        auto& types = Find<Views::SmartFilledTypes>(editor, "Types Filter");
+        auto& chips = Find<Views::SimpleFilledComponent>(editor, "Active Filters");
+        auto& playlists = Find<Views::PlaylistsMenu>(editor, "Playlist Titles");
+        for (int n = 1; n <= kPlaylists; ++n)
+            playlists.CreatePlaylist(NumberedName("Playlist", n), {});
+        ASSERT_EQ(playlists.GetNames().size(), static_cast<std::size_t>(kPlaylists));
+        // The tags are Liked Sounds and the seven colours, never more: their rows fit.
+        const auto& tags = Find<Views::TagsListComponent>(editor, "Tags List");
+        EXPECT_LE(tags.GetNbRows() * 22, tags.getHeight());
+
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        ASSERT_EQ(banks.GetChips().size(), static_cast<std::size_t>(kBanks));
+        types.ClickItem("Bass", false);
+        Views::SmartFilledComponent* subtypes = types.FindSubtypeList("Bass");
+        ASSERT_NE(subtypes, nullptr);
+        ASSERT_EQ(subtypes->GetChips().size(), static_cast<std::size_t>(kSubtypes));
+        const std::string subtype = ChooseLast(*subtypes, *types.FindSubtypeArea("Bass"));
+        EXPECT_EQ(browser->GetSubtypesFilter().GetSelection(), (std::set<std::string>{subtype}));
+        for (const auto& row : browser->GetResultRows())
+            EXPECT_EQ(row.mId.mSubtype, subtype) << row.mId.mName;
+        // The home page clears every filter.
+        ClickButton(editor, Views::PresetBrowser::kHomeButton);
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+
+        const std::string bank = ChooseLast(banks, AreaOf(editor, "Banks Filter Scroll", banks));
+        EXPECT_EQ(bank, BankName(kBanks - 1));
+        EXPECT_EQ(ShownBanks(*browser), (std::set<std::string>{bank}));
+        // Twenty filters at once: banks from the first on.
+        for (int n = 0; static_cast<int>(chips.GetChips().size()) < kActiveFilters && n < kBanks; ++n)
+            banks.ClickItem(BankName(n), true);
+        ASSERT_EQ(chips.GetChips().size(), static_cast<std::size_t>(kActiveFilters));
+        std::vector<juce::Image> top{UiTest::RenderSnapshot(*editor.page)};
+        Strings allSounds = kOuterWidgets;
+        allSounds.insert(allSounds.end(), {"searchbar", "Active Filters", "Label_Filter_Banks", "Banks Filter", "Label_Filter_Types", "Types Filter",
+                                           "PRL Header", "PRL Body"});
+        ExpectApart(editor, allSounds);
+        const std::string chip = ChooseLast(chips, AreaOf(editor, "Active Filters Scroll", chips));
+        EXPECT_EQ(browser->GetBanksFilter().GetSelection().count(chip), 0u) << chip;
+        EXPECT_EQ(chips.GetChips().size(), static_cast<std::size_t>(kActiveFilters - 1));
+
+        // The last playlist, scrolled to with the wheel and clicked.
+        const juce::Component& playlistsArea = AreaOf(editor, "Playlist Titles Scroll", playlists);
+        const int lastRow = kPlaylists - 1;
+        const juce::Rectangle<int> lastRowArea(0, lastRow * 22, playlists.getWidth(), 22);
+        juce::MouseWheelDetails wheel{};
+        wheel.deltaY = -0.5f;
+        for (int turn = 0; turn < 1000 && !playlistsArea.getLocalBounds().contains(
+                                              playlistsArea.getLocalArea(&playlists, lastRowArea));
+             ++turn)
+            playlists.mouseWheelMove(UiTest::MouseAtTime(playlists, 5, 5, 0), wheel);
+        EXPECT_TRUE(playlistsArea.getLocalBounds().contains(playlistsArea.getLocalArea(&playlists, lastRowArea)));
+        const juce::Point<int> at = lastRowArea.getCentre();
+        playlists.mouseUp(UiTest::MouseAtTime(playlists, at.x, at.y, 0));
+        EXPECT_EQ(playlists.GetSelected(), playlists.GetNames().back());
+        std::vector<juce::Image> end{UiTest::RenderSnapshot(*editor.page)};
+
+        // The sound banks: the last tile, reached from the keyboard, lists its bank.
+        ClickButton(editor, Views::PresetBrowser::kHomeButton);
+        ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        Strings soundBanks = kOuterWidgets;
+        soundBanks.insert(soundBanks.end(), {"Label_Sound_Banks", "Browser Sound Banks Filter"});
+        ExpectApart(editor, soundBanks);
+        top.push_back(UiTest::RenderSnapshot(*editor.page));
+        const std::string tile =
+            ChooseLast(*editor.tiles, AreaOf(editor, "Browser Sound Banks Filter Scroll", *editor.tiles));
+        EXPECT_EQ(tile, BankName(kBanks - 1));
+        ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        end.push_back(UiTest::RenderSnapshot(*editor.page));
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        EXPECT_EQ(ShownBanks(*browser), (std::set<std::string>{tile}));
+
+        // The home page: its last type and its last style, each in its own scroll area.
+        ClickButton(editor, Views::PresetBrowser::kHomeButton);
+        Strings home = kOuterWidgets;
+        home.insert(home.end(), {"searchbar", "Label_Home", "Label_Home_Types", "Home Types Filter", "Label_Home_Styles",
+                                 "Home Styles Filter"});
+        ExpectApart(editor, home);
+        top.push_back(UiTest::RenderSnapshot(*editor.page));
+        auto& styles = Find<Views::SmartFilledComponent>(editor, "Home Styles Filter");
+        EXPECT_GE(styles.GetChips().size(), static_cast<std::size_t>(kStyles));
+        const std::string style = ChooseLast(styles, AreaOf(editor, "Home Styles Filter Scroll", styles));
+        EXPECT_FALSE(style.empty());
+        EXPECT_FALSE(browser->GetResultRows().empty()) << style;
+        for (const auto& row : browser->GetResultRows())
+        {
+            const auto carried = browser->GetPresetIdByPath(row.mPath).mCharacteristics;
+            const auto styled = carried.find("Styles");
+            EXPECT_TRUE(styled != carried.end() && styled->second == Strings{style}) << row.mId.mName;
+        }
+        ClickButton(editor, Views::PresetBrowser::kHomeButton);
+        end.push_back(UiTest::RenderSnapshot(*editor.page));
+        WriteGallery(top, "gallery-tarsel3-browser-largest-top.png");
+        WriteGallery(end, "gallery-tarsel3-browser-largest-end.png");
+        Destroy(editor);
+    });
+}

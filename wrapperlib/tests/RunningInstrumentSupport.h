@@ -455,6 +455,7 @@ protected:
         std::string mType{};
         std::string mSubtype{};
         std::string mBank = "Woods";
+        std::map<std::string, std::vector<std::string>> mCharacteristics{};
     };
     struct UserPresetsOptions
     {
@@ -487,6 +488,7 @@ protected:
             preset.mId.mInstrument = JNL::ThisInstrumentId;
             preset.mId.mType = user.mType;
             preset.mId.mSubtype = user.mSubtype;
+            preset.mId.mCharacteristics = user.mCharacteristics;
             const std::string path =
                 root + "/" + JNL::GetInstrumentName(2, true) + "/User/" + user.mBank + "/" + user.mName;
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -122,6 +122,28 @@ TEST_F(FilterPanelKeys, AScrolledPanelFollowsTheKeyboardPastWhatItShows)
     }
 }
 
+TEST_F(FilterPanelKeys, AStripScrolledSidewaysShowsTheWholeItemTheKeyboardGoesTo)
+{
+    // One row as wide as its items behind an area narrower than the row.
+    BuildPage(BrowserPageTest::ResultListElement()
+              + R"(<zoomablecomponent title="Strip Scroll" attached_comp="Strip Types" x="10" y="10" w="70" h="30")"
+                R"( zooming="0" scroll-x-on-drag="0" show-scrollbar="horizontal" scrollbar-width="6">)"
+                R"(<smartfilledcomponent title="Strip Types" x="0" y="0" w="70" h="24" filter="types")"
+                R"( adapt-to-children-width="1"/></zoomablecomponent>)");
+    Views::SmartFilledComponent& types = Panel("Strip Types");
+    ASSERT_EQ(types.GetChips().size(), 3u);
+    ASSERT_GT(types.getWidth(), 2 * 70);
+    auto& scroll = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent&>(*Found("Strip Scroll"));
+    for (const int code : {juce::KeyPress::endKey, juce::KeyPress::leftKey, juce::KeyPress::homeKey,
+                           juce::KeyPress::rightKey, juce::KeyPress::rightKey})
+    {
+        ASSERT_TRUE(Press(types, code)) << code;
+        const juce::Rectangle<int> item = types.GetChips()[*types.GetFocusedChip()].mBounds;
+        EXPECT_TRUE(scroll.GetViewport().getViewArea().contains(item))
+            << code << " item " << item.toString() << " view " << scroll.GetViewport().getViewArea().toString();
+    }
+}
+
 TEST_F(FilterPanelKeys, ReturnOnATileListsItsBankAndOnATypeTogglesIt)
 {
     Views::PresetBrowser& page = BuildPanels();

@@ -681,10 +681,10 @@ constexpr juce::uint32 kPictureColour = 0xFFD03020;
 class BankViews : public PresetBrowserViews
 {
 protected:
-    Views::PresetBrowser& BuildViews(const std::string& more = "")
+    Views::PresetBrowser& BuildViews(const std::string& more = "", const std::string& views = kViews)
     {
         std::string page = kPage;
-        page.insert(page.rfind("</presetbrowser>"), kViews);
+        page.insert(page.rfind("</presetbrowser>"), views);
         EXPECT_TRUE(BuildWith(page + kMessagePopup + kTextInputPopup + more)) << mPresetBuilder->GetLastError();
         auto& browser = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
         Tiles().SetImagesFolder(mImagesFolder);
@@ -980,6 +980,32 @@ TEST_F(BankViews, TheSoundBanksViewShowsEveryBankAndAClickListsThatBankAloneInAl
     EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::SoundBanks);
     ClickTile("Mine", juce::ModifierKeys::rightButtonModifier);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "no menu on a user bank";
+}
+
+// In a scroll area the tiles are as tall as their rows: the keyboard brings the last bank into view
+// and the mouse chooses it there.
+TEST_F(BankViews, InAScrollAreaTheTilesTakeTheHeightOfTheirRowsAndTheLastIsReachable)
+{
+    // Two tiles a row in an area of less than one row: the third bank is on the second row.
+    const std::string tiles = R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220")";
+    std::string views = kViews;
+    views.replace(views.find(tiles), tiles.size(),
+                  R"(<zoomablecomponent title="Tiles Scroll" attached_comp="Browser Sound Banks Filter" x="10" y="10")"
+                  R"( w="200" h="90" zooming="0" show-scrollbar="vertical">)"
+                  R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="0" y="0" w="190" h="90")");
+    views.insert(views.rfind("</smartcomponent>"), "</zoomablecomponent>");
+    Views::PresetBrowser& page = BuildViews("", views);
+    Click(page, "Browser Sound Banks Button");
+    const auto& area = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent&>(*Found("Tiles Scroll"));
+    Views::SmartFilledBankImage& banks = Tiles();
+    ASSERT_EQ(NamesOf(banks), (Strings{"Basses", "Pads", "Mine"}));
+    EXPECT_EQ(banks.getHeight(), 2 * (banks.GetTileSize() + banks.GetLook().mGap));
+    EXPECT_FALSE(area.getLocalBounds().contains(area.getLocalArea(&banks, TileOf(banks, "Mine"))));
+    ASSERT_TRUE(banks.keyPressed(juce::KeyPress(juce::KeyPress::endKey)));
+    const juce::Rectangle<int> shown = area.getLocalArea(&banks, TileOf(banks, "Mine"));
+    EXPECT_TRUE(area.getLocalBounds().contains(shown)) << shown.toString();
+    ClickTile("Mine");
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Mine"}));
 }
 
 TEST_F(BankViews, ATileShowsTheBanksPictureOrElseItsOwnColourWithItsName)

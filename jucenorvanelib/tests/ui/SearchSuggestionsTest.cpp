@@ -168,6 +168,19 @@ TEST_F(SearchSuggestions, ANameWiderThanWhatIsLeftOfItsRowIsLeftOut)
         EXPECT_EQ(Dialog().GetItems()[i]->GetIndex(), static_cast<int>(i));
 }
 
+TEST_F(SearchSuggestions, ARowsFirstNameLongerThanTheRowShowsCutToTheRow)
+{
+    // Narrower than any type's name: each row still shows its first, within the dialog.
+    Views::PresetBrowser& page = BuildPage(60);
+    TypeAndPause(*page.GetSearchBar(), "a");
+    ASSERT_FALSE(Dialog().GetItems().empty());
+    for (const Views::SearchResultComponent* item : Dialog().GetItems())
+    {
+        EXPECT_EQ(item->getX(), 0) << item->GetFilter().mValue;
+        EXPECT_LE(item->getRight(), 60) << item->GetFilter().mValue;
+    }
+}
+
 TEST_F(SearchSuggestions, TheArrowsWalkTheRowsAndUpFromTheFirstGivesTheBarBack)
 {
     Views::PresetBrowser& page = BuildPage();

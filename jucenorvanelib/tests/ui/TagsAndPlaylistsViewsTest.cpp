@@ -20,6 +20,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "GeneralWidgetsTestSupport.h"
@@ -121,9 +122,9 @@ protected:
         mRoot->DeleteAllChildren();
     }
 
-    void BuildPage(const std::string& more = "")
+    void BuildPage(const std::string& more = "", const std::string& page = kPage)
     {
-        ASSERT_TRUE(BuildWithPresets(mPresetBuilder, mPresets, mStore, kPage + more)) << mPresetBuilder->GetLastError();
+        ASSERT_TRUE(BuildWithPresets(mPresetBuilder, mPresets, mStore, page + more)) << mPresetBuilder->GetLastError();
         dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
     }
     SmartComponent* Found(const std::string& name) const { return mPresetBuilder->FindComponent(name); }
@@ -175,6 +176,35 @@ TEST_F(TagsAndPlaylistsViews, EveryTagOfTheFamilyBuildsItsOwnClass)
         ASSERT_NE(entry, nullptr) << tag;
         EXPECT_NE(entry->creator, nullptr) << tag;
     }
+}
+
+// In a scroll area the menu is as tall as its rows (never shorter than the area, whose room takes
+// drops): the wheel brings the last playlist into view and a click opens it.
+TEST_F(TagsAndPlaylistsViews, InAScrollAreaThePlaylistsTakeTheHeightOfTheirRowsAndTheLastIsReachable)
+{
+    const std::string menu = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)";
+    std::string page = kPage;
+    page.replace(page.find(menu), menu.size(),
+                 R"(<zoomablecomponent title="Playlists Scroll" attached_comp="Playlists" x="10" y="200" w="180")"
+                 R"( h="60" zooming="0" show-scrollbar="vertical">)"
+                 R"(<playlistsmenu title="Playlists" x="0" y="0" w="170" h="60" row-height="20"/></zoomablecomponent>)");
+    BuildPage("", page);
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    const auto& area = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlists Scroll");
+    EXPECT_EQ(playlists.getHeight(), area.getHeight());
+    for (int n = 1; n <= 5; ++n)
+        playlists.CreatePlaylist("Gig " + std::to_string(n), {});
+    ASSERT_EQ(playlists.GetNames().size(), 5u);
+    // Five playlists and the new row.
+    EXPECT_EQ(playlists.getHeight(), 6 * 20);
+    const juce::Rectangle<int> last(0, 4 * 20, playlists.getWidth(), 20);
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = -0.5f;
+    for (int turn = 0; turn < 100 && !area.getLocalBounds().contains(area.getLocalArea(&playlists, last)); ++turn)
+        playlists.mouseWheelMove(UiTest::MouseAtTime(playlists, 5, 5, 0), wheel);
+    ASSERT_TRUE(area.getLocalBounds().contains(area.getLocalArea(&playlists, last)));
+    playlists.mouseUp(UiTest::MouseAtTime(playlists, 10, last.getCentreY(), 0));
+    EXPECT_EQ(playlists.GetSelected(), playlists.GetNames().back());
 }
 
 TEST_F(TagsAndPlaylistsViews, CtrlAndADigitTagsTheSelectedRowAndTheTagListShowsItsPresets)

@@ -1,5 +1,7 @@
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 
+#include "Widgets/ListsMeters/ZoomableComponent.h"
+
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
@@ -54,7 +56,23 @@ void PlaylistsMenu::Refresh()
     mNames = mController ? mController->GetPlaylistNames() : std::vector<std::string>{};
     if (std::find(mNames.begin(), mNames.end(), mSelected) == mNames.end())
         mSelected.clear();
+    FitHeightToRows();
     repaint();
+}
+
+void PlaylistsMenu::FitHeightToRows()
+{
+    // In a scroll area the menu is as tall as its rows, so that the last playlist and the new row
+    // can be scrolled to; never shorter than the area, whose whole room takes drops.
+    const auto* scroll = findParentComponentOfClass<Widgets::ZoomableComponent>();
+    if (scroll == nullptr)
+        return;
+    const int rows = static_cast<int>(mNames.size()) + 1;
+    const int height = std::max(rows * mRowHeight, scroll->getHeight());
+    if (height == getHeight())
+        return;
+    setSize(getWidth(), height);
+    UpdateChildRelativeBounds();
 }
 
 int PlaylistsMenu::GetRowAt(int y) const

@@ -54,6 +54,7 @@ public:
                                                  DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    // Reads the playlists again; in a scroll area the menu then takes the height of its rows.
     void Refresh();
     const std::vector<std::string>& GetNames() const { return mNames; }
     const std::string& GetSelected() const { return mSelected; }
@@ -77,6 +78,7 @@ public:
     void PaintBackground(juce::Graphics& g) override;
 
 private:
+    void FitHeightToRows();
     void AskForName(const std::string& title, const std::string& proposal,
                     std::function<void(PlaylistsMenu&, const std::string&)> onName);
     void Choose(bool save, const std::string& playlist);

@@ -134,7 +134,9 @@ bool SearchResultDialog::PlaceItem(SearchResultComponent& item, float scale)
         return false;
     const int height = std::min(static_cast<int>(scale * kItemHeight), row.getHeight());
     item.SetLayoutMode(Fixed);
-    item.setBounds(x, (row.getHeight() - height) / 2, scaledWidth, height);
+    // A row's first name always shows: one longer than the row (a bank of 32 characters) is cut to
+    // it rather than reaching past the dialog's edge.
+    item.setBounds(x, (row.getHeight() - height) / 2, std::min(scaledWidth, row.getWidth() - x), height);
     item.GetTextPart().WriteFontSize(std::min(kItemTextHeight, 0.6f * static_cast<float>(height) / scale));
     item.SetHoverColour(GetHoverColour());
     item.WriteCornerSize(kItemCornerRadius);

@@ -65,10 +65,15 @@ void SimpleFilledComponent::ShowChipInView(std::size_t index)
     const juce::Component* content = scroll->GetAttached();
     if (content == nullptr || !(content == this || content->isParentOf(this)))
         return;
-    // An item within its own height of an edge, or beyond it, is brought to just inside that edge.
-    const juce::Rectangle<int>& chip = mChips[index].mBounds;
-    const juce::Point<int> top = content->getLocalPoint(this, chip.getTopLeft());
-    scroll->AutoScroll(0, top.y, chip.getHeight(), kMaxScrollStep);
+    // An item within its own height of the top or bottom, or beyond it, is brought to just inside
+    // that edge (the view's middle leaves the other axis alone).
+    const juce::Rectangle<int> chip = content->getLocalArea(this, mChips[index].mBounds);
+    scroll->AutoScroll(scroll->GetViewArea().getCentreX(), chip.getY(), chip.getHeight(), kMaxScrollStep);
+    // Across a strip that scrolls sideways the whole item comes in: its right end, then its left,
+    // which wins when the item is wider than the view.
+    const int middle = scroll->GetViewArea().getCentreY();
+    scroll->AutoScroll(chip.getRight(), middle, 1, kMaxScrollStep);
+    scroll->AutoScroll(chip.getX(), middle, 1, kMaxScrollStep);
 }
 
 void SimpleFilledComponent::ActivateFocusedChip()

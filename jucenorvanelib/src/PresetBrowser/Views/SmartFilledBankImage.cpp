@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
 
@@ -70,6 +71,22 @@ void SmartFilledBankImage::resized()
                         mTileSize};
         ++index;
     }
+    FitHeightToRows((index + perRow - 1) / perRow);
+}
+
+void SmartFilledBankImage::FitHeightToRows(int rows)
+{
+    // In a scroll area the tiles take the height of their rows, so that every bank can be scrolled
+    // to; never less than the area, whose whole room stays the page's.
+    const auto* scroll = findParentComponentOfClass<Widgets::ZoomableComponent>();
+    if (scroll == nullptr)
+        return;
+    const int height = std::max(rows * (mTileSize + GetLook().mGap), scroll->getHeight());
+    if (height == getHeight())
+        return;
+    // The resize comes back to resized(), which places the same tiles and finds the height right.
+    setSize(getWidth(), height);
+    UpdateChildRelativeBounds();
 }
 
 void SmartFilledBankImage::PaintBackground(juce::Graphics& g)

@@ -38,11 +38,14 @@ public:
     int GetTileSize() const { return mTileSize; }
 
     void ReloadBankImage(const std::string& bank) override;
+    // Places the tiles in rows across the width; in a scroll area the tiles then take the height of
+    // their rows.
     void resized() override;
     void PaintBackground(juce::Graphics& g) override;
 
 private:
     void PaintTile(juce::Graphics& g, const Chip& chip);
+    void FitHeightToRows(int rows);
 
     int mTileSize;
     FilledListPictures mPictures;
