@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "UiTestHarness.h"
 
+#include "GalleryPageSupport.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/FactoryBankInstaller.h"
@@ -163,13 +164,7 @@ protected:
                 x += shot.getWidth() + 12;
             }
         }
-        const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                   .getParentDirectory()
-                                   .getChildFile(fileName);
-        out.deleteFile();
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(all, stream));
+        UiTest::WriteGalleryPage(all, fileName);
     }
     static int RowOf(JNL::Browser::PresetBrowserController& browser, const std::string& name)
     {

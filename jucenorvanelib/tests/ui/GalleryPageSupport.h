@@ -3,7 +3,7 @@
 // A family's gallery page: the tiles the root shows, a caption over each state column and
 // beside each look row, on the galleries' dark ground, written beside the test program.
 
-#include "ui/UiTestHarness.h"
+#include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
