@@ -106,6 +106,8 @@ TEST(PresetUpgrade, ValueMapsBeforeAndAfterOnePass)
          {}},
         {"a factory sound of this release keeps its filter inputs free",
          Preset(2, "3.13.4.6366", true, {{"TRANCHE2U_4", 1.f}}), {{"TRANCHE2U_4", 1.f}}, {}},
+        {"a factory sound that names no release (the first factory bank of this instrument)",
+         Preset(2, "", true, {{"SELECT_FILTRE1", 0.5f}}), {{"SELECT_FILTRE1", 0.5f}}, {}},
         {"a factory sound of the third release's first version too",
          Preset(2, "3.0.0", true, {{"SELECT_FILTRE1", 0.5f}}), {{"SELECT_FILTRE1", 0.5f}}, {}},
         {"modulation slot 0 when no slot listens to 0.8", Preset(3, "9.0.0", true),

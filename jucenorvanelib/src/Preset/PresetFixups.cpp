@@ -238,9 +238,12 @@ void ApplyFactoryContentRules(PresetData& preset, std::int32_t passInstrument, c
         break;
     case 2:
         // The route was missing from the factory sounds of the releases before the third; every
-        // sound written since holds its filter 1 inputs as its designer left them. The repair takes
-        // the next free input each time it runs, so it runs once per read.
-        if (IsVersionBelow(passVersion, kFilterRouteWrittenFrom) && !preset.mUpgradedSinceRead)
+        // sound written since holds its filter 1 inputs as its designer left them. A sound that
+        // names no release comes from this instrument's own first factory bank, not from an
+        // earlier release. The repair takes the next free input each time it runs, so it runs
+        // once per read.
+        if (!passVersion.empty() && IsVersionBelow(passVersion, kFilterRouteWrittenFrom) &&
+            !preset.mUpgradedSinceRead)
             FilterRoutingRepair(v);
         break;
     case 14:
