@@ -36,6 +36,9 @@ public:
 
     // A watched parameter changed; origin says who made the change (the controller's codes).
     virtual void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) = 0;
+    // A listener that only shows the value (an editor's binding) and never acts on it: it is also
+    // told of values that took effect without its hearing them (a preset swapped in whole).
+    virtual bool OnlyShowsValue() const { return false; }
 
     // Called by a registry when it adds this listener on id: where to remove it later. A null
     // registry keeps the id but is never asked.

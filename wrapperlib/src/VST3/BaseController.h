@@ -472,6 +472,9 @@ public:
 
     // ---- Slot set swap
     void SwapSlotSets(std::uint32_t slot, bool swapParameters);
+    // After a swap: the editor's bindings of the slot's parameters that now hold other values
+    // are told the values in force.
+    void ShowSwappedValues(std::uint32_t slot);
     // Message thread: mMultiCoreRequested from the live "MultiCore" parameter.
     void PublishMultiCoreRequest();
     std::pair<BaseParameter*, BaseParameter*> GetLiveAndLoadingParams(const SlotData& slot, ParamId id) const;

@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -77,6 +78,7 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         std::swap(live.mMappingSwapPending, loading.mMappingSwapPending);
         if (slot == 0)
             SwapContainers(parameters, mLoadingParameters);
+        ShowSwappedValues(slot);
     }
 
     if (live.mEngineSwapPending)
@@ -108,6 +110,27 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
                                                 "The stream parameters could not be bound: ", e.what());
         }
     }
+}
+
+// The preset's values went into the loading set, whose listeners the editor's bindings are not:
+// they heard nothing, and a control that keeps what it shows (a list's text) would go on showing
+// the previous preset. The other live listeners act on changes and follow the load's own steps.
+void BaseController::ShowSwappedValues(std::uint32_t slot)
+{
+    if (slot >= ParamListenerTables::kSlots)
+        return;
+    std::vector<ParamId> changed;
+    for (const auto& [id, listeners] : mLiveSet.mListeners.GetSlotTable(slot))
+    {
+        const BaseParameter* now = FindParamInterface(id, 0);
+        const BaseParameter* before = FindParamInterface(id, 1);
+        if (now != nullptr && (before == nullptr || !(before->GetValue() == now->GetValue())))
+            changed.push_back(id);
+    }
+    // A binding told may make or drop others: the ids are gathered first.
+    for (const ParamId id : changed)
+        if (const BaseParameter* now = FindParamInterface(id, 0))
+            mLiveSet.mListeners.NotifyShowingOnly(id, ParamValue(now->GetValue()), kOriginInternal);
 }
 
 std::pair<BaseParameter*, BaseParameter*> BaseController::GetLiveAndLoadingParams(const SlotData& slot,

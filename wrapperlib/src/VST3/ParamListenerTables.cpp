@@ -65,6 +65,16 @@ void ParamListenerTables::RemoveListener(ParamId id, IParamListener& listener)
 
 void ParamListenerTables::Notify(ParamId id, const ParamValue& value, std::int32_t origin)
 {
+    NotifyWhere(id, value, origin, Told::Every);
+}
+
+void ParamListenerTables::NotifyShowingOnly(ParamId id, const ParamValue& value, std::int32_t origin)
+{
+    NotifyWhere(id, value, origin, Told::ShowingOnly);
+}
+
+void ParamListenerTables::NotifyWhere(ParamId id, const ParamValue& value, std::int32_t origin, Told told)
+{
     Table* table = TableOf(id);
     if (table == nullptr)
         return;
@@ -80,7 +90,8 @@ void ParamListenerTables::Notify(ParamId id, const ParamValue& value, std::int32
         if (current == table->end() ||
             std::find(current->second.begin(), current->second.end(), listener) == current->second.end())
             continue;
-        listener->OnParamChanged(id, value, origin);
+        if (told == Told::Every || listener->OnlyShowsValue())
+            listener->OnParamChanged(id, value, origin);
     }
 }
 

@@ -35,6 +35,8 @@ public:
     // Tells every listener of id, in registration order. A listener that goes away meanwhile is
     // not called any more.
     void Notify(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The same, for the listeners that only show the value (IParamListener::OnlyShowsValue).
+    void NotifyShowingOnly(ParamId id, const ParamValue& value, std::int32_t origin);
     bool HasListeners(ParamId id) const;
     std::size_t CountListeners(ParamId id) const;
 
@@ -46,6 +48,12 @@ public:
     Table& GetSlotTable(std::uint32_t slot) { return mTables.at(slot); }
 
 private:
+    enum class Told
+    {
+        Every,
+        ShowingOnly,
+    };
+    void NotifyWhere(ParamId id, const ParamValue& value, std::int32_t origin, Told told);
     Table* TableOf(ParamId id);
     const Table* TableOf(ParamId id) const;
 

@@ -36,6 +36,7 @@ public:
     ~ViewParamController() override;
 
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
+    bool OnlyShowsValue() const override { return true; }
     // Moves the registration from the current id to paramId (kNoParamId: none).
     void Retarget(ParamId paramId);
 

@@ -2022,3 +2022,122 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
     EXPECT_EQ(mEditor->getWidth(), width) << "the undo resized the editor";
     CloseEditor();
 }
+
+namespace {
+
+// The list controls (combo boxes) of each rack page of the description, placed.
+std::map<std::string, std::vector<std::pair<std::string, Placed>>> ListControlsByPage()
+{
+    std::map<std::string, std::vector<std::pair<std::string, Placed>>> pages;
+    const std::unique_ptr<juce::XmlElement> root =
+        juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/Tarsel3_gui.xml"));
+    const juce::XmlElement* components = root != nullptr ? root->getChildByName("components") : nullptr;
+    if (components == nullptr)
+        return pages;
+    std::function<void(const juce::XmlElement&, juce::Point<int>, const std::string&)> walk =
+        [&](const juce::XmlElement& node, juce::Point<int> origin, const std::string& page) {
+            for (const juce::XmlElement* child : node.getChildIterator())
+            {
+                const juce::Point<int> at =
+                    origin + juce::Point<int>(child->getIntAttribute("x"), child->getIntAttribute("y"));
+                const std::string title = child->getStringAttribute("title").toStdString();
+                const std::string inside = title.rfind("Page_", 0) == 0 ? title : page;
+                if (child->hasTagName("combobox") && child->hasAttribute("param") && !inside.empty())
+                    pages[inside].emplace_back(child->getStringAttribute("param").toStdString(),
+                                               Placed{{at.x, at.y, child->getIntAttribute("w"), child->getIntAttribute("h")},
+                                                      "combobox"});
+                walk(*child, at, inside);
+            }
+        };
+    walk(*components, {}, {});
+    return pages;
+}
+
+} // namespace
+
+// Two presets apart in every list parameter: each at its first item, each at its last.
+class Vst3ListsHost : public Vst3BrowserHost
+{
+protected:
+    std::vector<FixturePreset> FixturePresets() const override
+    {
+        FixturePreset first{"Lists First", "Lists", "Keys", 0.3f, {}};
+        FixturePreset last{"Lists Last", "Lists", "Keys", 0.7f, {}};
+        for (const auto& [page, controls] : ListControlsByPage())
+            for (const auto& [param, placed] : controls)
+            {
+                first.values.push_back(param + "=0");
+                last.values.push_back(param + "=1");
+            }
+        return {first, last};
+    }
+};
+
+// With the editor open, a preset loaded from the browser shows its own values in every list control
+// of every page: each combo box looks as it does in an editor opened afresh on the loaded sound (an
+// editor opened after the load cannot show the previous preset's texts), and unlike what it showed
+// for the preset before.
+TEST_F(Vst3ListsHost, APresetLoadedWithTheEditorOpenShowsItsTextsInEveryListControl)
+{
+    const std::map<std::string, std::vector<std::pair<std::string, Placed>>> lists = ListControlsByPage();
+    const std::vector<std::pair<std::string, std::string>> pages = PagesOfTheDescription();
+    ASSERT_GE(lists.size(), 3u);
+    juce::AudioProcessorParameter* mode = Parameter("POLYPHONIE");
+    ASSERT_NE(mode, nullptr);
+    // Every list control's picture, page by page, keyed "page/parameter".
+    const auto pictures = [&] {
+        std::map<std::string, juce::Image> shots;
+        for (const auto& [tab, page] : pages)
+        {
+            const auto controls = lists.find(page);
+            const std::optional<Placed> button = FindInDescription(tab);
+            if (controls == lists.end() || !button)
+                continue;
+            ClickAt(button->bounds.getCentre());
+            // The pointer rests on the tab, away from every control.
+            juce::Rectangle<int> area = controls->second.front().second.bounds;
+            for (const auto& [param, placed] : controls->second)
+                area = area.getUnion(placed.bounds);
+            WaitUntilSettled(area);
+            for (const auto& [param, placed] : controls->second)
+                shots[page + "/" + param] = GrabImage(mDisplay, EditorWindow(), placed.bounds);
+        }
+        return shots;
+    };
+    const auto loaded = [&](const std::string& search, float modeValue) {
+        EXPECT_TRUE(LoadTheOnlyMatch(search, 2));
+        return PumpUntil([&] { return std::abs(mode->getValue() - modeValue) < 1e-4f; }, 200000);
+    };
+
+    ASSERT_TRUE(OpenEditor());
+    ASSERT_TRUE(loaded("first", 0.0f)) << "voice mode " << mode->getValue();
+    const std::map<std::string, juce::Image> before = pictures();
+    ASSERT_TRUE(loaded("last", 1.0f)) << "voice mode " << mode->getValue();
+    const std::map<std::string, juce::Image> after = pictures();
+    juce::MemoryBlock state;
+    mInstance->getStateInformation(state);
+    CloseEditor();
+
+    // The same sound in a fresh instance, its editor opened on it.
+    mInstance.reset();
+    LoadInstance();
+    mInstance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(Parameter("POLYPHONIE")->getValue() - 1.0f) < 1e-4f; }, 200000));
+    ASSERT_TRUE(OpenEditor());
+    const std::map<std::string, juce::Image> fresh = pictures();
+    ASSERT_EQ(fresh.size(), after.size());
+    ASSERT_GE(fresh.size(), 30u);
+    int changed = 0;
+    for (const auto& [control, picture] : fresh)
+    {
+        const Difference stale = CompareImages(after.at(control), picture);
+        EXPECT_LE(stale.mFraction, 0.002) << control << " does not show the loaded value";
+        if (stale.mFraction > 0.002)
+            WritePng(after.at(control), std::string(TARSEL_HOST_TEST_OUTPUT) + "/stale-"
+                                            + juce::File::createLegalFileName(control).toStdString() + ".png");
+        changed += CompareImages(before.at(control), picture).mFraction > 0.002 ? 1 : 0;
+    }
+    // The pictures tell the texts apart: most controls changed with the load.
+    EXPECT_GT(changed, static_cast<int>(fresh.size()) / 2) << changed << " of " << fresh.size() << " changed";
+    CloseEditor();
+}

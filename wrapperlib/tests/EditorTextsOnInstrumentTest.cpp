@@ -1,0 +1,155 @@
+// What the instrument's own editor writes, built by the plug-in's builder on a running instrument:
+// every list control shows the value text the host shows for its parameter, also after a preset
+// loaded while the editor is open.
+
+#include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
+
+#include "DeclarativeUI/ViewComp.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
+#include "VST3/JucedUIBuilder.h"
+#include "Widgets/Combobox.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
+namespace JNL = Norvane::JuceNorvaneLib;
+namespace fs = std::filesystem;
+
+class EditorTextsOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    // The editor's objects, made and destroyed on the message thread.
+    struct Editor
+    {
+        std::unique_ptr<ViewComp> root;
+        std::unique_ptr<JucedUIBuilder> builder;
+    };
+
+    static void Build(BaseController& instrument, Editor& editor)
+    {
+        editor.root = std::make_unique<ViewComp>("View");
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder->mFlags = UIBuilder::kStrictParamNames;
+        const std::string gui = (fs::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        ASSERT_TRUE(editor.builder->BuildUI(gui, "", "", false, nullptr)) << editor.builder->GetLastError();
+    }
+
+    static void Destroy(Editor& editor)
+    {
+        editor.builder.reset();
+        editor.root.reset();
+    }
+
+    // The combo boxes of the description: title -> parameter name.
+    static std::map<std::string, std::string> ListControls()
+    {
+        std::map<std::string, std::string> controls;
+        const std::unique_ptr<juce::XmlElement> xml =
+            juce::XmlDocument::parse(juce::File(sBundle->ResourcesFolder() + "/Tarsel3_gui.xml"));
+        if (xml == nullptr)
+            return controls;
+        std::function<void(const juce::XmlElement&)> walk = [&](const juce::XmlElement& node) {
+            for (const juce::XmlElement* child : node.getChildIterator())
+            {
+                if (child->hasTagName("combobox") && child->hasAttribute("param"))
+                    controls[child->getStringAttribute("title").toStdString()] =
+                        child->getStringAttribute("param").toStdString();
+                walk(*child);
+            }
+        };
+        walk(*xml);
+        return controls;
+    }
+
+    // What the host shows for a parameter's current value.
+    static std::string HostText(BaseController& instrument, ParamId id)
+    {
+        Steinberg::Vst::String128 text{};
+        EXPECT_EQ(instrument.getParamStringByValue(id, instrument.getParamNormalized(id), text), Steinberg::kResultOk);
+        return juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+            .toStdString();
+    }
+
+    // Loads a preset file as the browser does (on the loader thread), and waits until it is the
+    // instrument's sound.
+    void Load(BaseController& instrument, const fs::path& file)
+    {
+        PresetManager& manager = ManagerOf(instrument);
+        LoadedPresets loaded(manager);
+        OnMessageThread([&] { manager.mListeners.insert(&loaded); });
+        PresetLoadRequest request;
+        request.mPath = file.string();
+        request.mInstrumentId = JNL::ThisInstrumentId;
+        request.mAsync = 1;
+        ASSERT_TRUE(OnMessageThread([&] { return manager.RequestLoad(request); })) << file;
+        EXPECT_TRUE(loaded.WaitFor(file.filename().string()));
+        OnMessageThread([&] { manager.mListeners.erase(&loaded); });
+        Flush();
+    }
+};
+
+// Two presets apart in every list parameter (each at its first item, each at its last), loaded one
+// after the other with the editor built: each list control shows the text the host shows for its
+// parameter, for the first preset and for the second.
+TEST_F(EditorTextsOnInstrumentTest, EveryListControlShowsTheHostsTextOfEachPresetLoaded)
+{
+    const std::map<std::string, std::string> controls = ListControls();
+    ASSERT_GE(controls.size(), 50u);
+    BaseController& instrument = MakeInstance();
+    TestSupport::TempFolder folder;
+    const auto write = [&](const std::string& name, float value) {
+        JNL::PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = "Lists";
+        preset.mId.mType = "Keys";
+        preset.mId.mInstrument = JNL::ThisInstrumentId;
+        for (const auto& [title, param] : controls)
+            preset.mParamValues[param] = value;
+        const fs::path file = folder.Path() / name;
+        EXPECT_TRUE(JNL::PresetData::WritePresetFile(file.string(), preset));
+        return file;
+    };
+    const fs::path first = write("Lists First", 0.0f);
+    const fs::path last = write("Lists Last", 1.0f);
+
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    // The loader's second step waits for the audio thread.
+    HostAudioThread audio(instrument, HostOf(instrument), {.mStrikeNotes = false});
+    for (const fs::path& file : {first, last})
+    {
+        SCOPED_TRACE(file.filename().string());
+        Load(instrument, file);
+        Flush();
+        OnMessageThread([&] {
+            int checked = 0;
+            for (const auto& [title, param] : controls)
+            {
+                auto* combobox = dynamic_cast<JNL::Widgets::Combobox*>(editor.builder->FindComponent(title));
+                ASSERT_NE(combobox, nullptr) << title;
+                const ParamId id = instrument.FindParamId(0, param).value_or(kNoParamId);
+                ASSERT_NE(id, kNoParamId) << param;
+                EXPECT_EQ(combobox->GetText(), HostText(instrument, id)) << title;
+                ++checked;
+            }
+            EXPECT_EQ(checked, static_cast<int>(controls.size()));
+        });
+    }
+    audio.Stop();
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+} // namespace
