@@ -72,6 +72,19 @@ TEST(DefaultPresetPathTest, TheUsersDefaultThenTheProductsFeaturedThenItsFactory
     }
 }
 
+// The stand-in when nothing is chosen: the bundle's own copy of the factory bank's starting voice.
+TEST(DefaultPresetPathTest, TheStartingVoiceIsTheBundlesCopyWhenItShipsOne)
+{
+    using namespace Norvane::WrapperLib;
+    TestSupport::TempFolder folder;
+    const fs::path resources = folder.Path() / "Resources";
+    EXPECT_EQ(FindStartingVoicePath(resources.string()), "");
+    const fs::path voice = resources / "FactoryPresets" / kStartingVoiceBank / kStartingVoiceName;
+    Touch(voice);
+    EXPECT_EQ(FindStartingVoicePath(resources.string()), voice.string());
+    EXPECT_EQ(FindStartingVoicePath(""), "");
+}
+
 class DefaultPresetTest : public TestSupport::RealInstrumentTest
 {
 };

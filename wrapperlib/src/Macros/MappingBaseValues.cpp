@@ -4,10 +4,14 @@
 #include "CLog.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Norvane::WrapperLib {
 
 namespace {
+
+// Normalised values this close are one setting, apart only by float rounding.
+constexpr float kSameValueTolerance = 1e-6f;
 
 void WriteFloat(IMappingController& controller, std::int32_t origin, std::int32_t id, float value)
 {
@@ -39,7 +43,11 @@ void ParamMappingMgr::SetDestinationBaseValue(std::int32_t origin, std::int32_t 
     for (const MappingEntry& mapping : mappings)
         sum += ComputeMappingContribution(mapping, destination);
     const float base = baseValue.GetFloat();
-    const ParamValue total(std::max(0.0f, std::min(base + sum, 1.0f)));
+    // A base taken from the destination's own value, with the macros' contributions put back on
+    // it, may miss that value in its last bits: the value a preset or a state gave stays exact.
+    const float current = mController->GetParamFloatValue(ParamId(destination));
+    const float sumOfParts = std::max(0.0f, std::min(base + sum, 1.0f));
+    const ParamValue total(std::abs(sumOfParts - current) <= kSameValueTolerance ? current : sumOfParts);
     SetBaseValue(destination, mBaseValues, base);
     PublishBaseValues();
 

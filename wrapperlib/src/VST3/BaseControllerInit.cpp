@@ -328,15 +328,28 @@ void BaseController::WriteAccessibilityState(bool on)
 void BaseController::ApplyDefaultPreset()
 {
     // Loads and their listeners belong to the message thread; a state the host restores
-    // meanwhile has the last word.
+    // meanwhile has the last word. The opening sound is a preset like any the browser loads: what
+    // it leaves out (the macros it assigns nothing) keeps the instrument's defaults, where a state
+    // would reset it.
     const auto apply = [this] {
-        if (!mStateReceived.load() && !setStateFromPresetData(mDefaultPresetData, false))
+        if (mStateReceived.load() || mPresetManager == nullptr)
+            return;
+        const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening;
+        if (!mPresetManager->Load(mDefaultPresetData, opening))
             Log().Log("init", CLog::Warning, "The default preset could not be applied: ",
                       mDefaultPresetData.mId.mName);
     };
     if (IsMessageThread())
     {
         apply();
+        return;
+    }
+    // A host that initialises off the message thread may set values or read them as soon as this
+    // returns: the opening sound is in force by then (as the macro mappings are), or it would
+    // overwrite the host's values when it came.
+    if (mPresetManager)
+    {
+        mPresetManager->RunOnMessageThreadAndWait(apply);
         return;
     }
     const std::weak_ptr<const void> alive = mAliveToken;
@@ -349,8 +362,12 @@ void BaseController::ApplyDefaultPreset()
 bool BaseController::LoadDefaultPreset(const std::string& bankName)
 {
     const std::string root = JuceNorvaneLib::GetPresetsRootFolder();
-    const std::string chosen = FindDefaultPresetPath(ProductInfo::kName, bankName,
-                                                     JuceNorvaneLib::GetDefaultPresetPath(bankName), root);
+    std::string chosen = FindDefaultPresetPath(ProductInfo::kName, bankName,
+                                               JuceNorvaneLib::GetDefaultPresetPath(bankName), root);
+    // An instance opening with nothing chosen starts from the factory bank's starting voice, which
+    // plays in tune; the named default presets (mono, stereo) have no such stand-in.
+    if (chosen.empty() && bankName.empty())
+        chosen = FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder());
     Log().Log("state", CLog::Info, "[InitDefaultPreset] Bank:", bankName, " Preset:", chosen);
     if (chosen.empty())
     {

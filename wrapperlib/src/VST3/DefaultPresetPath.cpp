@@ -89,4 +89,13 @@ std::string FindDefaultPresetPath(const std::string& product, const std::string&
     return product + factoryFolder + folderBank + "/" + names.front();
 }
 
+std::string FindStartingVoicePath(const std::string& resourcesFolder)
+{
+    if (resourcesFolder.empty())
+        return {};
+    const fs::path file = fs::path(resourcesFolder) / "FactoryPresets" / kStartingVoiceBank / kStartingVoiceName;
+    std::error_code error;
+    return fs::is_regular_file(file, error) ? file.string() : std::string();
+}
+
 } // namespace Norvane::WrapperLib

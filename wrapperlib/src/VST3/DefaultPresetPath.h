@@ -11,4 +11,13 @@ namespace Norvane::WrapperLib {
 std::string FindDefaultPresetPath(const std::string& product, const std::string& bank, const std::string& userDefault,
                                   const std::string& presetsRoot);
 
+// The factory bank's starting voice, the plain voice every patch starts from: what a new instance
+// opens with when the user saved no opening preset and no featured list names one.
+inline constexpr const char* kStartingVoiceBank = "Tarsel3 Essentials";
+inline constexpr const char* kStartingVoiceName = "Init Ramp";
+
+// The starting voice the bundle ships (resources folder + "/FactoryPresets/" + bank + "/" + name),
+// whatever the user did to the copy in the presets folder; empty when the bundle ships none.
+std::string FindStartingVoicePath(const std::string& resourcesFolder);
+
 } // namespace Norvane::WrapperLib

@@ -269,6 +269,19 @@ struct EditCounter final : juce::AudioProcessorListener
     int ended = 0;
 };
 
+// Runs a program and waits for it; its exit status, -1 when it could not run.
+int RunProgram(const std::vector<std::string>& arguments)
+{
+    juce::StringArray command;
+    for (const std::string& argument : arguments)
+        command.add(juce::String::fromUTF8(argument.c_str()));
+    juce::ChildProcess child;
+    if (!child.start(command, 0))
+        return -1;
+    child.waitForProcessToFinish(60000);
+    return static_cast<int>(child.getExitCode());
+}
+
 class Vst3EditorHost : public ::testing::Test
 {
 protected:
@@ -276,6 +289,24 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no display";
+        if (mHome.empty())
+        {
+            char pattern[] = "/tmp/tarsel-editor-XXXXXX";
+            ASSERT_NE(::mkdtemp(pattern), nullptr);
+            mOwnScratch = pattern;
+            mHome = mOwnScratch / "home";
+            for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+                if (const char* value = std::getenv(name))
+                    mHomeEnvironment.emplace_back(name, value);
+            setenv("HOME", mHome.c_str(), 1);
+            unsetenv("XDG_CONFIG_HOME");
+            unsetenv("XDG_DATA_HOME");
+        }
+        // The tests make their own sounds: every instance opens with an opening preset (the
+        // user's "Save as Opening Preset") that sets nothing.
+        const std::filesystem::path opening = mHome / ".config/Norvane/Tarsel3/defaultpreset.pref";
+        std::filesystem::create_directories(opening.parent_path());
+        ASSERT_EQ(RunProgram({TARSEL_PRESET_WRITER, opening.string(), "Blank", "Tests", "Template", "user"}), 0);
         UiTest::MakeWindowManagerAtoms();
         mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         mDisplay = XOpenDisplay(nullptr);
@@ -299,6 +330,13 @@ protected:
         if (mDisplay != nullptr)
             XCloseDisplay(mDisplay);
         mJuce.reset();
+        if (!mOwnScratch.empty())
+        {
+            unsetenv("HOME");
+            for (const auto& [name, value] : mHomeEnvironment)
+                setenv(name.c_str(), value.c_str(), 1);
+            std::filesystem::remove_all(mOwnScratch);
+        }
     }
 
     // Opens the editor in a top-level window of the host's; false when the plug-in never embedded.
@@ -477,6 +515,10 @@ protected:
         return nullptr;
     }
 
+    // The home the instances keep their settings in; a subclass may name its own before SetUp.
+    std::filesystem::path mHome;
+    std::filesystem::path mOwnScratch;
+    std::vector<std::pair<std::string, std::string>> mHomeEnvironment;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
     Display* mDisplay = nullptr;
     juce::VST3PluginFormat mFormat;
@@ -1223,23 +1265,6 @@ TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)
 
 // ---- the preset browser page, against the real preset database of a test root
 
-namespace {
-
-// Runs a program and waits for it; its exit status, -1 when it could not run.
-int RunProgram(const std::vector<std::string>& arguments)
-{
-    juce::StringArray command;
-    for (const std::string& argument : arguments)
-        command.add(juce::String::fromUTF8(argument.c_str()));
-    juce::ChildProcess child;
-    if (!child.start(command, 0))
-        return -1;
-    child.waitForProcessToFinish(60000);
-    return static_cast<int>(child.getExitCode());
-}
-
-} // namespace
-
 // An instance whose presets root is a fresh test root holding a few factory presets of the
 // instrument (written in its own file format), so that its browser fills a real db.db3 from them.
 class Vst3BrowserHost : public Vst3EditorHost
@@ -1293,6 +1318,7 @@ protected:
         setenv("HOME", (mScratch / "home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
+        mHome = mScratch / "home";
         Vst3EditorHost::SetUp();
     }
     void TearDown() override

@@ -7,6 +7,8 @@
 
 #include "Resources.h"
 
+#include "HostStateText.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -830,6 +832,114 @@ TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
     std::filesystem::permissions(bundle, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle))
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::remove_all(scratch);
+}
+
+namespace {
+
+// The period, in samples, of channel 0 while a note is held, after it has settled: the shortest
+// lag at which the sound comes back as itself (autocorrelation within a tenth of its best). The
+// note is released and its tail rendered away before returning.
+int PeriodOfHeldNote(juce::AudioPluginInstance& instance, int note)
+{
+    constexpr int kBlock = 256;
+    constexpr int kSettle = 40;
+    constexpr int kHeld = 40;
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    std::vector<float> held;
+    for (int i = 0; i < kSettle + kHeld + 200; ++i)
+    {
+        juce::MidiBuffer midi;
+        if (i == 0)
+            midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
+        if (i == kSettle + kHeld)
+            midi.addEvent(juce::MidiMessage::noteOff(1, note), 0);
+        buffer.clear();
+        instance.processBlock(buffer, midi);
+        if (i >= kSettle && i < kSettle + kHeld)
+            held.insert(held.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+    }
+    constexpr int kLongest = 2000; // 24 Hz at 48 kHz
+    const int window = static_cast<int>(held.size()) - kLongest;
+    std::vector<double> match(kLongest, 0.0);
+    for (int lag = 20; lag < kLongest; ++lag)
+        for (int n = 0; n < window; ++n)
+            match[static_cast<std::size_t>(lag)] += double(held[static_cast<std::size_t>(n)]) *
+                                                    held[static_cast<std::size_t>(n + lag)];
+    const double best = *std::max_element(match.begin(), match.end());
+    if (best <= 0.0)
+        return 0;
+    for (int lag = 21; lag + 1 < kLongest; ++lag)
+        if (match[static_cast<std::size_t>(lag)] >= 0.9 * best &&
+            match[static_cast<std::size_t>(lag)] >= match[static_cast<std::size_t>(lag - 1)] &&
+            match[static_cast<std::size_t>(lag)] >= match[static_cast<std::size_t>(lag + 1)])
+            return lag;
+    return 0;
+}
+
+} // namespace
+
+// A new instance, with no state from the host and no opening preset saved, opens with the factory
+// bank's starting voice: it is named after that sound and plays in tune with the keys (an octave up
+// doubles the pitch). Once the user saved an opening preset, new instances open with that one.
+TEST(Vst3Host, AFreshInstanceOpensWithTheStartingVoiceOrTheSavedOpeningPreset)
+{
+    char pattern[] = "/tmp/tarsel-opening-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path scratch = pattern;
+    EnvironmentValue home("HOME", (scratch / "home").string());
+    EnvironmentValue config("XDG_CONFIG_HOME", "");
+    EnvironmentValue data("XDG_DATA_HOME", "");
+    EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, kBundle);
+    ASSERT_EQ(found.size(), 1);
+    const auto fresh = [&] {
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance =
+            format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+        EXPECT_NE(instance, nullptr) << error;
+        return instance;
+    };
+
+    std::unique_ptr<juce::AudioPluginInstance> instance = fresh();
+    ASSERT_NE(instance, nullptr);
+    const std::string state = HostStateText::ComponentState(*instance);
+    // The bank's first sound, "the plain voice every patch starts from".
+    EXPECT_NE(state.find(" 9 Init Ramp "), std::string::npos) << "not named after it";
+    EXPECT_NE(state.find(" 18 Tarsel3 Essentials "), std::string::npos);
+    EXPECT_EQ(state.find(" 5 STATE "), std::string::npos);
+    instance->prepareToPlay(48000.0, 256);
+    // Middle C at 48 kHz: a period of 183.5 samples; an octave up, half of it.
+    const int c4 = PeriodOfHeldNote(*instance, 60);
+    const int c5 = PeriodOfHeldNote(*instance, 72);
+    EXPECT_NEAR(c4, 183.5, 3.0) << "middle C is not heard at its pitch";
+    EXPECT_NEAR(static_cast<double>(c4) / std::max(c5, 1), 2.0, 0.05) << c4 << " and " << c5 << " samples";
+    instance->releaseResources();
+
+    // The opening preset the user saved: a sound of its own under its own name.
+    FindParameter(*instance, "VOLUME_VCA1")->setValue(0.25f);
+    juce::MemoryBlock saved;
+    instance->getStateInformation(saved);
+    instance.reset();
+    const std::filesystem::path opening = scratch / "home/.config/Norvane/Tarsel3/defaultpreset.pref";
+    ASSERT_TRUE(std::filesystem::is_directory(opening.parent_path())) << opening.parent_path();
+    {
+        // The preset file is the state's archive: what "Save as Opening Preset" writes.
+        const std::unique_ptr<juce::XmlElement> xml =
+            juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+        ASSERT_NE(xml, nullptr);
+        juce::MemoryBlock archive;
+        ASSERT_TRUE(archive.fromBase64Encoding(xml->getChildByName("IComponent")->getAllSubText()));
+        std::ofstream(opening, std::ios::binary).write(static_cast<const char*>(archive.getData()),
+                                                        static_cast<std::streamsize>(archive.getSize()));
+    }
+    instance = fresh();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_NEAR(FindParameter(*instance, "VOLUME_VCA1")->getValue(), 0.25f, 1e-6f);
+    instance.reset();
     std::filesystem::remove_all(scratch);
 }
 
