@@ -1,6 +1,7 @@
 // What the instrument's own editor writes, built by the plug-in's builder on a running instrument:
 // every list control shows the value text the host shows for its parameter, also after a preset
-// loaded while the editor is open.
+// loaded while the editor is open; the value line and the jack menus name parameters as musicians
+// read them, never by their code names.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -9,7 +10,10 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "VST3/JucedUIBuilder.h"
+#include "Widgets/CablesKeyboards/CableInput.h"
+#include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/Combobox.h"
+#include "Widgets/MessageManagerControlled.h"
 
 #include <juce_core/juce_core.h>
 
@@ -150,6 +154,86 @@ TEST_F(EditorTextsOnInstrumentTest, EveryListControlShowsTheHostsTextOfEachPrese
     }
     audio.Stop();
     OnMessageThread([&] { Destroy(editor); });
+}
+
+// The value line: the control under the pointer is named as the description names it for
+// musicians, with the host's text of its value, and the line follows the value while it is
+// dragged; a list control's value reads as the host reads it too.
+TEST_F(EditorTextsOnInstrumentTest, TheValueLineNamesTheControlAndShowsTheHostsTextOfItsValueDuringADrag)
+{
+    using Norvane::JuceNorvaneLib::Widgets::MessageManager;
+    using Norvane::JuceNorvaneLib::Widgets::MessageManagerControlled;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* line = dynamic_cast<MessageManagerControlled*>(editor.builder->GetContext().mMessageManager);
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->GetLabel(), nullptr);
+        struct Case
+        {
+            const char* control;
+            const char* param;
+            const char* name;
+        };
+        for (const Case& c : {Case{"Ctl_VOLUME_VCA1", "VOLUME_VCA1", "Amp 1 Level"},
+                              Case{"Ctl_POLYPHONIE", "POLYPHONIE", "Voice Mode"}})
+        {
+            SCOPED_TRACE(c.control);
+            auto* widget = dynamic_cast<IViewControlled*>(editor.builder->FindComponent(c.control));
+            ASSERT_NE(widget, nullptr);
+            const ParamId id = *instrument.FindParamId(0, c.param);
+            line->SetDisplayedParam(widget);
+            line->timerCallback(MessageManager::kParamRequestTimer);
+            EXPECT_EQ(line->GetLabel()->GetText(), std::string(c.name) + ": " + HostText(instrument, id));
+            // A drag: the value moves inside one gesture, the line follows at its next pull.
+            IParameterController* control = widget->GetParameterControllerAt(0);
+            control->BeginEdit();
+            control->SetValueFromGui(true, 1.0f);
+            line->timerCallback(MessageManager::kParamRequestTimer);
+            const std::string dragged = HostText(instrument, id);
+            EXPECT_EQ(line->GetLabel()->GetText(), std::string(c.name) + ": " + dragged);
+            control->EndEdit();
+            line->SetDisplayedParam(nullptr);
+        }
+        Destroy(editor);
+    });
+}
+
+// A jack's menu is titled with its input's name and an output's menu lists the inputs it can
+// reach by their names.
+TEST_F(EditorTextsOnInstrumentTest, JackMenusNameTheCableInputsAsMusiciansReadThem)
+{
+    using Norvane::JuceNorvaneLib::Widgets::CableManager;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* patch = dynamic_cast<CableManager*>(editor.builder->FindComponent("Patch"));
+        ASSERT_NE(patch, nullptr);
+        const ParamId filterInput = *instrument.FindParamId(0, "IN_FM2_FILTRE1");
+        const Norvane::JuceNorvaneLib::Widgets::CableInput* jack = nullptr;
+        for (int i = 0; i < patch->GetSettings().mNbInputs && jack == nullptr; ++i)
+            if (patch->GetInput(i) != nullptr && patch->GetInput(i)->GetParamId() == filterInput)
+                jack = patch->GetInput(i);
+        ASSERT_NE(jack, nullptr);
+        juce::PopupMenu input = patch->BuildInputMenu(*jack);
+        juce::PopupMenu::MenuItemIterator first(input);
+        ASSERT_TRUE(first.next());
+        EXPECT_TRUE(first.getItem().isSectionHeader);
+        EXPECT_EQ(first.getItem().text.toStdString(), "Filter 1 FM 2 Input");
+
+        // The outputs' menus: every input they offer by its display name.
+        std::vector<std::string> offered;
+        juce::PopupMenu output = patch->BuildOutputMenu(1);
+        for (juce::PopupMenu::MenuItemIterator item(output, true); item.next();)
+            if (item.getItem().subMenu == nullptr && item.getItem().itemID != 0)
+                offered.push_back(item.getItem().text.toStdString());
+        ASSERT_GE(offered.size(), 100u);
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "Filter 1 FM 2 Input"), offered.end());
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), "IN_FM2_FILTRE1"), offered.end());
+        Destroy(editor);
+    });
 }
 
 } // namespace

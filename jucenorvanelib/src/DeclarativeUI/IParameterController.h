@@ -107,6 +107,11 @@ public:
     virtual void ClearMidiCCSelection() = 0;
     virtual bool IsControllerBusy() const = 0;
     virtual bool QueryPresetManager() = 0;
+    // The name a musician reads for the parameter (its display name); its name when it has none.
+    virtual std::string GetDisplayName() const { return GetName(); }
+    // The number the engine knows the parameter by when it is asked for the parameter's text; -1
+    // when the engine words nothing for it.
+    virtual std::int32_t GetEngineTextNumber() const { return static_cast<std::int32_t>(mParamId); }
 
     // The MIDI-learn marking of the binding entry this controller serves, set by that marking when
     // it refreshes; the controller writes the learn state into it. Null while there is none.

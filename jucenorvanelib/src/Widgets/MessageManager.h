@@ -112,6 +112,7 @@ public:
     void SetDescriptionMode(int mode) { mSettings.mDescriptionMode = mode; }
     // Set by the tooltip manager for the component under the mouse.
     void SetPopupAllowed(bool allowed) { mPopupAllowed = allowed; }
+    bool IsPopupAllowed() const { return mPopupAllowed; }
     void SetDelegate(MessageManager* delegate) { mDelegate = delegate; }
     MessageManager* GetDelegate() const { return mDelegate; }
     TooltipComponent& GetPopup() { return mPopup; }

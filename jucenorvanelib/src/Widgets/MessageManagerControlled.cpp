@@ -46,13 +46,39 @@ void MessageManagerControlled::SetDisplayedParam(DeclarativeUI::IViewControlled*
     mDisplayedOwner = widget->GetOwner();
     mDisplayedParamId = id;
     mValueText = kWaitingText;
-    mDisplayName = widget->GetParamDisplayName(kCurrent);
+    // The widget's own name for it (its tooltip name, else the parameter's short name), else the
+    // parameter's display name: never the parameter's code name.
+    mDisplayName = widget->GetTooltipName(kCurrent);
     if (mDisplayName.empty())
-        mDisplayName = controller->GetName();
+        mDisplayName = controller->GetDisplayName();
     mParamText = controller->GetParamText();
     mValueNumber = std::to_string(controller->GetValue());
+    mEngineAsked = controller->GetEngineTextNumber() >= 0;
+    mHostText.clear();
     mLastShown.clear();
+    ShowHostValueText();
     RequestAtOwnPeriod();
+}
+
+const std::string& MessageManagerControlled::LineValueText() const
+{
+    return !mValueText.empty() && mValueText != kWaitingText ? mValueText : mHostText;
+}
+
+void MessageManagerControlled::ShowHostValueText()
+{
+    IParameterController* shown = DisplayedController();
+    if (shown == nullptr || mValueText != kWaitingText)
+        return;
+    std::string text = shown->GetValueText();
+    if (text.empty() || text == mHostText)
+        return;
+    mHostText = std::move(text);
+    // Where messages share the line they bring the value along (ShowMessage).
+    if (GetSettings().mDescriptionMode != ParamHasLine || !HasParent() || IsTimedMessageRunning())
+        return;
+    SetLabelText(mDisplayName + ": " + mHostText);
+    EmitShowing(1);
 }
 
 void MessageManagerControlled::RequestAtOwnPeriod()
@@ -69,6 +95,7 @@ void MessageManagerControlled::ForgetDisplayedParam()
     mDisplayedParamId = -1;
     mValueText.clear();
     mValueNumber.clear();
+    mHostText.clear();
     mParamText.clear();
     if (!PopupWanted())
         ShowMessage("");
@@ -88,6 +115,7 @@ void MessageManagerControlled::timerCallback(int timerId)
     if (timerId != kParamRequestTimer || !IsDisplaying())
         return;
     SendRequest();
+    ShowHostValueText();
     std::string shown = mValueNumber + '\n' + mValueText;
     const int period = mRequestPacer.Next(shown != mLastShown);
     mLastShown = std::move(shown);
@@ -101,8 +129,10 @@ void MessageManagerControlled::SendRequest()
         mValueNumber = std::to_string(shown->GetValue());
     if (GetNumEntries() < 1)
         return;
-    if (IParameterController* request = GetParameterControllerAt(0))
-        request->SetValueFromGui(false, static_cast<float>(mDisplayedParamId));
+    const IParameterController* shown = DisplayedController();
+    const std::int32_t number = shown != nullptr ? shown->GetEngineTextNumber() : mDisplayedParamId;
+    if (IParameterController* request = GetParameterControllerAt(0); request != nullptr && number >= 0)
+        request->SetValueFromGui(false, static_cast<float>(number));
 }
 
 TooltipEntry MessageManagerControlled::DisplayedEntry(const std::string& text) const
@@ -116,7 +146,8 @@ TooltipEntry MessageManagerControlled::DisplayedEntry(const std::string& text) c
 
 void MessageManagerControlled::OnParamValueChanged(std::uint32_t paramId)
 {
-    if (!IsDisplaying())
+    // An answer nobody asked for words another parameter (a hardware controller's request).
+    if (!IsDisplaying() || !mEngineAsked)
         return;
     if (GetNumEntries() < 2)
     {
@@ -131,7 +162,8 @@ void MessageManagerControlled::OnParamValueChanged(std::uint32_t paramId)
     mValueText = GetParameterControllerAt(1)->GetDataText();
     if (mValueText.empty() || AnswerWaitsForMessage())
         return;
-    if (PopupWanted())
+    // The name alone goes on the line only beside a popup that shows the value.
+    if (PopupWanted() && IsPopupAllowed())
     {
         TooltipEntry entry = DisplayedEntry(mValueText);
         entry.mValue = mValueNumber;
@@ -155,10 +187,10 @@ void MessageManagerControlled::OnParamValueChanged(std::uint32_t paramId)
 void MessageManagerControlled::ShowMessage(const std::string& text)
 {
     const int mode = GetSettings().mDescriptionMode;
-    if (mode == ParamAndMessage && !mValueText.empty() && mValueText != kWaitingText)
+    if (mode == ParamAndMessage && !LineValueText().empty())
     {
         if (HasParent())
-            SetLabelText(mDisplayName + ": " + mValueText + (text.empty() ? std::string() : " [" + text + "]"));
+            SetLabelText(mDisplayName + ": " + LineValueText() + (text.empty() ? std::string() : " [" + text + "]"));
         EmitShowing(1);
         return;
     }

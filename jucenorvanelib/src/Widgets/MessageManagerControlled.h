@@ -11,11 +11,13 @@
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 // The message line bound to two parameters of its own: it shows the name and the engine's text of
-// the parameter under the mouse. While a parameter is shown it writes that parameter's id into its
-// request parameter (index 0) every kRequestPeriodMs, seldom while neither the value nor the
-// engine's text changes (PullPacer); the engine answers with the display text in its answer
-// parameter (index 1). An answer ending in "@" waits for the next message, which is
-// appended to it.
+// the parameter under the mouse. While a parameter is shown it writes the number the engine knows
+// that parameter by into its request parameter (index 0) every kRequestPeriodMs, seldom while
+// neither the value nor the engine's text changes (PullPacer); the engine answers with the display
+// text in its answer parameter (index 1). An answer ending in "@" waits for the next message, which
+// is appended to it. Until the engine answers (and for a parameter it words nothing for, or that
+// is not to be worded by it: IParameterController::GetEngineTextNumber -1) the line shows the
+// host's text of the value, following it while it moves.
 //
 // The requests never reach the undo history: the request parameter is not saved with presets, and
 // the controller keeps unsaved parameters out of it.
@@ -51,6 +53,9 @@ private:
     bool AnswerWaitsForMessage() const { return !mValueText.empty() && mValueText.back() == '@'; }
     DeclarativeUI::TooltipEntry DisplayedEntry(const std::string& text) const;
     DeclarativeUI::IParameterController* DisplayedController() const;
+    // The engine's text once it answered, else the host's.
+    const std::string& LineValueText() const;
+    void ShowHostValueText();
     void ForgetDisplayedParam();
     void SendRequest();
     void RequestAtOwnPeriod();
@@ -61,6 +66,10 @@ private:
     std::string mDisplayName;
     std::string mValueText;
     std::string mValueNumber;
+    // The host's text of the displayed value, shown until the engine answers.
+    std::string mHostText;
+    // The engine is asked for the displayed parameter's text: only then is an answer its text.
+    bool mEngineAsked = false;
     std::string mParamText;
     std::int32_t mDisplayedParamId = -1;
     // What the last request found shown: the value and the engine's text.

@@ -261,14 +261,28 @@ TEST_F(ControlledLineTest, TheDescriptionModeDecidesWhoHasTheLine)
     }
 }
 
-TEST_F(ControlledLineTest, NothingIsShownWhileTheEngineHasNotAnswered)
+// Until the engine answers (for a parameter it has no words for, it never does) the line shows
+// the host's text of the value, and follows it while the value moves; the engine's text replaces
+// it once it comes.
+TEST_F(ControlledLineTest, UntilTheEngineAnswersTheLineShowsTheHostsTextOfTheValue)
 {
     mLine->SetDescriptionMode(2);
     mLine->SetDisplayedParam(&mKnob);
+    EXPECT_EQ(Shown(), "") << "in this mode the parameter comes with the next message";
     mLine->ShowMessage("Drag to change");
-    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Shown(), "Cutoff shown: 500 units [Drag to change]");
     Answer("1.2 kHz@");
-    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Shown(), "Cutoff shown: 500 units [Drag to change]");
+
+    mLine->SetDisplayedParam(nullptr);
+    mLine->SetDescriptionMode(0);
+    mLine->SetDisplayedParam(&mKnob);
+    mStore.mParams[kCutoff].mValue = 0.75f;
+    mStore.Announce(kCutoff);
+    mLine->timerCallback(MessageManager::kParamRequestTimer);
+    EXPECT_EQ(Shown(), "Cutoff shown: 750 units") << "the line follows a drag";
+    Answer("1.2 kHz");
+    EXPECT_EQ(Shown(), "Cutoff shown: 1.2 kHz");
 }
 
 TEST_F(ControlledLineTest, ALineWithoutAnAnswerParameterNeverShowsAValue)

@@ -123,6 +123,12 @@ const std::string& DozozOreParamController::GetName() const
     return Descriptor().name;
 }
 
+std::string DozozOreParamController::GetDisplayName() const
+{
+    const ParameterDescriptor& descriptor = Descriptor();
+    return descriptor.display_name.empty() ? descriptor.name : descriptor.display_name;
+}
+
 std::string DozozOreParamController::GetParamText() const
 {
     return Descriptor().short_display_name;

@@ -59,6 +59,10 @@ public:
     bool IsControllerBusy() const override;
     // Whether the controller has a preset manager to answer the widget's preset questions.
     bool QueryPresetManager() override;
+    std::string GetDisplayName() const override;
+    // -1: the editor shows the texts the host shows for the parameters, and the engine's own
+    // wording differs from them (its decimals, its units): the engine is asked for none.
+    std::int32_t GetEngineTextNumber() const override { return -1; }
 
     std::int32_t GetOrigin() const { return mOrigin; }
 

@@ -819,6 +819,35 @@ TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
     CloseEditor();
 }
 
+// During a drag the value line shows the value as it moves (the host's text of it beside the
+// control's name): held at three heights, the pointer's button down, the line reads three ways.
+TEST_F(Vst3EditorHost, TheValueLineFollowsTheValueDuringADrag)
+{
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    const std::optional<Placed> line = FindInDescription("Toolbar_bottom_Description");
+    ASSERT_TRUE(cutoff && line);
+    ASSERT_TRUE(OpenEditor());
+    const auto settledLine = [&] {
+        WaitUntilSettled(line->bounds);
+        return PixelsIn(mDisplay, EditorWindow(), line->bounds);
+    };
+    const juce::Point<int> start = mEditor->getScreenPosition() + cutoff->bounds.getCentre();
+    Step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y, 0); });
+    Press(start, true);
+    std::vector<std::vector<unsigned long>> shown{settledLine()};
+    for (const int up : {30, 60})
+    {
+        for (int move = 1; move <= 6; ++move)
+            Step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y - (up - 30) - 5 * move, 0); });
+        shown.push_back(settledLine());
+    }
+    Press(start - juce::Point<int>(0, 60), false);
+    EXPECT_GT(CountColoursIn(mDisplay, EditorWindow(), line->bounds, 1), 4u) << "no text on the line";
+    EXPECT_NE(shown[1], shown[0]) << "the line did not follow the value";
+    EXPECT_NE(shown[2], shown[1]) << "the line did not follow the value";
+    CloseEditor();
+}
+
 // The windows that show something inside a window (the plug-in's own, and what its renderer made
 // inside it).
 void CollectDescendants(Display* display, Window window, std::vector<Window>& found)

@@ -109,7 +109,7 @@ juce::PopupMenu CableManager::BuildInputMenu(const CableInput& jack)
     const std::vector<std::string>& names = controller->GetValueNames();
     const int current = DeclarativeUI::DiscreteIndexOf(controller->GetValue(), controller->GetNbDiscreteValues());
     juce::PopupMenu menu;
-    menu.addSectionHeader(juce::String::fromUTF8(controller->GetName().c_str()));
+    menu.addSectionHeader(juce::String::fromUTF8(controller->GetDisplayName().c_str()));
     for (const SubMenu& sub : mOutputSubMenus)
     {
         juce::PopupMenu items;
@@ -157,7 +157,7 @@ juce::PopupMenu CableManager::BuildOutputMenu(int valueIndex)
             items.addItem(kFirstIndexItem + item.mIndex,
                           juce::String::fromUTF8(
                               GetParameterController(static_cast<int>(mInputParamIds[static_cast<std::size_t>(item.mIndex)]))
-                                  ->GetName()
+                                  ->GetDisplayName()
                                   .c_str()),
                           item.mEnabled, false);
         menu.addSubMenu(juce::String::fromUTF8(sub.mTitle.c_str()), items, sub.mEnabled);
