@@ -33,18 +33,20 @@ void LogFailure(const char* what)
     CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[VST2] ", what);
 }
 
-// "a.b.c.d" as a<<24 | b<<16 | c<<8 | d, each part cut to 8 bits, missing parts 0.
+// "a.b.c.d" as a<<16 | b<<8 | c, each part cut to 8 bits, missing parts 0: the vendor version
+// as VST2 hosts read it back (major, minor and bug-fix numbers), so that they show the release the
+// VST3 entry names. The build number has no room in it.
 std::int32_t PackVersion(const char* text)
 {
     std::uint32_t packed = 0;
     int part = 0;
     const char* p = text;
-    while (part < 4)
+    while (part < 3)
     {
         std::uint32_t value = 0;
         while (*p >= '0' && *p <= '9')
             value = value * 10 + std::uint32_t(*p++ - '0');
-        packed |= (value & 0xFF) << (8 * (3 - part));
+        packed |= (value & 0xFF) << (8 * (2 - part));
         ++part;
         if (*p != '.')
             break;

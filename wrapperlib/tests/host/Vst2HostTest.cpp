@@ -245,8 +245,8 @@ TEST(Vst2Entry, TheEffectNamesItselfAsTheInstrumentWithItsUniqueIdAndPackedVersi
     EXPECT_NE(effect->flags & effFlagsCanReplacing, 0);
     EXPECT_NE(effect->flags & effFlagsProgramChunks, 0);
     EXPECT_EQ(effect.Dispatch(effGetPlugCategory), kPlugCategSynth);
-    // "3.13.4.6366": the last part keeps its low 8 bits.
-    EXPECT_EQ(effect.Dispatch(effGetVendorVersion), 0x030D04DE);
+    // "3.13.4.6366" as VST2 hosts read a vendor version: one byte each for 3, 13 and 4.
+    EXPECT_EQ(effect.Dispatch(effGetVendorVersion), 0x030D04);
     EXPECT_EQ(effect->numOutputs, 2);
     EXPECT_GT(effect->numParams, 2080);
     // The engine renders fixed blocks: the host hears it one engine block late.
@@ -729,6 +729,17 @@ TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
     EXPECT_TRUE(description.isInstrument);
     EXPECT_EQ(description.uniqueId, FourChars("TRS3"));
     EXPECT_EQ(description.numOutputChannels, 2);
+    // The same release through both entries: the VST2 integer has no room for the build number.
+    juce::OwnedArray<juce::PluginDescription> found3;
+    mVst3.findAllTypesForFile(found3, kBundle);
+    ASSERT_EQ(found3.size(), 1);
+    EXPECT_EQ(found3[0]->version, PI::kVersion);
+    const auto release = [](const juce::String& version) {
+        juce::StringArray parts = juce::StringArray::fromTokens(version, ".", "");
+        parts.removeRange(3, parts.size());
+        return parts.joinIntoString(".").toStdString();
+    };
+    EXPECT_EQ(release(description.version), release(found3[0]->version)) << description.version;
 
     auto vst2 = Load(mVst2, kModule);
     auto vst3 = Load(mVst3, kBundle);
