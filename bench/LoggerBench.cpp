@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-// Every subsystem logs on hot paths; with logging off a call must cost no more than the singleton
-// look-up and two flag reads.
+// Code all over the instrument logs on hot paths; with logging off a call must cost no more than the
+// singleton look-up and two flag reads.
 static void BM_LogCallWhileOff(benchmark::State& state)
 {
     CSingleton<CLog>::DestroyInstance();

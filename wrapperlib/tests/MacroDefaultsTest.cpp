@@ -102,7 +102,7 @@ TEST_F(MacroDefaultsTest, Formulas)
     EXPECT_EQ(ParamMappingMgr::EvaluateFormula("_NOPE_ + 1", {{"_CUR_", 0.2}}, 0.0f), -1.0f);
 }
 
-TEST_F(MacroDefaultsTest, MacroSlotTakesRangeAndCurveFromTheSpec)
+TEST_F(MacroDefaultsTest, MacroSlotTakesRangeAndCurveFromItsEnvelopeDescription)
 {
     struct Case
     {

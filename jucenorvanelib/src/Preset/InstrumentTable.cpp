@@ -22,8 +22,8 @@ struct NamedRow
     int id;
     const char* name;
 };
-// Rows named by their product word where their behaviour is specified (fix-up and guideline
-// rules, bank lists, part naming).
+// Rows named by their product word where rules single them out (fix-up and guideline rules, bank
+// lists, part naming).
 constexpr NamedRow kNamedRows[] = {
     {3, "Corvel"},  {4, "Hallow"},    {5, "Quennet"}, {6, "Sirrow"},     {7, "Wendle"},
     {8, "Dravel"},  {12, "Belmire"},  {13, "Kestrum"}, {14, "Varlo"},     {22, "Chromatia"},

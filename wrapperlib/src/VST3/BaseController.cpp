@@ -240,7 +240,7 @@ tresult PLUGIN_API BaseController::terminate()
             // The hardware hears the close actions before the manager and its port go.
             TerminateOutputMidi();
             DetachMacroManager();
-            // The editor view is the editor subsystem's; the record is only forgotten here.
+            // The editor view belongs to the editor's own code; the record is only forgotten here.
             mPlugView = nullptr;
         }))
         return kResultFalse;

@@ -462,16 +462,6 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"modulation_drag_dest", "Attribute (source-editor-name) required not defined"},
 };
 
-// Tags the builder's own creators answer for whose widgets belong to a later family; each stays
-// refused until its family builds it, and then moves to kBuilt (this table fails it otherwise).
-struct AwaitedTag
-{
-    const char* tag;
-    const char* family;
-};
-constexpr AwaitedTag kAwaitedBuilderTags[] = {
-};
-
 class ComponentFactoryTest : public BuilderFixture
 {
 protected:
@@ -527,24 +517,6 @@ TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
             ASSERT_NE(Find("t"), nullptr);
             EXPECT_EQ(std::type_index(typeid(*Find("t"))), expected->second);
         }
-    }
-}
-
-// The builder's tags whose widgets wait for their families are refused as not existing, never
-// built as a stand-in, and none of them is forgotten: built, it must be listed with its class.
-TEST_F(ComponentFactoryTest, TheBuilderTagsAwaitingTheirFamiliesAreStillRefused)
-{
-    for (const AwaitedTag& awaited : kAwaitedBuilderTags)
-    {
-        SCOPED_TRACE(std::string(awaited.tag) + " (" + awaited.family + ")");
-        ASSERT_NE(std::find(kAllTags.begin(), kAllTags.end(), awaited.tag), kAllTags.end());
-        const ComponentEntry* entry = FindComponentEntry(TagHash(awaited.tag));
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->creator, nullptr) << "built now: move it to kBuilt with its class";
-        EXPECT_EQ(kBuilt.count(awaited.tag), 0u);
-        EXPECT_FALSE(Build(Description(ElementOf(awaited.tag))));
-        EXPECT_NE(mBuilder->GetLastError().find("Node not existing " + std::string(awaited.tag)), std::string::npos)
-            << mBuilder->GetLastError();
     }
 }
 
