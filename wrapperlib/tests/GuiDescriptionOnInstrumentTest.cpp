@@ -446,8 +446,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
                 auto* patch = dynamic_cast<W::CableManager*>(editor.builder->FindComponent("Patch"));
                 const std::string name = patch->GetParameterController(static_cast<int>(jack->GetParamId()))->GetName();
                 ++controls[name];
-                tooltips[name] = std::string(static_cast<std::string_view>(
-                    jack->GetAttributesMap().GetAttributeAccessor("tooltip").getter(*jack)));
+                // The jack's own name; a connected jack's tooltip goes on with where its cable leads.
+                tooltips[name] = jack->GetOwnTooltip();
                 return;
             }
             // An XY pad is the one control of both its parameters ("<pad>_X", "<pad>_Y"); the value
