@@ -2315,9 +2315,10 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
     CloseEditor();
 }
 
-// A plugged input whose source is on another page: the press shows its plug, the drag carries the
-// cable out of that jack (never from where the hidden source would be), the release on another
-// input moves the connection as the host reads it, and one undo takes the whole move back.
+// A plugged input whose source is on another page: its jack shows the plug, a click on it shows the
+// source's page; a drag carries the cable out of that jack (never from where the hidden source
+// would be), the release on another input moves the connection as the host reads it, and one undo
+// takes the whole move back.
 TEST_F(Vst3PatchHost, APluggedInputWhoseSourceIsOnAnotherPageIsCarriedFromItsOwnJack)
 {
     const auto jackOf = [&](const std::string& param) {
@@ -2347,6 +2348,12 @@ TEST_F(Vst3PatchHost, APluggedInputWhoseSourceIsOnAnotherPageIsCarriedFromItsOwn
     const std::optional<juce::Colour> plug = PlugAt(shot(), from->centre);
     ASSERT_TRUE(plug.has_value()) << "the plugged input shows its plug";
     EXPECT_TRUE(Near(*plug, source->colour, 24));
+    // A click on the plug shows the source's page, where the source's jack holds its plug.
+    ClickAt(from->centre);
+    WaitUntilSettled({source->centre.x - 20, source->centre.y - 20, 40, 40});
+    EXPECT_TRUE(PlugAt(shot(), source->centre).has_value()) << "the source's page after a click on the plug";
+    ClickAt(tab->bounds.getCentre());
+    WaitUntilSettled({from->centre.x - 20, from->centre.y - 20, 40, 40});
 
     // The press, moves down and to the right, then over the other input.
     const juce::Point<int> start = mEditor->getScreenPosition() + from->centre;
