@@ -1963,6 +1963,7 @@ namespace {
 // rack leaves its module out by default (its panel then does not show).
 struct DescribedJack
 {
+    std::string title;
     std::string page;
     juce::Point<int> centre;
     bool input = true;
@@ -2033,6 +2034,7 @@ std::vector<DescribedJack> JacksOfTheDescription()
                 if (child->hasTagName("cableinput") || child->hasTagName("cableoutput"))
                 {
                     DescribedJack jack;
+                    jack.title = title;
                     jack.page = childPage;
                     jack.centre = at + juce::Point<int>(child->getIntAttribute("w") / 2, child->getIntAttribute("h") / 2);
                     jack.input = child->hasTagName("cableinput");
@@ -2049,8 +2051,8 @@ std::vector<DescribedJack> JacksOfTheDescription()
     return jacks;
 }
 
-// The tab of the page holding the element whose attribute (its title by default) has the value.
-std::string TabHolding(const std::string& value, const char* attribute = "title")
+// The tab of the page holding the element of that title.
+std::string TabHolding(const std::string& value)
 {
     const std::unique_ptr<juce::XmlElement> root = BundleXml("Tarsel3_gui.xml");
     const juce::XmlElement* components = root != nullptr ? root->getChildByName("components") : nullptr;
@@ -2061,7 +2063,7 @@ std::string TabHolding(const std::string& value, const char* attribute = "title"
         {
             const std::string title = child->getStringAttribute("title").toStdString();
             const std::string childPage = title.rfind("Page_", 0) == 0 ? title : in;
-            if (child->getStringAttribute(attribute) == juce::String(value))
+            if (child->getStringAttribute("title") == juce::String(value))
             {
                 page = childPage;
                 return true;
@@ -2194,9 +2196,21 @@ protected:
         for (const auto& [tab, page] : mRackPages)
         {
             SCOPED_TRACE(page);
-            ClickAt(FindInDescription(tab)->bounds.getCentre());
+            // The page is painted in one pass: its top changes from the last page's, then a few
+            // readings that agree show it done.
             const std::optional<Placed> area = FindInDescription(page);
-            WaitUntilSettled({area->bounds.getX(), area->bounds.getY() + 70, 200, 60});
+            const juce::Rectangle<int> top{area->bounds.getX(), area->bounds.getY(), area->bounds.getWidth(), 40};
+            const std::vector<unsigned long> before = PixelsIn(mDisplay, EditorWindow(), top);
+            ClickAt(FindInDescription(tab)->bounds.getCentre());
+            PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), top) != before; }, 2000);
+            std::vector<unsigned long> last = PixelsIn(mDisplay, EditorWindow(), top);
+            int same = 0;
+            PumpUntil([&] {
+                std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), top);
+                same = now == last ? same + 1 : 0;
+                last = std::move(now);
+                return same >= 25;
+            }, 20000);
             const juce::Image shot = GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()});
             for (const DescribedJack& jack : mJacks)
             {
@@ -2293,14 +2307,16 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
                 WaitUntilSettled({0, 0, mEditor->getWidth(), mEditor->getHeight()});
                 EXPECT_TRUE(WritePng(GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()}),
                                      std::string(TARSEL_HOST_TEST_OUTPUT) + "/patch-" + page + ".png"));
+                // The racks of this page, each on its own.
                 for (const char* rack : {"Rack_Oscillators", "Rack_Mixers"})
-                    if (const std::optional<Placed> placed = FindInDescription(rack);
-                        placed && placed->bounds.getY() >= 0 && FindInDescriptionWhere([&](const juce::XmlElement& e) {
-                            return e.getStringAttribute("title") == juce::String(page)
-                                   && e.getChildByAttribute("title", rack) != nullptr;
-                        }))
+                {
+                    const std::optional<Placed> placed = FindInDescription(rack);
+                    if (placed && TabHolding(rack) == tab)
+                    {
                         EXPECT_TRUE(WritePng(GrabImage(mDisplay, EditorWindow(), placed->bounds),
                                              std::string(TARSEL_HOST_TEST_OUTPUT) + "/patch-" + rack + ".png"));
+                    }
+                }
             }
         }
         if (sound == 2)
@@ -2337,7 +2353,8 @@ TEST_F(Vst3PatchHost, APluggedInputWhoseSourceIsOnAnotherPageIsCarriedFromItsOwn
     const DescribedJack* source = SourceJack(k);
     ASSERT_NE(source, nullptr);
     ASSERT_NE(source->page, from->page) << "the source on another page";
-    const std::optional<Placed> tab = FindInDescription(TabHolding(from->param, "param"));
+    const std::optional<Placed> tab = FindInDescription(TabHolding(from->title));
+    ASSERT_EQ(TabHolding(from->title), "Tab_Patch");
     const std::optional<Placed> undo = FindInDescription("Undo");
     ASSERT_TRUE(tab && undo);
     Steinberg::Vst::IEditController* controller = EditController();

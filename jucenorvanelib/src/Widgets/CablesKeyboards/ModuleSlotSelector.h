@@ -8,7 +8,7 @@
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 // The strip over one position of a rack row: the name of the module standing there and a small
-// arrow; a click (or Return while it has the focus) asks the row for its menu of modules.
+// arrow; a click asks the row for its menu of modules.
 //
 // Thread: the message thread only.
 class ModuleSlotSelector final : public juce::Component
