@@ -113,7 +113,10 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
     preset.mParamValues["VOLUME_VCA1"] = 0.3125f;
     fs::create_directories(fs::path(path).parent_path());
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
-    EXPECT_DOUBLE_EQ(volume(MakeInstance()), 0.3125);
+    Norvane::WrapperLib::BaseController& opened = MakeInstance();
+    EXPECT_DOUBLE_EQ(volume(opened), 0.3125);
+    // The opening sound is where the history starts.
+    EXPECT_EQ(opened.GetUndo().GetTransactionCount(), 0u);
 
     // Not a preset archive: the instance starts from its description.
     std::ofstream(path, std::ios::trunc) << "not a preset";

@@ -338,6 +338,8 @@ void BaseController::ApplyDefaultPreset()
         if (!mPresetManager->Load(mDefaultPresetData, opening))
             Log().Log("init", CLog::Warning, "The default preset could not be applied: ",
                       mDefaultPresetData.mId.mName);
+        // The history starts at the opening sound: no undo takes an instance back to nothing.
+        mUndoSystem.Clear();
     };
     if (IsMessageThread())
     {

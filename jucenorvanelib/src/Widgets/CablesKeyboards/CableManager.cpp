@@ -394,10 +394,9 @@ void CableManager::RefreshInputNote(int position, const CableOutput* source)
 
 std::string CableManager::JackName(const CableInput& input)
 {
-    // The name the jack's tooltip gives it, as the host names its parameter; the parameter's own
-    // name for a jack without one.
+    // The name the jack's tooltip gives it; the parameter's display name for a jack without one.
     const std::string own = input.GetOwnTooltip();
-    return own.empty() ? GetParameterController(static_cast<int>(input.GetParamId()))->GetName() : own;
+    return own.empty() ? GetParameterController(static_cast<int>(input.GetParamId()))->GetDisplayName() : own;
 }
 
 std::string CableManager::SourceName(int valueIndex)
