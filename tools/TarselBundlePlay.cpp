@@ -34,10 +34,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -276,6 +278,23 @@ int Play(const Options& options)
 
     const int frames = options.block;
     instance->prepareToPlay(kSampleRate, frames);
+    // A new instance opens with the factory bank's starting voice: the player starts from the
+    // description's values, as the engine-only player does. The macros stay where they are: a host
+    // move of a macro moves its destinations in the instrument's own time, which the render would
+    // then depend on; their destinations go back to their defaults with the rest.
+    std::set<const juce::AudioProcessorParameter*> macros;
+    std::function<void(const juce::AudioProcessorParameterGroup&, bool)> collect =
+        [&](const juce::AudioProcessorParameterGroup& group, bool inMacros) {
+            for (const juce::AudioProcessorParameterGroup::AudioProcessorParameterNode* node : group)
+                if (const juce::AudioProcessorParameterGroup* sub = node->getGroup())
+                    collect(*sub, inMacros || sub->getName() == "Macros");
+                else if (inMacros)
+                    macros.insert(node->getParameter());
+        };
+    collect(instance->getParameterTree(), false);
+    for (juce::AudioProcessorParameter* parameter : instance->getParameters())
+        if (!macros.contains(parameter) && parameter->getValue() != parameter->getDefaultValue())
+            parameter->setValue(parameter->getDefaultValue());
     std::vector<std::pair<std::string, float>> settings;
     if (!options.bare)
         for (const Norvane::Tools::DemoParameter& setting : Norvane::Tools::kDemoPatch)
@@ -291,6 +310,10 @@ int Play(const Options& options)
         }
         parameter->setValue(setting.second);
     }
+    // The instrument applies what the host set on its own message thread (the macros move their
+    // destinations there): saving the state waits for it, so the first block plays the patch.
+    juce::MemoryBlock settled;
+    instance->getStateInformation(settled);
 
     std::unique_ptr<ConsoleSession> console;
     std::vector<float> knownValues;
