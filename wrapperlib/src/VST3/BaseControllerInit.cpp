@@ -334,12 +334,16 @@ void BaseController::ApplyDefaultPreset()
     const auto apply = [this] {
         if (mStateReceived.load() || mPresetManager == nullptr)
             return;
+        // The history starts at the opening sound: no undo takes an instance back to nothing. The
+        // load is kept out of it rather than cleared away after it, which would drop the user's
+        // first edits of the next seconds too.
+        const bool recording = IsPresetUndoRecording();
+        SetPresetUndoRecording(false, false);
         const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening;
         if (!mPresetManager->Load(mDefaultPresetData, opening))
             Log().Log("init", CLog::Warning, "The default preset could not be applied: ",
                       mDefaultPresetData.mId.mName);
-        // The history starts at the opening sound: no undo takes an instance back to nothing.
-        mUndoSystem.Clear();
+        SetPresetUndoRecording(recording, false);
     };
     if (IsMessageThread())
     {
