@@ -1,6 +1,7 @@
 // The first sound of a new instance: which preset file is chosen, and an instance that starts
 // from the user's own default preset.
 
+#include "MessageThreadCall.h"
 #include "RealInstrumentTest.h"
 #include "TempFolder.h"
 
@@ -13,6 +14,7 @@
 #include <fstream>
 
 using Norvane::WrapperLib::FindDefaultPresetPath;
+using TestSupport::OnMessageThread;
 
 namespace {
 
@@ -115,8 +117,22 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset));
     Norvane::WrapperLib::BaseController& opened = MakeInstance();
     EXPECT_DOUBLE_EQ(volume(opened), 0.3125);
-    // The opening sound is where the history starts.
-    EXPECT_EQ(opened.GetUndo().GetTransactionCount(), 0u);
+    // The opening sound is where the history starts: nothing to undo once its load has settled,
+    // and the first edit undoes back to the opening value, not to the description's.
+    Flush();
+    auto& undo = opened.GetUndo();
+    EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), 0u);
+    const auto id = *opened.FindParamId(0, "VOLUME_VCA1");
+    OnMessageThread([&] {
+        undo.SetEnabled(true);
+        opened.SetParamValue(Norvane::WrapperLib::BaseController::kOriginSingleGesture, id,
+                             Norvane::WrapperLib::ParamValue(0.8f));
+    });
+    Flush();
+    ASSERT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), 1u);
+    OnMessageThread([&] { undo.Undo(); });
+    Flush();
+    EXPECT_DOUBLE_EQ(volume(opened), 0.3125);
 
     // Not a preset archive: the instance starts from its description.
     std::ofstream(path, std::ios::trunc) << "not a preset";
