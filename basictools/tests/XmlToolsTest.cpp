@@ -275,7 +275,7 @@ TEST(XmlBuildTest, CopyXmlNodeCopiesAttributesAndSubtreeAcrossDocuments)
 
 // ---- The all-or-nothing save
 
-TEST_F(XmlToolsTest, SaveReplacesTargetAndKeepsItsPermissionsAndLinks)
+TEST_F(XmlToolsTest, SaveReplacesTargetKeepsItsPermissionsAndNeverWritesThroughALink)
 {
     rapidxml::xml_document<> document;
     CreateXmlDocument(&document);
@@ -295,9 +295,16 @@ TEST_F(XmlToolsTest, SaveReplacesTargetAndKeepsItsPermissionsAndLinks)
     const std::string real = mFolder.File("real.xml");
     WriteFile(real, "old");
     std::filesystem::create_symlink(real, link);
-    ASSERT_TRUE(SaveXmlFile(link, &document));
+    // A link could point anywhere (another user's file, the system's): the program's own files are
+    // never written through one.
+    EXPECT_FALSE(SaveXmlFile(link, &document));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadFile(real), expected);
+    EXPECT_EQ(ReadFile(real), "old");
+    // A target the user chose by its path: the link itself is replaced, what it pointed to stays.
+    ASSERT_TRUE(WriteFileReplacing(link, "exported", {.linkAtTarget = LinkAtTarget::Replace}));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(link), "exported");
+    EXPECT_EQ(ReadFile(real), "old");
 
     // Nothing but the files themselves is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path()), {}), 3);
