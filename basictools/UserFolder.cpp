@@ -256,6 +256,14 @@ ScopedTrustedOwnersForTesting::~ScopedTrustedOwnersForTesting()
 
 // ---- Regular files
 
+bool IsReadableRegularFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
 RegularFileHandle RegularFileHandle::Open(const std::string& path, const RegularFileReadOptions& options)
 {
     RegularFileHandle handle;

@@ -68,6 +68,10 @@ struct FileText
     std::string Reason(std::string_view path) const;
 };
 
+// Whether path names a regular file this process may read, found without opening it: a probe
+// that opened a FIFO would wait on it for ever.
+bool IsReadableRegularFile(const std::string& path);
+
 // The whole file at path, under the rules above (the ownership rule is UserFolder's).
 FileText ReadRegularFile(const std::string& path, const RegularFileReadOptions& options = {});
 

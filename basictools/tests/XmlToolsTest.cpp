@@ -1,8 +1,11 @@
 #include "XmlTestSupport.h"
 
+#include "UserFolder.h"
 #include "xml_tools.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <array>
 #include <csignal>
@@ -34,6 +37,16 @@ TEST_F(XmlToolsTest, ReadFileToStringReturnsExactBytesOrNothing)
     EXPECT_EQ(ReadFileToString(mFolder.File("bin")), content);
     EXPECT_EQ(ReadFileToString(mFolder.File("missing")), "");
     EXPECT_EQ(ReadFileToString(mFolder.Path().string()), "");
+    // A FIFO in place of a description (the editor's, say) is refused, not waited on for ever;
+    // so is a device, and a file above the cap is never read into memory.
+    const std::string fifo = mFolder.File("Tarsel3_gui.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileToString(fifo), "");
+    EXPECT_EQ(ReadFileToString("/dev/zero"), "");
+    const std::string giant = mFolder.File("giant.xml");
+    WriteFile(giant, "<rootnode/>");
+    std::filesystem::resize_file(giant, Norvane::kDefaultFileSizeCap + 1);
+    EXPECT_EQ(ReadFileToString(giant), "");
 }
 
 TEST_F(XmlToolsTest, LoadXmlRootNodeFindsRootnodeAfterDeclarationAndMark)
