@@ -353,12 +353,10 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
             if (EndsWith(entryName, ".png"))
             {
                 std::vector<FileToImport> files;
-                if (ReadFilesToImport(in, files) && !files.empty())
-                {
-                    std::ofstream image(BankImageFolder() / BankImagePathComponent, std::ios::binary | std::ios::trunc);
-                    image.write(files.back().mContent.data(),
-                                static_cast<std::streamsize>(files.back().mContent.size()));
-                }
+                // In the maker's shared folder: written whole, never through a link placed there.
+                if (ReadFilesToImport(in, files) && !files.empty() &&
+                    !WriteFileReplacing((BankImageFolder() / BankImagePathComponent).string(), files.back().mContent))
+                    out.mRefused.push_back(entryName + ": the bank picture could not be written");
                 continue;
             }
 
