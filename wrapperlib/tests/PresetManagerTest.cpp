@@ -23,7 +23,9 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <future>
 #include <set>
 #include <limits>
@@ -408,16 +410,31 @@ TEST_F(PresetManagerTest, WorkerRequestsMadeBeforeARestoredStateGiveWayToIt)
     const std::string pending = Write(MakePreset("Pending", 0.7f, 0.7f, "old"));
 
     {
-        // The worker reads a pipe that this thread fills only after the restore: opening it for
-        // writing returns once the worker has opened it for reading.
-        const std::string pipe = (mFolder.Path() / "Presets" / "Bank" / "Piped").string();
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        ASSERT_TRUE(mManager->RequestLoad(Request(pipe, true)));
-        std::ofstream feed(pipe, std::ios::binary);
-        ASSERT_TRUE(feed.is_open());
+        // The worker is held right before it reads its file until the restore is done (a FIFO
+        // the worker would wait on is refused as a preset file).
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reading = false;
+        bool restored = false;
+        mManager->GetLoader().SetBeforeReadForTesting([&] {
+            std::unique_lock lock(mutex);
+            reading = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return restored; });
+        });
+        ASSERT_TRUE(mManager->RequestLoad(Request(pending, true)));
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return reading; }));
+        }
         restoreState();
-        std::ifstream file(pending, std::ios::binary);
-        feed << file.rdbuf();
+        {
+            std::lock_guard lock(mutex);
+            restored = true;
+        }
+        changed.notify_all();
+        ASSERT_TRUE(WaitIdle());
+        mManager->GetLoader().SetBeforeReadForTesting({});
     }
     expectState("restored while the worker read its file");
 
