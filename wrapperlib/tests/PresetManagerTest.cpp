@@ -25,6 +25,7 @@
 #include <fstream>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <future>
 #include <set>
@@ -411,30 +412,35 @@ TEST_F(PresetManagerTest, WorkerRequestsMadeBeforeARestoredStateGiveWayToIt)
 
     {
         // The worker is held right before it reads its file until the restore is done (a FIFO
-        // the worker would wait on is refused as a preset file).
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool reading = false;
-        bool restored = false;
-        mManager->GetLoader().SetBeforeReadForTesting([&] {
-            std::unique_lock lock(mutex);
-            reading = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return restored; });
+        // the worker would wait on is refused as a preset file). The hook owns what it waits on and
+        // stays installed: the worker may still be leaving it when this block ends, and the later
+        // loads pass straight through it.
+        struct Gate
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool reading = false;
+            bool restored = false;
+        };
+        const auto gate = std::make_shared<Gate>();
+        mManager->GetLoader().SetBeforeReadForTesting([gate] {
+            std::unique_lock lock(gate->mutex);
+            gate->reading = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->restored; });
         });
         ASSERT_TRUE(mManager->RequestLoad(Request(pending, true)));
         {
-            std::unique_lock lock(mutex);
-            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return reading; }));
+            std::unique_lock lock(gate->mutex);
+            ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->reading; }));
         }
         restoreState();
         {
-            std::lock_guard lock(mutex);
-            restored = true;
+            std::lock_guard lock(gate->mutex);
+            gate->restored = true;
         }
-        changed.notify_all();
+        gate->changed.notify_all();
         ASSERT_TRUE(WaitIdle());
-        mManager->GetLoader().SetBeforeReadForTesting({});
     }
     expectState("restored while the worker read its file");
 
