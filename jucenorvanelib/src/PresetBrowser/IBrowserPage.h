@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Norvane::JuceNorvaneLib::Browser {
 
 // What the preset browser asks of the browser page of an open editor: the page attaches itself
@@ -24,6 +26,8 @@ public:
     // The keyboard goes back to the search bar, the filter panels closed: editing its text
     // (edit), or on the bar. Nothing when the bar is not shown.
     virtual void ReturnToSearchBar(bool edit) = 0;
+    // Shows the text in the page's "Error" message; a page without popups shows nothing.
+    virtual void ShowErrorMessage(const std::string& /*text*/) {}
 
 protected:
     ~IBrowserPage() = default;

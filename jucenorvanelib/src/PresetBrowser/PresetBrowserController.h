@@ -15,6 +15,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "PresetBrowser/ResultNameSets.h"
+#include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/TagsController.h"
 #include "UserPresets/LivePlaylist.h"
 
@@ -76,6 +77,19 @@ struct SaveRequest
 {
     PresetDataId mId;
     std::string mOldPath;
+};
+
+// What a copy into a bank did: how many presets it copied, and the presets it left out, each by
+// its name (or its file's) with the reason, for the user.
+struct CopyToBankResult
+{
+    struct Skipped
+    {
+        std::string mName;
+        std::string mReason;
+    };
+    std::size_t mCopied = 0;
+    std::vector<Skipped> mSkipped;
 };
 
 // The preset browser behind one plug-in instance: the preset database and its population from
@@ -264,9 +278,10 @@ public:
     bool DeletePreset(const std::string& path);
     bool RenameBank(const std::string& oldName, const std::string& newName);
     bool DeleteBank(const std::string& name);
-    // Copies the preset files into a bank (a user bank when one of that name exists); a preset whose
-    // name the bank already holds is left out.
-    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // Copies the preset files into a bank (a user bank when one of that name exists); a preset that
+    // cannot be read, whose name the bank already holds or cannot be a file's, or whose file would
+    // replace another is left out, and the result says which and why.
+    CopyToBankResult CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
 
     // Adds or updates a preset's row and links its characteristics; the row's key, as WritePresetRow
     // gives it (0 refused, kRowDeferred put off by another process's lock).
@@ -309,6 +324,12 @@ public:
     // The playlist played live and its current entry (the editor, the stage panel, the saved state).
     LivePlaylist& GetLivePlaylist() { return mLivePlaylist; }
     const LivePlaylist& GetLivePlaylist() const { return mLivePlaylist; }
+    // The filter values in force in the order they were chosen (the chip row shows them); it is
+    // refreshed after every query and every cleared filter.
+    ActiveFiltersModel& GetActiveFilters() { return mActiveFilters; }
+    // A hardware walk standing in a subtypes list goes back to that list's parent (the last
+    // active filter went).
+    void LeaveSubtypesBrowseNode();
 
     // ---- the browser page of an open editor (not owned: the page attaches itself once built and
     // detaches in its destructor; a page that is not the attached one detaches nothing)
@@ -319,6 +340,10 @@ public:
             mPage = nullptr;
     }
     IBrowserPage* GetAttachedPage() const { return mPage; }
+    // Something the user should know of a change they asked for that went only part of the way (a
+    // tag file that could not follow a rename): the attached page shows it in its "Error" message;
+    // without a page it is only logged.
+    void TellUser(const std::string& text);
     // The page shows the rows; with updateBrowser its filter panels close and, unless its liked or
     // sound-banks view is in front, it goes to the list of every sound. Nothing without a page.
     void ShowResults(bool updateBrowser);
@@ -505,6 +530,7 @@ private:
     PacksController mSoundBanksFilter;
     TagsController mTagsController{*this};
     LivePlaylist mLivePlaylist{*this};
+    ActiveFiltersModel mActiveFilters{*this};
     BrowseNode mBrowseRoot;
     BrowseNode* mBrowseCursor = nullptr;
     bool mHardwareBrowsing = false;

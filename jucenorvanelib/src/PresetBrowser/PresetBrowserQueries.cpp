@@ -203,6 +203,8 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
         UpdateMatchingNames(names ? &*names : nullptr);
     }
     model.mFiltering = false;
+    if (refilter)
+        mActiveFilters.Refresh();
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int32_t instrument)

@@ -1366,6 +1366,27 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
     CloseEditor();
 }
 
+// The keyboard on the host's own window, as after any click in the host: the first click into the
+// search field takes what is typed next, though the plug-in's window learns only after that click
+// that the keyboard came to it.
+TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHadTheKeyboard)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> bar = FindInDescription("searchbar");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    ASSERT_TRUE(tab && bar && list);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }, 200000))
+        << "rows shown: " << ShownRows(*list);
+    Step([&] { XSetInputFocus(mDisplay, EditorWindow(), RevertToParent, CurrentTime); });
+    ClickAt(bar->bounds.getCentre());
+    TypeText("lead");
+    // Typed into nowhere, the list would keep every row: waited for long enough to settle.
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 40000)) << "rows shown: " << ShownRows(*list);
+    CloseEditor();
+}
+
 // Through the bundle as a host loads it, on the real database of a test root: a preset saved from
 // the toolbar into a new bank is a file there, and a new instance on the same root lists it, finds
 // it by its name and shows it in the details panel; the panel's Delete, answered Ok with a click on

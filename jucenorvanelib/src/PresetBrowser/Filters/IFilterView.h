@@ -30,6 +30,8 @@ public:
     virtual void RefreshLayout() {}
     // Takes the widget out of its parent component.
     virtual void DetachFromParent() {}
+    // The item of that name cannot be used: the widget, or a parent of it, is disabled.
+    virtual bool IsItemDisabled(const std::string& /*name*/) const { return false; }
 };
 
 } // namespace Norvane::JuceNorvaneLib

@@ -184,7 +184,7 @@ void SmartFilledController::SetMatchingNames(std::set<std::string> names)
 
 // ---- selection
 
-void SmartFilledController::ToggleItem(const std::string& name, bool add, bool notify, bool)
+void SmartFilledController::ToggleItem(const std::string& name, bool add, bool notify, bool refreshActiveFilters)
 {
     if (mSelected.count(name) == 0)
     {
@@ -202,19 +202,29 @@ void SmartFilledController::ToggleItem(const std::string& name, bool add, bool n
     PushItemsToViews();
     if (notify)
         NotifySelectionChanged();
-    // The active-filter row rebuilds itself from the views; it has no model to refresh here.
+    if (refreshActiveFilters && mBrowser != nullptr)
+        mBrowser->GetActiveFilters().Refresh();
+}
+
+bool SmartFilledController::IsItemDisabled(const std::string& name) const
+{
+    return std::any_of(mViews.begin(), mViews.end(),
+                       [&](const IFilterView* view) { return view != nullptr && view->IsItemDisabled(name); });
 }
 
 void SmartFilledController::SetSelectedItems(const std::vector<std::string>& names, bool notify)
 {
     if (names.empty() && mSelected.empty())
         return;
+    const std::set<std::string> before = mSelected;
     mSelected = std::set<std::string>(names.begin(), names.end());
     if (mAllShown && mSelected.count(kAllItem) != 0)
         mSelected.clear();
     PushItemsToViews();
     if (notify)
         NotifySelectionChanged();
+    if (mSelected != before && mBrowser != nullptr)
+        mBrowser->GetActiveFilters().Refresh();
 }
 
 void SmartFilledController::ClearSelection(bool notify)

@@ -82,6 +82,8 @@ public:
 
     // ---- navigation
     bool IsItemActive(const std::string& name, bool emptyAllowed) const;
+    // Whether a view shows the item disabled (the view or a parent of it is disabled).
+    bool IsItemDisabled(const std::string& name) const;
     virtual void SetFocusedIndex(int index, float highlight);
     virtual void ActivateFocusedItem();
     virtual std::vector<int> GetActiveIndices() const;

@@ -182,23 +182,42 @@ void PresetBrowser::OnShowingChanged(bool showing)
             stopTimer();
             return;
         }
-        browser->RefreshResults();
-        ShowResults();
+        RefreshAfterFill(*browser);
         if (browser->IsPopulationRunning())
+        {
+            mListsBeforeFillEnd = true;
             startTimer(kFillCheckMs);
+        }
     });
+}
+
+void PresetBrowser::RefreshAfterFill(PresetBrowserController& browser)
+{
+    // Lists made while a fill ran lack what it added (on a first start, every bank): once it has
+    // ended they are read again with the rows, else only the rows are.
+    if (mListsBeforeFillEnd && !browser.IsPopulationRunning())
+    {
+        mListsBeforeFillEnd = false;
+        browser.UpdateSmartFilledControllers(true);
+    }
+    else
+        browser.RefreshResults();
+    ShowResults();
 }
 
 void PresetBrowser::timerCallback()
 {
     RunUserAction("PresetBrowser fill check", nullptr, [&] {
         PresetBrowserController* browser = FindBrowser(mPresetManager);
-        if (browser == nullptr || !browser->IsPopulationRunning())
+        if (browser == nullptr)
         {
             stopTimer();
-            if (browser != nullptr)
-                browser->RefreshResults();
             ShowResults();
+        }
+        else if (!browser->IsPopulationRunning())
+        {
+            stopTimer();
+            RefreshAfterFill(*browser);
         }
     });
 }
@@ -437,7 +456,8 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
                               : selectedOption == 1 ? PresetQuery::SortByBank
                                                     : PresetQuery::SortBySoundDesigner;
     ResultQuerySettings& settings = browser->GetModel().mSettings;
-    // A column's sort ends the featured and the random orders, and the liked-first one.
+    // A column's sort ends the featured and the random orders, and the liked-first one. The
+    // featured order's end is kept too: the next start would turn it back on otherwise.
     if (mHeader != nullptr)
     {
         if (Widgets::Button* featured = mHeader->GetFeaturedButton(); featured != nullptr && settings.mFeaturedOrder)
@@ -445,6 +465,8 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
         if (Widgets::Button* random = mHeader->GetRandomButton(); random != nullptr && browser->IsRandomOrder())
             random->SetToggleState(false);
     }
+    if (settings.mFeaturedOrder)
+        ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kFeatured, 0.0);
     settings.mFeaturedOrder = false;
     settings.mFavoritesFirst = false;
     browser->SetRandomOrder(false);

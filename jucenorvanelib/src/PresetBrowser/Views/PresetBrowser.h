@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib::Browser {
+class PresetBrowserController;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 class PresetBrowserResultList;
@@ -146,6 +150,7 @@ public:
     void ShowResultView(bool closePanels) override;
     void ScrollToCurrentPreset() override;
     void ReturnToSearchBar(bool edit) override;
+    void ShowErrorMessage(const std::string& text) override;
 
     // Closes the banks panel and tells the description to close its filter panels.
     void CloseFilterPanels();
@@ -210,6 +215,8 @@ private:
     void OnRowHovered(int) override {}
 
     void timerCallback() override;
+    // The rows listed again, and the filters' lists too when they were read before a fill ended.
+    void RefreshAfterFill(PresetBrowserController& browser);
     void BindViewButtons();
     void BindPageControls();
     void ClearSearchAndFocusList();
@@ -243,6 +250,9 @@ private:
     std::vector<DeclarativeUI::SmartComponent*> mPageControls;
     // Set when a choice on the shown home page led to the list; the next FocusSearchBar clears it.
     bool mHomePageWasActive = false;
+    // Set while the filters' lists were read during a fill that has not ended yet (when the page
+    // was last shown): the fill's end reads them again, shown then or later.
+    bool mListsBeforeFillEnd = false;
     View mView = View::AllSounds;
     bool mListening = false;
     PageSignals mSignals;

@@ -255,6 +255,11 @@ void PresetBrowser::ReturnToSearchBar(bool edit)
         mSearchBar->grabKeyboardFocus();
 }
 
+void PresetBrowser::ShowErrorMessage(const std::string& text)
+{
+    OpenMessagePopup("Error", text, false);
+}
+
 void PresetBrowser::SelectResultAt(int row)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
