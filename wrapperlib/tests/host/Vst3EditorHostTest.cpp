@@ -1271,7 +1271,10 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         mScratch = pattern;
         const std::filesystem::path instrument = mScratch / "system/Norvane/Presets/Tarsel3/Factory";
-        for (const FixturePreset& preset : kPresets)
+        std::vector<FixturePreset> presets = kPresets;
+        const std::vector<FixturePreset> extra = ExtraPresets();
+        presets.insert(presets.end(), extra.begin(), extra.end());
+        for (const FixturePreset& preset : presets)
         {
             const std::filesystem::path file = instrument / preset.bank / preset.name;
             std::filesystem::create_directories(file.parent_path());
@@ -1301,6 +1304,9 @@ protected:
         if (!mScratch.empty())
             std::filesystem::remove_all(mScratch);
     }
+
+    // Presets a test of its own adds to the root.
+    virtual std::vector<FixturePreset> ExtraPresets() const { return {}; }
 
     // The Browser page's search bar narrowed to `search` until one row is left, and a click on the
     // row (the preset loads on the loader thread); false when the list never showed it alone.
@@ -1510,6 +1516,213 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
 namespace {
 
 // MIDI learn through the editor, with the user's MIDI configurations in a scratch home.
+// The browser's filters and playlists arranged as a musician arranges them, on three presets of
+// one style in banks and types of their own.
+class Vst3BrowserOrganizeHost : public Vst3BrowserHost
+{
+protected:
+    std::vector<FixturePreset> ExtraPresets() const override
+    {
+        return {{"Quiet Pad", "Quokka Bed Collection", "Pad", 0.30f, {"--style=Zephyr"}},
+                {"Loud Pad", "Solos", "Pad", 0.70f, {"--style=Zephyr"}},
+                {"Other Keys", "Quokka Bed Collection", "Keys", 0.50f, {"--style=Zephyr"}}};
+    }
+    int AllPresets() const { return static_cast<int>(kPresets.size() + ExtraPresets().size()); }
+
+    // The widths of the chips the row shows, left to right (a chip is a run of its colour).
+    std::vector<std::pair<int, int>> Chips(const Placed& row)
+    {
+        const std::vector<unsigned long> line =
+            PixelsIn(mDisplay, EditorWindow(), {row.bounds.getX(), row.bounds.getY() + 4, row.bounds.getWidth(), 1});
+        const auto isChip = [](unsigned long rgb) {
+            const auto near = [rgb](int shift, int value) {
+                return std::abs(static_cast<int>((rgb >> shift) & 0xff) - value) <= 24;
+            };
+            return near(16, 0x2F) && near(8, 0x8F) && near(0, 0xC0);
+        };
+        std::vector<std::pair<int, int>> chips; // x, width
+        for (int x = 0; x < static_cast<int>(line.size()); ++x)
+            if (isChip(line[static_cast<std::size_t>(x)]))
+            {
+                if (chips.empty() || chips.back().first + chips.back().second < x - 1)
+                    chips.push_back({x, 0});
+                chips.back().second = x - chips.back().first + 1;
+            }
+        std::erase_if(chips, [](const auto& chip) { return chip.second < 12; });
+        return chips;
+    }
+    // Typed into the search bar until its suggestions show, the first one taken with Down and Return.
+    void ApplyFirstSuggestion(const Placed& bar, const std::string& text)
+    {
+        const juce::Rectangle<int> below(bar.bounds.getX() + 8, bar.bounds.getBottom() + 4, bar.bounds.getWidth() - 16,
+                                         16);
+        // A click on the empty bar closes the suggestions shown before.
+        ClickAt(bar.bounds.getCentre());
+        WaitUntilSettled(below);
+        const std::vector<unsigned long> before = PixelsIn(mDisplay, EditorWindow(), below);
+        TypeText(text);
+        ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), below) != before; }, 40000))
+            << "no suggestions for " << text;
+
+        PressKey("Down");
+        PressKey("Return");
+    }
+    std::filesystem::path FindFile(const std::string& name)
+    {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(mScratch, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->path().filename() == name)
+                return it->path();
+        return {};
+    }
+    static juce::var ReadJson(const std::filesystem::path& file)
+    {
+        return juce::JSON::parse(juce::File(file.string()).loadFileAsString());
+    }
+    // The editor's rows of the playlist: each song's, then its presets'.
+    static int RowCount(const juce::var& playlist)
+    {
+        int rows = 0;
+        if (const juce::Array<juce::var>* songs = playlist["songs"].getArray())
+            for (const juce::var& song : *songs)
+                rows += 1 + (song["presets"].getArray() != nullptr ? song["presets"].getArray()->size() : 0);
+        return rows;
+    }
+    // "Song: preset preset | Song: ..." as the playlist's file holds it.
+    static std::string Layout(const juce::var& playlist)
+    {
+        std::string text;
+        if (const juce::Array<juce::var>* songs = playlist["songs"].getArray())
+            for (const juce::var& song : *songs)
+            {
+                text += (text.empty() ? "" : " | ") + song["name"].toString().toStdString() + ":";
+                if (const juce::Array<juce::var>* presets = song["presets"].getArray())
+                    for (const juce::var& preset : *presets)
+                        text += " " + preset["name"].toString().toStdString();
+            }
+        return text;
+    }
+};
+
+// A style, then a bank, then a type, each taken from the search bar's suggestions: the chips read
+// in that order, and a click on the middle one takes the bank away and lists what the style and
+// the type leave.
+TEST_F(Vst3BrowserOrganizeHost, ChipsReadInTheOrderChosenAndTheListFollowsTheMiddleOnesRemoval)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> bar = FindInDescription("searchbar");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> row = FindInDescription("Active Filters");
+    ASSERT_TRUE(tab && bar && list && row);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    for (const auto& [text, rows] : {std::pair{"zephyr", 3}, {"quokka", 2}, {"pad", 1}})
+    {
+        ApplyFirstSuggestion(*bar, text);
+        EXPECT_TRUE(PumpUntil([&, rows = rows] { return ShownRows(*list) == rows; }, 40000))
+            << text << ": rows " << ShownRows(*list);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Chips(*row).size() == 3; }, 40000)) << Chips(*row).size() << " chips";
+    WaitUntilSettled(row->bounds);
+    const std::vector<std::pair<int, int>> chips = Chips(*row);
+    ASSERT_EQ(chips.size(), 3u);
+    // "Zephyr", "Quokka Bed Collection", "Pad": the bank's is the widest, the type's the narrowest.
+    EXPECT_LT(chips[2].second, chips[0].second) << "style first, type last";
+    EXPECT_LT(chips[0].second, chips[1].second) << "the bank's chip in the middle";
+
+    ClickAt({row->bounds.getX() + chips[1].first + chips[1].second / 3, row->bounds.getY() + 12});
+    ClickAt({5, 5});
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 2; }, 40000)) << "rows " << ShownRows(*list);
+    ASSERT_TRUE(PumpUntil([&] { return Chips(*row).size() == 2; }, 40000)) << Chips(*row).size() << " chips";
+    WaitUntilSettled(row->bounds);
+    const std::vector<std::pair<int, int>> left = Chips(*row);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].second, chips[0].second) << "the style's chip stays first";
+    EXPECT_EQ(left[1].second, chips[2].second) << "the type's chip follows it";
+    CloseEditor();
+}
+
+// Two playlists made with the page's buttons: a preset dragged from the first playlist's second
+// song into its first song, and the second playlist dragged above the first. The files hold the
+// new order, and a new instance leaves them so.
+TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorderedStayAsTheyWereLeft)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> newPlaylist = FindInDescription("New Playlist Button");
+    const std::optional<Placed> newSong = FindInDescription("New Song Button");
+    const std::optional<Placed> menu = FindInDescription("Playlist Titles");
+    const std::optional<Placed> editor = FindInDescription("Playlist Editor");
+    const std::optional<Placed> ok = FindInDescription("TextInputPopup Buttons 1");
+    ASSERT_TRUE(tab && list && newPlaylist && newSong && menu && editor && ok);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    // Named as proposed in the text input, its Ok clicked once it is drawn.
+    const auto nameAsProposed = [&](const Placed& button) {
+        const std::vector<unsigned long> closed = PixelsIn(mDisplay, EditorWindow(), ok->bounds);
+        ClickAt(button.bounds.getCentre());
+        ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), ok->bounds) != closed; }, 40000))
+            << "no name asked";
+        WaitUntilSettled(ok->bounds);
+        ClickAt(ok->bounds.getCentre());
+    };
+    // "Playlist 1", with its first song; then a second song.
+    nameAsProposed(*newPlaylist);
+    ASSERT_TRUE(PumpUntil([&] { return !FindFile("Playlist 1.json").empty(); }, 40000));
+    const std::filesystem::path first = FindFile("Playlist 1.json");
+    WaitUntilSettled(ok->bounds);
+    nameAsProposed(*newSong);
+    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 2") != std::string::npos; }, 40000))
+        << Layout(ReadJson(first));
+
+    // The list's first row (Alpha Bass) dropped at the editor's bottom: into the last song.
+    const int rowH = 22;
+    DragAcross({list->bounds.getX() + 100, list->bounds.getY() + 12},
+               {editor->bounds.getX() + 40, editor->bounds.getBottom() - 4});
+    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 2: Alpha Bass") != std::string::npos; },
+                          40000))
+        << Layout(ReadJson(first));
+    // Its row, the last one shown, dragged to the lower half of the first song's row (once the
+    // drag before it is over).
+    WaitUntilSettled(editor->bounds);
+    const std::string before = Layout(ReadJson(first));
+    const int lastRow = RowCount(ReadJson(first)) - 1;
+    DragAcross({editor->bounds.getX() + 40, editor->bounds.getY() + lastRow * rowH + rowH / 2},
+               {editor->bounds.getX() + 40, editor->bounds.getY() + rowH - 4});
+    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 1: Alpha Bass") != std::string::npos; },
+                          40000))
+        << "before: " << before << " after: " << Layout(ReadJson(first));
+    EXPECT_NE(Layout(ReadJson(first)).find("| Song 2:"), std::string::npos);
+    EXPECT_EQ(Layout(ReadJson(first)).find("Song 2: Alpha Bass"), std::string::npos) << Layout(ReadJson(first));
+
+    // "Playlist 2", then its row dragged above the first playlist's.
+    WaitUntilSettled(ok->bounds);
+    nameAsProposed(*newPlaylist);
+    ASSERT_TRUE(PumpUntil([&] { return !FindFile("Playlist 2.json").empty(); }, 40000));
+    const std::filesystem::path second = FindFile("Playlist 2.json");
+    DragAcross({menu->bounds.getX() + 40, menu->bounds.getY() + rowH + rowH / 2},
+               {menu->bounds.getX() + 40, menu->bounds.getY() + 3});
+    ASSERT_TRUE(PumpUntil([&] { return static_cast<int>(ReadJson(second)["idx"]) == 0; }, 40000))
+        << "idx " << ReadJson(second)["idx"].toString();
+    EXPECT_EQ(static_cast<int>(ReadJson(first)["idx"]), 1);
+    const std::string arranged = Layout(ReadJson(first));
+
+    // A new instance on the same root: the files stay as they were left.
+    CloseEditor();
+    mInstance.reset();
+    LoadInstance();
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    EXPECT_EQ(Layout(ReadJson(first)), arranged);
+    EXPECT_EQ(static_cast<int>(ReadJson(second)["idx"]), 0);
+    EXPECT_EQ(static_cast<int>(ReadJson(first)["idx"]), 1);
+    CloseEditor();
+}
+
 class Vst3MidiLearnHost : public Vst3BrowserHost
 {
 protected:

@@ -87,12 +87,7 @@ int PlaylistsMenu::GetRowAt(int y) const
 
 PlaylistComponent* PlaylistsMenu::FindEditor() const
 {
-    const juce::Component* top = this;
-    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
-        if (dynamic_cast<const DeclarativeUI::SmartComponent*>(c) != nullptr)
-            top = c;
-    const auto* root = dynamic_cast<const DeclarativeUI::SmartComponent*>(top);
-    return root == nullptr ? nullptr : dynamic_cast<PlaylistComponent*>(root->FindChild(mEditorName, true, 1));
+    return dynamic_cast<PlaylistComponent*>(FindInDescription(*this, mEditorName));
 }
 
 void PlaylistsMenu::SelectPlaylist(const std::string& name)
