@@ -28,6 +28,25 @@ public:
     virtual void ReturnToSearchBar(bool edit) = 0;
     // Shows the text in the page's "Error" message; a page without popups shows nothing.
     virtual void ShowErrorMessage(const std::string& /*text*/) {}
+    // A filter list's single choice: the filter panels close, the results show.
+    virtual void CloseFilterPanels() {}
+    // The page's button back to the results shows while a multiple selection is being made.
+    virtual void ShowHideResultButton(bool /*shown*/) {}
+    // What a filter list tells of one of its items for the page to show beside it (this product's
+    // page shows none of it).
+    struct ItemDescription
+    {
+        std::string mFilter;
+        int mAnchorX = 0;
+        int mAnchorY = 0;
+        std::string mName;
+        std::string mDescription;
+        std::string mImagePath;
+        bool mFirstInRow = false;
+        bool mLastInRow = false;
+        float mSize = 0.0f;
+    };
+    virtual void ShowItemDescription(const ItemDescription& /*description*/) {}
 
 protected:
     ~IBrowserPage() = default;

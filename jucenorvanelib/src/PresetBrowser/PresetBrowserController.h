@@ -296,6 +296,42 @@ public:
     void UpdateSmartFilledMatchingNames();
     // Every filter's widgets laid out again with its own expanded flag.
     void RelayoutFilterViews();
+
+    // One filter view of a browser page: its component name and the filter it shows ("banks",
+    // "types", "subtypes", "characteristics", "designers", "artists", "instruments", "soundbanks").
+    struct FilterViewBinding
+    {
+        std::string mName;
+        std::string mFilter;
+        IFilterView* mView = nullptr;
+    };
+    // Binds the page's filter views once its children exist. By name: "List Packs Filter" and
+    // "Grid Packs Filter" (banks), "List Types Filter", "Grid Types Filter", "List Subtypes Filter",
+    // "List Designers Filter", "Grid Designers Filter", "List Artists Filter" and "Browser Sound
+    // Banks Filter" as list views; "List Characteristics <group> Filter" and "Grid Characteristics
+    // <group> Filter" as the characteristics' view of the group Styles, Genres or Characteristics;
+    // "Home Instruments Filter", "Home Types Filter", "Home Designers Filter" and "Home Banks
+    // Filter" as home views (the home banks view shows nothing while "Factory" is the one bank).
+    // A view of another name binds as a list view of its filter. Throws CException when no banks
+    // list view, or no types list view, is among them (the bindings made before stay); then builds
+    // the hardware's browse tree and refreshes the active filters.
+    void setBrowserComponent(const std::vector<FilterViewBinding>& views);
+    // The filter a view of that name shows ("banks" for "List Packs Filter"); empty for a name
+    // the browser does not bind by name.
+    static std::string FilterOfViewName(const std::string& componentName);
+    // The filter of that name (FilterViewBinding's names); null for another name.
+    SmartFilledController* FilterNamed(const std::string& filter);
+    // Every view leaves every filter: the page that held them goes.
+    void ResetBrowserComponent();
+    // The view leaves every filter it was bound to (a view that goes).
+    void ForgetFilterView(IFilterView* view);
+    // The variation every browser query keeps to: its key in the Variations of this instrument
+    // (an unknown name logs "Could not find variation <name> in database !" and chooses none, as
+    // the empty name does). A new name reads the value lists and the results again.
+    void SelectVariation(const std::string& name);
+    std::optional<int> GetVariationKey() const { return mVariationKey; }
+    // What every browser query asks of a preset: not hidden from the browser.
+    static const std::string& GetBrowsableCondition();
     bool HasFilterSelectionBeyondOneType();
     bool HasNonTypeFilterSelection();
     void OnPresetLoaded(const PresetData& preset) override;
@@ -510,6 +546,8 @@ private:
     int CountBrowseItems(const BrowseNode& node) const;
     std::string GetBrowseItemName(const BrowseNode& node, int index) const;
     std::string ResultModeCondition() const;
+    // The chosen variation's condition; empty while none is chosen.
+    std::string VariationCondition() const;
     std::string ResultModeJoins() const;
     // Hands a caller's change of the selection view to the filters, or refreshes the view from them.
     void SyncFilterSelection();
@@ -575,6 +613,9 @@ private:
     bool mBrowserOpen = false;
     bool mCompletionDone = false;
     std::int32_t mOwnInstrument = 2;
+    // SelectVariation's choice: the name asked for, the key found.
+    std::string mVariationName;
+    std::optional<int> mVariationKey;
     std::atomic<std::size_t> mHeaderReads{0};
 };
 

@@ -174,10 +174,19 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
              EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Basses"}));
              EXPECT_EQ(mBrowser->GetResultRows().size(), 1u);
          }},
-        {"SelectVariation", [](auto& p) { Call<void(const std::string&)>(p, "SelectVariation", "Classic"); },
+        // The slot hands the name to the browser, which keeps its queries to that variation's key.
+        {"SelectVariation",
+         [this](auto& p) {
+             mBrowser->GetModel().GetDatabase().execute("INSERT INTO Variations (name, display_name, variation_idx, "
+                                                        "instrument_id) VALUES ('Classic', 'Classic', 5, 2)");
+             Call<void(const std::string&)>(p, "SelectVariation", "Classic");
+         },
          View::Home, {},
          [this] {
-             EXPECT_EQ(mBrowser->GetVariationsFilter().GetSelection(), (std::set<std::string>{"Classic"}));
+             const std::vector<std::string> keys =
+                 mBrowser->GetModel().QueryList("SELECT key_id FROM Variations WHERE name = 'Classic'");
+             ASSERT_EQ(keys.size(), 1u);
+             EXPECT_EQ(mBrowser->GetVariationKey(), std::optional<int>(std::stoi(keys.front())));
          }},
         {"SetTagsMode", [](auto& p) { Call<void()>(p, "SetTagsMode"); }, View::AllSounds, closing,
          [this] { EXPECT_EQ(mBrowser->GetResultMode(), 2); }},

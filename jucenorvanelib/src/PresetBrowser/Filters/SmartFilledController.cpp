@@ -1,6 +1,7 @@
 #include "PresetBrowser/Filters/SmartFilledController.h"
 
 #include "Database/Database.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
@@ -68,6 +69,46 @@ void SmartFilledController::AddView(IFilterView* view)
         return;
     mViews.push_back(view);
     FillView(view, mItems);
+}
+
+void SmartFilledController::RemoveView(IFilterView* view)
+{
+    std::erase(mViews, view);
+    if (mHomeView == view)
+        mHomeView = nullptr;
+    ForgetView(view);
+}
+
+void SmartFilledController::OnItemClicked(bool closePanels, bool commandDown)
+{
+    Browser::IBrowserPage* page = mBrowser != nullptr ? mBrowser->GetAttachedPage() : nullptr;
+    if (page == nullptr)
+        return;
+    const bool multiple = mSettings.multipleSelection || commandDown;
+    if (!multiple && closePanels)
+        page->CloseFilterPanels();
+    page->ShowHideResultButton(multiple);
+}
+
+std::string SmartFilledController::GetItemImagePath(const std::string& name) const
+{
+    for (const IFilterView* view : mViews)
+        if (view != nullptr)
+            if (std::string path = view->GetItemImagePath(name); !path.empty())
+                return path;
+    return {};
+}
+
+void SmartFilledController::ShowItemDescription(const ItemDescriptionRequest& request)
+{
+    Browser::IBrowserPage* page = mBrowser != nullptr ? mBrowser->GetAttachedPage() : nullptr;
+    if (page == nullptr)
+        return;
+    const auto description = mDescriptions.find(request.mName);
+    page->ShowItemDescription({mSettings.displayName, request.mAnchorX, request.mAnchorY, request.mName,
+                               description == mDescriptions.end() ? std::string() : description->second,
+                               GetItemImagePath(request.mName), request.mFirstInRow, request.mLastInRow,
+                               request.mSize});
 }
 
 void SmartFilledController::SetHomeView(IFilterView* view)

@@ -81,7 +81,11 @@ PresetBrowser::~PresetBrowser()
     if (mList != nullptr)
         mList->RemoveListener(static_cast<Widgets::ResultList::IListener*>(this));
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
+        if (browser->GetAttachedPage() == this)
+            browser->ResetBrowserComponent();
         browser->DetachPage(this);
+    }
     if (mListening)
         mPresetManager->mListeners.erase(this);
 }
@@ -128,7 +132,10 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
         mListening = true;
     }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
         browser->AttachPage(this);
+        BindFilterViews(*browser);
+    }
     ShowInstrumentPicture(context);
     // The host's browsing state reads "in the browser's list" once the page exists (hardware
     // browsing sets it back to 0); not an edit of the sound, so no undo step.
@@ -138,6 +145,25 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         browser->RelayoutFilterViews();
     ShowResults();
+}
+
+void PresetBrowser::BindFilterViews(PresetBrowserController& browser)
+{
+    std::vector<PresetBrowserController::FilterViewBinding> views;
+    views.reserve(mPanels.size());
+    for (SmartFilledComponent* panel : mPanels)
+        views.push_back({panel->getName().toStdString(), panel->GetFilterName(), &panel->GetFilterView()});
+    // A page without a banks or a types list still browses: its lists read their filters
+    // themselves, the browser logs what the page lacks.
+    try
+    {
+        browser.setBrowserComponent(views);
+    }
+    catch (const CException& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "The browser page binds no filter views: ",
+                                            e.what());
+    }
 }
 
 void PresetBrowser::ShowInstrumentPicture(const DeclarativeUI::ISharedContext& context)
@@ -525,7 +551,10 @@ void PresetBrowser::OnPresetManagerChanged()
     RunUserAction("PresetBrowser preset manager changed", nullptr, [&] {
         // A browser made since the page was built has no page yet.
         if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mList != nullptr)
+        {
             browser->AttachPage(this);
+            BindFilterViews(*browser);
+        }
         ShowResults();
     });
 }

@@ -151,9 +151,11 @@ public:
     void ScrollToCurrentPreset() override;
     void ReturnToSearchBar(bool edit) override;
     void ShowErrorMessage(const std::string& text) override;
-
     // Closes the banks panel and tells the description to close its filter panels.
-    void CloseFilterPanels();
+    void CloseFilterPanels() override;
+    // "ShowHideResultButton" 1 while a filter list's multiple choice is being made, else 0.
+    void ShowHideResultButton(bool shown) override;
+
     // Tells the description to show the banks panel (and hide the search and filters) or the reverse.
     void ShowBanksPanel(bool show);
     // The bank's presets alone, listed in the all-sounds view; the description learns the bank's
@@ -234,6 +236,9 @@ private:
     void ShowCount();
     // A choice in a filter panel: the panels of the home page lead to the all-sounds view.
     void OnPanelChanged(const SmartFilledComponent& panel);
+    // The filter lists become views of the browser's filters (a list bound before stays bound
+    // once); throws CException without a banks or a types list.
+    void BindFilterViews(PresetBrowserController& browser);
 
     IPresetManager* mPresetManager;
     PresetBrowserResultList* mList = nullptr;

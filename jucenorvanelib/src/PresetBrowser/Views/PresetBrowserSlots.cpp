@@ -112,7 +112,7 @@ void PresetBrowser::RegisterPageSlots()
         PresetBrowserController* found = FindBrowser(page.mPresetManager);
         if (found == nullptr)
             return;
-        found->GetVariationsFilter().SetSelectedItems({name}, true);
+        found->SelectVariation(name);
         page.ShowResults();
     };
     withText("SelectVariation", selectVariation);
@@ -199,6 +199,11 @@ void PresetBrowser::CloseFilterPanels()
     ShowBanksPanel(false);
     Emit("PresetBrowser CloseFilterPanels", mSignals.mCloseFilterPanels);
     Emit("PresetBrowser ShowHideResultButton", mSignals.mShowHideResultButton, 0);
+}
+
+void PresetBrowser::ShowHideResultButton(bool shown)
+{
+    Emit("PresetBrowser ShowHideResultButton", mSignals.mShowHideResultButton, shown ? 1 : 0);
 }
 
 void PresetBrowser::ShowBanksPanel(bool show)
