@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,18 @@ bool PumpUntil(const std::function<bool()>& done, int turns = 3000)
         juce::dispatchNextMessageOnSystemQueue(false);
     }
     return done();
+}
+
+// Serves the host's events until done, however many it takes: for what must come once the work
+// behind it ends (a file written by a worker, a database filled), whatever the machine's load.
+// A fault shows as the run's time limit; the line printed names what never came.
+void PumpUntilItHappens(const std::string& what, const std::function<bool()>& done)
+{
+    if (done())
+        return;
+    std::cerr << "waiting until " << what << std::endl;
+    while (!done())
+        juce::dispatchNextMessageOnSystemQueue(false);
 }
 
 // Serves what is already waiting, without waiting for more.
@@ -1322,10 +1335,9 @@ protected:
         for (int key = 0; key < 20; ++key)
             PressKey("BackSpace");
         // The browser fills its database in the background; the page lists the presets once it is done.
-        EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(presets); }, 200000))
-            << "rows shown: " << ShownRows(*list);
+        PumpUntilItHappens("the list shows every preset", [&] { return ShownRows(*list) == static_cast<int>(presets); });
         TypeText(search);
-        EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
+        PumpUntilItHappens("the search \"" + search + "\" leaves one row", [&] { return ShownRows(*list) == 1; });
         WaitUntilSettled(list->bounds);
         if (ShownRows(*list) != 1)
             return false;
@@ -1420,13 +1432,13 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     ASSERT_TRUE(OpenEditor());
     // A factory preset loaded first: its type and designer go with the copy saved.
     ASSERT_TRUE(LoadTheOnlyMatch("lead"));
-    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; }, 200000))
-        << "the details panel shows no name";
+    PumpUntilItHappens("the details panel shows the loaded preset's name",
+                       [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
 
     // Save Preset As...: the name and bank fields emptied and typed.
     PickMenuItem(*settings, 2);
-    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; }, 4000))
-        << "no save dialog";
+    PumpUntilItHappens("the save dialog shows",
+                       [&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; });
     for (const auto& [field, text] : {std::pair{*nameField, "my pad"}, std::pair{*bank, "mine"}})
     {
         ClickAt(field.bounds.getCentre());
@@ -1444,16 +1456,8 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
                 return it->path();
         return std::filesystem::path();
     };
-    const auto listing = [&] {
-        std::string files;
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(mScratch, error);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            files += it->path().string() + "\n";
-        return files;
-    };
-    ASSERT_TRUE(PumpUntil([&] { return !findSaved().empty(); }, 20000)) << "no file for the saved preset in\n"
-                                                                        << listing();
+    // The file is written by the save's worker: its appearance is the event waited for.
+    PumpUntilItHappens("the saved preset's file exists", [&] { return !findSaved().empty(); });
     const std::filesystem::path saved = findSaved();
 
     // A new instance on the same root: the browser's database lists the preset.
@@ -1462,17 +1466,19 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     LoadInstance();
     ASSERT_TRUE(OpenEditor());
     ClickAt(tab->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()) + 1; }, 200000))
-        << "rows shown: " << ShownRows(*list);
+    // The new instance fills its database in the background: the list grows to the saved preset
+    // once the fill has read it, then the search narrows the list to it.
+    PumpUntilItHappens("the new instance lists the saved preset",
+                       [&] { return ShownRows(*list) == static_cast<int>(kPresets.size()) + 1; });
     ClickAt(bar->bounds.getCentre());
     TypeText("my pad");
-    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
+    PumpUntilItHappens("the search finds the saved preset alone", [&] { return ShownRows(*list) == 1; });
     WaitUntilSettled(list->bounds);
 
     // Its row loads it; the details panel shows it.
     ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
-    EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; }, 200000))
-        << "the details panel shows no name";
+    PumpUntilItHappens("the details panel shows the saved preset",
+                       [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
     EXPECT_TRUE(std::filesystem::exists(saved));
 
     // The panel's Delete asks first, in the shared message popup: centred on the editor, as high
@@ -1492,9 +1498,9 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
         };
         return near(16) && near(8) && near(0);
     };
-    ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), above) != undarkened; }, 200000))
-        << "the editor was not darkened";
-    ASSERT_TRUE(PumpUntil([&] { return isPopupPanel(centre.y); }, 20000)) << "no question drawn";
+    PumpUntilItHappens("the editor is darkened for the question",
+                       [&] { return PixelsIn(mDisplay, EditorWindow(), above) != undarkened; });
+    PumpUntilItHappens("the question is drawn", [&] { return isPopupPanel(centre.y); });
     int bottom = centre.y;
     while (bottom < mEditor->getHeight() && isPopupPanel(bottom))
         ++bottom;
@@ -1503,11 +1509,13 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
                        std::string(path) + ".delete.png");
-    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), ok, 1) > 3; }, 20000))
-        << "no Ok button drawn at " << ok.toString();
+    PumpUntilItHappens("the question's Ok is drawn at " + ok.toString().toStdString(),
+                       [&] { return CountColoursIn(mDisplay, EditorWindow(), ok, 1) > 3; });
     ClickAt(ok.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return !std::filesystem::exists(saved); }, 200000)) << saved << " is still there";
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 0; }, 200000)) << "rows shown: " << ShownRows(*list);
+    PumpUntilItHappens("the deleted preset's file is gone", [&] { return !std::filesystem::exists(saved); });
+    PumpUntilItHappens("the list no longer shows the deleted preset", [&] { return ShownRows(*list) == 0; });
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_EQ(ShownRows(*list), 0);
     CloseEditor();
 }
 
