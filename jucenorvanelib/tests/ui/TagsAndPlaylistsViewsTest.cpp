@@ -290,6 +290,23 @@ TEST_F(TagsAndPlaylistsViews, TheHeartAndCtrlLTakeTheWholeSelectionAndDeleteUnta
     ASSERT_EQ(TagJson("Red")["presets"].size(), 1u);
     EXPECT_EQ(mPresetsRoot + TagJson("Red")["presets"][0]["path"].get<std::string>(), kept);
     EXPECT_EQ(ShownNames().size(), 1u) << "the list follows the tag";
+
+    // A screen reader hears the count (after the tag's name in its view), or the chosen row.
+    List().SetSelectedRows({}, false);
+    List().UpdateAccessibilityTitle();
+    EXPECT_EQ(List().getTitle(), "Red presets, 1 presets found");
+    tags.ClickRow(1);
+    List().SetSelectedRows({}, false);
+    List().UpdateAccessibilityTitle();
+    EXPECT_EQ(List().getTitle(), juce::String(ShownNames().size()) + " presets found");
+    int likedRow = 0;
+    while (likedRow < List().GetNbRows() && PathOfRow(likedRow) != other)
+        ++likedRow;
+    ASSERT_LT(likedRow, List().GetNbRows());
+    List().NotifyRowClicked(likedRow, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    List().UpdateAccessibilityTitle();
+    EXPECT_EQ(List().getTitle(), juce::String(ShownNames()[static_cast<std::size_t>(likedRow)]) + ", liked");
 }
 
 TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
