@@ -309,6 +309,42 @@ TEST_F(TagsAndPlaylistsViews, TheHeartAndCtrlLTakeTheWholeSelectionAndDeleteUnta
     EXPECT_EQ(List().getTitle(), juce::String(ShownNames()[static_cast<std::size_t>(likedRow)]) + ", liked");
 }
 
+// The tag list tells the page which view a click leads to and drives its edit button.
+TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMode)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.Refresh();
+    Strings heard;
+    for (const char* signal : {"OpenTagsView", "OpenFavoritesView", "OpenAllSoundsView", "HideEditButton"})
+        UiTest::SignalOf<void()>(tags, signal).connect([&heard, signal] { heard.emplace_back(signal); });
+    for (const char* signal : {"SelectTag", "SetEditButtonText"})
+        UiTest::SignalOf<void(const std::string&)>(tags, signal).connect([&heard, signal](const std::string& text) {
+            heard.push_back(std::string(signal) + "(" + text + ")");
+        });
+    const std::string red = tags.GetTagOfRow(1)->mDisplayName;
+    tags.ClickRow(1);
+    tags.ClickRow(1);
+    tags.ClickRow(0);
+    EXPECT_EQ(heard, (Strings{"SelectTag(" + red + ")", "OpenTagsView", "OpenAllSoundsView", "OpenFavoritesView"}));
+
+    heard.clear();
+    tags.ClickRow(1);
+    ASSERT_EQ(mBrowser->GetTagsController().GetCurrentTag(), tags.GetTagOfRow(1)->mName);
+    UiTest::SlotOf<void()>(tags, "ExitTagsMode")();
+    EXPECT_EQ(mBrowser->GetTagsController().GetCurrentTag(), "");
+    const int shownRows = tags.GetNbRows();
+    heard.clear();
+    UiTest::SlotOf<void()>(tags, "ShouldHideEditButton")();
+    UiTest::SlotOf<void()>(tags, "ToggleEditMode")();
+    EXPECT_TRUE(tags.IsEditMode());
+    EXPECT_GE(tags.GetNbRows(), shownRows) << "edit mode lists the hidden tags too";
+    UiTest::SlotOf<void()>(tags, "ShouldHideEditButton")();
+    UiTest::SlotOf<void()>(tags, "ToggleEditMode")();
+    EXPECT_FALSE(tags.IsEditMode());
+    EXPECT_EQ(heard, (Strings{"HideEditButton", "SetEditButtonText(Done)", "SetEditButtonText(Edit)"}));
+}
+
 TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
 {
     BuildPage(kMessagePopup);
