@@ -622,7 +622,15 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
         ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
         ASSERT_TRUE(file.Save(true));
     }
+    Strings heard;
+    for (const char* signal : {"song-name-changed", "preset-name-changed", "song-preset-name-changed"})
+        UiTest::SignalOf<void(const std::string&)>(stage, signal).connect([&heard, signal](const std::string& text) {
+            heard.push_back(std::string(signal) + "(" + text + ")");
+        });
     stage.ChoosePlaylist("Playlist 1");
+    const std::string first = ShownNames()[0];
+    EXPECT_EQ(heard, (Strings{"song-name-changed(Song 1)", "preset-name-changed(" + first + ")",
+                              "song-preset-name-changed(Song 1 : " + first + ")"}));
     EXPECT_EQ(stage.GetPlaylistText(), "Playlist 1");
     EXPECT_EQ(stage.GetSongText(), "Song 1");
     ASSERT_EQ(mBrowser->mLoads.size(), 1u) << "choosing a playlist loads its first preset";
@@ -636,6 +644,20 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     stage.Press(Views::PlaylistLivePanel::kPreviousSong);
     EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 0);
     EXPECT_EQ(mBrowser->mLoads.size(), 4u);
+    // The slots step as the buttons do; the same preset shown again says nothing new.
+    heard.clear();
+    UiTest::SlotOf<void()>(stage, "next-song")();
+    EXPECT_EQ(stage.GetSongText(), "Encore");
+    UiTest::SlotOf<void()>(stage, "previous-song")();
+    UiTest::SlotOf<void()>(stage, "next-preset")();
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 1);
+    UiTest::SlotOf<void()>(stage, "previous-preset")();
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 0);
+    EXPECT_EQ(heard.front(), "song-name-changed(Encore)");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "song-preset-name-changed(Song 1 : " + first + ")"), 2);
+    const std::size_t before = heard.size();
+    stage.Refresh();
+    EXPECT_EQ(heard.size(), before);
     EXPECT_EQ(stage.GetZoneAt({599, 189}), Views::PlaylistLivePanel::kNextSong);
     EXPECT_EQ(stage.GetZoneAt({10, 10}), Views::PlaylistLivePanel::kChooser);
 
