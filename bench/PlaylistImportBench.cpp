@@ -1,9 +1,11 @@
 // A playlist of 500 presets exported and imported again: unpacking, checking and moving the folder
-// on the import worker, then indexing its copies on the message thread, as a user's import runs.
+// on the import worker, then indexing its copies on the message thread, as a user's import runs;
+// and the same playlist reordered as the editor's drag of a row reorders it.
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -96,5 +98,31 @@ void BM_PlaylistImport500Presets(benchmark::State& state)
     state.counters["presets"] = kImportedPresets;
 }
 BENCHMARK(BM_PlaylistImport500Presets)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+// One drag in the editor: the playlist's last entry let go behind its song's row, to the front.
+// The file is written once and the playlist's rows mirrored again, all 500 of them.
+void BM_PlaylistReorder500Presets(benchmark::State& state)
+{
+    ImportFixture fixture;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<PlaylistFile::Row> rows;
+        {
+            const PlaylistFile file("Tour", kPlaylistInstrument, *fixture.browser, fixture.browser->GetModel(), true,
+                                    false);
+            rows = file.GetRows();
+        }
+        state.ResumeTiming();
+        std::string error;
+        if (!fixture.playlists->MovePresets("Tour", {rows.back().mUuid}, 0, error))
+        {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["presets"] = kImportedPresets;
+}
+BENCHMARK(BM_PlaylistReorder500Presets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 } // namespace

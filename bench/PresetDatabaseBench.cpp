@@ -105,6 +105,17 @@ void BM_PresetDatabaseTextSearch(benchmark::State& state)
 }
 BENCHMARK(BM_PresetDatabaseTextSearch)->Unit(benchmark::kMillisecond);
 
+// Three filters chosen together, as a musician narrows the list: a bank, a type and a style.
+void BM_PresetDatabaseThreeFilters(benchmark::State& state)
+{
+    RunQuery(state, [](BrowserController& c) {
+        c.GetBanksFilter().SetSelectedItems({"Bank 12"}, false);
+        c.GetTypesFilter().SetSelectedItems({"Pad"}, false);
+        c.GetCharacteristicsFilter().SetSelectedItems({"Warm"}, false);
+    });
+}
+BENCHMARK(BM_PresetDatabaseThreeFilters)->Unit(benchmark::kMillisecond);
+
 void BM_PresetDatabaseTagFilter(benchmark::State& state)
 {
     RunQuery(state, [](BrowserController& c) {

@@ -2,7 +2,7 @@
 // the preset sources of the build) are made with it, in the instrument's own file format.
 //
 // Usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...]
-//            [--subtype=SUBTYPE] [--comment=TEXT]
+//            [--subtype=SUBTYPE] [--comment=TEXT] [--style=STYLE ...]
 // VALUE is the host's value of the parameter, from 0 to 1.
 
 #include "Preset/InstrumentTable.h"
@@ -18,7 +18,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...] "
-                         "[--subtype=SUBTYPE] [--comment=TEXT]\n");
+                         "[--subtype=SUBTYPE] [--comment=TEXT] [--style=STYLE ...]\n");
     return 2;
 }
 
@@ -33,7 +33,12 @@ bool ReadOption(const std::string& argument, Norvane::JuceNorvaneLib::PresetData
             *field = argument.substr(std::string(prefix).size());
             return true;
         }
-    return false;
+    // One of the preset's styles (its characteristics of the group "Styles").
+    const std::string style = "--style=";
+    if (argument.rfind(style, 0) != 0)
+        return false;
+    preset.mId.mCharacteristics["Styles"].push_back(argument.substr(style.size()));
+    return true;
 }
 
 } // namespace

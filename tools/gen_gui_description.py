@@ -1090,13 +1090,18 @@ SIDE_PANEL_Y = LIST_Y + DETAILS_H + 20
 TAG_ROW_H = 22
 NEW_PLAYLIST_BUTTON = "New Playlist Button"
 NEW_PLAYLIST_W = 110
+NEW_SONG_BUTTON = "New Song Button"
+NEW_SONG_W = 70
 
 
 def new_playlist_connections(indent):
     """A drag of presets out of the result list that ends anywhere gives the new-playlist button its
-    own colour back (a drag that crossed it lit it up)."""
+    own colour back (a drag that crossed it lit it up); the new-song button asks the playlist editor
+    for a song's name."""
     return [indent + "<connect%s/>" % attributes([("src", "PRL Body"), ("signal", "PresetDropped"),
-                                                  ("slot", "DragEnded"), ("dest", NEW_PLAYLIST_BUTTON)])]
+                                                  ("slot", "DragEnded"), ("dest", NEW_PLAYLIST_BUTTON)]),
+            indent + "<connect%s/>" % attributes([("src", NEW_SONG_BUTTON), ("signal", "MouseUpVoid"),
+                                                  ("slot", "CreateNewSong"), ("dest", "Playlist Editor")])]
 
 
 def tags_playlists_panel_lines(indent, height):
@@ -1125,6 +1130,11 @@ def tags_playlists_panel_lines(indent, height):
         inner + "<playlistsmenu%s/>" % attributes([("title", "Playlist Titles"), ("x", 0), ("y", 0), ("w", list_w),
                                                    ("h", rows_h), ("editor", "Playlist Editor")] + look)]),
                               [("bg-color", PANEL_COLOUR)])
+    # Over the editor: a click asks the name of one more song of the playlist it shows.
+    lines.append(indent + "<button%s/>" % attributes(
+        [("title", NEW_SONG_BUTTON), ("x", x + DETAILS_W - NEW_SONG_W), ("y", playlists_y - 1), ("w", NEW_SONG_W),
+         ("h", 22), ("text", "+ Song"), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+         ("text-color-hover", ACCENT), ("text-fontsize", 12), ("monostable", 1)]))
     lines.append(indent + "<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", x + half + 6),
                                                                 ("y", playlists_y + 24), ("w", half), ("h", rows_h)]
                                                                + look))

@@ -166,6 +166,19 @@ TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)
     controller->SetSearchText("'; DROP TABLE Preset_Id; --");
     controller->filterPresetList(true, false);
     EXPECT_TRUE(Names(*controller).empty());
+    // The name first, then the comment, then the type: a type's name finds its presets.
+    const std::pair<const char*, std::vector<std::string>> searches[] = {
+        {"lead", {"Screamer"}},
+        {"BASS", {"My Bass", "Deep"}},
+        {"comment of deep", {"Deep"}},
+        {"pad", {"O'Brien's Pad"}},
+    };
+    for (const auto& [text, names] : searches)
+    {
+        controller->SetSearchText(text);
+        controller->filterPresetList(true, false);
+        EXPECT_EQ(Names(*controller), names) << text;
+    }
     controller->SetSearchText("");
 
     controller->SetResultMode(1, false);
@@ -699,6 +712,26 @@ TEST_F(PresetTree, InstrumentsAreRegisteredByVersionedOrPlainName)
         EXPECT_EQ(controller.GetModel().mInstrumentKeys, (std::vector<std::string>{"2"})) << name;
         EXPECT_EQ(TestSupport::SingleValue(controller.GetModel().GetDatabase(), "SELECT name FROM Instruments WHERE key_id = 2"), plain);
     }
+}
+
+// A host preset holds one part or two: the instruments of the parts it holds join the database's
+// instruments, and a part it leaves empty adds none.
+TEST_F(PresetTree, AHostPresetRegistersOnlyThePartsItHolds)
+{
+    PresetData host;
+    host.mId.mName = "Split";
+    host.mId.mBank = "Mine";
+    host.mId.mType = "Keys";
+    host.mId.mInstrument = 60;
+    host.mId.mInstrumentPart1 = 54;
+    host.mId.mInstrumentPart2 = 0;
+    host.mParamValues["Cutoff"] = 0.5f;
+    fs::create_directories(mOwn + "/User/Mine");
+    ASSERT_TRUE(PresetData::WritePresetFile(mOwn + "/User/Mine/Split", host));
+    const auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Instruments WHERE key_id = 54"), "1");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Instruments WHERE key_id = 0"), "0");
 }
 
 // Each start registers its instrument: a row that is already right is left alone (a write would

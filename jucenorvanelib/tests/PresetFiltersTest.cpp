@@ -2,17 +2,22 @@
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
 #include "Preset/InstrumentTable.h"
+#include "Database/Database.h"
 #include "Preset/PresetFile.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "TempFolder.h"
 
+#include <CException.h>
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
+#include <tuple>
 
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
@@ -328,4 +333,159 @@ TEST_F(PresetFilters, MatchingNamesFromTheResultRowsAreThoseTheQueriesGive)
     EXPECT_EQ(controller->GetTypesFilter().GetMatching(), (std::set<std::string>{"Keys"}));
     EXPECT_EQ(controller->GetCharacteristicsFilter().GetMatching(), (std::set<std::string>{"It's"}));
     EXPECT_EQ(controller->GetDesignersFilter().GetMatching(), (std::set<std::string>{"Few", "Many"}));
+}
+
+namespace {
+
+// A browser page that records what the filters ask of it.
+class RecordingPage : public Browser::IBrowserPage
+{
+public:
+    void EnterExploreFromHome() override {}
+    void EnterLikedPage() override {}
+    bool IsHomePageActive() const override { return false; }
+    void ShowResultView(bool) override {}
+    void ScrollToCurrentPreset() override {}
+    void ReturnToSearchBar(bool) override {}
+    void CloseFilterPanels() override { ++mClosed; }
+    void ShowHideResultButton(bool shown) override { mResultButton.push_back(shown); }
+    void ShowItemDescription(const ItemDescription& description) override { mDescriptions.push_back(description); }
+
+    int mClosed = 0;
+    std::vector<bool> mResultButton;
+    std::vector<ItemDescription> mDescriptions;
+};
+
+// A list view that shows a picture for every item.
+class PictureView : public RecordingView
+{
+public:
+    using RecordingView::RecordingView;
+    std::string GetItemImagePath(const std::string& name) const override { return "/pictures/" + name + ".png"; }
+};
+
+} // namespace
+
+TEST_F(PresetFilters, ThePageBindsItsViewsByNameAndNeedsABanksAndATypesList)
+{
+    WriteFixture();
+    auto controller = Filled();
+    const std::pair<const char*, const char*> names[] = {
+        {"List Packs Filter", "banks"},        {"Grid Types Filter", "types"},
+        {"List Artists Filter", "artists"},    {"Home Instruments Filter", "instruments"},
+        {"List Characteristics Genres Filter", "characteristics"},
+        {"Browser Sound Banks Filter", "soundbanks"}, {"Packs", ""}};
+    for (const auto& [name, filter] : names)
+        EXPECT_EQ(BrowserController::FilterOfViewName(name), filter) << name;
+
+    RecordingView types("List Types Filter");
+    RecordingView styles("List Characteristics Styles Filter");
+    RecordingView genres("Grid Characteristics Genres Filter");
+    RecordingView designers("My Designers");
+    RecordingView homeBanks("Home Banks Filter");
+    RecordingView banks("Grid Packs Filter");
+    RecordingView everyStyle("Home Styles Filter");
+    std::vector<BrowserController::FilterViewBinding> views{{types.mName, "", &types},
+                                                            {everyStyle.mName, "characteristics", &everyStyle},
+                                                            {styles.mName, "", &styles},
+                                                            {genres.mName, "", &genres},
+                                                            {designers.mName, "designers", &designers},
+                                                            {homeBanks.mName, "", &homeBanks}};
+    // The banks list missing: refused, the views bound so far stay bound.
+    EXPECT_THROW(controller->setBrowserComponent(views), Norvane::CException);
+    EXPECT_EQ(types.mItems, controller->GetTypesFilter().GetItems());
+    views.push_back({banks.mName, "", &banks});
+    EXPECT_NO_THROW(controller->setBrowserComponent(views));
+    EXPECT_EQ(banks.mItems, controller->GetBanksFilter().GetItems());
+    EXPECT_TRUE(banks.mItems.size() > 1);
+    EXPECT_EQ(styles.mItems, (Names{"Bright", "It's", "Warm"})) << "a group's view lists its group";
+    EXPECT_EQ(genres.mItems, (Names{"Techno"}));
+    EXPECT_EQ(designers.mItems, controller->GetDesignersFilter().GetItems()) << "an unknown name binds by its filter";
+    EXPECT_FALSE(styles.mDetached) << "a view bound again stays where it is";
+
+    // A view that goes is never filled again; the others still are.
+    controller->ForgetFilterView(&banks);
+    controller->ForgetFilterView(&styles);
+    const int bankFills = banks.mFills;
+    const int styleFills = styles.mFills;
+    const int typeFills = types.mFills;
+    controller->UpdateSmartFilledControllers(true);
+    EXPECT_EQ(banks.mFills, bankFills);
+    EXPECT_EQ(styles.mFills, styleFills);
+    EXPECT_GT(types.mFills, typeFills);
+    EXPECT_EQ(everyStyle.mItems, controller->GetCharacteristicsFilter().GetItems())
+        << "a characteristics list outside the groups lists them all, also after a refresh";
+    EXPECT_EQ(everyStyle.mItems.size(), 4u);
+}
+
+TEST_F(PresetFilters, ItemClicksAndDescriptionsReachTheAttachedPage)
+{
+    WriteFixture();
+    auto controller = Filled();
+    SmartFilledController& types = controller->GetTypesFilter();
+    // Without a page nothing is asked of one.
+    types.OnItemClicked(true, false);
+    types.ShowItemDescription({10, 20, "Bass", true, false, 1.5f});
+
+    RecordingPage page;
+    controller->AttachPage(&page);
+    struct Case
+    {
+        bool closePanels;
+        bool commandDown;
+        int closed;
+        bool resultButton;
+    };
+    const Case cases[] = {{true, false, 1, false}, {false, false, 0, false}, {true, true, 0, true}, {false, true, 0, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "close " << c.closePanels << " command " << c.commandDown);
+        page.mClosed = 0;
+        page.mResultButton.clear();
+        types.OnItemClicked(c.closePanels, c.commandDown);
+        EXPECT_EQ(page.mClosed, c.closed);
+        EXPECT_EQ(page.mResultButton, std::vector<bool>{c.resultButton});
+    }
+
+    PictureView view("List Types Filter");
+    types.AddView(&view);
+    types.ShowItemDescription({10, 20, "Bass", true, false, 1.5f});
+    ASSERT_EQ(page.mDescriptions.size(), 1u);
+    const Browser::IBrowserPage::ItemDescription& shown = page.mDescriptions.front();
+    EXPECT_EQ(shown.mFilter, types.GetSettings().displayName);
+    EXPECT_EQ(shown.mName, "Bass");
+    EXPECT_EQ(shown.mImagePath, "/pictures/Bass.png");
+    EXPECT_EQ(std::make_tuple(shown.mAnchorX, shown.mAnchorY, shown.mFirstInRow, shown.mLastInRow),
+              std::make_tuple(10, 20, true, false));
+    EXPECT_FLOAT_EQ(shown.mSize, 1.5f);
+    controller->AttachPage(nullptr);
+}
+
+TEST_F(PresetFilters, AChosenVariationKeepsTheResultsAndTheListsToIt)
+{
+    WriteFixture();
+    auto controller = Filled();
+    Database& db = controller->GetModel().GetDatabase();
+    db.execute("INSERT INTO Variations (name, display_name, variation_idx, instrument_id) VALUES ('Rare', 'Rare', 7, "
+               + std::to_string(ThisInstrumentId) + ")");
+    const Names keys = controller->GetModel().QueryList("SELECT key_id FROM Variations WHERE name = 'Rare'");
+    ASSERT_EQ(keys.size(), 1u);
+    db.execute("UPDATE Preset_Id SET instrument_variation_key_id = " + keys.front() + " WHERE name = 'Z1'");
+    controller->filterPresetList(true, false);
+    const std::size_t all = ResultNames(*controller).size();
+    ASSERT_EQ(all, 4u);
+
+    controller->SelectVariation("Rare");
+    EXPECT_EQ(controller->GetVariationKey(), std::optional<int>(std::stoi(keys.front())));
+    EXPECT_EQ(ResultNames(*controller), (Names{"Z1"}));
+    EXPECT_EQ(controller->GetBanksFilter().GetItems(), (Names{"Zeta"})) << "the lists keep to the variation too";
+
+    // An unknown name chooses none, as the empty name does.
+    controller->SelectVariation("No such variation");
+    EXPECT_FALSE(controller->GetVariationKey());
+    EXPECT_EQ(ResultNames(*controller).size(), all);
+    controller->SelectVariation("Rare");
+    controller->SelectVariation("");
+    EXPECT_FALSE(controller->GetVariationKey());
+    EXPECT_EQ(ResultNames(*controller).size(), all);
 }

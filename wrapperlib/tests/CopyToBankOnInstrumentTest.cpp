@@ -168,4 +168,47 @@ TEST_F(CopyToBankOnInstrumentTest, PresetsAreCopiedIntoAUserBankOrANewOneAndRefu
     });
 }
 
+// Presets a copy leaves out are named to the user with the reason, beside the count it copied;
+// an item chosen after the editor went does nothing.
+TEST_F(CopyToBankOnInstrumentTest, PresetsLeftOutAreToldAndAnItemRunAfterTheEditorWentDoesNothing)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Elm"}, {"Oak", "", "", "Stones"}, {"Ash", "", "", "Pads"}},
+                                   {});
+    ASSERT_NE(browser, nullptr);
+    const std::string user = root + "/" + GetInstrumentName(2, true) + "/User/";
+    std::ofstream(user + "Woods/Broken") << "no preset";
+    const std::vector<std::string> paths = {user + "Woods/Oak", user + "Woods/Elm", user + "Woods/Broken"};
+    Gui gui;
+    OnMessageThread([&] { BuildGui(instrument, gui); });
+
+    juce::PopupMenu menu;
+    OnMessageThread([&] {
+        menu = Dialogs::MakeCopyToBankMenu(*browser, paths, *gui.message, *gui.input);
+        Choose(menu, "Stones");
+        EXPECT_TRUE(std::filesystem::exists(user + "Stones/Elm"));
+        ASSERT_TRUE(gui.message->isVisible());
+        EXPECT_EQ(gui.message->GetTitleComponent()->GetText(), "Copy To Bank");
+        EXPECT_EQ(gui.message->GetMessageComponent()->GetText(),
+                  "1 preset copied to \"Stones\", 2 presets not:\n"
+                  "Oak: the bank already holds a preset of that name\n"
+                  "Broken: it could not be read");
+        gui.message->Hide();
+
+        // Everything copies: nothing to tell.
+        Choose(Dialogs::MakeCopyToBankMenu(*browser, {user + "Woods/Elm"}, *gui.message, *gui.input), "Pads");
+        EXPECT_TRUE(std::filesystem::exists(user + "Pads/Elm"));
+        EXPECT_FALSE(gui.message->isVisible());
+    });
+    OnMessageThread([&] {
+        gui.builder.reset();
+        gui.root.reset();
+        // The toolkit posts a chosen item's action: it may run once the editor is gone.
+        Choose(menu, "Pads");
+        Choose(menu, "+ New Bank");
+    });
+    EXPECT_FALSE(std::filesystem::exists(user + "Pads/Oak"));
+}
+
 } // namespace

@@ -258,6 +258,42 @@ TEST_F(FactoryBankOnInstrumentTest, EverySoundIsHeardUnclippedAndNoTwoSoundAlike
                 << heard[a].first << " and " << heard[b].first << " sound alike";
 }
 
+// What a sound's comment says it is made of is what it plays: each waveform or noise the comment
+// names feeds one of the sound's audio inputs, as the instrument names its sources.
+TEST_F(FactoryBankOnInstrumentTest, EachCommentNamesOnlySourcesItsSoundRoutes)
+{
+    BaseController& instrument = MakeInstance();
+    const std::pair<const char*, const char*> words[] = {
+        {"noise", "Noise"}, {"sine", "Sine"}, {"triangle", "Triangle"}, {"ramp", "Ramp"}, {"pulse", "Pulse"},
+        {"square", "Pulse"}};
+    for (const fs::path& file : ShippedPresets())
+    {
+        SCOPED_TRACE(file.filename().string());
+        JNL::PresetData preset;
+        ASSERT_TRUE(JNL::PresetData::ReadPresetFile(file.string(), preset, 0));
+        std::string routed;
+        for (const auto& [name, value] : preset.mParamValues)
+        {
+            if (name.rfind("INPUT_", 0) != 0)
+                continue;
+            const std::optional<ParamId> id = instrument.FindParamId(0, name);
+            ASSERT_TRUE(id) << name;
+            Steinberg::Vst::String128 text{};
+            ASSERT_EQ(instrument.getParamStringByValue(*id, value, text), Steinberg::kResultOk);
+            routed += juce::String(juce::CharPointer_UTF16(
+                                       reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+                          .toStdString() +
+                      "; ";
+        }
+        const std::string comment = juce::String(preset.mId.mComment).toLowerCase().toStdString();
+        ASSERT_FALSE(comment.empty());
+        for (const auto& [word, source] : words)
+            if (comment.find(word) != std::string::npos)
+                EXPECT_NE(routed.find(source), std::string::npos)
+                    << "the comment names " << word << " but the inputs play " << routed;
+    }
+}
+
 TEST_F(FactoryBankOnInstrumentTest, TheFirstInstanceInstallsTheBankAndLaterOnesLeaveItAlone)
 {
     const fs::path bundled = fs::path(sBundle->ResourcesFolder()) / "FactoryPresets";

@@ -1,7 +1,9 @@
 #include "Dialogs/CopyToBankMenu.h"
 
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/IMessagePopup.h"
+#include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTaxonomy.h"
@@ -11,6 +13,7 @@
 #include "PresetFolderNames.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace Norvane::JuceNorvaneLib::Dialogs {
 
@@ -24,15 +27,55 @@ constexpr const char* kNewBankGlyph = "\xEE\xA8\x92";
 constexpr int kBankNameLength = 256;
 constexpr int kUserBanks = 1;
 
-void ShowRefusal(IMessagePopup& popup, const std::string& message)
+void ShowMessage(IMessagePopup& popup, const std::string& title, const std::string& message)
 {
     popup.Reset(MessageKind::Error);
-    if (DeclarativeUI::SmartComponent* title = popup.GetTitleComponent())
-        title->SetText("Cannot create bank");
+    if (DeclarativeUI::SmartComponent* titleComponent = popup.GetTitleComponent())
+        titleComponent->SetText(title);
     popup.SetMessage(message);
     if (auto* overlay = dynamic_cast<Widgets::NTopLevelComponent*>(popup.GetComponent()))
         overlay->Show();
 }
+
+void ShowRefusal(IMessagePopup& popup, const std::string& message)
+{
+    ShowMessage(popup, "Cannot create bank", message);
+}
+
+std::string CountOfPresets(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " preset" : " presets");
+}
+
+// The popups an item acts through, held weakly: a menu item runs after the menu is gone.
+struct WeakPopups
+{
+    juce::Component::SafePointer<MessagePopup> mMessage;
+    juce::Component::SafePointer<TextInputPopup> mInput;
+
+    // Runs the work guarded while both popups (and so the editor and its browser) are there.
+    void Run(const char* where, const std::function<void(MessagePopup&, TextInputPopup&)>& work) const
+    {
+        MessagePopup* message = mMessage.getComponent();
+        TextInputPopup* input = mInput.getComponent();
+        if (message == nullptr || input == nullptr)
+            return;
+        std::string failure;
+        DeclarativeUI::GuiBorder::Run(where, [&] {
+            try
+            {
+                work(*message, *input);
+            }
+            catch (const std::exception& e)
+            {
+                failure = e.what();
+                throw;
+            }
+        });
+        if (!failure.empty() && mMessage != nullptr)
+            DeclarativeUI::GuiBorder::Run(where, [&] { ShowMessage(*mMessage, "Error", failure); });
+    }
+};
 
 fs::path UserBankFolder(Browser::PresetBrowserController& browser, const std::string& name)
 {
@@ -69,23 +112,49 @@ bool ConfirmNewBank(Browser::PresetBrowserController& browser, const std::vector
         browser.UpdateSmartFilledControllers(true);
         browser.filterPresetList(true, true);
     }
-    browser.CopyPresetsToBank(name, paths);
+    CopyToBankAndReport(browser, name, paths, messagePopup);
     return true;
 }
 
-juce::PopupMenu MakeCopyToBankMenu(Browser::PresetBrowserController& browser, const std::vector<std::string>& paths,
-                                   IMessagePopup& messagePopup, TextInputPopup& textInputPopup)
+void CopyToBankAndReport(Browser::PresetBrowserController& browser, const std::string& bank,
+                         const std::vector<std::string>& paths, IMessagePopup& messagePopup)
 {
+    const Browser::CopyToBankResult result = browser.CopyPresetsToBank(bank, paths);
+    if (result.mSkipped.empty())
+        return;
+    std::string message = CountOfPresets(result.mCopied) + " copied to \"" + bank + "\", " +
+                          CountOfPresets(result.mSkipped.size()) + " not:";
+    for (const Browser::CopyToBankResult::Skipped& skipped : result.mSkipped)
+        message += "\n" + skipped.mName + ": " + skipped.mReason;
+    ShowMessage(messagePopup, "Copy To Bank", message);
+}
+
+juce::PopupMenu MakeCopyToBankMenu(Browser::PresetBrowserController& browser, const std::vector<std::string>& paths,
+                                   MessagePopup& messagePopup, TextInputPopup& textInputPopup)
+{
+    const WeakPopups popups{&messagePopup, &textInputPopup};
     juce::PopupMenu menu;
     for (const std::string& bank : browser.GetBankNames(kUserBanks))
-        menu.addItem(juce::String(bank), [&browser, bank, paths] { browser.CopyPresetsToBank(bank, paths); });
-    menu.addItem("+ New Bank", [&browser, &messagePopup, &textInputPopup, paths] {
-        textInputPopup.Open(
-            [&browser, &messagePopup, paths](const std::string& name) {
-                return ConfirmNewBank(browser, paths, messagePopup, name);
-            },
-            kNewBankTitle, kNewBankTitle, kNewBankGlyph, kBankNameLength);
-        textInputPopup.Show();
+        menu.addItem(juce::String(bank), [&browser, popups, bank, paths] {
+            popups.Run("Copy To Bank", [&](MessagePopup& message, TextInputPopup&) {
+                CopyToBankAndReport(browser, bank, paths, message);
+            });
+        });
+    menu.addItem("+ New Bank", [&browser, popups, paths] {
+        popups.Run("Copy To Bank + New Bank", [&](MessagePopup&, TextInputPopup& input) {
+            // The name's answer comes later still, through the text input: it holds the popups
+            // weakly too.
+            input.Open(
+                [&browser, popups, paths](const std::string& name) {
+                    bool close = false;
+                    popups.Run("Copy To Bank New bank", [&](MessagePopup& message, TextInputPopup&) {
+                        close = ConfirmNewBank(browser, paths, message, name);
+                    });
+                    return close;
+                },
+                kNewBankTitle, kNewBankTitle, kNewBankGlyph, kBankNameLength);
+            input.Show();
+        });
     });
     return menu;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Norvane::JuceNorvaneLib::Browser {
 
 // What the preset browser asks of the browser page of an open editor: the page attaches itself
@@ -24,6 +26,27 @@ public:
     // The keyboard goes back to the search bar, the filter panels closed: editing its text
     // (edit), or on the bar. Nothing when the bar is not shown.
     virtual void ReturnToSearchBar(bool edit) = 0;
+    // Shows the text in the page's "Error" message; a page without popups shows nothing.
+    virtual void ShowErrorMessage(const std::string& /*text*/) {}
+    // A filter list's single choice: the filter panels close, the results show.
+    virtual void CloseFilterPanels() {}
+    // The page's button back to the results shows while a multiple selection is being made.
+    virtual void ShowHideResultButton(bool /*shown*/) {}
+    // What a filter list tells of one of its items for the page to show beside it (this product's
+    // page shows none of it).
+    struct ItemDescription
+    {
+        std::string mFilter;
+        int mAnchorX = 0;
+        int mAnchorY = 0;
+        std::string mName;
+        std::string mDescription;
+        std::string mImagePath;
+        bool mFirstInRow = false;
+        bool mLastInRow = false;
+        float mSize = 0.0f;
+    };
+    virtual void ShowItemDescription(const ItemDescription& /*description*/) {}
 
 protected:
     ~IBrowserPage() = default;

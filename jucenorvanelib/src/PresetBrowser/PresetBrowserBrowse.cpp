@@ -270,6 +270,16 @@ void PresetBrowserController::BrowseBack()
     SendBrowseDisplayToHardware(GetBrowseDisplayInfo());
 }
 
+void PresetBrowserController::LeaveSubtypesBrowseNode()
+{
+    if (mBrowseCursor != nullptr && mBrowseCursor->mKind == BrowseNode::Subtypes && mBrowseCursor->mParent != nullptr)
+    {
+        mBrowseCursor->mHighlighted = -1;
+        mBrowseCursor = mBrowseCursor->mParent;
+        UpdateBrowseHighlight();
+    }
+}
+
 void PresetBrowserController::BrowseSoundBanks()
 {
     SetCurrentFilterCategory(BrowseNode::SoundBanks, false);

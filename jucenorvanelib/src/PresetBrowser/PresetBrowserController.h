@@ -15,6 +15,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "PresetBrowser/ResultNameSets.h"
+#include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/TagsController.h"
 #include "UserPresets/LivePlaylist.h"
 
@@ -76,6 +77,19 @@ struct SaveRequest
 {
     PresetDataId mId;
     std::string mOldPath;
+};
+
+// What a copy into a bank did: how many presets it copied, and the presets it left out, each by
+// its name (or its file's) with the reason, for the user.
+struct CopyToBankResult
+{
+    struct Skipped
+    {
+        std::string mName;
+        std::string mReason;
+    };
+    std::size_t mCopied = 0;
+    std::vector<Skipped> mSkipped;
 };
 
 // The preset browser behind one plug-in instance: the preset database and its population from
@@ -264,9 +278,10 @@ public:
     bool DeletePreset(const std::string& path);
     bool RenameBank(const std::string& oldName, const std::string& newName);
     bool DeleteBank(const std::string& name);
-    // Copies the preset files into a bank (a user bank when one of that name exists); a preset whose
-    // name the bank already holds is left out.
-    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    // Copies the preset files into a bank (a user bank when one of that name exists); a preset that
+    // cannot be read, whose name the bank already holds or cannot be a file's, or whose file would
+    // replace another is left out, and the result says which and why.
+    CopyToBankResult CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
 
     // Adds or updates a preset's row and links its characteristics; the row's key, as WritePresetRow
     // gives it (0 refused, kRowDeferred put off by another process's lock).
@@ -281,6 +296,42 @@ public:
     void UpdateSmartFilledMatchingNames();
     // Every filter's widgets laid out again with its own expanded flag.
     void RelayoutFilterViews();
+
+    // One filter view of a browser page: its component name and the filter it shows ("banks",
+    // "types", "subtypes", "characteristics", "designers", "artists", "instruments", "soundbanks").
+    struct FilterViewBinding
+    {
+        std::string mName;
+        std::string mFilter;
+        IFilterView* mView = nullptr;
+    };
+    // Binds the page's filter views once its children exist. By name: "List Packs Filter" and
+    // "Grid Packs Filter" (banks), "List Types Filter", "Grid Types Filter", "List Subtypes Filter",
+    // "List Designers Filter", "Grid Designers Filter", "List Artists Filter" and "Browser Sound
+    // Banks Filter" as list views; "List Characteristics <group> Filter" and "Grid Characteristics
+    // <group> Filter" as the characteristics' view of the group Styles, Genres or Characteristics;
+    // "Home Instruments Filter", "Home Types Filter", "Home Designers Filter" and "Home Banks
+    // Filter" as home views (the home banks view shows nothing while "Factory" is the one bank).
+    // A view of another name binds as a list view of its filter. Throws CException when no banks
+    // list view, or no types list view, is among them (the bindings made before stay); then builds
+    // the hardware's browse tree and refreshes the active filters.
+    void setBrowserComponent(const std::vector<FilterViewBinding>& views);
+    // The filter a view of that name shows ("banks" for "List Packs Filter"); empty for a name
+    // the browser does not bind by name.
+    static std::string FilterOfViewName(const std::string& componentName);
+    // The filter of that name (FilterViewBinding's names); null for another name.
+    SmartFilledController* FilterNamed(const std::string& filter);
+    // Every view leaves every filter: the page that held them goes.
+    void ResetBrowserComponent();
+    // The view leaves every filter it was bound to (a view that goes).
+    void ForgetFilterView(IFilterView* view);
+    // The variation every browser query keeps to: its key in the Variations of this instrument
+    // (an unknown name logs "Could not find variation <name> in database !" and chooses none, as
+    // the empty name does). A new name reads the value lists and the results again.
+    void SelectVariation(const std::string& name);
+    std::optional<int> GetVariationKey() const { return mVariationKey; }
+    // What every browser query asks of a preset: not hidden from the browser.
+    static const std::string& GetBrowsableCondition();
     bool HasFilterSelectionBeyondOneType();
     bool HasNonTypeFilterSelection();
     void OnPresetLoaded(const PresetData& preset) override;
@@ -309,6 +360,12 @@ public:
     // The playlist played live and its current entry (the editor, the stage panel, the saved state).
     LivePlaylist& GetLivePlaylist() { return mLivePlaylist; }
     const LivePlaylist& GetLivePlaylist() const { return mLivePlaylist; }
+    // The filter values in force in the order they were chosen (the chip row shows them); it is
+    // refreshed after every query and every cleared filter.
+    ActiveFiltersModel& GetActiveFilters() { return mActiveFilters; }
+    // A hardware walk standing in a subtypes list goes back to that list's parent (the last
+    // active filter went).
+    void LeaveSubtypesBrowseNode();
 
     // ---- the browser page of an open editor (not owned: the page attaches itself once built and
     // detaches in its destructor; a page that is not the attached one detaches nothing)
@@ -319,6 +376,10 @@ public:
             mPage = nullptr;
     }
     IBrowserPage* GetAttachedPage() const { return mPage; }
+    // Something the user should know of a change they asked for that went only part of the way (a
+    // tag file that could not follow a rename): the attached page shows it in its "Error" message;
+    // without a page it is only logged.
+    void TellUser(const std::string& text);
     // The page shows the rows; with updateBrowser its filter panels close and, unless its liked or
     // sound-banks view is in front, it goes to the list of every sound. Nothing without a page.
     void ShowResults(bool updateBrowser);
@@ -488,6 +549,8 @@ private:
     int CountBrowseItems(const BrowseNode& node) const;
     std::string GetBrowseItemName(const BrowseNode& node, int index) const;
     std::string ResultModeCondition() const;
+    // The chosen variation's condition; empty while none is chosen.
+    std::string VariationCondition() const;
     std::string ResultModeJoins() const;
     // Hands a caller's change of the selection view to the filters, or refreshes the view from them.
     void SyncFilterSelection();
@@ -508,6 +571,7 @@ private:
     PacksController mSoundBanksFilter;
     TagsController mTagsController{*this};
     LivePlaylist mLivePlaylist{*this};
+    ActiveFiltersModel mActiveFilters{*this};
     BrowseNode mBrowseRoot;
     BrowseNode* mBrowseCursor = nullptr;
     bool mHardwareBrowsing = false;
@@ -557,6 +621,9 @@ private:
     bool mBrowserOpen = false;
     bool mCompletionDone = false;
     std::int32_t mOwnInstrument = 2;
+    // SelectVariation's choice: the name asked for, the key found.
+    std::string mVariationName;
+    std::optional<int> mVariationKey;
     std::atomic<std::size_t> mHeaderReads{0};
 };
 

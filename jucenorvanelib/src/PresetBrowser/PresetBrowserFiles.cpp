@@ -383,36 +383,62 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     return deleted;
 }
 
-void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths)
+CopyToBankResult PresetBrowserController::CopyPresetsToBank(const std::string& bank,
+                                                            const std::vector<std::string>& paths)
 {
+    CopyToBankResult result;
     if (!IsBankNameUsable(bank))
-        return;
+    {
+        for (const std::string& path : paths)
+            result.mSkipped.push_back({fs::path(path).filename().string(), "the bank's name cannot be a folder's"});
+        return result;
+    }
     const bool userBank = IsUserBank(bank);
     for (const std::string& path : paths)
     {
+        std::string name = fs::path(path).filename().string();
         try
         {
             PresetData copy;
             if (!PresetData::ReadPresetFile(path, copy, PresetData::ReconcileWithPath))
+            {
+                result.mSkipped.push_back({name, "it could not be read"});
                 continue;
+            }
+            if (!copy.mId.mName.empty())
+                name = copy.mId.mName;
             copy.mId.mBank = bank;
             copy.mId.mIsFactory = !userBank;
-            if (PresetNameExistsInBank(copy.mId, true) || !IsBankNameUsable(copy.mId.mName))
+            if (!IsBankNameUsable(copy.mId.mName))
+            {
+                result.mSkipped.push_back({name, "its name cannot be a file's"});
                 continue;
+            }
+            if (PresetNameExistsInBank(copy.mId, true))
+            {
+                result.mSkipped.push_back({name, "the bank already holds a preset of that name"});
+                continue;
+            }
             const std::string target = GetPresetTargetPath(copy.mId);
             std::error_code error;
-            if (fs::exists(target, error))
+            if (fs::exists(fs::symlink_status(target, error)))
+            {
+                result.mSkipped.push_back({name, "a file is already in its place"});
                 continue;
+            }
             fs::create_directories(fs::path(target).parent_path());
             WritePresetArchiveFile(target, copy);
             WritePresetRow(copy.mId, target, 0, true);
+            ++result.mCopied;
         }
         catch (const std::exception& e)
         {
             Log().Log("preset", CLog::Error, "Could not copy ", path, " to the bank ", bank, ": ", e.what());
+            result.mSkipped.push_back({name, std::string("it could not be written (") + e.what() + ")"});
         }
     }
     filterPresetList(true, true);
+    return result;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser

@@ -2,11 +2,16 @@
 // result query, and the refresh of their value lists and matching names.
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include <CException.h>
+
 #include "CLog.h"
 #include "CTiming.h"
+#include "Database/Database.h"
+#include "Database/StatementRow.h"
 #include "PresetBrowser/PresetQuery.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <sstream>
@@ -103,7 +108,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool all)
                        true, "timing");
         SyncFilterSelection();
         const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
-        const std::string common = " WHERE " + BrowsableCondition;
+        const std::string common = WhereWith({VariationCondition()}, " WHERE " + BrowsableCondition);
         const std::string withInstruments = WhereWith({instruments.mCondition}, common);
         const std::string& prefix = instruments.mWithPrefix;
         struct List
@@ -192,6 +197,7 @@ void PresetBrowserController::UpdateMatchingNames(ResultNameSets* resultNames)
     const std::string searchCondition = search.empty() ? std::string() : " search_found ";
     std::ostringstream commonStream;
     AppendWhereCondition(commonStream, BrowsableCondition);
+    AppendWhereCondition(commonStream, VariationCondition());
     AppendWhereCondition(commonStream, ResultModeCondition());
     const std::string common = commonStream.str();
     const std::string joins = ResultJoins + std::to_string(mOwnInstrument) + c.mJoins + ResultModeJoins();
@@ -264,6 +270,161 @@ void PresetBrowserController::UpdateMatchingNames(ResultNameSets* resultNames)
            fromResult(mArtistsFilter, ResultNameSets::Artists, {&c.mArtists, &c.mDesigners}));
     if (mBrowseHardware)
         mBrowseHardware->RefreshFilterDisplay();
+}
+
+namespace {
+
+// How the browser page's filter views bind: as a list view of their filter, as its home view, or
+// as the characteristics' view of one group.
+enum class ViewRole
+{
+    List,
+    Home,
+    Group
+};
+
+struct NamedFilterView
+{
+    const char* mName;
+    const char* mFilter;
+    ViewRole mRole;
+    const char* mGroup;
+};
+
+constexpr NamedFilterView kNamedFilterViews[] = {
+    {"List Packs Filter", "banks", ViewRole::List, ""},
+    {"Grid Packs Filter", "banks", ViewRole::List, ""},
+    {"List Types Filter", "types", ViewRole::List, ""},
+    {"Grid Types Filter", "types", ViewRole::List, ""},
+    {"List Subtypes Filter", "subtypes", ViewRole::List, ""},
+    {"List Designers Filter", "designers", ViewRole::List, ""},
+    {"Grid Designers Filter", "designers", ViewRole::List, ""},
+    {"List Artists Filter", "artists", ViewRole::List, ""},
+    {"List Characteristics Styles Filter", "characteristics", ViewRole::Group, "Styles"},
+    {"Grid Characteristics Styles Filter", "characteristics", ViewRole::Group, "Styles"},
+    {"List Characteristics Genres Filter", "characteristics", ViewRole::Group, "Genres"},
+    {"Grid Characteristics Genres Filter", "characteristics", ViewRole::Group, "Genres"},
+    {"List Characteristics Characteristics Filter", "characteristics", ViewRole::Group, "Characteristics"},
+    {"Grid Characteristics Characteristics Filter", "characteristics", ViewRole::Group, "Characteristics"},
+    {"Browser Sound Banks Filter", "soundbanks", ViewRole::List, ""},
+    {"Home Instruments Filter", "instruments", ViewRole::Home, ""},
+    {"Home Types Filter", "types", ViewRole::Home, ""},
+    {"Home Designers Filter", "designers", ViewRole::Home, ""},
+    {"Home Banks Filter", "banks", ViewRole::Home, ""},
+};
+
+const NamedFilterView* FindNamedView(const std::string& name)
+{
+    const auto row = std::find_if(std::begin(kNamedFilterViews), std::end(kNamedFilterViews),
+                                  [&](const NamedFilterView& entry) { return name == entry.mName; });
+    return row == std::end(kNamedFilterViews) ? nullptr : row;
+}
+
+} // namespace
+
+std::string PresetBrowserController::FilterOfViewName(const std::string& componentName)
+{
+    const NamedFilterView* row = FindNamedView(componentName);
+    return row == nullptr ? std::string() : row->mFilter;
+}
+
+SmartFilledController* PresetBrowserController::FilterNamed(const std::string& filter)
+{
+    const std::pair<const char*, SmartFilledController*> filters[] = {
+        {"banks", &mBanksFilter},
+        {"types", &mTypesFilter},
+        {"subtypes", &mSubtypesFilter},
+        {"characteristics", &mCharacteristicsFilter},
+        {"designers", &mDesignersFilter},
+        {"artists", &mArtistsFilter},
+        {"instruments", &mVariationsFilter},
+        {"soundbanks", &mSoundBanksFilter},
+    };
+    for (const auto& [name, controller] : filters)
+        if (filter == name)
+            return controller;
+    return nullptr;
+}
+
+void PresetBrowserController::setBrowserComponent(const std::vector<FilterViewBinding>& views)
+{
+    bool banks = false;
+    bool types = false;
+    for (const FilterViewBinding& binding : views)
+    {
+        if (binding.mView == nullptr)
+            continue;
+        const NamedFilterView* named = FindNamedView(binding.mName);
+        SmartFilledController* filter = FilterNamed(named != nullptr ? named->mFilter : binding.mFilter);
+        if (filter == nullptr)
+            continue;
+        const ViewRole role = named != nullptr ? named->mRole : ViewRole::List;
+        switch (role)
+        {
+        case ViewRole::List:
+            filter->AddView(binding.mView);
+            break;
+        case ViewRole::Group:
+            mCharacteristicsFilter.AddTypeView({named->mGroup, binding.mView});
+            break;
+        case ViewRole::Home:
+            filter->SetHomeView(binding.mView);
+            break;
+        }
+        banks |= filter == &mBanksFilter && role == ViewRole::List;
+        types |= filter == &mTypesFilter && role == ViewRole::List;
+    }
+    if (!banks)
+        throw CException("SmartFilledComponent named \"List Packs Filter\" or \"Grid Packs Filter\" not found",
+                         "setBrowserComponent", 3329);
+    if (!types)
+        throw CException("SmartFilledComponent named \"List Types Filter\" or \"Grid Types Filter\" not found",
+                         "setBrowserComponent", 3335);
+    BuildBrowseTree();
+    mActiveFilters.Refresh();
+}
+
+void PresetBrowserController::ResetBrowserComponent()
+{
+    for (SmartFilledController* filter : AllFilters())
+        filter->DetachViews();
+}
+
+void PresetBrowserController::ForgetFilterView(IFilterView* view)
+{
+    for (SmartFilledController* filter : AllFilters())
+        filter->RemoveView(view);
+}
+
+const std::string& PresetBrowserController::GetBrowsableCondition()
+{
+    return BrowsableCondition;
+}
+
+void PresetBrowserController::SelectVariation(const std::string& name)
+{
+    const bool changed = name != mVariationName;
+    mVariationName = name;
+    mVariationKey.reset();
+    if (!name.empty())
+    {
+        std::string key;
+        mModel->GetDatabase().query("SELECT key_id FROM Variations WHERE name = ?1 AND instrument_id = " +
+                                        std::to_string(mOwnInstrument),
+                                    {name}, [&key](const StatementRow& row) {
+                                        if (key.empty())
+                                            key = std::string(row.Text(0));
+                                    });
+        if (!key.empty())
+            mVariationKey = std::atoi(key.c_str());
+        else
+            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error,
+                                                "Could not find variation " + name + " in database !");
+    }
+    if (!changed)
+        return;
+    UpdateSmartFilledControllers(false);
+    filterPresetList(true, true);
 }
 
 void PresetBrowserController::RelayoutFilterViews()

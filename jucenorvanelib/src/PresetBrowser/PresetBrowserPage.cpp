@@ -2,9 +2,17 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "CLog.h"
 #include "PresetBrowser/IBrowserPage.h"
 
 namespace Norvane::JuceNorvaneLib::Browser {
+
+void PresetBrowserController::TellUser(const std::string& text)
+{
+    CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, text);
+    if (mPage != nullptr)
+        mPage->ShowErrorMessage(text);
+}
 
 void PresetBrowserController::ShowResults(bool updateBrowser)
 {

@@ -687,11 +687,11 @@ bool PresetBrowserController::CollectPresetHeader(const std::string& path, Scan&
         id.mSoundDesigner = DefaultSoundDesigner(path);
     TaxonomySets& sets = scan.mSets;
     sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrument));
+    // A host preset's parts are instruments of their own; a part it leaves empty (0) is none.
     if (id.mInstrument == 1 || id.mInstrument == 50 || id.mInstrument == 60)
-    {
-        sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrumentPart1));
-        sets.mInstruments.insert(static_cast<std::uint32_t>(id.mInstrumentPart2));
-    }
+        for (const int part : {id.mInstrumentPart1, id.mInstrumentPart2})
+            if (part != 0)
+                sets.mInstruments.insert(static_cast<std::uint32_t>(part));
     sets.mBanks.insert({id.mBank, id.mIsFactory});
     sets.mTypes.insert(id.mType);
     sets.mLegacyTypes.insert(id.mLegacyType);

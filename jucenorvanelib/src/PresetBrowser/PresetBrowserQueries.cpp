@@ -80,6 +80,11 @@ PresetBrowserController::BuildInstrumentsCondition(const std::vector<std::string
     return result;
 }
 
+std::string PresetBrowserController::VariationCondition() const
+{
+    return mVariationKey ? " pi.instrument_variation_key_id = " + std::to_string(*mVariationKey) + " " : std::string();
+}
+
 std::string PresetBrowserController::ResultModeCondition() const
 {
     switch (mModel->mSettings.mResultMode)
@@ -107,6 +112,7 @@ PresetBrowserController::ResultQuery PresetBrowserController::BuildResultQuery()
     const ResultQuerySettings& settings = model.mSettings;
     std::ostringstream where;
     AppendWhereCondition(where, BrowsableCondition);
+    AppendWhereCondition(where, VariationCondition());
     AppendWhereCondition(where, ResultModeCondition());
     const FilterConditions filters = BuildFilterConditions();
     std::string joins = ResultModeJoins() + filters.mJoins;
@@ -203,6 +209,8 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
         UpdateMatchingNames(names ? &*names : nullptr);
     }
     model.mFiltering = false;
+    if (refilter)
+        mActiveFilters.Refresh();
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int32_t instrument)

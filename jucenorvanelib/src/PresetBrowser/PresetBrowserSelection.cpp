@@ -326,6 +326,8 @@ void PresetBrowserController::ClearFilters(bool refresh)
     mSyncedFilters = mFilters;
     if (refresh)
         filterPresetList(true, true);
+    else
+        mActiveFilters.Refresh();
 }
 
 PresetDataId PresetBrowserController::GetLoadedPresetId() const

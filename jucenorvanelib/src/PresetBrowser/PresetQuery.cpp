@@ -169,8 +169,11 @@ std::string BuildSearchFoundColumn(const std::string& searchText)
     for (char& c : pattern)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
+    // A musician who types a type's name ("pad") means its presets too: they come after the presets
+    // whose name or comment holds the text.
     return ", CASE WHEN LOWER(pi.name) LIKE " + pattern + " THEN 1 WHEN LOWER(pi.comment) LIKE " + pattern +
-           " THEN 2 END search_found ";
+           " THEN 2 WHEN LOWER(t.name) LIKE " + pattern + " OR LOWER(st.name) LIKE " + pattern +
+           " THEN 3 END search_found ";
 }
 
 std::string BuildResultSelect(const std::string& searchText)

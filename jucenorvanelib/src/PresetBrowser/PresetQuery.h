@@ -86,6 +86,9 @@ inline constexpr int kResultArtistColumn = 25;
 inline constexpr int kResultSearchColumn = 26;
 std::vector<OrderTerm> BuildOrderTerms(const OrderOptions& options);
 
+// The column that rates a preset against the search text (empty without one): 1 its name holds
+// the text, 2 its comment does, 3 its type's or subtype's name does, null none of them. It reads
+// the result joins' type and subtype ("t", "st").
 std::string BuildSearchFoundColumn(const std::string& searchText);
 std::string BuildResultSelect(const std::string& searchText);
 void AppendWhereCondition(std::ostringstream& stream, const std::string& condition);

@@ -32,7 +32,7 @@ void TagsController::Reload()
     mBrowser.BuildFavoritesBranch();
 }
 
-void TagsController::MovePresetInTag(const std::string& oldPath, const std::string& newPath,
+bool TagsController::MovePresetInTag(const std::string& oldPath, const std::string& newPath,
                                      const std::string& tagName)
 {
     try
@@ -49,27 +49,43 @@ void TagsController::MovePresetInTag(const std::string& oldPath, const std::stri
             for (auto& entry : presets)
                 if (entry.path == oldRelative)
                     entry.path = newRelative;
-        file.Save(false);
+        return SaveFollowingEdit(file, tagName, "it still lists the preset under its old place, so the tag no "
+                                                "longer holds it");
     }
     catch (const std::exception& e)
     {
         // A tag without a file of its own (not one of the built-in tags) has nothing to move.
         CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
+        return false;
     }
 }
 
-void TagsController::RemovePresetFromTag(const std::string& path, const std::string& tagName)
+bool TagsController::RemovePresetFromTag(const std::string& path, const std::string& tagName)
 {
     try
     {
         TagFile file(tagName, mBrowser);
         file.RemovePreset(path);
-        file.Save(false);
+        return SaveFollowingEdit(file, tagName, "it still lists the deleted preset");
     }
     catch (const std::exception& e)
     {
         CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
+        return false;
     }
+}
+
+bool TagsController::SaveFollowingEdit(TagFile& file, const std::string& tagName, const std::string& consequence)
+{
+    if (!file.DiffersFromFile() || file.Save(false))
+        return true;
+    // The rows still say what the edit wanted; they follow the file that stayed.
+    TagFile mirror(tagName, mBrowser);
+    mirror.UpdateDatabase();
+    Reload();
+    mBrowser.TellUser("The tag \"" + mirror.mData.display_name + "\" could not be saved to " + mirror.GetPath() + ": " +
+                      consequence + ".");
+    return false;
 }
 
 template <class Edit>

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib {
+class TagFile;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser {
 
 class PresetBrowserController;
@@ -40,10 +44,15 @@ public:
 
     // A preset file that moved takes its entry in the tag's file along (a preset already listed
     // under its new path just loses the old entry); the file is written again.
-    void MovePresetInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
+    //
+    // Both edits follow a change the user made elsewhere (a rename, a deletion). When the tag's file
+    // cannot be written, the database is mirrored from the file as it stayed, so that the tag lists
+    // what its file lists, and the browser tells the user (PresetBrowserController::TellUser);
+    // false then.
+    bool MovePresetInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
     // A preset the program deletes leaves the files of its tags (a file that only went missing
     // keeps its entries).
-    void RemovePresetFromTag(const std::string& path, const std::string& tagName);
+    bool RemovePresetFromTag(const std::string& path, const std::string& tagName);
 
     // The user's edits of a tag. Each writes the tag's file first and then mirrors the file into the
     // database, so that the two agree even when the write failed; false with a text for the user
@@ -66,6 +75,8 @@ public:
     void SetHighlightedTag(const std::string& name) { mHighlightedTag = name; }
 
 private:
+    // Writes the file changed by an edit that follows another change; see MovePresetInTag.
+    bool SaveFollowingEdit(TagFile& file, const std::string& tagName, const std::string& consequence);
     template <class Edit>
     bool EditTag(const std::string& tagName, std::string& error, Edit edit);
 

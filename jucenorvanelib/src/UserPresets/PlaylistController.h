@@ -46,8 +46,16 @@ public:
     static constexpr const char* kPlaylistLabel = "Playlist";
     static constexpr const char* kSongLabel = "Song";
 
+    // One playlist of the instrument's list: its name and its place (Playlists_V2's idx).
+    struct PlaylistListEntry
+    {
+        std::string mName;
+        int mIdx = 0;
+    };
+
     // This instrument's playlists in their order.
     std::vector<std::string> GetPlaylistNames();
+    std::vector<PlaylistListEntry> GetPlaylists();
     // "Playlist 1", "Playlist 2", ...: the first name no playlist (nor a folder left behind) has.
     std::string GetNextFreePlaylistName();
     // A new playlist holding copies of the presets in one song; with makeUnique a taken name
@@ -62,6 +70,21 @@ public:
     bool MovePreset(const std::string& playlist, const std::string& song, std::size_t from, std::size_t to,
                     std::string& error);
     bool RemovePreset(const std::string& playlist, const std::string& uuid, std::string& error);
+
+    // Reordering by drag and drop. What moves ends up together, in its order, right behind the item
+    // at position before the move (-1: first). A position outside the list is logged and refused.
+    //
+    // The playlist whose place (idx) is idx moves among this instrument's playlists, which are all
+    // numbered again, in their files and rows.
+    bool MovePlaylist(int idx, int position);
+    // The entries of these uuids move behind row position of the playlist as its editor lists it
+    // (songs and their entries, PlaylistFile::GetRows): an entry that lands in another song goes
+    // there, its copy with it. One write of the playlist's file.
+    bool MovePresets(const std::string& playlist, const std::vector<std::string>& uuids, int position,
+                     std::string& error);
+    // These songs, with their entries, move behind the song at position.
+    bool MoveSongs(const std::string& playlist, const std::vector<std::string>& songs, int position,
+                   std::string& error);
 
     // The playlist editor's song and entry commands; each is one write of the playlist's file.
     // With makeUnique a taken song name becomes "name (n)".

@@ -64,6 +64,22 @@ public:
     // After the write of an edit: finishes it when written, else undoes its file work.
     void FinishEdit(bool written);
 
+    // One row of the playlist as its editor lists it: a song, or an entry (by its uuid) of the
+    // song row above it.
+    struct Row
+    {
+        bool mIsSong = false;
+        std::string mSong;
+        std::string mUuid;
+    };
+    std::vector<Row> GetRows() const;
+    // The songs and entries in the order of rows, which must hold each of this playlist's songs
+    // and entries once: an entry belongs to the song row above it (entries before the first song
+    // row to the first song), songs and entries are numbered again, and the copy of an entry that
+    // changed song moves into its new song's folder with its row. An edit as the song edits are;
+    // false with a text, nothing changed, for rows that are not this playlist's.
+    bool SetFromRows(const std::vector<Row>& rows, std::string& error);
+
     // Renames the playlist: the folder moves first (never onto anything already there), then the
     // file is written under its new name and only then is the old one removed; on any failure
     // everything is put back and the error says why. The database row follows.

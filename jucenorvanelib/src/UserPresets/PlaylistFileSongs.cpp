@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -291,6 +293,139 @@ bool PlaylistFile::InsertPresets(const std::string& songName, std::size_t positi
     std::rotate(first + at, first + static_cast<std::ptrdiff_t>(before), song.presets.end());
     RenumberEntries(song);
     AfterWrite({}, removeMade);
+    return true;
+}
+
+std::vector<PlaylistFile::Row> PlaylistFile::GetRows() const
+{
+    std::vector<Row> rows;
+    for (const JsonData::Song& song : mData.songs)
+    {
+        rows.push_back({true, song.name, {}});
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            rows.push_back({false, song.name, entry.uuid});
+    }
+    return rows;
+}
+
+bool PlaylistFile::SetFromRows(const std::vector<Row>& rows, std::string& error)
+{
+    std::map<std::string, std::pair<std::string, JsonData::PlaylistPreset>> entries;
+    std::set<std::string> songNames;
+    for (const JsonData::Song& song : mData.songs)
+    {
+        songNames.insert(song.name);
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            entries[entry.uuid] = {song.name, entry};
+    }
+    std::set<std::string> seenSongs;
+    std::set<std::string> seenEntries;
+    for (const Row& row : rows)
+    {
+        const bool known = row.mIsSong ? songNames.count(row.mSong) != 0 && seenSongs.insert(row.mSong).second
+                                       : entries.count(row.mUuid) != 0 && seenEntries.insert(row.mUuid).second;
+        if (!known)
+        {
+            error = "The playlist changed meanwhile: nothing was moved.";
+            return false;
+        }
+    }
+    if (seenSongs.size() != songNames.size() || seenEntries.size() != entries.size())
+    {
+        error = "The playlist changed meanwhile: nothing was moved.";
+        return false;
+    }
+
+    std::vector<JsonData::Song> songs;
+    std::vector<JsonData::PlaylistPreset> beforeFirstSong;
+    std::vector<std::string> newSongOf;
+    for (const Row& row : rows)
+    {
+        if (row.mIsSong)
+        {
+            const JsonData::Song* old = FindSong(row.mSong);
+            songs.push_back({old->name, static_cast<std::int32_t>(songs.size()), {}});
+        }
+        else
+            (songs.empty() ? beforeFirstSong : songs.back().presets).push_back(entries[row.mUuid].second);
+    }
+    if (!songs.empty())
+        songs.front().presets.insert(songs.front().presets.begin(), beforeFirstSong.begin(), beforeFirstSong.end());
+
+    // The copies of entries that changed song move to their new song's folder, each in its uuid
+    // folder; a move that fails puts the ones made back.
+    struct Move
+    {
+        fs::path mFrom;
+        fs::path mTo;
+        std::string mCopyBefore;
+        std::string mCopyAfter;
+    };
+    std::vector<Move> moves;
+    const auto undoMoves = [](const std::vector<Move>& made) {
+        std::error_code ignored;
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            fs::rename(it->mTo, it->mFrom, ignored);
+    };
+    for (JsonData::Song& song : songs)
+    {
+        for (JsonData::PlaylistPreset& entry : song.presets)
+        {
+            if (entries[entry.uuid].first == song.name)
+                continue;
+            const fs::path copy = mPresetsFolder + entry.path;
+            if (!IsInsidePlaylistFolder(copy.string()) || !IsPlainFileName(song.name))
+                continue;
+            const bool inUuidFolder = copy.parent_path().filename() == entry.uuid && IsPlaylistUuid(entry.uuid);
+            const fs::path from = inUuidFolder ? copy.parent_path() : copy;
+            const fs::path uuidFolder = fs::path(GetPlaylistFolder()) / song.name / entry.uuid;
+            const fs::path to = inUuidFolder ? uuidFolder : uuidFolder / copy.filename();
+            std::error_code fsError;
+            fs::create_directories(inUuidFolder ? uuidFolder.parent_path() : uuidFolder, fsError);
+            std::error_code absent;
+            if (!fsError && fs::exists(fs::symlink_status(to, absent)))
+                fsError = std::make_error_code(std::errc::file_exists);
+            if (!fsError)
+                fs::rename(from, to, fsError);
+            if (fsError)
+            {
+                undoMoves(moves);
+                error = "The preset " + entry.name + " could not be moved: " + fsError.message();
+                return false;
+            }
+            const fs::path movedCopy = inUuidFolder ? to / copy.filename() : to;
+            moves.push_back({from, to, copy.string(), movedCopy.string()});
+            entry.path = mModel->GetRelativePresetPath(movedCopy.string(), true);
+        }
+        RenumberEntries(song);
+    }
+    const auto setRows = [this, moves](bool forward) {
+        Database& database = mModel->GetDatabase();
+        ScopedTransaction transaction(database);
+        for (const Move& move : moves)
+        {
+            const std::string& was = forward ? move.mCopyBefore : move.mCopyAfter;
+            const std::string& now = forward ? move.mCopyAfter : move.mCopyBefore;
+            if (const std::string key = mModel->GetPresetKey(was); !key.empty())
+                database.execute("UPDATE Preset_Id SET file_path = " + mModel->StoredPathLiteral(now) +
+                                 " WHERE key_id = " + SqlKey(key));
+        }
+        if (transaction.Began())
+            transaction.Commit();
+    };
+    setRows(true);
+    AfterWrite(
+        [this] {
+            for (const JsonData::Song& song : mData.songs)
+                mModel->GetDatabase().execute("UPDATE Playlist_Songs SET idx = " + std::to_string(song.idx) +
+                                              " WHERE playlist_key = " + SqlKey(mPlaylistKey) +
+                                              " AND name = " + Quote(song.name));
+        },
+        [undoMoves, moves, setRows] {
+            undoMoves(moves);
+            setRows(false);
+        });
+    mData.songs = std::move(songs);
     return true;
 }
 

@@ -206,7 +206,8 @@ void ResultList::mouseDrag(const juce::MouseEvent& e)
         if (juce::roundToInt(e.getOffsetFromDragStart().toFloat().getDistanceFromOrigin()) <= 6)
             return;
         auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
-        const int row = RowAt(e.y);
+        // The row the press was on: a quick hand is past it by the time the drag starts.
+        const int row = RowAt(e.getMouseDownY());
         if (container == nullptr || row < 0 || row >= mRowsModel.GetNbRows())
             return;
         mDragInProgress = true;
@@ -224,10 +225,12 @@ void ResultList::mouseDrag(const juce::MouseEvent& e)
         std::sort(mDraggedRows.begin(), mDraggedRows.end());
         juce::Point<int> offset;
         const juce::Image image = CreateDragImage(e.getPosition(), offset);
+        // The drag takes the rows it starts from (a row nobody had selected among them); the
+        // selection is the user's again once the drag has them.
+        StartDragging(container, image, offset);
         mSelection = saved;
         NotifySelectionChanged(mSelection);
         UpdateAccessibilityTitle();
-        StartDragging(container, image, offset);
     });
 }
 

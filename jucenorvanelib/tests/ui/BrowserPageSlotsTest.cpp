@@ -2,9 +2,11 @@
 // signature and what it does, the signals a description hears, the page attached to the browser
 // (and detached whichever of the two goes first) and the list scrolled to the current preset.
 #include "ui/BrowserPageFixture.h"
+#include "ResultListTestSupport.h"
 
 #include "DeclarativeUI/SignatureTraits.h"
 #include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonBase.h"
@@ -13,6 +15,7 @@
 #include <boost/signals2/signal.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -174,10 +177,19 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
              EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Basses"}));
              EXPECT_EQ(mBrowser->GetResultRows().size(), 1u);
          }},
-        {"SelectVariation", [](auto& p) { Call<void(const std::string&)>(p, "SelectVariation", "Classic"); },
+        // The slot hands the name to the browser, which keeps its queries to that variation's key.
+        {"SelectVariation",
+         [this](auto& p) {
+             mBrowser->GetModel().GetDatabase().execute("INSERT INTO Variations (name, display_name, variation_idx, "
+                                                        "instrument_id) VALUES ('Classic', 'Classic', 5, 2)");
+             Call<void(const std::string&)>(p, "SelectVariation", "Classic");
+         },
          View::Home, {},
          [this] {
-             EXPECT_EQ(mBrowser->GetVariationsFilter().GetSelection(), (std::set<std::string>{"Classic"}));
+             const std::vector<std::string> keys =
+                 mBrowser->GetModel().QueryList("SELECT key_id FROM Variations WHERE name = 'Classic'");
+             ASSERT_EQ(keys.size(), 1u);
+             EXPECT_EQ(mBrowser->GetVariationKey(), std::optional<int>(std::stoi(keys.front())));
          }},
         {"SetTagsMode", [](auto& p) { Call<void()>(p, "SetTagsMode"); }, View::AllSounds, closing,
          [this] { EXPECT_EQ(mBrowser->GetResultMode(), 2); }},
@@ -424,6 +436,50 @@ public:
     std::optional<bool> mOnlySelected;
     int mLayouts = 0;
 };
+
+// A "close-on-click" list closes the filter panels on a single choice and shows the button back
+// to the results while Ctrl adds to the choice; a "preview-panel" list chooses nothing.
+TEST_F(BrowserPageSlots, AFilterListsClickClosesThePanelsOrKeepsThemForAMultipleChoice)
+{
+    Views::PresetBrowser& page =
+        Build(kButtons + R"(<smartfilledcomponent title="List Packs Filter" x="0" y="40" w="400" h="30" item-h="24")"
+                         R"( close-on-click="1"/>)"
+                         R"(<smartfilledcomponent title="List Types Filter" x="0" y="80" w="400" h="30")"
+                         R"( item-h="24" preview-panel="1"/>)");
+    auto& banks = dynamic_cast<Views::SmartFilledComponent&>(*Found("List Packs Filter"));
+    auto& types = dynamic_cast<Views::SmartFilledComponent&>(*Found("List Types Filter"));
+    ASSERT_TRUE(banks.GetViewItems().has_value()) << "the page binds the list by its name";
+    const auto chipOf = [](Views::SimpleFilledComponent& list, const std::string& name) {
+        for (const auto& chip : list.GetChips())
+            if (chip.mName == name)
+                return chip.mBounds.getCentre();
+        ADD_FAILURE() << name << " is not shown";
+        return juce::Point<int>();
+    };
+    const auto has = [](const Strings& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    mBrowser->GetBanksFilter().ClearSelection(false);
+    SignalLog signals(page);
+    const juce::Point<int> basses = chipOf(banks, "Basses");
+    UiTest::ClickAt(banks, basses.x, basses.y, 1000);
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Basses"}));
+    Strings heard = signals.Take();
+    EXPECT_TRUE(has(heard, "CloseFilterPanels()") && has(heard, "ShowHideResultButton(0)")) << heard.size();
+
+    const juce::Point<int> pads = chipOf(banks, "Pads");
+    UiTest::ClickAt(banks, pads.x, pads.y, 3000,
+                    juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Basses", "Pads"}));
+    heard = signals.Take();
+    EXPECT_TRUE(has(heard, "ShowHideResultButton(1)"));
+    EXPECT_FALSE(has(heard, "CloseFilterPanels()"));
+
+    mBrowser->GetTypesFilter().ClearSelection(false);
+    const juce::Point<int> bass = chipOf(types, "Bass");
+    UiTest::ClickAt(types, bass.x, bass.y, 5000);
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty()) << "a preview list only tells of its item";
+}
 
 TEST_F(BrowserPageSlots, ThePageLaysOutTheFilterViewsBoundBeforeIt)
 {

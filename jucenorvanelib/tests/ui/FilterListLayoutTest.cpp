@@ -344,6 +344,12 @@ TEST_F(FilterListLayout, TheLastElementIsNeverSelectedAndItsClickIsItsOwn)
 class ActiveFilterChips : public FilterListLayout
 {
 protected:
+    ActiveFilterChips()
+    {
+        // A bank named as a type is: the two are chosen apart.
+        Write({.bank = "Pad", .name = "Square Pad", .type = "Pad"});
+        mBrowser->populateDatabase();
+    }
     Views::ActiveFiltersComponent& Row(const std::string& attributes)
     {
         BuildPage(BrowserPageTest::ResultListElement() + R"(<activefilterscomponent title="Active Filters")"

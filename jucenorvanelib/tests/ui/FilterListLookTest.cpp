@@ -402,6 +402,22 @@ TEST_F(FilterListLook, ATitleTakesItsListsColourThroughTheWiringAndEachFillRepor
     EXPECT_EQ(list.GetVisibleNames(), (std::set<std::string>{"A", "C", "D"}));
 }
 
+// A signal elsewhere (a tab shown) puts the keyboard into the list, or its focus on the first item.
+TEST_F(FilterListLook, TheFocusSlotsTakeTheKeyboardAndGoToTheFirstItem)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" w="400" h="40" items="A,B,C" item-h="24"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& list = List("Moods");
+    BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    EXPECT_FALSE(list.hasKeyboardFocus(false));
+    UiTest::SlotOf<void(int)>(list, "GrabKeyboardFocus")(0);
+    EXPECT_TRUE(list.hasKeyboardFocus(false));
+    list.FocusEdgeItem(false);
+    ASSERT_EQ(list.GetFocusedChip(), std::optional<std::size_t>(2));
+    UiTest::SlotOf<void(int)>(list, "FocusFirstButton")(7);
+    EXPECT_EQ(list.GetFocusedChip(), std::optional<std::size_t>(0));
+}
+
 // Emitting while setting: once per item, the last emission carrying the whole selection.
 TEST_F(FilterListLook, SettingTheSelectionWithSignalsReportsOncePerItem)
 {

@@ -2196,7 +2196,7 @@ TEST_F(PresetBrowserViews, ADropZoneTakesOnePresetAndTellsItsSlotOnceAndADragOnl
     EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(0x80FF0000));
     zone.itemDropped(one);
     EXPECT_EQ(loads, (std::vector<std::pair<std::string, int>>{{rows[0].mPath, 2}}));
-    EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(Views::DropPresetComponent::kNoOverlay));
+    EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(0x00000000u)) << "the normal colour of a zone without a fill";
     // A drag-only zone hears any number of presets and takes none.
     ASSERT_TRUE(watch.isInterestedInDragSource(two));
     watch.itemDragEnter(two);
@@ -2223,6 +2223,39 @@ TEST_F(PresetBrowserViews, ADropZoneTakesOnePresetAndTellsItsSlotOnceAndADragOnl
     EXPECT_FALSE(zone.IsFlashing());
     EXPECT_EQ(loads.size(), 1u);
     EXPECT_FALSE(BuildWith(R"(<droppresetcomponent title="Bad" w="10" h="10" slot="two"/>)"));
+}
+
+// After a drag left or dropped, the zone shows its normal colour: its own foreground fill, else
+// the nearest enclosing widget's.
+TEST_F(PresetBrowserViews, ADropZoneReturnsToTheFillOfItsLookOrOfTheWidgetAroundIt)
+{
+    ASSERT_TRUE(BuildWith(R"(<droppresetcomponent title="Own" w="100" h="40" fg-color="40112233")"
+                          R"( fg_drag_color="80FF0000"/>)"
+                          R"(<component title="Around" y="50" w="100" h="100" fg-color="20445566">)"
+                          R"(<droppresetcomponent title="Inner" w="100" h="40" fg_drag_color="80FF0000"/>)"
+                          R"(</component>)"))
+        << mPresetBuilder->GetLastError();
+    mBrowser->RefreshResults();
+    ASSERT_FALSE(mBrowser->GetResultRows().empty());
+    const juce::DragAndDropTarget::SourceDetails one(
+        Views::MakePresetsDragDescription({mBrowser->GetResultRows()[0].mPath}), nullptr, {5, 5});
+    struct Case
+    {
+        const char* zone;
+        juce::uint32 normal;
+        bool drop;
+    };
+    for (const Case& c : {Case{"Own", 0x40112233u, false}, Case{"Own", 0x40112233u, true},
+                          Case{"Inner", 0x20445566u, false}, Case{"Inner", 0x20445566u, true}})
+    {
+        SCOPED_TRACE(std::string(c.zone) + (c.drop ? " drop" : " exit"));
+        auto& zone = dynamic_cast<Views::DropPresetComponent&>(*Found(c.zone));
+        EXPECT_EQ(zone.GetNormalColour(), juce::Colour(c.normal));
+        zone.itemDragEnter(one);
+        EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(0x80FF0000u));
+        c.drop ? zone.itemDropped(one) : zone.itemDragExit(one);
+        EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(c.normal));
+    }
 }
 
 // Details of presets shown together: the first preset's value is the reference, an empty one too.

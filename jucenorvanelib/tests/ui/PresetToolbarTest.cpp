@@ -584,6 +584,13 @@ TEST_F(PresetToolbar, TheListHeadersChoicesAreKeptAndComeBackWhenThePageIsBuiltA
     EXPECT_TRUE(header->GetFavoritesButton()->GetToggleState());
     EXPECT_EQ(again.GetView(), Views::PresetBrowser::View::Liked);
 
+    // A column's sort ends the featured order, and the next run starts without it.
+    again.OnSortChanged(0, 0, true);
+    EXPECT_FALSE(header->GetFeaturedButton()->GetToggleState());
+    EXPECT_EQ(mPresets.mPreferences[Keys::kFeatured], 0.0);
+    EXPECT_FALSE(page().GetHeader()->GetFeaturedButton()->GetToggleState());
+    EXPECT_FALSE(mBrowser->GetModel().mSettings.mFeaturedOrder);
+
     // Stored values as another version or a hand edit may leave them.
     struct Case
     {

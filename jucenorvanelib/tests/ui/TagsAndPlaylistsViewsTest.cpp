@@ -234,6 +234,117 @@ TEST_F(TagsAndPlaylistsViews, CtrlAndADigitTagsTheSelectedRowAndTheTagListShowsI
     EXPECT_TRUE(TagJson("Red")["presets"].empty());
 }
 
+// The heart sits before the name; it and Ctrl+L like or unlike every selected row at once, and in a
+// tag's view Delete takes the selected presets out of that tag and off the list.
+TEST_F(TagsAndPlaylistsViews, TheHeartAndCtrlLTakeTheWholeSelectionAndDeleteUntagsItInATagsView)
+{
+    BuildPage();
+    UiTest::ClickAt(List(), 60, 5, 1000);
+    UiTest::ClickAt(List(), 60, 2 * 20 + 5, 3000,
+                    juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier));
+    ASSERT_EQ(List().GetSelection(), (std::vector<int>{0, 2}));
+    const Strings selected{PathOfRow(0), PathOfRow(2)};
+    const std::string other = PathOfRow(1);
+    const auto liked = [&](const std::string& path) {
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mPath == path)
+                return row.mId.mIsFavorite;
+        ADD_FAILURE() << path << " is not listed";
+        return false;
+    };
+    const juce::Rectangle<int> heart = List().HeartArea(2);
+    const auto& name = List().GetColumns().front();
+    EXPECT_GT(heart.getCentreX(), name.x);
+    EXPECT_LT(heart.getCentreX(), name.textX) << "the heart is drawn before the name";
+
+    const std::size_t loads = mBrowser->mLoads.size();
+    List().OnRowClicked(Views::PresetBrowserResultList::kClick, 2, heart.getCentreX(), {});
+    EXPECT_TRUE(liked(selected[0]) && liked(selected[1])) << "a heart in the selection likes all of it";
+    EXPECT_FALSE(liked(other));
+    EXPECT_EQ(mBrowser->mLoads.size(), loads) << "a click on the heart loads nothing";
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_FALSE(liked(selected[0]) || liked(selected[1])) << "Ctrl+L unlikes the whole selection";
+    // A heart outside the selection takes its own row alone.
+    List().OnRowClicked(Views::PresetBrowserResultList::kClick, 1, heart.getCentreX(), {});
+    EXPECT_TRUE(liked(other));
+    EXPECT_FALSE(liked(selected[0]) || liked(selected[1]));
+
+    // Delete outside a tag's view leaves the tag alone; inside it, the selection leaves the tag.
+    List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    List().NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_EQ(TagJson("Red")["presets"].size(), 2u);
+    List().keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(TagJson("Red")["presets"].size(), 2u);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.Refresh();
+    tags.ClickRow(1);
+    ASSERT_EQ(ShownNames().size(), 2u) << "the red tag's presets";
+    const std::string kept = PathOfRow(1);
+    List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    EXPECT_TRUE(List().keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    ASSERT_EQ(TagJson("Red")["presets"].size(), 1u);
+    EXPECT_EQ(mPresetsRoot + TagJson("Red")["presets"][0]["path"].get<std::string>(), kept);
+    EXPECT_EQ(ShownNames().size(), 1u) << "the list follows the tag";
+
+    // A screen reader hears the count (after the tag's name in its view), or the chosen row.
+    List().SetSelectedRows({}, false);
+    List().UpdateAccessibilityTitle();
+    EXPECT_EQ(List().getTitle(), "Red presets, 1 presets found");
+    tags.ClickRow(1);
+    List().SetSelectedRows({}, false);
+    List().UpdateAccessibilityTitle();
+    EXPECT_EQ(List().getTitle(), juce::String(ShownNames().size()) + " presets found");
+    int likedRow = 0;
+    while (likedRow < List().GetNbRows() && PathOfRow(likedRow) != other)
+        ++likedRow;
+    ASSERT_LT(likedRow, List().GetNbRows());
+    List().NotifyRowClicked(likedRow, Views::PresetBrowserResultList::kClick);
+    List().RefreshRows();
+    List().UpdateAccessibilityTitle();
+    EXPECT_EQ(List().getTitle(), juce::String(ShownNames()[static_cast<std::size_t>(likedRow)]) + ", liked");
+}
+
+// The tag list tells the page which view a click leads to and drives its edit button.
+TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMode)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.Refresh();
+    Strings heard;
+    for (const char* signal : {"OpenTagsView", "OpenFavoritesView", "OpenAllSoundsView", "HideEditButton"})
+        UiTest::SignalOf<void()>(tags, signal).connect([&heard, signal] { heard.emplace_back(signal); });
+    for (const char* signal : {"SelectTag", "SetEditButtonText"})
+        UiTest::SignalOf<void(const std::string&)>(tags, signal).connect([&heard, signal](const std::string& text) {
+            heard.push_back(std::string(signal) + "(" + text + ")");
+        });
+    const std::string red = tags.GetTagOfRow(1)->mDisplayName;
+    tags.ClickRow(1);
+    tags.ClickRow(1);
+    tags.ClickRow(0);
+    EXPECT_EQ(heard, (Strings{"SelectTag(" + red + ")", "OpenTagsView", "OpenAllSoundsView", "OpenFavoritesView"}));
+
+    heard.clear();
+    tags.ClickRow(1);
+    ASSERT_EQ(mBrowser->GetTagsController().GetCurrentTag(), tags.GetTagOfRow(1)->mName);
+    UiTest::SlotOf<void()>(tags, "ExitTagsMode")();
+    EXPECT_EQ(mBrowser->GetTagsController().GetCurrentTag(), "");
+    const int shownRows = tags.GetNbRows();
+    heard.clear();
+    UiTest::SlotOf<void()>(tags, "ShouldHideEditButton")();
+    UiTest::SlotOf<void()>(tags, "ToggleEditMode")();
+    EXPECT_TRUE(tags.IsEditMode());
+    EXPECT_GE(tags.GetNbRows(), shownRows) << "edit mode lists the hidden tags too";
+    UiTest::SlotOf<void()>(tags, "ShouldHideEditButton")();
+    UiTest::SlotOf<void()>(tags, "ToggleEditMode")();
+    EXPECT_FALSE(tags.IsEditMode());
+    EXPECT_EQ(heard, (Strings{"HideEditButton", "SetEditButtonText(Done)", "SetEditButtonText(Edit)"}));
+}
+
 TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
 {
     BuildPage(kMessagePopup);
@@ -317,9 +428,10 @@ TEST_F(TagsAndPlaylistsViews, SeveralResultRowsAreTaggedDraggedAndMadeAPlaylistT
 {
     BuildPage();
     const Strings names = ShownNames();
-    // A click, then Ctrl+click adds a row, Shift+click extends to a row.
-    UiTest::ClickAt(List(), 5, 5, 1000);
-    UiTest::ClickAt(List(), 5, 2 * 20 + 5, 3000,
+    // A click on the name, then Ctrl+click adds a row, Shift+click extends to a row (the heart sits
+    // before the name).
+    UiTest::ClickAt(List(), 60, 5, 1000);
+    UiTest::ClickAt(List(), 60, 2 * 20 + 5, 3000,
                     juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::leftButtonModifier));
     ASSERT_EQ(List().GetSelection(), (std::vector<int>{0, 2}));
     EXPECT_EQ(mBrowser->mLoads.size(), 1u) << "adding a row to the selection loads nothing";
@@ -339,8 +451,8 @@ TEST_F(TagsAndPlaylistsViews, SeveralResultRowsAreTaggedDraggedAndMadeAPlaylistT
     EXPECT_EQ(editor.GetRows()[1].mName, names[0]);
     EXPECT_EQ(editor.GetRows()[2].mName, names[2]);
 
-    UiTest::ClickAt(List(), 5, 5, 5000);
-    UiTest::ClickAt(List(), 5, 2 * 20 + 5, 7000,
+    UiTest::ClickAt(List(), 60, 5, 5000);
+    UiTest::ClickAt(List(), 60, 2 * 20 + 5, 7000,
                     juce::ModifierKeys(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ(List().GetSelection(), (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
@@ -510,7 +622,15 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
         ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
         ASSERT_TRUE(file.Save(true));
     }
+    Strings heard;
+    for (const char* signal : {"song-name-changed", "preset-name-changed", "song-preset-name-changed"})
+        UiTest::SignalOf<void(const std::string&)>(stage, signal).connect([&heard, signal](const std::string& text) {
+            heard.push_back(std::string(signal) + "(" + text + ")");
+        });
     stage.ChoosePlaylist("Playlist 1");
+    const std::string first = ShownNames()[0];
+    EXPECT_EQ(heard, (Strings{"song-name-changed(Song 1)", "preset-name-changed(" + first + ")",
+                              "song-preset-name-changed(Song 1 : " + first + ")"}));
     EXPECT_EQ(stage.GetPlaylistText(), "Playlist 1");
     EXPECT_EQ(stage.GetSongText(), "Song 1");
     ASSERT_EQ(mBrowser->mLoads.size(), 1u) << "choosing a playlist loads its first preset";
@@ -524,6 +644,20 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     stage.Press(Views::PlaylistLivePanel::kPreviousSong);
     EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 0);
     EXPECT_EQ(mBrowser->mLoads.size(), 4u);
+    // The slots step as the buttons do; the same preset shown again says nothing new.
+    heard.clear();
+    UiTest::SlotOf<void()>(stage, "next-song")();
+    EXPECT_EQ(stage.GetSongText(), "Encore");
+    UiTest::SlotOf<void()>(stage, "previous-song")();
+    UiTest::SlotOf<void()>(stage, "next-preset")();
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 1);
+    UiTest::SlotOf<void()>(stage, "previous-preset")();
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetEntryIndex(), 0);
+    EXPECT_EQ(heard.front(), "song-name-changed(Encore)");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "song-preset-name-changed(Song 1 : " + first + ")"), 2);
+    const std::size_t before = heard.size();
+    stage.Refresh();
+    EXPECT_EQ(heard.size(), before);
     EXPECT_EQ(stage.GetZoneAt({599, 189}), Views::PlaylistLivePanel::kNextSong);
     EXPECT_EQ(stage.GetZoneAt({10, 10}), Views::PlaylistLivePanel::kChooser);
 

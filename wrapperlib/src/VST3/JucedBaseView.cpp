@@ -364,6 +364,23 @@ std::thread::id JucedBaseView::GetLastPollThread() const
     return mLastPollThread;
 }
 
+void JucedBaseView::UpdateFocusWish()
+{
+    setWantsKeyboardFocus(!hasKeyboardFocus(true) || hasKeyboardFocus(false));
+}
+
+void JucedBaseView::focusLost(FocusChangeType cause)
+{
+    BaseView::focusLost(cause);
+    UpdateFocusWish();
+}
+
+void JucedBaseView::focusOfChildComponentChanged(FocusChangeType cause)
+{
+    BaseView::focusOfChildComponentChanged(cause);
+    UpdateFocusWish();
+}
+
 bool JucedBaseView::keyPressed(const juce::KeyPress& key)
 {
     bool consumed = false;

@@ -64,6 +64,9 @@ public:
     // The interface built again from its description (the debug reload), in this view.
     void RebuildGUI() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // While a control inside holds the keyboard the view does not want it (UpdateFocusWish).
+    void focusLost(FocusChangeType cause) override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
     bool ShouldRenderOpenGL() override { return IsEditorVisible(); }
     bool IsEditorVisible() const { return mVisible.load(); }
     bool IsKeyWindow() const { return mKeyWindow.load(); }
@@ -88,6 +91,11 @@ public:
 private:
     void timerCallback() override;
     void Poll();
+    // The toolkit hands the keyboard to the window's top component, this view, when the X server
+    // reports that the window has the focus, which it does after the click that moved the focus
+    // there (from the host's window). The search field clicked first would lose its edit and what
+    // is typed: the view wants the keyboard only while no control inside holds it.
+    void UpdateFocusWish();
     void ApplyHostVisibility(bool visible);
     void AttachToParent(void* parent, Steinberg::FIDString type);
     void AskHostForRootSize();

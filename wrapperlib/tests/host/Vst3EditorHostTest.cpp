@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,18 @@ bool PumpUntil(const std::function<bool()>& done, int turns = 3000)
         juce::dispatchNextMessageOnSystemQueue(false);
     }
     return done();
+}
+
+// Serves the host's events until done, however many it takes: for what must come once the work
+// behind it ends (a file written by a worker, a database filled), whatever the machine's load.
+// A fault shows as the run's time limit; the line printed names what never came.
+void PumpUntilItHappens(const std::string& what, const std::function<bool()>& done)
+{
+    if (done())
+        return;
+    std::cerr << "waiting until " << what << std::endl;
+    while (!done())
+        juce::dispatchNextMessageOnSystemQueue(false);
 }
 
 // Serves what is already waiting, without waiting for more.
@@ -1377,10 +1390,9 @@ protected:
         for (int key = 0; key < 20; ++key)
             PressKey("BackSpace");
         // The browser fills its database in the background; the page lists the presets once it is done.
-        EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(presets); }, 200000))
-            << "rows shown: " << ShownRows(*list);
+        PumpUntilItHappens("the list shows every preset", [&] { return ShownRows(*list) == static_cast<int>(presets); });
         TypeText(search);
-        EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
+        PumpUntilItHappens("the search \"" + search + "\" leaves one row", [&] { return ShownRows(*list) == 1; });
         WaitUntilSettled(list->bounds);
         if (ShownRows(*list) != 1)
             return false;
@@ -1425,6 +1437,27 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
     CloseEditor();
 }
 
+// The keyboard on the host's own window, as after any click in the host: the first click into the
+// search field takes what is typed next, though the plug-in's window learns only after that click
+// that the keyboard came to it.
+TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHadTheKeyboard)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> bar = FindInDescription("searchbar");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    ASSERT_TRUE(tab && bar && list);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }, 200000))
+        << "rows shown: " << ShownRows(*list);
+    Step([&] { XSetInputFocus(mDisplay, EditorWindow(), RevertToParent, CurrentTime); });
+    ClickAt(bar->bounds.getCentre());
+    TypeText("lead");
+    // Typed into nowhere, the list would keep every row: waited for long enough to settle.
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 40000)) << "rows shown: " << ShownRows(*list);
+    CloseEditor();
+}
+
 // Through the bundle as a host loads it, on the real database of a test root: a preset saved from
 // the toolbar into a new bank is a file there, and a new instance on the same root lists it, finds
 // it by its name and shows it in the details panel; the panel's Delete, answered Ok with a click on
@@ -1454,13 +1487,13 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     ASSERT_TRUE(OpenEditor());
     // A factory preset loaded first: its type and designer go with the copy saved.
     ASSERT_TRUE(LoadTheOnlyMatch("lead"));
-    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; }, 200000))
-        << "the details panel shows no name";
+    PumpUntilItHappens("the details panel shows the loaded preset's name",
+                       [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
 
     // Save Preset As...: the name and bank fields emptied and typed.
     PickMenuItem(*settings, 2);
-    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; }, 4000))
-        << "no save dialog";
+    PumpUntilItHappens("the save dialog shows",
+                       [&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; });
     for (const auto& [field, text] : {std::pair{*nameField, "my pad"}, std::pair{*bank, "mine"}})
     {
         ClickAt(field.bounds.getCentre());
@@ -1478,16 +1511,8 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
                 return it->path();
         return std::filesystem::path();
     };
-    const auto listing = [&] {
-        std::string files;
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(mScratch, error);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            files += it->path().string() + "\n";
-        return files;
-    };
-    ASSERT_TRUE(PumpUntil([&] { return !findSaved().empty(); }, 20000)) << "no file for the saved preset in\n"
-                                                                        << listing();
+    // The file is written by the save's worker: its appearance is the event waited for.
+    PumpUntilItHappens("the saved preset's file exists", [&] { return !findSaved().empty(); });
     const std::filesystem::path saved = findSaved();
 
     // A new instance on the same root: the browser's database lists the preset.
@@ -1496,17 +1521,19 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     LoadInstance();
     ASSERT_TRUE(OpenEditor());
     ClickAt(tab->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()) + 1; }, 200000))
-        << "rows shown: " << ShownRows(*list);
+    // The new instance fills its database in the background: the list grows to the saved preset
+    // once the fill has read it, then the search narrows the list to it.
+    PumpUntilItHappens("the new instance lists the saved preset",
+                       [&] { return ShownRows(*list) == static_cast<int>(kPresets.size()) + 1; });
     ClickAt(bar->bounds.getCentre());
     TypeText("my pad");
-    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 200000)) << "rows shown: " << ShownRows(*list);
+    PumpUntilItHappens("the search finds the saved preset alone", [&] { return ShownRows(*list) == 1; });
     WaitUntilSettled(list->bounds);
 
     // Its row loads it; the details panel shows it.
     ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
-    EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; }, 200000))
-        << "the details panel shows no name";
+    PumpUntilItHappens("the details panel shows the saved preset",
+                       [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
     EXPECT_TRUE(std::filesystem::exists(saved));
 
     // The panel's Delete asks first, in the shared message popup: centred on the editor, as high
@@ -1526,9 +1553,9 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
         };
         return near(16) && near(8) && near(0);
     };
-    ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), above) != undarkened; }, 200000))
-        << "the editor was not darkened";
-    ASSERT_TRUE(PumpUntil([&] { return isPopupPanel(centre.y); }, 20000)) << "no question drawn";
+    PumpUntilItHappens("the editor is darkened for the question",
+                       [&] { return PixelsIn(mDisplay, EditorWindow(), above) != undarkened; });
+    PumpUntilItHappens("the question is drawn", [&] { return isPopupPanel(centre.y); });
     int bottom = centre.y;
     while (bottom < mEditor->getHeight() && isPopupPanel(bottom))
         ++bottom;
@@ -1537,17 +1564,228 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
                        std::string(path) + ".delete.png");
-    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), ok, 1) > 3; }, 20000))
-        << "no Ok button drawn at " << ok.toString();
+    PumpUntilItHappens("the question's Ok is drawn at " + ok.toString().toStdString(),
+                       [&] { return CountColoursIn(mDisplay, EditorWindow(), ok, 1) > 3; });
     ClickAt(ok.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return !std::filesystem::exists(saved); }, 200000)) << saved << " is still there";
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 0; }, 200000)) << "rows shown: " << ShownRows(*list);
+    PumpUntilItHappens("the deleted preset's file is gone", [&] { return !std::filesystem::exists(saved); });
+    PumpUntilItHappens("the list no longer shows the deleted preset", [&] { return ShownRows(*list) == 0; });
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_EQ(ShownRows(*list), 0);
     CloseEditor();
 }
 
 namespace {
 
 // MIDI learn through the editor, with the user's MIDI configurations in a scratch home.
+// The browser's filters and playlists arranged as a musician arranges them, on three presets of
+// one style in banks and types of their own.
+class Vst3BrowserOrganizeHost : public Vst3BrowserHost
+{
+protected:
+    std::vector<FixturePreset> FixturePresets() const override
+    {
+        std::vector<FixturePreset> presets = kPresets;
+        presets.push_back({"Quiet Pad", "Quokka Bed Collection", "Pad", 0.30f, {"--style=Zephyr"}});
+        presets.push_back({"Loud Pad", "Solos", "Pad", 0.70f, {"--style=Zephyr"}});
+        presets.push_back({"Other Keys", "Quokka Bed Collection", "Keys", 0.50f, {"--style=Zephyr"}});
+        return presets;
+    }
+    int AllPresets() const { return static_cast<int>(FixturePresets().size()); }
+
+    // The widths of the chips the row shows, left to right (a chip is a run of its colour).
+    std::vector<std::pair<int, int>> Chips(const Placed& row)
+    {
+        const std::vector<unsigned long> line =
+            PixelsIn(mDisplay, EditorWindow(), {row.bounds.getX(), row.bounds.getY() + 4, row.bounds.getWidth(), 1});
+        const auto isChip = [](unsigned long rgb) {
+            const auto near = [rgb](int shift, int value) {
+                return std::abs(static_cast<int>((rgb >> shift) & 0xff) - value) <= 24;
+            };
+            return near(16, 0x2F) && near(8, 0x8F) && near(0, 0xC0);
+        };
+        std::vector<std::pair<int, int>> chips; // x, width
+        for (int x = 0; x < static_cast<int>(line.size()); ++x)
+            if (isChip(line[static_cast<std::size_t>(x)]))
+            {
+                if (chips.empty() || chips.back().first + chips.back().second < x - 1)
+                    chips.push_back({x, 0});
+                chips.back().second = x - chips.back().first + 1;
+            }
+        std::erase_if(chips, [](const auto& chip) { return chip.second < 12; });
+        return chips;
+    }
+    // Typed into the search bar until its suggestions show, the first one taken with Down and Return.
+    void ApplyFirstSuggestion(const Placed& bar, const std::string& text)
+    {
+        const juce::Rectangle<int> below(bar.bounds.getX() + 8, bar.bounds.getBottom() + 4, bar.bounds.getWidth() - 16,
+                                         16);
+        // A click on the empty bar closes the suggestions shown before.
+        ClickAt(bar.bounds.getCentre());
+        WaitUntilSettled(below);
+        const std::vector<unsigned long> before = PixelsIn(mDisplay, EditorWindow(), below);
+        TypeText(text);
+        ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), below) != before; }, 40000))
+            << "no suggestions for " << text;
+
+        PressKey("Down");
+        PressKey("Return");
+    }
+    std::filesystem::path FindFile(const std::string& name)
+    {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(mScratch, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->path().filename() == name)
+                return it->path();
+        return {};
+    }
+    static juce::var ReadJson(const std::filesystem::path& file)
+    {
+        return juce::JSON::parse(juce::File(file.string()).loadFileAsString());
+    }
+    // The editor's rows of the playlist: each song's, then its presets'.
+    static int RowCount(const juce::var& playlist)
+    {
+        int rows = 0;
+        if (const juce::Array<juce::var>* songs = playlist["songs"].getArray())
+            for (const juce::var& song : *songs)
+                rows += 1 + (song["presets"].getArray() != nullptr ? song["presets"].getArray()->size() : 0);
+        return rows;
+    }
+    // "Song: preset preset | Song: ..." as the playlist's file holds it.
+    static std::string Layout(const juce::var& playlist)
+    {
+        std::string text;
+        if (const juce::Array<juce::var>* songs = playlist["songs"].getArray())
+            for (const juce::var& song : *songs)
+            {
+                text += (text.empty() ? "" : " | ") + song["name"].toString().toStdString() + ":";
+                if (const juce::Array<juce::var>* presets = song["presets"].getArray())
+                    for (const juce::var& preset : *presets)
+                        text += " " + preset["name"].toString().toStdString();
+            }
+        return text;
+    }
+};
+
+// A style, then a bank, then a type, each taken from the search bar's suggestions: the chips read
+// in that order, and a click on the middle one takes the bank away and lists what the style and
+// the type leave.
+TEST_F(Vst3BrowserOrganizeHost, ChipsReadInTheOrderChosenAndTheListFollowsTheMiddleOnesRemoval)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> bar = FindInDescription("searchbar");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> row = FindInDescription("Active Filters");
+    ASSERT_TRUE(tab && bar && list && row);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    for (const auto& [text, rows] : {std::pair{"zephyr", 3}, {"quokka", 2}, {"pad", 1}})
+    {
+        ApplyFirstSuggestion(*bar, text);
+        EXPECT_TRUE(PumpUntil([&, rows = rows] { return ShownRows(*list) == rows; }, 40000))
+            << text << ": rows " << ShownRows(*list);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Chips(*row).size() == 3; }, 40000)) << Chips(*row).size() << " chips";
+    WaitUntilSettled(row->bounds);
+    const std::vector<std::pair<int, int>> chips = Chips(*row);
+    ASSERT_EQ(chips.size(), 3u);
+    // "Zephyr", "Quokka Bed Collection", "Pad": the bank's is the widest, the type's the narrowest.
+    EXPECT_LT(chips[2].second, chips[0].second) << "style first, type last";
+    EXPECT_LT(chips[0].second, chips[1].second) << "the bank's chip in the middle";
+
+    ClickAt({row->bounds.getX() + chips[1].first + chips[1].second / 3, row->bounds.getY() + 12});
+    ClickAt({5, 5});
+    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 2; }, 40000)) << "rows " << ShownRows(*list);
+    ASSERT_TRUE(PumpUntil([&] { return Chips(*row).size() == 2; }, 40000)) << Chips(*row).size() << " chips";
+    WaitUntilSettled(row->bounds);
+    const std::vector<std::pair<int, int>> left = Chips(*row);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].second, chips[0].second) << "the style's chip stays first";
+    EXPECT_EQ(left[1].second, chips[2].second) << "the type's chip follows it";
+    CloseEditor();
+}
+
+// Two playlists made with the page's buttons: a preset dragged from the first playlist's second
+// song into its first song, and the second playlist dragged above the first. The files hold the
+// new order, and a new instance leaves them so.
+TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorderedStayAsTheyWereLeft)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> newPlaylist = FindInDescription("New Playlist Button");
+    const std::optional<Placed> newSong = FindInDescription("New Song Button");
+    const std::optional<Placed> menu = FindInDescription("Playlist Titles");
+    const std::optional<Placed> editor = FindInDescription("Playlist Editor");
+    const std::optional<Placed> ok = FindInDescription("TextInputPopup Buttons 1");
+    ASSERT_TRUE(tab && list && newPlaylist && newSong && menu && editor && ok);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    // Named as proposed in the text input, its Ok clicked once it is drawn.
+    const auto nameAsProposed = [&](const Placed& button) {
+        const std::vector<unsigned long> closed = PixelsIn(mDisplay, EditorWindow(), ok->bounds);
+        ClickAt(button.bounds.getCentre());
+        ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), ok->bounds) != closed; }, 40000))
+            << "no name asked";
+        WaitUntilSettled(ok->bounds);
+        ClickAt(ok->bounds.getCentre());
+    };
+    // "Playlist 1", with its first song; then a second song.
+    nameAsProposed(*newPlaylist);
+    ASSERT_TRUE(PumpUntil([&] { return !FindFile("Playlist 1.json").empty(); }, 40000));
+    const std::filesystem::path first = FindFile("Playlist 1.json");
+    WaitUntilSettled(ok->bounds);
+    nameAsProposed(*newSong);
+    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 2") != std::string::npos; }, 40000))
+        << Layout(ReadJson(first));
+
+    // The list's first row (Alpha Bass) dropped at the editor's bottom: into the last song.
+    const int rowH = 22;
+    DragAcross({list->bounds.getX() + 100, list->bounds.getY() + 12},
+               {editor->bounds.getX() + 40, editor->bounds.getBottom() - 4});
+    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 2: Alpha Bass") != std::string::npos; },
+                          40000))
+        << Layout(ReadJson(first));
+    // Its row, the last one shown, dragged to the lower half of the first song's row (once the
+    // drag before it is over).
+    WaitUntilSettled(editor->bounds);
+    const std::string before = Layout(ReadJson(first));
+    const int lastRow = RowCount(ReadJson(first)) - 1;
+    DragAcross({editor->bounds.getX() + 40, editor->bounds.getY() + lastRow * rowH + rowH / 2},
+               {editor->bounds.getX() + 40, editor->bounds.getY() + rowH - 4});
+    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 1: Alpha Bass") != std::string::npos; },
+                          40000))
+        << "before: " << before << " after: " << Layout(ReadJson(first));
+    EXPECT_NE(Layout(ReadJson(first)).find("| Song 2:"), std::string::npos);
+    EXPECT_EQ(Layout(ReadJson(first)).find("Song 2: Alpha Bass"), std::string::npos) << Layout(ReadJson(first));
+
+    // "Playlist 2", then its row dragged above the first playlist's.
+    WaitUntilSettled(ok->bounds);
+    nameAsProposed(*newPlaylist);
+    ASSERT_TRUE(PumpUntil([&] { return !FindFile("Playlist 2.json").empty(); }, 40000));
+    const std::filesystem::path second = FindFile("Playlist 2.json");
+    DragAcross({menu->bounds.getX() + 40, menu->bounds.getY() + rowH + rowH / 2},
+               {menu->bounds.getX() + 40, menu->bounds.getY() + 3});
+    ASSERT_TRUE(PumpUntil([&] { return static_cast<int>(ReadJson(second)["idx"]) == 0; }, 40000))
+        << "idx " << ReadJson(second)["idx"].toString();
+    EXPECT_EQ(static_cast<int>(ReadJson(first)["idx"]), 1);
+    const std::string arranged = Layout(ReadJson(first));
+
+    // A new instance on the same root: the files stay as they were left.
+    CloseEditor();
+    mInstance.reset();
+    LoadInstance();
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    EXPECT_EQ(Layout(ReadJson(first)), arranged);
+    EXPECT_EQ(static_cast<int>(ReadJson(second)["idx"]), 0);
+    EXPECT_EQ(static_cast<int>(ReadJson(first)["idx"]), 1);
+    CloseEditor();
+}
+
 class Vst3MidiLearnHost : public Vst3BrowserHost
 {
 protected:

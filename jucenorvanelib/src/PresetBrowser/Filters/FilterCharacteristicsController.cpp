@@ -26,12 +26,19 @@ void FilterCharacteristicsController::AddTypeView(const GroupView& record)
     });
     if (same != mGroupViews.end())
     {
-        same->view->DetachFromParent();
+        // A view bound again (a page bound anew) stays where it is.
+        if (same->view != record.view)
+            same->view->DetachFromParent();
         mGroupViews.erase(same);
     }
     mGroupViews.push_back(record);
     const auto group = mGroups.find(GroupKey(record.groupName));
     FillView(record.view, group == mGroups.end() ? std::vector<std::string>() : group->second);
+}
+
+void FilterCharacteristicsController::ForgetView(IFilterView* view)
+{
+    std::erase_if(mGroupViews, [view](const GroupView& record) { return record.view == view; });
 }
 
 void FilterCharacteristicsController::DetachViews()
@@ -74,6 +81,8 @@ void FilterCharacteristicsController::UpdateItems(const std::string& query, bool
 
 void FilterCharacteristicsController::PushItemsToViews()
 {
+    // A list of every characteristic (and the home page's) shows them all.
+    SmartFilledController::PushItemsToViews();
     // A group that left the result keeps its last list in its widget until it comes back.
     for (const auto& [group, names] : mGroups)
         for (const GroupView& record : mGroupViews)

@@ -30,6 +30,8 @@ public:
     bool GroupsByCount() const { return mGroupByCount; }
 
     void DetachViews() override;
+    // A group's widget that goes leaves its group.
+    void ForgetView(IFilterView* view) override;
     std::string BuildItemsQuery(const std::string& joins, const std::string& where, const std::string& alias,
                                 const std::string& extraColumns, const std::string& prefix) const override;
     void UpdateItems(const std::string& query, bool keepPresentSelection) override;

@@ -30,6 +30,10 @@ public:
     virtual void RefreshLayout() {}
     // Takes the widget out of its parent component.
     virtual void DetachFromParent() {}
+    // The item of that name cannot be used: the widget, or a parent of it, is disabled.
+    virtual bool IsItemDisabled(const std::string& /*name*/) const { return false; }
+    // The picture the widget shows for the item; empty when it shows none.
+    virtual std::string GetItemImagePath(const std::string& /*name*/) const { return {}; }
 };
 
 } // namespace Norvane::JuceNorvaneLib

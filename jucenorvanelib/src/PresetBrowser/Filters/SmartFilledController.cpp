@@ -1,6 +1,7 @@
 #include "PresetBrowser/Filters/SmartFilledController.h"
 
 #include "Database/Database.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
@@ -68,6 +69,46 @@ void SmartFilledController::AddView(IFilterView* view)
         return;
     mViews.push_back(view);
     FillView(view, mItems);
+}
+
+void SmartFilledController::RemoveView(IFilterView* view)
+{
+    std::erase(mViews, view);
+    if (mHomeView == view)
+        mHomeView = nullptr;
+    ForgetView(view);
+}
+
+void SmartFilledController::OnItemClicked(bool closePanels, bool commandDown)
+{
+    Browser::IBrowserPage* page = mBrowser != nullptr ? mBrowser->GetAttachedPage() : nullptr;
+    if (page == nullptr)
+        return;
+    const bool multiple = mSettings.multipleSelection || commandDown;
+    if (!multiple && closePanels)
+        page->CloseFilterPanels();
+    page->ShowHideResultButton(multiple);
+}
+
+std::string SmartFilledController::GetItemImagePath(const std::string& name) const
+{
+    for (const IFilterView* view : mViews)
+        if (view != nullptr)
+            if (std::string path = view->GetItemImagePath(name); !path.empty())
+                return path;
+    return {};
+}
+
+void SmartFilledController::ShowItemDescription(const ItemDescriptionRequest& request)
+{
+    Browser::IBrowserPage* page = mBrowser != nullptr ? mBrowser->GetAttachedPage() : nullptr;
+    if (page == nullptr)
+        return;
+    const auto description = mDescriptions.find(request.mName);
+    page->ShowItemDescription({mSettings.displayName, request.mAnchorX, request.mAnchorY, request.mName,
+                               description == mDescriptions.end() ? std::string() : description->second,
+                               GetItemImagePath(request.mName), request.mFirstInRow, request.mLastInRow,
+                               request.mSize});
 }
 
 void SmartFilledController::SetHomeView(IFilterView* view)
@@ -184,7 +225,7 @@ void SmartFilledController::SetMatchingNames(std::set<std::string> names)
 
 // ---- selection
 
-void SmartFilledController::ToggleItem(const std::string& name, bool add, bool notify, bool)
+void SmartFilledController::ToggleItem(const std::string& name, bool add, bool notify, bool refreshActiveFilters)
 {
     if (mSelected.count(name) == 0)
     {
@@ -202,19 +243,29 @@ void SmartFilledController::ToggleItem(const std::string& name, bool add, bool n
     PushItemsToViews();
     if (notify)
         NotifySelectionChanged();
-    // The active-filter row rebuilds itself from the views; it has no model to refresh here.
+    if (refreshActiveFilters && mBrowser != nullptr)
+        mBrowser->GetActiveFilters().Refresh();
+}
+
+bool SmartFilledController::IsItemDisabled(const std::string& name) const
+{
+    return std::any_of(mViews.begin(), mViews.end(),
+                       [&](const IFilterView* view) { return view != nullptr && view->IsItemDisabled(name); });
 }
 
 void SmartFilledController::SetSelectedItems(const std::vector<std::string>& names, bool notify)
 {
     if (names.empty() && mSelected.empty())
         return;
+    const std::set<std::string> before = mSelected;
     mSelected = std::set<std::string>(names.begin(), names.end());
     if (mAllShown && mSelected.count(kAllItem) != 0)
         mSelected.clear();
     PushItemsToViews();
     if (notify)
         NotifySelectionChanged();
+    if (mSelected != before && mBrowser != nullptr)
+        mBrowser->GetActiveFilters().Refresh();
 }
 
 void SmartFilledController::ClearSelection(bool notify)

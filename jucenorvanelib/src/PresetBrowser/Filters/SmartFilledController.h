@@ -51,8 +51,22 @@ public:
 
     virtual void Init(const SmartFilledControllerSettings& settings, Browser::PresetBrowserController* browser);
 
+    // What a filter list asks the browser page to show of one of its items (a "preview-panel"
+    // list's click): where (the item's centre in the editor), the item, its description and picture.
+    struct ItemDescriptionRequest
+    {
+        int mAnchorX = 0;
+        int mAnchorY = 0;
+        std::string mName;
+        bool mFirstInRow = false;
+        bool mLastInRow = false;
+        float mSize = 0.0f;
+    };
+
     // ---- views
     void AddView(IFilterView* view);
+    // The view leaves the filter wherever it was bound (a list, the home view, a group's).
+    void RemoveView(IFilterView* view);
     void SetHomeView(IFilterView* view);
     // The items the home page list shows.
     virtual std::vector<std::string> GetHomeItems() const { return mItems; }
@@ -82,6 +96,8 @@ public:
 
     // ---- navigation
     bool IsItemActive(const std::string& name, bool emptyAllowed) const;
+    // Whether a view shows the item disabled (the view or a parent of it is disabled).
+    bool IsItemDisabled(const std::string& name) const;
     virtual void SetFocusedIndex(int index, float highlight);
     virtual void ActivateFocusedItem();
     virtual std::vector<int> GetActiveIndices() const;
@@ -93,6 +109,15 @@ public:
     int NextIndex(int from, int step, bool wrap) const;
     virtual std::string GetItemAt(int index) const;
     virtual int IndexOfItem(const std::string& name) const;
+    // A view's click on an item: with a single selection (no multiple selection, the command key
+    // up) and closePanels, the browser page closes its filter panels; the page shows its button
+    // back to the results while a multiple selection is being made ("ShowHideResultButton" 1), and
+    // hides it otherwise. Nothing without a page.
+    void OnItemClicked(bool closePanels, bool commandDown);
+    // The first picture a view shows for the item; empty when none shows one.
+    std::string GetItemImagePath(const std::string& name) const;
+    // The item's description (its Descriptions row) and picture handed to the browser page.
+    void ShowItemDescription(const ItemDescriptionRequest& request);
     // The number of items the navigation walks (the kinds with groups walk a group).
     virtual int GetNavigableCount() const { return static_cast<int>(mItems.size()); }
 

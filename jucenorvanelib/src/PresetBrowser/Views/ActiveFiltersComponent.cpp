@@ -13,12 +13,41 @@ ActiveFiltersComponent::ActiveFiltersComponent(const std::string& name, IPresetM
 {
 }
 
+ActiveFiltersComponent::~ActiveFiltersComponent()
+{
+    // Only through the browser the manager holds now: a browser gone first took its list along.
+    if (ActiveFiltersModel* model = Model(); model != nullptr && model->GetView() == this)
+        model->SetView(nullptr);
+}
+
+ActiveFiltersModel* ActiveFiltersComponent::Model() const
+{
+    PresetBrowserController* browser = FindBrowser(GetPresetManager());
+    return browser != nullptr ? &browser->GetActiveFilters() : nullptr;
+}
+
 std::unique_ptr<ActiveFiltersComponent> ActiveFiltersComponent::Create(const rapidxml::xml_node<>& node,
                                                                        const std::string& name,
                                                                        DeclarativeUI::SShared& shared,
                                                                        IPresetManager* presetManager)
 {
     return std::make_unique<ActiveFiltersComponent>(name, presetManager, ReadLook(node, shared));
+}
+
+void ActiveFiltersComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartFilledComponent::InitAfterAllGUILoaded(context);
+    if (ActiveFiltersModel* model = Model())
+    {
+        model->SetView(this);
+        model->Refresh();
+    }
+}
+
+void ActiveFiltersComponent::ShowActiveFilters(const std::vector<std::string>&)
+{
+    // The chips are read from the list's entries, with their kinds.
+    Refresh();
 }
 
 bool ActiveFiltersComponent::keyPressed(const juce::KeyPress& key)
@@ -42,10 +71,10 @@ bool ActiveFiltersComponent::keyPressed(const juce::KeyPress& key)
 std::vector<SmartFilledComponent::Chip> ActiveFiltersComponent::CollectChips() const
 {
     std::vector<Chip> chips;
-    for (const std::string& filterName : FilterNames())
-        if (const SmartFilledController* filter = FilterNamed(filterName))
-            for (const std::string& item : filter->GetSelection())
-                chips.push_back({item, {}, true, true, filterName, GetLook().mLayout.mCross});
+    if (const ActiveFiltersModel* model = Model())
+        for (const ActiveFiltersModel::Entry& entry : model->GetEntries())
+            chips.push_back({entry.mValue, {}, true, true, SearchFilters::InfoOf(entry.mCategory).mDisplayName,
+                             GetLook().mLayout.mCross});
     // Alone, the extra chip would stand for a filter that is not there.
     if (!chips.empty())
         AppendLastElement(chips);
@@ -54,7 +83,16 @@ std::vector<SmartFilledComponent::Chip> ActiveFiltersComponent::CollectChips() c
 
 void ActiveFiltersComponent::ToggleChip(const Chip& chip, bool /*addToSelection*/)
 {
-    RemoveFromFilter(chip);
+    ActiveFiltersModel* model = Model();
+    if (model == nullptr)
+        return;
+    const std::vector<ActiveFiltersModel::Entry>& entries = model->GetEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].mValue == chip.mName && chip.mFilter == SearchFilters::InfoOf(entries[i].mCategory).mDisplayName)
+        {
+            model->RemoveAt(i, true);
+            return;
+        }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -81,6 +81,21 @@ bool DropPresetComponent::isInterestedInDragSource(const SourceDetails& details)
     return count != 0 && (mOptions.mDragOnly || count == 1);
 }
 
+void DropPresetComponent::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    if (mOptions.mDragOnly)
+        return;
+    mNormal = juce::Colour(0x00000000u);
+    for (juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (auto* widget = dynamic_cast<DeclarativeUI::SmartComponent*>(c); widget != nullptr
+                                                                        && widget->GetForeground().HasOwnColour())
+        {
+            mNormal = widget->GetForeground().GetColour();
+            return;
+        }
+}
+
 void DropPresetComponent::SetOverlay(juce::Colour colour)
 {
     mOverlay = colour;
@@ -119,7 +134,7 @@ void DropPresetComponent::itemDragExit(const SourceDetails& details)
         Emit("DropPresetComponent DragExit", mDragExit);
         Emit("DropPresetComponent DragIsOver", mDragIsOver, 0);
         if (!mOptions.mDragOnly)
-            SetOverlay(juce::Colour(kNoOverlay));
+            SetOverlay(mNormal);
         TellDropGroups(details, false);
     });
 }
@@ -130,7 +145,7 @@ void DropPresetComponent::itemDropped(const SourceDetails& details)
         if (!mEnabled || mOptions.mDragOnly || !isInterestedInDragSource(details))
             return;
         stopTimer();
-        SetOverlay(juce::Colour(kNoOverlay));
+        SetOverlay(mNormal);
         const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
         const std::string path = paths.empty() ? std::string() : paths.front();
         NORVANE_LOG("gui", CLog::Notice, "drop on slot ", mOptions.mSlot, " preset ", path);

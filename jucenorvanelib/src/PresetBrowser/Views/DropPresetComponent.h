@@ -53,6 +53,11 @@ public:
     void itemDragExit(const SourceDetails& details) override;
     void itemDropped(const SourceDetails& details) override;
     void paintOverChildren(juce::Graphics& g) override;
+    // The colour the zone shows again once a drag left it or dropped: the foreground fill of its
+    // own look or, when that sets none, of the nearest enclosing widget's that sets one;
+    // transparent black when none does. A drag-only zone keeps its transparent overlay.
+    void UpdateAfterChildrenLoading() override;
+    juce::Colour GetNormalColour() const { return mNormal; }
 
     // What the slots do.
     void StartFlash();
@@ -73,6 +78,7 @@ private:
     int mCountdown = kFlashSteps;
     bool mEnabled = true;
     juce::Colour mOverlay{kNoOverlay};
+    juce::Colour mNormal{kNoOverlay};
     boost::signals2::signal<void(const std::string&, int)>* mSlotToLoad = nullptr;
     boost::signals2::signal<void(int)>* mDragEnteredOnDragOnly = nullptr;
     boost::signals2::signal<void()>* mDragEnter = nullptr;

@@ -157,10 +157,7 @@ std::vector<std::string> NewPlaylistButton::CollectToolbarPresets() const
     if (browser == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     std::vector<std::string> paths;
-    auto* self = const_cast<NewPlaylistButton*>(this);
-    auto* tree = dynamic_cast<DeclarativeUI::SmartComponent*>(NewPlaylistButtonTree(*self));
-    const auto* list =
-        tree == nullptr ? nullptr : dynamic_cast<PresetBrowserResultList*>(tree->FindChild(kResultListName, true, 1));
+    const auto* list = dynamic_cast<PresetBrowserResultList*>(FindInDescription(*this, kResultListName));
     if (list != nullptr)
         if (std::vector<std::string> selected = list->SelectedPaths(); selected.size() > 1)
         {

@@ -11,6 +11,7 @@
 #include <XMLUtils.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -159,17 +160,17 @@ void PlaylistComponent::mouseDown(const juce::MouseEvent& e)
 void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
 {
     const int row = GetRowAt(e.getPosition().getY());
-    const int pressed = mPressedRow;
     mPressedRow = -1;
+    // A drag of rows ends in the target's itemDropped.
+    if (std::exchange(mDragging, false))
+        return;
     if (e.mods.isPopupMenu())
     {
         if (row >= 0)
             RunUserAction("PlaylistComponent menu", this, [&] { ShowItemMenu(row); });
         return;
     }
-    if (pressed >= 0 && row >= 0 && pressed != row)
-        RunUserAction("PlaylistComponent move", this, [&] { MoveRow(pressed, row); });
-    else if (e.mouseWasClicked() && e.mods.isCommandDown())
+    if (e.mouseWasClicked() && e.mods.isCommandDown())
         ToggleRow(row);
     else if (e.mouseWasClicked() && e.mods.isShiftDown())
         ExtendSelectionTo(row);
@@ -221,17 +222,6 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
     return true;
 }
 
-bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& details)
-{
-    return !mPlaylist.empty() && !ReadPresetsDragDescription(details.description).empty();
-}
-
-void PlaylistComponent::itemDropped(const SourceDetails& details)
-{
-    const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
-    RunUserAction("PlaylistComponent drop", this, [&] { DropPresets(paths); });
-}
-
 void PlaylistComponent::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
@@ -241,7 +231,7 @@ void PlaylistComponent::PaintBackground(juce::Graphics& g)
     {
         const Row& row = mRows[i];
         const juce::Rectangle<int> area(0, static_cast<int>(i) * h, getWidth(), h);
-        if (mSelection.count(static_cast<int>(i)) != 0)
+        if (mSelection.count(static_cast<int>(i)) != 0 || static_cast<int>(i) == mDropHighlight)
         {
             g.setColour(juce::Colour(0xFF2F8FC0));
             g.fillRect(area);
@@ -251,6 +241,11 @@ void PlaylistComponent::PaintBackground(juce::Graphics& g)
         const juce::String text = song ? juce::String(row.mName).toUpperCase()
                                        : juce::String(row.mIndex + 1) + ". " + juce::String(row.mName);
         g.drawText(text, area.withTrimmedLeft(song ? h / 3 : h), juce::Justification::centredLeft, true);
+    }
+    if (mDropLine >= 0)
+    {
+        g.setColour(juce::Colour(kDraggingLineColour));
+        g.fillRect(0, mDropLine, getWidth(), 3);
     }
 }
 

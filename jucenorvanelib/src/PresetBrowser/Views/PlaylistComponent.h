@@ -26,9 +26,15 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The playlist editor ("playlistcomponent", "Playlist Editor" in the page): the songs of the
 // current playlist, each a header row followed by its presets. A click on a preset loads it; the
-// arrow keys step through the presets; a preset dragged up or down within its song moves there
-// (one edit of the playlist's file and rows); Delete removes the selected preset's entry and its
-// copy. Presets dropped from the result list are appended to the last song.
+// arrow keys step through the presets; Delete removes the selected preset's entry and its copy.
+//
+// Drag and drop: the selected rows dragged more than 6 pixels move where they are let go, behind
+// the row under the pointer's upper or lower half: presets into any song (their copies follow),
+// songs with their presets (they snap to the song boundary nearest the pointer). A thin line shows
+// where. Presets dropped from the result list land where they are let go, their song's row marked
+// while the drag hovers; presets dragged out of the editor reach the tags, the new-playlist button
+// and the playlists menu, never another playlist view. Each move or drop is one write of the
+// playlist's file and rows.
 //
 // Ctrl+click adds a row to the selection or takes it out, Shift+click extends it from the anchor
 // (the row clicked last); a selection holds rows of one kind, songs or presets. The context menu
@@ -39,7 +45,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // "RenamePlaylist", "ExportPlaylist" and "DeletePlaylist" ask whoever the page connects). Renaming
 // the loaded preset's entry emits "RenamePresetDone" with the new name; over a song's row
 // "NewTooltipMessage" carries the hint that presets can be dropped there (an empty text on leaving). Each command is one write
-// of the playlist's file; a refused one shows the reason under "Error".
+// of the playlist's file; a refused one shows the reason under "Error". "ItemDropped" is emitted at
+// the start of every drop on the editor.
 //
 // Thread: the message thread only.
 class PlaylistComponent : public DeclarativeUI::SmartComponent,
@@ -56,6 +63,9 @@ public:
         std::string mUuid;
         std::string mPath;
     };
+
+    // The line that shows where a drag of rows lands.
+    static constexpr juce::uint32 kDraggingLineColour = 0xFF4FC3F7;
 
     enum ItemMenuId
     {
@@ -135,13 +145,39 @@ public:
     void HoverRow(int row);
     bool keyPressed(const juce::KeyPress& key) override;
     bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDragMove(const SourceDetails& details) override;
+    void itemDragExit(const SourceDetails& details) override;
     void itemDropped(const SourceDetails& details) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+
+    // ---- drag and drop (PlaylistComponentDrag.cpp). Rows: -2 no place, -1 before the first row,
+    // n behind row n.
+    // The row a drag at position points at: the row under it in its lower half, the one above in
+    // its upper half; forInsert with songs selected, before the first row in its upper half.
+    int GetRowIndexAt(juce::Point<int> position, bool forInsert) const;
+    // Where a drop at position lands: GetRowIndexAt, and for songs during an internal drag the song
+    // boundary nearest the pointer.
+    int GetDropIndex(juce::Point<int> position) const;
+    // The selection moves behind row: presets into the song above it, songs with their presets.
+    void MoveItems(int row);
+    // Copies of the presets at paths into the playlist behind row (-1: at the first song's start).
+    void DropPresetsAt(const std::vector<std::string>& paths, int row);
+    // The song row of the song that holds row (the row itself for a song row), -1 for none.
+    int SongRowOf(int row) const;
+    // The dragging line's top while a drag hovers (-1: none); the song row marked for a drop.
+    int GetDropLine() const { return mDropLine; }
+    int GetDropHighlight() const { return mDropHighlight; }
+    // The presets a drag out of the editor carries: the selected preset rows' copies.
+    std::vector<std::string> GetDraggedPresetPaths() const;
     void PaintBackground(juce::Graphics& g) override;
     bool RegisterSlotImpl(const std::string& name) override;
     bool RegisterSignalImpl(const std::string& name) override;
 
 private:
     const Row* RowAt(int row) const;
+    // The internal drop and the dragging line of a drag at position.
+    void ShowDropLine(int row);
+    void StartRowDrag(const juce::MouseEvent& e, int row);
     void AskName(const std::string& title, const std::string& proposal,
                  std::function<void(PlaylistComponent&, const std::string&)> onName);
     void ShowItemMenu(int row);
@@ -159,9 +195,15 @@ private:
     boost::signals2::signal<void(const std::string&)>* mRenamePresetDone = nullptr;
     boost::signals2::signal<void(const std::string&)>* mTooltipMessage = nullptr;
     int mHoveredRow = -1;
+    // A drag of rows started from here, carried by the toolkit (another view may take it).
+    bool mDragging = false;
+    bool mDropping = false;
+    int mDropLine = -1;
+    int mDropHighlight = -1;
     boost::signals2::signal<void()>* mRenamePlaylist = nullptr;
     boost::signals2::signal<void()>* mExportPlaylist = nullptr;
     boost::signals2::signal<void()>* mDeletePlaylist = nullptr;
+    boost::signals2::signal<void()>* mItemDropped = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

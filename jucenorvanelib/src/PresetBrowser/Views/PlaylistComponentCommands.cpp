@@ -438,6 +438,7 @@ bool PlaylistComponent::RegisterSignalImpl(const std::string& name)
     boost::signals2::signal<void()>** signal = name == "RenamePlaylist"   ? &mRenamePlaylist
                                                : name == "ExportPlaylist" ? &mExportPlaylist
                                                : name == "DeletePlaylist" ? &mDeletePlaylist
+                                               : name == "ItemDropped"    ? &mItemDropped
                                                                           : nullptr;
     if (signal == nullptr)
         return SmartComponent::RegisterSignalImpl(name);

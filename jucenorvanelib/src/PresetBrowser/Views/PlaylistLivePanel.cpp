@@ -6,6 +6,8 @@
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
 
+#include <utility>
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
@@ -17,6 +19,24 @@ const char* const kButtonTexts[] = {"", "<< Song", "< Preset", "Preset >", "Song
 PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* presetManager)
     : SmartComponent(name), mPresetManager(presetManager)
 {
+    mSongNameChanged = CreateSignal<void(const std::string&)>("song-name-changed");
+    mPresetNameChanged = CreateSignal<void(const std::string&)>("preset-name-changed");
+    mSongPresetNameChanged = CreateSignal<void(const std::string&)>("song-preset-name-changed");
+}
+
+bool PlaylistLivePanel::RegisterSlotImpl(const std::string& name)
+{
+    static const std::pair<const char*, Zone> slots[] = {{"previous-preset", kPreviousPreset},
+                                                         {"next-preset", kNextPreset},
+                                                         {"previous-song", kPreviousSong},
+                                                         {"next-song", kNextSong}};
+    for (const auto& [slot, zone] : slots)
+        if (name == slot)
+        {
+            CreateSlot<void()>(name, [this, slot, zone] { RunUserAction(slot, this, [&] { Press(zone); }); });
+            return true;
+        }
+    return SmartComponent::RegisterSlotImpl(name);
 }
 
 PlaylistLivePanel::~PlaylistLivePanel()
@@ -50,9 +70,9 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
 
 void PlaylistLivePanel::Refresh()
 {
+    const std::string song = std::exchange(mSong, {});
+    const std::string preset = std::exchange(mPreset, {});
     mPlaylist.clear();
-    mSong.clear();
-    mPreset.clear();
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         const LivePlaylist& live = browser->GetLivePlaylist();
@@ -64,6 +84,13 @@ void PlaylistLivePanel::Refresh()
             mPreset = entries[static_cast<std::size_t>(index)].mName;
         }
     }
+    if (mSong != song)
+        DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-name-changed", mSongNameChanged, mSong);
+    if (mPreset != preset)
+        DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel preset-name-changed", mPresetNameChanged, mPreset);
+    if (mSong != song || mPreset != preset)
+        DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-preset-name-changed", mSongPresetNameChanged,
+                                             mSong + " : " + mPreset);
     repaint();
 }
 

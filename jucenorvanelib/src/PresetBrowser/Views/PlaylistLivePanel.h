@@ -23,6 +23,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // big buttons along the bottom: previous song, previous preset, next preset, next song. The
 // arrow keys step as well (left and right through the presets, up and down through the songs).
 // Each step loads the entry's preset; the saved project keeps the playlist and the entry.
+// Signals (each with one text): "song-name-changed" (the song shown, or empty),
+// "preset-name-changed" (the preset shown, or empty) and "song-preset-name-changed" (song, " : ",
+// preset), whenever what they carry changes. Slots: "previous-preset", "next-preset",
+// "previous-song" and "next-song" step as the buttons do.
 //
 // Thread: the message thread only.
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
@@ -61,12 +65,18 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;
 
+protected:
+    bool RegisterSlotImpl(const std::string& name) override;
+
 private:
     IPresetManager* mPresetManager;
     std::string mPlaylist;
     std::string mSong;
     std::string mPreset;
     bool mListening = false;
+    boost::signals2::signal<void(const std::string&)>* mSongNameChanged = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mPresetNameChanged = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mSongPresetNameChanged = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

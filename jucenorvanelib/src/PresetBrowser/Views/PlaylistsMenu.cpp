@@ -14,6 +14,7 @@
 #include <XMLUtils.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -28,7 +29,10 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetMana
 {
 }
 
-PlaylistsMenu::~PlaylistsMenu() = default;
+PlaylistsMenu::~PlaylistsMenu()
+{
+    stopTimer();
+}
 
 std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, IPresetManager* presetManager)
@@ -83,12 +87,7 @@ int PlaylistsMenu::GetRowAt(int y) const
 
 PlaylistComponent* PlaylistsMenu::FindEditor() const
 {
-    const juce::Component* top = this;
-    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
-        if (dynamic_cast<const DeclarativeUI::SmartComponent*>(c) != nullptr)
-            top = c;
-    const auto* root = dynamic_cast<const DeclarativeUI::SmartComponent*>(top);
-    return root == nullptr ? nullptr : dynamic_cast<PlaylistComponent*>(root->FindChild(mEditorName, true, 1));
+    return dynamic_cast<PlaylistComponent*>(FindInDescription(*this, mEditorName));
 }
 
 void PlaylistsMenu::SelectPlaylist(const std::string& name)
@@ -285,6 +284,9 @@ void PlaylistsMenu::DropPresets(int row, const std::vector<std::string>& paths)
 void PlaylistsMenu::mouseUp(const juce::MouseEvent& e)
 {
     const int row = GetRowAt(e.getPosition().getY());
+    // A row's drag ends in itemDropped.
+    if (std::exchange(mDraggingRow, false))
+        return;
     if (!e.mods.isPopupMenu())
     {
         if (e.mouseWasClicked())
@@ -308,14 +310,7 @@ void PlaylistsMenu::mouseUp(const juce::MouseEvent& e)
 
 bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)
 {
-    return !ReadPresetsDragDescription(details.description).empty();
-}
-
-void PlaylistsMenu::itemDropped(const SourceDetails& details)
-{
-    const int row = GetRowAt(details.localPosition.getY());
-    const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
-    RunUserAction("PlaylistsMenu drop", this, [&] { DropPresets(row, paths); });
+    return details.sourceComponent.get() == this || !ReadPresetsDragDescription(details.description).empty();
 }
 
 void PlaylistsMenu::PaintBackground(juce::Graphics& g)
@@ -332,9 +327,19 @@ void PlaylistsMenu::PaintBackground(juce::Graphics& g)
             g.setColour(juce::Colour(0xFF2F8FC0));
             g.fillRect(area);
         }
+        else if (!last && static_cast<int>(i) == mDropRow)
+        {
+            g.setColour(juce::Colour(0xFF2F8FC0).withAlpha(0.5f));
+            g.fillRect(area);
+        }
         g.setColour(last ? juce::Colour(0xFF8FA4B0) : juce::Colour(0xFFCFD8DC));
         g.drawText(juce::String(last ? std::string(kNewRow) : mNames[i]), area.withTrimmedLeft(h / 2),
                    juce::Justification::centredLeft, true);
+    }
+    if (mDropLine >= 0)
+    {
+        g.setColour(juce::Colour(0xFF4FC3F7));
+        g.fillRect(0, mDropLine, getWidth(), 3);
     }
 }
 

@@ -27,14 +27,22 @@ class PlaylistComponent;
 // instrument in its order, then "+ New Playlist". A click makes the playlist the one the playlist
 // editor (the component named by "editor", "Playlist Editor" by default) shows; a click on the last
 // row asks for a name and creates an empty playlist. Presets dropped on a playlist are copied into
-// it, dropped on the last row they make a new one. A context click opens Rename..., Duplicate,
-// Delete (after a question), Export... and Import...; an import runs on the controller's worker and
-// its outcome shows when it is done.
+// it, dropped on the last row they make a new one; a drag of presets that rests 400 ms on a
+// playlist opens it (once per drag and row), so that the editor shows where they would go. A
+// playlist's row dragged more than 7 pixels reorders the playlists: it moves where it is let go,
+// behind the row under the pointer's lower half (a thin line shows where). A context click opens
+// Rename..., Duplicate, Delete (after a question), Export... and Import...; an import runs on the
+// controller's worker and its outcome shows when it is done.
+//
+// Slots: "ExitPlaylists" leaves the open playlist (the editor and the stage show none),
+// "RenameCurrentPlaylist", "DeleteCurrentPlaylist" and "ExportCurrentPlaylist" act on the open
+// one as the context menu does, "DragEnded" clears what a drag left shown.
 //
 // Thread: the message thread only.
 class PlaylistsMenu : public DeclarativeUI::SmartComponent,
                       public Dialogs::PopupsHelper,
-                      public juce::DragAndDropTarget
+                      public juce::DragAndDropTarget,
+                      private juce::Timer
 {
 public:
     static constexpr const char* kNewRow = "+ New Playlist";
@@ -72,12 +80,33 @@ public:
     void DropPresets(int row, const std::vector<std::string>& paths);
     PlaylistController* GetController() { return mController.get(); }
 
+    // A drag of presets rests this long on a playlist before it opens.
+    static constexpr int kHoverOpenMs = 400;
+    // The playlists' reorder: where a row let go at y lands (-2 nowhere, -1 first, n behind row
+    // n), and the move of the playlist of row behind position.
+    int DropIndexAt(int y) const;
+    void MovePlaylistRow(int row, int position);
+    int GetDropLine() const { return mDropLine; }
+    int GetDropRow() const { return mDropRow; }
+    // What the hover timer does when it fires: opens the playlist under the resting drag.
+    void OpenHoveredPlaylist();
+    bool IsHoverTimerRunning() const { return isTimerRunning(); }
+    void EndDrag();
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDragEnter(const SourceDetails& details) override;
+    void itemDragMove(const SourceDetails& details) override;
+    void itemDragExit(const SourceDetails& details) override;
     void itemDropped(const SourceDetails& details) override;
     void PaintBackground(juce::Graphics& g) override;
+    bool RegisterSlotImpl(const std::string& name) override;
 
 private:
+    void timerCallback() override;
+    void ShowDropLine(int position);
     void FitHeightToRows();
     void AskForName(const std::string& title, const std::string& proposal,
                     std::function<void(PlaylistsMenu&, const std::string&)> onName);
@@ -91,6 +120,13 @@ private:
     std::vector<std::string> mNames;
     std::string mSelected;
     std::unique_ptr<juce::FileChooser> mChooser;
+    // The row pressed, and whether the toolkit carries its drag.
+    int mPressedRow = -1;
+    bool mDraggingRow = false;
+    int mDropLine = -1;
+    // The playlist under a drag of presets, and the one the hover timer opened in this drag.
+    int mDropRow = -1;
+    int mHoverOpenedRow = -1;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

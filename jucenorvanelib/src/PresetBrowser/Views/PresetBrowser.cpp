@@ -81,7 +81,11 @@ PresetBrowser::~PresetBrowser()
     if (mList != nullptr)
         mList->RemoveListener(static_cast<Widgets::ResultList::IListener*>(this));
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
+        if (browser->GetAttachedPage() == this)
+            browser->ResetBrowserComponent();
         browser->DetachPage(this);
+    }
     if (mListening)
         mPresetManager->mListeners.erase(this);
 }
@@ -128,7 +132,10 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
         mListening = true;
     }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
         browser->AttachPage(this);
+        BindFilterViews(*browser);
+    }
     ShowInstrumentPicture(context);
     // The host's browsing state reads "in the browser's list" once the page exists (hardware
     // browsing sets it back to 0); not an edit of the sound, so no undo step.
@@ -138,6 +145,25 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         browser->RelayoutFilterViews();
     ShowResults();
+}
+
+void PresetBrowser::BindFilterViews(PresetBrowserController& browser)
+{
+    std::vector<PresetBrowserController::FilterViewBinding> views;
+    views.reserve(mPanels.size());
+    for (SmartFilledComponent* panel : mPanels)
+        views.push_back({panel->getName().toStdString(), panel->GetFilterName(), &panel->GetFilterView()});
+    // A page without a banks or a types list still browses: its lists read their filters
+    // themselves, the browser logs what the page lacks.
+    try
+    {
+        browser.setBrowserComponent(views);
+    }
+    catch (const CException& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "The browser page binds no filter views: ",
+                                            e.what());
+    }
 }
 
 void PresetBrowser::ShowInstrumentPicture(const DeclarativeUI::ISharedContext& context)
@@ -182,23 +208,42 @@ void PresetBrowser::OnShowingChanged(bool showing)
             stopTimer();
             return;
         }
-        browser->RefreshResults();
-        ShowResults();
+        RefreshAfterFill(*browser);
         if (browser->IsPopulationRunning())
+        {
+            mListsBeforeFillEnd = true;
             startTimer(kFillCheckMs);
+        }
     });
+}
+
+void PresetBrowser::RefreshAfterFill(PresetBrowserController& browser)
+{
+    // Lists made while a fill ran lack what it added (on a first start, every bank): once it has
+    // ended they are read again with the rows, else only the rows are.
+    if (mListsBeforeFillEnd && !browser.IsPopulationRunning())
+    {
+        mListsBeforeFillEnd = false;
+        browser.UpdateSmartFilledControllers(true);
+    }
+    else
+        browser.RefreshResults();
+    ShowResults();
 }
 
 void PresetBrowser::timerCallback()
 {
     RunUserAction("PresetBrowser fill check", nullptr, [&] {
         PresetBrowserController* browser = FindBrowser(mPresetManager);
-        if (browser == nullptr || !browser->IsPopulationRunning())
+        if (browser == nullptr)
         {
             stopTimer();
-            if (browser != nullptr)
-                browser->RefreshResults();
             ShowResults();
+        }
+        else if (!browser->IsPopulationRunning())
+        {
+            stopTimer();
+            RefreshAfterFill(*browser);
         }
     });
 }
@@ -437,7 +482,8 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
                               : selectedOption == 1 ? PresetQuery::SortByBank
                                                     : PresetQuery::SortBySoundDesigner;
     ResultQuerySettings& settings = browser->GetModel().mSettings;
-    // A column's sort ends the featured and the random orders, and the liked-first one.
+    // A column's sort ends the featured and the random orders, and the liked-first one. The
+    // featured order's end is kept too: the next start would turn it back on otherwise.
     if (mHeader != nullptr)
     {
         if (Widgets::Button* featured = mHeader->GetFeaturedButton(); featured != nullptr && settings.mFeaturedOrder)
@@ -445,6 +491,8 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
         if (Widgets::Button* random = mHeader->GetRandomButton(); random != nullptr && browser->IsRandomOrder())
             random->SetToggleState(false);
     }
+    if (settings.mFeaturedOrder)
+        ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kFeatured, 0.0);
     settings.mFeaturedOrder = false;
     settings.mFavoritesFirst = false;
     browser->SetRandomOrder(false);
@@ -503,7 +551,10 @@ void PresetBrowser::OnPresetManagerChanged()
     RunUserAction("PresetBrowser preset manager changed", nullptr, [&] {
         // A browser made since the page was built has no page yet.
         if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mList != nullptr)
+        {
             browser->AttachPage(this);
+            BindFilterViews(*browser);
+        }
         ShowResults();
     });
 }

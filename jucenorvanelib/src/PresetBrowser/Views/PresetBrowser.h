@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib::Browser {
+class PresetBrowserController;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 class PresetBrowserResultList;
@@ -146,9 +150,12 @@ public:
     void ShowResultView(bool closePanels) override;
     void ScrollToCurrentPreset() override;
     void ReturnToSearchBar(bool edit) override;
-
+    void ShowErrorMessage(const std::string& text) override;
     // Closes the banks panel and tells the description to close its filter panels.
-    void CloseFilterPanels();
+    void CloseFilterPanels() override;
+    // "ShowHideResultButton" 1 while a filter list's multiple choice is being made, else 0.
+    void ShowHideResultButton(bool shown) override;
+
     // Tells the description to show the banks panel (and hide the search and filters) or the reverse.
     void ShowBanksPanel(bool show);
     // The bank's presets alone, listed in the all-sounds view; the description learns the bank's
@@ -210,6 +217,8 @@ private:
     void OnRowHovered(int) override {}
 
     void timerCallback() override;
+    // The rows listed again, and the filters' lists too when they were read before a fill ended.
+    void RefreshAfterFill(PresetBrowserController& browser);
     void BindViewButtons();
     void BindPageControls();
     void ClearSearchAndFocusList();
@@ -227,6 +236,9 @@ private:
     void ShowCount();
     // A choice in a filter panel: the panels of the home page lead to the all-sounds view.
     void OnPanelChanged(const SmartFilledComponent& panel);
+    // The filter lists become views of the browser's filters (a list bound before stays bound
+    // once); throws CException without a banks or a types list.
+    void BindFilterViews(PresetBrowserController& browser);
 
     IPresetManager* mPresetManager;
     PresetBrowserResultList* mList = nullptr;
@@ -243,6 +255,9 @@ private:
     std::vector<DeclarativeUI::SmartComponent*> mPageControls;
     // Set when a choice on the shown home page led to the list; the next FocusSearchBar clears it.
     bool mHomePageWasActive = false;
+    // Set while the filters' lists were read during a fill that has not ended yet (when the page
+    // was last shown): the fill's end reads them again, shown then or later.
+    bool mListsBeforeFillEnd = false;
     View mView = View::AllSounds;
     bool mListening = false;
     PageSignals mSignals;

@@ -33,18 +33,18 @@ Widgets::SResultListColumn Column(float widthRatio)
     return column;
 }
 
-// The columns of each layout; they leave the rows' right end to the heart.
+// The columns of each layout, over the whole row (the heart sits before the name).
 std::vector<Widgets::SResultListColumn> ColumnsOf(PresetBrowserResultList::ColumnsToDisplay columns)
 {
     using Layout = PresetBrowserResultList::ColumnsToDisplay;
     switch (columns)
     {
     case Layout::NameOnly:
-        return {Column(PresetBrowserResultList::kColumnsShare)};
+        return {Column(1.0f)};
     case Layout::NameAndType:
-        return {Column(0.56f), Column(PresetBrowserResultList::kColumnsShare - 0.56f)};
+        return {Column(0.56f), Column(0.44f)};
     default:
-        return {Column(0.42f), Column(0.30f), Column(PresetBrowserResultList::kColumnsShare - 0.72f)};
+        return {Column(0.42f), Column(0.30f), Column(0.28f)};
     }
 }
 
@@ -66,7 +66,8 @@ std::unique_ptr<juce::Drawable> TagMenuIcon(const std::string& colour, bool held
 
 PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
                                                  IPresetManager* presetManager, ColumnsToDisplay columns)
-    : ResultList(name, infos, *this), mPresetManager(presetManager), mColumnsToDisplay(columns)
+    : ResultList(name, infos, *this), mPresetManager(presetManager), mColumnsToDisplay(columns),
+      mHoverHeartColour(infos.textHoverColour.withAlpha(kHoverHeartAlpha))
 {
     GetColumns() = ColumnsOf(columns);
     mStartDraggingPreset = CreateSignal<void()>("StartDraggingPreset");
@@ -218,10 +219,19 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
             });
         return;
     }
-    if (kind != kPopupClick && row >= 0 && row < GetNbRows() && x >= HeartArea(row).getX())
+    if (row >= 0 && row < GetNbRows() && IsOnHeart(x))
     {
         if (kind == kClick)
-            RunUserAction("PresetBrowserResultList heart", this, [&] { ToggleLiked(row); });
+            RunUserAction("PresetBrowserResultList heart", this, [&] {
+                PresetBrowserController* browser = FindBrowser(mPresetManager);
+                if (browser == nullptr)
+                    return;
+                // The whole selection when the row is in it, else the row alone.
+                const std::vector<int> rows = IsRowSelected(row) ? GetSelection() : std::vector<int>{row};
+                const bool liked = !browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite;
+                if (!SetLikedOnRows(rows, liked))
+                    throw std::runtime_error("The preset could not be liked: its file cannot be written.");
+            });
         return;
     }
     ResultList::OnRowClicked(kind, row, x, mods);
@@ -231,13 +241,38 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
 {
     if (key == juce::KeyPress(juce::KeyPress::escapeKey))
         DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList escape", mEscapePressed);
-    if (key == juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)
-        || key == juce::KeyPress('L', juce::ModifierKeys::commandModifier, 0))
+    const bool command = key.getModifiers().isCommandDown() && !key.getModifiers().isAltDown();
+    if (command && (key.getKeyCode() == 'l' || key.getKeyCode() == 'L') && !GetSelection().empty())
     {
-        if (GetSelection().size() == 1)
-            RunUserAction("PresetBrowserResultList like key", this, [&] { ToggleLiked(GetSelection().front()); });
+        RunUserAction("PresetBrowserResultList like key", this, [&] {
+            const PresetBrowserController* browser = FindBrowser(mPresetManager);
+            const int first = GetSelection().front();
+            if (browser == nullptr || first < 0 || first >= GetNbRows())
+                return;
+            if (!SetLikedOnRows(GetSelection(), !browser->GetResultRows()[static_cast<std::size_t>(first)].mId.mIsFavorite))
+                throw std::runtime_error("The preset could not be liked: its file cannot be written.");
+        });
         return true;
     }
+    // In a tag's view Delete takes the selection out of that tag.
+    if (key.getKeyCode() == juce::KeyPress::deleteKey && !GetSelection().empty())
+        if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && browser->GetResultMode() == 2)
+        {
+            const std::string tag = browser->GetTagsController().GetCurrentTag();
+            const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
+            if (std::any_of(tags.begin(), tags.end(), [&](const TagRecord& record) { return record.mName == tag; }))
+            {
+                RunUserAction("PresetBrowserResultList untag key", this, [&] {
+                    std::string error;
+                    if (!browser->GetTagsController().TogglePresetsInTag(SelectedPaths(), tag, error) && !error.empty())
+                        throw std::runtime_error(error);
+                    browser->RefreshResults();
+                    if (mPresetManager != nullptr)
+                        mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+                });
+                return true;
+            }
+        }
     // Ctrl+1..9 (main keys or number pad) toggles the tag of that number on the selection.
     const int code = key.getKeyCode();
     const int digit = code >= '1' && code <= '9'                                       ? code - '0'
@@ -304,8 +339,78 @@ void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* containe
 juce::Rectangle<int> PresetBrowserResultList::HeartArea(int row) const
 {
     const int height = GetRowHeight();
-    const int x = static_cast<int>(static_cast<float>(getWidth()) * kColumnsShare);
-    return {x, row * height, getWidth() - x, height};
+    const Widgets::SResultListColumn& name = GetColumns().front();
+    const int centre = name.x + (name.textX - name.x) / 2;
+    return {centre - height / 2, row * height, height, height};
+}
+
+bool PresetBrowserResultList::IsOnHeart(int x) const
+{
+    // A name column without room before its text has no heart to click: the click is the row's.
+    const Widgets::SResultListColumn& name = GetColumns().front();
+    if (name.textX <= name.x)
+        return false;
+    // The row's own start is not the heart's: the arrow keys click a row there.
+    const int quarter = GetRowHeight() / 4;
+    const int centre = HeartArea(0).getCentreX();
+    return x > name.x && x > centre - quarter && x < centre + quarter;
+}
+
+bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool liked)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return false;
+    bool written = true;
+    std::vector<std::int64_t> keys;
+    for (const int row : rows)
+        if (row >= 0 && row < GetNbRows())
+            keys.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mKey);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const std::int64_t key : keys)
+        written = browser->SetFavorite(std::to_string(key), liked, true, -1, true) && written;
+    // The liked view and the liked-first order query again: the rows, not only the hearts, change,
+    // and the page's count with them.
+    if (browser->GetResultMode() == 1 || browser->GetModel().mSettings.mFavoritesFirst)
+    {
+        RefreshRows();
+        if (mPresetManager != nullptr)
+            mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    }
+    else
+        repaint();
+    UpdateAccessibilityTitle();
+    return written;
+}
+
+void PresetBrowserResultList::UpdateAccessibilityTitle()
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    juce::String title;
+    if (GetSelection().empty())
+    {
+        std::string label;
+        if (browser->GetResultMode() == 2)
+            for (const TagRecord& tag : const_cast<PresetBrowserController*>(browser)->GetModel().GetTags(true))
+                if (tag.mName == const_cast<PresetBrowserController*>(browser)->GetTagsController().GetCurrentTag())
+                    label = tag.mDisplayName;
+        title = juce::String(label.empty() ? std::string() : label + " presets, ") + juce::String(GetNbRows()) +
+                " presets found";
+    }
+    else
+    {
+        const int row = GetSelection().back();
+        if (row < 0 || row >= GetNbRows())
+            return;
+        title = juce::String::fromUTF8(GetText(row, kNameColumn).c_str());
+        if (browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
+            title << ", liked";
+    }
+    if (title != getTitle())
+        setTitle(title);
 }
 
 void PresetBrowserResultList::ToggleLiked(int row)
@@ -362,7 +467,8 @@ void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int 
             g.setColour(juce::Colour(kFeaturedColour));
             g.fillPath(star);
         }
-        if (!entry.mId.mIsFavorite)
+        const bool hovered = row == GetHoveredRow();
+        if (!entry.mId.mIsFavorite && !hovered)
             continue;
         const juce::Rectangle<float> box = HeartArea(row).toFloat().withSizeKeepingCentre(size, size);
         juce::Path heart;
@@ -372,7 +478,8 @@ void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int 
         heart.cubicTo(box.getRight() - size * 0.1f, box.getY() - size * 0.1f, box.getRight() + size * 0.1f,
                       box.getY() + size * 0.55f, box.getCentreX(), box.getBottom());
         heart.closeSubPath();
-        g.setColour(juce::Colour(kHeartColour));
+        // A heart to click under the pointer, faint, where the row is not liked.
+        g.setColour(entry.mId.mIsFavorite ? juce::Colour(kHeartColour) : mHoverHeartColour);
         g.fillPath(heart);
     }
 }

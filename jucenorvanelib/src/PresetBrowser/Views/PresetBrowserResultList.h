@@ -27,8 +27,12 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // A click (or an arrow key, which the list turns into a click on the next row) makes the row the
 // current preset and asks for its load, which runs on the loader thread; a double click adds
 // nothing. The current preset's row is shown selected; Ctrl+click adds a row to the selection or
-// takes it out and Shift+click extends it, without loading. A liked preset shows a heart at the row's
-// right end; a click there (or Ctrl+L on the selected row) likes or unlikes it without loading it.
+// takes it out and Shift+click extends it, without loading. A liked preset shows a heart in front
+// of its name, between the row's start and the name (a row the pointer is over shows a faint one to
+// click); a click there likes or unlikes the row, or the whole selection when the row is in it,
+// without loading; Ctrl+L does the same for the selection. In a tag's view Delete takes the
+// selected presets out of that tag. A screen reader hears "120 presets found" (after the tag's
+// name in a tag's view) without a selection, and the selected preset's name (", liked") with one.
 // A featured preset shows a star near the end of its name ("featured-icon-middle-offset-x", 40).
 // A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
 // Preset (after a question naming exactly the selected presets; factory presets only in
@@ -90,8 +94,13 @@ public:
     void OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;
-    // The heart's zone of a row: the row's right end after the columns.
+    // The heart's box of a row: a square of the row's height centred between the row's start and
+    // its name's; a click strictly within a quarter of the height of its centre is on the heart.
     juce::Rectangle<int> HeartArea(int row) const;
+    bool IsOnHeart(int x) const;
+    // Every valid row of rows becomes liked or not (each file written); false when one could not be.
+    bool SetLikedOnRows(const std::vector<int>& rows, bool liked);
+    void UpdateAccessibilityTitle() override;
     // The featured mark's box of a row: a square of the row's height centred the featured offset
     // (scaled) before the end of the name column.
     juce::Rectangle<int> FeaturedArea(int row) const;
@@ -125,8 +134,9 @@ public:
     void AskToDeleteSelection();
     // Deletes the files; throws naming how many could not be deleted (the others are gone).
     void DeleteFiles(const std::vector<std::string>& paths);
-    static constexpr float kColumnsShare = 0.94f;
     static constexpr juce::uint32 kHeartColour = 0xFFE0454F;
+    // The heart a row that is not liked shows under the pointer: the hover text colour at this alpha.
+    static constexpr std::uint8_t kHoverHeartAlpha = 0x33;
     static constexpr juce::uint32 kFeaturedColour = 0xFFF2B632;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
@@ -144,6 +154,7 @@ private:
     IPresetManager* mPresetManager;
     int mFeaturedOffset = 40;
     ColumnsToDisplay mColumnsToDisplay;
+    juce::Colour mHoverHeartColour;
     bool mPlaylistEntries = true;
     bool mDragging = false;
     std::string mCountText;

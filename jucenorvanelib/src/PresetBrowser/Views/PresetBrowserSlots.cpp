@@ -112,7 +112,7 @@ void PresetBrowser::RegisterPageSlots()
         PresetBrowserController* found = FindBrowser(page.mPresetManager);
         if (found == nullptr)
             return;
-        found->GetVariationsFilter().SetSelectedItems({name}, true);
+        found->SelectVariation(name);
         page.ShowResults();
     };
     withText("SelectVariation", selectVariation);
@@ -201,6 +201,11 @@ void PresetBrowser::CloseFilterPanels()
     Emit("PresetBrowser ShowHideResultButton", mSignals.mShowHideResultButton, 0);
 }
 
+void PresetBrowser::ShowHideResultButton(bool shown)
+{
+    Emit("PresetBrowser ShowHideResultButton", mSignals.mShowHideResultButton, shown ? 1 : 0);
+}
+
 void PresetBrowser::ShowBanksPanel(bool show)
 {
     Emit("PresetBrowser ShowHideBanksPanel", mSignals.mShowHideBanksPanel, show ? 1 : 0);
@@ -253,6 +258,11 @@ void PresetBrowser::ReturnToSearchBar(bool edit)
         mSearchBar->BeginEditing();
     else
         mSearchBar->grabKeyboardFocus();
+}
+
+void PresetBrowser::ShowErrorMessage(const std::string& text)
+{
+    OpenMessagePopup("Error", text, false);
 }
 
 void PresetBrowser::SelectResultAt(int row)

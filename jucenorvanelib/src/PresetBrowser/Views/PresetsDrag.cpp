@@ -4,16 +4,26 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
 const juce::Identifier kPresets{"presets"};
-}
+const juce::Identifier kOrigin{"origin"};
+} // namespace
 
-juce::var MakePresetsDragDescription(const std::vector<std::string>& paths)
+juce::var MakePresetsDragDescription(const std::vector<std::string>& paths, const std::string& origin)
 {
     juce::Array<juce::var> list;
     for (const std::string& path : paths)
         list.add(juce::String(path));
     auto* object = new juce::DynamicObject();
     object->setProperty(kPresets, list);
+    if (!origin.empty())
+        object->setProperty(kOrigin, juce::String(origin));
     return juce::var(object);
+}
+
+std::string ReadPresetsDragOrigin(const juce::var& description)
+{
+    if (description.isString())
+        return description.toString().toStdString();
+    return description.getProperty(kOrigin, {}).toString().toStdString();
 }
 
 std::vector<std::string> ReadPresetsDragDescription(const juce::var& description)

@@ -5,6 +5,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::SearchFilters {
 
@@ -43,7 +44,9 @@ const std::array<CategoryEntry, kCategoryCount>& SuggestionCategories()
 
 const CategoryEntry& EntryOf(FiltersCategories category)
 {
-    return SuggestionCategories().at(static_cast<std::size_t>(category));
+    if (static_cast<std::size_t>(category) >= SuggestionCategories().size())
+        throw std::runtime_error("Filter callback not found");
+    return SuggestionCategories()[static_cast<std::size_t>(category)];
 }
 
 } // namespace

@@ -316,6 +316,15 @@ bool SimpleFilledComponent::RegisterSlotImpl(const std::string& name)
             RunUserAction("SimpleFilledComponent ClearSelectionAndRefilter", this,
                           [&] { ClearSelection({.mRefilter = true}); });
         });
+    // The argument of the two focus slots is not used: they serve any int signal (a tab's switch).
+    else if (name == "FocusFirstButton")
+        CreateSlot<void(int)>(name, [this](int) {
+            RunUserAction("SimpleFilledComponent FocusFirstButton", this, [&] { FocusEdgeItem(true); });
+        });
+    else if (name == "GrabKeyboardFocus")
+        CreateSlot<void(int)>(name, [this](int) {
+            RunUserAction("SimpleFilledComponent GrabKeyboardFocus", this, [&] { grabKeyboardFocus(); });
+        });
     else if (name == "SetTextColorActive")
         CreateSlot<void(const std::string&)>(name, [this](const std::string& text) {
             RunUserAction("SimpleFilledComponent SetTextColorActive", this, [&] { SetTextColorActive(text); });

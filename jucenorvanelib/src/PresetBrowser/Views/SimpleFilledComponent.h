@@ -141,6 +141,8 @@ public:
         bool mCommandAddsToSelection = true;
         // Items are not toggles: a click reports them, none stays on.
         bool mPreviewPanel = false;
+        // A filter list's single choice closes the browser's filter panels ("close-on-click").
+        bool mCloseOnClick = false;
         NotMatching mNotMatching = NotMatching::Obscure;
     };
     struct Look
@@ -278,6 +280,10 @@ public:
     void mouseExit(const juce::MouseEvent& e) override;
     // Null while the pointer is over no item or the look has no hover state.
     const Chip* GetHoveredChip() const;
+    // The item at index shows in its hover look without the pointer (a filter's focused item);
+    // none clears it.
+    void HighlightChip(std::optional<std::size_t> index);
+    std::optional<std::size_t> GetHighlightedChip() const { return mHighlightedChip; }
     // Whether a click (or Return) reaches the item: a disabled list's and obscured items take none.
     bool IsChipUsable(const Chip& chip) const;
     // The name as drawn: shortened past "nb-char-before-ellipsize", never inside a character.
@@ -354,6 +360,8 @@ protected:
     virtual bool ShowsOnlySelected() const { return false; }
     // The frame of the focused item while the list has the keyboard's focus; the paints end with it.
     void PaintKeyboardFocus(juce::Graphics& g) const;
+    // Scrolls the enclosing scroll area, when there is one, until the item shows.
+    void ShowChipInView(std::size_t index);
 
 private:
     struct FlowResult
@@ -395,8 +403,6 @@ private:
     void TurnPageTo(std::size_t index);
     bool RegisterLayoutSignal(const std::string& name);
     bool RegisterLayoutSlot(const std::string& name);
-    // Scrolls the enclosing scroll area, when there is one, until the item shows.
-    void ShowChipInView(std::size_t index);
     void ActivateFocusedChip();
     void DescribeFocusedChip();
     void EmitSelection(const Chip& chip);
@@ -450,6 +456,7 @@ private:
     ListSignals mSignals;
     // Where the pointer is over the list; none once it left.
     std::optional<juce::Point<int>> mPointer;
+    std::optional<std::size_t> mHighlightedChip;
     // Drawn from const paints: filled as pictures are first drawn.
     mutable FilledListPictures mStatePictures;
     std::map<std::string, std::string> mItemPicturePaths;

@@ -117,6 +117,7 @@ void SimpleFilledComponent::ReadLookColours(const rapidxml::xml_node<>& node, De
     c.mEllipsizeAfter = read.Size("nb-char-before-ellipsize", c.mEllipsizeAfter);
     read.Flag("multiple-selection-using-command", c.mCommandAddsToSelection);
     read.Flag("preview-panel", c.mPreviewPanel);
+    read.Flag("close-on-click", c.mCloseOnClick);
     static const std::map<std::string, NotMatching> modes = {
         {"show", NotMatching::Show}, {"obscure", NotMatching::Obscure}, {"hide", NotMatching::Hide}};
     // Any other text keeps the default.
@@ -288,8 +289,21 @@ const SimpleFilledComponent::Chip* SimpleFilledComponent::GetHoveredChip() const
 
 bool SimpleFilledComponent::IsChipHovered(const Chip& chip) const
 {
-    const Chip* hovered = GetHoveredChip();
-    return hovered != nullptr && hovered->mBounds == chip.mBounds && hovered->mName == chip.mName;
+    const auto same = [&chip](const Chip* other) {
+        return other != nullptr && other->mBounds == chip.mBounds && other->mName == chip.mName;
+    };
+    return same(GetHoveredChip()) ||
+           (mHighlightedChip && *mHighlightedChip < mChips.size() && same(&mChips[*mHighlightedChip]));
+}
+
+void SimpleFilledComponent::HighlightChip(std::optional<std::size_t> index)
+{
+    if (index && *index >= mChips.size())
+        index.reset();
+    if (index == mHighlightedChip)
+        return;
+    mHighlightedChip = index;
+    repaint();
 }
 
 void SimpleFilledComponent::mouseMove(const juce::MouseEvent& e)

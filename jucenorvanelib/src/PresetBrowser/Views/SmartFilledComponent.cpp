@@ -7,6 +7,7 @@
 #include <CException.h>
 #include <XMLUtils.h>
 
+#include <algorithm>
 #include <map>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -24,6 +25,8 @@ const std::map<std::string, FilterOf>& Filters()
         {"characteristics",
          [](PresetBrowserController& b) -> SmartFilledController& { return b.GetCharacteristicsFilter(); }},
         {"designers", [](PresetBrowserController& b) -> SmartFilledController& { return b.GetDesignersFilter(); }},
+        {"artists", [](PresetBrowserController& b) -> SmartFilledController& { return b.GetArtistsFilter(); }},
+        {"instruments", [](PresetBrowserController& b) -> SmartFilledController& { return b.GetVariationsFilter(); }},
         {"soundbanks", [](PresetBrowserController& b) -> SmartFilledController& { return b.GetSoundBanksFilter(); }},
     };
     return filters;
@@ -35,6 +38,13 @@ SmartFilledComponent::SmartFilledComponent(const std::string& name, IPresetManag
                                            const Look& look)
     : SimpleFilledComponent(name, look), mPresetManager(presetManager), mFilter(std::move(filter))
 {
+}
+
+SmartFilledComponent::~SmartFilledComponent()
+{
+    // The filters keep their views: a list that goes leaves them first.
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->ForgetFilterView(&mView);
 }
 
 const std::vector<std::string>& SmartFilledComponent::FilterNames()
@@ -61,10 +71,13 @@ std::unique_ptr<SmartFilledComponent> SmartFilledComponent::Create(const rapidxm
 std::string SmartFilledComponent::ReadFilter(const rapidxml::xml_node<>& node, const std::string& name,
                                              DeclarativeUI::SShared& shared)
 {
-    const std::string filter = XMLUtils::GetStringAttribute(shared, "filter", &node, shared.GetStyleOf(&node), "");
+    // The browser's own names say which filter their list shows.
+    const std::string filter = XMLUtils::GetStringAttribute(shared, "filter", &node, shared.GetStyleOf(&node),
+                                                            PresetBrowserController::FilterOfViewName(name));
     if (!IsKnownFilter(filter))
         throw CException("[SmartFilledComponent] " + name + ": unknown filter \"" + filter
-                             + "\" (banks, types, subtypes, characteristics, designers or soundbanks)",
+                             + "\" (banks, types, subtypes, characteristics, designers, artists, instruments or "
+                               "soundbanks)",
                          "SmartFilledComponent", __LINE__);
     return filter;
 }
@@ -91,7 +104,12 @@ void SmartFilledComponent::ClearSelection(ClearOptions options)
 bool SmartFilledComponent::ShowsOnlySelected() const
 {
     const SmartFilledController* filter = IsBound() ? FilterNamed(mFilter) : nullptr;
-    return filter != nullptr && !filter->IsEnabled();
+    return filter != nullptr && (!filter->IsEnabled() || mOnlySelected);
+}
+
+std::string SmartFilledComponent::ItemPicturePath(const std::string& name)
+{
+    return GetItemImagePath(name, PictureQuery{});
 }
 
 SmartFilledController* SmartFilledComponent::FilterNamed(const std::string& filter) const
@@ -110,7 +128,7 @@ std::vector<SmartFilledComponent::Chip> SmartFilledComponent::CollectChips() con
     {
         const std::set<std::string>& selected = filter->GetSelection();
         const std::set<std::string>& matching = filter->GetMatching();
-        for (const std::string& item : filter->GetItems())
+        for (const std::string& item : mViewItems ? *mViewItems : filter->GetItems())
             chips.push_back({item, {}, selected.count(item) != 0, matching.empty() || matching.count(item) != 0,
                              mFilter, false});
     }
@@ -129,9 +147,118 @@ void SmartFilledComponent::ToggleChip(const Chip& chip, bool addToSelection)
     if (filter == nullptr)
         return;
     if (chip.mRemovable)
-        RemoveFromFilter(chip);
-    else
-        filter->ToggleItem(chip.mName, addToSelection, true, true);
+        return RemoveFromFilter(chip);
+    // A preview list tells of its items and keeps none chosen.
+    if (GetLook().mColours.mPreviewPanel)
+        return RequestItemDescription(chip);
+    filter->OnItemClicked(GetLook().mColours.mCloseOnClick, addToSelection);
+    filter->ToggleItem(chip.mName, addToSelection, true, true);
+}
+
+void SmartFilledComponent::RequestItemDescription(const Chip& chip)
+{
+    SmartFilledController* filter = FilterNamed(chip.mFilter.empty() ? mFilter : chip.mFilter);
+    const auto& chips = GetChips();
+    const auto found =
+        std::find_if(chips.begin(), chips.end(), [&](const Chip& shown) { return shown.mName == chip.mName; });
+    if (filter == nullptr || found == chips.end())
+        return;
+    const int t = static_cast<int>(found - chips.begin());
+    const int n = GetLook().mColumns;
+    const int first = GetFirstVisible();
+    SmartFilledController::ItemDescriptionRequest request;
+    if (n > 0 && first >= 0 && GetRowCount() > 0 && GetLook().mLayout.mMaxRows > 0 && first <= t)
+    {
+        request.mFirstInRow = t == first;
+        request.mLastInRow = t + 1 == first + n;
+    }
+    else if (n > 0)
+    {
+        request.mFirstInRow = t % n == 0;
+        request.mLastInRow = (t + 1) % n == 0;
+    }
+    request.mSize = GetLook().mLayout.mElementResize ? 100.0f : 10.0f * GetScale();
+    const juce::Component* top = getTopLevelComponent();
+    const juce::Point<int> centre = found->mBounds.getPosition() + juce::Point<int>(found->mBounds.getWidth() / 2,
+                                                                                     found->mBounds.getHeight() / 2);
+    const juce::Point<int> anchor = top != nullptr ? top->getLocalPoint(this, centre) : centre;
+    request.mAnchorX = anchor.x;
+    request.mAnchorY = anchor.y;
+    request.mName = chip.mName;
+    filter->ShowItemDescription(request);
+}
+
+std::optional<std::size_t> SmartFilledComponent::ChipOfItem(int index) const
+{
+    const SmartFilledController* filter = FilterNamed(mFilter);
+    if (filter == nullptr)
+        return std::nullopt;
+    const std::string name = filter->GetItemAt(index);
+    const auto& chips = GetChips();
+    const auto found = std::find_if(chips.begin(), chips.end(),
+                                    [&](const Chip& chip) { return !name.empty() && chip.mName == name; });
+    return found == chips.end() ? std::nullopt : std::optional(static_cast<std::size_t>(found - chips.begin()));
+}
+
+// ---- the list as its filter's view
+
+std::string SmartFilledComponent::View::GetViewName() const
+{
+    return mOwner.getName().toStdString();
+}
+
+void SmartFilledComponent::View::FillItems(const std::vector<std::string>& items)
+{
+    mOwner.mViewItems = items;
+    mOwner.Refresh();
+}
+
+void SmartFilledComponent::View::HighlightItem(int index, float /*offset*/)
+{
+    mOwner.HighlightChip(mOwner.ChipOfItem(index));
+}
+
+void SmartFilledComponent::View::ShowItemInView(int index)
+{
+    if (const auto chip = mOwner.ChipOfItem(index))
+        mOwner.ShowChipInView(*chip);
+}
+
+bool SmartFilledComponent::View::IsLayoutEnabled() const
+{
+    // A disabled list, or one inside a disabled panel, keeps the layout it has.
+    return mOwner.isEnabled();
+}
+
+void SmartFilledComponent::View::SetShown(bool shown)
+{
+    mOwner.setVisible(shown);
+}
+
+void SmartFilledComponent::View::SetShowOnlySelected(bool onlySelected)
+{
+    mOwner.mOnlySelected = onlySelected;
+}
+
+void SmartFilledComponent::View::RefreshLayout()
+{
+    mOwner.Refresh();
+}
+
+void SmartFilledComponent::View::DetachFromParent()
+{
+    if (juce::Component* parent = mOwner.getParentComponent())
+        parent->removeChildComponent(&mOwner);
+}
+
+bool SmartFilledComponent::View::IsItemDisabled(const std::string& /*name*/) const
+{
+    return !mOwner.isEnabled();
+}
+
+std::string SmartFilledComponent::View::GetItemImagePath(const std::string& name) const
+{
+    return mOwner.ItemPicturePath(name);
 }
 
 void SmartFilledComponent::RemoveFromFilter(const Chip& chip)

@@ -46,6 +46,7 @@ public:
 protected:
     int ChipWidth(const Chip& chip) const override;
     void PaintChip(juce::Graphics& g, const Chip& chip) override;
+    std::string ItemPicturePath(const std::string& name) override { return PicturePathOf(name); }
 
 private:
     bool IsBankFilter() const { return GetFilter() == "banks" || GetFilter() == "soundbanks"; }

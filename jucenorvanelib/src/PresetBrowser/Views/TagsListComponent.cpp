@@ -30,6 +30,38 @@ juce::Colour ReadColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node
 TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* presetManager, const Look& look)
     : SmartComponent(name), mPresetManager(presetManager), mLook(look)
 {
+    mSelectTag = CreateSignal<void(const std::string&)>("SelectTag");
+    mSetEditButtonText = CreateSignal<void(const std::string&)>("SetEditButtonText");
+    mOpenTagsView = CreateSignal<void()>("OpenTagsView");
+    mOpenFavoritesView = CreateSignal<void()>("OpenFavoritesView");
+    mOpenAllSoundsView = CreateSignal<void()>("OpenAllSoundsView");
+    mHideEditButton = CreateSignal<void()>("HideEditButton");
+}
+
+bool TagsListComponent::RegisterSlotImpl(const std::string& name)
+{
+    using Action = void (*)(TagsListComponent&);
+    static const std::pair<const char*, Action> slots[] = {
+        {"ExitTagsMode",
+         [](TagsListComponent& list) {
+             if (PresetBrowserController* browser = FindBrowser(list.mPresetManager))
+                 browser->GetTagsController().SetCurrentTag({});
+             list.repaint();
+         }},
+        {"ToggleEditMode", [](TagsListComponent& list) { list.SetEditMode(!list.mEditMode); }},
+        {"ShouldHideEditButton",
+         [](TagsListComponent& list) {
+             if (!list.mEditMode)
+                 DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent HideEditButton", list.mHideEditButton);
+         }},
+    };
+    for (const auto& [slot, action] : slots)
+        if (name == slot)
+        {
+            CreateSlot<void()>(name, [this, action, slot] { RunUserAction(slot, this, [&] { action(*this); }); });
+            return true;
+        }
+    return SmartComponent::RegisterSlotImpl(name);
 }
 
 std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -111,21 +143,34 @@ void TagsListComponent::ClickRow(int row)
     if (browser == nullptr || row < 0 || row >= GetNbRows())
         return;
     if (row == GetActiveRow())
+    {
         browser->SetResultMode(0, true);
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenAllSoundsView", mOpenAllSoundsView);
+    }
     else if (const TagRecord* tag = GetTagOfRow(row))
     {
+        const std::string shown = tag->mDisplayName;
         browser->GetTagsController().SetCurrentTag(tag->mName);
         browser->SetResultMode(kTagMode, true);
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, shown);
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenTagsView", mOpenTagsView);
     }
     else
+    {
         browser->SetResultMode(kLikedMode, true);
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenFavoritesView", mOpenFavoritesView);
+    }
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     repaint();
 }
 
 void TagsListComponent::SetEditMode(bool editing)
 {
+    const bool changed = editing != mEditMode;
     mEditMode = editing;
+    if (changed)
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SetEditButtonText", mSetEditButtonText,
+                                             std::string(editing ? "Done" : "Edit"));
     Refresh();
 }
 
@@ -176,6 +221,7 @@ void TagsListComponent::Rename(const std::string& tagName, const std::string& di
     Refresh();
     if (!renamed)
         throw std::runtime_error(error);
+    DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, displayName);
 }
 
 void TagsListComponent::DropPresets(int row, const std::vector<std::string>& paths)

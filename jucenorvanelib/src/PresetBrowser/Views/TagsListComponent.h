@@ -26,6 +26,11 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // click on the active row shows all presets again. A context click opens Rename..., Show/Hide and
 // Edit Tags; presets dropped on a tag get it. Every edit goes through the tags controller, which
 // writes the tag's file and mirrors it; a failure shows in the "Error" popup.
+// Signals: "SelectTag" (the tag's display name, on a click on it and after its rename),
+// "OpenTagsView", "OpenFavoritesView" and "OpenAllSoundsView" (the view a click leads to),
+// "SetEditButtonText" ("Done" in edit mode, "Edit" out of it) and "HideEditButton". Slots:
+// "ExitTagsMode" (no current tag), "ToggleEditMode" and "ShouldHideEditButton" (hides the edit
+// button outside edit mode).
 //
 // Thread: the message thread only.
 class TagsListComponent : public DeclarativeUI::SmartComponent,
@@ -76,6 +81,9 @@ public:
     void itemDropped(const SourceDetails& details) override;
     void PaintBackground(juce::Graphics& g) override;
 
+protected:
+    bool RegisterSlotImpl(const std::string& name) override;
+
 private:
     IPresetManager* mPresetManager;
     Look mLook;
@@ -83,6 +91,12 @@ private:
     std::vector<bool> mShown;
     bool mEditMode = false;
     int mHovered = -1;
+    boost::signals2::signal<void(const std::string&)>* mSelectTag = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mSetEditButtonText = nullptr;
+    boost::signals2::signal<void()>* mOpenTagsView = nullptr;
+    boost::signals2::signal<void()>* mOpenFavoritesView = nullptr;
+    boost::signals2::signal<void()>* mOpenAllSoundsView = nullptr;
+    boost::signals2::signal<void()>* mHideEditButton = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

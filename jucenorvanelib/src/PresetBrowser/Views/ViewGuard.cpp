@@ -57,6 +57,15 @@ void Ask(Dialogs::MessagePopup& popup, const Question& question)
     popup.Show();
 }
 
+DeclarativeUI::SmartComponent* FindInDescription(const juce::Component& from, const std::string& name)
+{
+    for (const juce::Component* c = from.getParentComponent(); c != nullptr; c = c->getParentComponent())
+        if (const auto* container = dynamic_cast<const DeclarativeUI::SmartComponent*>(c))
+            if (DeclarativeUI::SmartComponent* found = container->FindChild(name, true, 1))
+                return found;
+    return nullptr;
+}
+
 PresetBrowserController* FindBrowser(IPresetManager* manager)
 {
     if (manager == nullptr)

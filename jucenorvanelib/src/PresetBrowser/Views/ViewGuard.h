@@ -4,8 +4,15 @@
 #include <functional>
 #include <string>
 
+namespace juce {
+class Component;
+}
+
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
+namespace DeclarativeUI {
+class SmartComponent;
+}
 namespace Dialogs {
 class MessagePopup;
 class PopupsHelper;
@@ -44,6 +51,11 @@ inline constexpr const char* kBrowserPictureFolder = "__SHARED__/images/quillset
 // A picture name with the image manager's shared folder and size folder put in (the shared folder
 // chosen now, so that it follows the product's installation).
 std::string ResolveSharedPicture(const std::string& name);
+
+// The component of that name in the description the component is part of: found from the nearest
+// container that holds it (in a host, the outermost component is the host's view, which names none
+// of the description's components). Null when none does.
+DeclarativeUI::SmartComponent* FindInDescription(const juce::Component& from, const std::string& name);
 
 // The preset browser behind the editor's preset manager; null when there is none (no manager, or
 // the database could not be opened), and the views then show nothing instead of failing to build.

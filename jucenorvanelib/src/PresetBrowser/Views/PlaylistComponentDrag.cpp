@@ -1,0 +1,255 @@
+// The playlist editor's drag and drop: rows moved within the playlist, presets dropped into it
+// from the browser, presets dragged out of it.
+
+#include "PresetBrowser/Views/PlaylistComponent.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+#include "UserPresets/PlaylistController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+// A press moves this far before it drags rows.
+constexpr int kDragStartDistance = 6;
+} // namespace
+
+int PlaylistComponent::GetRowIndexAt(juce::Point<int> position, bool forInsert) const
+{
+    const int count = static_cast<int>(mRows.size());
+    if (count == 0)
+        return -2;
+    const int y = position.getY();
+    if (y >= 0 && y < count * mRowHeight)
+    {
+        const int row = y / mRowHeight;
+        const int top = row * mRowHeight;
+        const bool songs = !mSelection.empty() && SelectionIsSongs();
+        return row - (forInsert && songs && y < mRowHeight / 2 ? 1 : 0) - (row > 0 && y < top + mRowHeight / 2 ? 1 : 0);
+    }
+    return y >= getHeight() || y >= count * mRowHeight ? count - 1 : -2;
+}
+
+int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
+{
+    const int row = GetRowIndexAt(position, true);
+    if (row < -1)
+        return -2;
+    const int last = static_cast<int>(mRows.size()) - 1;
+    const bool songs = !mSelection.empty() && SelectionIsSongs();
+    if (!songs || !mDragging || row == last)
+        return row;
+    // Songs snap to the song boundary nearest the pointer.
+    int start = SongRowOf(std::max(row, 0));
+    if (start < 0)
+        start = SongRowOf(0);
+    if (start < 0)
+        return row;
+    int next = start;
+    for (int r = start + 1; r <= last; ++r)
+        if (mRows[static_cast<std::size_t>(r)].mIndex < 0)
+        {
+            next = r;
+            break;
+        }
+    const int y = position.getY();
+    return y - start * mRowHeight < next * mRowHeight - y ? start - 1 : next - 1;
+}
+
+int PlaylistComponent::SongRowOf(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(mRows.size()))
+        return -1;
+    for (int r = row; r >= 0; --r)
+        if (mRows[static_cast<std::size_t>(r)].mIndex < 0)
+            return r;
+    return -1;
+}
+
+std::vector<std::string> PlaylistComponent::GetDraggedPresetPaths() const
+{
+    std::vector<std::string> paths;
+    if (SelectionIsSongs())
+        return paths;
+    for (const int row : mSelection)
+        if (const Row* entry = RowAt(row); entry != nullptr && entry->mIndex >= 0)
+            paths.push_back(entry->mPath);
+    return paths;
+}
+
+void PlaylistComponent::MoveItems(int row)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || row < -1 || mSelection.empty())
+        return;
+    std::string error;
+    PlaylistController playlists(*browser);
+    const bool songs = SelectionIsSongs();
+    std::vector<std::string> moved;
+    for (const int selected : mSelection)
+        if (const Row* entry = RowAt(selected))
+            moved.push_back(songs ? entry->mSong : entry->mUuid);
+    bool done = false;
+    if (songs)
+    {
+        // Songs move behind the song that ends just above the drop.
+        int song = -1;
+        for (int r = 0; r <= SongRowOf(row); ++r)
+            song += mRows[static_cast<std::size_t>(r)].mIndex < 0 ? 1 : 0;
+        done = playlists.MoveSongs(mPlaylist, moved, row < 0 ? -1 : song, error);
+    }
+    else
+        done = playlists.MovePresets(mPlaylist, moved, row, error);
+    if (!done)
+        throw std::runtime_error(error);
+    Refresh();
+    // What moved stays selected where it landed.
+    mSelection.clear();
+    for (std::size_t r = 0; r < mRows.size(); ++r)
+    {
+        const Row& entry = mRows[r];
+        const bool wasMoved = songs ? entry.mIndex < 0 && std::find(moved.begin(), moved.end(), entry.mSong) != moved.end()
+                                    : std::find(moved.begin(), moved.end(), entry.mUuid) != moved.end();
+        if (wasMoved)
+            mSelection.insert(static_cast<int>(r));
+    }
+    mSelected = mSelection.empty() ? -1 : *mSelection.begin();
+    repaint();
+}
+
+void PlaylistComponent::DropPresetsAt(const std::vector<std::string>& paths, int row)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || mPlaylist.empty() || paths.empty() || row < -1)
+        return;
+    const int song = SongRowOf(std::max(row, 0));
+    if (song < 0)
+    {
+        // A playlist without songs: its first song is made for them.
+        DropPresets(paths);
+        return;
+    }
+    const Row& at = mRows[static_cast<std::size_t>(row < 0 ? song : row)];
+    const std::size_t position = row < 0 || at.mIndex < 0 ? 0 : static_cast<std::size_t>(at.mIndex) + 1;
+    std::string error;
+    if (!PlaylistController(*browser).InsertPresets(mPlaylist, at.mSong, position, paths, error))
+        throw std::runtime_error(error.empty() ? "The presets could not be added to the playlist." : error);
+    Refresh();
+}
+
+void PlaylistComponent::ShowDropLine(int row)
+{
+    if (row < -1 || row >= static_cast<int>(mRows.size()))
+        mDropLine = -1;
+    else
+    {
+        const int y = row < 0 ? 0 : (row + 1) * mRowHeight;
+        mDropLine = y <= 0 ? 0 : std::min(y - 1, std::max(getHeight() - 3, 0));
+    }
+    repaint();
+}
+
+void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
+{
+    const Row* pressed = RowAt(row);
+    if (pressed == nullptr)
+        return;
+    if (mSelection.count(row) == 0)
+    {
+        if (e.mods.isCommandDown())
+            ToggleRow(row);
+        else
+        {
+            mSelection = {row};
+            mSelected = row;
+        }
+    }
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr || container->isDragAndDropActive())
+        return;
+    mDragging = true;
+    repaint();
+    // The selected rows one below the other, faded, under the pointer where the row was taken.
+    const int rows = static_cast<int>(mSelection.size());
+    juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(rows * mRowHeight, 1), true);
+    int above = 0;
+    {
+        juce::Graphics g(image);
+        int y = 0;
+        for (const int selected : mSelection)
+        {
+            above += selected < row ? mRowHeight : 0;
+            g.drawImageAt(createComponentSnapshot({0, selected * mRowHeight, getWidth(), mRowHeight}), 0, y);
+            y += mRowHeight;
+        }
+    }
+    image.multiplyAllAlphas(0.7f);
+    const juce::Point<int> offset(-e.getMouseDownX(), -(above + e.getMouseDownY() - row * mRowHeight));
+    container->startDragging(MakePresetsDragDescription(GetDraggedPresetPaths(), kPresetsFromPlaylists), this,
+                             juce::ScaledImage(image), false, &offset);
+}
+
+void PlaylistComponent::mouseDrag(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseDrag(e);
+    if (mDragging || mPressedRow < 0 || e.mods.isPopupMenu() || e.getDistanceFromDragStart() <= kDragStartDistance)
+        return;
+    RunUserAction("PlaylistComponent drag", this, [&] { StartRowDrag(e, mPressedRow); });
+}
+
+bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& details)
+{
+    if (mPlaylist.empty())
+        return false;
+    if (details.sourceComponent.get() == this)
+        return true;
+    // Another playlist view's presets are copies of its own: refused.
+    return ReadPresetsDragOrigin(details.description) != kPresetsFromPlaylists &&
+           !ReadPresetsDragDescription(details.description).empty();
+}
+
+void PlaylistComponent::itemDragMove(const SourceDetails& details)
+{
+    if (details.sourceComponent.get() == this)
+    {
+        ShowDropLine(GetDropIndex(details.localPosition));
+        return;
+    }
+    const int row = GetRowIndexAt(details.localPosition, true);
+    mDropHighlight = row >= 0 ? SongRowOf(row) : -1;
+    ShowDropLine(row < 0 ? -2 : row);
+}
+
+void PlaylistComponent::itemDragExit(const SourceDetails&)
+{
+    mDropHighlight = -1;
+    mDropLine = -1;
+    repaint();
+}
+
+void PlaylistComponent::itemDropped(const SourceDetails& details)
+{
+    mDropping = true;
+    Emit(mItemDropped);
+    const int drop = GetDropIndex(details.localPosition);
+    if (details.sourceComponent.get() == this)
+        RunUserAction("PlaylistComponent move", this, [&] {
+            if (drop >= -1)
+                MoveItems(drop);
+        });
+    else
+    {
+        const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
+        RunUserAction("PlaylistComponent drop", this, [&] { DropPresetsAt(paths, drop); });
+    }
+    itemDragExit(details);
+    mDragging = false;
+    mDropping = false;
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

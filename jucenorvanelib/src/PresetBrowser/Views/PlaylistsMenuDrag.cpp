@@ -1,0 +1,188 @@
+// The playlists menu's drags: its rows reordered, presets dropped on a playlist, a resting drag
+// opening the playlist under it; and the slots that act on the open playlist.
+
+#include "PresetBrowser/Views/PlaylistsMenu.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/ViewGuard.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+// A press moves at least this far before it drags a row.
+constexpr int kRowDragDistance = 7;
+} // namespace
+
+int PlaylistsMenu::DropIndexAt(int y) const
+{
+    const int count = static_cast<int>(mNames.size());
+    if (count == 0)
+        return -2;
+    if (y >= 0 && y < count * mRowHeight)
+    {
+        const int row = y / mRowHeight;
+        return y < row * mRowHeight + mRowHeight / 2 ? row - 1 : row;
+    }
+    return y >= getHeight() || y >= count * mRowHeight ? count - 1 : -2;
+}
+
+void PlaylistsMenu::MovePlaylistRow(int row, int position)
+{
+    if (mController == nullptr || row < 0 || row >= static_cast<int>(mNames.size()))
+        return;
+    const std::vector<PlaylistController::PlaylistListEntry> playlists = mController->GetPlaylists();
+    if (row >= static_cast<int>(playlists.size()) || position < -1)
+        return;
+    if (!mController->MovePlaylist(playlists[static_cast<std::size_t>(row)].mIdx, position))
+        throw std::runtime_error("The playlists could not be reordered.");
+    Refresh();
+}
+
+void PlaylistsMenu::ShowDropLine(int position)
+{
+    if (position < -1 || position >= static_cast<int>(mNames.size()))
+        mDropLine = -1;
+    else
+    {
+        const int y = position < 0 ? 0 : (position + 1) * mRowHeight;
+        mDropLine = y <= 0 ? 0 : std::min(y - 1, std::max(getHeight() - 3, 0));
+    }
+    repaint();
+}
+
+void PlaylistsMenu::mouseDown(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseDown(e);
+    const int row = GetRowAt(e.getPosition().getY());
+    mPressedRow = row >= 0 && row < static_cast<int>(mNames.size()) ? row : -1;
+}
+
+void PlaylistsMenu::mouseDrag(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseDrag(e);
+    if (mDraggingRow || mPressedRow < 0 || e.mods.isPopupMenu() || e.getDistanceFromDragStart() < kRowDragDistance)
+        return;
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr || container->isDragAndDropActive())
+        return;
+    mDraggingRow = true;
+    const juce::Rectangle<int> rowArea(0, mPressedRow * mRowHeight, getWidth(), mRowHeight);
+    juce::Image image = createComponentSnapshot(rowArea).convertedToFormat(juce::Image::ARGB);
+    image.multiplyAllAlphas(0.7f);
+    const juce::Point<int> offset(-e.getMouseDownX(), -(e.getMouseDownY() - rowArea.getY()));
+    container->startDragging(juce::var(kPlaylistsInMenu), this, juce::ScaledImage(image), false, &offset);
+}
+
+void PlaylistsMenu::itemDragEnter(const SourceDetails&)
+{
+    mDropRow = -1;
+    repaint();
+}
+
+void PlaylistsMenu::itemDragMove(const SourceDetails& details)
+{
+    const int y = details.localPosition.getY();
+    if (details.sourceComponent.get() == this)
+    {
+        ShowDropLine(DropIndexAt(y));
+        return;
+    }
+    const int row = GetRowAt(y);
+    if (row < 0 || row >= static_cast<int>(mNames.size()))
+    {
+        stopTimer();
+        mDropRow = -1;
+        repaint();
+        return;
+    }
+    // Resting on the playlist the timer already opened changes nothing; another one starts the
+    // delay again.
+    if (row == mHoverOpenedRow || row == mDropRow)
+        return;
+    mDropRow = row;
+    repaint();
+    startTimer(kHoverOpenMs);
+}
+
+void PlaylistsMenu::timerCallback()
+{
+    RunUserAction("PlaylistsMenu hover", this, [&] { OpenHoveredPlaylist(); });
+}
+
+void PlaylistsMenu::OpenHoveredPlaylist()
+{
+    stopTimer();
+    if (mDropRow < 0 || mDropRow >= static_cast<int>(mNames.size()))
+        return;
+    mHoverOpenedRow = mDropRow;
+    SelectPlaylist(mNames[static_cast<std::size_t>(mDropRow)]);
+}
+
+void PlaylistsMenu::EndDrag()
+{
+    stopTimer();
+    mDropRow = -1;
+    mHoverOpenedRow = -1;
+    mDraggingRow = false;
+    ShowDropLine(-2);
+}
+
+void PlaylistsMenu::itemDragExit(const SourceDetails&)
+{
+    EndDrag();
+}
+
+void PlaylistsMenu::itemDropped(const SourceDetails& details)
+{
+    const int y = details.localPosition.getY();
+    if (details.sourceComponent.get() == this)
+    {
+        const int pressed = mPressedRow;
+        EndDrag();
+        RunUserAction("PlaylistsMenu reorder", this, [&] { MovePlaylistRow(pressed, DropIndexAt(y)); });
+        return;
+    }
+    const int row = GetRowAt(y);
+    EndDrag();
+    const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
+    RunUserAction("PlaylistsMenu drop", this, [&] { DropPresets(row, paths); });
+}
+
+bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
+{
+    using Action = void (*)(PlaylistsMenu&);
+    static const std::pair<const char*, Action> slots[] = {
+        {"ExitPlaylists", [](PlaylistsMenu& menu) { menu.SelectPlaylist({}); }},
+        {"RenameCurrentPlaylist",
+         [](PlaylistsMenu& menu) {
+             if (!menu.mSelected.empty())
+                 menu.OnMenuChoice(kRenameId, menu.mSelected);
+         }},
+        {"DeleteCurrentPlaylist",
+         [](PlaylistsMenu& menu) {
+             if (!menu.mSelected.empty())
+                 menu.OnMenuChoice(kDeleteId, menu.mSelected);
+         }},
+        {"ExportCurrentPlaylist",
+         [](PlaylistsMenu& menu) {
+             if (!menu.mSelected.empty())
+                 menu.OnMenuChoice(kExportId, menu.mSelected);
+         }},
+        {"DragEnded", [](PlaylistsMenu& menu) { menu.EndDrag(); }},
+    };
+    for (const auto& [slot, action] : slots)
+        if (name == slot)
+        {
+            CreateSlot<void()>(name, [this, action, slot] {
+                RunUserAction(slot, this, [&] { action(*this); });
+            });
+            return true;
+        }
+    return SmartComponent::RegisterSlotImpl(name);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,116 @@
+// The playlists' reordering by drag and drop: playlists among the instrument's, songs within a
+// playlist, presets within and across its songs. All three place what moved right behind the item
+// the drag ended after (MoveAfter).
+
+#include "UserPresets/PlaylistController.h"
+
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "UserPresets/MoveAfter.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <algorithm>
+
+namespace Norvane::JuceNorvaneLib {
+
+namespace {
+
+std::string OwnInstrumentKey()
+{
+    return std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(kPlaylistInstrument)));
+}
+
+bool NamesHold(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+std::vector<PlaylistController::PlaylistListEntry> PlaylistController::GetPlaylists()
+{
+    std::vector<PlaylistListEntry> playlists;
+    mBrowser.GetModel().GetDatabase().query(
+        "SELECT name, idx FROM Playlists_V2 WHERE instrument_key = " + OwnInstrumentKey() + " ORDER BY idx, name",
+        [&playlists](const StatementRow& row) {
+            playlists.push_back({std::string(row.Text(0)), static_cast<int>(row.Int64(1))});
+        });
+    return playlists;
+}
+
+bool PlaylistController::MovePlaylist(int idx, int position)
+{
+    std::vector<PlaylistListEntry> playlists = GetPlaylists();
+    if (!MoveAfter(playlists, [idx](const PlaylistListEntry& entry) { return entry.mIdx == idx; }, position))
+    {
+        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Trying to move playlist to invalid index ", position);
+        return false;
+    }
+    // Every playlist takes its place in its file and its row, moved or not.
+    bool written = true;
+    for (std::size_t i = 0; i < playlists.size(); ++i)
+    {
+        try
+        {
+            PlaylistFile file(playlists[i].mName, kPlaylistInstrument, mBrowser, mBrowser.GetModel(), true, false);
+            file.mData.idx = static_cast<std::int32_t>(i);
+            mBrowser.GetModel().GetDatabase().execute("UPDATE Playlists_V2 SET idx = " + std::to_string(i) +
+                                                      " WHERE key_id = " + SqlKey(file.GetPlaylistKey()));
+            written = file.Save(false) && written;
+            playlists[i].mIdx = static_cast<int>(i);
+        }
+        catch (const std::exception& e)
+        {
+            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", playlists[i].mName, ": ", e.what());
+            written = false;
+        }
+    }
+    return written;
+}
+
+bool PlaylistController::MovePresets(const std::string& playlist, const std::vector<std::string>& uuids, int position,
+                                     std::string& error)
+{
+    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Info, "Order Presets in playlist ", playlist, " moving to index ", position);
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        std::vector<PlaylistFile::Row> rows = file.GetRows();
+        const auto moved = [&](const PlaylistFile::Row& row) { return !row.mIsSong && NamesHold(uuids, row.mUuid); };
+        if (!MoveAfter(rows, moved, position))
+        {
+            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Trying to move presets to invalid index ", position);
+            error = "The presets cannot be moved there.";
+            return false;
+        }
+        return file.SetFromRows(rows, error);
+    });
+}
+
+bool PlaylistController::MoveSongs(const std::string& playlist, const std::vector<std::string>& songs, int position,
+                                   std::string& error)
+{
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        std::vector<std::string> order;
+        for (const JsonData::Song& song : file.mData.songs)
+            order.push_back(song.name);
+        if (!MoveAfter(order, [&](const std::string& song) { return NamesHold(songs, song); }, position))
+        {
+            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Trying to move songs to invalid index ", position);
+            error = "The songs cannot be moved there.";
+            return false;
+        }
+        // Each song keeps its entries, in their order.
+        const std::vector<PlaylistFile::Row> before = file.GetRows();
+        std::vector<PlaylistFile::Row> rows;
+        for (const std::string& song : order)
+            for (const PlaylistFile::Row& row : before)
+                if (row.mSong == song)
+                    rows.push_back(row);
+        return file.SetFromRows(rows, error);
+    });
+}
+
+} // namespace Norvane::JuceNorvaneLib

@@ -1,0 +1,186 @@
+// The playlists reordered as the editor and the menu reorder them by drag and drop: the files, the
+// copies and the rows follow, and a new start reads the same order back.
+#include "TagAndPlaylistFixture.h"
+#include "UserPresets/MoveAfter.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+
+using namespace TagAndPlaylistTests;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(MoveAfter, TheMovedItemsStandTogetherBehindTheTargetInTheirOrder)
+{
+    struct Case
+    {
+        Strings moved;
+        int position;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"D"}, 0, "ADBCE"},      {{"B"}, 3, "ACDBE"},    {{"B", "E"}, -1, "BEACD"}, {{"A", "D"}, 2, "BCADE"},
+        {{"C"}, 2, "ABCDE"},      {{"A"}, 4, "BCDEA"},    {{}, 1, "ABCDE"},
+    };
+    for (const Case& c : cases)
+    {
+        Strings items = {"A", "B", "C", "D", "E"};
+        ASSERT_TRUE(MoveAfter(items, [&](const std::string& item) {
+            return std::find(c.moved.begin(), c.moved.end(), item) != c.moved.end();
+        }, c.position));
+        std::string order;
+        for (const std::string& item : items)
+            order += item;
+        EXPECT_EQ(order, c.expected) << c.position;
+    }
+    Strings items = {"A", "B"};
+    EXPECT_FALSE(MoveAfter(items, [](const std::string&) { return true; }, 2));
+    EXPECT_FALSE(MoveAfter(items, [](const std::string&) { return true; }, -2));
+    EXPECT_EQ(items, (Strings{"A", "B"}));
+}
+
+class PlaylistReorder : public TagAndPlaylistFiles
+{
+protected:
+    std::string Json(const std::string& playlist) { return mOwn + "/Playlists/" + playlist + "/" + playlist + ".json"; }
+    // "Song: Preset Preset | Song: ..." as the playlist's file holds it.
+    std::string Layout(const std::string& playlist)
+    {
+        const nlohmann::json file = ReadJson(Json(playlist));
+        std::string text;
+        for (const auto& song : file["songs"])
+        {
+            text += (text.empty() ? "" : " | ") + song["name"].get<std::string>() + ":";
+            for (const auto& preset : song["presets"])
+                text += " " + preset["name"].get<std::string>();
+        }
+        return text;
+    }
+    // The same from the rows of the database.
+    std::string RowsLayout(const std::string& playlist)
+    {
+        std::string text;
+        std::string song;
+        Db().query("SELECT ps.name, pi.name FROM Playlist_Songs ps JOIN Playlists_V2 p ON p.key_id = ps.playlist_key "
+                   "LEFT JOIN Playlist_Presets pp ON pp.song_key = ps.key_id LEFT JOIN Preset_Id pi ON "
+                   "pi.key_id = pp.preset_key WHERE p.name = '" + playlist + "' ORDER BY ps.idx, pp.idx",
+                   [&](const StatementRow& row) {
+                       const std::string name(row.Text(0));
+                       if (name != song)
+                       {
+                           text += (text.empty() ? "" : " | ") + name + ":";
+                           song = name;
+                       }
+                       if (!row.IsNull(1))
+                           text += " " + std::string(row.Text(1));
+                   });
+        return text;
+    }
+    std::string CopyOf(const std::string& playlist, const std::string& preset)
+    {
+        const nlohmann::json file = ReadJson(Json(playlist));
+        for (const auto& song : file["songs"])
+            for (const auto& entry : song["presets"])
+                if (entry["name"] == preset)
+                    return mRoot + entry["path"].get<std::string>();
+        return {};
+    }
+    std::string UuidOf(const std::string& playlist, const std::string& preset)
+    {
+        const nlohmann::json file = ReadJson(Json(playlist));
+        for (const auto& song : file["songs"])
+            for (const auto& entry : song["presets"])
+                if (entry["name"] == preset)
+                    return entry["uuid"];
+        return {};
+    }
+    // Gig: Song 1 holds A and B, Song 2 holds C.
+    void MakeGig(PlaylistController& playlists)
+    {
+        const std::string a = WritePreset("Tarsel3/User/Mine/A", "A");
+        const std::string b = WritePreset("Tarsel3/User/Mine/B", "B");
+        const std::string c = WritePreset("Tarsel3/User/Mine/C", "C");
+        std::string name = "Gig";
+        std::string error;
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {a, b}, false, error)) << error;
+        ASSERT_TRUE(playlists.AddSong("Gig", "Song 2", false, error)) << error;
+        ASSERT_TRUE(playlists.InsertPresets("Gig", "Song 2", 0, {c}, error)) << error;
+        ASSERT_EQ(Layout("Gig"), "Song 1: A B | Song 2: C");
+    }
+};
+
+TEST_F(PlaylistReorder, APresetDraggedIntoAnotherSongMovesThereWithItsCopyAndComesBackAfterARestart)
+{
+    PlaylistController playlists(Browser());
+    MakeGig(playlists);
+    const std::string oldCopy = CopyOf("Gig", "C");
+    std::string error;
+    // Rows: 0 Song 1, 1 A, 2 B, 3 Song 2, 4 C. C behind A.
+    ASSERT_TRUE(playlists.MovePresets("Gig", {UuidOf("Gig", "C")}, 1, error)) << error;
+    EXPECT_EQ(Layout("Gig"), "Song 1: A C B | Song 2:");
+    EXPECT_EQ(RowsLayout("Gig"), "Song 1: A C B | Song 2:");
+    const std::string newCopy = CopyOf("Gig", "C");
+    EXPECT_NE(newCopy.find("/Song 1/"), std::string::npos) << newCopy;
+    EXPECT_TRUE(fs::is_regular_file(newCopy));
+    EXPECT_FALSE(fs::exists(oldCopy));
+    EXPECT_FALSE(Browser().GetModel().GetPresetKey(newCopy).empty()) << "the copy's row follows it";
+    const nlohmann::json file = ReadJson(Json("Gig"));
+    EXPECT_EQ(file["songs"][0]["presets"][1]["idx"], 1);
+    EXPECT_EQ(file["songs"][0]["presets"][2]["idx"], 2);
+
+    // Two presets apart, behind the song row of Song 2: together, in their order.
+    ASSERT_TRUE(playlists.MovePresets("Gig", {UuidOf("Gig", "A"), UuidOf("Gig", "B")}, 4, error)) << error;
+    EXPECT_EQ(Layout("Gig"), "Song 1: C | Song 2: A B");
+    RestartBrowser();
+    EXPECT_EQ(Layout("Gig"), "Song 1: C | Song 2: A B");
+    EXPECT_EQ(RowsLayout("Gig"), "Song 1: C | Song 2: A B");
+
+    EXPECT_FALSE(PlaylistController(Browser()).MovePresets("Gig", {UuidOf("Gig", "C")}, 5, error));
+    EXPECT_EQ(Layout("Gig"), "Song 1: C | Song 2: A B") << "a place past the rows changes nothing";
+}
+
+TEST_F(PlaylistReorder, SongsMoveWithTheirPresets)
+{
+    PlaylistController playlists(Browser());
+    MakeGig(playlists);
+    std::string error;
+    ASSERT_TRUE(playlists.MoveSongs("Gig", {"Song 2"}, -1, error)) << error;
+    EXPECT_EQ(Layout("Gig"), "Song 2: C | Song 1: A B");
+    EXPECT_EQ(RowsLayout("Gig"), "Song 2: C | Song 1: A B");
+    EXPECT_EQ(ReadJson(Json("Gig"))["songs"][1]["idx"], 1);
+    EXPECT_TRUE(fs::is_regular_file(CopyOf("Gig", "C"))) << "a song's copies stay in its folder";
+    EXPECT_FALSE(playlists.MoveSongs("Gig", {"Song 2"}, 2, error));
+    RestartBrowser();
+    EXPECT_EQ(RowsLayout("Gig"), "Song 2: C | Song 1: A B");
+}
+
+TEST_F(PlaylistReorder, PlaylistsAreNumberedAgainInTheirFilesAndRows)
+{
+    PlaylistController playlists(Browser());
+    std::string error;
+    for (std::string name : {"P0", "P1", "P2", "P3"})
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {}, false, error)) << error;
+    const auto idxOf = [&](const std::string& name) { return ReadJson(Json(name))["idx"].get<int>(); };
+    const auto order = [&] {
+        std::string text;
+        for (const auto& entry : playlists.GetPlaylists())
+            text += entry.mName + "=" + std::to_string(entry.mIdx) + "/" + std::to_string(idxOf(entry.mName)) + " ";
+        return text;
+    };
+    ASSERT_EQ(order(), "P0=0/0 P1=1/1 P2=2/2 P3=3/3 ");
+    ASSERT_TRUE(playlists.MovePlaylist(0, 2));
+    EXPECT_EQ(order(), "P1=0/0 P2=1/1 P0=2/2 P3=3/3 ");
+    ASSERT_TRUE(playlists.MovePlaylist(3, 0));
+    EXPECT_EQ(order(), "P1=0/0 P3=1/1 P2=2/2 P0=3/3 ");
+    ASSERT_TRUE(playlists.MovePlaylist(2, -1));
+    EXPECT_EQ(order(), "P2=0/0 P1=1/1 P3=2/2 P0=3/3 ");
+    EXPECT_FALSE(playlists.MovePlaylist(0, 4));
+    EXPECT_EQ(order(), "P2=0/0 P1=1/1 P3=2/2 P0=3/3 ");
+    RestartBrowser();
+    EXPECT_EQ(PlaylistController(Browser()).GetPlaylistNames(), (Strings{"P2", "P1", "P3", "P0"}));
+    for (const auto& [name, idx] : {std::pair{"P2", 0}, {"P1", 1}, {"P3", 2}, {"P0", 3}})
+        EXPECT_EQ(idxOf(name), idx) << name;
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The active filters in the order the user chose them: the chip row of a browser page over a real
+// database, and the list behind it.
+
+#include "BrowserPageFixture.h"
+
+#include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
+
+namespace {
+
+using namespace BrowserPageTest;
+namespace JNL = Norvane::JuceNorvaneLib;
+namespace Views = JNL::Browser::Views;
+
+const std::string kPanels =
+    R"(<smartfilledcomponent title="Styles Filter" x="10" y="230" w="580" h="20" filter="characteristics"/>)"
+    R"(<smartfilledcomponent title="Banks Filter" x="10" y="252" w="580" h="20" filter="banks"/>)"
+    R"(<smartfilledcomponent title="Types Filter" x="10" y="274" w="580" h="20" filter="types"/>)"
+    R"(<activefilterscomponent title="Active Filters" x="300" y="10" w="290" h="24" text-color="FFFFFFFF")"
+    R"( cross="1"/>)";
+
+class ActiveFilters : public Fixture
+{
+protected:
+    ActiveFilters()
+    {
+        // Ambient in two banks, so that the bank narrows what the style leaves.
+        Write({.bank = "Basses", .name = "Dark Pad", .type = "Pad", .characteristics = {{"Styles", {"Ambient"}}}});
+        mBrowser->populateDatabase();
+    }
+    Views::SmartFilledComponent& Panel(const std::string& name) const
+    {
+        return dynamic_cast<Views::SmartFilledComponent&>(*Found(name));
+    }
+    Views::ActiveFiltersComponent& Chips() const
+    {
+        return dynamic_cast<Views::ActiveFiltersComponent&>(*Found("Active Filters"));
+    }
+    Strings ChipNames() const
+    {
+        Strings names;
+        for (const auto& chip : Chips().GetChips())
+            names.push_back(chip.mName);
+        return names;
+    }
+    JNL::Browser::ActiveFiltersModel& Model() const { return mBrowser->GetActiveFilters(); }
+};
+
+TEST_F(ActiveFilters, ChipsReadInTheOrderChosenAndRemovingTheMiddleOneListsWhatTheOthersLeave)
+{
+    Views::PresetBrowser& page = BuildPage(ResultListElement() + kPanels);
+    Panel("Styles Filter").ClickItem("Ambient", false);
+    EXPECT_EQ(Sorted(ListedNames(page)), (Strings{"Dark Pad", "Warm Pad"}));
+    Panel("Banks Filter").ClickItem("Pads", false);
+    Panel("Types Filter").ClickItem("Pad", false);
+    EXPECT_EQ(ListedNames(page), (Strings{"Warm Pad"}));
+    ASSERT_EQ(ChipNames(), (Strings{"Ambient", "Pads", "Pad"})) << "style, bank, type: as chosen";
+
+    Chips().ClickChip(Chips().GetChips()[1], false);
+    EXPECT_EQ(ChipNames(), (Strings{"Ambient", "Pad"}));
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    EXPECT_EQ(Sorted(ListedNames(page)), (Strings{"Dark Pad", "Warm Pad"}));
+
+    // A value chosen later comes last whatever its kind; a second bank after the type.
+    Panel("Banks Filter").ClickItem("Basses", false);
+    EXPECT_EQ(ChipNames(), (Strings{"Ambient", "Pad", "Basses"}));
+    EXPECT_EQ(ListedNames(page), (Strings{"Dark Pad"}));
+}
+
+TEST_F(ActiveFilters, TheListFollowsItsFiltersSelectionsAndItems)
+{
+    BuildPage(ResultListElement() + kPanels);
+    JNL::Browser::ActiveFiltersModel& model = Model();
+    // Two values of one filter come in their name order.
+    mBrowser->GetCharacteristicsFilter().SetSelectedItems({"Bassy", "Ambient"}, true);
+    EXPECT_EQ(model.GetNames(), (Strings{"Ambient", "Bassy"}));
+    // A bank and a type of one name are two entries; the chip of each removes its own.
+    mBrowser->GetCharacteristicsFilter().ClearSelection(true);
+    mBrowser->GetTypesFilter().ToggleItem("Pad", false, true, true);
+    mBrowser->GetBanksFilter().ToggleItem("Pads", false, true, true);
+    ASSERT_EQ(model.GetEntries().size(), 2u);
+    EXPECT_EQ(model.GetEntries()[0].mCategory, Views::SearchFilters::Type);
+    EXPECT_EQ(model.GetEntries()[1].mCategory, Views::SearchFilters::Bank);
+
+    // A value its filter no longer lists loses its entry without being deselected.
+    model.RemoveAt(7, true);
+    EXPECT_EQ(model.GetEntries().size(), 2u) << "an index past the end changes nothing";
+    model.RemoveAt(1, false);
+    EXPECT_EQ(model.GetNames(), (Strings{"Pad"}));
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+    model.RefreshKind(Views::SearchFilters::Bank);
+    EXPECT_EQ(model.GetNames(), (Strings{"Pad", "Pads"})) << "still chosen: back, at the end";
+
+    // Cleared filters leave no entry; an entry of a kind that names no filter cannot be made.
+    mBrowser->ClearFilters(true);
+    EXPECT_TRUE(model.GetEntries().empty());
+    EXPECT_TRUE(Chips().GetChips().empty());
+    EXPECT_THROW(JNL::Browser::ActiveFiltersModel::MakeEntry(Views::SearchFilters::kCategoryCount, "x", *mBrowser),
+                 std::runtime_error);
+}
+
+} // namespace

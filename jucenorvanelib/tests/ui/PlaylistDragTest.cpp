@@ -1,0 +1,214 @@
+// Drag and drop in the playlists of the browser's side panel: the editor's rows moved where they
+// are let go (presets across songs, songs with their presets), presets dropped from the result
+// list where they land, and the playlists menu reordered by its rows and opening a playlist a drag
+// rests on.
+#include "ui/builder/UIBuilderTestSupport.h"
+
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetsDrag.h"
+#include "UserPresets/PlaylistController.h"
+#include "FixturePresetTree.h"
+#include "PresetManagerTestSupport.h"
+#include "ResultListTestSupport.h"
+#include "SmartComponentTestSupport.h"
+#include "UiTestHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace UIBuilderTest;
+namespace JNL = Norvane::JuceNorvaneLib;
+namespace Views = JNL::Browser::Views;
+using Strings = std::vector<std::string>;
+
+class Presets final : public JNL::IPresetManager
+{
+public:
+    Presets() : IPresetManager(nullptr) {}
+};
+
+const std::string kPage =
+    R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
+    R"(<presetbrowserresultlist title="PRL Body" x="10" y="10" w="380" h="120" title-color="FFFFFFFF")"
+    R"( header-color="FFFFFFFF" bar-color="FFFFFFFF" font="DejaVu Sans" fontsize-title="12" fontsize="11")"
+    R"( scrollbar-width="4" row-height="20" bg-hover-color="FF0000C0" bg-active-color="FF00C000")"
+    R"( text-color="FFC0C0C0" text-hover-color="FFFFFF00" text-active-color="FFFFFFFF" text-color-grey="FF808080"/>)"
+    R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
+    R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)"
+    R"(</presetbrowser>)";
+
+class PlaylistDrag : public BuilderFixture
+{
+protected:
+    PlaylistDrag()
+    {
+        for (const char* name : {"A", "B", "C", "D"})
+            TestSupport::WriteFixturePreset(mPresetsRoot + "/" + JNL::GetInstrumentName(2, true),
+                                            {.kind = "User", .bank = "Mine", .name = name, .type = "Pad"});
+        auto browser = std::make_unique<JNL::Browser::PresetBrowserController>(
+            mPresetsRoot + "/db.db3", nullptr, Strings{JNL::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+        EXPECT_TRUE(BuildWithPresets(mPresetBuilder, mPresets, mStore, kPage)) << mPresetBuilder->GetLastError();
+        dynamic_cast<Views::PresetBrowser&>(*mPresetBuilder->FindComponent("PresetBrowser")).OnShowingChanged(true);
+    }
+    ~PlaylistDrag() override
+    {
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+    }
+    Views::PlaylistComponent& Editor() const
+    {
+        return dynamic_cast<Views::PlaylistComponent&>(*mPresetBuilder->FindComponent("Playlist Editor"));
+    }
+    Views::PlaylistsMenu& Menu() const
+    {
+        return dynamic_cast<Views::PlaylistsMenu&>(*mPresetBuilder->FindComponent("Playlists"));
+    }
+    juce::Component& List() const { return *mPresetBuilder->FindComponent("PRL Body"); }
+    std::string PathOf(const std::string& name) const
+    {
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mId.mName == name)
+                return row.mPath;
+        return {};
+    }
+    // "Song: preset preset | Song: ..." as the editor shows the playlist.
+    std::string Shown() const
+    {
+        std::string text;
+        for (const auto& row : Editor().GetRows())
+            text += row.mIndex < 0 ? (text.empty() ? "" : " | ") + row.mName + ":" : " " + row.mName;
+        return text;
+    }
+    // Gig: "Song 1" holds A and B, "Song 2" holds C; the editor shows it.
+    void MakeGig()
+    {
+        std::string error;
+        JNL::PlaylistController playlists(*mBrowser);
+        std::string name = "Gig";
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {PathOf("A"), PathOf("B")}, false, error)) << error;
+        ASSERT_TRUE(playlists.AddSong("Gig", "Song 2", false, error)) << error;
+        ASSERT_TRUE(playlists.InsertPresets("Gig", "Song 2", 0, {PathOf("C")}, error)) << error;
+        Menu().Refresh();
+        Menu().SelectPlaylist("Gig");
+        ASSERT_EQ(Shown(), "Song 1: A B | Song 2: C");
+    }
+    static juce::DragAndDropTarget::SourceDetails DragFrom(juce::Component& source, int y,
+                                                           const juce::var& description = {})
+    {
+        return {description, &source, {10, y}};
+    }
+
+    TestSupport::TempFolder mPresetFolder;
+    std::string mPresetsRoot = mPresetFolder.MakeFolder("presets");
+    Presets mPresets;
+    JNL::Browser::PresetBrowserController* mBrowser = nullptr;
+    UiTest::ParamStore mStore;
+    std::unique_ptr<PresetBuilder> mPresetBuilder;
+};
+
+TEST_F(PlaylistDrag, TheEditorsRowsLandBehindTheRowUnderThePointersLowerHalf)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    // Rows of 20 pixels: 0 Song 1, 1 A, 2 B, 3 Song 2, 4 C.
+    const std::pair<int, int> places[] = {{-5, -2}, {5, 0}, {25, 0}, {35, 1}, {65, 2}, {95, 4}, {400, 4}};
+    for (const auto& [y, row] : places)
+        EXPECT_EQ(editor.GetRowIndexAt({10, y}, true), row) << y;
+
+    // C, dragged from Song 2, let go over A's lower half: behind A, in Song 1.
+    editor.SelectRow(4);
+    editor.itemDragMove(DragFrom(editor, 35));
+    EXPECT_EQ(editor.GetDropLine(), 39) << "the line under A";
+    editor.itemDropped(DragFrom(editor, 35));
+    EXPECT_EQ(Shown(), "Song 1: A C B | Song 2:");
+    EXPECT_EQ(editor.GetDropLine(), -1);
+    ASSERT_EQ(editor.GetSelection(), (std::set<int>{2})) << "the moved row stays selected where it landed";
+
+    // A song let go over the first row's upper half goes first, with its presets.
+    editor.SelectRow(4);
+    editor.itemDropped(DragFrom(editor, 5));
+    EXPECT_EQ(Shown(), "Song 2: | Song 1: A C B");
+}
+
+TEST_F(PlaylistDrag, PresetsFromTheListLandWhereTheyAreLetGoAndOtherPlaylistViewsDragsAreRefused)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    const juce::var fromList = Views::MakePresetsDragDescription({PathOf("D")});
+    ASSERT_TRUE(editor.isInterestedInDragSource(DragFrom(List(), 35, fromList)));
+    // Over A: Song 1's row is marked while the drag hovers.
+    editor.itemDragMove(DragFrom(List(), 35, fromList));
+    EXPECT_EQ(editor.GetDropHighlight(), 0);
+    editor.itemDropped(DragFrom(List(), 35, fromList));
+    EXPECT_EQ(Shown(), "Song 1: A D B | Song 2: C");
+    EXPECT_EQ(editor.GetDropHighlight(), -1);
+    // Behind Song 2's row: at its start.
+    editor.itemDropped(DragFrom(List(), 4 * 20 + 15, fromList));
+    EXPECT_EQ(Shown(), "Song 1: A D B | Song 2: D C");
+
+    // What the editor offers a drag out: the selected presets' copies, marked as a playlist's.
+    editor.SelectRow(1);
+    editor.ToggleRow(3);
+    const Strings dragged = editor.GetDraggedPresetPaths();
+    ASSERT_EQ(dragged.size(), 2u);
+    EXPECT_NE(dragged[0].find("/Playlists/Gig/Song 1/"), std::string::npos) << dragged[0];
+    const juce::var fromAnotherEditor = Views::MakePresetsDragDescription(dragged, Views::kPresetsFromPlaylists);
+    EXPECT_FALSE(editor.isInterestedInDragSource(DragFrom(List(), 35, fromAnotherEditor)));
+    EXPECT_TRUE(Menu().isInterestedInDragSource(DragFrom(editor, 35, fromAnotherEditor)));
+}
+
+TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensItOnce)
+{
+    Views::PlaylistsMenu& menu = Menu();
+    for (const char* name : {"P1", "P2", "P3"})
+        menu.CreatePlaylist(name, {});
+    ASSERT_EQ(menu.GetNames(), (Strings{"P1", "P2", "P3"}));
+    const std::pair<int, int> places[] = {{5, -1}, {15, 0}, {25, 0}, {35, 1}, {55, 2}, {100, 2}};
+    for (const auto& [y, position] : places)
+        EXPECT_EQ(menu.DropIndexAt(y), position) << y;
+
+    // P1 taken and let go over P3's lower half: last.
+    menu.mouseDown(UiTest::MouseAtTime(menu, 10, 5, 0));
+    menu.itemDragMove(DragFrom(menu, 55, juce::var(Views::kPlaylistsInMenu)));
+    EXPECT_EQ(menu.GetDropLine(), 59);
+    menu.itemDropped(DragFrom(menu, 55, juce::var(Views::kPlaylistsInMenu)));
+    EXPECT_EQ(menu.GetNames(), (Strings{"P2", "P3", "P1"}));
+    // P1 taken again and let go over P2's upper half: first.
+    menu.mouseDown(UiTest::MouseAtTime(menu, 10, 45, 0));
+    menu.itemDropped(DragFrom(menu, 5, juce::var(Views::kPlaylistsInMenu)));
+    EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P2", "P3"}));
+    EXPECT_EQ(JNL::PlaylistController(*mBrowser).GetPlaylistNames(), (Strings{"P1", "P2", "P3"}));
+
+    // Presets resting on P2 open it once the delay is over, once for this drag.
+    const juce::var presets = Views::MakePresetsDragDescription({PathOf("A")});
+    menu.itemDragEnter(DragFrom(List(), 25, presets));
+    menu.itemDragMove(DragFrom(List(), 25, presets));
+    EXPECT_EQ(menu.GetDropRow(), 1);
+    EXPECT_TRUE(menu.IsHoverTimerRunning());
+    menu.OpenHoveredPlaylist();
+    EXPECT_EQ(menu.GetSelected(), "P2");
+    EXPECT_EQ(Editor().GetPlaylist(), "P2");
+    menu.itemDragMove(DragFrom(List(), 26, presets));
+    EXPECT_FALSE(menu.IsHoverTimerRunning()) << "the opened playlist is not opened again";
+    menu.itemDragMove(DragFrom(List(), 45, presets));
+    EXPECT_TRUE(menu.IsHoverTimerRunning()) << "another playlist starts the delay again";
+    menu.itemDropped(DragFrom(List(), 45, presets));
+    EXPECT_FALSE(menu.IsHoverTimerRunning());
+    EXPECT_EQ(menu.GetDropRow(), -1);
+
+    // The slots act on the open playlist.
+    UiTest::SlotOf<void()>(menu, "ExitPlaylists")();
+    EXPECT_EQ(menu.GetSelected(), "");
+    EXPECT_EQ(Editor().GetPlaylist(), "");
+}
+
+} // namespace
