@@ -25,6 +25,23 @@ public:
     using ISlider::ISlider;
 };
 
+// A mixin whose anchor is given by the test; two of them, to see which answer wins.
+template <int N>
+class TestAnchor : public S::SliderFeature
+{
+public:
+    juce::Point<int> GetAnchorPoint() override { return mAnchor; }
+    juce::Point<int> mAnchor{kNoAnchor, kNoAnchor};
+
+protected:
+    ~TestAnchor() = default;
+};
+
+struct TestAnchorTag
+{
+    static constexpr std::string_view kName = "testanchor";
+};
+
 struct HookCall
 {
     std::type_index mixin;
@@ -159,6 +176,40 @@ TEST_F(HookOrderTest, EachOperationAsksTheMixinsInTheSetsOrder)
     EXPECT_EQ(asked["magneticmodulationhighlight"]["value drag"].front(), "WithMagnetism");
     EXPECT_EQ(asked["magneticmodulationhighlightdiscretized"]["value drag"].front(), "WithModulationDisplay");
     EXPECT_EQ(asked["modulationhighlightdiscretized"]["amount drag"], (std::vector<std::string>{"WithModulationDisplay"}));
+}
+
+// The anchor of the last mixin that gives one wins; a point is an answer unless both its
+// coordinates say none, so an answer at the right end of the screen's range still counts; without
+// any, the component's own anchor.
+TEST_F(HookOrderTest, TheLastMixinsAnchorWinsAndAWholePointSaysNone)
+{
+    using Composition = S::SliderComposer<TraceView, TestAnchorTag, TestAnchor<1>, TestAnchor<2>>;
+    mText = R"(<slider title="t" param="Amount" popup-position="3,4" w="40" h="40"/>)";
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    const S::SliderBuildRequest request{mDocument.first_node(), "t", nullptr, mStoreBuilder->GetContext()};
+    std::unique_ptr<S::ISlider> slider = S::BuildSliderComposition<Composition>(request);
+    auto& composed = dynamic_cast<Composition&>(*slider);
+    const juce::Point<int> own = composed.TraceView::GetPopupPosition();
+    constexpr int kNone = S::SliderFeature::kNoAnchor;
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> first;
+        juce::Point<int> second;
+        juce::Point<int> expected;
+    };
+    for (const Case& c : std::vector<Case>{{"none at all", {kNone, kNone}, {kNone, kNone}, own},
+                                          {"the second's answer", {1, 2}, {5, 6}, {5, 6}},
+                                          {"the first, the second has none", {1, 2}, {kNone, kNone}, {1, 2}},
+                                          {"an answer with only its y", {kNone, 7}, {kNone, kNone}, {kNone, 7}}})
+    {
+        SCOPED_TRACE(c.what);
+        static_cast<TestAnchor<1>&>(composed).mAnchor = c.first;
+        static_cast<TestAnchor<2>&>(composed).mAnchor = c.second;
+        EXPECT_EQ(composed.GetPopupPosition(), c.expected);
+    }
 }
 
 } // namespace
