@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -272,6 +273,8 @@ public:
             const auto period = std::chrono::microseconds(kBlock * 1000000 / 48000);
             juce::AudioBuffer<float> buffer(2, kBlock);
             juce::MidiBuffer midi;
+            // A block first: the engine takes a new voice count at a block's start.
+            mInstance.processBlock(buffer, midi);
             for (const int key : chord)
                 midi.addEvent(juce::MidiMessage::noteOn(1, key, 0.8f), 0);
             auto next = std::chrono::steady_clock::now();
@@ -314,17 +317,16 @@ void BM_HostEditorOutputViewsWithAChord(benchmark::State& state)
         return;
     }
     instance->prepareToPlay(48000.0, 256);
-    // The first oscillator's ramp into the first amplifier, its envelope on the keyboard gate.
+    // The first oscillator's ramp into the first amplifier, its envelope on the keyboard gate, four
+    // voices, the oscillator's key follower at concert pitch over the whole keyboard.
+    const std::map<juce::String, float> patch{{"INPUT_VCA1", 1.0f / 159.0f},   {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f},
+                                              {"VOLUME_VCA1", 0.4f},           {"POLYPHONIE", 1.0f},
+                                              {"CHOIX_NBR_POLYPHONIE", 3.0f / 13.0f}, {"PENTE_SUIVIT2", 0.25f},
+                                              {"PIVOT_SUIVIT2", 60.0f / 127.0f}, {"SEUIL_SUIVIT2", 0.0f},
+                                              {"SEUIL_INF_TRIG2", 0.0f},       {"SEUIL_SUP_TRIG2", 1.0f}};
     for (juce::AudioProcessorParameter* parameter : instance->getParameters())
-    {
-        const juce::String name = parameter->getName(100);
-        if (name == "INPUT_VCA1")
-            parameter->setValue(1.0f / 159.0f);
-        else if (name == "IN_TRIGG_ADSR_VCA1")
-            parameter->setValue(78.0f / 159.0f);
-        else if (name == "VOLUME_VCA1")
-            parameter->setValue(0.4f);
-    }
+        if (const auto value = patch.find(parameter->getName(100)); value != patch.end())
+            parameter->setValue(value->second);
     setenv("NORVANE_RENDERER", "software", 1);
     std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
     unsetenv("NORVANE_RENDERER");
