@@ -423,7 +423,9 @@ TEST_F(TextSliderTest, ValueMarkerModeWritesAFeaturesValueInTheLowerHalf)
         auto& t = dynamic_cast<S::TextSlider&>(*Slider("t"));
         EXPECT_EQ(t.IsValueMarkerMode(), marker);
         if (marker)
+        {
             EXPECT_FLOAT_EQ(t.GetTextPart().GetDrawingRectangle().getHeight(), 20.5f);
+        }
         juce::Image shot(juce::Image::ARGB, 100, 40, true);
         {
             juce::Graphics g(shot);
@@ -431,9 +433,13 @@ TEST_F(TextSliderTest, ValueMarkerModeWritesAFeaturesValueInTheLowerHalf)
         }
         EXPECT_EQ(whiteIn(shot, 0, 20), 0);
         if (marker)
+        {
             EXPECT_GT(whiteIn(shot, 20, 40), 10) << "the marker text";
+        }
         else
+        {
             EXPECT_EQ(whiteIn(shot, 20, 40), 0);
+        }
         t.GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
         const juce::Image tinted = UiTest::RenderSnapshot(t);
         EXPECT_NE(tinted.getPixelAt(50, 5), juce::Colour(0xff000000)) << "the learn tint covers the value text";
