@@ -230,6 +230,8 @@ public:
 
 protected:
     bool IsInputGuarded() const { return IsDisabledInTree() && !GetReactToMouseWhenDisabled(); }
+    // An Alt press while the debug window listens picks the slider for it and edits nothing.
+    bool IsDebugPick(const juce::MouseEvent& e) const { return IsDebugListened() && e.mods.isAltDown(); }
     // Views that split themselves into zones name the parameter the pointer is over.
     void SetHoverParamId(int paramId) { mHoverParamId = paramId; }
     bool IsMidiLearnCapturing(int paramId) const;

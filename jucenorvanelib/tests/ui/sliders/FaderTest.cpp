@@ -65,6 +65,28 @@ TEST_F(FaderTest, TheHandleSitsAtTheValueAndAPressBesideItJumpsThere)
     EXPECT_EQ(f.mDragReleasePos, S::ISliderAttribute::kReleaseAtValue);
 }
 
+// While the debug window listens, an Alt press picks the slider for it: no jump, no drag, no reset,
+// no gesture; without Alt the press beside the handle jumps as ever.
+TEST_F(FaderTest, AnAltPressForTheDebugWindowEditsNothing)
+{
+    ASSERT_TRUE(BuildWithStore(Plain("f", R"(fader-size="10")"))) << mStoreBuilder->GetLastError();
+    S::ISlider& f = *Slider("f");
+    f.SetDebugListened(true);
+    Value(kSliderLevel) = 0.25f;
+    const juce::ModifierKeys alt(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+    const int begins = mStore.mBeginEdits;
+    f.mouseDown(SliderMouse(f, {10.0f, 10.0f}, alt));
+    f.mouseDrag(SliderMouse(f, {10.0f, 0.0f}, alt, 1, {}, juce::Point<float>(10.0f, 10.0f)));
+    f.mouseUp(SliderMouse(f, {10.0f, 0.0f}, juce::ModifierKeys(juce::ModifierKeys::altModifier), 1, {},
+                          juce::Point<float>(10.0f, 10.0f)));
+    f.mouseDoubleClick(SliderMouse(f, {10.0f, 10.0f}, alt, 2));
+    EXPECT_FLOAT_EQ(Value(kSliderLevel), 0.25f);
+    EXPECT_EQ(mStore.mBeginEdits, begins);
+    f.mouseDown(SliderMouse(f, {10.0f, 10.0f}, kSliderLeft));
+    f.mouseUp(SliderMouse(f, {10.0f, 10.0f}, {}));
+    EXPECT_NEAR(Value(kSliderLevel), 0.9f, 1e-5f);
+}
+
 TEST_F(FaderTest, TheDescriptionChoosesShapeGlowAndPicturesOrIsRefused)
 {
     const std::string image = mFolder.Write("handle.png", ImageTest::Png(16, 8));
