@@ -490,6 +490,44 @@ TEST_F(TextSliderTest, APressOnTheValueTextKeepsTheFeaturesOutUntilTheNextPress)
     EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
 }
 
+// A pinch on the field or its open entry zooms the area around it, at the point under the fingers;
+// a pinch on a component the slider listens to is not passed on as the field's.
+TEST_F(TextSliderTest, APinchOnTheFieldGoesToTheAreaAroundItAndOnlyItsOwn)
+{
+    struct Area : juce::Component
+    {
+        void mouseMagnify(const juce::MouseEvent& e, float scale) override
+        {
+            mPinches.push_back({e.position, scale});
+        }
+        std::vector<std::pair<juce::Point<float>, float>> mPinches;
+    };
+    S::TextSlider& t = Build("Cutoff");
+    Area area;
+    area.setBounds(0, 0, 200, 100);
+    area.addAndMakeVisible(t);
+    t.setTopLeftPosition(40, 30);
+    t.mouseDown(SliderMouse(t, {30.0f, 10.0f}, kSliderLeft));
+    t.mouseUp(SliderMouse(t, {30.0f, 10.0f}, {}));
+    ASSERT_TRUE(t.IsWatchingClicksElsewhere());
+    juce::Component elsewhere;
+    elsewhere.setBounds(0, 0, 10, 10);
+    t.mouseMagnify(SliderMouse(elsewhere, {5.0f, 5.0f}), 2.0f);
+    EXPECT_TRUE(area.mPinches.empty()) << "a pinch on another component";
+    t.mouseMagnify(SliderMouse(t, {10.0f, 5.0f}), 1.5f);
+    ASSERT_EQ(area.mPinches.size(), 1u);
+    EXPECT_EQ(area.mPinches[0].first, juce::Point<float>(50.0f, 35.0f)) << "the point in the area's own terms";
+    EXPECT_FLOAT_EQ(area.mPinches[0].second, 1.5f);
+    t.keyPressed(juce::KeyPress('4', {}, '4'));
+    ASSERT_TRUE(t.IsEditorShown());
+    juce::TextEditor& entry = t.GetTextEditor();
+    entry.mouseMagnify(SliderMouse(entry, {1.0f, 1.0f}), 0.5f);
+    ASSERT_EQ(area.mPinches.size(), 2u) << "a pinch on the open entry";
+    EXPECT_EQ(area.mPinches[1].first, t.getPosition().toFloat() + entry.getPosition().toFloat() + juce::Point<float>(1.0f, 1.0f));
+    t.textEditorEscapeKeyPressed(t.GetTextEditor());
+    mRoot->addAndMakeVisible(t);
+}
+
 TEST_F(TextSliderTest, AMalformedTextForAValueIsRefused)
 {
     EXPECT_FALSE(BuildWithStore(R"(<textslider title="t" param="Level" w="60" h="20" text-for-value="0.5"/>)"));

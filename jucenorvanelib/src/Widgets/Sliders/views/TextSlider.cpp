@@ -596,6 +596,10 @@ void TextSlider::mouseUp(const juce::MouseEvent& e)
 
 void TextSlider::mouseMagnify(const juce::MouseEvent& e, float scale)
 {
+    // As a listener of other components the slider hears their pinches too: only its own (or its
+    // entry field's, passed up to it) zoom the area around it.
+    if (e.eventComponent != this)
+        return;
     if (juce::Component* parent = getParentComponent())
         parent->mouseMagnify(e.getEventRelativeTo(parent), scale);
 }
