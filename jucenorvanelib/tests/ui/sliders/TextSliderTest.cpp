@@ -286,7 +286,15 @@ TEST_F(TextSliderTest, TooltipModeAndTheArrowIcon)
     ASSERT_FALSE(entries.empty());
     S::TextSlider& tip = Build("Cutoff", R"(precision-displayed="0" display-tooltip="1")");
     EXPECT_EQ(tip.GetText(), entries.front().mText);
-    (void)valueText;
+    EXPECT_NE(tip.GetText(), valueText) << "the tooltip's line, not the bare value";
+    // A host change rewrites the line with the new value.
+    const std::string before = tip.GetText();
+    mStore.SetFromHost(kSliderCutoff, 0.25f);
+    entries.clear();
+    tip.AddTooltipEntries(entries);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(tip.GetText(), entries.front().mText);
+    EXPECT_NE(tip.GetText(), before);
 
     S::TextSlider& t = Build("Level", R"(display-arrows="1" arrows-color="#ffff0000" arrow-icon="W" arrows-size="16")");
     const juce::Image shot = UiTest::RenderSnapshot(t);
