@@ -424,6 +424,13 @@ TEST_F(SliderCompositionCoverageTest, TheCreatorDispatchesByWholeViewAndTypeWord
          "ISlider: slider unknown. view:'imageslider', type='Ghost'"},
         {R"(<curveslopeslider title="s" type="ghost " param="Level"/>)", "", "",
          "ISlider: slider unknown. view:'curveslopeslider', type='ghost '"},
+        // Stored descriptions spell these two words so: the words as one would write them are not theirs.
+        {R"(<softknob title="s" type="radomfaderandtooltip" fader-size="8" param="Level"/>)", "softknob", "radomfaderandtooltip", ""},
+        {R"(<softknob title="s" type="randomfaderandtooltip" param="Level"/>)", "", "",
+         "ISlider: slider unknown. view:'softknob', type='randomfaderandtooltip'"},
+        {R"(<softbar title="s" type="mapped_sensitivity" param="Level"/>)", "softbar", "mapped_sensitivity", ""},
+        {R"(<softbar title="s" type="mappedsensitivity" param="Level"/>)", "", "",
+         "ISlider: slider unknown. view:'softbar', type='mappedsensitivity'"},
     };
     for (const Case& c : cases)
     {
