@@ -158,6 +158,23 @@ TEST_F(FaderTest, HitBoxSteppedSensitivityAnchorAndSlots)
     EXPECT_EQ(UiTest::RenderSnapshot(anchor).getPixelAt(10, 50), juce::Colour(0xff00ff00));
 }
 
+// The element's own rules against the fader's: "alpha-hit-test" off takes the mouse beside a
+// handle that alone would take it; a tracking handle's point beats a "popup-position", which
+// holds where the handle does not track.
+TEST_F(FaderTest, AlphaHitTestOffAndATrackingHandleWinOverTheOtherRule)
+{
+    const std::string look = R"(fader-size="10" fader-color="#ffff0000" fader-padding-width="3" )";
+    ASSERT_TRUE(BuildWithStore(Plain("open", look + R"(enable-hit-test="1" alpha-hit-test="0")")
+                               + Plain("tracked", look + R"(fader-tooltip-tracking="1" popup-position="3,4")")
+                               + Plain("placed", look + R"(popup-position="3,4")")))
+        << mStoreBuilder->GetLastError();
+    Value(kSliderLevel) = 0.5f;
+    EXPECT_TRUE(Slider("open")->hitTest(10, 30)) << "beside the handle";
+    EXPECT_TRUE(Slider("open")->hitTest(10, 50));
+    EXPECT_EQ(Slider("tracked")->GetPopupPosition(), juce::Point<int>(17, 50));
+    EXPECT_EQ(Slider("placed")->GetPopupPosition(), juce::Point<int>(3, 4));
+}
+
 // The handle folds away (padding 0, 0) and unfolds to the fader's padding (4, 6) over 500 ms,
 // halfway (2, 3) at 250 ms; an exit mid-way folds back from where it got; no duration jumps.
 TEST_F(FaderTest, TheAutoFoldHandleEasesBetweenItsPaddings)
