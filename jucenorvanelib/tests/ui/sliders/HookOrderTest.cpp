@@ -42,6 +42,23 @@ struct TestAnchorTag
     static constexpr std::string_view kName = "testanchor";
 };
 
+// A mixin whose drag answer is given by the test.
+template <int N>
+class TestDrag : public S::SliderFeature
+{
+public:
+    S::DraggedValue ComputeDraggedValue(int /*paramId*/, float /*base*/, float /*delta*/) { return mAnswer; }
+    S::DraggedValue mAnswer{S::ISlider::kNotHandled, false};
+
+protected:
+    ~TestDrag() = default;
+};
+
+struct TestDragTag
+{
+    static constexpr std::string_view kName = "testdrag";
+};
+
 struct HookCall
 {
     std::type_index mixin;
@@ -209,6 +226,41 @@ TEST_F(HookOrderTest, TheLastMixinsAnchorWinsAndAWholePointSaysNone)
         static_cast<TestAnchor<1>&>(composed).mAnchor = c.first;
         static_cast<TestAnchor<2>&>(composed).mAnchor = c.second;
         EXPECT_EQ(composed.GetPopupPosition(), c.expected);
+    }
+}
+
+// The first mixin that answers a drag decides it, its rebase with it; an answer of -1 is a
+// decline whatever its rebase says; when all decline the value moves by the delta unrebased.
+TEST_F(HookOrderTest, TheFirstDragAnswerWinsAndWhenAllDeclineTheDeltaIsAdded)
+{
+    using Composition = S::SliderComposer<TraceView, TestDragTag, TestDrag<1>, TestDrag<2>>;
+    mText = R"(<slider title="t" param="Amount" w="40" h="40"/>)";
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    const S::SliderBuildRequest request{mDocument.first_node(), "t", nullptr, mStoreBuilder->GetContext()};
+    std::unique_ptr<S::ISlider> slider = S::BuildSliderComposition<Composition>(request);
+    auto& composed = dynamic_cast<Composition&>(*slider);
+    constexpr float kDecline = S::ISlider::kNotHandled;
+    struct Case
+    {
+        const char* what;
+        S::DraggedValue first;
+        S::DraggedValue second;
+        S::DraggedValue expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"all decline", {kDecline, false}, {kDecline, false}, {0.25f + 0.1f, false}},
+             {"a decline that asks a rebase", {kDecline, true}, {kDecline, true}, {0.25f + 0.1f, false}},
+             {"the second answers", {kDecline, true}, {0.8f, true}, {0.8f, true}},
+             {"the first answers", {0.0f, false}, {0.8f, true}, {0.0f, false}}})
+    {
+        SCOPED_TRACE(c.what);
+        static_cast<TestDrag<1>&>(composed).mAnswer = c.first;
+        static_cast<TestDrag<2>&>(composed).mAnswer = c.second;
+        const S::DraggedValue v = composed.ComputeDraggedValue(composed.GetMainParamId(), 0.25f, 0.1f);
+        EXPECT_EQ(v.mValue, c.expected.mValue);
+        EXPECT_EQ(v.mRebase, c.expected.mRebase);
     }
 }
 
