@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <typeindex>
@@ -193,6 +194,65 @@ TEST_F(HookOrderTest, EachOperationAsksTheMixinsInTheSetsOrder)
     EXPECT_EQ(asked["magneticmodulationhighlight"]["value drag"].front(), "WithMagnetism");
     EXPECT_EQ(asked["magneticmodulationhighlightdiscretized"]["value drag"].front(), "WithModulationDisplay");
     EXPECT_EQ(asked["modulationhighlightdiscretized"]["amount drag"], (std::vector<std::string>{"WithModulationDisplay"}));
+}
+
+// Where no mixin takes the question, each of the four mouse operations asks exactly the mixins
+// that own its hook, in the set's order: the chains of the modulation display's sets.
+TEST_F(HookOrderTest, UnansweredMouseOperationsWalkTheWholeChain)
+{
+    using Chain = std::vector<std::string>;
+    const std::string MD = "WithModulationDisplay", Mag = "WithMagnetism", F = "WithFader",
+                      Sec = "WithSecondaryParam", HR = "WithHighlightedRegion", D = "WithDiscretization";
+    // Per set: the press, the wheel, the sensitivity and the drag chains.
+    const std::map<std::string, std::array<Chain, 4>> chains{
+        {"modulation", {Chain{MD}, Chain{}, Chain{MD}, Chain{MD}}},
+        {"magneticmodulation", {Chain{Mag, MD}, Chain{Mag}, Chain{MD}, Chain{Mag, MD}}},
+        {"magneticmodfader", {Chain{Mag, MD, F}, Chain{Mag}, Chain{MD, F}, Chain{Mag, MD}}},
+        {"doubleandmod", {Chain{MD, Sec}, Chain{}, Chain{MD, Sec}, Chain{MD}}},
+        {"modfader", {Chain{MD, F}, Chain{}, Chain{MD, F}, Chain{MD}}},
+        {"doublemodfader", {Chain{MD, F, Sec}, Chain{}, Chain{MD, F, Sec}, Chain{MD}}},
+        {"modulationhighlight", {Chain{MD, HR}, Chain{}, Chain{MD}, Chain{MD}}},
+        {"modulationhighlightdiscretized", {Chain{MD, HR}, Chain{}, Chain{MD}, Chain{MD, D}}},
+        {"magneticmodulationhighlightdiscretized", {Chain{MD, HR, Mag}, Chain{Mag}, Chain{MD}, Chain{MD, D, Mag}}},
+        {"magneticmodulationhighlight", {Chain{Mag, MD, HR}, Chain{Mag}, Chain{MD}, Chain{Mag, MD}}},
+        {"modulationdiscretized", {Chain{MD}, Chain{}, Chain{MD}, Chain{MD, D}}},
+    };
+    std::size_t checked = 0;
+    std::apply(
+        [&](auto... sets) {
+            (
+                [&](auto set) {
+                    std::unique_ptr<S::ISlider> slider = Build(set);
+                    const std::string name(slider->GetFeatureTypeName());
+                    SCOPED_TRACE(name);
+                    ASSERT_EQ(chains.count(name), 1u);
+                    const std::array<Chain, 4>& expected = chains.at(name);
+                    // A move off every feature's element, a wheel and a plain press's sensitivity on
+                    // the main parameter: nothing takes them.
+                    const juce::MouseEvent move = SliderMouse(*slider, {1.0f, 1.0f});
+                    const int main = slider->GetMainParamId();
+                    EXPECT_EQ(Asked([&] {
+                                  int id = main;
+                                  slider->HandleMouseEvent(S::kMouseMove, move, id);
+                              }),
+                              expected[0]) << "press chain";
+                    EXPECT_EQ(Asked([&] {
+                                  int id = main;
+                                  juce::MouseWheelDetails wheel{};
+                                  slider->GetWheelValue(move, wheel, id);
+                              }),
+                              expected[1]) << "wheel chain";
+                    EXPECT_EQ(Asked([&] { slider->GetDragSensitivity(move, main); }), expected[2]) << "sensitivity chain";
+                    // The magnet answers every drag of the main parameter: the drag is the second one's.
+                    const int second = static_cast<int>(slider->GetParamIdFromIdx(1));
+                    EXPECT_EQ(Asked([&] { slider->ComputeDraggedValue(second, 0.1f, 0.01f); }), expected[3])
+                        << "drag chain";
+                    ++checked;
+                }(sets),
+                ...);
+        },
+        S::FeatureSetsThird{});
+    EXPECT_EQ(checked, chains.size());
 }
 
 // The anchor of the last mixin that gives one wins; a point is an answer unless both its
