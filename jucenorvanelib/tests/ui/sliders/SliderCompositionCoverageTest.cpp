@@ -287,6 +287,11 @@ TEST_F(SliderCompositionCoverageTest, AFailedBuildLeavesNothingBehind)
     cases.push_back({"imageslider", "ghost", R"(hover-image="missing_3.nstr")", true, "Can't find (hover) image strip"});
     cases.push_back({"imagetextslider", "autofade", R"(image="missing_13.nstr")", true, "Can't find image strip missing_13"});
     cases.push_back({"textslider", "highlight", R"(text-for-value="0.5")", true, "text-for-value attribute malformed"});
+    cases.push_back({"softbar", "fader", R"(inner-width="0.5" margin-width="2")", true,
+                     "Can't have both inner-width and margin-width"});
+    cases.push_back({"slider", "ghost", R"(drag-release-pos="centre")", true, "unknown drag-release-pos : 'centre'"});
+    cases.push_back({"curveslopeslider", "magnetic", R"(drag-release-pos="centre")", true,
+                     "unknown drag-release-pos : 'centre'"});
     std::vector<std::size_t> heap;
     for (int round = 0; round < 4; ++round)
         for (const Case& c : cases)
@@ -297,7 +302,7 @@ TEST_F(SliderCompositionCoverageTest, AFailedBuildLeavesNothingBehind)
             if (c.extra.rfind("image=", 0) == 0)
                 description = Element("softknob", "", "beside") + "<imagetextslider title=\"bad\" type=\"autofade\" "
                               + c.extra + R"( param="Amount"/>)";
-            EXPECT_FALSE(BuildRecorded(description));
+            EXPECT_FALSE(BuildRecorded(description)) << description;
             EXPECT_NE(mStoreBuilder->GetLastError().find(c.message), std::string::npos) << mStoreBuilder->GetLastError();
             // Every controller still alive belongs to a component of the tree.
             mRoot->DeleteAllChildren();
