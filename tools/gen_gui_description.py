@@ -27,7 +27,7 @@ a pointer); a knob whose range is centred on its neutral value (bipolar modulati
 and fine tune, pan) draws its value arc from the top and holds the value at the centre with a
 magnet, so that the neutral setting is easy to find by hand. The levels of the mixer channels and
 of the amplifiers are faders, the oscillators' coarse tunings value fields in semitones that also
-take a typed number (VALUE CONTROLS below).
+take a typed number, the key followers' trigger ends note fields kept in order (VALUE CONTROLS below).
 The engine's read-outs, the host's MIDI controller parameters and the hardware's parameters have no
 control.
 
@@ -657,7 +657,8 @@ def control_lines(control, x, y, w, stand_in, indent, label_lines_count=1, knob=
     if kind in VALUE_CONTROL_LINES and not stand_in:
         return VALUE_CONTROL_LINES[kind](control, x, y, w, indent, label_lines_count, knob)
     if kind in VALUE_CONTROL_LINES:
-        control, kind = (name, display, label, "knob", centred), "knob"
+        kind = "combobox" if kind == "triggerbound" else "knob"
+        control = (name, display, label, kind, centred)
     if kind == "xypad":
         return sum((control_lines(("%s_%s" % (name, axis), shown, axis, "knob", False), x + i * KNOB_W, y, KNOB_W,
                                   stand_in, indent) for i, (axis, shown) in enumerate(zip("XY", display))), [])
@@ -1332,11 +1333,30 @@ SEMITONE_FIELD_LOOK = [("type", "discretized"), ("steps", 24), ("fine-tune", 1),
                        ("precision-displayed", 0)]
 
 
+# A key follower's trigger zone runs from its low key to its high key: both are note fields that
+# drag and take a typed note, and a drag of one end stops at the other, so that the zone never
+# turns inside out.
+TRIGGER_FIELDS = re.compile(r"^Key Follow \d+$")
+TRIGGER_BOUNDS = {"Trigger Low": ("Trigger High", "constrain-upper"), "Trigger High": ("Trigger Low", "constrain-lower")}
+TRIGGER_FIELD_LOOK = [("type", "constrained"), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+                      ("text-fontsize", 11), ("text-justify", "c"), ("rounded-corners", "a"),
+                      ("rounded-corners-size", 3)]
+# The other end of each trigger field, by the field's parameter: (its parameter, its title).
+TRIGGER_PARTNERS = {}
+
+
 def value_controls(modules):
-    """Turns the level knobs of the mixer channels and amplifiers into faders and the oscillators'
-    coarse tune knobs into semitone fields."""
+    """Turns the level knobs of the mixer channels and amplifiers into faders, the oscillators'
+    coarse tune knobs into semitone fields and the key followers' trigger lists into note fields
+    held in order."""
     for module, controls in modules.items():
+        by_label = {label: name for name, _, label, _, _ in controls}
         for i, (name, display, label, kind, centred) in enumerate(controls):
+            if kind == "combobox" and TRIGGER_FIELDS.match(module) and label in TRIGGER_BOUNDS:
+                other, title = TRIGGER_BOUNDS[label]
+                if other in by_label:
+                    TRIGGER_PARTNERS[name] = (by_label[other], title)
+                    controls[i] = (name, display, label, "triggerbound", centred)
             if kind != "knob":
                 continue
             if LEVEL_FADERS.match(module) and label == "Level":
@@ -1366,7 +1386,22 @@ def semitone_field_lines(control, x, y, w, indent, label_lines_count, knob):
                                                              ("param-tooltip-name", display)])]
 
 
-VALUE_CONTROL_LINES = {"fader": fader_lines, "semitones": semitone_field_lines}
+def trigger_field_lines(control, x, y, w, indent, label_lines_count, _knob):
+    """A note field in a list's cell, its label over it, held on its side of the other end."""
+    name, display, label, _, _ = control
+    other, title = TRIGGER_PARTNERS[name]
+    lines = control_label_lines("Label_" + name, label, x, y, w, label_lines_count, indent)
+    top = y + LABEL_LINE_H * label_lines_count + 1
+    return lines + [indent + "<textslider%s>" % attributes([("title", "Ctl_" + name), ("param", name), ("x", x + 2),
+                                                            ("y", top), ("w", w - 4), ("h", CONTROL_H),
+                                                            ("predefined-style", "TriggerField"),
+                                                            ("param-tooltip-name", display)]),
+                    indent + "\t<multiple_params%s/>" % attributes([("param", name), ("title", "main")]),
+                    indent + "\t<multiple_params%s/>" % attributes([("param", other), ("title", title)]),
+                    indent + "</textslider>"]
+
+
+VALUE_CONTROL_LINES = {"fader": fader_lines, "semitones": semitone_field_lines, "triggerbound": trigger_field_lines}
 
 
 # A plain knob's ghost: where a MIDI controller in pick-up mode stands until it reaches the knob's
@@ -1380,6 +1415,7 @@ def styles():
             ("FeedbackKnob", KNOB_LOOK + [("type", "feedback")]),
             ("LevelFader", LEVEL_FADER_LOOK),
             ("SemitoneField", SEMITONE_FIELD_LOOK),
+            ("TriggerField", TRIGGER_FIELD_LOOK),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),

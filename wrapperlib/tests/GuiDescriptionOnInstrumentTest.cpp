@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -274,6 +275,63 @@ TEST_F(GuiDescriptionOnInstrumentTest, ACoarseTuningsFieldTakesTypedSemitonesAsO
         EXPECT_EQ(undo.GetCurrentTransactionIndex(), before + 1);
         undo.Undo();
         EXPECT_NEAR(instrument.getParamNormalized(coarse), coarseBefore, 1e-6);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// A key follower's trigger zone: its low and high keys are note fields, and a drag of one end
+// stops at the other, so that the zone keeps its order; the whole drag is one gesture.
+TEST_F(GuiDescriptionOnInstrumentTest, ATriggerZonesEndsAreNoteFieldsThatStopAtEachOther)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId low = *instrument.FindParamId(0, "SEUIL_INF_TRIG1");
+    const ParamId high = *instrument.FindParamId(0, "SEUIL_SUP_TRIG1");
+    ASSERT_EQ(instrument.setParamNormalized(low, 40.0 / 127.0), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(high, 50.0 / 127.0), Steinberg::kResultOk);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        for (int k = 1; k <= 4; ++k)
+            for (const char* end : {"INF", "SUP"})
+            {
+                const std::string name = std::string("SEUIL_") + end + "_TRIG" + std::to_string(k);
+                auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_" + name));
+                ASSERT_NE(field, nullptr) << name;
+                EXPECT_EQ(field->GetFeatureTypeName(), "constrained") << name;
+            }
+        auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_SEUIL_INF_TRIG1"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->GetText().empty()) << "the low key's name";
+        const std::string before = field->GetText();
+        // Dragged far up (200 px: most of the range), the low key stops at the high one.
+        const juce::Point<float> centre = field->getLocalBounds().getCentre().toFloat();
+        const auto mouse = [&](float dy, juce::ModifierKeys mods) {
+            const juce::Point<float> at = centre - juce::Point<float>(0.0f, dy);
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, field, field, juce::Time(), centre, juce::Time(), 1, dy != 0.0f);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        field->mouseDown(mouse(0.0f, left));
+        for (float dy = 20.0f; dy <= 200.0f; dy += 20.0f)
+            field->mouseDrag(mouse(dy, left));
+        field->mouseUp(mouse(200.0f, {}));
+        EXPECT_GT(instrument.getParamNormalized(low), 40.5 / 127.0) << "the low key rose";
+        EXPECT_LE(instrument.getParamNormalized(low), instrument.getParamNormalized(high) + 1e-6)
+            << "and stopped at the high one";
+        EXPECT_NEAR(instrument.getParamNormalized(high), 50.0 / 127.0, 1e-6);
+        EXPECT_NE(field->GetText(), before);
+        const std::vector<std::string> gestures = host.Gestures(low);
+        ASSERT_FALSE(gestures.empty());
+        EXPECT_EQ(gestures.front(), "begin");
+        EXPECT_EQ(gestures.back(), "end");
+        EXPECT_EQ(std::count(gestures.begin(), gestures.end(), "begin"), 1);
+        EXPECT_TRUE(host.Gestures(high).empty()) << "the other end is not touched";
     });
     OnMessageThread([&] { Destroy(editor); });
 }
