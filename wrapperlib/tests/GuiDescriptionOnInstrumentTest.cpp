@@ -332,6 +332,23 @@ TEST_F(GuiDescriptionOnInstrumentTest, ATriggerZonesEndsAreNoteFieldsThatStopAtE
         EXPECT_EQ(gestures.back(), "end");
         EXPECT_EQ(std::count(gestures.begin(), gestures.end(), "begin"), 1);
         EXPECT_TRUE(host.Gestures(high).empty()) << "the other end is not touched";
+
+        // A typed number is the key's number: 45 is A2's.
+        auto* top = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_SEUIL_SUP_TRIG1"));
+        ASSERT_NE(top, nullptr);
+        const juce::Point<float> middle = top->getLocalBounds().getCentre().toFloat();
+        const auto click = [&](juce::ModifierKeys mods) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), middle, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, top, top, juce::Time(), middle, juce::Time(), 1, false);
+        };
+        top->mouseDown(click(left));
+        top->mouseUp(click({}));
+        ASSERT_TRUE(top->HasTextFocus());
+        top->keyPressed(juce::KeyPress('4', {}, '4'));
+        ASSERT_TRUE(top->IsEditorShown());
+        top->GetTextEditor().insertTextAtCaret("5");
+        top->textEditorReturnKeyPressed(top->GetTextEditor());
+        EXPECT_NEAR(instrument.getParamNormalized(high) * 127.0, 45.0, 1e-3);
     });
     OnMessageThread([&] { Destroy(editor); });
 }
