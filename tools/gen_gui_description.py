@@ -25,7 +25,9 @@ editor's font, INTER_ADVANCES); a label still too long is cut with an ellipsis, 
 (shown on hover) is its whole text. The knobs are soft knobs (a value arc on a ring around a centre disc with
 a pointer); a knob whose range is centred on its neutral value (bipolar modulation amounts, coarse
 and fine tune, pan) draws its value arc from the top and holds the value at the centre with a
-magnet, so that the neutral setting is easy to find by hand.
+magnet, so that the neutral setting is easy to find by hand. The levels of the mixer channels and
+of the amplifiers are faders, the oscillators' coarse tunings value fields in semitones that also
+take a typed number, the key followers' trigger ends note fields kept in order (VALUE CONTROLS below).
 The engine's read-outs, the host's MIDI controller parameters and the hardware's parameters have no
 control.
 
@@ -542,14 +544,14 @@ def panel_layout(controls, columns, grid=None):
     if pads:
         y += XY_CELL_H + grid.extra
     controls = [c for c in controls if c[3] != "xypad"]
-    knobs = [c for c in controls if c[3] == "knob"]
+    knobs = [c for c in controls if c[3] in KNOB_CELL_KINDS]
     for row in range(0, len(knobs), columns):
         members = knobs[row:row + columns]
         lines = max(label_line_count(label_of(c), cw - LABEL_GAP) for c in members)
         for i, control in enumerate(members):
             cells.append((control, PANEL_PAD + i * cw, y, cw, lines, grid.knob))
         y += grid.knob_row_h(lines)
-    small = [c for c in controls if c[3] not in ("knob", "keyboardselector", "jack", "source")]
+    small = [c for c in controls if c[3] not in KNOB_CELL_KINDS + ("keyboardselector", "jack", "source")]
     # The jacks after the other controls: inputs, then outputs.
     jacks = [c for c in controls if c[3] == "jack"] + [c for c in controls if c[3] == "source"]
     rows, row, column = [], [], 0
@@ -652,6 +654,11 @@ def control_lines(control, x, y, w, stand_in, indent, label_lines_count=1, knob=
         return jack_lines(control, x, y, w, indent, label_lines_count)
     if kind == "xypad" and not stand_in:
         return xy_pad_lines(control, x, y, w, indent)
+    if kind in VALUE_CONTROL_LINES and not stand_in:
+        return VALUE_CONTROL_LINES[kind](control, x, y, w, indent, label_lines_count, knob)
+    if kind in VALUE_CONTROL_LINES:
+        kind = "combobox" if kind == "triggerbound" else "knob"
+        control = (name, display, label, kind, centred)
     if kind == "xypad":
         return sum((control_lines(("%s_%s" % (name, axis), shown, axis, "knob", False), x + i * KNOB_W, y, KNOB_W,
                                   stand_in, indent) for i, (axis, shown) in enumerate(zip("XY", display))), [])
@@ -763,10 +770,13 @@ def toolbar_lines(modules, stand_in, indent):
 
 
 # The instrument's own output, shown in the toolbar between the page tabs and the knobs: a scope
-# and a spectrum of the left channel, read through the stream parameters of the output tap.
+# and a spectrum of the left channel, read through the stream parameters of the output tap, each
+# display from a stream of its own (a display takes what it reads); the scope locks to the period
+# of the notes that sound, whose frequencies the framework keeps in "ScopeFrequencies".
 OUTPUT_VIEW_W = 104
 OUTPUT_VIEW_H = TOOLBAR_H - 8
 OUTPUT_STREAM = "OutputStreamLeft"
+SCOPE_STREAM = "ScopeStreamLeft"
 SCOPE_FREQUENCIES = "ScopeFrequencies"
 OUTPUT_VIEW_COLOUR = "FF101215"
 
@@ -788,7 +798,7 @@ def output_view_lines(left, right, indent):
         ("grid-color", "FF22262C"), ("grid-highlight-color", "FF333A42"), ("display-frequency-labels", 0),
         ("display-amplitude-labels", 0)]
     return [indent + "<oscilloscope%s>" % attributes(scope),
-            indent + "\t<multiple_params%s/>" % attributes([("param", OUTPUT_STREAM)]),
+            indent + "\t<multiple_params%s/>" % attributes([("param", SCOPE_STREAM)]),
             indent + "\t<multiple_params%s/>" % attributes([("param", SCOPE_FREQUENCIES)]),
             indent + "</oscilloscope>",
             indent + "<spectrum%s/>" % attributes(spectrum)]
@@ -1313,10 +1323,109 @@ def status_lines(indent):
 READOUTS = [("Pads", "TEXT_2DPAD1_X"), ("Pads", "TEXT_2DPAD1_Y"), ("Pads", "TEXT_2DPAD2_X"), ("Pads", "TEXT_2DPAD2_Y")]
 
 
+# VALUE CONTROLS. Where a panel is better served by another slider than a knob: the levels of the
+# mixer channels and of the two amplifiers are faders (a soft bar with a handle, dragged up and
+# down as on a mixing desk, so that a row of levels reads at a glance), and the oscillators' coarse
+# tunings are value fields in semitones (dragged like a knob, and typed: a click on the field, then
+# "7" and Return tunes a fifth up exactly). Each takes a knob's cell, its label under it.
+LEVEL_FADERS = re.compile(r"^(Mixer|Amp) \d+$")
+SEMITONE_FIELDS = re.compile(r"^Osc \d+$")
+KNOB_CELL_KINDS = ("knob", "fader", "semitones")
+FADER_W = 14
+LEVEL_FADER_LOOK = [("type", "fader"), ("fine-tune", 1), ("bg-color", "FF1E2227"), ("fg-color", ACCENT),
+                    ("inner-width", 4), ("rounded-corners", "a"), ("rounded-corners-size", 2), ("fader-size", 8),
+                    ("fader-color", TITLE_COLOUR), ("fader-hover-color", "FF8AD8FA"), ("fader-corners-size", 2),
+                    ("fader-tooltip-tracking", 1)]
+# The engine tunes by whole semitones: a drag steps by one, the field shows whole numbers.
+SEMITONE_FIELD_LOOK = [("type", "discretized"), ("steps", 24), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR),
+                       ("text-color", VALUE_COLOUR), ("text-fontsize", 11), ("text-justify", "c"),
+                       ("rounded-corners", "a"), ("rounded-corners-size", 3), ("display-unit", 1),
+                       ("precision-displayed", 0)]
+
+
+# A key follower's trigger zone runs from its low key to its high key: both are note fields that
+# drag and take a typed note, and a drag of one end stops at the other, so that the zone never
+# turns inside out.
+TRIGGER_FIELDS = re.compile(r"^Key Follow \d+$")
+TRIGGER_BOUNDS = {"Trigger Low": ("Trigger High", "constrain-upper"), "Trigger High": ("Trigger Low", "constrain-lower")}
+TRIGGER_FIELD_LOOK = [("type", "constrained"), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+                      ("text-fontsize", 11), ("text-justify", "c"), ("rounded-corners", "a"),
+                      ("rounded-corners-size", 3)]
+# The other end of each trigger field, by the field's parameter: (its parameter, its title).
+TRIGGER_PARTNERS = {}
+
+
+def value_controls(modules):
+    """Turns the level knobs of the mixer channels and amplifiers into faders, the oscillators'
+    coarse tune knobs into semitone fields and the key followers' trigger lists into note fields
+    held in order."""
+    for module, controls in modules.items():
+        by_label = {label: name for name, _, label, _, _ in controls}
+        for i, (name, display, label, kind, centred) in enumerate(controls):
+            if kind == "combobox" and TRIGGER_FIELDS.match(module) and label in TRIGGER_BOUNDS:
+                other, title = TRIGGER_BOUNDS[label]
+                if other in by_label:
+                    TRIGGER_PARTNERS[name] = (by_label[other], title)
+                    controls[i] = (name, display, label, "triggerbound", centred)
+            if kind != "knob":
+                continue
+            if LEVEL_FADERS.match(module) and label == "Level":
+                controls[i] = (name, display, label, "fader", centred)
+            elif SEMITONE_FIELDS.match(module) and label == "Coarse Tune":
+                controls[i] = (name, display, label, "semitones", centred)
+
+
+def fader_lines(control, x, y, w, indent, label_lines_count, knob):
+    """A vertical fader in a knob's cell, its label under it."""
+    name, display, label, _, _ = control
+    lines = control_label_lines("Label_" + name, label, x, y + knob + 1, w, label_lines_count, indent)
+    return lines + [indent + "<softbar%s/>" % attributes([("title", "Ctl_" + name), ("param", name),
+                                                          ("x", x + (w - FADER_W) // 2), ("y", y), ("w", FADER_W),
+                                                          ("h", knob), ("predefined-style", "LevelFader"),
+                                                          ("param-tooltip-name", display)])]
+
+
+def semitone_field_lines(control, x, y, w, indent, label_lines_count, knob):
+    """A value field in semitones in a knob's cell, its label under it."""
+    name, display, label, _, _ = control
+    lines = control_label_lines("Label_" + name, label, x, y + knob + 1, w, label_lines_count, indent)
+    return lines + [indent + "<textslider%s/>" % attributes([("title", "Ctl_" + name), ("param", name),
+                                                             ("x", x + 3), ("y", y + (knob - CONTROL_H - 2) // 2),
+                                                             ("w", w - 6), ("h", CONTROL_H + 2),
+                                                             ("predefined-style", "SemitoneField"),
+                                                             ("param-tooltip-name", display)])]
+
+
+def trigger_field_lines(control, x, y, w, indent, label_lines_count, _knob):
+    """A note field in a list's cell, its label over it, held on its side of the other end."""
+    name, display, label, _, _ = control
+    other, title = TRIGGER_PARTNERS[name]
+    lines = control_label_lines("Label_" + name, label, x, y, w, label_lines_count, indent)
+    top = y + LABEL_LINE_H * label_lines_count + 1
+    return lines + [indent + "<textslider%s>" % attributes([("title", "Ctl_" + name), ("param", name), ("x", x + 2),
+                                                            ("y", top), ("w", w - 4), ("h", CONTROL_H),
+                                                            ("predefined-style", "TriggerField"),
+                                                            ("param-tooltip-name", display)]),
+                    indent + "\t<multiple_params%s/>" % attributes([("param", name), ("title", "main")]),
+                    indent + "\t<multiple_params%s/>" % attributes([("param", other), ("title", title)]),
+                    indent + "</textslider>"]
+
+
+VALUE_CONTROL_LINES = {"fader": fader_lines, "semitones": semitone_field_lines, "triggerbound": trigger_field_lines}
+
+
+# A plain knob's ghost: where a MIDI controller in pick-up mode stands until it reaches the knob's
+# value, an amber span that the blue value arc does not hide.
+KNOB_GHOST_COLOUR = "A0FFB74D"
+
+
 def styles():
-    return [("Knob", KNOB_LOOK + [("type", "ghost")]),
+    return [("Knob", KNOB_LOOK + [("type", "ghost"), ("ghost-color", KNOB_GHOST_COLOUR)]),
             ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magnetic")]),
             ("FeedbackKnob", KNOB_LOOK + [("type", "feedback")]),
+            ("LevelFader", LEVEL_FADER_LOOK),
+            ("SemitoneField", SEMITONE_FIELD_LOOK),
+            ("TriggerField", TRIGGER_FIELD_LOOK),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),
@@ -2066,6 +2175,7 @@ def main(argv):
     output = paths[1] if len(paths) > 1 else os.path.join(ROOT, "resources", "Tarsel3_gui.xml")
 
     sizes, modules = read_parameters(source)
+    value_controls(modules)
     modules = without_sequencer_rows(modules)
     add_key_zones(modules)
     sources, inputs = add_patch_jacks(source, modules)

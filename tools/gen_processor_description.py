@@ -496,18 +496,21 @@ def editor_internal_parameters(b):
         b.add(name, "Note %d" % n, LINEAR, name=name, default=0.0, flags=keys)
 
 
-# What the editor's scope and spectrum read: each stream parameter names one of the instrument's
-# output channels (the engine has no streams of its own, so the output tap's channels come first);
-# the framework gives it, as its value, the handle of that channel's stream. A handle only means
-# something to the running instance, so nothing saves, sends or learns it. The scope's frequency
-# list stays empty (no engine readout gives the notes' pitches): it shows a fixed 20 ms window.
+# What the editor's scope and spectrum read: each stream parameter names one of the output tap's
+# streams (the engine has no streams of its own, so the tap's come first: stream n carries output
+# channel n % 2, each channel twice, since what a display reads is taken from its stream and the
+# scope and the spectrum must each see the whole sound); the framework gives it, as its value, the
+# handle of that stream. A handle only means something to the running instance, so nothing saves,
+# sends or learns it. The scope's frequency list is kept by the framework: the frequencies of the
+# notes that sound, up to 16, so that the scope shows whole periods of the chord.
 def stream_internal_parameters(b):
     b.module("Output Stream", "Editor")
     hidden = dict(NOT_SENT, **NOT_SAVED)
-    for channel, side in enumerate(("Left", "Right")):
-        name = "OutputStream%s" % side
-        b.add(name, side, Data(8), name=name, default=0.0, flags=dict(hidden, stream=str(channel)))
-    b.add("ScopeFrequencies", "Scope Frequencies", Data(4), name="ScopeFrequencies", default=0.0, flags=hidden)
+    for stream, (name, display) in enumerate((("OutputStreamLeft", "Left"), ("OutputStreamRight", "Right"),
+                                               ("ScopeStreamLeft", "Scope Left"))):
+        b.add(name, display, Data(8), name=name, default=0.0, flags=dict(hidden, stream=str(stream)))
+    b.add("ScopeFrequencies", "Scope Frequencies", Data(16 * 4), name="ScopeFrequencies", default=0.0,
+          flags=dict(hidden, heldnotefrequencies="1"))
 
 
 # The A/B comparison holds every kept parameter up to the two run ends, whose names it reads.

@@ -3,7 +3,8 @@
 // first opening of an instance's editor, a reopening (the interface is kept), each until the
 // window shows the interface, and the processor time the process spends while the editor is open
 // and nothing moves, before the first opening and after closing (per cent of one core over a
-// stretch of the host's message loop). Needs a display (run under xvfb-run).
+// stretch of the host's message loop), and what the toolbar's output views cost while a chord
+// sounds. Needs a display (run under xvfb-run).
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
@@ -12,11 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 // Last: the X11 headers define short macro names (None, Bool, Status) that clash with others.
@@ -246,5 +250,114 @@ void BM_HostEditorReopen(benchmark::State& state)
     state.counters["idle_after_close_cpu_percent"] = host.IdleCpuPercent();
 }
 BENCHMARK(BM_HostEditorReopen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// What the toolbar's scope and spectrum cost while a chord sounds, drawn by the software renderer:
+// the process's processor time (per cent of one core) with the audio call running in real time on
+// a thread of its own, a three-note chord of the first oscillator's ramp held, the editor open and
+// then closed. The difference is what the open editor adds while the sound moves its output views;
+// the open editor in silence is the rest of its idle cost.
+class RealTimeAudio
+{
+public:
+    explicit RealTimeAudio(juce::AudioPluginInstance& instance) : mInstance(instance) {}
+    ~RealTimeAudio() { Stop(); }
+    RealTimeAudio(const RealTimeAudio&) = delete;
+    RealTimeAudio& operator=(const RealTimeAudio&) = delete;
+
+    void Start(std::vector<int> chord)
+    {
+        Stop();
+        mRunning = true;
+        mThread = std::thread([this, chord = std::move(chord)] {
+            constexpr int kBlock = 256;
+            const auto period = std::chrono::microseconds(kBlock * 1000000 / 48000);
+            juce::AudioBuffer<float> buffer(2, kBlock);
+            juce::MidiBuffer midi;
+            // A block first: the engine takes a new voice count at a block's start.
+            mInstance.processBlock(buffer, midi);
+            for (const int key : chord)
+                midi.addEvent(juce::MidiMessage::noteOn(1, key, 0.8f), 0);
+            auto next = std::chrono::steady_clock::now();
+            while (mRunning)
+            {
+                buffer.clear();
+                mInstance.processBlock(buffer, midi);
+                midi.clear();
+                next += period;
+                std::this_thread::sleep_until(next);
+            }
+            for (const int key : chord)
+                midi.addEvent(juce::MidiMessage::noteOff(1, key), 0);
+            mInstance.processBlock(buffer, midi);
+        });
+    }
+    void Stop()
+    {
+        mRunning = false;
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+private:
+    juce::AudioPluginInstance& mInstance;
+    std::atomic<bool> mRunning{false};
+    std::thread mThread;
+};
+
+void BM_HostEditorOutputViewsWithAChord(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return;
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    Host host;
+    std::unique_ptr<juce::AudioPluginInstance> instance = host.Ready() ? host.MakeInstance() : nullptr;
+    if (instance == nullptr)
+    {
+        state.SkipWithError("no instance");
+        return;
+    }
+    instance->prepareToPlay(48000.0, 256);
+    // The first oscillator's ramp into the first amplifier, its envelope on the keyboard gate, four
+    // voices, the oscillator's key follower at concert pitch over the whole keyboard.
+    const std::map<juce::String, float> patch{{"INPUT_VCA1", 1.0f / 159.0f},   {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f},
+                                              {"VOLUME_VCA1", 0.4f},           {"POLYPHONIE", 1.0f},
+                                              {"CHOIX_NBR_POLYPHONIE", 3.0f / 13.0f}, {"PENTE_SUIVIT2", 0.25f},
+                                              {"PIVOT_SUIVIT2", 60.0f / 127.0f}, {"SEUIL_SUIVIT2", 0.0f},
+                                              {"SEUIL_INF_TRIG2", 0.0f},       {"SEUIL_SUP_TRIG2", 1.0f}};
+    for (juce::AudioProcessorParameter* parameter : instance->getParameters())
+        if (const auto value = patch.find(parameter->getName(100)); value != patch.end())
+            parameter->setValue(value->second);
+    setenv("NORVANE_RENDERER", "software", 1);
+    std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
+    unsetenv("NORVANE_RENDERER");
+    if (editor == nullptr)
+    {
+        state.SkipWithError("the editor did not show");
+        return;
+    }
+    RealTimeAudio audio(*instance);
+    double silentOpen = 0.0;
+    double chordOpen = 0.0;
+    double chordClosed = 0.0;
+    for (auto _ : state)
+    {
+        silentOpen = host.IdleCpuPercent();
+        audio.Start({57, 61, 64});
+        chordOpen = host.IdleCpuPercent();
+        audio.Stop();
+        editor.reset();
+        audio.Start({57, 61, 64});
+        chordClosed = host.IdleCpuPercent();
+        audio.Stop();
+        editor = host.Open(*instance);
+    }
+    editor.reset();
+    instance->releaseResources();
+    state.counters["silent_editor_open_cpu_percent"] = silentOpen;
+    state.counters["chord_editor_open_cpu_percent"] = chordOpen;
+    state.counters["chord_editor_closed_cpu_percent"] = chordClosed;
+    state.counters["output_views_with_chord_cpu_percent"] = chordOpen - chordClosed;
+}
+BENCHMARK(BM_HostEditorOutputViewsWithAChord)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -23,8 +23,11 @@
 #include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
+#include "Widgets/Sliders/features/WithDiscretization.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
+#include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
+#include "Widgets/Sliders/views/TextSlider.h"
 
 #include "Filter.h"
 #include "Lfo.h"
@@ -36,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -165,6 +169,190 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
     OnMessageThread([&] { Destroy(editor); });
 }
 
+// The levels of the mixer channels and amplifiers are faders, the oscillators' coarse tunings
+// value fields in semitones. A fader's drag is one gesture for the host and one undo step.
+TEST_F(GuiDescriptionOnInstrumentTest, TheLevelsAreFadersAndTheCoarseTuningsAreValueFields)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.GetUndo().SetEnabled(true);
+        std::vector<std::string> levels{"VOLUME_VCA1", "VOLUME_VCA2"};
+        for (int m = 1; m <= 16; ++m)
+            levels.push_back("GAIN" + std::to_string(m) + "_SUPERMIXE");
+        for (const std::string& name : levels)
+        {
+            auto* fader = dynamic_cast<S::SoftBar*>(editor.builder->FindComponent("Ctl_" + name));
+            ASSERT_NE(fader, nullptr) << name;
+            EXPECT_EQ(fader->GetFeatureTypeName(), "fader") << name;
+            EXPECT_FALSE(fader->IsHorizontal()) << name;
+        }
+        // The engine tunes by whole semitones: the fields step by one.
+        for (int o = 1; o <= 9; ++o)
+        {
+            auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_ACCORD_OSC" + std::to_string(o)));
+            ASSERT_NE(field, nullptr) << o;
+            auto* steps = dynamic_cast<S::WithDiscretization*>(field);
+            ASSERT_NE(steps, nullptr) << o;
+            EXPECT_EQ(steps->GetSteps(), 24) << o;
+        }
+    });
+    ASSERT_EQ(instrument.setParamNormalized(level, 0.25), Steinberg::kResultOk);
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        auto* fader = dynamic_cast<S::SoftBar*>(editor.builder->FindComponent("Ctl_VOLUME_VCA1"));
+        ASSERT_NE(fader, nullptr);
+        UndoSystem& undo = instrument.GetUndo();
+        const int before = undo.GetCurrentTransactionIndex();
+        const juce::Point<float> handle = fader->GetThumbBounds(0.25f, 8.0f).getCentre();
+        const auto mouse = [&](float dy, juce::ModifierKeys mods) {
+            const juce::Point<float> at = handle - juce::Point<float>(0.0f, dy);
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, fader, fader, juce::Time(), handle, juce::Time(), 1, dy != 0.0f);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        fader->mouseDown(mouse(0.0f, left));
+        fader->mouseDrag(mouse(10.0f, left));
+        fader->mouseDrag(mouse(20.0f, left));
+        fader->mouseUp(mouse(20.0f, {}));
+        EXPECT_GT(instrument.getParamNormalized(level), 0.25 + 1e-3) << "dragged up, the level rose";
+        EXPECT_EQ(host.Gestures(level), (std::vector<std::string>{"begin", "perform", "end"}));
+        EXPECT_TRUE(undo.GetOpenEdits().empty());
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), before + 1);
+        undo.Undo();
+        EXPECT_NEAR(instrument.getParamNormalized(level), 0.25, 1e-6);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// A coarse tuning's field takes a typed number of semitones: a click focuses it, a digit opens the
+// entry, Return sets the value ("7": a fifth up, exactly) as one gesture and one undo step. (One edit a test: the history
+// merges edits that come within 120 ms of each other.)
+TEST_F(GuiDescriptionOnInstrumentTest, ACoarseTuningsFieldTakesTypedSemitonesAsOneUndoStep)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId coarse = *instrument.FindParamId(0, "ACCORD_OSC1");
+    const double coarseBefore = instrument.getParamNormalized(coarse);
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.GetUndo().SetEnabled(true);
+    });
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_ACCORD_OSC1"));
+        ASSERT_NE(field, nullptr);
+        UndoSystem& undo = instrument.GetUndo();
+        const juce::Point<float> centre = field->getLocalBounds().getCentre().toFloat();
+        const auto mouse = [&](juce::ModifierKeys mods) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, field, field, juce::Time(), centre, juce::Time(), 1, false);
+        };
+        field->mouseDown(mouse(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier)));
+        field->mouseUp(mouse({}));
+        ASSERT_TRUE(field->HasTextFocus());
+        host.Clear();
+        const int before = undo.GetCurrentTransactionIndex();
+        field->keyPressed(juce::KeyPress('7', {}, '7'));
+        ASSERT_TRUE(field->IsEditorShown());
+        field->textEditorReturnKeyPressed(field->GetTextEditor());
+        EXPECT_NEAR(instrument.getParamNormalized(coarse), 19.0 / 24.0, 1e-5) << "+7 of -12..12";
+        EXPECT_EQ(host.Gestures(coarse), (std::vector<std::string>{"begin", "perform", "end"}));
+        EXPECT_EQ(field->GetText(), "7 st");
+        EXPECT_TRUE(undo.GetOpenEdits().empty());
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), before + 1);
+        undo.Undo();
+        EXPECT_NEAR(instrument.getParamNormalized(coarse), coarseBefore, 1e-6);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// A key follower's trigger zone: its low and high keys are note fields, and a drag of one end
+// stops at the other, so that the zone keeps its order; the whole drag is one gesture.
+TEST_F(GuiDescriptionOnInstrumentTest, ATriggerZonesEndsAreNoteFieldsThatStopAtEachOther)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId low = *instrument.FindParamId(0, "SEUIL_INF_TRIG1");
+    const ParamId high = *instrument.FindParamId(0, "SEUIL_SUP_TRIG1");
+    ASSERT_EQ(instrument.setParamNormalized(low, 40.0 / 127.0), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(high, 50.0 / 127.0), Steinberg::kResultOk);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        for (int k = 1; k <= 4; ++k)
+            for (const char* end : {"INF", "SUP"})
+            {
+                const std::string name = std::string("SEUIL_") + end + "_TRIG" + std::to_string(k);
+                auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_" + name));
+                ASSERT_NE(field, nullptr) << name;
+                EXPECT_EQ(field->GetFeatureTypeName(), "constrained") << name;
+            }
+        auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_SEUIL_INF_TRIG1"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->GetText().empty()) << "the low key's name";
+        const std::string before = field->GetText();
+        // Dragged far up (200 px: most of the range), the low key stops at the high one.
+        const juce::Point<float> centre = field->getLocalBounds().getCentre().toFloat();
+        const auto mouse = [&](float dy, juce::ModifierKeys mods) {
+            const juce::Point<float> at = centre - juce::Point<float>(0.0f, dy);
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, field, field, juce::Time(), centre, juce::Time(), 1, dy != 0.0f);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        field->mouseDown(mouse(0.0f, left));
+        for (float dy = 20.0f; dy <= 200.0f; dy += 20.0f)
+            field->mouseDrag(mouse(dy, left));
+        field->mouseUp(mouse(200.0f, {}));
+        EXPECT_GT(instrument.getParamNormalized(low), 40.5 / 127.0) << "the low key rose";
+        EXPECT_LE(instrument.getParamNormalized(low), instrument.getParamNormalized(high) + 1e-6)
+            << "and stopped at the high one";
+        EXPECT_NEAR(instrument.getParamNormalized(high), 50.0 / 127.0, 1e-6);
+        EXPECT_NE(field->GetText(), before);
+        const std::vector<std::string> gestures = host.Gestures(low);
+        ASSERT_FALSE(gestures.empty());
+        EXPECT_EQ(gestures.front(), "begin");
+        EXPECT_EQ(gestures.back(), "end");
+        EXPECT_EQ(std::count(gestures.begin(), gestures.end(), "begin"), 1);
+        EXPECT_TRUE(host.Gestures(high).empty()) << "the other end is not touched";
+
+        // A typed number is the key's number: 45 is A2's.
+        auto* top = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_SEUIL_SUP_TRIG1"));
+        ASSERT_NE(top, nullptr);
+        const juce::Point<float> middle = top->getLocalBounds().getCentre().toFloat();
+        const auto click = [&](juce::ModifierKeys mods) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), middle, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, top, top, juce::Time(), middle, juce::Time(), 1, false);
+        };
+        top->mouseDown(click(left));
+        top->mouseUp(click({}));
+        ASSERT_TRUE(top->HasTextFocus());
+        top->keyPressed(juce::KeyPress('4', {}, '4'));
+        ASSERT_TRUE(top->IsEditorShown());
+        top->GetTextEditor().insertTextAtCaret("5");
+        top->textEditorReturnKeyPressed(top->GetTextEditor());
+        EXPECT_NEAR(instrument.getParamNormalized(high) * 127.0, 45.0, 1e-3);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // The module panels' knobs are soft knobs: plain ones for one-sided ranges, bipolar magnetic ones
 // (held at the neutral centre) for modulation amounts and tuning. A drag on the first
 // oscillator's FM amount through the built description is held by the magnet while it crosses the
@@ -190,8 +378,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
         // Plain knobs show a MIDI controller's pick-up ghost, the read-out ones what the engine reports.
         for (const Case& c : {Case{"FREQ_FILTRE1", "ghost", false}, Case{"RES_FILTRE1", "ghost", false},
                               Case{"GAIN_FILTRE1", "feedback", false}, Case{"RATE_LFO1", "feedback", false},
-                              Case{"AMOUNT_FM1_OSC1", "magnetic", true}, Case{"ACCORD_OSC1", "magnetic", true},
-                              Case{"TUNE_OSC1", "magnetic", true}})
+                              Case{"AMOUNT_FM1_OSC1", "magnetic", true}, Case{"TUNE_OSC1", "magnetic", true}})
         {
             SCOPED_TRACE(c.parameter);
             auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent(std::string("Ctl_") + c.parameter));

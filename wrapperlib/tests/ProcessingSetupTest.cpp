@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -422,6 +424,86 @@ TEST_F(ProcessingSetupTest, TheOutputReachesTheDisplaysThroughItsTapAndAnOldHand
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetStreamRegistry().Find(handle); }), nullptr);
     EXPECT_NE(OnMessageThread([&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(1)); }),
               nullptr);
+}
+
+// Two displays never share a stream (a display takes what it reads): the tap offers each channel
+// twice, and both copies carry every sample of a sound whose pitch moves at every block. The scope's
+// frequency list follows the keys held, lowest first, and empties when they are released.
+TEST_F(ProcessingSetupTest, EachDisplaysTapCarriesTheWholeSweptOutputAndTheScopeHearsTheHeldNotes)
+{
+    BaseController& instrument = MakeInstance();
+    PatchASine(instrument, 0.6f);
+    const std::optional<ParamId> coarse = instrument.FindParamId(0, "ACCORD_OSC1");
+    const std::optional<ParamId> frequencies = instrument.FindParamId(0, "ScopeFrequencies");
+    ASSERT_TRUE(coarse && frequencies);
+    std::array<FeedbackStream*, 2> taps{};
+    for (const std::uint32_t tap : {0u, 2u})
+    {
+        taps[tap / 2] = OnMessageThread(
+            [&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(tap)); });
+        ASSERT_NE(taps[tap / 2], nullptr);
+        std::vector<float> drained(taps[tap / 2]->GetCapacity());
+        taps[tap / 2]->Read(drained.data(), drained.size());
+    }
+    TestSupport::HostBlock block(kBlock);
+    block.mInputEvents.NoteOn(0, 57, 0.9f);
+    block.mInputEvents.NoteOn(0, 64, 0.9f);
+    for (const auto& [id, value] : mPatch)
+        block.mChanges.Add(id, {{0, value}});
+    std::vector<float> heard;
+    constexpr int kBlocks = 24;
+    for (int i = 0; i < kBlocks; ++i)
+    {
+        // The coarse tune climbs a step per block: no two blocks hold the same pitch.
+        block.mChanges.Add(*coarse, {{0, 0.25f + 0.5f * static_cast<float>(i) / kBlocks}});
+        ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+        heard.insert(heard.end(), block.mOutputStorage[0].begin(), block.mOutputStorage[0].begin() + kBlock);
+        block.ClearEvents();
+    }
+    EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.05f);
+    for (FeedbackStream* tap : taps)
+    {
+        std::vector<float> seen(heard.size() + 1);
+        EXPECT_EQ(tap->Read(seen.data(), seen.size()), heard.size());
+        seen.pop_back();
+        EXPECT_EQ(seen, heard);
+    }
+
+    // The controller writes the list from its message-thread timer.
+    const auto listed = [&] {
+        return OnMessageThread([&] {
+            const std::optional<ParamValue> value = instrument.GetParamValue(*frequencies);
+            std::vector<float> list;
+            if (value && value->IsData())
+                list.resize(value->GetLength() / sizeof(float));
+            if (!list.empty())
+                std::memcpy(list.data(), value->GetData(), list.size() * sizeof(float));
+            return list;
+        });
+    };
+    const auto waitFor = [&](const std::vector<float>& head) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        std::vector<float> list;
+        do
+        {
+            Flush();
+            list = listed();
+            if (list.size() >= head.size() && std::equal(head.begin(), head.end(), list.begin(),
+                                                         [](float a, float b) { return std::abs(a - b) < 0.01f; }))
+                break;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return list;
+    };
+    std::vector<float> held = waitFor({220.0f, 329.628f, 0.0f});
+    ASSERT_EQ(held.size(), 16u) << "the description's list holds sixteen notes";
+    EXPECT_NEAR(held[0], 220.0f, 0.01f);
+    EXPECT_NEAR(held[1], 329.628f, 0.01f);
+    EXPECT_EQ(held[2], 0.0f);
+    block.mInputEvents.NoteOff(0, 57);
+    block.mInputEvents.NoteOff(0, 64);
+    ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+    held = waitFor({0.0f, 0.0f});
+    EXPECT_EQ(held[0], 0.0f) << "released keys leave the list";
 }
 
 } // namespace

@@ -260,8 +260,9 @@ public:
     bool IsInSnapshotState() const { return mSnapshotState; }
     // OpenGL thread, with the message manager locked: draws this component's OpenGL content, then
     // walks the visible SmartComponent children, each clipped to its viewport. offset is this
-    // component's position in framebuffer coordinates (before the y flip).
-    void RenderOpenGL(juce::Point<int> offset);
+    // component's position in framebuffer coordinates (before the y flip). A container that shows
+    // SmartComponents through a plain toolkit component (a viewport) walks them itself.
+    virtual void RenderOpenGL(juce::Point<int> offset);
     // OpenGL thread: an OpenGL widget draws here, with its viewport and scissor box applied and an
     // identity projection.
     virtual void RenderOpenGLWithinParentContext() {}
@@ -391,6 +392,10 @@ public:
     virtual void SetWidgetAttributes() {}
 
 protected:
+    // OpenGL thread: renders a visible SmartComponent child whose bounds, in this component's
+    // coordinates, are given (a child shown through a plain toolkit component, a viewport's
+    // content, has no direct bounds here), clipped to them, at offset (this component's place).
+    void RenderChildOpenGL(SmartComponent& child, juce::Point<int> offset, juce::Rectangle<int> bounds);
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     // "HeightChanged" then "WidthChanged", for those someone asked for: the end of a layout pass.
     void EmitSizeSignals();

@@ -107,63 +107,8 @@ void SmartComponent::RenderOpenGL(juce::Point<int> offset)
         return;
     }
     for (auto* child : getChildren())
-    {
-        auto* smart = dynamic_cast<SmartComponent*>(child);
-        if (smart == nullptr || !smart->isVisible())
-            continue;
-        const auto box = smart->getBounds()
-                             .toFloat()
-                             .transformedBy(smart->getTransform())
-                             .transformedBy(context->mTransform);
-        const int x0 = juce::roundToInt(box.getX());
-        const int y0 = juce::roundToInt(box.getY());
-        const juce::Rectangle<int> r(x0 + offset.x, y0 + offset.y, juce::roundToInt(box.getRight()) - x0,
-                                     juce::roundToInt(box.getBottom()) - y0);
-        context->PushClip({r.getX(), context->mFramebufferHeight - r.getY() - r.getHeight(), r.getWidth(),
-                           r.getHeight()});
-        const juce::AffineTransform saved = context->mTransform;
-        bool pushedMatrix = false;
-        if (smart->isTransformed() && !smart->getTransform().isIdentity())
-        {
-            const juce::AffineTransform t = smart->getTransform();
-            if (smart->GetRotation() != 0.0f)
-            {
-                // In the viewport's pixels: about the viewport's centre, the child's unrotated
-                // area centred there.
-                const juce::Rectangle<int> v = context->GetViewport();
-                glMatrixMode(GL_MODELVIEW);
-                glPushMatrix();
-                glTranslatef(v.getWidth() / 2.0f, v.getHeight() / 2.0f, 0.0f);
-                glRotatef(-smart->GetRotation(), 0.0f, 0.0f, 1.0f);
-                glTranslatef(-smart->getWidth() / 2.0f, -smart->getHeight() / 2.0f, 0.0f);
-                pushedMatrix = true;
-            }
-            context->mTransform = t.withAbsoluteTranslation(0.0f, 0.0f).followedBy(context->mTransform);
-        }
-        const juce::Rectangle<int> scissor = context->GetScissor();
-        if (context->mScissorStack.empty() || (scissor.getWidth() > 0 && scissor.getHeight() > 0))
-        {
-            if (smart->IsDrawnInOpenGLPass())
-            {
-                context->ApplyClip();
-                glEnable(GL_LINE_SMOOTH);
-                glMatrixMode(GL_PROJECTION);
-                SetBlending();
-                glLoadIdentity();
-            }
-            smart->RenderOpenGL(r.getPosition());
-        }
-        if (pushedMatrix)
-        {
-            glMatrixMode(GL_MODELVIEW);
-            glPopMatrix();
-        }
-        // Restored by value: undoing through the inverse would drift over many frames.
-        context->mTransform = saved;
-        context->PopClip();
-        if (smart->IsDrawnInOpenGLPass())
-            context->ApplyClip();
-    }
+        if (auto* smart = dynamic_cast<SmartComponent*>(child); smart != nullptr && smart->isVisible())
+            RenderChildOpenGL(*smart, offset, smart->getBounds());
     if (mOpenGLOverlayColour.getAlpha() != 0)
     {
         context->ApplyClip();
@@ -177,6 +122,63 @@ void SmartComponent::RenderOpenGL(juce::Point<int> offset)
         glRectf(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
         glPopMatrix();
     }
+}
+
+void SmartComponent::RenderChildOpenGL(SmartComponent& child, juce::Point<int> offset, juce::Rectangle<int> bounds)
+{
+    NorvaneContext* context = GetRenderContext();
+    if (context == nullptr)
+        return;
+    SmartComponent* smart = &child;
+    const auto box = bounds.toFloat().transformedBy(smart->getTransform()).transformedBy(context->mTransform);
+    const int x0 = juce::roundToInt(box.getX());
+    const int y0 = juce::roundToInt(box.getY());
+    const juce::Rectangle<int> r(x0 + offset.x, y0 + offset.y, juce::roundToInt(box.getRight()) - x0,
+                                 juce::roundToInt(box.getBottom()) - y0);
+    context->PushClip({r.getX(), context->mFramebufferHeight - r.getY() - r.getHeight(), r.getWidth(),
+                       r.getHeight()});
+    const juce::AffineTransform saved = context->mTransform;
+    bool pushedMatrix = false;
+    if (smart->isTransformed() && !smart->getTransform().isIdentity())
+    {
+        const juce::AffineTransform t = smart->getTransform();
+        if (smart->GetRotation() != 0.0f)
+        {
+            // In the viewport's pixels: about the viewport's centre, the child's unrotated
+            // area centred there.
+            const juce::Rectangle<int> v = context->GetViewport();
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glTranslatef(v.getWidth() / 2.0f, v.getHeight() / 2.0f, 0.0f);
+            glRotatef(-smart->GetRotation(), 0.0f, 0.0f, 1.0f);
+            glTranslatef(-smart->getWidth() / 2.0f, -smart->getHeight() / 2.0f, 0.0f);
+            pushedMatrix = true;
+        }
+        context->mTransform = t.withAbsoluteTranslation(0.0f, 0.0f).followedBy(context->mTransform);
+    }
+    const juce::Rectangle<int> scissor = context->GetScissor();
+    if (context->mScissorStack.empty() || (scissor.getWidth() > 0 && scissor.getHeight() > 0))
+    {
+        if (smart->IsDrawnInOpenGLPass())
+        {
+            context->ApplyClip();
+            glEnable(GL_LINE_SMOOTH);
+            glMatrixMode(GL_PROJECTION);
+            SetBlending();
+            glLoadIdentity();
+        }
+        smart->RenderOpenGL(r.getPosition());
+    }
+    if (pushedMatrix)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+    // Restored by value: undoing through the inverse would drift over many frames.
+    context->mTransform = saved;
+    context->PopClip();
+    if (smart->IsDrawnInOpenGLPass())
+        context->ApplyClip();
 }
 
 void SmartComponent::NewOpenGLContextCreated()

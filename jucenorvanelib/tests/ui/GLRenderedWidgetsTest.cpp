@@ -4,6 +4,7 @@
 #include "Widgets/BaseViewOpenGLAdapter.h"
 #include "Widgets/BlurableComponent.h"
 #include "Widgets/GLAnimatedImage.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 
 #include <gtest/gtest.h>
@@ -393,6 +394,49 @@ TEST_F(GLRenderedWidgetsTest, AnAnimatedImageNeverShowsAFreedImagesTexture)
         EXPECT_TRUE(RgbNear(gl.view.ReadNextFrame(), 40, 40, colour, 2)) << colour.toString();
     }
     gl.view.mLayer.RunOnGLThread([&] { animated->OpenGLContextClosing(); });
+}
+
+// A widget drawn in the OpenGL pass inside a zoomable area's content (which the area shows through
+// a viewport) is drawn, where the area has scrolled it to and nowhere else.
+TEST_F(GLRenderedWidgetsTest, AWidgetInsideAZoomableAreaIsDrawnWhereTheAreaScrolledIt)
+{
+    SKIP_WITHOUT_DISPLAY();
+    GlWindow gl(200, 100);
+    ASSERT_TRUE(gl.WaitUntilReady());
+    ZoomableComponent zoomable("zoom", "content", {});
+    auto content = std::make_unique<SmartComponent>("content");
+    content->setBounds(0, 0, 200, 300);
+    auto drawing = std::make_unique<UiTest::DrawingWidget>();
+    drawing->setBounds(0, 150, 200, 50);
+    drawing->SetDraw([](UiTest::DrawingWidget& w) {
+        glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        glRectf(0.0f, 0.0f, static_cast<float>(w.getWidth()), static_cast<float>(w.getHeight()));
+    });
+    content->addAndMakeVisible(*drawing);
+    content->AddChild(std::move(drawing));
+    zoomable.addAndMakeVisible(*content);
+    zoomable.AddChild(std::move(content));
+    {
+        const juce::MessageManagerLock lock;
+        zoomable.setBounds(0, 0, 200, 100);
+        zoomable.UpdateAfterChildrenLoading();
+        gl.view.addAndMakeVisible(zoomable);
+        zoomable.LayoutChildren();
+        zoomable.SetViewY(130);
+    }
+    EXPECT_TRUE(zoomable.NeedsOpenGLRendering());
+    juce::Image frame;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        frame = gl.view.ReadNextFrame();
+    ASSERT_TRUE(frame.isValid());
+    // Scrolled down 130 px: the widget's band lies at 20..70 in the area.
+    EXPECT_TRUE(RgbNear(frame, 100, 45, kRed, 40));
+    EXPECT_FALSE(RgbNear(frame, 100, 10, kRed, 40));
+    EXPECT_FALSE(RgbNear(frame, 100, 85, kRed, 40));
+    {
+        const juce::MessageManagerLock lock;
+        gl.view.removeChildComponent(&zoomable);
+    }
 }
 
 } // namespace

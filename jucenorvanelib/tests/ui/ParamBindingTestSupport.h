@@ -104,6 +104,9 @@ public:
     void SetValueFromGui(bool refresh, float value) override;
     bool IsControllerBusy() const override;
 
+    // Bound to another parameter: its range is that parameter's, as a plug-in controller's is.
+    void FollowParam() { mMapping.SetRange(Param().mMin, Param().mMax); }
+
     DUI::IViewControlled* mListener;
 
 private:
@@ -130,6 +133,8 @@ public:
             return;
         ++mRetargeted;
         controller->mParamId = paramId;
+        if (auto* stored = dynamic_cast<StoreController*>(controller))
+            stored->FollowParam();
     }
 
     // The host's side: sets the value and tells every bound listener.

@@ -82,6 +82,7 @@ namespace Norvane::WrapperLib {
     X(EngineListener, "enginelistener")                                                                              \
     X(CanLoseMessageFromProcessor, "can-lose-message-from-processor")                                                \
     X(Stream, "stream")                                                                                              \
+    X(HeldNoteFrequencies, "heldnotefrequencies")                                                                    \
     X(OptimizeSave, "optimizesave")                                                                                  \
     X(OptimizeLoad, "optimizeload")                                                                                  \
     X(OptimizeSaveLoad, "optimizesaveload")                                                                          \

@@ -181,6 +181,14 @@ void ReadStorageFlags(ParamReadState& state)
         flags &= ~(SavedInState | SavedInPreset | SavedInPrefFile | SavedInPresetIfUserChangeMacro);
         flags |= NotSetModified;
     }
+    // A list of the frequencies of the notes that sound, which the framework keeps up to date for
+    // the displays (a scope locks to their period): it describes this moment, nothing to keep.
+    if (state.Has(A::HeldNoteFrequencies) && state.Bool(A::HeldNoteFrequencies))
+    {
+        d.mHeldNoteFrequencies = true;
+        flags &= ~(SavedInState | SavedInPreset | SavedInPrefFile | SavedInPresetIfUserChangeMacro);
+        flags |= NotSetModified;
+    }
     if (state.Has(A::HideOnMono))
         SetFlag(flags, HideOnMono, state.Bool(A::HideOnMono));
 }

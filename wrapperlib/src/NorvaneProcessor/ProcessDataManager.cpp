@@ -825,11 +825,13 @@ bool ProcessDataManager::PushMidiEvent(std::uint32_t slot, PlugInHandler* handle
             if (!mHeldNotes[slot].test(key))
                 ++mHeldNoteCount[slot];
             mHeldNotes[slot].set(key);
+            mSoundingKeys[slot][key >> 6].fetch_or(std::uint64_t{1} << (key & 63), std::memory_order_relaxed);
         }
         else if (mHeldNotes[slot].test(key))
         {
             mHeldNotes[slot].reset(key);
             --mHeldNoteCount[slot];
+            mSoundingKeys[slot][key >> 6].fetch_and(~(std::uint64_t{1} << (key & 63)), std::memory_order_relaxed);
         }
     }
     else if (!AcceptMidiEvent(slot, handler, record, word, event.mSampleOffset, fromQueueOrHost))

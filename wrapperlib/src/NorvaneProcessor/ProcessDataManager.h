@@ -124,6 +124,15 @@ public:
     // Notes held on a slot, as the last MIDI set-up of the slot left them.
     std::uint32_t GetHeldNoteCount(std::uint32_t slot) const override { return mHeldNoteCount[slot]; }
     bool IsNoteHeld(std::uint32_t slot, std::uint32_t key) const { return mHeldNotes[slot].test(key); }
+    // Any thread: the keys sounding on a slot (bit k of word k / 64), as the audio thread last set
+    // them; a copy of the held notes made for the displays, which cannot read the audio thread's.
+    std::array<std::uint64_t, 2> GetSoundingKeys(std::uint32_t slot) const
+    {
+        if (slot >= kQueueSlots)
+            return {};
+        return {mSoundingKeys[slot][0].load(std::memory_order_relaxed),
+                mSoundingKeys[slot][1].load(std::memory_order_relaxed)};
+    }
 
     void SetMidiOutputEnabled(bool enabled) { mMidiOutputEnabled = enabled; }
     void SetMidiOutputMode(std::int32_t mode) { mMidiOutputMode = mode; }
@@ -220,6 +229,7 @@ private:
 
     std::array<std::bitset<kKeys>, kQueueSlots> mHeldNotes{};
     std::array<std::uint32_t, kQueueSlots> mHeldNoteCount{};
+    std::array<std::array<std::atomic<std::uint64_t>, 2>, kQueueSlots> mSoundingKeys{};
 
     std::array<NoteEntry, kKeys> mNoteTable{};
     bool mPolyPressureLookedUp = false;

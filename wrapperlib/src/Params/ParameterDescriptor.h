@@ -100,6 +100,8 @@ struct ParameterDescriptor
     bool mCanLoseMessageFromProcessor = false;
     bool mStream = false;
     std::int32_t mStreamIndex = -1;
+    // A data parameter the framework fills with the frequencies of the notes that sound (floats, Hz).
+    bool mHeldNoteFrequencies = false;
     std::int32_t mProcessorIndex = -1;
     std::string processor_paramname;
     std::int32_t mEngineIndex = -1;

@@ -130,6 +130,8 @@ void ParameterDescriptors::Index(const ParameterDescriptor& d, ParamId id)
     }
     if (d.mStream)
         mStreamIds.insert(id);
+    if (d.mHeldNoteFrequencies)
+        mHeldNoteFrequencyIds.insert(id);
 }
 
 void ParameterDescriptors::Unindex(const ParameterDescriptor& d, ParamId id)
@@ -151,6 +153,7 @@ void ParameterDescriptors::Unindex(const ParameterDescriptor& d, ParamId id)
         dropRefs(group->mPresetList);
     }
     mStreamIds.erase(id);
+    mHeldNoteFrequencyIds.erase(id);
 }
 
 bool ParameterDescriptors::UpdateFlags(ParamId id, std::uint64_t clear, std::uint64_t set)

@@ -93,6 +93,7 @@ public:
     const SavingGroup& GetInternalDataGroup() const { return mInternalDataGroup; }
     const SavingGroup& GetVstGroup() const { return mVstGroup; }
     const std::set<ParamId>& GetStreamIds() const { return mStreamIds; }
+    const std::set<ParamId>& GetHeldNoteFrequencyIds() const { return mHeldNoteFrequencyIds; }
 
     std::uint32_t mFirstMIDIHelper = 0xFFFFFFFFu;
     std::string mGeneratedVersion;
@@ -123,6 +124,7 @@ private:
     SavingGroup mInternalDataGroup;
     SavingGroup mVstGroup;
     std::set<ParamId> mStreamIds;
+    std::set<ParamId> mHeldNoteFrequencyIds;
 
     std::vector<std::unique_ptr<SItemList>> mItemLists;
     std::unordered_map<std::string, std::unique_ptr<MappingTools::IPotardMappingCustom>> mCustomMappings;

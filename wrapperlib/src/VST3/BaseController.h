@@ -504,8 +504,9 @@ public:
     // The notice the user is shown; none when nothing is shown.
     const std::optional<UserNotice>& GetShownNotice() const { return mShownNotice; }
     const SampleRateRange& GetSupportedSampleRates() const { return mSampleRates; }
-    // Message thread: the streams the displays read, and the handle of the instrument's output as
-    // it leaves the audio call (channel 0 or 1), 200 ms deep; a new one at every processing set-up.
+    // Message thread: the streams the displays read, and the handle of a tap of the instrument's
+    // output as it leaves the audio call (tap 0 or 2: channel 0, tap 1 or 3: channel 1), 200 ms
+    // deep; a new one at every processing set-up.
     const StreamRegistry& GetStreamRegistry() const { return mStreamRegistry; }
     StreamRegistry::Handle GetOutputTapHandle(std::uint32_t channel) const
     {
@@ -917,6 +918,9 @@ public:
     void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams);
     // The stream a stream parameter's value names; null when it names none.
     FeedbackStream* FindBoundStream(const ParamValue& value) const;
+    // Message thread: writes the frequencies of the keys sounding on any slot (lowest first,
+    // equal-tempered, A4 = 440 Hz) into slot 0's held-note frequency parameters when they changed.
+    void PublishHeldNoteFrequencies();
 
 protected:
     friend class MacroControllerBridge;
@@ -1116,8 +1120,13 @@ protected:
     std::array<std::vector<float>, 2> mInputCopies;
     // What the audio call outputs, for the displays; replaced only while no audio runs.
     StreamRegistry mStreamRegistry;
-    std::array<std::unique_ptr<FeedbackStream>, 2> mOutputTaps;
-    std::array<StreamRegistry::Handle, 2> mOutputTapHandles{};
+    // Tap c carries output channel c % 2. A stream has one reader (what it reads is taken), so each
+    // channel is offered twice: two displays, a scope and a spectrum, each read the whole sound.
+    static constexpr std::size_t kOutputTaps = 4;
+    std::array<std::unique_ptr<FeedbackStream>, kOutputTaps> mOutputTaps;
+    std::array<StreamRegistry::Handle, kOutputTaps> mOutputTapHandles{};
+    // The sounding keys last written into the held-note frequency parameters.
+    std::array<std::uint64_t, 2> mPublishedKeys{};
     std::array<float*, 2> mInputCopyPointers{};
     // The stereo pair the engine renders into when the host's output is mono, sized to the largest
     // block; the host's channel receives their mean.

@@ -15,6 +15,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -148,6 +151,44 @@ void BaseController::RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> 
         return;
     auto held = std::make_shared<std::vector<std::unique_ptr<FeedbackStream>>>(std::move(streams));
     juce::MessageManager::callAsync([held] { held->clear(); });
+}
+
+void BaseController::PublishHeldNoteFrequencies()
+{
+    const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+    if (!mProcessDataManager || instrument == 0)
+        return;
+    const std::set<ParamId>& ids = GetParameterDescriptors(instrument).GetHeldNoteFrequencyIds();
+    if (ids.empty())
+        return;
+    // The output carries every slot's sound.
+    std::array<std::uint64_t, 2> keys{};
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        const std::array<std::uint64_t, 2> sounding = mProcessDataManager->GetSoundingKeys(slot);
+        keys[0] |= sounding[0];
+        keys[1] |= sounding[1];
+    }
+    if (keys == mPublishedKeys)
+        return;
+    mPublishedKeys = keys;
+    std::vector<float> frequencies;
+    for (int key = 0; key < 128; ++key)
+        if ((keys[static_cast<std::size_t>(key >> 6)] >> (key & 63)) & 1u)
+            frequencies.push_back(static_cast<float>(440.0 * std::exp2((key - 69) / 12.0)));
+    for (const ParamId id : ids)
+    {
+        const ParamId full = MakeSlotParamId(id, 0);
+        const BaseParameter* parameter = FindParamInterface(full);
+        if (parameter == nullptr || !parameter->GetValue().IsData())
+            continue;
+        // As many as the parameter holds, the lowest first; the rest 0 (no note).
+        std::vector<float> list(parameter->GetValue().GetLength() / sizeof(float), 0.0f);
+        std::copy_n(frequencies.begin(), std::min(frequencies.size(), list.size()), list.begin());
+        ParamValue value;
+        value.SetData(list.data(), list.size() * sizeof(float));
+        SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);
+    }
 }
 
 FeedbackStream* BaseController::FindBoundStream(const ParamValue& value) const

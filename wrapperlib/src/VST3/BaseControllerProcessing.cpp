@@ -469,7 +469,8 @@ void BaseController::TapOutputs(const Vst::ProcessData& data)
     for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
         if (FeedbackStream* tap = mOutputTaps[c].get())
             // A display that reads too slowly misses samples; the audio call never waits for it.
-            if (const float* samples = bus.channelBuffers32[std::min<int32>(static_cast<int32>(c), bus.numChannels - 1)])
+            if (const float* samples =
+                    bus.channelBuffers32[std::min<int32>(static_cast<int32>(c % 2), bus.numChannels - 1)])
                 tap->Write(samples, static_cast<std::size_t>(data.numSamples));
 }
 
@@ -504,6 +505,7 @@ void BaseController::DeliverPendingEngineValues()
             ParamValue pulse(1.0f);
             SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), *id, pulse);
         }
+    PublishHeldNoteFrequencies();
     if (!mPlugInsManager)
         return;
     const std::vector<EngineValueLists> lists = mPlugInsManager->SwapEngineValueLists();

@@ -82,7 +82,7 @@ void ViewParamController::Deliver(std::function<void()> call)
     });
 }
 
-void ViewParamController::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t /*origin*/)
+void ViewParamController::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     if (mListener == nullptr)
         return;
@@ -97,8 +97,22 @@ void ViewParamController::OnParamChanged(ParamId id, const ParamValue& value, st
         }
         Deliver([this, change = std::move(change)] { TellLearnChange(change); });
     }
-    if (id == mParamId)
-        Deliver([this, id, number] { Tell(id, number); });
+    if (id != mParamId)
+        return;
+    // Where a MIDI controller in pick-up mode stands until it catches the parameter: shown as the
+    // widget's ghost, never stored, so the parameter's own value has not changed.
+    if (origin == kOriginMidiTakeover)
+    {
+        if (number)
+            Deliver([this, id, ghost = *number] { TellGhost(id, ghost); });
+        return;
+    }
+    Deliver([this, id, number] { Tell(id, number); });
+}
+
+void ViewParamController::TellGhost(ParamId id, float value) noexcept
+{
+    JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("SetGhostValue", [&] { mListener->SetGhostValue(id, value); });
 }
 
 void ViewParamController::Tell(ParamId id, std::optional<float> value) noexcept

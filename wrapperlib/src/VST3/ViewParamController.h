@@ -19,7 +19,9 @@ class BaseController;
 
 // The editor's controller of one widget parameter that also hears the parameter: every change the
 // plug-in announces for its id (host automation, presets, the widget's own edits, macros) reaches
-// the widget's binding as OnParamValueChanged. It is registered with the plug-in as long as it
+// the widget's binding as OnParamValueChanged; where a MIDI controller in pick-up mode stands (the
+// takeover origin, a value shown but not stored) reaches it as SetGhostValue. It is registered with
+// the plug-in as long as it
 // lives; retargeting moves the registration to the new id.
 //
 // Thread: made, retargeted and destroyed on the message thread. A change announced on another
@@ -50,6 +52,7 @@ private:
     };
 
     void Tell(ParamId id, std::optional<float> value) noexcept;
+    void TellGhost(ParamId id, float value) noexcept;
     void RegisterLearnParams();
     bool IsLearnParam(ParamId id) const;
     void TellLearnChange(const LearnChange& change) noexcept;

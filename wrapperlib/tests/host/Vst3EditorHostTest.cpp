@@ -1226,6 +1226,185 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
     }
 }
 
+// The scope's trace read off the screen: per column the topmost and lowest green pixel (-1 where
+// the column has none).
+struct ScopeTrace
+{
+    std::vector<int> mTop;
+    std::vector<int> mBottom;
+    int mHeight = 0;
+
+    // Runs of columns whose trace spans more than half the trace's whole span (the steep edges) away
+    // from the window's ends, where a window that starts at a ramp's edge ends at the next one.
+    int Edges() const
+    {
+        const int span = Span();
+        int edges = 0;
+        bool inEdge = false;
+        for (std::size_t x = 2; x + 2 < mTop.size(); ++x)
+        {
+            const bool steep = mTop[x] >= 0 && mBottom[x] - mTop[x] > span / 2;
+            edges += steep && !inEdge ? 1 : 0;
+            inEdge = steep;
+        }
+        return edges;
+    }
+    int Span() const
+    {
+        int top = mHeight;
+        int bottom = -1;
+        for (std::size_t x = 0; x < mTop.size(); ++x)
+            if (mTop[x] >= 0)
+            {
+                top = std::min(top, mTop[x]);
+                bottom = std::max(bottom, mBottom[x]);
+            }
+        return bottom - top;
+    }
+};
+
+ScopeTrace ReadScopeTrace(Display* display, Window window, juce::Rectangle<int> scope)
+{
+    ScopeTrace trace;
+    trace.mHeight = scope.getHeight();
+    XSync(display, False);
+    XImage* image = XGetImage(display, window, scope.getX(), scope.getY(), static_cast<unsigned>(scope.getWidth()),
+                              static_cast<unsigned>(scope.getHeight()), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return trace;
+    for (int x = 0; x < scope.getWidth(); ++x)
+    {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < scope.getHeight(); ++y)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const int r = static_cast<int>((pixel >> 16) & 0xff);
+            const int g = static_cast<int>((pixel >> 8) & 0xff);
+            if (g > 120 && g > r + 60)
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        trace.mTop.push_back(top);
+        trace.mBottom.push_back(bottom);
+    }
+    XDestroyImage(image);
+    return trace;
+}
+
+// The scope and the spectrum each read a whole stream of their own, and the scope locks to the
+// period of the keys held. A 220 Hz ramp: the scope shows one period, a single edge between two
+// continuous slopes, no seam of a spliced window. A chord of three sines an octave and more apart
+// on four voices: the spectrum's curve peaks at each of the three notes, well above the valleys
+// between them.
+TEST_F(Vst3EditorHost, TheToolbarsScopeShowsOnePeriodOfARampAndTheSpectrumPeaksAtAChordsNotes)
+{
+    const std::optional<Placed> scope = FindInDescription("OutputScope");
+    const std::optional<Placed> spectrum = FindInDescription("OutputSpectrum");
+    ASSERT_TRUE(scope.has_value() && spectrum.has_value());
+    const auto columnOf = [&](double frequency) {
+        return static_cast<int>(std::lround(spectrum->bounds.getWidth() * std::log(frequency / 20.0) / std::log(1000.0)));
+    };
+    constexpr int kBlock = 256;
+    mInstance->prepareToPlay(48000.0, kBlock);
+    // Oscillator 1 follows key follower 2, set to concert pitch: a semitone a key from C4 at its
+    // 261.6 Hz, over the whole keyboard.
+    Parameter("PENTE_SUIVIT2")->setValue(0.25f);
+    Parameter("PIVOT_SUIVIT2")->setValue(60.0f / 127.0f);
+    Parameter("SEUIL_SUIVIT2")->setValue(0.0f);
+    Parameter("SEUIL_INF_TRIG2")->setValue(0.0f);
+    Parameter("SEUIL_SUP_TRIG2")->setValue(1.0f);
+    // Oscillator 1's ramp into amp 1, the keyboard gate on amp 1's envelope.
+    Parameter("INPUT_VCA1")->setValue(1.0f / 159.0f);
+    Parameter("IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
+    Parameter("VOLUME_VCA1")->setValue(0.6f);
+    setenv("NORVANE_RENDERER", "software", 1);
+    const bool opened = OpenEditor();
+    unsetenv("NORVANE_RENDERER");
+    ASSERT_TRUE(opened);
+    const Window window = EditorWindow();
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    juce::MidiBuffer midi;
+    const auto render = [&] {
+        buffer.clear();
+        mInstance->processBlock(buffer, midi);
+        midi.clear();
+        Drain();
+    };
+    const auto giveUp = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+
+    midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 0);
+    // The ramp at this level spans a fifth of the scope's height.
+    constexpr int kVisible = 6;
+    ScopeTrace ramp;
+    // One period of a ramp holds at most one edge inside the window; a 20 ms window would hold four,
+    // and one spliced from scraps of the stream more.
+    for (const auto until = giveUp(); std::chrono::steady_clock::now() < until;)
+    {
+        render();
+        ramp = ReadScopeTrace(mDisplay, window, scope->bounds);
+        if (ramp.Edges() == 1 && ramp.Span() > kVisible)
+            break;
+    }
+    EXPECT_EQ(ramp.Edges(), 1) << "the window is one period of 220 Hz, without seams";
+    EXPECT_GT(ramp.Span(), kVisible);
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".ramp.png");
+    // Three seconds for the release to die away.
+    midi.addEvent(juce::MidiMessage::noteOff(1, 57), 0);
+    for (int i = 0; i < 3 * 48000 / kBlock; ++i)
+        render();
+
+    // Four voices, oscillator 1's sine, and a chord of A2, E4 and C#6.
+    Parameter("POLYPHONIE")->setValue(1.0f);
+    Parameter("CHOIX_NBR_POLYPHONIE")->setValue(3.0f / 13.0f);
+    Parameter("INPUT_VCA1")->setValue(3.0f / 159.0f);
+    Parameter("VOLUME_VCA1")->setValue(0.6f);
+    // The engine takes a new voice count at a block's start: the keys go down a block later.
+    render();
+    const std::array<int, 3> keys{45, 64, 85};
+    for (const int key : keys)
+        midi.addEvent(juce::MidiMessage::noteOn(1, key, 0.8f), 0);
+    std::array<int, 3> peaks{};
+    const auto heightNear = [](const OutputPicture& p, int column) {
+        int best = 0;
+        for (int c = column - 2; c <= column + 2; ++c)
+            if (c >= 0 && c < static_cast<int>(p.mCurveHeights.size()))
+                best = std::max(best, p.mCurveHeights[static_cast<std::size_t>(c)]);
+        return best;
+    };
+    const std::array<double, 3> notes{110.0, 329.628, 1108.73};
+    // The valleys: halfway between the notes on the spectrum's axis.
+    const std::array<int, 2> valleys{columnOf(std::sqrt(notes[0] * notes[1])), columnOf(std::sqrt(notes[1] * notes[2]))};
+    OutputPicture chord;
+    const auto shows = [&] {
+        int lowestPeak = spectrum->bounds.getHeight();
+        for (std::size_t k = 0; k < notes.size(); ++k)
+        {
+            peaks[k] = heightNear(chord, columnOf(notes[k]));
+            lowestPeak = std::min(lowestPeak, peaks[k]);
+        }
+        int highestValley = 0;
+        for (const int valley : valleys)
+            if (valley < static_cast<int>(chord.mCurveHeights.size()))
+                highestValley = std::max(highestValley, chord.mCurveHeights[static_cast<std::size_t>(valley)]);
+        return lowestPeak > highestValley + spectrum->bounds.getHeight() / 6;
+    };
+    for (const auto until = giveUp(); std::chrono::steady_clock::now() < until && !shows();)
+    {
+        render();
+        chord = ReadOutputViews(mDisplay, window, scope->bounds, spectrum->bounds);
+    }
+    EXPECT_TRUE(shows()) << "peaks " << peaks[0] << ", " << peaks[1] << ", " << peaks[2] << " at columns "
+                         << columnOf(notes[0]) << ", " << columnOf(notes[1]) << ", " << columnOf(notes[2]);
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".chord.png");
+    CloseEditor();
+    mInstance->releaseResources();
+}
+
 // The keyboard's XY pads: a press at the first pad's top-left corner makes the host read X = 0 and
 // Y = 1, each in one complete gesture; automation of the second pad's Y moves its pin to the top.
 TEST_F(Vst3EditorHost, APressOnAnXYPadReachesTheHostAndAutomationMovesTheOtherPadsPin)
@@ -2013,6 +2192,73 @@ TEST_F(Vst3MidiLearnHost, ALearnedControllerDrivesTheCutoffComesBackAndIsDeleted
         const std::string files = UserMidiFiles();
         return files.find("hosttest") != std::string::npos && files.find("controller=\"74\"") == std::string::npos;
     }, 4000)) << UserMidiFiles();
+    Disconnect();
+    CloseEditor();
+}
+
+// The user's configuration assigns controller 74 of channel 1 to the cutoff in pick-up mode
+// ("hook": the controller takes the parameter over once it passes through its value).
+class Vst3PickUpHost : public Vst3MidiLearnHost
+{
+protected:
+    void SetUp() override
+    {
+        Vst3MidiLearnHost::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const auto& folder : std::filesystem::directory_iterator(mScratch / "home/.config/Norvane"))
+            std::ofstream(folder.path() / "plugin.prefmidi.xml", std::ios::trunc)
+                << R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="2">
+	<midiconfig name="PickUp" factory="0">
+		<assignment controller="74" paramid="263" channel="0" takeover="hook"/>
+	</midiconfig>
+	<defaultconfigcontrollers midicontrollername="Generic MIDI Controller" config="PickUp"/>
+</rootnode>
+)";
+        mInstance.reset();
+        Drain();
+        LoadInstance();
+    }
+};
+
+// A knob driven by a controller in pick-up mode shows where the controller stands (its ghost)
+// until the controller reaches the value: values below the cutoff's move the ghost and leave the
+// cutoff; a value past it takes the cutoff over.
+TEST_F(Vst3PickUpHost, AControllerBelowAPickedUpKnobsValueMovesItsGhostAndCrossingItTakesTheValueOver)
+{
+    const MidiPage page;
+    ASSERT_TRUE(page.Complete());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_TRUE(OpenEditor());
+    ClickAndSee(*page.firstTab);
+    const auto knob = [&] { return PixelsIn(mDisplay, EditorWindow(), page.cutoff->bounds); };
+    // As host automation sets it: the instrument's parameter and its audio side.
+    Parameter("FREQ_FILTRE1")->setValue(0.75f);
+    mController->setParamNormalized(mCutoff, 0.75);
+    WaitUntilSettled(page.cutoff->bounds);
+    std::vector<unsigned long> shown = knob();
+    for (const int value : {20, 45})
+    {
+        SCOPED_TRACE(value);
+        SendController(1, 74, value);
+        EXPECT_TRUE(PumpUntil([&] { return knob() != shown; }, 4000)) << "the ghost did not move";
+        WaitUntilSettled(page.cutoff->bounds);
+        shown = knob();
+        EXPECT_NEAR(mController->getParamNormalized(mCutoff), 0.75, 1e-4) << "the value moved before the pick-up";
+    }
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
+                       std::string(path) + ".ghost.png");
+    // Past the value (0.75 is 95 of 127): the controller has the cutoff.
+    SendController(1, 74, 110);
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(mController->getParamNormalized(mCutoff) - 110.0 / 127.0) < 0.01; },
+                          4000))
+        << mController->getParamNormalized(mCutoff);
+    SendController(1, 74, 100);
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(mController->getParamNormalized(mCutoff) - 100.0 / 127.0) < 0.01; },
+                          4000))
+        << "the controller drives the cutoff once it has picked it up";
     Disconnect();
     CloseEditor();
 }

@@ -113,6 +113,13 @@ void XYPad::LayoutChildren()
     UpdatePinPosition();
 }
 
+juce::Point<int> XYPad::GetPopupPosition() const
+{
+    if (mPin == nullptr)
+        return SmartComponent::GetPopupPosition();
+    return {mPin->getX() + mPin->getWidth(), mPin->getY() + mPin->getHeight() / 2};
+}
+
 juce::Point<int> XYPad::PinOrigin(float x, float y) const
 {
     const int w = mPin != nullptr ? mPin->getWidth() : 0, h = mPin != nullptr ? mPin->getHeight() : 0;

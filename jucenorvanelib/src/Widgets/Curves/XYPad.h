@@ -66,6 +66,9 @@ public:
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void OnParamValueChanged(std::uint32_t paramId) override;
+    // The tooltip's anchor: the pin's right edge at its middle height (the pad's own anchor
+    // without a pin).
+    juce::Point<int> GetPopupPosition() const override;
     bool RegisterSlotImpl(const std::string& name) override;
     void visibilityChanged() override;
 

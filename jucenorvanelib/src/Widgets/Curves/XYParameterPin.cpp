@@ -153,6 +153,14 @@ void XYParameterPin::OnParamValueChanged(std::uint32_t paramId)
         UpdatePosition(true);
 }
 
+juce::Point<int> XYParameterPin::GetPopupPosition() const
+{
+    if (mParent == nullptr)
+        return {};
+    // The tooltip stands beside the pin, level with the pad's top edge, wherever the pin is.
+    return {getWidth(), -getY()};
+}
+
 void XYParameterPin::AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries)
 {
     entries.clear();

@@ -74,6 +74,9 @@ public:
     void visibilityChanged() override;
     void OnParamValueChanged(std::uint32_t paramId) override;
     void AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries) override;
+    // The tooltip's anchor, in the pin's own pixels as every widget's: the pin's right edge at the
+    // height of its pad's top edge; the pin's top-left without a pad.
+    juce::Point<int> GetPopupPosition() const override;
 
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;

@@ -1,8 +1,12 @@
 #include "Widgets/ListsMeters/DynaList.h"
 
+#include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "Graphics/DrawableImage.h"
+#include "Graphics/DrawableLine.h"
+#include "Graphics/NDrawable.h"
 #include "Widgets/Button.h"
 #include "Widgets/General/Spinner.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
@@ -58,6 +62,27 @@ std::vector<SmartComponent*> TableChildren(const SmartComponent& parent)
     return children;
 }
 
+// A copy of one of a component's additional drawables for its clone: the same kind, title and
+// attributes, laid over the clone as the original over its component; null for a kind this list
+// does not know.
+std::unique_ptr<Graphics::IDrawable> CopyDrawable(const Graphics::IDrawable& source, const SmartComponent& owner)
+{
+    std::unique_ptr<Graphics::IDrawable> copy;
+    if (dynamic_cast<const Graphics::DrawableLine*>(&source) != nullptr)
+        copy = std::make_unique<Graphics::DrawableLine>();
+    else if (dynamic_cast<const Graphics::DrawableImage*>(&source) != nullptr)
+        copy = std::make_unique<Graphics::DrawableImage>();
+    else if (dynamic_cast<const Graphics::NDrawable*>(&source) != nullptr)
+        copy = std::make_unique<Graphics::NDrawable>();
+    if (copy == nullptr)
+        return nullptr;
+    copy->SetTitle(source.GetTitle());
+    copy->SetBounds(owner.getLocalBounds().toFloat());
+    copy->SetSubBounds(source.GetDrawingRectangle());
+    copy->CopyAttributesFrom(source);
+    return copy;
+}
+
 } // namespace
 
 DynaList::DynaList(const std::string& name, DynaListAttributes attributes)
@@ -90,17 +115,16 @@ DynaListAttributes DynaList::GetDynaListAttributes(const rapidxml::xml_node<>& n
     const double count = a.Number("initial-nb-elem", 0.0);
     attributes.mInitialItemCount = count > 0.0 ? static_cast<std::uint64_t>(std::min<double>(count, kMaxItems)) : 0;
     attributes.mDisplay = a.Text("display", "vertical") == "grid" ? Grid : Vertical;
+    // Walked as every description's children are: loops and conditions give connections too.
     if (const auto* signals = node.first_node("signals"))
-        for (const auto* connect = signals->first_node("connect"); connect != nullptr;
-             connect = connect->next_sibling("connect"))
-        {
+        DeclarativeUI::ProcessChildNodes(*signals, shared, "connect", [&](const rapidxml::xml_node<>& connect) {
             DynaListConnection c;
-            c.mSrc = Required(*connect, "src", shared);
-            c.mSignal = Required(*connect, "signal", shared);
-            c.mDest = Required(*connect, "dest", shared);
-            c.mSlot = Required(*connect, "slot", shared);
+            c.mSrc = Required(connect, "src", shared);
+            c.mSignal = Required(connect, "signal", shared);
+            c.mDest = Required(connect, "dest", shared);
+            c.mSlot = Required(connect, "slot", shared);
             attributes.mConnections.push_back(std::move(c));
-        }
+        });
     return attributes;
 }
 
@@ -278,6 +302,9 @@ std::unique_ptr<SmartComponent> DynaList::CloneComponent(const SmartComponent& s
     clone->setBounds(source.getBounds());
     clone->CopyAttributesFrom(source);
     clone->SetTitle(name);
+    for (const auto& drawable : source.GetExtraDrawables())
+        if (std::unique_ptr<Graphics::IDrawable> copy = CopyDrawable(*drawable, *clone))
+            clone->AddExtraDrawable(std::move(copy));
     for (SmartComponent* child : TableChildren(source))
     {
         std::unique_ptr<SmartComponent> copy = CloneComponent(*child, prefix);

@@ -1,6 +1,8 @@
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
+#include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
@@ -557,6 +559,113 @@ void ZoomableHeader::VisibleAreaChanged(const juce::Rectangle<int>& /*area*/)
     const juce::Rectangle<int> design = GetInitialBounds();
     setBounds(x, y, static_cast<int>(static_cast<float>(design.getWidth()) * s),
               static_cast<int>(static_cast<float>(design.getHeight()) * s));
+}
+
+// ---------------------------------------------------------------- showing, schema, OpenGL
+
+void ZoomableComponent::OnShowingChanged(bool showing)
+{
+    SmartComponent::OnShowingChanged(showing);
+    if (showing)
+        FitToReferenceChild();
+}
+
+const DeclarativeUI::AttributesMap& ZoomableComponent::GetAttributesMap() const
+{
+    static const DeclarativeUI::AttributesMap map = [this] {
+        DeclarativeUI::AttributesMap built("zoomablecomponent", SmartComponent::GetAttributesMap());
+        built.Def<ZoomableComponent>(
+            "scrollbar-width",
+            [](const ZoomableComponent& z) {
+                return static_cast<std::int64_t>(z.mScrollBarThickness * static_cast<double>(z.GetScale()));
+            },
+            [](ZoomableComponent& z, std::int64_t width) {
+                z.mViewport.setScrollBarThickness(static_cast<int>(width));
+                const double scale = static_cast<double>(z.GetScale());
+                z.mScrollBarThickness = scale > 0.0 ? static_cast<double>(width) / scale : static_cast<double>(width);
+            },
+            std::int64_t{5});
+        built.Def<ZoomableComponent>(
+            "scrollbar-color",
+            [](const ZoomableComponent& z) {
+                return const_cast<NorvaneViewport&>(z.mViewport).getVerticalScrollBar().findColour(
+                    juce::ScrollBar::thumbColourId);
+            },
+            [](ZoomableComponent& z, juce::Colour c) {
+                for (juce::ScrollBar* bar : {&z.mViewport.getVerticalScrollBar(), &z.mViewport.getHorizontalScrollBar()})
+                    bar->setColour(juce::ScrollBar::thumbColourId, c);
+            },
+            juce::Colour(0xff6b6b6f));
+        built.Def<ZoomableComponent>(
+            "scrollbar-bg-color",
+            [](const ZoomableComponent& z) {
+                return const_cast<NorvaneViewport&>(z.mViewport).getVerticalScrollBar().findColour(
+                    juce::ScrollBar::backgroundColourId);
+            },
+            [](ZoomableComponent& z, juce::Colour c) {
+                for (juce::ScrollBar* bar : {&z.mViewport.getVerticalScrollBar(), &z.mViewport.getHorizontalScrollBar()})
+                    bar->setColour(juce::ScrollBar::backgroundColourId, c);
+            },
+            juce::Colour(0x00ffffff));
+        const auto flag = [&built](const char* name, bool ZoomableComponent::*field, bool fallback) {
+            built.Def<ZoomableComponent>(
+                name, [field](const ZoomableComponent& z) { return z.*field; },
+                [field](ZoomableComponent& z, bool on) { z.*field = on; }, fallback);
+        };
+        built.Def<ZoomableComponent>(
+            "stretch-width", [](const ZoomableComponent& z) { return z.mOptions.mStretchWidth; },
+            [](ZoomableComponent& z, bool on) { z.mOptions.mStretchWidth = on; }, false);
+        flag("adapt-to-children-height", &ZoomableComponent::mAdaptHeight, false);
+        flag("adapt-to-children-width", &ZoomableComponent::mAdaptWidth, false);
+        flag("scroll-x-on-drag", &ZoomableComponent::mScrollXOnDrag, true);
+        built.Def<ZoomableComponent>(
+            "zooming", [](const ZoomableComponent& z) { return z.mOptions.mZooming; },
+            [](ZoomableComponent& z, bool on) { z.mOptions.mZooming = on; }, true);
+        return built;
+    }();
+    return map;
+}
+
+void ZoomableComponent::RenderOpenGL(juce::Point<int> offset)
+{
+    SmartComponent::RenderOpenGL(offset);
+    DeclarativeUI::SmartComponent* attached = GetAttached();
+    const DeclarativeUI::NorvaneContext* context = GetRenderContext();
+    if (attached == nullptr || !attached->isVisible() || context == nullptr || attached->getParentComponent() == nullptr)
+        return;
+    // The content's place in the area, scrolled: clipped to the area by the clip its own parent set.
+    const juce::Point<int> at = getLocalPoint(attached->getParentComponent(), attached->getPosition());
+    if (context->mGLContext == nullptr)
+        attached->RenderOpenGL(offset + at);
+    else
+        RenderChildOpenGL(*attached, offset, attached->getLocalBounds().withPosition(at));
+}
+
+bool ZoomableComponent::NeedsOpenGLRendering() const
+{
+    const DeclarativeUI::SmartComponent* attached = GetAttached();
+    return SmartComponent::NeedsOpenGLRendering() || (attached != nullptr && attached->NeedsOpenGLRendering());
+}
+
+void ZoomableComponent::NewOpenGLContextCreated()
+{
+    SmartComponent::NewOpenGLContextCreated();
+    if (DeclarativeUI::SmartComponent* attached = GetAttached())
+        attached->NewOpenGLContextCreated();
+}
+
+void ZoomableComponent::OpenGLContextClosing()
+{
+    SmartComponent::OpenGLContextClosing();
+    if (DeclarativeUI::SmartComponent* attached = GetAttached())
+        attached->OpenGLContextClosing();
+}
+
+void ZoomableComponent::RefreshCachedImages()
+{
+    SmartComponent::RefreshCachedImages();
+    if (DeclarativeUI::SmartComponent* attached = GetAttached(); attached != nullptr && attached->isVisible())
+        attached->RefreshCachedImages();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -88,6 +88,18 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
+    // Shown, the area fits itself to its content again; the content hears it as a child does.
+    void OnShowingChanged(bool showing) override;
+    // The schema "zoomablecomponent": the scroll bars' width and colours and the zoom options.
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
+
+    // ---- the OpenGL pass: the content sits in the viewport, a plain toolkit component the pass
+    // would not walk, so the area reaches it itself (then its own SmartComponent children).
+    void RenderOpenGL(juce::Point<int> offset) override;
+    bool NeedsOpenGLRendering() const override;
+    void NewOpenGLContextCreated() override;
+    void OpenGLContextClosing() override;
+    void RefreshCachedImages() override;
 
     void AddHeader(ZoomableHeader* header) { mHeaders.emplace_back(header); }
     NorvaneViewport& GetViewport() { return mViewport; }

@@ -350,9 +350,9 @@ juce::Rectangle<float> ISlider::GetThumbBounds(float value, float thumbSize)
 }
 
 void ISlider::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under,
-                                    juce::Colour over, int /*paramId*/)
+                                    juce::Colour over, int paramId)
 {
-    PaintValueShape(g, under, over, stats.mMean);
+    PaintValueShape(g, under, over, paramId, stats.mMean);
 }
 
 void ISlider::UpdateAfterChildrenLoading()

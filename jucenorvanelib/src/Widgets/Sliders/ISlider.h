@@ -4,6 +4,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/ISlider.h"
+#include "Widgets/Timer.h"
 #include "Widgets/Sliders/ISliderAttribute.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -61,18 +62,8 @@ enum MouseEventKind : int
     kMouseMove = 6,
 };
 
-// A timer whose tick is a callable, so that tests can run the tick themselves.
-class SliderTimer : public juce::Timer
-{
-public:
-    explicit SliderTimer(std::function<void()> tick) : mTick(std::move(tick)) {}
-    ~SliderTimer() override { stopTimer(); }
-    // A tick that throws is logged and the timer goes on: the toolkit's loop never sees it.
-    void timerCallback() override { DeclarativeUI::GuiBorder::Run("SliderTimer", mTick); }
-
-private:
-    std::function<void()> mTick;
-};
+// The sliders' timers: a tick that is a callable, so that tests can run the tick themselves.
+using SliderTimer = JuceNorvaneLib::Timer;
 
 // The base of every composed slider: the binding to its parameters, the options of
 // ISliderAttribute, and the conversion of presses, drags, wheel steps and double clicks into
@@ -117,7 +108,7 @@ public:
                                  float /*to*/)
     {
     }
-    virtual void PaintValueShape(juce::Graphics&, juce::Colour, juce::Colour, float /*value*/) {}
+    virtual void PaintValueShape(juce::Graphics&, juce::Colour, juce::Colour, int /*paramId*/, float /*value*/) {}
     virtual void RepaintValue(float /*a*/, float /*b*/) { repaint(); }
     virtual void RepaintValueRange(float /*from*/, float /*to*/) { repaint(); }
     virtual void PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under,
@@ -134,9 +125,6 @@ public:
     // kNoSensitivity (either sign): no opinion.
     virtual float GetDragSensitivity(const juce::MouseEvent&, int /*paramId*/) { return kNoSensitivity; }
     virtual DraggedValue ComputeDraggedValue(int /*paramId*/, float base, float delta) { return {base + delta, false}; }
-    // The value a feature's own write (a drag answer, a wheel jump) may reach: features that limit
-    // the value (a constraint) narrow it, whichever feature proposed it.
-    virtual float LimitFeatureValue(int /*paramId*/, float value) { return value; }
     // True while the pointer is over an element a feature draws in the view (the knob's claimed
     // ring, the bar's secondary zone): hover colours of the features' own handles stay off then.
     // The plain view answers whether the pointer is over the component itself.
@@ -231,9 +219,19 @@ public:
     float ComputeDragSensitivity(const juce::MouseEvent& e, int paramId);
     // The pointer's coordinate along the drag axis, on the screen.
     float ScreenCoordinate(const juce::MouseEvent& e) const;
+    // A drag of paramId from value starts here: its host gesture opens (it ends with the press's
+    // others) and the drag's reference is the pointer's place. Features that drag a parameter of
+    // their own call it from their press hook.
+    void StartDrag(const juce::MouseEvent& e, int paramId, float value);
+    // Moves paramId's drag to the pointer at sensitivity s per pixel from current (restart: anew
+    // from here), through the composition's ComputeDraggedValue; writes the value only with apply.
+    // Gives the value reached.
+    float MouseDrag(const juce::MouseEvent& e, int paramId, bool apply, bool restart, float current, float s);
 
 protected:
     bool IsInputGuarded() const { return IsDisabledInTree() && !GetReactToMouseWhenDisabled(); }
+    // An Alt press while the debug window listens picks the slider for it and edits nothing.
+    bool IsDebugPick(const juce::MouseEvent& e) const { return IsDebugListened() && e.mods.isAltDown(); }
     // Views that split themselves into zones name the parameter the pointer is over.
     void SetHoverParamId(int paramId) { mHoverParamId = paramId; }
     bool IsMidiLearnCapturing(int paramId) const;
@@ -244,8 +242,6 @@ protected:
 
 private:
     void RegisterSlots();
-    void StartDrag(const juce::MouseEvent& e, int paramId, float value);
-    float MouseDrag(const juce::MouseEvent& e, int paramId, bool apply, bool restart, float current, float s);
     float AxisOf(juce::Point<float> p) const { return IsHorizontal() ? p.x : p.y; }
     float LocalCoordinate(const juce::MouseEvent& e) const;
     float FineRemainderOf(const MappingTools::PotardMappingHolder& mapping, float mapped) const;

@@ -137,6 +137,11 @@ void ISlider::mouseDown(const juce::MouseEvent& e)
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDown", [&] {
         if (IsInputGuarded())
             return;
+        if (IsDebugPick(e))
+        {
+            SmartComponent::mouseDown(e);
+            return;
+        }
         if (mUnboundedDrag && e.source.isMouse())
             e.source.enableUnboundedMouseMovement(true, false);
         int id = GetMainParamId();
@@ -201,7 +206,7 @@ float ISlider::ComputeDragSensitivity(const juce::MouseEvent& e, int paramId)
 void ISlider::mouseDrag(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDrag", [&] {
-        if (IsInputGuarded())
+        if (IsInputGuarded() || IsDebugPick(e))
             return;
         mDragging = true;
         const bool skip = mDragIgnored || IsMidiLearnCapturing(-1) || ControllerOf(-1) == nullptr
@@ -309,6 +314,12 @@ void ISlider::mouseUp(const juce::MouseEvent& e)
             EndOpenGestures();
             return;
         }
+        if (IsDebugPick(e))
+        {
+            EndOpenGestures();
+            SmartComponent::mouseUp(e);
+            return;
+        }
         int id = GetMainParamId();
         const bool taken = HandleMouseEvent(kMouseRelease, e, id);
         // A feature that took the release still leaves no gesture open.
@@ -358,7 +369,7 @@ void ISlider::ResetTick()
 void ISlider::mouseDoubleClick(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDoubleClick", [&] {
-        if (IsInputGuarded() || IsMidiLearnCapturing(-1))
+        if (IsInputGuarded() || IsMidiLearnCapturing(-1) || IsDebugPick(e))
             return;
         int id = GetMainParamId();
         auto* controller = ControllerOf(id);

@@ -131,8 +131,9 @@ void OpenGLSlider::RenderOpenGLWithinParentContext()
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    // In the component's own pixels, y down, as the sizes are given.
-    glOrtho(0.0, w, h, 0.0, -10.0, 10.0);
+    // In the component's own pixels, y up from its bottom edge as the sizes are given: the range's
+    // gap (the top sector) is at the top and the middle of the range straight down.
+    glOrtho(0.0, w, 0.0, h, -10.0, 10.0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const auto* assignable = GetNumEntries() > 0 ? GetMidiAssignable(0) : nullptr;

@@ -47,7 +47,6 @@ public:
     bool GetWheelValue(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, int& paramId) override;
     float GetDragSensitivity(const juce::MouseEvent& e, int paramId) override;
     DraggedValue ComputeDraggedValue(int paramId, float base, float delta) override;
-    float LimitFeatureValue(int paramId, float value) override;
     std::string_view GetFeatureTypeName() const override { return Tag::kName; }
     ISlider& GetSlider() override { return *this; }
     const ISlider& GetSlider() const override { return *this; }

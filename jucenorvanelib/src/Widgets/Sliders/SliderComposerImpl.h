@@ -104,16 +104,18 @@ void SliderComposer<View, Tag, Mixins...>::PaintBackground(juce::Graphics& g)
 template <class View, class Tag, class... Mixins>
 juce::Point<int> SliderComposer<View, Tag, Mixins...>::GetPopupPosition() const
 {
-    juce::Point<int> anchor(SliderFeature::kNoAnchor, SliderFeature::kNoAnchor);
+    const juce::Point<int> none(SliderFeature::kNoAnchor, SliderFeature::kNoAnchor);
+    juce::Point<int> anchor = none;
     auto& self = const_cast<SliderComposer&>(*this);
     (
         [&] {
             const juce::Point<int> p = static_cast<Mixins&>(self).GetAnchorPoint();
-            if (p != juce::Point<int>(SliderFeature::kNoAnchor, SliderFeature::kNoAnchor))
+            if (p != none)
                 anchor = p;
         }(),
         ...);
-    return anchor.x != SliderFeature::kNoAnchor ? anchor : View::GetPopupPosition();
+    // Only the whole point says "none": an answer may lie at the far end of one axis.
+    return anchor != none ? anchor : View::GetPopupPosition();
 }
 
 template <class View, class Tag, class... Mixins>
@@ -248,25 +250,11 @@ DraggedValue SliderComposer<View, Tag, Mixins...>::ComputeDraggedValue(int param
                     });
         }(),
         ...);
+    // The first answer wins as it is: a magnet answering for the shown parameter is not narrowed
+    // by a constraint later in the set.
     if (answer.mValue == ISlider::kNotHandled)
         return {base + delta, false};
-    // An earlier feature's answer (a magnet) still keeps within a later one's limits.
-    answer.mValue = LimitFeatureValue(paramId, answer.mValue);
     return answer;
-}
-
-template <class View, class Tag, class... Mixins>
-float SliderComposer<View, Tag, Mixins...>::LimitFeatureValue(int paramId, float value)
-{
-    (
-        [&] {
-            if constexpr (requires(const Mixins& m) { m.LimitFeatureValue(paramId, value); })
-                RunFeatureHook("LimitFeatureValue", [&] {
-                    value = static_cast<const Mixins&>(*this).LimitFeatureValue(paramId, value);
-                });
-        }(),
-        ...);
-    return value;
 }
 
 // ---------------------------------------------------------------- building

@@ -5,11 +5,13 @@
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
+#include "Widgets/Screens/ScreenPass.h"
 
 #include <CException.h>
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -169,6 +171,33 @@ void CircularBandsViewer::RenderOpenGLWithinParentContext()
     }
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
+}
+
+void CircularBandsViewer::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    if (ScreenPass::HasOpenGLPass(*this) || getWidth() <= 0 || getHeight() <= 0)
+        return;
+    if (mDirty)
+        RebuildCurve();
+    if (mCurve.empty())
+        return;
+    // The curve is kept with y upwards, as the OpenGL pass draws it.
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    juce::Path curve;
+    curve.startNewSubPath(mCurve.front().x, h - mCurve.front().y);
+    for (const juce::Point<float>& p : mCurve)
+        curve.lineTo(p.x, h - p.y);
+    curve.closeSubPath();
+    const float e = Opacity(mLevel);
+    const juce::Point<float> centre(w / 2.0f, h / 2.0f);
+    g.setGradientFill(juce::ColourGradient(mColour.withAlpha(AlphaByte(0.1f * e)), centre,
+                                           mColour.withAlpha(AlphaByte(0.8f * e)),
+                                           centre + juce::Point<float>(std::min(w, h) / 2.0f, 0.0f), true));
+    g.fillPath(curve);
+    g.setColour(mColour.withAlpha(AlphaByte(mLevel)));
+    g.strokePath(curve, juce::PathStrokeType(2.0f));
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

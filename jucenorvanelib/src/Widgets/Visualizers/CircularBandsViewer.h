@@ -40,6 +40,8 @@ public:
     void OnParamValueChanged(std::uint32_t paramId) override;
     void LayoutChildren() override;
     void RenderOpenGLWithinParentContext() override;
+    // Without an OpenGL pass the same curve is painted here.
+    void PaintBackground(juce::Graphics& g) override;
 
     // Rebuilds the curve for the current size and band values: 20 points a band and the closing
     // point, in pixels with y up; and the eased level of the bands' average.

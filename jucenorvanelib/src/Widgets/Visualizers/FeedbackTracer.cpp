@@ -3,6 +3,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
+#include "Widgets/Screens/ScreenPass.h"
 #include "Widgets/Visualizers/VisualizerColours.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -79,7 +80,7 @@ bool FeedbackTracer::RegisterSlotImpl(const std::string& name)
 void FeedbackTracer::SetFeedbackColour(const std::string& hex)
 {
     mLook.mFeedback = ColourFromSlotText(hex, 0x00000000);
-    TriggerOpenGLRepaint();
+    Redraw();
 }
 
 void FeedbackTracer::SetBipolar(bool bipolar)
@@ -144,7 +145,15 @@ void FeedbackTracer::OnParamValueChanged(std::uint32_t /*paramId*/)
 void FeedbackTracer::RequestTraceRedraw()
 {
     ++mRedrawRequests;
-    TriggerOpenGLRepaint();
+    Redraw();
+}
+
+void FeedbackTracer::Redraw()
+{
+    if (Widgets::ScreenPass::HasOpenGLPass(*this))
+        TriggerOpenGLRepaint();
+    else
+        repaint();
 }
 
 float FeedbackTracer::GetTraceThickness() const
@@ -162,6 +171,43 @@ void FeedbackTracer::PaintBackground(juce::Graphics& g)
     const auto h = static_cast<float>(getHeight());
     PaintGrid(g, w, h);
     PaintMarks(g, w, h, GetTraceThickness());
+    // The trace itself is the OpenGL pass's shader; without that pass it is painted here.
+    if (!Widgets::ScreenPass::HasOpenGLPass(*this))
+        PaintTrace(g, w, h);
+}
+
+std::vector<juce::Point<float>> FeedbackTracer::TracePoints(float h)
+{
+    const float t = GetTraceThickness();
+    const std::vector<float>& xy = BuildVertices();
+    // The list holds heights of -1..1 around the middle; drawn in the area's pixels (y upwards),
+    // each becomes its place between the margins, the top mark for 1 and the centre line for 0
+    // (unipolar) or the bottom for -1 (bipolar).
+    const float inner = h - 2.0f * t;
+    std::vector<juce::Point<float>> points;
+    points.reserve(xy.size() / 2);
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2)
+    {
+        const float b = inner > 0.0f ? (xy[i + 1] - t) / inner : 0.0f;
+        points.emplace_back(xy[i], t + (b + 1.0f) * 0.5f * inner);
+    }
+    return points;
+}
+
+void FeedbackTracer::PaintTrace(juce::Graphics& g, float w, float h)
+{
+    if (mHistory.GetPoints().empty() || w <= 0.0f || h <= 0.0f)
+        return;
+    const std::vector<juce::Point<float>> points = TracePoints(h);
+    if (points.size() < 2)
+        return;
+    juce::Path trace;
+    trace.startNewSubPath(points.front().x, h - points.front().y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        trace.lineTo(points[i].x, h - points[i].y);
+    g.setColour(mLook.mFeedback);
+    g.strokePath(trace, juce::PathStrokeType(std::max(0.8f * GetTraceThickness(), 1.0f),
+                                             juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void FeedbackTracer::PaintGrid(juce::Graphics& g, float w, float h) const
@@ -233,18 +279,7 @@ void FeedbackTracer::RenderOpenGLWithinParentContext()
     mElapsed += static_cast<float>(micros) * 0.000001f;
     mLastFrame = now;
     const float t = GetTraceThickness();
-    const std::vector<float>& xy = BuildVertices();
-    // The list holds heights of -1..1 around the middle; the program draws in the area's pixels,
-    // so each becomes its place between the margins, the top mark for 1 and the centre line for 0
-    // (unipolar) or the bottom for -1 (bipolar).
-    const float inner = h - 2.0f * t;
-    Graphics::OpenGLGraphicalUtility::Polyline points;
-    points.reserve(xy.size() / 2);
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2)
-    {
-        const float b = inner > 0.0f ? (xy[i + 1] - t) / inner : 0.0f;
-        points.emplace_back(xy[i], t + (b + 1.0f) * 0.5f * inner);
-    }
+    const Graphics::OpenGLGraphicalUtility::Polyline points = TracePoints(h);
     const float thickness = std::max(0.8f * t, 1.0f);
     const float glow = mLook.mGlowSize * 0.6f * context->mRenderScale;
     const float time = mElapsed + mTimePhase;

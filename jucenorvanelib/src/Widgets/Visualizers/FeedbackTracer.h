@@ -96,6 +96,11 @@ private:
     void RequestTraceRedraw();
     void PaintGrid(juce::Graphics& g, float w, float h) const;
     void PaintMarks(juce::Graphics& g, float w, float h, float t) const;
+    // The trace's points in the area's pixels, y upwards, as the OpenGL pass draws them.
+    std::vector<juce::Point<float>> TracePoints(float h);
+    void PaintTrace(juce::Graphics& g, float w, float h);
+    // A new frame of whichever pass draws the trace.
+    void Redraw();
 
     Look mLook;
     DataType mType;

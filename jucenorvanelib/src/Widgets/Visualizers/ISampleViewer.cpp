@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/SignatureTraits.h"
+#include "Widgets/Screens/ScreenPass.h"
 #include "Widgets/Visualizers/VisualizerColours.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -98,6 +99,7 @@ void ISampleViewer::SetZoom(double length, double start)
     mZoomStart = start;
     mZoomEnd = start + length;
     mRecompute = true;
+    Redraw();
 }
 
 void ISampleViewer::SetListenSlot(int slot)
@@ -119,7 +121,7 @@ void ISampleViewer::SetCurveColour(const std::string& hex)
         if (mCurveColour.owner != nullptr)
             const_cast<DeclarativeUI::SmartComponent*>(mCurveColour.owner)->repaint();
     }
-    TriggerOpenGLRepaint();
+    Redraw();
 }
 
 void ISampleViewer::UpdateAfterChildrenLoading()
@@ -201,15 +203,36 @@ void ISampleViewer::RebuildColumns()
     }
 }
 
+void ISampleViewer::PrepareGeometry()
+{
+    if (!mRecompute)
+        return;
+    RebuildColumns();
+    BuildGeometry(mColumns[0], mColumns[1]);
+    mRecompute = false;
+}
+
+void ISampleViewer::Redraw()
+{
+    if (ScreenPass::HasOpenGLPass(*this))
+        TriggerOpenGLRepaint();
+    else
+        repaint();
+}
+
+void ISampleViewer::PaintBackground(juce::Graphics& g)
+{
+    SmartComponent::PaintBackground(g);
+    if (ScreenPass::HasOpenGLPass(*this) || getWidth() <= 0 || getHeight() <= 0)
+        return;
+    PrepareGeometry();
+    PaintWaveform(g);
+}
+
 void ISampleViewer::RenderOpenGLWithinParentContext()
 {
     using namespace juce::gl;
-    if (mRecompute)
-    {
-        RebuildColumns();
-        BuildGeometry(mColumns[0], mColumns[1]);
-        mRecompute = false;
-    }
+    PrepareGeometry();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

@@ -25,7 +25,7 @@ struct SampleColumn
 // normalised positions ("NewZoom"), announces the sample's length ("ZoomChanged",
 // "LengthChanged", "SampleLength", "SampleLengthAndSR") and reduces the visible audio to one
 // column per pixel and channel, which the subclass turns into geometry drawn in the parent's
-// OpenGL pass.
+// OpenGL pass, or painted by the toolkit where the view has no OpenGL pass.
 //
 // Thread: the message thread; the render thread draws, and rebuilds the columns, only while it
 // holds the message manager's lock.
@@ -40,6 +40,8 @@ public:
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void RenderOpenGLWithinParentContext() override;
+    // Without an OpenGL pass the same geometry is painted here.
+    void PaintBackground(juce::Graphics& g) override;
 
     // What the slots do.
     void SetZoom(double length, double start);
@@ -58,14 +60,21 @@ public:
     float GetHorizontalMargin() const { return mHorizontalMargin; }
     float GetRenderScale() const;
 
+    // The geometry is in the view's pixels with y upwards, as the OpenGL pass draws it.
     virtual void BuildGeometry(const std::vector<SampleColumn>& first, const std::vector<SampleColumn>& second) = 0;
     virtual void DrawWaveform() = 0;
+    // The toolkit's painting of the same geometry.
+    virtual void PaintWaveform(juce::Graphics& g) = 0;
 
 protected:
     virtual void GetMargins(float width, float height, float& horizontal, float& vertical) const;
 
 private:
     const LoadedSample* Sample() const;
+    // Columns and geometry made again when something changed since the last drawing.
+    void PrepareGeometry();
+    // A new frame of whichever pass draws the view.
+    void Redraw();
 
     float mHorizontalMargin = 0.0f;
     float mVerticalMargin = 0.0f;

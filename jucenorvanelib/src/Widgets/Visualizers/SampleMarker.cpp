@@ -282,6 +282,20 @@ void SampleMarker::mouseUp(const juce::MouseEvent& e)
     DeclarativeUI::GuiBorder::Run("SampleMarker::mouseUp", [&] { EndUserEdit(); });
 }
 
+void SampleMarker::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    if (!isVisible())
+        EndUserEdit();
+}
+
+void SampleMarker::OnShowingChanged(bool showing)
+{
+    SmartComponent::OnShowingChanged(showing);
+    if (!showing)
+        EndUserEdit();
+}
+
 void SampleMarker::mouseDoubleClick(const juce::MouseEvent& e)
 {
     SmartComponent::mouseDoubleClick(e);

@@ -85,6 +85,10 @@ public:
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    // Hidden mid-drag (itself or what holds it), the marker ends the drag's gestures and undo step:
+    // the release that would end them may never reach it.
+    void visibilityChanged() override;
+    void OnShowingChanged(bool showing) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     bool hitTest(int x, int y) override;
     void LayoutChildren() override;

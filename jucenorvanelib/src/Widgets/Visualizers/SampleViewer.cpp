@@ -88,6 +88,23 @@ void SampleViewer::DrawWaveform()
             GLU::FillPath(outline, area, colour, juce::gl::GL_TRIANGLE_FAN);
 }
 
+void SampleViewer::PaintWaveform(juce::Graphics& g)
+{
+    const float height = static_cast<float>(getHeight());
+    g.setColour(GetCurveColour().Current());
+    for (const std::vector<float>& outline : mOutlines)
+    {
+        if (outline.size() < 6)
+            continue;
+        juce::Path silhouette;
+        silhouette.startNewSubPath(outline[0], height - outline[1]);
+        for (std::size_t i = 2; i + 1 < outline.size(); i += 2)
+            silhouette.lineTo(outline[i], height - outline[i + 1]);
+        silhouette.closeSubPath();
+        g.fillPath(silhouette);
+    }
+}
+
 DiscreteSampleViewer::DiscreteSampleViewer(const std::string& name, MultiSampleMemory* memory, std::uint64_t listenSlot,
                                            float barWidth, float barPadding)
     : ISampleViewer(name, memory, listenSlot), mBarWidth(barWidth), mBarPadding(barPadding)
@@ -209,6 +226,19 @@ void DiscreteSampleViewer::DrawWaveform()
     const juce::Colour colour = GetCurveColour().Current();
     GLU::FillWithStencil(mTriangles.data(), static_cast<int>(mTriangles.size() / 2), 0, 8,
                          [&] { GLU::FillRectangle(area, colour); }, juce::gl::GL_TRIANGLES);
+}
+
+void DiscreteSampleViewer::PaintWaveform(juce::Graphics& g)
+{
+    if (mTriangles.empty())
+        return;
+    const float height = static_cast<float>(getHeight());
+    juce::Path bars;
+    for (std::size_t i = 0; i + 5 < mTriangles.size(); i += 6)
+        bars.addTriangle(mTriangles[i], height - mTriangles[i + 1], mTriangles[i + 2], height - mTriangles[i + 3],
+                         mTriangles[i + 4], height - mTriangles[i + 5]);
+    g.setColour(GetCurveColour().Current());
+    g.fillPath(bars);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -26,6 +26,7 @@ public:
 
     void BuildGeometry(const std::vector<SampleColumn>& first, const std::vector<SampleColumn>& second) override;
     void DrawWaveform() override;
+    void PaintWaveform(juce::Graphics& g) override;
 
     // x, y pairs (y up from the bottom): the upper edge left to right, then the lower right to left.
     const std::array<std::vector<float>, 2>& GetOutlines() const { return mOutlines; }
@@ -53,6 +54,7 @@ public:
     void LayoutChildren() override;
     void BuildGeometry(const std::vector<SampleColumn>& first, const std::vector<SampleColumn>& second) override;
     void DrawWaveform() override;
+    void PaintWaveform(juce::Graphics& g) override;
 
     // The outline of one bar (x, y pairs), a square of the bar width centred on y = 0.
     const std::vector<float>& GetTemplate() const { return mTemplate; }

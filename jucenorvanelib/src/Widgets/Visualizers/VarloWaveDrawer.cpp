@@ -247,6 +247,20 @@ void VarloWaveDrawer::mouseUp(const juce::MouseEvent&)
     DeclarativeUI::GuiBorder::Run("VarloWaveDrawer::mouseUp", [&] { EndStroke(); });
 }
 
+void VarloWaveDrawer::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    if (!isVisible())
+        EndStroke();
+}
+
+void VarloWaveDrawer::OnShowingChanged(bool showing)
+{
+    SmartComponent::OnShowingChanged(showing);
+    if (!showing)
+        EndStroke();
+}
+
 void VarloWaveDrawer::mouseDoubleClick(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("VarloWaveDrawer::mouseDoubleClick", [&] {

@@ -55,6 +55,10 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    // Hidden mid-stroke (itself or what holds it), the drawer ends the stroke's gestures and undo
+    // step: the release that would end them may never reach it.
+    void visibilityChanged() override;
+    void OnShowingChanged(bool showing) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
 
     int NearestCap(float x, float y) const;

@@ -323,6 +323,27 @@ TEST_F(XYPadTest, APinGlidesLinearlyToNewValuesAndEndsExactlyOnTarget)
     }
 }
 
+// The tooltips stand beside the pins: the pad's at the pin's right edge, half way down it; a
+// parameter pin's at its right edge, level with its area's top edge, wherever the pin is.
+TEST_F(XYPadTest, TheTooltipsAnchorBesideThePins)
+{
+    XYPad* pad = BuildPad(Pad(R"(force-lock="1")"));
+    ASSERT_NE(pad, nullptr) << LastError();
+    SetFromHost(kX, 0.75f);
+    SetFromHost(kY, 0.25f);
+    const SmartComponent& padPin = *pad->GetPin();
+    EXPECT_EQ(padPin.getPosition(), juce::Point<int>(150, 75));
+    EXPECT_EQ(pad->GetPopupPosition(), juce::Point<int>(160, 80));
+
+    ASSERT_TRUE(Build(Pin())) << LastError();
+    auto& pin = *Find<XYParameterPin>("Pin");
+    auto& area = *Find("Area");
+    SetFromHost(kX, 0.5f);
+    SetFromHost(kY, 0.25f);
+    ASSERT_GT(pin.getY(), 0);
+    EXPECT_EQ(area.getLocalPoint(&pin, pin.GetPopupPosition()), juce::Point<int>(pin.getRight(), 0));
+}
+
 TEST_F(XYPadTest, APinIsDraggedRelativelyShowsBothValuesAndResetsOnDoubleClick)
 {
     ASSERT_TRUE(Build(Pin(R"(reset-from-parent="1")"))) << LastError();

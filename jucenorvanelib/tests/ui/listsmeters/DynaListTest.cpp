@@ -59,6 +59,38 @@ TEST_F(DynaListTest, ItemsAreDeepCopiesOfTheHiddenTemplateWiredInsideThemselves)
     EXPECT_TRUE(list.GetItems()[2]->FindChild("2RowLabel", false, 1)->isVisible());
 }
 
+// An item copies the template's additional drawables too, and the connections may come from the
+// description's loops.
+TEST_F(DynaListTest, ItemsCarryTheTemplatesDrawablesAndConnectionsFromLoops)
+{
+    ASSERT_TRUE(Build(R"(<dynalist title="dl" template-comp="Row" initial-nb-elem="2" x="0" y="0" w="110" h="100">)"
+                      R"(<signals><for src="C" in="RowLabel,RowMark">)"
+                      R"(<connect src="Row" signal="MouseDownVoid" dest="${C}" slot="CloseComponentVoid"/></for></signals>)"
+                      R"(<button title="Row" x="0" y="0" w="30" h="20" bg-color="ff3060c0">)"
+                      R"(<graphics><drawable title="Stripe" x="0" y="16" w="30" h="4" bg-color="ffff0000"/></graphics>)"
+                      R"(<smartcomponent title="RowLabel" x="2" y="2" w="10" h="10" bg-color="ffe0e0e0"/>)"
+                      R"(<smartcomponent title="RowMark" x="14" y="2" w="10" h="10" bg-color="ffe0e0e0"/></button>)"
+                      "</dynalist>"))
+        << LastError();
+    DynaList& list = Built();
+    ASSERT_EQ(list.GetItems().size(), 2u);
+    const SmartComponent& original = *list.GetTemplate();
+    ASSERT_EQ(original.GetExtraDrawables().size(), 1u);
+    for (SmartComponent* item : list.GetItems())
+    {
+        SCOPED_TRACE(item->getName().toStdString());
+        ASSERT_EQ(item->GetExtraDrawables().size(), 1u);
+        EXPECT_EQ(item->GetExtraDrawables()[0]->GetTitle(), "Stripe");
+        EXPECT_EQ(UiTest::RenderSnapshot(*item).getPixelAt(15, 18), juce::Colour(0xffff0000)) << "the stripe is drawn";
+        EXPECT_NE(UiTest::RenderSnapshot(*item).getPixelAt(15, 8), juce::Colour(0xffff0000));
+    }
+    SmartComponent& second = *list.GetItems()[1];
+    second.mouseDown(ListsMetersTest::MouseOn(second));
+    EXPECT_FALSE(second.FindChild("1RowLabel", false, 1)->isVisible());
+    EXPECT_FALSE(second.FindChild("1RowMark", false, 1)->isVisible()) << "the loop's second connection";
+    EXPECT_TRUE(list.GetItems()[0]->FindChild("0RowMark", false, 1)->isVisible());
+}
+
 TEST_F(DynaListTest, TheListTakesTheHeightOfItsItemsInAColumnOrAGrid)
 {
     // A column: 4 + 3 x (4 + 20); a hidden fourth item adds nothing; an unknown display is a column.

@@ -146,6 +146,29 @@ TEST_F(ZoomableComponentTest, AdaptingToTheContentsHeightReadsAMissingCapAsNone)
     }
 }
 
+// The area's own schema: its scroll bars and zoom options read and written by name; shown again,
+// an area that follows its content fits it at once.
+TEST_F(ZoomableComponentTest, TheSchemaReachesTheScrollBarsAndShowingFitsTheContent)
+{
+    ZoomableComponent& zoomable = Zoomable(R"(adapt-to-children-height="1")");
+    const auto& schema = zoomable.GetAttributesMap();
+    EXPECT_EQ(schema.GetName(), "zoomablecomponent");
+    EXPECT_NE(schema.Find("x"), nullptr) << "the widget's own entries stay";
+    schema.GetAttributeAccessor("scrollbar-color").setter(zoomable, juce::Colour(0xff102030));
+    for (juce::ScrollBar* bar : {&zoomable.GetViewport().getVerticalScrollBar(), &zoomable.GetViewport().getHorizontalScrollBar()})
+        EXPECT_EQ(bar->findColour(juce::ScrollBar::thumbColourId), juce::Colour(0xff102030));
+    schema.GetAttributeAccessor("scrollbar-width").setter(zoomable, std::int64_t{9});
+    EXPECT_EQ(zoomable.GetViewport().getScrollBarThickness(), 9);
+    EXPECT_EQ(static_cast<std::int64_t>(schema.GetAttributeAccessor("scrollbar-width").getter(zoomable)), 9);
+    EXPECT_TRUE(static_cast<bool>(schema.GetAttributeAccessor("zooming").getter(zoomable)));
+    schema.GetAttributeAccessor("scroll-x-on-drag").setter(zoomable, false);
+    EXPECT_FALSE(static_cast<bool>(schema.GetAttributeAccessor("scroll-x-on-drag").getter(zoomable)));
+    // The content grew while the area was hidden: shown, the area follows it.
+    zoomable.GetAttached()->setSize(200, 320);
+    zoomable.OnShowingChanged(true);
+    EXPECT_EQ(zoomable.getHeight(), 320);
+}
+
 TEST_F(ZoomableComponentTest, AHeaderStaysOnItsEdgeWhileTheContentScrolls)
 {
     ZoomableComponent& zoomable = Zoomable("", R"(<zoomableheader title="Head" fixed-edge="top" x="0" y="0" w="200" h="20"/>)");

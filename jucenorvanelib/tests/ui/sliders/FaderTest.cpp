@@ -65,6 +65,28 @@ TEST_F(FaderTest, TheHandleSitsAtTheValueAndAPressBesideItJumpsThere)
     EXPECT_EQ(f.mDragReleasePos, S::ISliderAttribute::kReleaseAtValue);
 }
 
+// While the debug window listens, an Alt press picks the slider for it: no jump, no drag, no reset,
+// no gesture; without Alt the press beside the handle jumps as ever.
+TEST_F(FaderTest, AnAltPressForTheDebugWindowEditsNothing)
+{
+    ASSERT_TRUE(BuildWithStore(Plain("f", R"(fader-size="10")"))) << mStoreBuilder->GetLastError();
+    S::ISlider& f = *Slider("f");
+    f.SetDebugListened(true);
+    Value(kSliderLevel) = 0.25f;
+    const juce::ModifierKeys alt(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+    const int begins = mStore.mBeginEdits;
+    f.mouseDown(SliderMouse(f, {10.0f, 10.0f}, alt));
+    f.mouseDrag(SliderMouse(f, {10.0f, 0.0f}, alt, 1, {}, juce::Point<float>(10.0f, 10.0f)));
+    f.mouseUp(SliderMouse(f, {10.0f, 0.0f}, juce::ModifierKeys(juce::ModifierKeys::altModifier), 1, {},
+                          juce::Point<float>(10.0f, 10.0f)));
+    f.mouseDoubleClick(SliderMouse(f, {10.0f, 10.0f}, alt, 2));
+    EXPECT_FLOAT_EQ(Value(kSliderLevel), 0.25f);
+    EXPECT_EQ(mStore.mBeginEdits, begins);
+    f.mouseDown(SliderMouse(f, {10.0f, 10.0f}, kSliderLeft));
+    f.mouseUp(SliderMouse(f, {10.0f, 10.0f}, {}));
+    EXPECT_NEAR(Value(kSliderLevel), 0.9f, 1e-5f);
+}
+
 TEST_F(FaderTest, TheDescriptionChoosesShapeGlowAndPicturesOrIsRefused)
 {
     const std::string image = mFolder.Write("handle.png", ImageTest::Png(16, 8));
@@ -134,6 +156,23 @@ TEST_F(FaderTest, HitBoxSteppedSensitivityAnchorAndSlots)
     EXPECT_EQ(UiTest::RenderSnapshot(anchor).getPixelAt(10, 50), kRed);
     UiTest::SlotOf<void(const std::string&)>(anchor, "SetFaderColor")("FF00FF00");
     EXPECT_EQ(UiTest::RenderSnapshot(anchor).getPixelAt(10, 50), juce::Colour(0xff00ff00));
+}
+
+// The element's own rules against the fader's: "alpha-hit-test" off takes the mouse beside a
+// handle that alone would take it; a tracking handle's point beats a "popup-position", which
+// holds where the handle does not track.
+TEST_F(FaderTest, AlphaHitTestOffAndATrackingHandleWinOverTheOtherRule)
+{
+    const std::string look = R"(fader-size="10" fader-color="#ffff0000" fader-padding-width="3" )";
+    ASSERT_TRUE(BuildWithStore(Plain("open", look + R"(enable-hit-test="1" alpha-hit-test="0")")
+                               + Plain("tracked", look + R"(fader-tooltip-tracking="1" popup-position="3,4")")
+                               + Plain("placed", look + R"(popup-position="3,4")")))
+        << mStoreBuilder->GetLastError();
+    Value(kSliderLevel) = 0.5f;
+    EXPECT_TRUE(Slider("open")->hitTest(10, 30)) << "beside the handle";
+    EXPECT_TRUE(Slider("open")->hitTest(10, 50));
+    EXPECT_EQ(Slider("tracked")->GetPopupPosition(), juce::Point<int>(17, 50));
+    EXPECT_EQ(Slider("placed")->GetPopupPosition(), juce::Point<int>(3, 4));
 }
 
 // The handle folds away (padding 0, 0) and unfolds to the fader's padding (4, 6) over 500 ms,

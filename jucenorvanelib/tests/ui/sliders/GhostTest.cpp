@@ -1,3 +1,4 @@
+#include "DeclarativeUI/MidiAssignable.h"
 #include "Widgets/Sliders/features/WithGhost.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
@@ -64,6 +65,28 @@ TEST_F(GhostTest, AReversedSliderStartsTheSpanAtItsShownValue)
     k.SetGhostValue(kSliderLevel, 0.9f);
     EXPECT_EQ(RingPixel(k, 0.8f), kGhostRed);
     EXPECT_NE(RingPixel(k, 0.5f), kGhostRed);
+}
+
+// The span is tinted with the MIDI-learn overlay of the parameter it starts from, the current one:
+// after the slider switched to its second parameter, the second's learn state shows, not the first's.
+TEST_F(GhostTest, TheGhostTakesTheLearnTintOfTheCurrentParameter)
+{
+    ASSERT_TRUE(BuildWithStore(R"(<softknob title="k" type="ghost" param="Level" x="0" y="0" w="80" h="80" )"
+                               R"(bg-color="#ff202020" fg-color="#ff40a0ff" ghost-color="#ffff0000">)"
+                               R"(<multiple_params param="Amount"/></softknob>)"))
+        << mStoreBuilder->GetLastError();
+    auto& k = dynamic_cast<S::SoftKnob&>(*Slider("k"));
+    mStore.SetFromHost(kSliderLevel, 0.25f);
+    mStore.SetFromHost(kSliderAmount, 0.25f);
+    ASSERT_NE(k.GetMidiAssignable(1), nullptr);
+    k.GetMidiAssignable(1)->OnLearnModeChanged(1.0f);
+    k.SetGhostValue(kSliderLevel, 0.8f);
+    EXPECT_EQ(RingPixel(k, 0.5f), kGhostRed) << "the first parameter is not being learned";
+    k.SwitchParam(1);
+    k.SetGhostValue(kSliderAmount, 0.8f);
+    EXPECT_NE(RingPixel(k, 0.5f), kGhostRed) << "the second parameter's learn tint is missing";
+    k.GetMidiAssignable(1)->OnLearnModeChanged(0.0f);
+    EXPECT_EQ(RingPixel(k, 0.5f), kGhostRed);
 }
 
 TEST_F(GhostTest, ABarShowsTheGhostAcrossItsTrack)

@@ -133,6 +133,32 @@ TEST_F(HighlightedRegionTest, DraggingAnEndKeepsTheRegionAtLeastAFifthOfATenthWi
     ExpectRegion(Stored(), {0.95f, 1.0f}, "lower end to the top");
 }
 
+// An end's drag is the slider's drag of the region parameter: one gesture from press to release,
+// and the composition's discretisation applies to the end as to any dragged value.
+TEST_F(HighlightedRegionTest, AnEndsDragIsOneGestureAndTakesTheCompositionsSteps)
+{
+    mStore.mParams[24] = UiTest::NamedParam("ModAmount", 0.5f, 0.5f);
+    ASSERT_TRUE(BuildWithStore(R"(<softknob title="k" type="modulationhighlightdiscretized" steps="5" param="Level" )"
+                               R"(x="0" y="0" w="80" h="80">)"
+                               + kTipParams + R"(<multiple_params param="ModAmount" title="mod-amount"/></softknob>)"))
+        << mStoreBuilder->GetLastError();
+    S::ISlider& k = *Slider("k");
+    StoreRegion({0.3f, 0.5f});
+    mStore.mParams[kSliderLevel].mValue = 0.4f;
+    mStore.mGestures.clear();
+    // 25 px down is 0.4, on the grid of fifths 0.5.
+    SliderDrag(k, {-25.0f});
+    ExpectRegion(Stored(), {0.3f, 0.5f}, "snapped back to the step");
+    // 40 px down is 0.34, the step 0.25; the lower end makes way.
+    SliderDrag(k, {-10.0f, -40.0f});
+    ExpectRegion(Stored(), {0.2f, 0.25f}, "a step lower");
+    EXPECT_FLOAT_EQ(mStore.mParams[kSliderLevel].mValue, 0.4f);
+    const std::vector<std::pair<std::uint32_t, bool>> oneEach{{kRegionParam, true}, {kRegionParam, false}};
+    std::vector<std::pair<std::uint32_t, bool>> expected = oneEach;
+    expected.insert(expected.end(), oneEach.begin(), oneEach.end());
+    EXPECT_EQ(mStore.mGestures, expected) << "a gesture of the region parameter per drag";
+}
+
 TEST_F(HighlightedRegionTest, WithoutEditModeOrARegionTheMouseMovesTheValue)
 {
     S::ISlider& k = Build();

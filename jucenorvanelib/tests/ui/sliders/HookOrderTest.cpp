@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <typeindex>
@@ -23,6 +24,40 @@ class TraceView : public S::ISlider
 {
 public:
     using ISlider::ISlider;
+};
+
+// A mixin whose anchor is given by the test; two of them, to see which answer wins.
+template <int N>
+class TestAnchor : public S::SliderFeature
+{
+public:
+    juce::Point<int> GetAnchorPoint() override { return mAnchor; }
+    juce::Point<int> mAnchor{kNoAnchor, kNoAnchor};
+
+protected:
+    ~TestAnchor() = default;
+};
+
+struct TestAnchorTag
+{
+    static constexpr std::string_view kName = "testanchor";
+};
+
+// A mixin whose drag answer is given by the test.
+template <int N>
+class TestDrag : public S::SliderFeature
+{
+public:
+    S::DraggedValue ComputeDraggedValue(int /*paramId*/, float /*base*/, float /*delta*/) { return mAnswer; }
+    S::DraggedValue mAnswer{S::ISlider::kNotHandled, false};
+
+protected:
+    ~TestDrag() = default;
+};
+
+struct TestDragTag
+{
+    static constexpr std::string_view kName = "testdrag";
 };
 
 struct HookCall
@@ -159,6 +194,134 @@ TEST_F(HookOrderTest, EachOperationAsksTheMixinsInTheSetsOrder)
     EXPECT_EQ(asked["magneticmodulationhighlight"]["value drag"].front(), "WithMagnetism");
     EXPECT_EQ(asked["magneticmodulationhighlightdiscretized"]["value drag"].front(), "WithModulationDisplay");
     EXPECT_EQ(asked["modulationhighlightdiscretized"]["amount drag"], (std::vector<std::string>{"WithModulationDisplay"}));
+}
+
+// Where no mixin takes the question, each of the four mouse operations asks exactly the mixins
+// that own its hook, in the set's order: the chains of the modulation display's sets.
+TEST_F(HookOrderTest, UnansweredMouseOperationsWalkTheWholeChain)
+{
+    using Chain = std::vector<std::string>;
+    const std::string MD = "WithModulationDisplay", Mag = "WithMagnetism", F = "WithFader",
+                      Sec = "WithSecondaryParam", HR = "WithHighlightedRegion", D = "WithDiscretization";
+    // Per set: the press, the wheel, the sensitivity and the drag chains.
+    const std::map<std::string, std::array<Chain, 4>> chains{
+        {"modulation", {Chain{MD}, Chain{}, Chain{MD}, Chain{MD}}},
+        {"magneticmodulation", {Chain{Mag, MD}, Chain{Mag}, Chain{MD}, Chain{Mag, MD}}},
+        {"magneticmodfader", {Chain{Mag, MD, F}, Chain{Mag}, Chain{MD, F}, Chain{Mag, MD}}},
+        {"doubleandmod", {Chain{MD, Sec}, Chain{}, Chain{MD, Sec}, Chain{MD}}},
+        {"modfader", {Chain{MD, F}, Chain{}, Chain{MD, F}, Chain{MD}}},
+        {"doublemodfader", {Chain{MD, F, Sec}, Chain{}, Chain{MD, F, Sec}, Chain{MD}}},
+        {"modulationhighlight", {Chain{MD, HR}, Chain{}, Chain{MD}, Chain{MD}}},
+        {"modulationhighlightdiscretized", {Chain{MD, HR}, Chain{}, Chain{MD}, Chain{MD, D}}},
+        {"magneticmodulationhighlightdiscretized", {Chain{MD, HR, Mag}, Chain{Mag}, Chain{MD}, Chain{MD, D, Mag}}},
+        {"magneticmodulationhighlight", {Chain{Mag, MD, HR}, Chain{Mag}, Chain{MD}, Chain{Mag, MD}}},
+        {"modulationdiscretized", {Chain{MD}, Chain{}, Chain{MD}, Chain{MD, D}}},
+    };
+    std::size_t checked = 0;
+    std::apply(
+        [&](auto... sets) {
+            (
+                [&](auto set) {
+                    std::unique_ptr<S::ISlider> slider = Build(set);
+                    const std::string name(slider->GetFeatureTypeName());
+                    SCOPED_TRACE(name);
+                    ASSERT_EQ(chains.count(name), 1u);
+                    const std::array<Chain, 4>& expected = chains.at(name);
+                    // A move off every feature's element, a wheel and a plain press's sensitivity on
+                    // the main parameter: nothing takes them.
+                    const juce::MouseEvent move = SliderMouse(*slider, {1.0f, 1.0f});
+                    const int main = slider->GetMainParamId();
+                    EXPECT_EQ(Asked([&] {
+                                  int id = main;
+                                  slider->HandleMouseEvent(S::kMouseMove, move, id);
+                              }),
+                              expected[0]) << "press chain";
+                    EXPECT_EQ(Asked([&] {
+                                  int id = main;
+                                  juce::MouseWheelDetails wheel{};
+                                  slider->GetWheelValue(move, wheel, id);
+                              }),
+                              expected[1]) << "wheel chain";
+                    EXPECT_EQ(Asked([&] { slider->GetDragSensitivity(move, main); }), expected[2]) << "sensitivity chain";
+                    // The magnet answers every drag of the main parameter: the drag is the second one's.
+                    const int second = static_cast<int>(slider->GetParamIdFromIdx(1));
+                    EXPECT_EQ(Asked([&] { slider->ComputeDraggedValue(second, 0.1f, 0.01f); }), expected[3])
+                        << "drag chain";
+                    ++checked;
+                }(sets),
+                ...);
+        },
+        S::FeatureSetsThird{});
+    EXPECT_EQ(checked, chains.size());
+}
+
+// The anchor of the last mixin that gives one wins; a point is an answer unless both its
+// coordinates say none, so an answer at the right end of the screen's range still counts; without
+// any, the component's own anchor.
+TEST_F(HookOrderTest, TheLastMixinsAnchorWinsAndAWholePointSaysNone)
+{
+    using Composition = S::SliderComposer<TraceView, TestAnchorTag, TestAnchor<1>, TestAnchor<2>>;
+    mText = R"(<slider title="t" param="Amount" popup-position="3,4" w="40" h="40"/>)";
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    const S::SliderBuildRequest request{mDocument.first_node(), "t", nullptr, mStoreBuilder->GetContext()};
+    std::unique_ptr<S::ISlider> slider = S::BuildSliderComposition<Composition>(request);
+    auto& composed = dynamic_cast<Composition&>(*slider);
+    const juce::Point<int> own = composed.TraceView::GetPopupPosition();
+    constexpr int kNone = S::SliderFeature::kNoAnchor;
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> first;
+        juce::Point<int> second;
+        juce::Point<int> expected;
+    };
+    for (const Case& c : std::vector<Case>{{"none at all", {kNone, kNone}, {kNone, kNone}, own},
+                                          {"the second's answer", {1, 2}, {5, 6}, {5, 6}},
+                                          {"the first, the second has none", {1, 2}, {kNone, kNone}, {1, 2}},
+                                          {"an answer with only its y", {kNone, 7}, {kNone, kNone}, {kNone, 7}}})
+    {
+        SCOPED_TRACE(c.what);
+        static_cast<TestAnchor<1>&>(composed).mAnchor = c.first;
+        static_cast<TestAnchor<2>&>(composed).mAnchor = c.second;
+        EXPECT_EQ(composed.GetPopupPosition(), c.expected);
+    }
+}
+
+// The first mixin that answers a drag decides it, its rebase with it; an answer of -1 is a
+// decline whatever its rebase says; when all decline the value moves by the delta unrebased.
+TEST_F(HookOrderTest, TheFirstDragAnswerWinsAndWhenAllDeclineTheDeltaIsAdded)
+{
+    using Composition = S::SliderComposer<TraceView, TestDragTag, TestDrag<1>, TestDrag<2>>;
+    mText = R"(<slider title="t" param="Amount" w="40" h="40"/>)";
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    const S::SliderBuildRequest request{mDocument.first_node(), "t", nullptr, mStoreBuilder->GetContext()};
+    std::unique_ptr<S::ISlider> slider = S::BuildSliderComposition<Composition>(request);
+    auto& composed = dynamic_cast<Composition&>(*slider);
+    constexpr float kDecline = S::ISlider::kNotHandled;
+    struct Case
+    {
+        const char* what;
+        S::DraggedValue first;
+        S::DraggedValue second;
+        S::DraggedValue expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"all decline", {kDecline, false}, {kDecline, false}, {0.25f + 0.1f, false}},
+             {"a decline that asks a rebase", {kDecline, true}, {kDecline, true}, {0.25f + 0.1f, false}},
+             {"the second answers", {kDecline, true}, {0.8f, true}, {0.8f, true}},
+             {"the first answers", {0.0f, false}, {0.8f, true}, {0.0f, false}}})
+    {
+        SCOPED_TRACE(c.what);
+        static_cast<TestDrag<1>&>(composed).mAnswer = c.first;
+        static_cast<TestDrag<2>&>(composed).mAnswer = c.second;
+        const S::DraggedValue v = composed.ComputeDraggedValue(composed.GetMainParamId(), 0.25f, 0.1f);
+        EXPECT_EQ(v.mValue, c.expected.mValue);
+        EXPECT_EQ(v.mRebase, c.expected.mRebase);
+    }
 }
 
 } // namespace

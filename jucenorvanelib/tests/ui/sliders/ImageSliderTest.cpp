@@ -185,7 +185,7 @@ TEST_F(ImageSliderTest, MarkerFramesShowInTheirBoxAndGhostsAreNotDrawn)
     juce::Image shot(juce::Image::ARGB, 10, 20, true);
     {
         juce::Graphics g(shot);
-        i.PaintValueShape(g, juce::Colours::white, juce::Colour(), 0.5f);
+        i.PaintValueShape(g, juce::Colours::white, juce::Colour(), kSliderLevel, 0.5f);
     }
     EXPECT_EQ(FrameOfPixel(shot.getPixelAt(3, 5)), 3);
     EXPECT_EQ(shot.getPixelAt(8, 5).getAlpha(), 0) << "outside the box";
@@ -277,6 +277,41 @@ TEST_F(ImageTextSliderTest, TheSliderDrawsItsParametersValueInGlyphs)
     EXPECT_EQ(s.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::UpDownResizeCursor));
     s.setEnabled(false);
     EXPECT_EQ(s.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::NormalCursor));
+}
+
+// The layout is made again at every paint, so the description's counts are bounded when it is
+// read: positions 1 to 32 (others are refused), decimals at most 15. A single position stands at the
+// left margin.
+TEST_F(ImageTextSliderTest, TheCountsOfPositionsAndDecimalsAreBounded)
+{
+    const std::string digits = StripOf("digits_13.nstr", 13, 10, 20);
+    const auto element = [&](const std::string& attributes) {
+        return R"(<imagetextslider title="t" param="Level" x="0" y="0" w="100" h="20" image=")" + digits + R"(" )"
+               + attributes + "/>";
+    };
+    for (const char* count : {"0", "33", "2000000000", "-4"})
+    {
+        SCOPED_TRACE(count);
+        EXPECT_FALSE(BuildWithStore(element(std::string("nb-digits=\"") + count + "\"")));
+        EXPECT_NE(Error().find("t: nb-digits must be between 1 and 32, not"), std::string::npos) << Error();
+    }
+    // Zero shown with zeros and a huge precision: fifteen decimals at most, in the positions there are.
+    ASSERT_TRUE(BuildWithStore(element(R"(nb-digits="32" float-precision="2000000000" display-zero-with-minus-sign="0")")))
+        << Error();
+    auto& wide = dynamic_cast<S::ImageTextSlider&>(*Slider("t"));
+    EXPECT_EQ(wide.GetDigitOptions().mFloatPrecision, 15);
+    mStore.SetFromHost(kSliderLevel, 0.0f);
+    EXPECT_EQ(wide.CurrentLayout().mFrames.size(), 32u);
+    EXPECT_TRUE(UiTest::RenderSnapshot(wide).isValid());
+    ASSERT_TRUE(BuildWithStore(element(R"(nb-digits="1" signed-digits="0" display-zero-with-minus-sign="0")")))
+        << Error();
+    auto& one = dynamic_cast<S::ImageTextSlider&>(*Slider("t"));
+    mStore.SetFromHost(kSliderLevel, 0.2f);
+    const S::DigitLayout layout = one.CurrentLayout();
+    ASSERT_EQ(layout.mFrames, (std::vector<int>{Digit(0)}));
+    const juce::Rectangle<int> box = one.GlyphBounds(layout, 0, {10, 20});
+    EXPECT_EQ(box.getX(), 7) << "the left margin of a 0.85 spread over 100 px";
+    EXPECT_EQ(FrameOfPixel(UiTest::RenderSnapshot(one).getPixelAt(box.getX() + 1, 10)), Digit(0));
 }
 
 TEST_F(ImageTextSliderTest, AMissingStripIsRefused)

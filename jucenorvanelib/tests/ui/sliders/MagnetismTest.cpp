@@ -63,6 +63,34 @@ TEST_F(MagnetismTest, AMagnetHoldsTheValueWhileTheMouseCrossesIt)
     }
 }
 
+// Zones made by the description's control elements (a loop, a condition) count like written ones,
+// on the element and on its style.
+TEST_F(MagnetismTest, ZonesFromLoopsAndConditionsCountLikeWrittenOnes)
+{
+    const std::string loop = R"(<for src="V" from="1" to="3"><zone val="V * 0.25" size="0.1"/></for>)";
+    ASSERT_TRUE(BuildWithStore(
+        R"(<softknob title="w" type="magnetic" param="Amount" x="0" y="0" w="60" h="60">)"
+        R"(<zone val="0.25" size="0.1"/><zone val="0.5" size="0.1"/><zone val="0.75" size="0.1"/></softknob>)"
+        R"(<softknob title="l" type="magnetic" param="Amount" x="0" y="0" w="60" h="60">)" + loop + "</softknob>"
+        + R"(<softknob title="c" type="magnetic" param="Amount" x="0" y="0" w="60" h="60">)"
+          R"(<if constant="1"><zone val="0.25" size="0.1"/><zone val="0.5" size="0.1"/></if>)"
+          R"(<if constant="0"><zone val="0.6" size="0.1"/></if>)"
+          R"(<zone val="0.75" size="0.1"/></softknob>)"
+          R"(<softknob title="s" type="magnetic" param="Amount" predefined-style="Looped" x="0" y="0" w="60" h="60"/>)",
+        R"(<predefined-styles><predefined-style title="Looped">)" + loop + "</predefined-style></predefined-styles>"))
+        << mStoreBuilder->GetLastError();
+    const auto bounds = [&](const std::string& name) {
+        std::vector<std::pair<float, float>> zones;
+        for (const auto& z : Magnet(name).GetZones())
+            zones.emplace_back(z.from, z.to);
+        return zones;
+    };
+    ASSERT_EQ(bounds("w").size(), 3u);
+    EXPECT_EQ(bounds("l"), bounds("w")) << "from a loop";
+    EXPECT_EQ(bounds("c"), bounds("w")) << "from a condition";
+    EXPECT_EQ(bounds("s"), bounds("w")) << "from a loop in the style";
+}
+
 TEST_F(MagnetismTest, WheelStepsJumpBetweenZones)
 {
     ASSERT_TRUE(BuildWithStore(R"(<softbar title="b" type="magnetic" param="Amount" use-wheel="1" x="0" y="0" w="20" h="60">)"

@@ -110,16 +110,25 @@ TEST_F(OpenGLSliderGLTest, TheKnobIsDrawnInTheOpenGLPass)
     for (int attempt = 0; attempt < 3; ++attempt)
         frame = gl.view.ReadNextFrame();
     ASSERT_TRUE(frame.isValid());
-    // Half way the value sits at the top (270 degrees): the left is lit, the right is not.
-    const float r = (0.3203125f + 0.3671875f) * 0.5f * 128.0f;
+    // The knob's y runs up from its bottom edge: the picture's row of a knob point is 128 - y.
+    // Half way the value sits straight down (270 degrees): the left is lit, the right is not, the
+    // pointer is under the centre and the range's gap (the top sector) above it.
     const juce::Point<float> c(64.0f, 0.53515625f * 128.0f);
-    const auto at = [&](float angle) {
-        return (c + juce::Point<float>(std::cos(angle), std::sin(angle)) * r).roundToInt();
+    const auto at = [&](float angle, float radius) {
+        const juce::Point<float> p = c + juce::Point<float>(std::cos(angle), std::sin(angle)) * radius * 128.0f;
+        return juce::Point<float>(p.x, 128.0f - p.y).roundToInt();
     };
-    const juce::Point<int> lit = at(kPi);
-    const juce::Point<int> dark = at(0.0f);
+    const float band = (0.3203125f + 0.3671875f) * 0.5f;
+    const juce::Point<int> lit = at(kPi, band);
+    const juce::Point<int> dark = at(0.0f, band);
+    const juce::Point<int> pointer = at(1.5f * kPi, 0.27f);
+    const juce::Point<int> gap = at(0.5f * kPi, band);
     EXPECT_TRUE(UiTest::RgbNear(frame, lit.x, lit.y, juce::Colour(0xffff0000), 40));
     EXPECT_TRUE(UiTest::RgbNear(frame, dark.x, dark.y, juce::Colour(S::OpenGLSlider::kRingColour), 40));
+    EXPECT_GT(pointer.y, 64) << "the pointer points down";
+    EXPECT_TRUE(UiTest::RgbNear(frame, pointer.x, pointer.y, juce::Colour(0xffff0000), 40));
+    EXPECT_LT(gap.y, 64);
+    EXPECT_FALSE(UiTest::RgbNear(frame, gap.x, gap.y, juce::Colour(0xffff0000), 40)) << "no value in the gap";
     {
         const juce::MessageManagerLock lock;
         gl.view.removeChildComponent(&knob);

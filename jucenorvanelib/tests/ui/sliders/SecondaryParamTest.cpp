@@ -53,6 +53,39 @@ TEST_F(SecondaryParamTest, AModifiedPressEditsTheSecondParameter)
     EXPECT_EQ(entries[1].mParamId, static_cast<int>(kSliderAmount));
 }
 
+// On a bar the pointer's place decides first: with Shift held a press over the bar itself edits
+// the main parameter, a press beside it the second one.
+TEST_F(SecondaryParamTest, OnABarAShiftPressOverTheBarEditsTheMainParameter)
+{
+    ASSERT_TRUE(BuildWithStore(R"(<softbar title="b" type="double" param="Level" inner-width="0.5" x="0" y="0" w="20" )"
+                               R"(h="100"><multiple_params param="Level" title="main"/>)"
+                               R"(<multiple_params param="Amount" title="secondary"/></softbar>)"))
+        << mStoreBuilder->GetLastError();
+    S::ISlider& b = *Slider("b");
+    const juce::ModifierKeys shift(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    struct Case
+    {
+        const char* where;
+        float x;
+        float level;
+        float amount;
+    };
+    for (const Case& c : {Case{"over the bar", 10.0f, 0.6f, 0.5f}, Case{"beside the bar", 1.0f, 0.5f, 0.6f}})
+    {
+        SCOPED_TRACE(c.where);
+        mStore.mParams[kSliderLevel].mValue = 0.5f;
+        mStore.mParams[kSliderAmount].mValue = 0.5f;
+        const juce::Point<float> at(c.x, 50.0f);
+        b.mouseMove(SliderMouse(b, at, {}));
+        b.mouseDown(SliderMouse(b, at, shift));
+        b.mouseDrag(SliderMouse(b, at - juce::Point<float>(0.0f, 25.0f), shift, 1, {}, at));
+        b.mouseUp(SliderMouse(b, at - juce::Point<float>(0.0f, 25.0f), {}, 1, {}, at));
+        EXPECT_NEAR(Level(), c.level, 1e-5f);
+        EXPECT_NEAR(Amount(), c.amount, 1e-5f);
+        EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    }
+}
+
 TEST_F(SecondaryParamTest, TheSecondParameterIsRequiredAndItsTooltipCanBeHidden)
 {
     Build(R"(hide-secondary-tooltip="1")");

@@ -287,6 +287,11 @@ TEST_F(SliderCompositionCoverageTest, AFailedBuildLeavesNothingBehind)
     cases.push_back({"imageslider", "ghost", R"(hover-image="missing_3.nstr")", true, "Can't find (hover) image strip"});
     cases.push_back({"imagetextslider", "autofade", R"(image="missing_13.nstr")", true, "Can't find image strip missing_13"});
     cases.push_back({"textslider", "highlight", R"(text-for-value="0.5")", true, "text-for-value attribute malformed"});
+    cases.push_back({"softbar", "fader", R"(inner-width="0.5" margin-width="2")", true,
+                     "Can't have both inner-width and margin-width"});
+    cases.push_back({"slider", "ghost", R"(drag-release-pos="centre")", true, "unknown drag-release-pos : 'centre'"});
+    cases.push_back({"curveslopeslider", "magnetic", R"(drag-release-pos="centre")", true,
+                     "unknown drag-release-pos : 'centre'"});
     std::vector<std::size_t> heap;
     for (int round = 0; round < 4; ++round)
         for (const Case& c : cases)
@@ -297,7 +302,7 @@ TEST_F(SliderCompositionCoverageTest, AFailedBuildLeavesNothingBehind)
             if (c.extra.rfind("image=", 0) == 0)
                 description = Element("softknob", "", "beside") + "<imagetextslider title=\"bad\" type=\"autofade\" "
                               + c.extra + R"( param="Amount"/>)";
-            EXPECT_FALSE(BuildRecorded(description));
+            EXPECT_FALSE(BuildRecorded(description)) << description;
             EXPECT_NE(mStoreBuilder->GetLastError().find(c.message), std::string::npos) << mStoreBuilder->GetLastError();
             // Every controller still alive belongs to a component of the tree.
             mRoot->DeleteAllChildren();
@@ -424,6 +429,13 @@ TEST_F(SliderCompositionCoverageTest, TheCreatorDispatchesByWholeViewAndTypeWord
          "ISlider: slider unknown. view:'imageslider', type='Ghost'"},
         {R"(<curveslopeslider title="s" type="ghost " param="Level"/>)", "", "",
          "ISlider: slider unknown. view:'curveslopeslider', type='ghost '"},
+        // Stored descriptions spell these two words so: the words as one would write them are not theirs.
+        {R"(<softknob title="s" type="radomfaderandtooltip" fader-size="8" param="Level"/>)", "softknob", "radomfaderandtooltip", ""},
+        {R"(<softknob title="s" type="randomfaderandtooltip" param="Level"/>)", "", "",
+         "ISlider: slider unknown. view:'softknob', type='randomfaderandtooltip'"},
+        {R"(<softbar title="s" type="mapped_sensitivity" param="Level"/>)", "softbar", "mapped_sensitivity", ""},
+        {R"(<softbar title="s" type="mappedsensitivity" param="Level"/>)", "", "",
+         "ISlider: slider unknown. view:'softbar', type='mappedsensitivity'"},
     };
     for (const Case& c : cases)
     {
@@ -476,6 +488,185 @@ TEST_F(SliderCompositionCoverageTest, EachCompositionHasItsOwnSchema)
     image.GetAttributesMap().GetAttributeAccessor("marker-w").setter(image, DUI::AttributeValue(std::int64_t{7}));
     EXPECT_EQ(static_cast<std::int64_t>(image.GetAttributesMap().GetAttributeAccessor("marker-w").getter(image)), 7);
 }
+
+// The knob's centre keeps the features out: over the centre a press drags the knob's own value
+// and the features are not asked, unless "features-intercept-center" lets them in; over the ring
+// a feature that claims it (the modulation amount) takes the press. The hit disc of
+// "hittest-radius" counts whole pixels.
+TEST_F(SliderCompositionCoverageTest, TheKnobsCentreGateAndItsHitDisc)
+{
+    const std::string knob = R"(type="modulation" mod-assign-always-on="1" center-color="#ff808080" )"
+                             R"(param="Level" x="0" y="0" w="100" h="100"><multiple_params param="ModAmount" title="mod-amount"/>)";
+    ASSERT_TRUE(BuildRecorded("<softknob title=\"closed\" " + knob + "</softknob><softknob title=\"open\" "
+                              "features-intercept-center=\"1\" " + knob + "</softknob>"
+                              R"(<softknob title="disc" hittest-radius="1" param="Level" x="0" y="0" w="100" h="60"/>)"))
+        << mStoreBuilder->GetLastError();
+    struct Case
+    {
+        const char* what;
+        const char* knob;
+        juce::Point<float> at;
+        bool featuresAsked;
+        bool amountMoves;
+    };
+    for (const Case& c : std::vector<Case>{{"the centre, closed", "closed", {50.0f, 50.0f}, false, false},
+                                          {"the centre, open", "open", {50.0f, 50.0f}, true, false},
+                                          {"the ring, closed", "closed", {50.0f, 4.0f}, true, true}})
+    {
+        SCOPED_TRACE(c.what);
+        S::ISlider& k = *Slider(c.knob);
+        mStore.mParams[kSliderLevel].mValue = 0.5f;
+        mStore.mParams[25].mValue = 0.5f;
+        k.mouseMove(SliderMouse(k, c.at));
+        EXPECT_EQ(k.AllowFeatureMouseHandling(), c.featuresAsked);
+        const juce::Point<float> to = c.at - juce::Point<float>(0.0f, 25.0f);
+        k.mouseDown(SliderMouse(k, c.at, kSliderLeft));
+        k.mouseDrag(SliderMouse(k, to, kSliderLeft, 1, {}, c.at));
+        k.mouseUp(SliderMouse(k, to, {}, 1, {}, c.at));
+        EXPECT_EQ(mStore.mParams[25].mValue != 0.5f, c.amountMoves) << "the amount";
+        EXPECT_EQ(mStore.mParams[kSliderLevel].mValue != 0.5f, !c.amountMoves) << "the value";
+    }
+    // 100 x 60 with radius 1: the disc of 30 pixels around (50, 30), distances cut to whole pixels.
+    S::ISlider& disc = *Slider("disc");
+    EXPECT_TRUE(disc.hitTest(72, 51));
+    EXPECT_FALSE(disc.hitTest(72, 52));
+    EXPECT_TRUE(disc.hitTest(50, 0));
+}
+
+// The tooltip marks the line of the parameter under the pointer, and only it; a slider bound
+// again to another parameter takes that parameter's mapping for its value text.
+TEST_F(SliderCompositionCoverageTest, TheHoveredLineIsMarkedAndARebindingTakesTheNewMapping)
+{
+    ASSERT_TRUE(BuildRecorded(R"(<softknob title="k" type="modulation" mod-assign-always-on="1" center-color="#ff808080" )"
+                              R"(param="Level" x="0" y="0" w="100" h="100"><multiple_params param="ModAmount" title="mod-amount"/>)"
+                              R"(</softknob><softknob title="r" param="Level" x="0" y="0" w="40" h="40"/>)"))
+        << mStoreBuilder->GetLastError();
+    S::ISlider& k = *Slider("k");
+    const auto marks = [&] {
+        std::vector<DUI::TooltipEntry> entries;
+        k.AddTooltipEntries(entries);
+        std::map<int, int> kinds;
+        for (const DUI::TooltipEntry& e : entries)
+            kinds[e.mParamId] = e.mKind;
+        return kinds;
+    };
+    k.mouseMove(SliderMouse(k, {50.0f, 4.0f}));
+    ASSERT_EQ(k.GetHoverParamId(), 25);
+    std::map<int, int> kinds = marks();
+    ASSERT_EQ(kinds.count(25), 1u);
+    EXPECT_EQ(kinds[25], 1) << "the amount under the pointer";
+    EXPECT_EQ(kinds[static_cast<int>(kSliderLevel)], 0);
+    k.mouseMove(SliderMouse(k, {50.0f, 50.0f}));
+    kinds = marks();
+    EXPECT_EQ(kinds[static_cast<int>(kSliderLevel)], 1) << "the value over the centre";
+    EXPECT_EQ(kinds[25], 0);
+
+    S::ISlider& r = *Slider("r");
+    EXPECT_FLOAT_EQ(r.GetMappingOf(-1).GetMax(), 1.0f);
+    r.SetParamIdForIndex(0, kSliderCutoff, true);
+    EXPECT_FLOAT_EQ(r.GetMappingOf(-1).GetMin(), 20.0f);
+    EXPECT_FLOAT_EQ(r.GetMappingOf(-1).GetMax(), 20000.0f);
+}
+
+// What each feature set adds to its view's schema: "type" and its mixins' entries, counted from
+// the sets' schema table (the fader's 28, the feedback's 12, the modulation display's 12 + 12, ...).
+// The random faders add no fader entry although their mixins are faders.
+const std::map<std::string, std::size_t> kAddedEntries{
+    {"", 1},
+    {"fader", 29},
+    {"double", 4},
+    {"modulation", 25},
+    {"feedback", 13},
+    {"faderfeedback", 41},
+    {"ghost", 2},
+    {"ghostfader", 32},
+    {"magnetic", 1},
+    {"doublemagnetic", 4},
+    {"magneticfader", 29},
+    {"magneticmodulation", 25},
+    {"magneticmodfader", 53},
+    {"hiddenandvarying", 8},
+    {"magnetichiddenandvarying", 8},
+    {"mapped_sensitivity", 2},
+    {"doubleandmod", 28},
+    {"modfader", 53},
+    {"doublemodfader", 56},
+    {"constrained", 3},
+    {"customreset", 2},
+    {"customresetfader", 30},
+    {"switch", 7},
+    {"discretized", 3},
+    {"discretizedmappedsensitivity", 4},
+    {"highlight", 4},
+    {"modulationhighlight", 28},
+    {"modulationhighlightdiscretized", 30},
+    {"magneticmodulationhighlightdiscretized", 30},
+    {"magneticmodulationhighlight", 28},
+    {"mouseupnotifier", 1},
+    {"magneticswitch", 7},
+    {"magneticfaderswitch", 35},
+    {"modulationdiscretized", 27},
+    {"mousedownparam", 1},
+    {"randomfader", 1},
+    {"magneticrandomfader", 1},
+    {"radomfaderandtooltip", 1},
+    {"parametersum", 1},
+    {"magneticdiscretized", 3},
+    {"magneticfeedback", 13},
+    {"magnetichiddenandvaryingfeedback", 20},
+    {"constrainedfader", 31},
+    {"magneticconstrainedfader", 31},
+    {"autofade", 5},
+    {"autofold", 32},
+};
+
+std::set<std::string> EntryNames(const DUI::AttributesMap& map)
+{
+    std::set<std::string> names;
+    map.ForEach([&](std::string_view name, const auto&) { names.emplace(name); });
+    return names;
+}
+
+class SliderSchemaTableTest : public SliderCompositionCoverageTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// Per view, all 46 sets: the schema is named as the view's, holds every entry of the set without
+// features (the view's and "type") and exactly the table's count more, and "type" reads the set's
+// word. Together the views cover the 414 compositions.
+TEST_P(SliderSchemaTableTest, EachSetAddsExactlyTheTablesEntriesToTheViewsSchema)
+{
+    const std::string view = GetParam();
+    ASSERT_EQ(kAddedEntries.size(), kSetRows.size());
+    std::string all;
+    for (const auto& [type, mixins] : kSetRows)
+        all += Element(view, type, view + "-" + type);
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    const DUI::AttributesMap& plain = Slider(view + "-")->GetAttributesMap();
+    const std::set<std::string> plainNames = EntryNames(plain);
+    ASSERT_EQ(plainNames.count("type"), 1u);
+    for (const auto& [type, mixins] : kSetRows)
+    {
+        SCOPED_TRACE(type);
+        S::ISlider& slider = *Slider(view + "-" + type);
+        const DUI::AttributesMap& schema = slider.GetAttributesMap();
+        EXPECT_EQ(schema.GetName(), plain.GetName());
+        const std::set<std::string> names = EntryNames(schema);
+        EXPECT_TRUE(std::includes(names.begin(), names.end(), plainNames.begin(), plainNames.end()));
+        EXPECT_EQ(names.size() - plainNames.size() + 1, kAddedEntries.at(type));
+        const DUI::AttributeValue word = schema.GetAttributeAccessor("type").getter(slider);
+        EXPECT_EQ(static_cast<const std::string&>(word), type);
+        const bool fader = std::any_of(mixins.begin(), mixins.end(), [](const std::string& m) {
+            return m == "WithFader" || m == "WithAutoFoldFader";
+        });
+        for (const char* entry : {"fader-size", "fader-color"})
+            EXPECT_EQ(names.count(entry), fader ? 1u : 0u) << entry;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllViews, SliderSchemaTableTest,
+                         ::testing::Values("slider", "softbar", "softknob", "softimageknob", "slidingknob", "imageslider",
+                                           "textslider", "imagetextslider", "curveslopeslider"));
 
 // A mixin that needs a titled parameter (or a magnet zone) refuses an element without it, in every
 // view, and only the sets that hold that mixin do; the first such mixin in template order speaks.

@@ -149,6 +149,34 @@ TEST_F(SliderViewsPaintTest, TheBarsInnerSizeAndGeneratedFade)
     EXPECT_EQ(fill.gradient->getColourAtPosition(0.5).getAlpha(), 64);
 }
 
+// An inner size and a margin on one side are refused together; 0 is neither and keeps the whole
+// track. A disabled bar still drops its hover zone when the pointer leaves.
+TEST_F(SliderViewsPaintTest, TheBarsInnerSizeAndMarginExcludeEachOtherAndADisabledBarForgetsItsHover)
+{
+    for (const char* side : {"width", "height"})
+    {
+        SCOPED_TRACE(side);
+        EXPECT_FALSE(BuildWithStore(std::string(R"(<softbar title="both" param="Level" inner-)") + side + R"(="20" margin-)"
+                                    + side + R"(="10" x="0" y="0" w="100" h="100"/>)"));
+        EXPECT_NE(mStoreBuilder->GetLastError().find(std::string("Can't have both inner-") + side + " and margin-" + side
+                                                     + " for slider both"),
+                  std::string::npos)
+            << mStoreBuilder->GetLastError();
+    }
+    ASSERT_TRUE(BuildWithStore(R"(<softbar title="z" param="Level" inner-width="0" margin-height="0" x="0" y="0" w="100" h="20"/>)"))
+        << mStoreBuilder->GetLastError();
+    auto& bar = dynamic_cast<S::SoftBar&>(*Slider("z"));
+    EXPECT_FLOAT_EQ(bar.GetInnerWidth(), 1.0f);
+    EXPECT_FLOAT_EQ(bar.GetInnerHeight(), 1.0f);
+    EXPECT_EQ(bar.GetInnerBounds().getWidth(), 100.0f);
+    bar.mouseMove(SliderMouse(bar, {50.0f, 10.0f}));
+    ASSERT_EQ(bar.GetHoverZone(), S::SoftBar::kZoneBar);
+    bar.setEnabled(false);
+    bar.mouseExit(SliderMouse(bar, {150.0f, 10.0f}));
+    EXPECT_EQ(bar.GetHoverZone(), S::SoftBar::kZoneNone);
+    EXPECT_EQ(bar.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::NormalCursor));
+}
+
 TEST_F(SliderViewsPaintTest, DisabledAndLearnOverlaysCoverTheTrack)
 {
     ASSERT_TRUE(BuildWithStore(

@@ -50,6 +50,10 @@ const std::vector<Look> kDressedLooks{
     {"icon pointer", R"(softknob param="Level" ring-thickness="0.2" center-color="#ff3a4048" center-value-color="#ffffffff" center-value-display-as-icon="1" center-value-icon-text="^" center-value-icon-color="#ffffd080" center-value-icon-size="14" center-value-icon-position="0.7" bg-color="#ff2a2f36" fg-color="#ff40a0ff")", 60, 60},
     {"bar shadows", R"(softbar param="Level" inner-width="0.5" rounded-corners-size="3" bar-drop-shadow="1" bar-drop-shadow-radius="4" bar-drop-shadow-offset="1,2" bar-drop-shadow-color="#ff000000" bar-inner-shadow="1" bar-inner-shadow-radius="3" bar-inner-shadow-color="#a0000000" bar-inner-shadow-position="background" bg-color="#ff2a2f36" fg-color="#ff40a0ff")", 24, 50},
     {"text arrow", R"(textslider param="Cutoff" precision-displayed="0" display-arrows="1" arrows-color="#ffa0a8b0" arrows-hover-color="#ffffffff" arrow-icon=">" arrows-size="12" bg-color="#ff2a2f36" text-color="#ffe6e6e6" text-size="12")", 80, 20},
+    {"text, value marker", R"(textslider type="double" show-both-params="1" secondary-color="#ff6fe3a0" value-marker="1" param="Cutoff" precision-displayed="0" bg-color="#ff2a2f36" text-color="#ffe6e6e6" text-size="11")", 80, 32,
+     R"(<multiple_params param="Amount" title="secondary"/>)"},
+    {"level fader", R"(softbar type="fader" param="Level" inner-width="4" rounded-corners="a" rounded-corners-size="2" fader-size="8" fader-color="#ffe6e6e6" fader-hover-color="#ff8ad8fa" fader-corners-size="2" bg-color="#ff1e2227" fg-color="#ff4fc3f7")", 14, 36},
+    {"ghost, amber", R"(softknob type="ghost" ghost-color="#a0ffb74d" param="Level" radius="0.9" ring-thickness="0.22" bg-color="#ff3a4048" fg-color="#ff4fc3f7")", 60, 60},
 };
 
 const char* const kStates[] = {"plain", "hover", "disabled", "MIDI learn"};
@@ -228,7 +232,13 @@ TEST_F(SlidersGalleryTest, TheDressedLooksPageShowsEveryLookInEveryState)
     MidiTestSupport::TestMidiManager manager;
     mStore.mMidiManager = &manager;
     mStore.mParams[kSliderLevel].mValue = 0.6f;
-    const juce::Image page = BuildPage(kDressedLooks, 64, 590, [](const std::string&) {});
+    mStore.mParams[kSliderAmount].mValue = 0.8f;
+    // The ghost: where a MIDI controller in pick-up mode stands, below the value.
+    const juce::Image page = BuildPage(kDressedLooks, 64, 590, [&](const std::string& name) {
+        if (name == "ghost, amber")
+            for (const char* state : kStates)
+                Slider(name + " " + state)->SetGhostValue(kSliderLevel, 0.15f);
+    });
     UiTest::WriteGalleryPage(page, "gallery-sliders-looks.png");
     const auto knob = [&](const std::string& name) -> S::SoftKnob& { return dynamic_cast<S::SoftKnob&>(*Slider(name)); };
     const auto pixel = [&](const std::string& name, float value, float r) {
@@ -250,6 +260,11 @@ TEST_F(SlidersGalleryTest, TheDressedLooksPageShowsEveryLookInEveryState)
     S::SoftKnob& shaded = knob("shadows, 3D outline plain");
     EXPECT_LT(pixel("shadows, 3D outline plain", 0.9f, shaded.RingRadius() * 1.12f + 2.0f).getBrightness(),
               ground("shadows, 3D outline plain") - 0.03f);
+    // The ghost's amber span runs from the value (0.6) down to the controller (0.15).
+    S::SoftKnob& ghost = knob("ghost, amber plain");
+    const float mid = ghost.RingRadius() * (1.0f - 0.5f * ghost.GetRingThickness());
+    EXPECT_GT(pixel("ghost, amber plain", 0.35f, mid).getRed(), 0xA0);
+    EXPECT_LT(pixel("ghost, amber plain", 0.8f, mid).getRed(), 0x80);
 }
 
 } // namespace

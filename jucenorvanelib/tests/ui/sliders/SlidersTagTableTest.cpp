@@ -115,6 +115,13 @@ TEST_F(SlidersTagTableTest, UnknownViewsAndTypeWordsAreRefused)
     const std::vector<Case> cases{
         {R"(<softknob title="k" type="Fader" param="Level"/>)", "ISlider: slider unknown. view:'softknob', type='Fader'"},
         {R"(<softknob title="k" type="fade" param="Level"/>)", "ISlider: slider unknown. view:'softknob', type='fade'"},
+        // The set's own spellings only: the word spelt right, or with a hyphen, is no set.
+        {R"(<softknob title="k" type="randomfaderandtooltip" param="Level"/>)",
+         "ISlider: slider unknown. view:'softknob', type='randomfaderandtooltip'"},
+        {R"(<softbar title="k" type="mapped-sensitivity" param="Level"/>)",
+         "ISlider: slider unknown. view:'softbar', type='mapped-sensitivity'"},
+        {R"(<softbar title="k" type="mappedsensitivity" param="Level"/>)",
+         "ISlider: slider unknown. view:'softbar', type='mappedsensitivity'"},
         {R"(<slider title="k" view="softdial" param="Level"/>)", "ISlider: view unknown:'softdial'"},
         {R"(<slider title="k" view="SoftKnob" type="magnetic" param="Level"/>)",
          "ISlider: slider unknown. view:'SoftKnob', type='magnetic'"},

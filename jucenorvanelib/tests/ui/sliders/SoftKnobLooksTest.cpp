@@ -123,6 +123,57 @@ TEST_F(SoftKnobLooksTest, TheThreeDimensionalOutlineShadesTheTrack)
     EXPECT_GT(At(shot, shaded, 0.5f, band).getAlpha(), 200);
 }
 
+// The shaded outline lights the whole sweep: over a part of it the knob is refused.
+TEST_F(SoftKnobLooksTest, TheThreeDimensionalOutlineNeedsTheWholeSpan)
+{
+    for (const char* span : {R"(background-value-span-min="0.2")", R"(background-value-span-max="0.9")"})
+    {
+        SCOPED_TRACE(span);
+        EXPECT_FALSE(BuildWithStore(std::string(R"(<softknob title="k" param="Level" ring-outline-3D="1" )") + span + "/>"));
+        EXPECT_NE(mStoreBuilder->GetLastError().find("softknob: ring-outline-3D can't be used with a background value span"),
+                  std::string::npos)
+            << mStoreBuilder->GetLastError();
+    }
+    EXPECT_TRUE(BuildWithStore(R"(<softknob title="k" param="Level" background-value-span-min="0.2"/>)"))
+        << "a part of the sweep without the shaded outline";
+}
+
+// A view derived from the knob shapes the ring's bands through AddRingSegment: here as a band
+// half as thick, which leaves the outer half of the ring to the track.
+class ThinBandKnob : public S::SoftKnob
+{
+public:
+    using S::SoftKnob::SoftKnob;
+    int mSegments = 0;
+
+protected:
+    void AddRingSegment(juce::Path& path, float x, float y, float width, float height, float from, float to,
+                        float innerProportion) override
+    {
+        ++mSegments;
+        const float inset = width * (1.0f - innerProportion) * 0.25f;
+        // The same inner radius within an outer radius smaller by half the band.
+        S::SoftKnob::AddRingSegment(path, x + inset, y + inset, width - 2.0f * inset, height - 2.0f * inset, from, to,
+                                    innerProportion / (1.0f - (1.0f - innerProportion) * 0.5f));
+    }
+};
+
+TEST_F(SoftKnobLooksTest, DerivedViewsShapeTheRingsBandsThroughAddRingSegment)
+{
+    ThinBandKnob knob("thin", S::ISliderAttribute{}, &mStore, {kSliderLevel});
+    knob.setBounds(0, 0, 100, 100);
+    for (const auto& [name, colour] : {std::pair{"bg-color", kLooksTrack}, std::pair{"fg-color", kLooksArc}})
+        knob.GetAttributesMap().GetAttributeAccessor(name).setter(knob, colour);
+    mStore.mParams[kSliderLevel].mValue = 1.0f;
+    knob.OnParamValueChanged(kSliderLevel);
+    const juce::Image shot = UiTest::RenderSnapshot(knob);
+    EXPECT_GT(knob.mSegments, 0);
+    const float outer = knob.RingRadius();
+    const float thickness = knob.GetRingThickness() * outer;
+    EXPECT_NE(At(shot, knob, 0.5f, outer - thickness * 0.1f), kLooksArc) << "the band's outer half is left out";
+    EXPECT_EQ(At(shot, knob, 0.5f, outer - thickness * 0.6f), kLooksArc);
+}
+
 // On a wrapping knob a span that runs past the top continues from the bottom of the range.
 TEST_F(SoftKnobLooksTest, AWrappingSpanContinuesFromTheOtherEnd)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ using namespace SlidersTest;
 
 constexpr std::uint32_t kOctaves = 30;  // value names 1 2 4 8
 constexpr std::uint32_t kShuffled = 31; // value names 3 1 2
+constexpr std::uint32_t kOther = 40;
+constexpr std::uint32_t kHalving = 32; // value names 8 4 2 1
+constexpr std::uint32_t kSingle = 33;  // one value, named 5
 
 class TextSliderTest : public BuildFixture
 {
@@ -26,6 +30,10 @@ protected:
         mStore.mParams[kOctaves].mItems = {"1", "2", "4", "8"};
         mStore.mParams[kShuffled] = UiTest::NamedParam("Shuffled", 0.0f, 0.0f);
         mStore.mParams[kShuffled].mItems = {"3", "1", "2"};
+        mStore.mParams[kHalving] = UiTest::NamedParam("Halving", 0.0f, 0.0f);
+        mStore.mParams[kHalving].mItems = {"8", "4", "2", "1"};
+        mStore.mParams[kSingle] = UiTest::NamedParam("Single", 0.0f, 0.0f);
+        mStore.mParams[kSingle].mItems = {"5"};
     }
     S::TextSlider& Build(const std::string& param, const std::string& attributes = "")
     {
@@ -125,6 +133,7 @@ TEST_F(TextSliderTest, DiscreteParametersTakeAnIndexOrTheNameOfTheNumber)
         {"Octaves", kOctaves, "3", 2.0f / 3.0f},  // increasing names: the first at or above 3 is 4
         {"Octaves", kOctaves, "100", 1.0f},       // none: the last name
         {"Shuffled", kShuffled, "2", 1.0f},       // unordered: the name equal to the number
+        {"Halving", kHalving, "3", 2.0f / 3.0f},  // decreasing names: the first at or below 3 is 2
     };
     for (const Case& c : cases)
     {
@@ -135,6 +144,12 @@ TEST_F(TextSliderTest, DiscreteParametersTakeAnIndexOrTheNameOfTheNumber)
     S::TextSlider& t = Build("Octaves");
     EXPECT_TRUE(t.AreValueNamesNumeric());
     EXPECT_EQ(t.GetValueNamesOrder(), 1);
+    EXPECT_EQ(Build("Halving").GetValueNamesOrder(), 2);
+    // One value: any number chooses it, the entry closes on it.
+    S::TextSlider& single = Build("Single");
+    EXPECT_EQ(single.GetValueNamesOrder(), 1);
+    Type(single, "9");
+    EXPECT_FALSE(single.IsEditorShown()) << "committed, not left open as for a number no name has";
 }
 
 TEST_F(TextSliderTest, ANumberNoUnorderedNameHasLeavesTheEntryOpen)
@@ -271,7 +286,15 @@ TEST_F(TextSliderTest, TooltipModeAndTheArrowIcon)
     ASSERT_FALSE(entries.empty());
     S::TextSlider& tip = Build("Cutoff", R"(precision-displayed="0" display-tooltip="1")");
     EXPECT_EQ(tip.GetText(), entries.front().mText);
-    (void)valueText;
+    EXPECT_NE(tip.GetText(), valueText) << "the tooltip's line, not the bare value";
+    // A host change rewrites the line with the new value.
+    const std::string before = tip.GetText();
+    mStore.SetFromHost(kSliderCutoff, 0.25f);
+    entries.clear();
+    tip.AddTooltipEntries(entries);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(tip.GetText(), entries.front().mText);
+    EXPECT_NE(tip.GetText(), before);
 
     S::TextSlider& t = Build("Level", R"(display-arrows="1" arrows-color="#ffff0000" arrow-icon="W" arrows-size="16")");
     const juce::Image shot = UiTest::RenderSnapshot(t);
@@ -364,6 +387,153 @@ TEST_F(TextSliderTest, SpanBarsMirrorAndRangesFadeAsAsked)
     EXPECT_LT(range.getPixelAt(22, 35).getAlpha(), 30) << "the older end fades out";
     EXPECT_GT(range.getPixelAt(77, 35).getAlpha(), 220);
     EXPECT_EQ(range.getPixelAt(90, 35).getAlpha(), 0) << "nothing past the range";
+}
+
+// "DisplayMapping" switches between the mapped value and the plain position at once, the value
+// unchanged; the schema names the view's own entries.
+TEST_F(TextSliderTest, TheDisplayMappingSlotRewritesTheTextAtOnce)
+{
+    mStore.mParams[kSliderCutoff].mValue = 0.5f;
+    S::TextSlider& t = Build("Cutoff");
+    EXPECT_EQ(t.GetText(), "10010.000");
+    UiTest::SlotOf<void(int)>(t, "DisplayMapping")(0);
+    EXPECT_FALSE(t.IsDisplayingMapping());
+    EXPECT_EQ(t.GetText(), "0.500");
+    UiTest::SlotOf<void(int)>(t, "DisplayMapping")(1);
+    EXPECT_EQ(t.GetText(), "10010.000");
+    const DUI::AttributesMap& schema = t.GetAttributesMap();
+    EXPECT_EQ(schema.GetName(), "textslider");
+    for (const char* entry : {"display-mapping", "display-unit", "unit", "precision-displayed", "adapt-precision",
+                              "span-height", "rounded-span", "value-marker"})
+        EXPECT_NE(schema.Find(entry), nullptr) << entry;
+    EXPECT_EQ(static_cast<int>(schema.GetAttributeAccessor("precision-displayed").getter(t)), 3);
+}
+
+// In value-marker mode the value text keeps the upper half (the learn tint too) and a feature's
+// value is written in the lower half; without it the lower half stays the look's.
+TEST_F(TextSliderTest, ValueMarkerModeWritesAFeaturesValueInTheLowerHalf)
+{
+    const auto whiteIn = [](const juce::Image& image, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+        return n;
+    };
+    mStore.mParams[kSliderCutoff].mValue = 0.5f;
+    for (const bool marker : {true, false})
+    {
+        SCOPED_TRACE(marker);
+        ASSERT_TRUE(BuildWithStore(std::string(R"(<textslider title="t" param="Level" x="0" y="0" w="100" h="40" )")
+                                   + R"(bg-color="#ff000000" text-color="#ff000000" value-marker=")" + (marker ? "1" : "0")
+                                   + R"("/>)"))
+            << mStoreBuilder->GetLastError();
+        auto& t = dynamic_cast<S::TextSlider&>(*Slider("t"));
+        EXPECT_EQ(t.IsValueMarkerMode(), marker);
+        if (marker)
+        {
+            EXPECT_FLOAT_EQ(t.GetTextPart().GetDrawingRectangle().getHeight(), 20.5f);
+        }
+        juce::Image shot(juce::Image::ARGB, 100, 40, true);
+        {
+            juce::Graphics g(shot);
+            t.PaintValueShape(g, juce::Colours::white, juce::Colour(), kSliderCutoff, 0.5f);
+        }
+        EXPECT_EQ(whiteIn(shot, 0, 20), 0);
+        if (marker)
+        {
+            EXPECT_GT(whiteIn(shot, 20, 40), 10) << "the marker text";
+        }
+        else
+        {
+            EXPECT_EQ(whiteIn(shot, 20, 40), 0);
+        }
+        t.GetMidiAssignable(0)->OnLearnModeChanged(1.0f);
+        const juce::Image tinted = UiTest::RenderSnapshot(t);
+        EXPECT_NE(tinted.getPixelAt(50, 5), juce::Colour(0xff000000)) << "the learn tint covers the value text";
+        EXPECT_EQ(tinted.getPixelAt(50, 35) == juce::Colour(0xff000000), marker)
+            << "in value-marker mode the tint leaves the lower half";
+    }
+}
+
+// A press on the value text is the text's: the features are not asked about it nor about what
+// follows until the next press (a fader's jump to the pointer, a value told at the release); off
+// the text they are.
+TEST_F(TextSliderTest, APressOnTheValueTextKeepsTheFeaturesOutUntilTheNextPress)
+{
+    mStore.mParams[kOther] = UiTest::NamedParam("Other", 0.0f, 0.0f);
+    ASSERT_TRUE(BuildWithStore(R"(<textslider title="f" type="fader" fader-size="8" fader-color="#ffff0000" )"
+                               R"(horizontal="1" param="Level" x="0" y="0" w="100" h="20"/>)"
+                               R"(<textslider title="n" type="mouseupnotifier" param="Level" x="0" y="30" w="100" h="20">)"
+                               R"(<multiple_params param="Other" title="secondary"/></textslider>)"))
+        << mStoreBuilder->GetLastError();
+    auto& fader = dynamic_cast<S::TextSlider&>(*Slider("f"));
+    auto& notifier = dynamic_cast<S::TextSlider&>(*Slider("n"));
+    const juce::Rectangle<float> text = fader.GetValueTextBounds();
+    ASSERT_FALSE(text.isEmpty());
+    const juce::Point<float> offText(3.0f, 10.0f);
+    ASSERT_FALSE(text.contains(offText));
+    const auto press = [&](juce::Point<float> at) {
+        mStore.mParams[kSliderLevel].mValue = 0.9f;
+        fader.mouseDown(SliderMouse(fader, at, kSliderLeft));
+        fader.mouseUp(SliderMouse(fader, at, {}));
+        return mStore.mParams[kSliderLevel].mValue;
+    };
+    EXPECT_FLOAT_EQ(press(text.getCentre()), 0.9f) << "the fader jumped to a press on the text";
+    EXPECT_TRUE(fader.WasPressOnText());
+    EXPECT_TRUE(fader.HasTextFocus()) << "a press on the text starts keyboard editing";
+    EXPECT_LT(press(offText), 0.2f) << "off the text the fader jumps to the pointer";
+    EXPECT_FALSE(fader.WasPressOnText());
+
+    const auto drag = [&](juce::Point<float> at) {
+        mStore.mWrites.clear();
+        notifier.mouseDown(SliderMouse(notifier, at, kSliderLeft));
+        notifier.mouseDrag(SliderMouse(notifier, at - juce::Point<float>(0.0f, 20.0f), kSliderLeft, 1, {}, at));
+        notifier.mouseUp(SliderMouse(notifier, at - juce::Point<float>(0.0f, 20.0f), {}, 1, {}, at));
+        return std::count_if(mStore.mWrites.begin(), mStore.mWrites.end(),
+                             [](const auto& w) { return w.mParamId == kOther; });
+    };
+    EXPECT_EQ(drag(notifier.GetValueTextBounds().getCentre()), 0) << "the release after a press on the text told it";
+    EXPECT_EQ(drag(offText), 1);
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
+// A pinch on the field or its open entry zooms the area around it, at the point under the fingers;
+// a pinch on a component the slider listens to is not passed on as the field's.
+TEST_F(TextSliderTest, APinchOnTheFieldGoesToTheAreaAroundItAndOnlyItsOwn)
+{
+    struct Area : juce::Component
+    {
+        void mouseMagnify(const juce::MouseEvent& e, float scale) override
+        {
+            mPinches.push_back({e.position, scale});
+        }
+        std::vector<std::pair<juce::Point<float>, float>> mPinches;
+    };
+    S::TextSlider& t = Build("Cutoff");
+    Area area;
+    area.setBounds(0, 0, 200, 100);
+    area.addAndMakeVisible(t);
+    t.setTopLeftPosition(40, 30);
+    t.mouseDown(SliderMouse(t, {30.0f, 10.0f}, kSliderLeft));
+    t.mouseUp(SliderMouse(t, {30.0f, 10.0f}, {}));
+    ASSERT_TRUE(t.IsWatchingClicksElsewhere());
+    juce::Component elsewhere;
+    elsewhere.setBounds(0, 0, 10, 10);
+    t.mouseMagnify(SliderMouse(elsewhere, {5.0f, 5.0f}), 2.0f);
+    EXPECT_TRUE(area.mPinches.empty()) << "a pinch on another component";
+    t.mouseMagnify(SliderMouse(t, {10.0f, 5.0f}), 1.5f);
+    ASSERT_EQ(area.mPinches.size(), 1u);
+    EXPECT_EQ(area.mPinches[0].first, juce::Point<float>(50.0f, 35.0f)) << "the point in the area's own terms";
+    EXPECT_FLOAT_EQ(area.mPinches[0].second, 1.5f);
+    t.keyPressed(juce::KeyPress('4', {}, '4'));
+    ASSERT_TRUE(t.IsEditorShown());
+    juce::TextEditor& entry = t.GetTextEditor();
+    entry.mouseMagnify(SliderMouse(entry, {1.0f, 1.0f}), 0.5f);
+    ASSERT_EQ(area.mPinches.size(), 2u) << "a pinch on the open entry";
+    EXPECT_EQ(area.mPinches[1].first, t.getPosition().toFloat() + entry.getPosition().toFloat() + juce::Point<float>(1.0f, 1.0f));
+    t.textEditorEscapeKeyPressed(t.GetTextEditor());
+    mRoot->addAndMakeVisible(t);
 }
 
 TEST_F(TextSliderTest, AMalformedTextForAValueIsRefused)

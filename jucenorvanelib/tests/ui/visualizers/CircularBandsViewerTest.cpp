@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -103,6 +104,23 @@ TEST_F(CircularBandsViewerTest, TheFilledCurveIsLitInsideAndNotOutside)
     EXPECT_LT(frame.getPixelAt(3, 3).getGreen(), 0x20);
     EXPECT_LT(frame.getPixelAt(196, 96).getGreen(), 0x20);
     gl.view.removeChildComponent(bands.get());
+}
+
+// Without an OpenGL pass (the software renderer) the toolkit paints the same filled curve: green
+// inside, the corners outside it the grey ground.
+TEST_F(CircularBandsViewerTest, TheSoftwareRendererPaintsTheFilledCurveToo)
+{
+    ASSERT_TRUE(Build(kFour)) << LastError();
+    SetAll(1.0f);
+    const juce::Image shot = UiTest::RenderSnapshot(*Find<CircularBandsViewer>("bands"));
+    const auto greenish = [&](int x, int y) {
+        const juce::Colour c = shot.getPixelAt(x, y);
+        return c.getGreen() - std::max(c.getRed(), c.getBlue());
+    };
+    EXPECT_GT(greenish(100, 25), 0x40);
+    EXPECT_GT(greenish(120, 70), 0x40);
+    EXPECT_EQ(greenish(3, 3), 0);
+    EXPECT_EQ(greenish(196, 96), 0);
 }
 
 } // namespace

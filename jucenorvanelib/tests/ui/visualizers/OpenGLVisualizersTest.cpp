@@ -137,4 +137,23 @@ TEST_F(OpenGLVisualizersTest, TheSampleMarkersAreLitAtTheirPositionsAndShadeOuts
     gl.view.removeChildComponent(marker.get());
 }
 
+// Without an OpenGL pass (the software renderer) the toolkit paints the same trace.
+TEST_F(OpenGLVisualizersTest, TheSoftwareRendererPaintsTheFeedbackTraceToo)
+{
+    ASSERT_TRUE(Build(R"(<feedbacktracer title="trace" param="Trace" x="0" y="0" w="200" h="100"
+        feedback-color="ff00ff00" feedback-history-size="32" line-thickness="4"
+        line-thickness-relative-to-width="0"/>)"))
+        << LastError();
+    auto* tracer = Find<FeedbackTracer>("trace");
+    ASSERT_NE(tracer, nullptr);
+    SetFloats(kTrace, std::vector<float>(16, 0.75f));
+    const juce::Image shot = UiTest::RenderSnapshot(*tracer);
+    int lit = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        lit = std::max(lit, static_cast<int>(shot.getPixelAt(125, 27 + dy).getGreen()));
+    EXPECT_GT(lit, 0xC0) << "the trace at 125,27";
+    EXPECT_LT(shot.getPixelAt(125, 80).getGreen(), 0x30) << "far below the trace";
+    EXPECT_LT(shot.getPixelAt(40, 27).getGreen(), 0x30) << "left of where a half-full history starts";
+}
+
 } // namespace

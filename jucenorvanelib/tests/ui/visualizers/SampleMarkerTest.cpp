@@ -138,6 +138,32 @@ TEST_F(SampleMarkerTest, DragsKeepTheMarkersInOrderAndAreOneGestureAndOneUndoSte
     }
 }
 
+// Hidden mid-drag, itself or the view holding it, the marker ends the drag's gestures and its undo
+// step: the release may never come.
+TEST_F(SampleMarkerTest, HiddenMidDragTheMarkerEndsItsGesturesAndUndoStep)
+{
+    for (const bool itself : {true, false})
+    {
+        SCOPED_TRACE(itself ? "the marker hidden" : "its view hidden");
+        SampleMarker* m = Make({0.1f, 0.9f, 0.3f, 0.6f}, R"(min-loop-w="10")");
+        ASSERT_NE(m, nullptr);
+        mStore.mGestures.clear();
+        const int steps = mUndo.mClosed;
+        m->mouseMove(MouseAt(*m, {20, 10}, {20, 10}));
+        m->mouseDrag(MouseAt(*m, {60, 10}, {20, 10}));
+        ASSERT_TRUE(mUndo.mOpen);
+        if (itself)
+            m->setVisible(false);
+        else
+            m->OnShowingChanged(false);
+        EXPECT_FALSE(mUndo.mOpen);
+        EXPECT_EQ(mUndo.mClosed, steps + 1);
+        const auto begun = std::count_if(mStore.mGestures.begin(), mStore.mGestures.end(), [](auto& g) { return g.second; });
+        EXPECT_GT(begun, 0);
+        EXPECT_EQ(static_cast<long>(mStore.mGestures.size()), 2 * begun) << "every gesture begun has ended";
+    }
+}
+
 // The marker a press takes where markers lie on top of each other, and clicks beside every marker
 // pass through to the view underneath.
 TEST_F(SampleMarkerTest, PressesOnOverlappingMarkersTakeTheOneThatCanMove)

@@ -235,4 +235,29 @@ TEST_F(SampleViewerTest, TheSilhouetteIsLitWhereTheSampleIsAndNowhereElse)
     gl.view.removeChildComponent(view.get());
 }
 
+// Without an OpenGL pass (the software renderer) the toolkit paints the same silhouette and bars.
+TEST_F(SampleViewerTest, TheSoftwareRendererPaintsTheSilhouetteAndTheBarsToo)
+{
+    ASSERT_TRUE(Build(R"(<sampleviewer title="view" memory-index="1" listen-slot="0" x="0" y="0" w="200" h="100"
+        curve-color="ff00ff00"/><discretesampleviewer title="bars" memory-index="1" listen-slot="0" x="0" y="100"
+        w="200" h="100" curve-color="ff00ff00"/>)",
+                      kMemory))
+        << LastError();
+    std::vector<std::int32_t> samples(8000, 0);
+    for (std::size_t i = 0; i < 4000; ++i)
+        samples[i] = (i % 2 == 0) ? 26214 : -26214;
+    SetPath(kPath1, WriteMono("half.wav", samples, 8000));
+    const juce::Image outline = UiTest::RenderSnapshot(*Find<SampleViewer>("view"));
+    EXPECT_GT(outline.getPixelAt(50, 20).getGreen(), 0xC0) << "inside the loud half";
+    EXPECT_LT(outline.getPixelAt(50, 8).getGreen(), 0x30) << "above the peak";
+    EXPECT_LT(outline.getPixelAt(150, 20).getGreen(), 0x30) << "the silent half";
+    const juce::Image bars = UiTest::RenderSnapshot(*Find<DiscreteSampleViewer>("bars"));
+    int lit = 0;
+    for (int x = 0; x < 100; ++x)
+        lit += bars.getPixelAt(x, 20).getGreen() > 0xC0 ? 1 : 0;
+    EXPECT_GT(lit, 20) << "the loud half's bars reach row 20";
+    for (int x = 120; x < 200; ++x)
+        EXPECT_LT(bars.getPixelAt(x, 20).getGreen(), 0x30) << x;
+}
+
 } // namespace

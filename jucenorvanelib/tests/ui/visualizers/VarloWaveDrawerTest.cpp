@@ -92,6 +92,31 @@ TEST_F(VarloWaveDrawerTest, ASweepReshapesTheRowAsOneGestureAndOneUndoStep)
     EXPECT_EQ(d->GetCap(1)->getY(), 45) << "the caps follow their parameters";
 }
 
+// Hidden mid-stroke, itself or the view holding it, the drawer ends the row's gestures and the
+// stroke's undo step.
+TEST_F(VarloWaveDrawerTest, HiddenMidStrokeTheDrawerEndsItsGesturesAndUndoStep)
+{
+    for (const bool itself : {true, false})
+    {
+        SCOPED_TRACE(itself ? "the drawer hidden" : "its view hidden");
+        VarloWaveDrawer* d = Make(4);
+        ASSERT_NE(d, nullptr);
+        mStore.mGestures.clear();
+        const int steps = mUndo.mClosed;
+        d->mouseDown(MouseAt(*d, {0, 25}));
+        d->mouseDrag(MouseAt(*d, {98, 50}));
+        ASSERT_TRUE(mUndo.mOpen);
+        if (itself)
+            d->setVisible(false);
+        else
+            d->OnShowingChanged(false);
+        EXPECT_FALSE(mUndo.mOpen);
+        EXPECT_EQ(mUndo.mClosed, steps + 1);
+        ASSERT_EQ(mStore.mGestures.size(), 8u);
+        EXPECT_FALSE(mStore.mGestures.back().second);
+    }
+}
+
 TEST_F(VarloWaveDrawerTest, CommandKeepsTheFirstCapAndDoubleClicksReset)
 {
     VarloWaveDrawer* d = Make(4);

@@ -18,8 +18,13 @@ float Eased(float x)
 
 } // namespace
 
-WithAutoFoldFader::WithAutoFoldFader() : mFoldListener(*this), mFoldTimer([this] { Tick(); })
+WithAutoFoldFader::WithAutoFoldFader()
 {
+    mFoldTimer.SetCallback([this] { Tick(); });
+    JuceNorvaneLib::MouseListener::Callbacks callbacks;
+    callbacks.mEnter = [this](const juce::MouseEvent&) { Unfold(); };
+    callbacks.mExit = [this](const juce::MouseEvent&) { Fold(); };
+    mFoldListener.SetCallbacks(std::move(callbacks));
 }
 
 // The listener is a member: it leaves the slider before it goes, not while the slider is being

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Widgets/MouseListener.h"
 #include "Widgets/Sliders/features/WithFader.h"
+#include "Widgets/Timer.h"
 
 #include <chrono>
 #include <functional>
@@ -31,7 +33,7 @@ public:
 
     // For tests: the time source (steady_clock by default), the animation's timer and its tick.
     void SetFoldClock(Clock clock) { mClock = std::move(clock); }
-    SliderTimer& GetFoldTimer() { return mFoldTimer; }
+    JuceNorvaneLib::Timer& GetFoldTimer() { return mFoldTimer; }
     void Unfold() { Animate(mUnfolded); }
     void Fold() { Animate(mFolded); }
     // The padding shown now, (width, height) in design pixels.
@@ -43,25 +45,15 @@ private:
         float height = 0.0f;
         float width = 0.0f;
     };
-    // The slider's enters and exits, its children's included.
-    class FoldListener final : public juce::MouseListener
-    {
-    public:
-        explicit FoldListener(WithAutoFoldFader& owner) : mOwner(owner) {}
-        void mouseEnter(const juce::MouseEvent&) override { mOwner.Unfold(); }
-        void mouseExit(const juce::MouseEvent&) override { mOwner.Fold(); }
-
-    private:
-        WithAutoFoldFader& mOwner;
-    };
 
     std::chrono::steady_clock::time_point Now() const { return mClock ? mClock() : std::chrono::steady_clock::now(); }
     void Animate(Padding target);
     void Tick();
     void Apply(Padding p);
 
-    FoldListener mFoldListener;
-    SliderTimer mFoldTimer;
+    // The slider's enters and exits, its children's included.
+    JuceNorvaneLib::MouseListener mFoldListener;
+    JuceNorvaneLib::Timer mFoldTimer;
     Clock mClock;
     std::chrono::steady_clock::time_point mAnimationStart{};
     Padding mFolded;

@@ -21,6 +21,9 @@ public:
                        const DeclarativeUI::SParameterAttribute& parameters);
     void OnParamValueChanged(std::uint32_t paramId);
     void Paint(juce::Graphics& g);
+    // A random fader's schema holds nothing of the fader it is built on: this hides the fader's
+    // entries from the composition, which would otherwise find them through the base.
+    static void AddAttributesToMap(DeclarativeUI::AttributesMap&) {}
 
     // The offset of the generated position from the value v (before any scaling by the amount).
     float GetDeviationOffset(float v) const;

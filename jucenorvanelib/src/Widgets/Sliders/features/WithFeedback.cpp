@@ -371,7 +371,7 @@ void WithFeedback::Paint(juce::Graphics& g)
     if (mDisplaySpan)
         slider.PaintValueMarker(g, mColour, kNoOverlay, false, neutral, v - neutral);
     else
-        slider.PaintValueShape(g, mColour, kNoOverlay, v);
+        slider.PaintValueShape(g, mColour, kNoOverlay, fid, v);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

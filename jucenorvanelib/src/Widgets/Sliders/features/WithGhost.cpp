@@ -4,6 +4,8 @@
 #include "DeclarativeUI/MidiAssignable.h"
 #include "Widgets/Sliders/SliderAttributeReader.h"
 
+#include <algorithm>
+
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
 void WithGhost::SetAttributes(const rapidxml::xml_node<>* node, const std::string&, DeclarativeUI::SShared& shared,
@@ -26,8 +28,11 @@ void WithGhost::Paint(juce::Graphics& g)
     if (ghost < 0.0f)
         return;
     const float v = slider.GetSliderValue(-1);
+    // Tinted as the parameter whose value the span starts from: the current one, which a slot may
+    // have switched away from the first binding.
+    const int current = slider.GetCurrentIndex();
     juce::Colour overlay(kUnsetColour);
-    if (const auto* assignable = slider.GetMidiAssignable(0))
+    if (const auto* assignable = slider.GetMidiAssignable(static_cast<std::size_t>(std::max(current, 0))))
         overlay = assignable->GetOverlayColour();
     slider.PaintValueMarker(g, mGhostColor, overlay, false, v, ghost - v);
 }

@@ -187,10 +187,10 @@ bool WithHighlightedRegion::HandleMouseEvent(int kind, const juce::MouseEvent& e
     switch (kind)
     {
     case kMousePress:
+        // The region parameter's own drag: one gesture from the press to the release, and the
+        // composition's value rules (a discretisation) apply to its ends.
         mLowerSelected = lowerSelected;
-        mDragBase = lowerSelected ? mRegion.mLower : mRegion.mUpper;
-        mDragOrigin = slider.IsHorizontal() ? static_cast<float>(e.getDistanceFromDragStartX())
-                                            : -static_cast<float>(e.getDistanceFromDragStartY());
+        slider.StartDrag(e, IdAt(mRegionIndex), lowerSelected ? mRegion.mLower : mRegion.mUpper);
         return true;
     case kMouseDrag:
     case kMouseWheelDrag:
@@ -203,23 +203,19 @@ bool WithHighlightedRegion::HandleMouseEvent(int kind, const juce::MouseEvent& e
         return true;
     }
     default:
+        // The release ends the region parameter's gesture with the press's others.
+        paramId = IdAt(mRegionIndex);
         return false;
     }
 }
 
 bool WithHighlightedRegion::HandleDrag(const juce::MouseEvent& e, bool lowerSelected)
 {
-    const ISlider& slider = GetSlider();
-    const float offset = slider.IsHorizontal() ? static_cast<float>(e.getDistanceFromDragStartX())
-                                               : -static_cast<float>(e.getDistanceFromDragStartY());
     // Switching ends mid-drag starts again from the other end's value at the pointer's place.
-    if (lowerSelected != mLowerSelected)
-    {
-        mLowerSelected = lowerSelected;
-        mDragBase = lowerSelected ? mRegion.mLower : mRegion.mUpper;
-        mDragOrigin = offset;
-    }
-    const float moved = juce::jlimit(0.0f, 1.0f, mDragBase + (offset - mDragOrigin) * kEditSensitivity);
+    const bool restart = lowerSelected != mLowerSelected;
+    mLowerSelected = lowerSelected;
+    const float moved = GetSlider().MouseDrag(e, IdAt(mRegionIndex), false, restart,
+                                              lowerSelected ? mRegion.mLower : mRegion.mUpper, kEditSensitivity);
     Region r = mRegion;
     if (lowerSelected)
     {

@@ -75,9 +75,6 @@ private:
     int mHoverIndex = -1;
     Region mRegion;
     bool mLowerSelected = false;
-    // The dragged end's value and the pointer offset at the start of the current drag.
-    float mDragBase = 0.0f;
-    float mDragOrigin = 0.0f;
     bool mHasHighlight = false;
     boost::signals2::signal<void(int)>* mHasHighlightSignal = nullptr;
 };

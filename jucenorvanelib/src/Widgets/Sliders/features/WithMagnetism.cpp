@@ -6,6 +6,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "Widgets/SliderValues.h"
@@ -187,9 +188,21 @@ std::vector<MagnetZone> Generate(std::vector<MagnetValue> magnets)
     return zones;
 }
 
-bool HasChild(const rapidxml::xml_node<>* n, const char* name)
+// The children of a holder (the element or its style) of one tag as the builder's child walker
+// gives them: those made by its control elements (loops, conditions, templates) count too.
+void ForEachChild(const rapidxml::xml_node<>* holder, DeclarativeUI::SShared& shared, std::string_view tag,
+                  const DeclarativeUI::ChildNodeCallback& visit)
 {
-    return n != nullptr && n->first_node(name) != nullptr;
+    // A loop's numbers reach the zones' expressions ("val" = "V * 0.25") as the builder's do.
+    if (holder != nullptr)
+        DeclarativeUI::ProcessChildNodes(*holder, shared, tag, visit, DeclarativeUI::kMirrorNumericValues);
+}
+
+bool HasChild(const rapidxml::xml_node<>* holder, DeclarativeUI::SShared& shared, std::string_view tag)
+{
+    bool found = false;
+    ForEachChild(holder, shared, tag, [&](const rapidxml::xml_node<>&) { found = true; });
+    return found;
 }
 
 } // namespace
@@ -203,20 +216,20 @@ void WithMagnetism::SetAttributes(const rapidxml::xml_node<>* node, const std::s
     const rapidxml::xml_node<>* style = shared.GetStyleOf(node);
     const auto generateFrom = [&](const rapidxml::xml_node<>* holder) {
         std::vector<MagnetValue> magnets;
-        for (auto* m = holder->first_node("magnet-values"); m != nullptr; m = m->next_sibling("magnet-values"))
-            reader.ReadMagnetValues(m, magnets);
+        ForEachChild(holder, shared, "magnet-values",
+                     [&](const rapidxml::xml_node<>& m) { reader.ReadMagnetValues(&m, magnets); });
         mZones = Generate(std::move(magnets));
     };
     mZones.clear();
-    if (HasChild(node, "magnet-values"))
+    if (HasChild(node, shared, "magnet-values"))
     {
-        if (HasChild(node, "zone"))
+        if (HasChild(node, shared, "zone"))
             reader.Fail("WithMagnetism: <zone> and <magnet-values> are exclusive.");
         generateFrom(node);
     }
-    else if (HasChild(style, "magnet-values") && !HasChild(node, "zone"))
+    else if (HasChild(style, shared, "magnet-values") && !HasChild(node, shared, "zone"))
     {
-        if (HasChild(style, "zone"))
+        if (HasChild(style, shared, "zone"))
             reader.Fail("WithMagnetism: <zone> and <magnet-values> are exclusive.");
         generateFrom(style);
     }
@@ -225,9 +238,8 @@ void WithMagnetism::SetAttributes(const rapidxml::xml_node<>* node, const std::s
         float P = 0.0f;
         float V = 0.0f;
         for (const auto* holder : {node, style})
-            if (holder != nullptr)
-                for (auto* z = holder->first_node("zone"); z != nullptr; z = z->next_sibling("zone"))
-                    mZones.push_back(reader.ReadZone(z, P, V));
+            ForEachChild(holder, shared, "zone",
+                         [&](const rapidxml::xml_node<>& z) { mZones.push_back(reader.ReadZone(&z, P, V)); });
     }
     std::stable_sort(mZones.begin(), mZones.end(), [](const MagnetZone& a, const MagnetZone& b) {
         return a.from < b.from || (a.from == b.from && a.to < b.to);
@@ -373,9 +385,8 @@ bool WithMagnetism::GetWheelValue(const juce::MouseEvent& e, const juce::MouseWh
     }
     if (target == nullptr)
         return true;
-    // A magnet beyond another feature's limit (a constraint) jumps no further than the limit; one
-    // that would not move the value leaves the step to the ordinary wheel drag.
-    const float t = slider.LimitFeatureValue(slider.GetMainParamId(), up ? target->valFrom : target->valTo);
+    // A magnet that would not move the value leaves the step to the ordinary wheel drag.
+    const float t = up ? target->valFrom : target->valTo;
     if (up ? v >= t : v <= t)
         return false;
     slider.SetParamValue(slider.GetMainParamId(), slider.GetMappingOf(-1), false, t);

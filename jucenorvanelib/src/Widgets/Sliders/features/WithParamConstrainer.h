@@ -27,8 +27,9 @@ public:
     static void AddAttributesToMap(DeclarativeUI::AttributesMap& map);
     void OnParamValueChanged(std::uint32_t paramId);
     DraggedValue ComputeDraggedValue(int paramId, float base, float delta);
-    // The value kept between the limits (the bounding parameters themselves are not limited): the
-    // composition applies it to what an earlier feature computes, a magnet's pull included.
+    // The value kept between the limits (the bounding parameters themselves are not limited). An
+    // earlier feature that answers a drag (a magnet) is not narrowed: the constraint is asked only
+    // for what no earlier feature took.
     float LimitFeatureValue(int paramId, float value) const;
 
     float GetUpperLimit() const { return mUpperLimit; }

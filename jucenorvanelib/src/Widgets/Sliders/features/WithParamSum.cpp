@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
@@ -42,6 +43,7 @@ void WithParamSum::SetAttributes(const rapidxml::xml_node<>* node, const std::st
                          kSource, __LINE__);
     mBaseIndex = base;
     mOffsetIndex = offset;
+    mAwaitingFirstRefresh = true;
     mResultIndex = std::max(0, FindParamTitle(parameters, "sum-result"));
     const SliderAttributeReader reader(node, shared);
     mSumMappedValues = reader.Bool("sum-mapped-values", mSumMappedValues);
@@ -104,6 +106,11 @@ void WithParamSum::WriteValue(int index, float quantity, bool offset, bool& guar
 
 void WithParamSum::OnParamValueChanged(std::uint32_t paramId)
 {
+    // The creator's first refresh comes while the editor opens, from stored values that need not
+    // agree (a preset saved elsewhere, a host that restored only some of them): opening the editor
+    // edits nothing, so the relation is kept from the first change on.
+    if (std::exchange(mAwaitingFirstRefresh, false))
+        return;
     if (mWritingResult || mWritingOffset)
         return;
     const ISlider& slider = GetSlider();

@@ -16,7 +16,8 @@ namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 // the offset moves the result; a change of the base or the result (the user drags it) recomputes
 // the offset so that the result stays. Taken on slider values, the offset read as "positive" x,
 // "negative" -x or "bipolar" 2x - 1 ("sum-offset-type"), or with "sum-mapped-values" on the values
-// the parameters display. While the instrument applies a preset, only offset changes act.
+// the parameters display. While the instrument applies a preset, only offset changes act, and the
+// creator's first refresh (the editor opening) writes nothing.
 //
 // Thread: the message thread only.
 class WithParamSum : public SliderFeature
@@ -49,6 +50,7 @@ private:
     bool mSumMappedValues = false;
     bool mWritingResult = false;
     bool mWritingOffset = false;
+    bool mAwaitingFirstRefresh = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -78,7 +78,7 @@ void WithSecondaryParam::Paint(juce::Graphics& g)
     ISlider& slider = GetSlider();
     const int id = GetSecondaryParamId();
     const auto* assignable = slider.GetMidiAssignable(static_cast<std::size_t>(mSecondaryParamIndex));
-    slider.PaintValueShape(g, mSecondaryColor, assignable != nullptr ? assignable->GetOverlayColour() : juce::Colour(),
+    slider.PaintValueShape(g, mSecondaryColor, assignable != nullptr ? assignable->GetOverlayColour() : juce::Colour(), id,
                            PaintedValue(id));
 }
 

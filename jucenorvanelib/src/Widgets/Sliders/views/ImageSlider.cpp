@@ -324,7 +324,8 @@ juce::Rectangle<int> ImageSlider::MarkerBounds() const
     return ScaledMarkerBox().getIntersection(getLocalBounds());
 }
 
-void ImageSlider::PaintValueShape(juce::Graphics& g, juce::Colour colour, juce::Colour overlay, float value)
+void ImageSlider::PaintValueShape(juce::Graphics& g, juce::Colour colour, juce::Colour overlay, int /*paramId*/,
+                                  float value)
 {
     if (mMarkerFrameCount <= 0)
         return;

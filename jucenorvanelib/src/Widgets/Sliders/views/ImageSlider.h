@@ -39,7 +39,7 @@ public:
     void SetParamIdxToPaint(std::size_t index) override;
     bool hitTest(int x, int y) override;
     void PaintBackground(juce::Graphics& g) override;
-    void PaintValueShape(juce::Graphics& g, juce::Colour colour, juce::Colour overlay, float value) override;
+    void PaintValueShape(juce::Graphics& g, juce::Colour colour, juce::Colour overlay, int paramId, float value) override;
     void RepaintValue(float a, float b) override;
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;

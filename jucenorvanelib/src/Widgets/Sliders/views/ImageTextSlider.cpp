@@ -8,14 +8,21 @@
 
 #include <math/mapping/PotardMappingHolder.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
 namespace {
 
 constexpr const char* kSource = "jucenorvanelib/src/widgets/sliders/views/ImageTextSlider";
+
+// Every paint lays the number out afresh: a description's count of positions or decimals must not
+// turn into gigabytes of glyphs or zeros. Fifteen decimals are more than a float holds.
+constexpr int kMaxDigits = 32;
+constexpr int kMaxFloatPrecision = 15;
 
 std::string Fixed6(double x)
 {
@@ -44,10 +51,16 @@ void ImageTextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, De
     if (!LoadImage("image", image))
         throw CException("Can't find image strip " + image + " for slider " + name, kSource, __LINE__);
     mHorizontalSpacing = r.Float("image-horizontal-spacing", mHorizontalSpacing);
-    mOptions.mDigits = std::max(r.Int("nb-digits", mOptions.mDigits), 0);
+    const int digits = r.Int("nb-digits", mOptions.mDigits);
+    if (digits < 1 || digits > kMaxDigits)
+        throw CException(name + ": nb-digits must be between 1 and " + std::to_string(kMaxDigits) + ", not "
+                             + std::to_string(digits),
+                         kSource, __LINE__);
+    mOptions.mDigits = digits;
     mOptions.mSigned = r.Bool("signed-digits", mOptions.mSigned);
     mOptions.mZeroWithMinusSign = r.Bool("display-zero-with-minus-sign", mOptions.mZeroWithMinusSign);
-    mOptions.mFloatPrecision = r.Int("float-precision", mOptions.mFloatPrecision);
+    // 0 or less asks for as many decimals as the free positions allow.
+    mOptions.mFloatPrecision = std::clamp(r.Int("float-precision", mOptions.mFloatPrecision), 0, kMaxFloatPrecision);
 }
 
 void ImageTextSlider::UpdateCursor()

@@ -41,7 +41,8 @@ public:
                     DeclarativeUI::IParameterControllerGenerator* generator,
                     const std::vector<std::uint32_t>& paramIds);
 
-    // Throws CException for a missing "image" or a strip that is not found.
+    // Throws CException for a missing "image", a strip that is not found and "nb-digits" outside
+    // 1..32; "float-precision" is kept within 0..15.
     void SetSpecificAttributes(const rapidxml::xml_node<>* node, DeclarativeUI::SShared& shared) override;
     std::string_view GetViewTypeName() const override { return "imagetextslider"; }
     void UpdateAfterChildrenLoading() override;

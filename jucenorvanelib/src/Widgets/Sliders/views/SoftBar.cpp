@@ -51,14 +51,23 @@ SoftBar::SoftBar(const std::string& name, const ISliderAttribute& attributes,
 void SoftBar::SetSpecificAttributes(const rapidxml::xml_node<>* node, DeclarativeUI::SShared& shared)
 {
     const SliderAttributeReader r(node, shared);
-    mInnerWidth = r.Float("inner-width", mInnerWidth);
-    mInnerHeight = r.Float("inner-height", mInnerHeight);
-    // A margin is kept on each side of the track; stored negative, it becomes a fraction once the
-    // bar knows its size.
-    if (r.Has("margin-width"))
-        mInnerWidth = -2.0f * static_cast<float>(r.Int("margin-width", 0));
-    if (r.Has("margin-height"))
-        mInnerHeight = -2.0f * static_cast<float>(r.Int("margin-height", 0));
+    // An inner size (pixels, or 1 for the whole side) or a margin kept on each side of the track,
+    // never both; 0 is neither. A margin is stored negative and becomes a fraction once the bar
+    // knows its size.
+    const std::string name = getName().toStdString();
+    const auto readSide = [&](const char* innerName, const char* marginName, float& inner) {
+        const float size = r.Float(innerName, 0.0f);
+        const int margin = r.Int(marginName, 0);
+        if (size != 0.0f && margin != 0)
+            throw CException(std::string("Can't have both ") + innerName + " and " + marginName + " for slider " + name,
+                             kSoftBarSource, __LINE__);
+        if (size != 0.0f)
+            inner = size;
+        else if (margin != 0)
+            inner = -2.0f * static_cast<float>(margin);
+    };
+    readSide("inner-width", "margin-width", mInnerWidth);
+    readSide("inner-height", "margin-height", mInnerHeight);
     mBipolar = r.Bool("bipolar", mBipolar);
     mBarHoverColor = r.Colour("bar-hover-color", mBarHoverColor);
     mCenterColor = r.Colour("center-color", mCenterColor);
@@ -301,8 +310,7 @@ void SoftBar::mouseMove(const juce::MouseEvent& e)
 void SoftBar::mouseExit(const juce::MouseEvent& e)
 {
     ISlider::mouseExit(e);
-    if (IsInputGuarded())
-        return;
+    // Also when disabled: a zone kept would keep its cursor and hover look after the pointer left.
     mHoverZone = kZoneNone;
     setMouseCursor(juce::MouseCursor::NormalCursor);
     repaint();
@@ -485,7 +493,7 @@ void SoftBar::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colou
                 SpanRect(value, -span, mBipolarEqualThickness ? mSpanThickness : mSpanThickness * 0.5f), c);
     }
     else if (mSpanGap == 0.0f)
-        PaintValueShape(g, base, overlay, value);
+        PaintValueShape(g, base, overlay, -1, value);
     if (!mShowSpanOutline)
         return;
     // The rest of the track as a thin line through its middle, along the width whatever the axis.
@@ -510,7 +518,7 @@ juce::Rectangle<float> SoftBar::MarkerRect(float value) const
     return {R.getX(), R.getY() + (R.getHeight() - m) * (1.0f - v), R.getWidth(), m};
 }
 
-void SoftBar::PaintValueShape(juce::Graphics& g, juce::Colour base, juce::Colour overlay, float value)
+void SoftBar::PaintValueShape(juce::Graphics& g, juce::Colour base, juce::Colour overlay, int /*paramId*/, float value)
 {
     const juce::Rectangle<float> marker = MarkerRect(value);
     g.setColour(base.overlaidWith(overlay));
@@ -530,7 +538,7 @@ void SoftBar::RepaintValue(float a, float b)
 }
 
 void SoftBar::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour colour,
-                                    juce::Colour overlay, int /*paramId*/)
+                                    juce::Colour overlay, int paramId)
 {
     const float from = stats.mMin;
     const float to = stats.mMax;
@@ -561,7 +569,7 @@ void SoftBar::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stat
     g.setGradientFill(juce::ColourGradient(colour.withAlpha(alphaAt(stats.mMinRecency)), p0,
                                            colour.withAlpha(alphaAt(stats.mMaxRecency)), p1, false));
     g.fillRoundedRectangle(area, std::min(0.5f * std::min(area.getWidth(), area.getHeight()), GetScaledCornerSize()));
-    PaintValueShape(g, colour, overlay, stats.mMean);
+    PaintValueShape(g, colour, overlay, paramId, stats.mMean);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

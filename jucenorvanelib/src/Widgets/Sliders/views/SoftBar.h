@@ -36,6 +36,8 @@ public:
     SoftBar(const std::string& name, const ISliderAttribute& attributes,
             DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<std::uint32_t>& paramIds);
 
+    // Throws CException for an inner size and a margin given together on one side, and for an
+    // unknown shadow position.
     void SetSpecificAttributes(const rapidxml::xml_node<>* node, DeclarativeUI::SShared& shared) override;
     std::string_view GetViewTypeName() const override { return "softbar"; }
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
@@ -51,7 +53,7 @@ public:
     void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
                           float span) override;
     // A "marker-size" thick marker across the track at value.
-    void PaintValueShape(juce::Graphics& g, juce::Colour base, juce::Colour overlay, float value) override;
+    void PaintValueShape(juce::Graphics& g, juce::Colour base, juce::Colour overlay, int paramId, float value) override;
     // Repaints the markers at a and b only.
     void RepaintValue(float a, float b) override;
     // The recent range of a feedback value as a band fading by the recency of its ends, and its

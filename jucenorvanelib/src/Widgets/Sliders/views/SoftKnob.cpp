@@ -117,6 +117,10 @@ void SoftKnob::ReadRing(const SliderAttributeReader& r)
         throw CException(tag + ": value of background-value-span-min should be strictly less than value of "
                                "background-value-span-max",
                          kSource, __LINE__);
+    // The 3D outline shades the whole track, its light from one end of the sweep to the other.
+    if (mRingOutline3D && !(mSpanMin == 0.0f && mSpanMax == 1.0f))
+        throw CException(tag + ": ring-outline-3D can't be used with a background value span other than [0;1]",
+                         kSource, __LINE__);
 }
 
 void SoftKnob::ReadCenter(const SliderAttributeReader& r)

@@ -75,7 +75,7 @@ public:
     bool IsHoverColourBlocked() const override;
     int GetViewMode() override { return mBipolar ? 1 : 0; }
     juce::Rectangle<float> GetThumbBounds(float value, float thumbSize) override;
-    void PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colour over, float value) override;
+    void PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colour over, int paramId, float value) override;
     // A span from value over span (either way), on the inner ring: ghosts and markers; symmetric
     // adds the mirror at "bipolar-side-opacity", both parted from the value by a small gap.
     void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
@@ -141,8 +141,13 @@ protected:
     // The centre's value pointer (or icon), in pointer colours with the MIDI-learn overlay on top.
     void PaintCenterValue(juce::Graphics& g, juce::Colour overlay);
     // The outer and extra outline rings, before the disc so that only their outer part shows.
-    void PaintCenterOuterOutlines(juce::Graphics& g, bool hovered, juce::Colour centreFill);
-    void PaintCenterShadow(juce::Graphics& g, bool hovered);
+    virtual void PaintCenterOuterOutlines(juce::Graphics& g, bool hovered, juce::Colour centreFill);
+    // The disc's drop shadow, where "center-shadow" (or its hover twin) asks for one.
+    virtual void PaintCenterShadow(juce::Graphics& g, bool hovered, juce::Colour centreFill);
+    // One band of the ring between two angles: the pie segment of the toolkit; a view may shape
+    // its bands otherwise.
+    virtual void AddRingSegment(juce::Path& path, float x, float y, float width, float height, float fromRadians,
+                                float toRadians, float innerProportion);
     void DrawCenterOutline(juce::Graphics& g, const CenterOutline& outline, float thickness, juce::Colour fill,
                            bool hovered);
     // The centre's radius in pixels.

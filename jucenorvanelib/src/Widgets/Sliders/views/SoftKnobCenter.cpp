@@ -114,7 +114,7 @@ void SoftKnob::PaintCenterOuterOutlines(juce::Graphics& g, bool hovered, juce::C
         DrawCenterOutline(g, mCenterOuterOutline, outer + inner, centreFill, hovered);
 }
 
-void SoftKnob::PaintCenterShadow(juce::Graphics& g, bool hovered)
+void SoftKnob::PaintCenterShadow(juce::Graphics& g, bool hovered, juce::Colour /*centreFill*/)
 {
     if (!(mCenterShadow || (hovered && mCenterHoverShadow)))
         return;

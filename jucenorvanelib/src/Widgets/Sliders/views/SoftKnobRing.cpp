@@ -104,6 +104,12 @@ void SoftKnob::DrawRingShadows(juce::Graphics& g, juce::Colour colour, const juc
         DrawRingShadow(g, mRingDropShadow, path, roundedEnds, width);
 }
 
+void SoftKnob::AddRingSegment(juce::Path& path, float x, float y, float width, float height, float fromRadians,
+                              float toRadians, float innerProportion)
+{
+    path.addPieSegment(x, y, width, height, fromRadians, toRadians, innerProportion);
+}
+
 void SoftKnob::DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& arc)
 {
     if (arc.outer <= 0.0f || colour.getAlpha() == 0 || getWidth() <= 0 || getHeight() <= 0)
@@ -162,7 +168,7 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, juce::Colour colour, const Arc& ar
     }
     else
     {
-        path.addPieSegment(cx - R, cy - R, 2.0f * R, 2.0f * R, a0, a1, 1.0f - arc.thickness / arc.outer);
+        AddRingSegment(path, cx - R, cy - R, 2.0f * R, 2.0f * R, a0, a1, 1.0f - arc.thickness / arc.outer);
         if (arc.filled)
         {
             if (glow > 0.0f)
@@ -256,7 +262,7 @@ juce::Colour SoftKnob::TintColour(bool enabled, bool hovered) const
 void SoftKnob::PaintCenterLayer(juce::Graphics& g, int layer, bool hovered, bool useHoverCentre, bool enabled)
 {
     if (mCenterShadowPosition == layer)
-        PaintCenterShadow(g, hovered);
+        PaintCenterShadow(g, hovered, useHoverCentre ? mCenterHoverColor : mCenterColor);
     if (mCenterPosition == layer)
         PaintCenter(g, useHoverCentre, enabled);
 }
@@ -372,9 +378,9 @@ juce::Path SoftKnob::ValueMarkerPath(float value) const
 }
 
 void SoftKnob::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under,
-                                     juce::Colour over, int /*paramId*/)
+                                     juce::Colour over, int paramId)
 {
-    PaintValueShape(g, under, over, stats.mMean);
+    PaintValueShape(g, under, over, paramId, stats.mMean);
     if (!(stats.mMin <= stats.mMax) || getWidth() <= 0 || getHeight() <= 0)
         return;
     const float a0 = std::clamp(AngleOf(stats.mMin), -mLeftAngle, mAngle);
@@ -434,7 +440,7 @@ void SoftKnob::RepaintValueRange(float from, float to)
         repaint(area);
 }
 
-void SoftKnob::PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colour over, float value)
+void SoftKnob::PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colour over, int /*paramId*/, float value)
 {
     juce::Colour colour = under.overlaidWith(over);
     if (IsDisabledInTree())

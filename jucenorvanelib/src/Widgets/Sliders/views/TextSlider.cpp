@@ -82,6 +82,7 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declara
         mDisplayUnit = r.Bool("display-unit", mDisplayUnit);
         if (r.Has("display-unit"))
             mUnit = r.Text("unit", mUnit);
+        mAdaptPrecision = r.Bool("adapt-precision", mAdaptPrecision);
     }
     mDisplayParamText = r.Bool("display-param-text", mDisplayParamText);
     mPrecision = static_cast<unsigned>(std::clamp(r.Int("precision-displayed", 3), 0, 9));
@@ -99,6 +100,7 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declara
     mShowEditorOnClick = r.Bool("show-text-editor-on-click", false);
     mRoundedSpan = r.Bool("rounded-span", false);
     mBipolarSpanEqualThickness = r.Bool("bipolar-span-equal-thickness", false);
+    mValueMarker = r.Bool("value-marker", false);
     mFuzzyMarkerSpan = r.Bool("fuzzy-marker-span", mFuzzyMarkerSpan);
     mDisplayTooltip = r.Bool("display-tooltip", false);
     mDisplayArrows = r.Bool("display-arrows", false);
@@ -137,12 +139,15 @@ const DeclarativeUI::AttributesMap& TextSlider::GetAttributesMap() const
         built.DefReadWrite("display-mapping", &TextSlider::mDisplayMapping, true);
         built.DefReadWrite("display-unit", &TextSlider::mDisplayUnit, false);
         built.DefReadWrite("unit", &TextSlider::mUnit, std::string());
+        built.DefReadWrite("precision-displayed", &TextSlider::mPrecision, 3u);
+        built.DefReadWrite("adapt-precision", &TextSlider::mAdaptPrecision, false);
         built.DefReadWrite("text-prefix", &TextSlider::mTextPrefix, std::string());
         built.DefReadWrite("kbd-editable", &TextSlider::mKbdEditable, true);
         built.DefReadWrite("display-tooltip", &TextSlider::mDisplayTooltip, false);
         built.DefReadWrite("show-text-editor-on-click", &TextSlider::mShowEditorOnClick, false);
         built.DefReadWrite("span-height", &TextSlider::mSpanHeight, 0.2f);
         built.DefReadWrite("rounded-span", &TextSlider::mRoundedSpan, false);
+        built.DefReadWrite("value-marker", &TextSlider::mValueMarker, false);
         return built;
     }();
     return map;
@@ -150,6 +155,16 @@ const DeclarativeUI::AttributesMap& TextSlider::GetAttributesMap() const
 
 bool TextSlider::RegisterSlotImpl(const std::string& name)
 {
+    if (name == "DisplayMapping")
+    {
+        CreateSlot<void(int)>(name, [this](int on) {
+            mDisplayMapping = on > 0;
+            // The value has not moved, yet its text has: shown again whatever the last value was.
+            mLastShownValue = -1.0f;
+            OnParamValueChanged(static_cast<std::uint32_t>(ShownParamId()));
+        });
+        return true;
+    }
     if (name != "SetArrowsColor")
         return ISlider::RegisterSlotImpl(name);
     CreateSlot<void(const std::string&)>(name, [this](const std::string& text) {
@@ -177,11 +192,16 @@ void TextSlider::UpdateAfterChildrenLoading()
     mTextEditor->setJustification(juce::Justification(text.GetJustification()));
     mTextEditor->applyFontToAllText(text.GetFont(), true);
     AnalyseValueNames();
+    auto& part = GetTextPart();
+    if (mValueMarker)
+    {
+        // The value text keeps the upper half; the features' texts take the lower one.
+        part.SetSubBounds(part.GetDrawingRectangle().withHeight(static_cast<float>(getHeight()) * 0.5f + 0.5f));
+    }
     if (mDisplayArrows)
     {
         // The value text stops short of the arrow, which takes half its size from the right edge.
         const float size = mArrowsSize >= 0.0f ? mArrowsSize * GetScale() : static_cast<float>(getHeight());
-        auto& part = GetTextPart();
         const juce::Rectangle<float> area = part.GetDrawingRectangle();
         part.SetSubBounds(
             area.withWidth(std::max(0.0f, static_cast<float>(getWidth()) - std::trunc(size * 0.5f) - area.getX())));
@@ -262,6 +282,11 @@ void TextSlider::SetParamIdxToPaint(std::size_t index)
     OnParamValueChanged(static_cast<std::uint32_t>(ShownParamId()));
 }
 
+int TextSlider::ContentHeight() const
+{
+    return mValueMarker ? (getHeight() + 1) / 2 : getHeight();
+}
+
 void TextSlider::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
@@ -274,10 +299,25 @@ void TextSlider::PaintBackground(juce::Graphics& g)
             if (const juce::Colour overlay = assignable->GetOverlayColour(); overlay.getAlpha() != 0)
             {
                 g.setColour(overlay);
-                g.fillRect(getLocalBounds());
+                g.fillRect(0, 0, getWidth(), ContentHeight());
             }
     }
     PaintDisabledOverlay(g);
+}
+
+void TextSlider::PaintValueShape(juce::Graphics& g, juce::Colour base, juce::Colour overlay, int paramId,
+                                 float /*value*/)
+{
+    if (!mValueMarker)
+        return;
+    const auto& part = GetCurrentDrawable().GetTextPart();
+    const std::string text =
+        GetValueTextWithUnit(paramId, mDisplayMapping, mDisplayUnit, static_cast<int>(mPrecision));
+    g.setFont(part.GetFont());
+    g.setColour(base.overlaidWith(overlay));
+    const int half = getHeight() / 2;
+    g.drawText(juce::String::fromUTF8(text.c_str()), juce::Rectangle<int>(0, half, getWidth(), half),
+               juce::Justification(part.GetJustification()), true);
 }
 
 void TextSlider::PaintFocusFrame(juce::Graphics& g)
@@ -286,7 +326,7 @@ void TextSlider::PaintFocusFrame(juce::Graphics& g)
     if (!mHasFocus || mEditorShown || GetCurrentDrawable().GetScaledCornerSize() > 0.0f)
         return;
     const float w = static_cast<float>(getWidth());
-    const float h = static_cast<float>(getHeight());
+    const float h = static_cast<float>(ContentHeight());
     const float b = 0.15f * h;
     juce::Path marks;
     const auto corner = [&](juce::Point<float> a, juce::Point<float> c, juce::Point<float> e) {
@@ -400,7 +440,8 @@ void TextSlider::AnalyseValueNames()
         previous = value;
     }
     mValueNamesNumeric = true;
-    mValueNamesOrder = names.size() < 2 ? 0 : increasing ? 1 : decreasing ? 2 : 0;
+    // A single name is in order: any number chooses it.
+    mValueNamesOrder = names.size() < 2 || increasing ? 1 : decreasing ? 2 : 0;
 }
 
 int TextSlider::NameIndexFor(const std::vector<std::string>& names, double typed) const
@@ -501,7 +542,9 @@ void TextSlider::ShowTextEditor(bool show)
 
 void TextSlider::OpenEditor()
 {
-    mTextEditor->setBounds(getLocalBounds());
+    // Over the value text only: in value-marker mode the lower half keeps the features' texts.
+    const juce::Rectangle<int> text = GetTextPart().GetDrawingRectangle().getSmallestIntegerContainer();
+    mTextEditor->setBounds(text.isEmpty() ? getLocalBounds() : text);
     auto font = GetCurrentDrawable().GetTextPart().GetFont();
     font.setHeight(std::clamp(font.getHeight(), 0.1f, std::min(10000.0f, static_cast<float>(getHeight()) + 2.0f)));
     mTextEditor->applyFontToAllText(font, true);
@@ -524,8 +567,16 @@ bool TextSlider::HandleMouseEvent(int kind, const juce::MouseEvent&, int&)
     return false;
 }
 
+juce::Rectangle<float> TextSlider::GetValueTextBounds()
+{
+    const auto& part = GetCurrentDrawable().GetTextPart();
+    return part.GetTextBounds(part.GetDisplayText(), part.GetEllipsize());
+}
+
 void TextSlider::mouseDown(const juce::MouseEvent& e)
 {
+    // Decided before the press is handled: the composition asks for it at once.
+    mClickOnText = GetValueTextBounds().contains(e.position);
     ISlider::mouseDown(e);
     // From this press on a press anywhere else ends the entry.
     if (mKbdEditable)
@@ -541,6 +592,16 @@ void TextSlider::mouseUp(const juce::MouseEvent& e)
             textEditorTextChanged(*mTextEditor);
     });
     ISlider::mouseUp(e);
+}
+
+void TextSlider::mouseMagnify(const juce::MouseEvent& e, float scale)
+{
+    // As a listener of other components the slider hears their pinches too: only its own (or its
+    // entry field's, passed up to it) zoom the area around it.
+    if (e.eventComponent != this)
+        return;
+    if (juce::Component* parent = getParentComponent())
+        parent->mouseMagnify(e.getEventRelativeTo(parent), scale);
 }
 
 bool TextSlider::keyPressed(const juce::KeyPress& key)

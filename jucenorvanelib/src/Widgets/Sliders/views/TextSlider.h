@@ -16,7 +16,10 @@ namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 // press gave it the keyboard focus, typing a digit, a point or a minus opens an entry field over
 // the text: Return writes the number through the parameter's mapping as one gesture, Escape, a
 // focus change, another key or a press anywhere outside the slider cancels. In tooltip mode the
-// text is the parameter's tooltip line; an arrow icon may sit at the right edge.
+// text is the parameter's tooltip line; an arrow icon may sit at the right edge. In value-marker mode
+// the value text takes the upper half and the features' values (a secondary parameter, feedback)
+// are written as text in the lower half. A press on the value text is the text's: the features
+// (a fader handle, a custom reset) hear nothing of it, nor of what follows until the next press.
 //
 // Thread: the message thread only.
 class TextSlider : public ISlider, public juce::TextEditor::Listener
@@ -46,10 +49,16 @@ public:
     // of its ends; otherwise the base's marker.
     void PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stats, juce::Colour under, juce::Colour over,
                                int paramId) override;
+    // In value-marker mode, the value text of paramId in the lower half; nothing otherwise.
+    void PaintValueShape(juce::Graphics& g, juce::Colour base, juce::Colour overlay, int paramId, float value) override;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
+    // False after a press on the value text, until the next press.
+    bool AllowFeatureMouseHandling() override { return !mClickOnText; }
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    // A pinch zooms what holds the slider.
+    void mouseMagnify(const juce::MouseEvent& e, float scale) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void focusGained(FocusChangeType cause) override;
     void focusLost(FocusChangeType cause) override;
@@ -74,6 +83,12 @@ public:
     void PressedElsewhere(const juce::MouseEvent& e);
     bool IsWatchingClicksElsewhere() const { return mWatchingClicks; }
     juce::Colour GetArrowsColour() const { return mArrowsColour; }
+    bool IsDisplayingMapping() const { return mDisplayMapping; }
+    bool IsValueMarkerMode() const { return mValueMarker; }
+    // Whether the last press fell on the value text as the look lays it out.
+    bool WasPressOnText() const { return mClickOnText; }
+    // The value text's box as the look lays it out; empty without text.
+    juce::Rectangle<float> GetValueTextBounds();
 
 private:
     // Hears the presses anywhere on the desktop while the entry is open; a member, so it goes with
@@ -95,6 +110,8 @@ private:
     void AnalyseValueNames();
     void OpenEditor();
     int ShownParamId() const;
+    // The height the value text, the focus marks and the learn tint take.
+    int ContentHeight() const;
     // The position of the value name that a typed number chooses; -1 when none.
     int NameIndexFor(const std::vector<std::string>& names, double typed) const;
 
@@ -102,6 +119,10 @@ private:
     bool mDisplayUnit = false;
     std::string mUnit;
     bool mDisplayParamText = false;
+    // Kept for descriptions and their schema; no text rule reads it.
+    bool mAdaptPrecision = false;
+    bool mValueMarker = false;
+    bool mClickOnText = false;
     unsigned mPrecision = 3;
     bool mKbdEditable = true;
     std::string mTextPrefix;
