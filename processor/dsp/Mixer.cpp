@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Norvane::Processor {
 
@@ -52,10 +53,15 @@ bool ChannelInUse(const Mixer& m, int c)
     return false;
 }
 
+int Stream(int c, int v)
+{
+    return c * kMaxVoices + v;
+}
+
 void ClearVoice(Mixer& m, int c, int v)
 {
     if (m.mClipOn[c])
-        SoftClipper::ClearVoice(m.mClipper[c], v);
+        SoftClipper::ClearVoice(m.mClipper, Stream(c, v));
     PortBuffers::Zero(m.mOutBuffer[c][v].get(), m.mBufferLength);
     m.mCurrentGain[c][v] = m.mGain[c];
 }
@@ -105,7 +111,7 @@ void Limit(Mixer& m, int c, int v, float* y, bool inputBlockRate)
     if (m.mClipOn[c])
     {
         if (!inputBlockRate)
-            SoftClipper::Process(m.mClipper[c], y, m.mBlockLength, v);
+            SoftClipper::Queue(m.mClipper, y, m.mBlockLength, Stream(c, v));
         return;
     }
     for (std::int64_t j = 0; j < m.mBlockLength; ++j)
@@ -116,6 +122,26 @@ void Limit(Mixer& m, int c, int v, float* y, bool inputBlockRate)
         else if (!(value >= -kTwoPi))
             y[j] = -kClampLevel;
     }
+}
+
+void Add(float* sum, const float* y, std::int64_t count)
+{
+    for (std::int64_t j = 0; j < count; ++j)
+        sum[j] += y[j];
+}
+
+// A bus addition waits while a saturation is queued: the block added, or the bus itself, may be one
+// of the queued ones; once one waits, the later ones wait behind it.
+void AddToBus(Mixer& m, float* sum, const float* y)
+{
+    if (m.mPendingCount == 0 && m.mClipper.mRunGroupCount == 0)
+    {
+        Add(sum, y, m.mBlockLength);
+        return;
+    }
+    m.mPendingBus[m.mPendingCount] = sum;
+    m.mPendingAddend[m.mPendingCount] = y;
+    ++m.mPendingCount;
 }
 
 void ProcessVoice(Mixer& m, int c, int v)
@@ -160,8 +186,30 @@ void ProcessVoice(Mixer& m, int c, int v)
     m.mCurrentGain[c][v] = GainStage(m, c, m.mCurrentGain[c][v], x, am, amBlockRate, y);
     Limit(m, c, v, y, inputBlockRate);
     if (float* sum = m.mBusSamples[v])
-        for (std::int64_t j = 0; j < m.mBlockLength; ++j)
-            sum[j] += y[j];
+        AddToBus(m, sum, y);
+}
+
+// Saturates the queued blocks, then makes the additions that waited for them.
+void FinishClipping(Mixer& m)
+{
+    SoftClipper::Run(m.mClipper);
+    for (int i = 0; i < m.mPendingCount; ++i)
+        Add(m.mPendingBus[i], m.mPendingAddend[i], m.mBlockLength);
+    m.mPendingCount = 0;
+}
+
+// Whether a voice of the channel reads a port of the mixer itself, which must then hold its final
+// samples.
+bool ReadsTheMixer(const Mixer& m, int c)
+{
+    const std::less<const SignalPort*> before;
+    const SignalPort* first = &m.mOut[0][0];
+    const SignalPort* end = first + kMixerChannels * kMaxVoices;
+    const auto own = [&](const SignalPort* port) { return port && !before(port, first) && before(port, end); };
+    for (int v = 0; v < m.mVoiceCount; ++v)
+        if (own(m.mInput[c][v]) || own(m.mAmIn[c][v]))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -213,8 +261,9 @@ int Mixer::Setup(Mixer& m, const MixerSettings& settings, std::int64_t message, 
         m.mChannelActive[c] = 0;
         m.mClearPending[c] = 1;
         m.mLinearAm[c] = c >= kFirstLinearAmChannel ? 1 : 0;
-        SoftClipper::Setup(m.mClipper[c], sampleRate);
     }
+    SoftClipper::Setup(m.mClipper, kMixerChannels * kMaxVoices);
+    m.mPendingCount = 0;
     ComputeRateFields(m, sampleRate);
     m.mAllVoices = 0;
     return kModuleOk;
@@ -287,10 +336,13 @@ void Mixer::Process(Mixer& m)
                 MakeBus(m, c, v);
             continue;
         }
+        if (ReadsTheMixer(m, c))
+            FinishClipping(m);
         m.mAmDepth[c] += (m.mAmDepthTarget[c] - m.mAmDepth[c]) * m.mBlockSmooth;
         for (int v = 0; v < m.mVoiceCount; ++v)
             ProcessVoice(m, c, v);
     }
+    FinishClipping(m);
 }
 
 void Mixer::Free(Mixer& m)
@@ -302,8 +354,8 @@ void Mixer::Free(Mixer& m)
             m.mOutBuffer[c][v].reset();
             m.mOut[c][v].mSamples = nullptr;
         }
-        SoftClipper::Free(m.mClipper[c]);
     }
+    SoftClipper::Free(m.mClipper);
     for (int v = 0; v < kMaxVoices; ++v)
     {
         m.mBusPort[v] = nullptr;

@@ -4,6 +4,7 @@
 #include "PortBuffers.h"
 
 #include <cmath>
+#include <functional>
 
 namespace Norvane::Processor {
 
@@ -99,7 +100,7 @@ int Vca::Setup(Vca& a, const VcaSettings& settings, std::int64_t message, int sa
     a.mAllVoices = 0;
     a.mClipOn = 0;
     ComputeRateFields(a, sampleRate);
-    SoftClipper::Setup(a.mClipper, sampleRate);
+    SoftClipper::Setup(a.mClipper, kMaxVoices);
     return kModuleOk;
 }
 
@@ -113,6 +114,22 @@ void Vca::SetVolume(Vca& vca, float volumeDb, std::int64_t clipOn)
     vca.mVolumeTarget = static_cast<float>(DecibelsToGain(volumeDb));
     vca.mClipOn = clipOn;
 }
+
+namespace {
+
+bool ReadsItself(const Vca& a)
+{
+    const std::less<const SignalPort*> before;
+    const SignalPort* first = &a.mOut[0];
+    const SignalPort* end = first + kMaxVoices;
+    const auto own = [&](const SignalPort* port) { return port && !before(port, first) && before(port, end); };
+    for (int v = 0; v < a.mVoiceCount; ++v)
+        if (own(a.mAudioIn[v]) || own(a.mAmIn[v]))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void Vca::Process(Vca& a)
 {
@@ -136,6 +153,7 @@ void Vca::Process(Vca& a)
 
     a.mVolume += (a.mVolumeTarget - a.mVolume) * a.mVolumeSmoothBlock;
     float* gain = a.mGainBuffer.get();
+    const bool readsItself = ReadsItself(a);
     for (int v = 0; v < a.mVoiceCount; ++v)
     {
         if (!a.mAllVoices && a.mVoiceState[v] != VoiceSounding)
@@ -160,8 +178,16 @@ void Vca::Process(Vca& a)
         }
         a.mDcState[v] = dc;
         if (a.mClipOn)
-            SoftClipper::Process(a.mClipper, out, block, v);
+        {
+            SoftClipper::Queue(a.mClipper, out, block, v);
+            // A voice that reads the amplifier's own outputs (a cable back into itself) waits for
+            // the earlier voices' final samples.
+            if (readsItself)
+                SoftClipper::Run(a.mClipper);
+        }
     }
+    // The voices' blocks are saturated side by side.
+    SoftClipper::Run(a.mClipper);
 }
 
 void Vca::Free(Vca& a)

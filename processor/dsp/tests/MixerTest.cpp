@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::SampleSource;
@@ -143,6 +145,45 @@ TEST(MixerTest, ClampWithoutClipperAndNoClippingOfBlockRateInput)
     EXPECT_FLOAT_EQ(clip.Out(0)[0], 10.0f); // passes untouched
     EXPECT_EQ(clip.mMixer->mOut[0][0].mBlockRate, 1);
     EXPECT_NEAR(clip.Out(1)[kModuleBlockLength - 1], 1.4804f, 1e-3);
+}
+
+// The clipped channels of a pass are saturated side by side once the pass has queued them, and the
+// bus additions wait for them: a chain head and a linked channel, both clipped, give what each gives
+// alone, summed; and a channel that reads the mixer's own output finds it final.
+TEST(MixerTest, ClippedChannelsSumAfterSaturationAndAChannelReadingTheMixerFindsItFinal)
+{
+    constexpr int kVoices = 3;
+    MixerRig rig(48000, kVoices);
+    rig.Patch(0, 3.0f);
+    rig.Patch(1, 0.5f);
+    rig.Link(1);
+    rig.Gain(0, 0.0f, 0, 1);
+    rig.Gain(1, 0.0f, 0, 1);
+    for (int v = 0; v < kMaxVoices; ++v)
+        rig.mMixer->mInput[2][v] = &rig.mMixer->mOut[0][v];
+    rig.mMixer->mChannelActive[2] = 1;
+
+    auto alone = std::make_unique<SoftClipper>();
+    SoftClipper::Setup(*alone, 2);
+    for (int b = 0; b < 4; ++b)
+    {
+        for (int c = 0; c < 2; ++c)
+            rig.mSource[c].Fill(c == 0 ? 3.0f - 0.5f * static_cast<float>(b) : 0.5f + 0.1f * static_cast<float>(b));
+        std::vector<float> head(rig.mSource[0].Block(), rig.mSource[0].Block() + kModuleBlockLength);
+        std::vector<float> linked(rig.mSource[1].Block(), rig.mSource[1].Block() + kModuleBlockLength);
+        SoftClipper::Process(*alone, head.data(), kModuleBlockLength, 0);
+        SoftClipper::Process(*alone, linked.data(), kModuleBlockLength, 1);
+        Mixer::Process(*rig.mMixer);
+        for (int v = 0; v < kVoices; ++v)
+            for (int n = 0; n < kModuleBlockLength; ++n)
+            {
+                SCOPED_TRACE("block " + std::to_string(b) + ", voice " + std::to_string(v) + ", sample " +
+                             std::to_string(n));
+                ASSERT_EQ(rig.Out(0, v)[n], head[n] + linked[n]);
+                ASSERT_EQ(rig.Out(2, v)[n], rig.Out(0, v)[n]);
+            }
+    }
+    SoftClipper::Free(*alone);
 }
 
 TEST(MixerTest, ExponentialAndLinearAmAtFullDepth)

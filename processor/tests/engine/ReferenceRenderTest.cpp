@@ -29,7 +29,8 @@ const char* CheckFilterTypes(const SynthEngine& engine, std::array<std::int64_t,
         if (engine.mFilters[f].mVoices[0].mType != types[f])
             return "a filter has another type than chosen";
     for (const int c : {3, 4})
-        if (!engine.mMixer.mClipOn[c] || engine.mMixer.mInput[c][0] == nullptr || engine.mMixer.mInput[c][0]->mBlockRate)
+        if (!engine.mMixer.mClipOn[c] || engine.mMixer.mInput[c][0] == nullptr ||
+            engine.mMixer.mInput[c][0]->mBlockRate)
             return "a clipped channel (filter 4, the pulse) is not a per-sample signal";
     if (!engine.mOscillators[1].mSyncInputs[0] || !engine.mOscillators[2].mFmInputs[0][0])
         return "sync or FM is not patched";
@@ -54,7 +55,9 @@ const std::map<std::string, Check>& Checks()
         {"bell and ladders",
          [](const SynthEngine& e) { return CheckFilterTypes(e, {FilterBell, FilterLadder, FilterCascadeHighPass}); }},
         {"cascade bands",
-         [](const SynthEngine& e) { return CheckFilterTypes(e, {FilterCascadeBandReject, FilterCascadeBandPass, FilterLowPass}); }},
+         [](const SynthEngine& e) {
+             return CheckFilterTypes(e, {FilterCascadeBandReject, FilterCascadeBandPass, FilterLowPass});
+         }},
     };
     return checks;
 }
@@ -62,8 +65,8 @@ const std::map<std::string, Check>& Checks()
 std::string Figures(const Difference& d)
 {
     return "windows: peak " + std::to_string(d.mWindowPeakDb) + " dBFS, RMS " + std::to_string(d.mWindowRmsDb) +
-           " dBFS; blocks: largest " + std::to_string(d.mSketchBlockDb) + " dBFS, RMS " + std::to_string(d.mSketchRmsDb) +
-           " dBFS";
+           " dBFS; blocks: largest " + std::to_string(d.mSketchBlockDb) + " dBFS, RMS " +
+           std::to_string(d.mSketchRmsDb) + " dBFS";
 }
 
 // A render of noise at about -20 dBFS, whole blocks of interleaved samples.
@@ -142,7 +145,9 @@ TEST(ReferenceRenders, TheComparisonPassesWhatIsInaudibleAndCatchesFaultsAnywher
         {"one sample off by -100 dBFS in a window", [&](std::vector<float>& s) { s[inside] += 1e-5f; }, false},
         {"a click of -60 dBFS between the windows", [&](std::vector<float>& s) { s[outside] += 1e-3f; }, false},
         {"a block missing between the windows",
-         [&](std::vector<float>& s) { std::fill_n(s.begin() + static_cast<std::ptrdiff_t>(outside), kSketchValues, 0.0f); },
+         [&](std::vector<float>& s) {
+             std::fill_n(s.begin() + static_cast<std::ptrdiff_t>(outside), kSketchValues, 0.0f);
+         },
          false},
         {"noise at -125 dBFS RMS everywhere",
          [](std::vector<float>& s) {

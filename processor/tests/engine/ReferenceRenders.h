@@ -184,8 +184,8 @@ inline std::vector<Case> CodeCases()
 {
     using namespace RenderPatches;
     std::vector<Case> cases;
-    const auto add = [&cases](std::string name, float rate, std::function<std::unique_ptr<TarselProcessor>(float)> patch,
-                              std::vector<NoteEvent> notes = {}) {
+    using Patch = std::function<std::unique_ptr<TarselProcessor>(float)>;
+    const auto add = [&cases](std::string name, float rate, Patch patch, std::vector<NoteEvent> notes = {}) {
         cases.push_back({std::move(name), rate, std::move(patch), std::move(notes), {}});
     };
     for (const float rate : {44100.0f, 48000.0f, 96000.0f})
@@ -201,7 +201,8 @@ inline std::vector<Case> CodeCases()
         add("low-pass, band-pass, notch", rate, [](float r) { return VarietyPatch(r, {kLowPass, kBandPass, kNotch}); });
         add("high-pass and shelves", rate, [](float r) { return VarietyPatch(r, {kHighPass, kHighShelf, kLowShelf}); });
         add("bell and ladders", rate, [](float r) { return VarietyPatch(r, {kBell, kLadder, kCascadeHighPass}); });
-        add("cascade bands", rate, [](float r) { return VarietyPatch(r, {kCascadeBandReject, kCascadeBandPass, kLowPass}); });
+        add("cascade bands", rate,
+            [](float r) { return VarietyPatch(r, {kCascadeBandReject, kCascadeBandPass, kLowPass}); });
     }
     return cases;
 }
@@ -250,14 +251,16 @@ inline Capture Render(const Case& c, const std::function<void(const SynthEngine&
     std::vector<float> samples;
     samples.reserve(std::size_t{blocks} * kSketchValues);
     std::vector<NoteEvent> notes = c.mNotes;
-    std::stable_sort(notes.begin(), notes.end(), [](const NoteEvent& a, const NoteEvent& b) { return a.mBlock < b.mBlock; });
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const NoteEvent& a, const NoteEvent& b) { return a.mBlock < b.mBlock; });
     std::size_t nextNote = 0;
     for (std::uint32_t b = 0; b < blocks; ++b)
     {
         for (; nextNote < notes.size() && notes[nextNote].mBlock <= static_cast<int>(b); ++nextNote)
         {
             const NoteEvent& e = notes[nextNote];
-            const MidiWord word = MakeMidiWord(e.mOn ? 0x90 : 0x80, static_cast<std::uint8_t>(e.mNote), e.mOn ? 100 : 0);
+            const MidiWord word =
+                MakeMidiWord(e.mOn ? 0x90 : 0x80, static_cast<std::uint8_t>(e.mNote), e.mOn ? 100 : 0);
             processor->ProcessMidiEvent(&word);
         }
         RenderPatches::RenderBlocks(*processor, 1, [&samples](float l, float r) {
@@ -354,7 +357,8 @@ public:
     void Floats(const std::vector<float>& values)
     {
         Value(static_cast<std::uint32_t>(values.size()));
-        mOut.write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * sizeof(float)));
+        mOut.write(reinterpret_cast<const char*>(values.data()),
+                   static_cast<std::streamsize>(values.size() * sizeof(float)));
     }
 
 private:
