@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace Norvane::Processor {
 
@@ -264,6 +265,8 @@ int Mixer::Setup(Mixer& m, const MixerSettings& settings, std::int64_t message, 
     }
     SoftClipper::Setup(m.mClipper, kMixerChannels * kMaxVoices);
     m.mPendingCount = 0;
+    std::fill(std::begin(m.mVoiceQuiet), std::end(m.mVoiceQuiet), false);
+    std::fill(std::begin(m.mChannelWasInUse), std::end(m.mChannelWasInUse), false);
     ComputeRateFields(m, sampleRate);
     m.mAllVoices = 0;
     return kModuleOk;
@@ -322,25 +325,57 @@ int Mixer::Update(Mixer& m, const MixerSettings& s, std::int64_t message)
 
 void Mixer::Process(Mixer& m)
 {
+    // The voices of this pass: all of them when every voice runs; else those sounding, and once
+    // more those that have just fallen silent, whose outputs are then cleared. A
+    // voice that stays silent costs nothing: nothing of it changes until it sounds again.
+    int voices[kMaxVoices];
+    int count = 0;
+    const int voiceCount = static_cast<int>(std::clamp<std::int64_t>(m.mVoiceCount, 0, kMaxVoices));
+    if (m.mAllVoices)
+        for (int v = 0; v < voiceCount; ++v)
+        {
+            m.mVoiceQuiet[v] = false;
+            voices[count++] = v;
+        }
+    else
+    {
+        // The voice states come for every channel at once (message 3): the first channel's stand
+        // for all.
+        for (int v = 0; v < voiceCount; ++v)
+        {
+            const bool sounding = m.mVoiceState[0][v] == VoiceSounding;
+            if (!sounding && m.mVoiceQuiet[v])
+                continue;
+            m.mVoiceQuiet[v] = !sounding;
+            voices[count++] = v;
+        }
+    }
+
     for (int c = 0; c < kMixerChannels; ++c)
     {
         if (!ChannelInUse(m, c))
         {
+            m.mChannelWasInUse[c] = false;
             if (m.mClearPending[c])
             {
                 m.mClearPending[c] = 0;
                 for (int v = 0; v < m.mVoiceCount; ++v)
                     ClearVoice(m, c, v);
             }
-            for (int v = 0; v < m.mVoiceCount; ++v)
-                MakeBus(m, c, v);
+            for (int i = 0; i < count; ++i)
+                MakeBus(m, c, voices[i]);
             continue;
         }
         if (ReadsTheMixer(m, c))
             FinishClipping(m);
         m.mAmDepth[c] += (m.mAmDepthTarget[c] - m.mAmDepth[c]) * m.mBlockSmooth;
-        for (int v = 0; v < m.mVoiceCount; ++v)
-            ProcessVoice(m, c, v);
+        // A channel back in use clears what its silent voices held from before.
+        if (!std::exchange(m.mChannelWasInUse[c], true))
+            for (int v = 0; v < voiceCount; ++v)
+                ProcessVoice(m, c, v);
+        else
+            for (int i = 0; i < count; ++i)
+                ProcessVoice(m, c, voices[i]);
     }
     FinishClipping(m);
 }

@@ -64,6 +64,9 @@ struct Mixer
     float* mPendingBus[kMixerChannels * kMaxVoices] = {};
     const float* mPendingAddend[kMixerChannels * kMaxVoices] = {};
     int mPendingCount = 0;
+    // Per voice: silent on every channel, and its outputs cleared since (the passes skip it).
+    bool mVoiceQuiet[kMaxVoices] = {};
+    bool mChannelWasInUse[kMixerChannels] = {};
 
     static void Init(Mixer& mixer);
     static int Setup(Mixer& mixer, const MixerSettings& settings, std::int64_t message, int sampleRate);

@@ -1641,10 +1641,10 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
     for (int v = 0; v < osc.mVoiceCount; ++v)
     {
         OscillatorVoice& s = osc.mVoices[v];
-        bool anyUsed = false;
-        for (int port = 0; port < kOscillatorPortCount; ++port)
-            anyUsed = anyUsed || PortUsed(osc, port, v);
-        const bool runs = s.mState == VoiceSounding ? (anyUsed || osc.mAlwaysRun) : osc.mAlwaysRun != 0;
+        bool runs = osc.mAlwaysRun != 0;
+        if (s.mState == VoiceSounding)
+            for (int port = 0; port < kOscillatorPortCount && !runs; ++port)
+                runs = PortUsed(osc, port, v);
         if (!runs)
         {
             if (s.mClearPending)

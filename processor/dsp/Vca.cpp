@@ -3,6 +3,7 @@
 #include "DspCommon.h"
 #include "PortBuffers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -99,6 +100,8 @@ int Vca::Setup(Vca& a, const VcaSettings& settings, std::int64_t message, int sa
     a.mAmAmount = 0.0f;
     a.mAllVoices = 0;
     a.mClipOn = 0;
+    a.mQuietClipOn = 0;
+    std::fill(std::begin(a.mVoiceQuiet), std::end(a.mVoiceQuiet), false);
     ComputeRateFields(a, sampleRate);
     SoftClipper::Setup(a.mClipper, kMaxVoices);
     return kModuleOk;
@@ -154,15 +157,26 @@ void Vca::Process(Vca& a)
     a.mVolume += (a.mVolumeTarget - a.mVolume) * a.mVolumeSmoothBlock;
     float* gain = a.mGainBuffer.get();
     const bool readsItself = ReadsItself(a);
+    // A silent voice is cleared once (its DC blocker, and its clipper's history while the clipper
+    // is on) and then passed over until it sounds again, or until the clipper is switched.
+    if (a.mQuietClipOn != a.mClipOn)
+    {
+        std::fill(std::begin(a.mVoiceQuiet), std::end(a.mVoiceQuiet), false);
+        a.mQuietClipOn = a.mClipOn;
+    }
     for (int v = 0; v < a.mVoiceCount; ++v)
     {
         if (!a.mAllVoices && a.mVoiceState[v] != VoiceSounding)
         {
+            if (a.mVoiceQuiet[v])
+                continue;
             if (a.mClipOn)
                 SoftClipper::ClearVoice(a.mClipper, v);
             a.mDcState[v] = 0.0f;
+            a.mVoiceQuiet[v] = true;
             continue;
         }
+        a.mVoiceQuiet[v] = false;
         FillGain(a, v, gain);
         float* buffer = a.mOutBuffer[v].get();
         PortBuffers::ShiftHistory(buffer, history, block);

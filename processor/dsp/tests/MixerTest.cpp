@@ -241,6 +241,28 @@ TEST(MixerTest, SilentVoicesAreClearedAndVoiceStatesClamped)
     Mixer::Process(*rig.mMixer);
     EXPECT_FLOAT_EQ(rig.Out(0, 1)[1], 0.5f);
     EXPECT_EQ(Mixer::Update(*rig.mMixer, rig.mSettings, 4242), 0);
+
+    // Back from playing every voice, the silent voice is cleared again, though it had been before.
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::ClearMonophonic);
+    Mixer::Process(*rig.mMixer);
+    EXPECT_EQ(rig.Out(0, 1)[1], 0.0f);
+
+    // A channel out of use keeps its samples; back in use, its silent voice's are cleared, though
+    // the voice had fallen silent meanwhile.
+    rig.Patch(2, 0.25f);
+    rig.mSettings.mVoiceState = VoiceSounding;
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::VoiceState);
+    Mixer::Process(*rig.mMixer);
+    EXPECT_FLOAT_EQ(rig.Out(2, 1)[1], 0.25f);
+    rig.mMixer->mChannelActive[2] = 0;
+    rig.mSettings.mVoiceState = VoiceFinished;
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::VoiceState);
+    Mixer::Process(*rig.mMixer);
+    EXPECT_FLOAT_EQ(rig.Out(2, 1)[1], 0.25f);
+    rig.mMixer->mChannelActive[2] = 1;
+    Mixer::Process(*rig.mMixer);
+    EXPECT_EQ(rig.Out(2, 1)[1], 0.0f);
+    EXPECT_FLOAT_EQ(rig.Out(2, 0)[1], 0.25f);
 }
 
 TEST(MixerTest, ProcessDoesNotAllocate)

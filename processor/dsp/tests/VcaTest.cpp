@@ -159,6 +159,11 @@ TEST(VcaTest, SkippedVoicesResetTheirDcBlocker)
     rig.mVca->mVoiceState[1] = VoiceFinished;
     Vca::Process(*rig.mVca);
     EXPECT_GT(rig.mVca->mDcState[1], 0.0f);
+
+    // Back from playing every voice, the silent voice is reset again, though it had been before.
+    rig.mVca->mAllVoices = 0;
+    Vca::Process(*rig.mVca);
+    EXPECT_EQ(rig.mVca->mDcState[1], 0.0f);
 }
 
 TEST(VcaTest, InactiveAmplifierClearsItsOutputsOnce)
