@@ -267,6 +267,7 @@ int Mixer::Setup(Mixer& m, const MixerSettings& settings, std::int64_t message, 
     m.mPendingCount = 0;
     std::fill(std::begin(m.mVoiceQuiet), std::end(m.mVoiceQuiet), false);
     std::fill(std::begin(m.mChannelWasInUse), std::end(m.mChannelWasInUse), false);
+    std::fill(std::begin(m.mChannelBusMade), std::end(m.mChannelBusMade), false);
     ComputeRateFields(m, sampleRate);
     m.mAllVoices = 0;
     return kModuleOk;
@@ -362,10 +363,25 @@ void Mixer::Process(Mixer& m)
                 for (int v = 0; v < m.mVoiceCount; ++v)
                     ClearVoice(m, c, v);
             }
-            for (int i = 0; i < count; ++i)
-                MakeBus(m, c, voices[i]);
+            // An unused channel is the bus of a linked channel in use right after it: every pass its
+            // block starts from silence (as a chain head's starts from its own samples), so that the
+            // chain's sums do not pile up from pass to pass. Else its ports, once made (block-rate,
+            // unread by the mixer), keep what they are.
+            const bool busOfNext = c + 1 < kMixerChannels && m.mLinked[c + 1] && ChannelInUse(m, c + 1);
+            if (busOfNext)
+                for (int i = 0; i < count; ++i)
+                {
+                    const int v = voices[i];
+                    PortBuffers::ShiftHistory(m.mOutBuffer[c][v].get(), m.mHistoryLength, m.mBlockLength);
+                    PortBuffers::Zero(m.mOut[c][v].mSamples, m.mBlockLength);
+                    MakeBus(m, c, v);
+                }
+            else if (!std::exchange(m.mChannelBusMade[c], true))
+                for (int v = 0; v < kMaxVoices; ++v)
+                    MakeBus(m, c, v);
             continue;
         }
+        m.mChannelBusMade[c] = false;
         if (ReadsTheMixer(m, c))
             FinishClipping(m);
         m.mAmDepth[c] += (m.mAmDepthTarget[c] - m.mAmDepth[c]) * m.mBlockSmooth;

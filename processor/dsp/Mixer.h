@@ -67,6 +67,7 @@ struct Mixer
     // Per voice: silent on every channel, and its outputs cleared since (the passes skip it).
     bool mVoiceQuiet[kMaxVoices] = {};
     bool mChannelWasInUse[kMixerChannels] = {};
+    bool mChannelBusMade[kMixerChannels] = {}; // an unused channel's ports made into buses since
 
     static void Init(Mixer& mixer);
     static int Setup(Mixer& mixer, const MixerSettings& settings, std::int64_t message, int sampleRate);

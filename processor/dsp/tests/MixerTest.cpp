@@ -111,6 +111,19 @@ TEST(MixerTest, LinkedChannelsSumIntoTheChainHead)
     EXPECT_FLOAT_EQ(rig.Out(1)[3], 0.2f);
     EXPECT_FLOAT_EQ(rig.Out(2)[3], 0.3f);
 
+    // a linked channel in use after an unused one sums into that one's ports, which start every
+    // block from silence rather than keep the sums of the blocks before
+    MixerRig unusedHead;
+    unusedHead.Patch(1, 0.2f, false);
+    unusedHead.Patch(2, 0.3f);
+    unusedHead.Link(2);
+    for (int b = 0; b < 4; ++b)
+    {
+        Mixer::Process(*unusedHead.mMixer);
+        EXPECT_FLOAT_EQ(unusedHead.Out(1)[3], 0.3f) << "block " << b;
+        EXPECT_FLOAT_EQ(unusedHead.Out(2)[3], 0.3f) << "block " << b;
+    }
+
     // a chain whose members are all unused stays idle even beside a used channel
     MixerRig idle;
     idle.Patch(0, 0.1f);
