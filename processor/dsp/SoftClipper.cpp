@@ -425,16 +425,28 @@ const GroupKernel kGroupKernel = kGroupKernels[static_cast<int>(WidestKernel(Dsp
 
 // Whether every sample is a zero of either sign, by the bits below the sign (NaN has mantissa bits,
 // so it is not zero).
-bool IsSilent(const float* samples, std::int64_t count)
+// The bits of every sample or'ed together: zero when every sample is +0, zero below the sign when
+// every one is a zero of either sign.
+std::uint32_t SampleBits(const float* samples, std::int64_t count)
 {
-    std::uint32_t any = 0;
-    for (std::int64_t n = 0; n < count; ++n)
+    // Four samples' bits at a time.
+    using Bits4 = std::uint32_t __attribute__((vector_size(4 * sizeof(std::uint32_t))));
+    Bits4 four{};
+    std::int64_t n = 0;
+    for (; n + 4 <= count; n += 4)
+    {
+        Bits4 bits;
+        std::memcpy(&bits, samples + n, sizeof bits);
+        four |= bits;
+    }
+    std::uint32_t any = four[0] | four[1] | four[2] | four[3];
+    for (; n < count; ++n)
     {
         std::uint32_t bits;
         std::memcpy(&bits, samples + n, sizeof bits);
-        any |= bits & 0x7fffffffu;
+        any |= bits;
     }
-    return any == 0;
+    return any;
 }
 
 float* GroupRows(SoftClipper& c, int group)
@@ -666,7 +678,8 @@ void SoftClipper::Queue(SoftClipper& c, float* samples, std::int64_t count, int 
         ProcessWithKernel(kGroupKernel, c, samples, count, stream);
         return;
     }
-    const bool silent = IsSilent(samples, count);
+    const std::uint32_t bits = SampleBits(samples, count);
+    const bool silent = (bits & 0x7fffffffu) == 0;
     int lane = c.mLane[stream];
     if (lane < 0)
     {
@@ -675,7 +688,8 @@ void SoftClipper::Queue(SoftClipper& c, float* samples, std::int64_t count, int 
         // stays all zeros; the full computation would give exactly these samples.
         if (silent)
         {
-            std::fill_n(samples, count, 0.0f);
+            if (bits != 0) // negative zeros come out as +0, as the filters would give them
+                std::fill_n(samples, count, 0.0f);
             return;
         }
         if (c.mRunGroupCount > 0 && count != c.mQueuedCount)
