@@ -399,20 +399,20 @@ template <typename V, bool Fused, int InterpolationTile, int DecimationTile>
 [[gnu::flatten]] void GroupBlockBaseline(float* group, int cursor, int count, std::uint32_t lanes, const Atan& atan,
                                         float* out)
 {
-    GroupBlock<Floats4, false, 5, 12>(group, cursor, count, lanes, atan, out);
+    GroupBlock<Floats4, false, 4, 11>(group, cursor, count, lanes, atan, out);
 }
 
 [[gnu::target("avx2,fma"), gnu::flatten]] void GroupBlockAvx2(float* group, int cursor, int count,
                                                               std::uint32_t lanes, const Atan& atan, float* out)
 {
-    GroupBlock<Floats8, true, 5, 12>(group, cursor, count, lanes, atan, out);
+    GroupBlock<Floats8, true, 4, 11>(group, cursor, count, lanes, atan, out);
 }
 
 [[gnu::target("avx512f,avx512vl"), gnu::flatten]] void GroupBlockAvx512(float* group, int cursor, int count,
                                                                         std::uint32_t lanes, const Atan& atan,
                                                                         float* out)
 {
-    GroupBlock<Floats16, true, 12, 24>(group, cursor, count, lanes, atan, out);
+    GroupBlock<Floats16, true, 4, 11>(group, cursor, count, lanes, atan, out);
 }
 
 using GroupKernel = void (*)(float* group, int cursor, int count, std::uint32_t lanes, const Atan& atan, float* out);
