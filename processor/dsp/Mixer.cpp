@@ -102,8 +102,11 @@ float GainStage(const Mixer& m, int c, float g, const float* x, const float* am,
         }
         return g;
     }
+    // Adding +0 turns a -0 into +0 and leaves every other value as it is: a channel at gain off then
+    // gives a block of +0, which the soft clipper passes over without writing it again (a block
+    // holding a -0 it rewrites sample by sample).
     for (std::int64_t j = 0; j < block; ++j)
-        y[j] = target * x[j];
+        y[j] = target * x[j] + 0.0f;
     return target;
 }
 
