@@ -1,5 +1,6 @@
 // The whole engine rendering audio through the processor's block entry: a one-voice patch of two
-// cables, and a heavy one with every oscillator sounding on sixteen voices and the mixer's soft
+// cables, the same simple voice played sixteen times or allocated sixteen times and played once,
+// and a heavy one with every oscillator sounding on sixteen voices and the mixer's soft
 // clipper on per-sample channels; a minute each, and five seconds of the heavy one for comparing
 // builds in alternation. The heavy patch's mixer channels are at their default (off), so its clipper
 // sees silence; five seconds of the audible variant measure it saturating the sounding channels.
@@ -36,9 +37,9 @@ std::unique_ptr<TarselProcessor> MinimumAtRate()
 }
 
 void RenderFor(benchmark::State& state, double seconds, std::unique_ptr<TarselProcessor> (*patch)(), bool heavy,
-               bool chorus = false)
+               bool chorus = false, double rate = kRate)
 {
-    const int blocks = static_cast<int>(seconds * kRate / kBlock);
+    const int blocks = static_cast<int>(seconds * rate / kBlock);
     auto processor = patch();
     std::array<float, kBlock> left{};
     std::array<float, kBlock> right{};
@@ -189,6 +190,79 @@ void BM_EngineRenderAudibleHeavyPatchShort(benchmark::State& state)
     RenderFor(state, 5.0, AudibleHeavyWithChorus, true, true);
 }
 
+std::unique_ptr<TarselProcessor> AudibleHeavyWithChorusAt48k()
+{
+    return AudibleHeavyPatch(48000.0f, true);
+}
+
+// The audible heavy patch at 48 kHz, a host's usual rate: more samples a second, and the step
+// table of that rate.
+void BM_EngineRenderAudibleHeavyPatchShortAt48k(benchmark::State& state)
+{
+    RenderFor(state, 5.0, AudibleHeavyWithChorusAt48k, true, true, 48000.0);
+}
+
+// The minimum patch (oscillator 1's sine into VCA 1) with `allocated` voices and the first `held` of
+// them playing a note.
+std::unique_ptr<TarselProcessor> SimpleVoices(int allocated, int held)
+{
+    auto processor = ReadyProcessor(static_cast<float>(kRate));
+    processor->SetParameter(Param::INPUT_VCA1, CableValue(RenderPatches::OscillatorSine(0)));
+    processor->SetParameter(Param::CHOIX_NBR_POLYPHONIE, allocated == 16 ? 12.0f / 13.0f : 0.0f);
+    processor->SetParameter(Param::POLYPHONIE, 1.0f);
+    for (int n = 0; n < held; ++n)
+        NoteOn(*processor, 48 + 2 * n);
+    return processor;
+}
+
+// What a simple voice costs and what the allocated voices that play nothing cost. Three instruments
+// render in turns of a few hundred blocks on one thread, so that a loaded machine's drift touches
+// them alike: one voice allocated and playing, sixteen allocated with one playing, sixteen playing.
+// ns_per_added_voice is the cost of each of the fifteen voices the third plays beyond the second,
+// per sample; idle_16_over_1 the second's cost over the first's (1.0: the idle voices cost nothing).
+void BM_EngineRenderSimpleVoices(benchmark::State& state)
+{
+    constexpr int kTurnBlocks = 250;
+    constexpr int kTurns = 40;
+    std::unique_ptr<TarselProcessor> instruments[] = {SimpleVoices(1, 1), SimpleVoices(16, 1), SimpleVoices(16, 16)};
+    std::array<float, kBlock> left{};
+    std::array<float, kBlock> right{};
+    std::array<float*, 2> outputs{left.data(), right.data()};
+    NorvaneTransport transport;
+    for (auto& instrument : instruments)
+        for (int b = 0; b < kTurnBlocks; ++b)
+            instrument->Render(nullptr, outputs.data(), kBlock, &transport);
+    if (std::count(instruments[2]->Engine().mVoiceState.begin(), instruments[2]->Engine().mVoiceState.end(),
+                   VoiceSounding) != 16 ||
+        std::count(instruments[1]->Engine().mVoiceState.begin(), instruments[1]->Engine().mVoiceState.end(),
+                   VoiceSounding) != 1)
+    {
+        state.SkipWithError("the instruments do not play the voices planned");
+        return;
+    }
+    std::array<double, 3> cpuMs{};
+    std::size_t allocations = 0;
+    for (auto _ : state)
+    {
+        Norvane::Processor::Testing::AllocationCounter counter;
+        for (int turn = 0; turn < kTurns; ++turn)
+            for (std::size_t i = 0; i < cpuMs.size(); ++i)
+            {
+                const double start = ThreadCpuMs();
+                for (int b = 0; b < kTurnBlocks; ++b)
+                    instruments[i]->Render(nullptr, outputs.data(), kBlock, &transport);
+                cpuMs[i] += ThreadCpuMs() - start;
+            }
+        allocations += counter.Count();
+        benchmark::DoNotOptimize(left.data());
+    }
+    const double samples = static_cast<double>(state.iterations()) * kTurns * kTurnBlocks * kBlock;
+    state.counters["ns_one_voice"] = cpuMs[0] * 1e6 / samples;
+    state.counters["ns_per_added_voice"] = (cpuMs[2] - cpuMs[1]) * 1e6 / samples / 15.0;
+    state.counters["idle_16_over_1"] = cpuMs[1] / cpuMs[0];
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+
 } // namespace
 
 BENCHMARK(BM_EngineStartupAndMemoryAt48k)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -197,3 +271,5 @@ BENCHMARK(BM_EngineRenderHeavyPatchChorus)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_EngineRenderHeavyPatchPhaser)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderHeavyPatchShort)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineRenderAudibleHeavyPatchShort)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineRenderAudibleHeavyPatchShortAt48k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineRenderSimpleVoices)->Unit(benchmark::kMillisecond)->Iterations(1);

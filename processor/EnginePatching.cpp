@@ -117,6 +117,9 @@ void SynthEngine::PlugBoard()
         Routing::RegisterModuleSource(b, 123 + l, lfo.mGateOut, words, &lfo.mGateUsers, false);
         Routing::RegisterInput(b, 150 + 3 * l, lfo.mFmIn);
         Routing::RegisterInput(b, 151 + 3 * l, lfo.mPwmIn);
+        // The LFO takes its rate and width modulation from voices 0 and 1 alone.
+        Routing::LimitInputVoices(b, 150 + 3 * l, Lfo::kModulationVoices);
+        Routing::LimitInputVoices(b, 151 + 3 * l, Lfo::kModulationVoices);
         Routing::RegisterInput(b, 152 + 3 * l, lfo.mTriggerIn);
     }
 

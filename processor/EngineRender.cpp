@@ -430,9 +430,18 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
 
     ControlFixedOscillators();
 
+    // A voice whose amplifier envelopes rest and which has finished changes nothing here (unless
+    // idle voices are kept up to date): it is passed over without a call.
     const int voices = static_cast<int>(std::clamp<std::int64_t>(mVoiceCount, 0, kMaxVoices));
+    const Envelope& first = mEnvelopes[0];
+    const Envelope& second = mEnvelopes[1];
     for (int v = 0; v < voices; ++v)
-        RenderVoiceControl(v, run);
+    {
+        const bool active = (first.mActivity.mActive && !Resting(first.mState[v])) ||
+                            (second.mActivity.mActive && !Resting(second.mState[v]));
+        if (active || mVoiceState[static_cast<std::size_t>(v)] == VoiceSounding || mUpdateIdleVoices == 1)
+            RenderVoiceControl(v, run);
+    }
 
     for (int e = 2; e < kEngineEnvelopes; ++e)
         RunEnvelope(e);

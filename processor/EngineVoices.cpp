@@ -25,14 +25,6 @@ std::int64_t ClampNote(std::int64_t note)
 
 } // namespace
 
-std::int64_t SynthEngine::EnvelopeStage(int envelope, int voice) const
-{
-    const Envelope& e = mEnvelopes[static_cast<std::size_t>(envelope)];
-    if (!e.mActivity.mActive)
-        return Messages::Envelope::StageIdle;
-    return e.mState[voice];
-}
-
 bool SynthEngine::KeyInRange(int range, std::int64_t note) const
 {
     const KeyRange& r = mKeyRanges[static_cast<std::size_t>(range)];

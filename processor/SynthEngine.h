@@ -357,7 +357,12 @@ private:
     void GateOnVoice(int voice, std::int64_t note);
     void FillVelocityBuffer(int voice, float value);
     bool KeyInRange(int range, std::int64_t note) const;
-    std::int64_t EnvelopeStage(int envelope, int voice) const;
+    // The envelope's stage for the voice; idle while the envelope is disconnected.
+    std::int64_t EnvelopeStage(int envelope, int voice) const
+    {
+        const Envelope& e = mEnvelopes[static_cast<std::size_t>(envelope)];
+        return e.mActivity.mActive ? e.mState[voice] : std::int64_t{Envelope::StageIdle};
+    }
     void SetSequencerLink(std::int64_t& code, std::int64_t newCode);
     struct CommandHandlers;
     void DispatchEnvelope(const EngineCommandRecord& record, int envelope, bool amplifier);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,18 @@ TEST(PresetDatabase, StartUpCheckRebuildsOldVersionsAndKeepsTheCurrentOne)
         EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE name='Preset_Id'"),
                   c.junkSurvives ? "0" : "1");
     }
+}
+
+// The columns the schema check wants are read from the statements' text; SQLite, given the same
+// statements, must name the very same columns of the very same tables.
+TEST(PresetDatabase, TheSchemaColumnsReadFromTheStatementsAreSqlitesOwn)
+{
+    const std::set<std::string> read = PresetBrowserModel::ColumnsOfStatements();
+    EXPECT_EQ(read, PresetBrowserModel::ColumnsOfStatementsBySqlite());
+    EXPECT_GT(read.size(), 100u);
+    EXPECT_TRUE(read.contains("Playlist_Songs.playlist_key")); // a table named apart from its log name
+    EXPECT_TRUE(read.contains("Preset_Id.artist"));
+    EXPECT_FALSE(read.contains("Preset_Id.key_id)")); // a constraint is no column
 }
 
 TEST(PresetDatabase, MissingEngineLeavesAnInertDatabase)

@@ -10,7 +10,7 @@ bool ProcessorRuns(DspKernel kernel)
     case DspKernel::Baseline:
         return true;
     case DspKernel::Avx2:
-        return __builtin_cpu_supports("avx2") != 0;
+        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
     case DspKernel::Avx512:
         return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
     }

@@ -159,6 +159,24 @@ void RunStage(Envelope& e, int voice)
         return;
     }
 
+    // A stage without an end test whose next step leaves the level where it is (it has reached its
+    // target, or as near as single precision's rounding lets it come) holds that level for the
+    // whole block: every step would give the same value.
+    if (test == 0)
+    {
+        float single = static_cast<float>(y);
+        const float held = single;
+        single += (static_cast<float>(target) - single) * coef;
+        if (single == held)
+        {
+            std::fill_n(out, block, held);
+            if (startState == Envelope::StageRestart)
+                state = Envelope::StageAttack;
+            e.mLastOutput[voice] = held;
+            return;
+        }
+    }
+
     const double multiplierEnd = static_cast<double>(e.mMultiplier[voice]) - e.mStageThreshold;
     for (std::int64_t j = 0; j < block; ++j)
     {

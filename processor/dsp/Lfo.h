@@ -32,6 +32,9 @@ struct LfoSettings
 
 struct Lfo
 {
+    // The voices whose first samples modulate the rate and the width.
+    static constexpr int kModulationVoices = 2;
+
     static constexpr std::int64_t kSetupMessage = 5;
     static constexpr double kMinRate = 1e-5;
     static constexpr double kMinWidth = 1e-6;

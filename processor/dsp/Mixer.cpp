@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace Norvane::Processor {
 
@@ -52,10 +54,15 @@ bool ChannelInUse(const Mixer& m, int c)
     return false;
 }
 
+int Stream(int c, int v)
+{
+    return c * kMaxVoices + v;
+}
+
 void ClearVoice(Mixer& m, int c, int v)
 {
     if (m.mClipOn[c])
-        SoftClipper::ClearVoice(m.mClipper[c], v);
+        SoftClipper::ClearVoice(m.mClipper, Stream(c, v));
     PortBuffers::Zero(m.mOutBuffer[c][v].get(), m.mBufferLength);
     m.mCurrentGain[c][v] = m.mGain[c];
 }
@@ -95,8 +102,11 @@ float GainStage(const Mixer& m, int c, float g, const float* x, const float* am,
         }
         return g;
     }
+    // Adding +0 turns a -0 into +0 and leaves every other value as it is: a channel at gain off then
+    // gives a block of +0, which the soft clipper passes over without writing it again (a block
+    // holding a -0 it rewrites sample by sample).
     for (std::int64_t j = 0; j < block; ++j)
-        y[j] = target * x[j];
+        y[j] = target * x[j] + 0.0f;
     return target;
 }
 
@@ -105,7 +115,7 @@ void Limit(Mixer& m, int c, int v, float* y, bool inputBlockRate)
     if (m.mClipOn[c])
     {
         if (!inputBlockRate)
-            SoftClipper::Process(m.mClipper[c], y, m.mBlockLength, v);
+            SoftClipper::Queue(m.mClipper, y, m.mBlockLength, Stream(c, v));
         return;
     }
     for (std::int64_t j = 0; j < m.mBlockLength; ++j)
@@ -116,6 +126,26 @@ void Limit(Mixer& m, int c, int v, float* y, bool inputBlockRate)
         else if (!(value >= -kTwoPi))
             y[j] = -kClampLevel;
     }
+}
+
+void Add(float* sum, const float* y, std::int64_t count)
+{
+    for (std::int64_t j = 0; j < count; ++j)
+        sum[j] += y[j];
+}
+
+// A bus addition waits while a saturation is queued: the block added, or the bus itself, may be one
+// of the queued ones; once one waits, the later ones wait behind it.
+void AddToBus(Mixer& m, float* sum, const float* y)
+{
+    if (m.mPendingCount == 0 && m.mClipper.mRunGroupCount == 0)
+    {
+        Add(sum, y, m.mBlockLength);
+        return;
+    }
+    m.mPendingBus[m.mPendingCount] = sum;
+    m.mPendingAddend[m.mPendingCount] = y;
+    ++m.mPendingCount;
 }
 
 void ProcessVoice(Mixer& m, int c, int v)
@@ -160,8 +190,30 @@ void ProcessVoice(Mixer& m, int c, int v)
     m.mCurrentGain[c][v] = GainStage(m, c, m.mCurrentGain[c][v], x, am, amBlockRate, y);
     Limit(m, c, v, y, inputBlockRate);
     if (float* sum = m.mBusSamples[v])
-        for (std::int64_t j = 0; j < m.mBlockLength; ++j)
-            sum[j] += y[j];
+        AddToBus(m, sum, y);
+}
+
+// Saturates the queued blocks, then makes the additions that waited for them.
+void FinishClipping(Mixer& m)
+{
+    SoftClipper::Run(m.mClipper);
+    for (int i = 0; i < m.mPendingCount; ++i)
+        Add(m.mPendingBus[i], m.mPendingAddend[i], m.mBlockLength);
+    m.mPendingCount = 0;
+}
+
+// Whether a voice of the channel reads a port of the mixer itself, which must then hold its final
+// samples.
+bool ReadsTheMixer(const Mixer& m, int c)
+{
+    const std::less<const SignalPort*> before;
+    const SignalPort* first = &m.mOut[0][0];
+    const SignalPort* end = first + kMixerChannels * kMaxVoices;
+    const auto own = [&](const SignalPort* port) { return port && !before(port, first) && before(port, end); };
+    for (int v = 0; v < m.mVoiceCount; ++v)
+        if (own(m.mInput[c][v]) || own(m.mAmIn[c][v]))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -213,8 +265,12 @@ int Mixer::Setup(Mixer& m, const MixerSettings& settings, std::int64_t message, 
         m.mChannelActive[c] = 0;
         m.mClearPending[c] = 1;
         m.mLinearAm[c] = c >= kFirstLinearAmChannel ? 1 : 0;
-        SoftClipper::Setup(m.mClipper[c], sampleRate);
     }
+    SoftClipper::Setup(m.mClipper, kMixerChannels * kMaxVoices);
+    m.mPendingCount = 0;
+    std::fill(std::begin(m.mVoiceQuiet), std::end(m.mVoiceQuiet), false);
+    std::fill(std::begin(m.mChannelWasInUse), std::end(m.mChannelWasInUse), false);
+    std::fill(std::begin(m.mChannelBusMade), std::end(m.mChannelBusMade), false);
     ComputeRateFields(m, sampleRate);
     m.mAllVoices = 0;
     return kModuleOk;
@@ -273,24 +329,74 @@ int Mixer::Update(Mixer& m, const MixerSettings& s, std::int64_t message)
 
 void Mixer::Process(Mixer& m)
 {
+    // The voices of this pass: all of them when every voice runs; else those sounding, and once
+    // more those that have just fallen silent, whose outputs are then cleared. A
+    // voice that stays silent costs nothing: nothing of it changes until it sounds again.
+    int voices[kMaxVoices];
+    int count = 0;
+    const int voiceCount = static_cast<int>(std::clamp<std::int64_t>(m.mVoiceCount, 0, kMaxVoices));
+    if (m.mAllVoices)
+        for (int v = 0; v < voiceCount; ++v)
+        {
+            m.mVoiceQuiet[v] = false;
+            voices[count++] = v;
+        }
+    else
+    {
+        // The voice states come for every channel at once (message 3): the first channel's stand
+        // for all.
+        for (int v = 0; v < voiceCount; ++v)
+        {
+            const bool sounding = m.mVoiceState[0][v] == VoiceSounding;
+            if (!sounding && m.mVoiceQuiet[v])
+                continue;
+            m.mVoiceQuiet[v] = !sounding;
+            voices[count++] = v;
+        }
+    }
+
     for (int c = 0; c < kMixerChannels; ++c)
     {
         if (!ChannelInUse(m, c))
         {
+            m.mChannelWasInUse[c] = false;
             if (m.mClearPending[c])
             {
                 m.mClearPending[c] = 0;
                 for (int v = 0; v < m.mVoiceCount; ++v)
                     ClearVoice(m, c, v);
             }
-            for (int v = 0; v < m.mVoiceCount; ++v)
-                MakeBus(m, c, v);
+            // An unused channel is the bus of a linked channel in use right after it: every pass its
+            // block starts from silence (as a chain head's starts from its own samples), so that the
+            // chain's sums do not pile up from pass to pass. Else its ports, once made (block-rate,
+            // unread by the mixer), keep what they are.
+            const bool busOfNext = c + 1 < kMixerChannels && m.mLinked[c + 1] && ChannelInUse(m, c + 1);
+            if (busOfNext)
+                for (int i = 0; i < count; ++i)
+                {
+                    const int v = voices[i];
+                    PortBuffers::ShiftHistory(m.mOutBuffer[c][v].get(), m.mHistoryLength, m.mBlockLength);
+                    PortBuffers::Zero(m.mOut[c][v].mSamples, m.mBlockLength);
+                    MakeBus(m, c, v);
+                }
+            else if (!std::exchange(m.mChannelBusMade[c], true))
+                for (int v = 0; v < kMaxVoices; ++v)
+                    MakeBus(m, c, v);
             continue;
         }
+        m.mChannelBusMade[c] = false;
+        if (ReadsTheMixer(m, c))
+            FinishClipping(m);
         m.mAmDepth[c] += (m.mAmDepthTarget[c] - m.mAmDepth[c]) * m.mBlockSmooth;
-        for (int v = 0; v < m.mVoiceCount; ++v)
-            ProcessVoice(m, c, v);
+        // A channel back in use clears what its silent voices held from before.
+        if (!std::exchange(m.mChannelWasInUse[c], true))
+            for (int v = 0; v < voiceCount; ++v)
+                ProcessVoice(m, c, v);
+        else
+            for (int i = 0; i < count; ++i)
+                ProcessVoice(m, c, voices[i]);
     }
+    FinishClipping(m);
 }
 
 void Mixer::Free(Mixer& m)
@@ -302,8 +408,8 @@ void Mixer::Free(Mixer& m)
             m.mOutBuffer[c][v].reset();
             m.mOut[c][v].mSamples = nullptr;
         }
-        SoftClipper::Free(m.mClipper[c]);
     }
+    SoftClipper::Free(m.mClipper);
     for (int v = 0; v < kMaxVoices; ++v)
     {
         m.mBusPort[v] = nullptr;

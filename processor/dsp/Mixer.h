@@ -56,7 +56,18 @@ struct Mixer
     std::int64_t mLinked[kMixerChannels] = {};
     std::int64_t mClipOn[kMixerChannels] = {};
     std::int64_t mLinearAm[kMixerChannels] = {};
-    SoftClipper mClipper[kMixerChannels];
+    // The saturator of every channel's voices (stream channel * kMaxVoices + voice), which saturates
+    // the clipped blocks of a pass over the channels side by side.
+    SoftClipper mClipper;
+    // Additions into the summing buses that wait for the saturation of what they add or add to, in
+    // the order the channels made them.
+    float* mPendingBus[kMixerChannels * kMaxVoices] = {};
+    const float* mPendingAddend[kMixerChannels * kMaxVoices] = {};
+    int mPendingCount = 0;
+    // Per voice: silent on every channel, and its outputs cleared since (the passes skip it).
+    bool mVoiceQuiet[kMaxVoices] = {};
+    bool mChannelWasInUse[kMixerChannels] = {};
+    bool mChannelBusMade[kMixerChannels] = {}; // an unused channel's ports made into buses since
 
     static void Init(Mixer& mixer);
     static int Setup(Mixer& mixer, const MixerSettings& settings, std::int64_t message, int sampleRate);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Norvane::Processor {
 
@@ -152,6 +153,22 @@ bool SumInputs(const SignalPort* const* inputs[], const float* gains, int count,
 
 void GatherInputs(Oscillator& osc, int v)
 {
+    // Most voices have nothing patched into them: their sums only have to be empty.
+    bool patched = false;
+    for (const auto& inputs : osc.mFmInputs)
+        patched = patched || inputs[0] || inputs[v];
+    for (const auto& inputs : osc.mPwmInputs)
+        patched = patched || inputs[0] || inputs[v];
+    if (!patched)
+    {
+        osc.mAllBlockRate = true;
+        for (auto [sum, hadData] : {std::pair{osc.mExpSum.data(), &osc.mExpSumHasData},
+                                    std::pair{osc.mLinearSum.data(), &osc.mLinearSumHasData},
+                                    std::pair{osc.mPwmSum.data(), &osc.mPwmSumHasData}})
+            if (std::exchange(*hadData, false))
+                std::fill_n(sum, osc.mHistory + kBlock, 0.0f);
+        return;
+    }
     bool allBlockRate = true;
     for (int i = 0; i < kOscillatorFmInputs; ++i)
     {
@@ -201,10 +218,29 @@ void AddAlongRing(float* __restrict ring, std::int64_t start, const float* __res
         ring[t - first] += term(entries[t]);
 }
 
+// Where the generator's naive values go: the voice's rings, written as the generator goes.
+struct RingNaive
+{
+    float* mRamp;
+    float* mPulse;
+    std::int64_t* mMarkers;
+
+    // The rewind takes back what sample k, at the slot, received.
+    void Undo(std::int64_t slot, std::int64_t /*k*/, float ramp, float pulse, std::int64_t marker) const
+    {
+        mRamp[slot] -= ramp;
+        mPulse[slot] -= pulse;
+        mMarkers[slot] = marker;
+    }
+};
+
 // Adds the band-limited step at the slot (the edge lies table-offset sub-steps before the table's
 // step), moves the naive levels across the step and steps the generator back so the samples after
-// the edge are generated again in the new state.
-void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, const StepInsertion& step)
+// the edge are generated again in the new state; naive.Undo takes back each stepped-over sample's
+// naive values.
+template <typename Naive>
+void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, const StepInsertion& step,
+                const Naive& naive)
 {
     OscillatorVoice& s = osc.mVoices[v];
     const std::int64_t S = osc.mSubsteps;
@@ -213,7 +249,6 @@ void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
     const std::int64_t perPhase = osc.mStepTablePerPhase;
     float* ramp = osc.mRingRamp.data() + RingIndex(v, 0);
     float* pulse = osc.mRingPulse.data() + RingIndex(v, 0);
-    std::int64_t* markers = osc.mRingMarkers.data() + RingIndex(v, 0);
     const float rampStep = static_cast<float>(step.mRampStep);
     const float pulseStep = static_cast<float>(step.mPulseStep);
 
@@ -249,9 +284,7 @@ void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
         slot = (slot - 1) & kOscillatorRingMask;
         s.mPosition -= S;
         s.mLevel += s.mSlope;
-        ramp[slot] -= static_cast<float>(s.mLevel);
-        pulse[slot] -= s.mPulseLevel;
-        markers[slot] = s.mPosition;
+        naive.Undo(slot, k - 1 - r, static_cast<float>(s.mLevel), s.mPulseLevel, s.mPosition);
     }
     k -= step.mRewind;
 
@@ -271,8 +304,9 @@ void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
     }
 }
 
-// Slight per-edge variation of the step heights at low pitch, as drifting analogue parts show.
-double LowPitchFactor(const Oscillator& osc, float frequency)
+// Slight per-edge variation of the step heights at low pitch, as drifting analogue parts show; drift
+// is the oscillator's drift state as the voice's block began.
+double LowPitchFactor(const Oscillator& osc, float frequency, double drift)
 {
     if (osc.mLoRange)
         return 1.0;
@@ -287,7 +321,7 @@ double LowPitchFactor(const Oscillator& osc, float frequency)
         k = 0.001;
     else if (frequency < 1500.0f)
         k = 0.0005;
-    return 1.0 - k * osc.mDriftA;
+    return 1.0 - k * drift;
 }
 
 // Looks for a fresh cycle start of the master and fires a pending sync reset. Returns true when a
@@ -333,6 +367,41 @@ bool SyncCheck(Oscillator& osc, int v, std::int64_t k, StepInsertion& step)
         }
     }
     return false;
+}
+
+// A crossing of the level's threshold, one more sample of it: once it has lasted beyond the
+// confirmation delay the step is due (filled into step, with the phase turned over).
+[[gnu::always_inline]] inline bool ConfirmCrossing(const Oscillator& osc, OscillatorVoice& s, double drift,
+                                                   StepInsertion& step)
+{
+    s.mEdgeState = 1;
+    if (s.mSyncCounter++ < osc.mConfirmationDelay)
+        return false;
+    const std::int64_t L = osc.mTableLength;
+    s.mSyncCounter = 0;
+    step.mRewind = osc.mConfirmationDelay + 1;
+    // Steps are taken toward the nominal levels, so that the small per-edge variation of their
+    // heights cannot accumulate into a drifting offset.
+    if (s.mPhase == 0)
+    {
+        s.mPhase = 1;
+        step.mSubtract = s.mPeriod;
+        step.mTableOffset = L / 2;
+        step.mRampStep = 1.0;
+        step.mPulseStep = 0.5 - s.mPulseLevel;
+    }
+    else
+    {
+        s.mPhase = 0;
+        step.mSubtract = 0;
+        step.mTableOffset = L / 2 - s.mHigh;
+        step.mRampStep = s.mStepHeight;
+        step.mPulseStep = -0.5 - s.mPulseLevel;
+    }
+    const double factor = LowPitchFactor(osc, s.mFrequency, drift);
+    step.mRampStep *= factor;
+    step.mPulseStep *= factor;
+    return true;
 }
 
 using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
@@ -401,6 +470,34 @@ struct SineBatch
     SineJob mJobs[kMaxVoices];
     int mCount = 0;
 };
+
+// A whole block of a voice's ramp and pulse, left to the lanes below: one without its sine, sync
+// check or LO triangle, whose pitch and width hold over the block.
+struct EdgeJob
+{
+    int mVoice = 0;
+    std::int64_t mStart = 0; // the block's first slot
+    double mDrift = 0.0;     // the drift state its edges see
+};
+
+struct EdgeBatch
+{
+    EdgeJob mJobs[kMaxVoices];
+    int mCount = 0;
+};
+
+// Whether the voice's block can go to the lanes: besides what the caller checks, no output reads its
+// sync markers (the lanes leave none), no change of width or pitch waits for an edge (the slope then
+// holds over the block) and one part of its period lasts beyond the confirmation of an edge. A
+// step's rewind then reaches back at most to the sample before its crossing began (a part shorter
+// than the confirmation ends within the samples generated again), and the voice comes back to the
+// confirming sample within the slots the rewind took back.
+bool LaneEligible(const Oscillator& osc, const OscillatorVoice& s, bool markersUsed)
+{
+    const std::int64_t part = (osc.mConfirmationDelay + 2) * osc.mSubsteps;
+    return !markersUsed && !s.mWidthChangePending && !s.mFrequencyChangePending && s.mEdgeState != 2 &&
+           std::max(s.mHigh, s.mPeriod - s.mHigh) >= part;
+}
 
 // Whether every lane of a comparison's mask is set, by halving the mask with bitwise ands.
 template <typename I>
@@ -490,8 +587,9 @@ void RunSines(SineKernel kernel, const Oscillator& osc, SineBatch& batch)
     batch.mCount = 0;
 }
 
-// sines: where a whole block of a sine-only voice goes instead of SineRun, or null.
-void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines)
+// sines: where a whole block of a sine-only voice goes instead of SineRun, or null; edges: where a
+// whole block of a voice's ramp and pulse goes to run in lanes beside other voices', or null.
+void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, EdgeBatch* edges)
 {
     OscillatorVoice& s = osc.mVoices[v];
 
@@ -504,8 +602,6 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines)
     const bool allBlockRate = osc.mAllBlockRate;
     const std::int64_t history = osc.mHistory;
     const std::int64_t S = osc.mSubsteps;
-    const std::int64_t N = osc.mConfirmationDelay;
-    const std::int64_t L = osc.mTableLength;
     float* ramp = osc.mRingRamp.data() + RingIndex(v, 0);
     float* pulse = osc.mRingPulse.data() + RingIndex(v, 0);
     float* triangle = osc.mRingTriangle.data() + RingIndex(v, 0);
@@ -646,6 +742,12 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines)
             }
             std::int64_t j = k; // k itself is handed to the step insertion by reference
             const bool edgesOnly = use.mEdgeWork && !use.mSine;
+            if (edgesOnly && edges && k == 0 && LaneEligible(osc, s, PortUsed(osc, OscillatorSync, v)))
+            {
+                edges->mJobs[edges->mCount++] = EdgeJob{v, writePosition, osc.mDriftA};
+                writePosition = (writePosition + kBlock) & kOscillatorRingMask;
+                break;
+            }
             if (edgesOnly)
             {
                 // The same stretch for a voice without its sine: the per-sample sine tests are
@@ -721,41 +823,14 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines)
             if (!fire && level <= threshold && edgeState != 2)
             {
                 store();
-                s.mEdgeState = 1;
-                if (s.mSyncCounter++ >= N)
-                {
-                    s.mSyncCounter = 0;
-                    step.mRewind = N + 1;
-                    fire = true;
-                    // Steps are taken toward the nominal levels, so that the small per-edge
-                    // variation of their heights cannot accumulate into a drifting offset.
-                    if (s.mPhase == 0)
-                    {
-                        s.mPhase = 1;
-                        step.mSubtract = s.mPeriod;
-                        step.mTableOffset = L / 2;
-                        step.mRampStep = 1.0;
-                        step.mPulseStep = 0.5 - pulseLevel;
-                    }
-                    else
-                    {
-                        s.mPhase = 0;
-                        step.mSubtract = 0;
-                        step.mTableOffset = L / 2 - s.mHigh;
-                        step.mRampStep = s.mStepHeight;
-                        step.mPulseStep = -0.5 - pulseLevel;
-                    }
-                    const double factor = LowPitchFactor(osc, s.mFrequency);
-                    step.mRampStep *= factor;
-                    step.mPulseStep *= factor;
-                }
+                fire = ConfirmCrossing(osc, s, osc.mDriftA, step);
                 load();
             }
             if (fire)
             {
                 store();
                 std::int64_t rewound = slot;
-                InsertStep(osc, v, rewound, k, step);
+                InsertStep(osc, v, rewound, k, step, RingNaive{ramp, pulse, markers});
                 slot = rewound;
                 s.mWritePosition = slot;
                 load();
@@ -797,23 +872,344 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines)
     store();
 }
 
-// A block's span of a ring is at most two contiguous pieces; copied or cleared piecewise, the
-// loops need no index masking per sample.
+// Sets a block's slots of a ring, in at most two pieces.
 template <typename T>
-void CopyFromRing(const T* ring, std::int64_t start, T* out)
+void FillRing(T* ring, std::int64_t start, T value)
 {
     start &= kOscillatorRingMask;
-    const std::int64_t first = std::min<std::int64_t>(kBlock, kOscillatorRingLength - start);
-    std::copy(ring + start, ring + start + first, out);
-    std::copy(ring, ring + (kBlock - first), out + first);
+    if (start + kBlock <= kOscillatorRingLength)
+    {
+        std::fill_n(ring + start, kBlock, value);
+        return;
+    }
+    const std::int64_t first = kOscillatorRingLength - start;
+    std::fill_n(ring + start, first, value);
+    std::fill_n(ring, kBlock - first, value);
+}
+
+// Where a lane's naive values go while its batch runs: its column of the batch's rows, one row per
+// sample of the block, added to the voice's ring once the batch is done. A step's rewind takes back
+// the naive values of the samples since its crossing began and the samples are generated again in
+// the new state, which gives them back what the rewind took: the slots keep their first values (to
+// a rounding), and only the sample that confirmed the crossing, which the lanes had not written,
+// receives the new state's values. So the lanes drop what the rewind and the samples before the
+// confirming one would write, and write that one.
+struct LaneNaive
+{
+    float* mRamp;
+    float* mPulse;
+    int mStride;
+    std::int64_t mConfirming; // the sample that left the lanes
+
+    void Add(std::int64_t k, float ramp, float pulse) const
+    {
+        if (k != mConfirming)
+            return;
+        mRamp[k * mStride] = ramp;
+        mPulse[k * mStride] = pulse;
+    }
+
+    void Undo(std::int64_t /*slot*/, std::int64_t /*k*/, float /*ramp*/, float /*pulse*/,
+              std::int64_t /*marker*/) const
+    {
+    }
+};
+
+// Sample k of a lane's voice through the generator's full path, on the voice's record: the sample
+// whose level crosses its threshold once the crossing is confirmed, so with the step and the
+// rewind. k comes back as the next sample to generate.
+[[gnu::always_inline]] inline void LaneSample(Oscillator& osc, int v, double drift, std::int64_t& k,
+                                              const LaneNaive& naive)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    std::int64_t slot = s.mWritePosition;
+    const double threshold = s.mPhase == 0 ? s.mLowThreshold : s.mHighThreshold;
+    const double level = s.mLevel;
+    s.mLevel -= s.mSlope;
+    StepInsertion step;
+    // The sample's position in its period, which only the step needs (the lanes write no markers).
+    const double lowLength = static_cast<double>(s.mPeriod - s.mHigh);
+    const double phaseOffset = s.mPhase == 0 ? static_cast<double>(s.mHigh) + 0.5 : 0.5;
+    if (s.mLevel <= threshold && ConfirmCrossing(osc, s, drift, step))
+    {
+        s.mPosition = static_cast<std::int64_t>(lowLength * (0.5 - level) + phaseOffset) + osc.mSubsteps;
+        InsertStep(osc, v, slot, k, step, naive);
+    }
+    naive.Add(k, static_cast<float>(s.mLevel), s.mPulseLevel);
+    s.mWritePosition = (slot + 1) & kOscillatorRingMask;
+    ++k;
+}
+
+// Whether any lane of a comparison's mask of doubles is set, by halving the mask with bitwise ors.
+template <typename M>
+[[gnu::always_inline]] inline bool AnyLane(const M& mask)
+{
+    static_assert(sizeof(M) == 4 * sizeof(std::int64_t));
+    const auto half = __builtin_shufflevector(mask, mask, 0, 1) | __builtin_shufflevector(mask, mask, 2, 3);
+    return (half[0] | half[1]) != 0;
+}
+
+// Adds rows from..from+3 of four lanes' columns (one vector of a row each) into the four voices'
+// rings at slot, turned so that each voice receives its four samples as one vector.
+template <typename F>
+[[gnu::always_inline]] inline void AddFourRows(const F* rows, int stride, float* const* rings, std::int64_t slot)
+{
+    static_assert(sizeof(F) == 4 * sizeof(float));
+    const F r0 = rows[0];
+    const F r1 = rows[stride];
+    const F r2 = rows[2 * stride];
+    const F r3 = rows[3 * stride];
+    const F t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const F t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const F t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const F t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    const F lanes[4] = {__builtin_shufflevector(t0, t2, 0, 1, 4, 5), __builtin_shufflevector(t0, t2, 2, 3, 6, 7),
+                        __builtin_shufflevector(t1, t3, 0, 1, 4, 5), __builtin_shufflevector(t1, t3, 2, 3, 6, 7)};
+    for (int l = 0; l < 4; ++l)
+    {
+        F ring;
+        std::memcpy(&ring, rings[l] + slot, sizeof ring);
+        ring += lanes[l];
+        std::memcpy(rings[l] + slot, &ring, sizeof ring);
+    }
+}
+
+// The lanes' running state of one group of voices, as the rare path takes and gives it back.
+template <typename D, typename F>
+struct EdgeLaneState
+{
+    D mLevel;
+    D mSlope;
+    D mThreshold;
+    D mCounter;
+    F mPulseLevel;
+};
+
+// The voices of a batch, one per lane, groups of four lanes side by side.
+template <typename D, typename F, int Groups>
+struct EdgeLaneBatch
+{
+    static constexpr int kWidth = sizeof(D) / sizeof(double);
+    static constexpr int kLanes = kWidth * Groups;
+    static_assert(kWidth == 4 && sizeof(F) == 4 * sizeof(float));
+    // The naive values of every sample, one row per sample, one column per lane.
+    F mRamp[kBlock][Groups];
+    F mPulse[kBlock][Groups];
+    EdgeLaneState<D, F> mState[Groups];
+
+    void Take(const Oscillator& osc, const EdgeJob& job, int l)
+    {
+        const OscillatorVoice& s = osc.mVoices[job.mVoice];
+        EdgeLaneState<D, F>& state = mState[l / kWidth];
+        const int i = l % kWidth;
+        state.mLevel[i] = s.mLevel;
+        state.mSlope[i] = s.mSlope;
+        state.mThreshold[i] = s.mPhase == 0 ? s.mLowThreshold : s.mHighThreshold;
+        state.mCounter[i] = static_cast<double>(s.mSyncCounter);
+        state.mPulseLevel[i] = s.mPulseLevel;
+    }
+
+    void Give(Oscillator& osc, const EdgeJob& job, int l) const
+    {
+        OscillatorVoice& s = osc.mVoices[job.mVoice];
+        const EdgeLaneState<D, F>& state = mState[l / kWidth];
+        const int i = l % kWidth;
+        s.mLevel = state.mLevel[i];
+        s.mSyncCounter = static_cast<std::int64_t>(state.mCounter[i]);
+        s.mEdgeState = s.mSyncCounter > 0 ? 1 : 0;
+        s.mPulseLevel = state.mPulseLevel[i];
+    }
+
+    // The lanes whose sample k confirms a crossing: each voice alone takes the sample with its step
+    // and rewind and generates again up to sample k.
+    void Confirm(Oscillator& osc, const EdgeJob* jobs, int count, std::int64_t k, const bool* fires)
+    {
+        for (int l = 0; l < count; ++l)
+        {
+            if (!fires[l])
+                continue;
+            const EdgeJob& job = jobs[l];
+            Give(osc, job, l);
+            osc.mVoices[job.mVoice].mWritePosition = (job.mStart + k) & kOscillatorRingMask;
+            float* ramp = reinterpret_cast<float*>(&mRamp[0][0]) + l;
+            float* pulse = reinterpret_cast<float*>(&mPulse[0][0]) + l;
+            const LaneNaive naive{ramp, pulse, kLanes, k};
+            for (std::int64_t at = k; at <= k;)
+                LaneSample(osc, job.mVoice, job.mDrift, at, naive);
+            Take(osc, job, l);
+        }
+    }
+
+    // Back into the records, and the naive values into the rings.
+    void Finish(Oscillator& osc, const EdgeJob* jobs, int count)
+    {
+        for (int l = 0; l < count; ++l)
+        {
+            const EdgeJob& job = jobs[l];
+            Give(osc, job, l);
+            OscillatorVoice& s = osc.mVoices[job.mVoice];
+            const double lowLength = static_cast<double>(s.mPeriod - s.mHigh);
+            const double phaseOffset = s.mPhase == 0 ? static_cast<double>(s.mHigh) + 0.5 : 0.5;
+            s.mPosition = static_cast<std::int64_t>(lowLength * (0.5 - (s.mLevel + s.mSlope)) + phaseOffset) +
+                          osc.mSubsteps;
+            s.mWritePosition = (job.mStart + kBlock) & kOscillatorRingMask;
+            s.mEdgePosition = -1;
+            // The lanes leave no sync markers (no output reads them): none where the block was.
+            FillRing(osc.mRingMarkers.data() + RingIndex(job.mVoice, 0), job.mStart, kNoSyncMarker);
+        }
+        // Four lanes at a time, four samples at a time; a block starts on a multiple of four slots,
+        // as the ring's length is one, so no four slots wrap.
+        for (int g = 0; g * kWidth < count; ++g)
+        {
+            float* ramps[kWidth];
+            float* pulses[kWidth];
+            std::int64_t start = 0;
+            bool aligned = true;
+            for (int i = 0; i < kWidth; ++i)
+            {
+                const EdgeJob& job = jobs[std::min(g * kWidth + i, count - 1)];
+                // A lane past the batch adds its zeros to the batch's last voice's ring.
+                ramps[i] = osc.mRingRamp.data() + RingIndex(job.mVoice, 0);
+                pulses[i] = osc.mRingPulse.data() + RingIndex(job.mVoice, 0);
+                aligned = aligned && (job.mStart & 3) == 0 && (i == 0 || job.mStart == start);
+                start = job.mStart;
+            }
+            if (aligned)
+                for (std::int64_t k = 0; k < kBlock; k += 4)
+                {
+                    const std::int64_t slot = (start + k) & kOscillatorRingMask;
+                    AddFourRows(&mRamp[k][g], Groups, ramps, slot);
+                    AddFourRows(&mPulse[k][g], Groups, pulses, slot);
+                }
+            else
+                for (int i = 0; i < kWidth && g * kWidth + i < count; ++i)
+                {
+                    const std::int64_t first = jobs[g * kWidth + i].mStart;
+                    for (std::int64_t k = 0; k < kBlock; ++k)
+                    {
+                        const std::int64_t slot = (first + k) & kOscillatorRingMask;
+                        ramps[i][slot] += mRamp[k][g][i];
+                        pulses[i][slot] += mPulse[k][g][i];
+                    }
+                }
+        }
+    }
+};
+
+// The ramps and pulses of four voices side by side, one voice per lane, each lane with the
+// generator's own operations: the level falls by its slope every sample, and a crossing of the
+// threshold counts its confirmation. The sample that confirms a crossing leaves the lanes: that
+// voice alone takes its step, rewinds and generates again up to the lanes' sample, then rejoins
+// them. The naive values gather in the batch's rows and are added to the rings at the end.
+template <typename D, typename F>
+[[gnu::always_inline]] inline void EdgeLanes(Oscillator& osc, const EdgeJob* jobs, int count)
+{
+    using Batch = EdgeLaneBatch<D, F, 1>;
+    using M = decltype(D{} < D{});
+    using FloatMask = decltype(F{} < F{});
+    Batch batch;
+    EdgeLaneState<D, F>& held = batch.mState[0];
+    for (int l = 0; l < Batch::kLanes; ++l)
+    {
+        if (l < count)
+            batch.Take(osc, jobs[l], l);
+        else
+        {
+            held.mLevel[l] = held.mSlope[l] = held.mCounter[l] = 0.0;
+            held.mPulseLevel[l] = 0.0f;
+            held.mThreshold[l] = -HUGE_VAL; // a lane past the batch never crosses
+        }
+    }
+    const D confirmation = D{} + static_cast<double>(osc.mConfirmationDelay);
+    // The running state in registers; the rare path goes through the batch.
+    D level = held.mLevel;
+    D slope = held.mSlope;
+    D threshold = held.mThreshold;
+    D counter = held.mCounter;
+    F pulseLevel = held.mPulseLevel;
+    for (std::int64_t k = 0; k < kBlock; ++k)
+    {
+        const D next = level - slope;
+        const M cross = next <= threshold;
+        const M fire = cross & (counter >= confirmation);
+        const M running = ~fire;
+        const FloatMask adds = __builtin_convertvector(running, FloatMask);
+        F ramp = __builtin_convertvector(next, F);
+        F pulse = pulseLevel;
+        if (AnyLane(fire)) [[unlikely]]
+        {
+            held = {level, slope, threshold, counter, pulseLevel};
+            bool fires[Batch::kLanes];
+            for (int l = 0; l < Batch::kLanes; ++l)
+                fires[l] = fire[l] != 0;
+            batch.Confirm(osc, jobs, count, k, fires);
+            level = held.mLevel;
+            slope = held.mSlope;
+            threshold = held.mThreshold;
+            counter = held.mCounter;
+            pulseLevel = held.mPulseLevel;
+            // A confirming lane's values of this sample are the ones it wrote.
+            ramp = adds != 0 ? ramp : batch.mRamp[k][0];
+            pulse = adds != 0 ? pulse : batch.mPulse[k][0];
+        }
+        counter = (cross & running) != 0 ? counter + 1.0 : counter;
+        level = running != 0 ? next : level;
+        batch.mRamp[k][0] = ramp;
+        batch.mPulse[k][0] = pulse;
+    }
+    held = {level, slope, threshold, counter, pulseLevel};
+    batch.Finish(osc, jobs, count);
+}
+
+using Doubles4 = double __attribute__((vector_size(4 * sizeof(double))));
+
+void RunEdgesBaseline(Oscillator& osc, const EdgeJob* jobs, int count)
+{
+    for (int j = 0; j < count; j += 4)
+        EdgeLanes<Doubles4, Floats4>(osc, jobs + j, std::min(4, count - j));
+}
+
+[[gnu::target("avx2")]] void RunEdgesWide(Oscillator& osc, const EdgeJob* jobs, int count)
+{
+    for (int j = 0; j < count; j += 4)
+        EdgeLanes<Doubles4, Floats4>(osc, jobs + j, std::min(4, count - j));
+}
+
+using EdgeKernel = void (*)(Oscillator& osc, const EdgeJob* jobs, int count);
+
+// A block's span of a ring is at most two contiguous pieces; copied or cleared piecewise, the
+// loops need no index masking per sample.
+// Most blocks lie in one piece, copied with the block's known length, which the compiler writes out
+// in place instead of calling the library.
+template <typename T>
+void CopyFromRing(const T* __restrict ring, std::int64_t start, T* __restrict out)
+{
+    start &= kOscillatorRingMask;
+    if (start + kBlock <= kOscillatorRingLength)
+    {
+        std::copy_n(ring + start, kBlock, out);
+        return;
+    }
+    const std::int64_t first = kOscillatorRingLength - start;
+    for (std::int64_t k = 0; k < first; ++k)
+        out[k] = ring[start + k];
+    for (std::int64_t k = first; k < kBlock; ++k)
+        out[k] = ring[k - first];
 }
 
 void ClearRing(float* ring, std::int64_t start)
 {
     start &= kOscillatorRingMask;
-    const std::int64_t first = std::min<std::int64_t>(kBlock, kOscillatorRingLength - start);
-    std::fill(ring + start, ring + start + first, 0.0f);
-    std::fill(ring, ring + (kBlock - first), 0.0f);
+    if (start + kBlock <= kOscillatorRingLength)
+    {
+        std::fill_n(ring + start, kBlock, 0.0f);
+        return;
+    }
+    const std::int64_t first = kOscillatorRingLength - start;
+    for (std::int64_t k = 0; k < first; ++k)
+        ring[start + k] = 0.0f;
+    for (std::int64_t k = first; k < kBlock; ++k)
+        ring[k - first] = 0.0f;
 }
 
 // Triangle outputs left to be computed side by side once every voice's block is out.
@@ -908,12 +1304,13 @@ struct LaneKernels
 {
     SineKernel mSines;
     TriangleKernel mTriangles;
+    EdgeKernel mEdges;
 };
 
 // Indexed by DspKernel; no kernel is wider than eight lanes.
 constexpr LaneKernels kLaneKernels[] = {
-    {RunSinesBaseline, RunTrianglesBaseline},
-    {RunSinesWide, RunTrianglesWide},
+    {RunSinesBaseline, RunTrianglesBaseline, RunEdgesBaseline},
+    {RunSinesWide, RunTrianglesWide, RunEdgesWide},
 };
 
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
@@ -1211,7 +1608,8 @@ void Oscillator::UpdateVoice(Oscillator& osc, int voice)
 
 namespace {
 
-void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc)
+// With batch off, every voice runs alone: the plain model the lanes are held to.
+void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = true)
 {
     if (osc.mPortSamples.empty())
         return;
@@ -1233,19 +1631,20 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc)
         bool mAllBlockRate;
     };
     SineBatch sines;
+    EdgeBatch edges;
     TriangleBatch triangles;
     Deferred deferred[kMaxVoices];
     int deferredCount = 0;
     // Only a voice whose oscillator reads no other voice's outputs can wait for the batch: a
     // shared (monophonic) port is read by every voice.
-    const bool batchable = !osc.mPorts[OscillatorSine][0].mShared;
+    const bool batchable = batch && !osc.mPorts[OscillatorSine][0].mShared;
     for (int v = 0; v < osc.mVoiceCount; ++v)
     {
         OscillatorVoice& s = osc.mVoices[v];
-        bool anyUsed = false;
-        for (int port = 0; port < kOscillatorPortCount; ++port)
-            anyUsed = anyUsed || PortUsed(osc, port, v);
-        const bool runs = s.mState == VoiceSounding ? (anyUsed || osc.mAlwaysRun) : osc.mAlwaysRun != 0;
+        bool runs = osc.mAlwaysRun != 0;
+        if (s.mState == VoiceSounding)
+            for (int port = 0; port < kOscillatorPortCount && !runs; ++port)
+                runs = PortUsed(osc, port, v);
         if (!runs)
         {
             if (s.mClearPending)
@@ -1267,9 +1666,10 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc)
         while (((s.mWritePosition - osc.mReadPosition) & kOscillatorRingMask) < kOscillatorLookAhead)
         {
             const bool last = ((s.mWritePosition + kBlock - osc.mReadPosition) & kOscillatorRingMask) >= kOscillatorLookAhead;
-            GenerateBlock(osc, v, use, last && batchable ? &sines : nullptr);
+            GenerateBlock(osc, v, use, last && batchable ? &sines : nullptr, last && batchable ? &edges : nullptr);
         }
-        if (sines.mCount > 0 && sines.mJobs[sines.mCount - 1].mVoice == &s)
+        if ((sines.mCount > 0 && sines.mJobs[sines.mCount - 1].mVoice == &s) ||
+            (edges.mCount > 0 && edges.mJobs[edges.mCount - 1].mVoice == v))
         {
             deferred[deferredCount++] = Deferred{v, use, osc.mAllBlockRate};
             continue;
@@ -1278,10 +1678,12 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc)
     }
     if (sines.mCount > 0)
         RunSines(lanes.mSines, osc, sines);
+    if (edges.mCount > 0)
+        lanes.mEdges(osc, edges.mJobs, edges.mCount);
     for (int d = 0; d < deferredCount; ++d)
     {
         osc.mAllBlockRate = deferred[d].mAllBlockRate;
-        CopyOut(osc, deferred[d].mVoice, deferred[d].mUse, nullptr);
+        CopyOut(osc, deferred[d].mVoice, deferred[d].mUse, &triangles);
     }
     // Each voice's triangle reads only its own ring and state, which no later voice touches.
     if (triangles.mCount > 0)
@@ -1299,6 +1701,11 @@ void Oscillator::Process(Oscillator& osc)
 void Oscillator::ProcessWith(DspKernel kernel, Oscillator& osc)
 {
     ProcessWithLanes(kLaneKernels[static_cast<int>(kernel)], osc);
+}
+
+void Oscillator::ProcessAlone(Oscillator& osc)
+{
+    ProcessWithLanes(kChosenLanes, osc, false);
 }
 
 bool Oscillator::Supports(DspKernel kernel)

@@ -180,11 +180,14 @@ struct Oscillator
                      std::int64_t seed);
     static void SetSampleRate(Oscillator& osc, float sampleRate);
     static void Process(Oscillator& osc);
-    // Process with the given kernel for the voices that run side by side (sine-only voices, and the
-    // triangles' filters) instead of the one chosen when the library loaded, so that tests can hold
-    // every kernel to the per-voice model. Only for a kernel that Supports: Baseline runs four voices
-    // at a time, Avx2 eight.
+    // Process with the given kernel for the voices that run side by side (sine-only voices, the
+    // ramps and pulses of voices without sine, sync or LO triangle, and the triangles' filters)
+    // instead of the one chosen when the library loaded, so that tests can hold every kernel to the
+    // per-voice model. Only for a kernel that Supports: Baseline runs four voices at a time, Avx2
+    // eight (the ramps and pulses four at a time, in double precision, on both).
     static void ProcessWith(DspKernel kernel, Oscillator& osc);
+    // Process with every voice alone: the per-voice model the lanes are held to.
+    static void ProcessAlone(Oscillator& osc);
     static bool Supports(DspKernel kernel);
     static int Update(Oscillator& osc, const OscillatorSettings& settings, std::int64_t messageId);
     static void UpdateVoice(Oscillator& osc, int voice);

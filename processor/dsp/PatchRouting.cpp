@@ -157,9 +157,9 @@ bool Connect(Board& board, std::int64_t sourceId, std::int64_t inputId)
     if (!ValidInput(inputId) || board.mSourceOfInput[inputId] != kNoSource || sourceId < 0)
         return false;
     board.mSourceOfInput[inputId] = sourceId;
-    for (int v = 0; v < kMaxVoices; ++v)
-        AttachInput(board, inputId, AcquireSource(board, sourceId, v), v);
     Input& input = board.mInputs[inputId];
+    for (int v = 0; v < input.mVoices; ++v)
+        AttachInput(board, inputId, AcquireSource(board, sourceId, v), v);
     if (IsAmplifierInput(inputId) && input.mEnvelope.mConsumers)
     {
         if (input.mEnvelopeReferences && input.mEnvelopePorts)
@@ -184,9 +184,9 @@ void Disconnect(Board& board, std::int64_t inputId)
     if (sourceId == kNoSource)
         return;
     board.mSourceOfInput[inputId] = kNoSource;
-    for (int v = 0; v < kMaxVoices; ++v)
-        DetachInput(board, inputId, v);
     Input& input = board.mInputs[inputId];
+    for (int v = 0; v < input.mVoices; ++v)
+        DetachInput(board, inputId, v);
     if (IsAmplifierInput(inputId) && input.mEnvelope.mConsumers)
     {
         *input.mEnvelope.mConsumers -= kMaxVoices;
@@ -197,7 +197,7 @@ void Disconnect(Board& board, std::int64_t inputId)
                 *input.mEnvelope.mActive = 0;
         }
     }
-    for (int v = 0; v < kMaxVoices; ++v)
+    for (int v = 0; v < input.mVoices; ++v)
         ReleaseSource(board, sourceId, v);
 }
 
@@ -247,6 +247,13 @@ void RegisterInput(Board& board, std::int64_t inputId, const SignalPort** refere
         return;
     board.mInputs[inputId].mReferences = references;
     board.mInputs[inputId].mSyncMarkersOnly = syncMarkersOnly;
+}
+
+void LimitInputVoices(Board& board, std::int64_t inputId, int voices)
+{
+    if (!ValidInput(inputId) || board.mSourceOfInput[inputId] != kNoSource)
+        return;
+    board.mInputs[inputId].mVoices = std::clamp(voices, 0, kMaxVoices);
 }
 
 void PlugOscillator(Board& board, Oscillator& osc, int index)

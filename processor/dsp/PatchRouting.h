@@ -55,6 +55,9 @@ struct Input
 {
     const SignalPort** mReferences = nullptr; // the input references of voices 0..31 in a row
     bool mSyncMarkersOnly = false;            // oscillator sync inputs take kind-1 ports only
+    // The voices the module reads of this input, from voice 0: a cable takes the source of those
+    // voices only, so that the source computes no voice nobody reads.
+    int mVoices = kMaxVoices;
 
     // Amplifier audio inputs only: the amplifier, its audio connection count and its envelope.
     ActivityWords mAmplifier;
@@ -95,6 +98,8 @@ void RegisterModuleSource(Board& board, std::int64_t sourceId, SignalPort* ports
                           std::int64_t* useCounts, bool useCountPerVoice);
 void RegisterEngineSource(Board& board, std::int64_t sourceId, SignalPort* ports, bool engineWide);
 void RegisterInput(Board& board, std::int64_t inputId, const SignalPort** references, bool syncMarkersOnly = false);
+// For an input its module reads of its first voices only (before any cable is connected to it).
+void LimitInputVoices(Board& board, std::int64_t inputId, int voices);
 void PlugOscillator(Board& board, Oscillator& osc, int index); // index 0..8
 void PlugNoiseGenerator(Board& board, NoiseGenerator& noise);
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
-#include <type_traits>
 #include <utility>
 
 namespace Norvane::Processor {
@@ -17,6 +16,11 @@ namespace {
 
 constexpr int kTaps = 66;
 constexpr int kHalf = 33;
+constexpr int kLanes = SoftClipper::kGroupLanes;
+constexpr int kHistory = SoftClipper::kHistory;
+constexpr int kRows = SoftClipper::kRows;
+constexpr int kPlane = kRows * kLanes; // one of a group's three streams of rows
+constexpr std::int64_t kBlock = kModuleBlockLength;
 constexpr float kTableScale = 819.2f;
 constexpr float kTableCentre = 8192.0f;
 
@@ -32,490 +36,594 @@ constexpr std::array<double, kHalf> kFirstHalf = {
     0.404464895440028,
 };
 
-constexpr std::array<double, kTaps> kTapsArray = [] {
-    std::array<double, kTaps> h{};
+constexpr std::array<float, kTaps> kTapsArray = [] {
+    std::array<float, kTaps> h{};
     for (int k = 0; k < kHalf; ++k)
     {
-        h[k] = kFirstHalf[k];
-        h[kTaps - 1 - k] = kFirstHalf[k];
+        h[k] = static_cast<float>(kFirstHalf[k]);
+        h[kTaps - 1 - k] = static_cast<float>(kFirstHalf[k]);
     }
     return h;
 }();
 
-// Each output's sum adds its taps one by one in the order of the taps; only how many sums advance
-// side by side in one register differs between the instruction sets, so both give the same bits.
-// No fused multiply-add is enabled for the wide version: it would round differently.
-using Lanes2 = double __attribute__((vector_size(2 * sizeof(double))));
-using Lanes4 = double __attribute__((vector_size(4 * sizeof(double))));
+using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
+using Floats8 = float __attribute__((vector_size(8 * sizeof(float))));
+using Floats16 = float __attribute__((vector_size(16 * sizeof(float))));
+using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
+using Ints8 = int __attribute__((vector_size(8 * sizeof(int))));
+using Ints16 = int __attribute__((vector_size(16 * sizeof(int))));
 
-// By reference, not by value: a wide vector passed by value changes the calling convention of
-// the baseline build.
+template <typename F>
+struct LanesOf;
+template <>
+struct LanesOf<Floats4>
+{
+    using Ints = Ints4;
+};
+template <>
+struct LanesOf<Floats8>
+{
+    using Ints = Ints8;
+};
+template <>
+struct LanesOf<Floats16>
+{
+    using Ints = Ints16;
+};
+
+// By reference, not by value: a wide vector passed by value changes the calling convention of the
+// baseline build.
 template <typename V>
-[[gnu::always_inline]] inline void LoadLanes(V& v, const double* p)
+[[gnu::always_inline]] inline void Load(V& v, const float* p)
 {
     std::memcpy(&v, p, sizeof v);
 }
 
-template <typename T, typename V>
-[[gnu::always_inline]] inline void StoreLanes(T* p, const V& v)
+template <typename V>
+[[gnu::always_inline]] inline void Store(float* p, const V& v)
 {
     std::memcpy(p, &v, sizeof v);
 }
 
-// Exactly the engine's block: every kernel computes 44 sums, in lane groups sized to fit it (a
-// shorter call is padded with zeros to the block).
-constexpr int kChunk = static_cast<int>(kModuleBlockLength);
-constexpr int kInputHistory = SoftClipper::kInputHistory; // inputs the interpolation reads before the newest one
-constexpr int kUpHistory = 2 * SoftClipper::kPairHistory; // up-sampled values the decimation reads before a sample's pair
+// The instruction sets' own operations, each a plain inline function marked with its instruction set
+// (an intrinsic cannot be inlined into a template that carries no instruction set of its own); the
+// kernels flatten them in.
 
-// The arctangent of each value, by the table with linear interpolation: values from 10 up give the
-// table's last entry, values below -10 its first, NaN stays NaN. Every step is the scalar formula's
-// own single-precision operation, done for four lanes at once and selected afterwards, so the lanes
-// give the scalar bits; only the table reads remain lane by lane.
-using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
-using Floats2 = float __attribute__((vector_size(2 * sizeof(float))));
-using Ints4 = int __attribute__((vector_size(4 * sizeof(int))));
-
-struct AtanLookup
+// Every lane the value (adding it to a vector of zeros would cost an addition: -0 + 0 is +0).
+inline void Broadcast(Floats4& v, float x)
 {
-    const float* mTable;
-    Floats4 mScale;
-    Floats4 mHigh;
-    Floats4 mLow;
-};
-
-AtanLookup MakeAtanLookup(const SoftClipper& c)
-{
-    return {AtanTable(), Floats4{} + c.mTableScale, Floats4{} + c.mAtanHigh, Floats4{} + c.mAtanLow};
+    const __m128 b = _mm_set1_ps(x);
+    std::memcpy(&v, &b, sizeof v);
 }
 
-// The table interval of each value's position (saturated to the table's last interval; NaN takes
-// the first) and the position's fraction within it.
-template <typename F, typename I>
-[[gnu::always_inline]] inline void AtanInterval(const F& v, const F& scale, I& index, F& fraction)
+[[gnu::target("avx2")]] inline void Broadcast(Floats8& v, float x)
 {
-    const F centre = F{} + kTableCentre;
-    const F zero = F{};
-    const F last = F{} + static_cast<float>(kAtanTableSize - 2);
-    const F one = F{} + 1.0f;
-    const F position = v * scale + centre;
-    F clamped = position >= zero ? position : zero;
-    clamped = clamped >= last ? last : clamped;
-    index = __builtin_convertvector(clamped, I);
-    // floor() by truncation: the position of a value in use is far inside the int range.
-    const F truncated = __builtin_convertvector(__builtin_convertvector(position, I), F);
-    const F floor = truncated > position ? truncated - one : truncated;
-    fraction = position - floor;
+    const __m256 b = _mm256_set1_ps(x);
+    std::memcpy(&v, &b, sizeof v);
 }
 
-// Between the interval's entries a and b, or the table's end where a value lies beyond it.
-template <typename F>
-[[gnu::always_inline]] inline void AtanBetween(const F& v, const F& a, const F& b, const F& fraction, const F& high,
-                                               const F& low, F& result)
+[[gnu::target("avx512f")]] inline void Broadcast(Floats16& v, float x)
 {
-    const F upper = F{} + 10.0f;
-    const F lower = F{} - 10.0f;
-    const F inside = a + (b - a) * fraction;
-    result = v >= upper ? high : (v < lower ? low : inside);
+    const __m512 b = _mm512_set1_ps(x);
+    std::memcpy(&v, &b, sizeof v);
 }
 
-// Stores the arctangents of four values at out (by reference and pointer: a wide vector returned by
-// value changes the calling convention of the baseline build).
-[[gnu::always_inline]] inline void SaturateFour(const AtanLookup& atan, const Lanes4& doubled, double* out)
+// acc + c * x rounded once.
+[[gnu::target("avx2,fma")]] inline void FusedMultiplyAdd(Floats8& acc, const Floats8& c, const Floats8& x)
 {
-    const Floats4 v = __builtin_convertvector(2.0 * doubled, Floats4);
-    Ints4 index;
-    Floats4 fraction;
-    AtanInterval(v, atan.mScale, index, fraction);
-    // Both entries of a lane's interval come in one 8-byte read; two pairs of lanes are then
-    // sorted into the lower and the upper entries.
-    alignas(16) int at[4];
-    std::memcpy(at, &index, sizeof at);
-    const float* table = atan.mTable;
-    __m128 pairs01 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(table + at[0]));
-    pairs01 = _mm_loadh_pi(pairs01, reinterpret_cast<const __m64*>(table + at[1]));
-    __m128 pairs23 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(table + at[2]));
-    pairs23 = _mm_loadh_pi(pairs23, reinterpret_cast<const __m64*>(table + at[3]));
-    const __m128 firsts = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 seconds = _mm_shuffle_ps(pairs01, pairs23, _MM_SHUFFLE(3, 1, 3, 1));
-    Floats4 a;
-    Floats4 b;
-    std::memcpy(&a, &firsts, sizeof a);
-    std::memcpy(&b, &seconds, sizeof b);
-    Floats4 result;
-    AtanBetween(v, a, b, fraction, atan.mHigh, atan.mLow, result);
-    StoreLanes(out, __builtin_convertvector(result, Lanes4));
+    __m256 a;
+    __m256 b;
+    __m256 s;
+    std::memcpy(&a, &c, sizeof a);
+    std::memcpy(&b, &x, sizeof b);
+    std::memcpy(&s, &acc, sizeof s);
+    s = _mm256_fmadd_ps(a, b, s);
+    std::memcpy(&acc, &s, sizeof s);
 }
 
-// The arctangent of a chunk of values, four at a time.
-void Saturate(const AtanLookup& atan, const double* in, double* out)
+[[gnu::target("avx512f")]] inline void FusedMultiplyAdd(Floats16& acc, const Floats16& c, const Floats16& x)
 {
-    static_assert(kChunk % 4 == 0);
-    for (int n = 0; n < kChunk; n += 4)
+    __m512 a;
+    __m512 b;
+    __m512 s;
+    std::memcpy(&a, &c, sizeof a);
+    std::memcpy(&b, &x, sizeof b);
+    std::memcpy(&s, &acc, sizeof s);
+    s = _mm512_fmadd_ps(a, b, s);
+    std::memcpy(&acc, &s, sizeof s);
+}
+
+// acc + c * x, rounded once (fused) or after the product and after the sum.
+template <bool Fused, typename V>
+[[gnu::always_inline]] inline void MultiplyAdd(V& acc, const V& c, const V& x)
+{
+    if constexpr (Fused)
+        FusedMultiplyAdd(acc, c, x);
+    else
+        acc += c * x;
+}
+
+// The table's entries at each lane's index and the next one. Both come in one 8-byte read per lane,
+// then the pairs are sorted into the lower and the upper entries (faster here than gathering each
+// entry, as the wider instruction sets could).
+[[gnu::always_inline]] inline __m128 TwoPairs(const float* table, int first, int second)
+{
+    const __m128d low = _mm_load_sd(reinterpret_cast<const double*>(table + first));
+    return _mm_castpd_ps(_mm_loadh_pd(low, reinterpret_cast<const double*>(table + second)));
+}
+
+inline void Lookup(const float* table, const Ints4& index, Floats4& a, Floats4& b)
+{
+    const __m128 p01 = TwoPairs(table, index[0], index[1]);
+    const __m128 p23 = TwoPairs(table, index[2], index[3]);
+    const __m128 lower = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 upper = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+    std::memcpy(&a, &lower, sizeof a);
+    std::memcpy(&b, &upper, sizeof b);
+}
+
+[[gnu::target("avx2")]] inline void Lookup(const float* table, const Ints8& index, Floats8& a, Floats8& b)
+{
+    // Lanes 0, 1, 4, 5 and 2, 3, 6, 7, so that the in-lane shuffles give the lanes in order.
+    const __m256 p0 = _mm256_insertf128_ps(_mm256_castps128_ps256(TwoPairs(table, index[0], index[1])),
+                                           TwoPairs(table, index[4], index[5]), 1);
+    const __m256 p1 = _mm256_insertf128_ps(_mm256_castps128_ps256(TwoPairs(table, index[2], index[3])),
+                                           TwoPairs(table, index[6], index[7]), 1);
+    const __m256 lower = _mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256 upper = _mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(3, 1, 3, 1));
+    std::memcpy(&a, &lower, sizeof a);
+    std::memcpy(&b, &upper, sizeof b);
+}
+
+[[gnu::target("avx512f")]] inline void Lookup(const float* table, const Ints16& index, Floats16& a, Floats16& b)
+{
+    // Each lane's pair in one 8-byte gather element, the lower entry in the element's low half. The
+    // unmasked forms start from an undefined register, which warns with this compiler.
+    constexpr __mmask8 kAll = 0xFF;
+    __m256i eight[2];
+    std::memcpy(eight, &index, sizeof eight);
+    for (int half = 0; half < 2; ++half)
     {
-        Lanes4 doubled;
-        LoadLanes(doubled, in + n);
-        SaturateFour(atan, doubled, out + n);
+        const __m512i pairs =
+            _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), kAll, eight[half], table, sizeof(float));
+        const __m256i lower = _mm512_maskz_cvtepi64_epi32(kAll, pairs);
+        const __m256i upper = _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, pairs, 32));
+        std::memcpy(reinterpret_cast<char*>(&a) + half * sizeof lower, &lower, sizeof lower);
+        std::memcpy(reinterpret_cast<char*>(&b) + half * sizeof upper, &upper, sizeof upper);
     }
 }
 
-// Accumulators are a parameter pack of registers: with every index known when compiling, the sums
-// stay in registers (an indexed array of sums would live on the stack and every addition wait on
-// a store).
+// The arctangent of each lane by the table with linear interpolation: values from 10 up give the
+// table's last entry, values below -10 its first, NaN stays NaN. The plain model's single-precision
+// operations, done for every lane at once.
+template <typename F>
+[[gnu::always_inline]] inline void Saturate(F& value, const float* table, float high, float low)
+{
+    using I = typename LanesOf<F>::Ints;
+    const F v = value + value;
+    const F position = v * kTableScale + kTableCentre;
+    constexpr float kLastInterval = static_cast<float>(kAtanTableSize - 2);
+    F last;
+    Broadcast(last, kLastInterval);
+    F clamped = position >= F{} ? position : F{};
+    clamped = clamped >= kLastInterval ? last : clamped;
+    const I index = __builtin_convertvector(clamped, I);
+    // The position's fraction, by truncation: only positions from 0 up are used (below, values under
+    // -10 take the table's first entry), and theirs are far inside the int range.
+    const F fraction = position - __builtin_convertvector(__builtin_convertvector(position, I), F);
+    F a;
+    F b;
+    Lookup(table, index, a, b);
+    const F inside = a + (b - a) * fraction;
+    F highs;
+    F lows;
+    Broadcast(highs, high);
+    Broadcast(lows, low);
+    value = v >= 10.0f ? highs : (v < -10.0f ? lows : inside);
+}
+
+struct Atan
+{
+    const float* mTable;
+    float mHigh;
+    float mLow;
+};
+
+// Rows of the group starting at `lane`: x the inputs, odd and even the two saturated phases.
+struct Planes
+{
+    const float* mX;
+    float* mOdd;
+    float* mEven;
+};
+
+// The filter is symmetric (h[k] = h[65 - k]), and so is the pair of interpolation phases: of the
+// inputs a, m + 1 samples back, and b, 32 - m samples back, the odd phase takes h[2m + 1] a +
+// h[2m + 2] b and the even phase h[2m + 2] a + h[2m + 1] b. Each pair is therefore taken once as a
+// sum and once as a difference: with s += (h[2m + 1] + h[2m + 2]) / 2 * (a + b) and
+// d += (h[2m + 1] - h[2m + 2]) / 2 * (a - b), the odd phase is s + d and the even one s - d. Half
+// the multiplications, and the additions run beside them. The pairs go from the filter's ends
+// inward, m = 0 to 15.
+struct InterpolationPair
+{
+    float mSum;        // half the two taps' sum, on a + b
+    float mDifference; // half their difference, on a - b
+    int mBackA;        // rows before the output's row
+    int mBackB;
+};
+
+constexpr std::array<InterpolationPair, kHistory / 2> kInterpolationPairs = [] {
+    std::array<InterpolationPair, kHistory / 2> pairs{};
+    for (int m = 0; m < kHistory / 2; ++m)
+    {
+        const float a = kTapsArray[2 * m + 1]; // the odd phase's tap on a, the even one's on b
+        const float b = kTapsArray[2 * m + 2]; // the even phase's tap on a, the odd one's on b
+        pairs[m] = {(a + b) * 0.5f, (a - b) * 0.5f, 1 + m, kHistory - m};
+    }
+    return pairs;
+}();
+
+// The decimation's 66 taps in pairs k and 65 - k, from the ends inward: h[k] on the sum of the
+// up-sampled values k and 65 - k back from the newest (the row's even phase).
+struct DecimationPair
+{
+    float mTap;
+    int mPlaneA; // 1: the odd phase, 2: the even one
+    int mBackA;
+    int mPlaneB;
+    int mBackB;
+};
+
+constexpr std::array<DecimationPair, kHalf> kDecimationPairs = [] {
+    std::array<DecimationPair, kHalf> pairs{};
+    for (int k = 0; k < kHalf; ++k)
+    {
+        const int other = kTaps - 1 - k;
+        pairs[k] = {kTapsArray[k], k % 2 == 0 ? 2 : 1, k / 2, other % 2 == 0 ? 2 : 1, other / 2};
+    }
+    return pairs;
+}();
+
 template <int... I>
 using Registers = std::integer_sequence<int, I...>;
 
-template <int Count>
-using RegistersOf = std::make_integer_sequence<int, Count>;
+template <int I>
+using Index = std::integral_constant<int, I>;
 
-// odd[n] and even[n], for the Count * lanes samples from g: the two interpolation phases of sample
-// n, each adding its 32 taps over the inputs before n, newest first.
-template <typename V, int... I>
-[[gnu::always_inline]] inline void InterpolateGroup(const double* x, const double* h, double* odd, double* even, int g,
-                                                    Registers<I...>)
+// Rows from.. of both interpolation phases, one row per register of the pack T (with every index
+// known when compiling, the sums stay in registers and every read is at a fixed offset): the pairs
+// of taps P over the inputs before each row, then the arctangent.
+template <typename V, bool Fused, int... P, int... T>
+[[gnu::always_inline]] inline void InterpolateTile(const Planes& p, const Atan& atan, int from, Registers<P...>,
+                                                   Registers<T...>)
 {
-    constexpr int lanes = sizeof(V) / sizeof(double);
-    V o[sizeof...(I)] = {};
-    V e[sizeof...(I)] = {};
-    for (int m = 0; m < 32; ++m)
+    V sum[sizeof...(T)] = {};
+    V difference[sizeof...(T)] = {};
+    const float* x = p.mX + from * kLanes;
+    const auto pair = [&]<int M>(Index<M>) {
+        constexpr int backA = kInterpolationPairs[M].mBackA;
+        constexpr int backB = kInterpolationPairs[M].mBackB;
+        V hs;
+        V hd;
+        Broadcast(hs, kInterpolationPairs[M].mSum);
+        Broadcast(hd, kInterpolationPairs[M].mDifference);
+        const auto row = [&]<int R>(Index<R>) {
+            V a;
+            V b;
+            Load(a, x + (R - backA) * kLanes);
+            Load(b, x + (R - backB) * kLanes);
+            MultiplyAdd<Fused>(sum[R], hs, a + b);
+            MultiplyAdd<Fused>(difference[R], hd, a - b);
+        };
+        (row(Index<T>{}), ...);
+    };
+    (pair(Index<P>{}), ...);
+    const auto phases = [&]<int R>(Index<R>) {
+        V odd = sum[R] + difference[R];
+        V even = sum[R] - difference[R];
+        Saturate(odd, atan.mTable, atan.mHigh, atan.mLow);
+        Saturate(even, atan.mTable, atan.mHigh, atan.mLow);
+        Store(p.mOdd + (from + R) * kLanes, odd);
+        Store(p.mEven + (from + R) * kLanes, even);
+    };
+    (phases(Index<T>{}), ...);
+}
+
+// Rows from.. of the output: the 66 taps over the up-sampled stream, newest (the row's even phase)
+// first, in the pairs P.
+template <typename V, bool Fused, int... P, int... T>
+[[gnu::always_inline]] inline void DecimateTile(const Planes& p, float* out, int from, Registers<P...>, Registers<T...>)
+{
+    V sum[sizeof...(T)] = {};
+    const float* planes[3] = {nullptr, p.mOdd + from * kLanes, p.mEven + from * kLanes};
+    const auto pair = [&]<int K>(Index<K>) {
+        V h;
+        Broadcast(h, kDecimationPairs[K].mTap);
+        const float* a = planes[kDecimationPairs[K].mPlaneA] - kDecimationPairs[K].mBackA * kLanes;
+        const float* b = planes[kDecimationPairs[K].mPlaneB] - kDecimationPairs[K].mBackB * kLanes;
+        const auto row = [&]<int R>(Index<R>) {
+            V u;
+            V w;
+            Load(u, a + R * kLanes);
+            Load(w, b + R * kLanes);
+            MultiplyAdd<Fused>(sum[R], h, u + w);
+        };
+        (row(Index<T>{}), ...);
+    };
+    (pair(Index<P>{}), ...);
+    (Store(out + (from + T) * kLanes, sum[T]), ...);
+}
+
+// Rows first..first+count-1 in tiles of Tile rows, the rest in tiles half as tall.
+template <typename V, bool Fused, int Tile>
+[[gnu::always_inline]] inline void InterpolateRows(const Planes& p, const Atan& atan, int first, int count)
+{
+    for (; count >= Tile; first += Tile, count -= Tile)
+        InterpolateTile<V, Fused>(p, atan, first, std::make_integer_sequence<int, kHistory / 2>{},
+                                  std::make_integer_sequence<int, Tile>{});
+    if constexpr (Tile > 1)
+        if (count > 0)
+            InterpolateRows<V, Fused, Tile / 2>(p, atan, first, count);
+}
+
+template <typename V, bool Fused, int Tile>
+[[gnu::always_inline]] inline void DecimateRows(const Planes& p, float* out, int first, int count)
+{
+    for (; count >= Tile; first += Tile, count -= Tile)
+        DecimateTile<V, Fused>(p, out, first, std::make_integer_sequence<int, kHalf>{},
+                               std::make_integer_sequence<int, Tile>{});
+    if constexpr (Tile > 1)
+        if (count > 0)
+            DecimateRows<V, Fused, Tile / 2>(p, out, first, count);
+}
+
+// One group's block for the lanes of `lanes`, in vectors of V: only vectors that hold a queued lane
+// are computed. out receives the block's rows.
+template <typename V, bool Fused, int InterpolationTile, int DecimationTile>
+[[gnu::always_inline]] inline void GroupBlock(float* group, int cursor, int count, std::uint32_t lanes,
+                                              const Atan& atan, float* out)
+{
+    constexpr int width = sizeof(V) / sizeof(float);
+    constexpr std::uint32_t vectorLanes = (std::uint64_t{1} << width) - 1;
+    for (int lane = 0; lane < kLanes; lane += width)
     {
-        const double ho = h[2 * m + 1];
-        const double he = h[2 * m + 2];
-        const double* previous = x + kInputHistory - 1 - m + g;
-        V p[sizeof...(I)];
-        (LoadLanes(p[I], previous + I * lanes), ...);
-        ((o[I] += ho * p[I]), ...);
-        ((e[I] += he * p[I]), ...);
+        if (((lanes >> lane) & vectorLanes) == 0)
+            continue;
+        const Planes p{group + cursor * kLanes + lane, group + kPlane + cursor * kLanes + lane,
+                       group + 2 * kPlane + cursor * kLanes + lane};
+        InterpolateRows<V, Fused, InterpolationTile>(p, atan, 0, count);
+        DecimateRows<V, Fused, DecimationTile>(p, out + lane, 0, count);
     }
-    (StoreLanes(odd + g + I * lanes, o[I]), ...);
-    (StoreLanes(even + g + I * lanes, e[I]), ...);
 }
 
-template <typename V, int Accumulators>
-[[gnu::always_inline]] inline void InterpolateLanes(const double* x, const double* h, double* odd, double* even)
+[[gnu::flatten]] void GroupBlockBaseline(float* group, int cursor, int count, std::uint32_t lanes, const Atan& atan,
+                                        float* out)
 {
-    constexpr int lanes = sizeof(V) / sizeof(double);
-    constexpr int group = Accumulators * lanes;
-    constexpr int whole = kChunk / group * group;
-    static_assert((kChunk - whole) % lanes == 0);
-    for (int g = 0; g < whole; g += group)
-        InterpolateGroup<V>(x, h, odd, even, g, RegistersOf<Accumulators>{});
-    if constexpr (kChunk > whole)
-        InterpolateGroup<V>(x, h, odd, even, whole, RegistersOf<(kChunk - whole) / lanes>{});
+    GroupBlock<Floats4, false, 4, 11>(group, cursor, count, lanes, atan, out);
 }
 
-// One interpolation phase (taps[2m], m = 0..31, over the inputs before each sample, newest first)
-// of the whole block in four-lane registers, whose sums leave through the arctangent into out.
-// Both phases at once would need two registers per group of samples and so three groups per block:
-// one phase at a time covers the block in eleven, loading each coefficient once per block.
-template <int... I>
-[[gnu::always_inline]] inline void InterpolatePhaseAndSaturate(const double* x, const double* taps, double* out,
-                                                               const AtanLookup& atan, Registers<I...>)
+[[gnu::target("avx2,fma"), gnu::flatten]] void GroupBlockAvx2(float* group, int cursor, int count,
+                                                              std::uint32_t lanes, const Atan& atan, float* out)
 {
-    constexpr int lanes = 4;
-    static_assert(sizeof...(I) * lanes == kChunk);
-    Lanes4 sums[sizeof...(I)] = {};
-    for (int m = 0; m < 32; ++m)
-    {
-        const double tap = taps[2 * m];
-        const double* previous = x + kInputHistory - 1 - m;
-        Lanes4 p[sizeof...(I)];
-        (LoadLanes(p[I], previous + I * lanes), ...);
-        ((sums[I] += tap * p[I]), ...);
-    }
-    (SaturateFour(atan, sums[I], out + I * lanes), ...);
+    GroupBlock<Floats8, true, 4, 11>(group, cursor, count, lanes, atan, out);
 }
 
-// sum[n]: the 66 decimation taps over the up-sampled stream, newest (pair n's second value) first,
-// rounded to single precision as it leaves its register.
-// upEven and upOdd hold the first and second values of the pairs, 32 pairs of history first.
-template <typename V, int... I>
-[[gnu::always_inline]] inline void DecimateGroup(const double* upEven, const double* upOdd, const double* h, float* sum,
-                                                 int g, Registers<I...>)
+[[gnu::target("avx512f,avx512vl"), gnu::flatten]] void GroupBlockAvx512(float* group, int cursor, int count,
+                                                                        std::uint32_t lanes, const Atan& atan,
+                                                                        float* out)
 {
-    constexpr int lanes = sizeof(V) / sizeof(double);
-    V s[sizeof...(I)] = {};
-    // Taps in pairs, each pair an even tap on the second values, then an odd one on the first: the
-    // same order of additions without choosing the stream anew for every tap.
-    static_assert(kTaps % 2 == 0);
-    for (int k = 0; k < kTaps; k += 2)
-    {
-        const double hEven = h[k];
-        const double hOdd = h[k + 1];
-        const double* second = upOdd + kUpHistory / 2 - k / 2 + g;
-        const double* first = upEven + kUpHistory / 2 - k / 2 + g;
-        V v[sizeof...(I)];
-        (LoadLanes(v[I], second + I * lanes), ...);
-        ((s[I] += hEven * v[I]), ...);
-        (LoadLanes(v[I], first + I * lanes), ...);
-        ((s[I] += hOdd * v[I]), ...);
-    }
-    using Narrow = std::conditional_t<lanes == 4, Floats4, Floats2>;
-    (StoreLanes(sum + g + I * lanes, __builtin_convertvector(s[I], Narrow)), ...);
+    GroupBlock<Floats16, true, 4, 11>(group, cursor, count, lanes, atan, out);
 }
 
-// Groups of Accumulators registers: eight on the baseline; eleven wide ones (of sixteen) cover the
-// block in one group, so each pair of taps is broadcast once per block.
-template <typename V, int Accumulators>
-[[gnu::always_inline]] inline void DecimateLanes(const double* upEven, const double* upOdd, const double* h, float* sum)
-{
-    constexpr int lanes = sizeof(V) / sizeof(double);
-    constexpr int group = Accumulators * lanes;
-    constexpr int whole = kChunk / group * group;
-    static_assert((kChunk - whole) % lanes == 0);
-    for (int g = 0; g < whole; g += group)
-        DecimateGroup<V>(upEven, upOdd, h, sum, g, RegistersOf<Accumulators>{});
-    if constexpr (kChunk > whole)
-        DecimateGroup<V>(upEven, upOdd, h, sum, whole, RegistersOf<(kChunk - whole) / lanes>{});
-}
-
-// The two interpolation phases of every sample, then their arctangents, into saturatedOdd and
-// saturatedEven.
-void InterpolateAndSaturateBaseline(const double* x, const double* h, const AtanLookup& atan, double* saturatedOdd,
-                                    double* saturatedEven)
-{
-    double odd[kChunk];
-    double even[kChunk];
-    InterpolateLanes<Lanes2, 4>(x, h, odd, even);
-    Saturate(atan, odd, saturatedOdd);
-    Saturate(atan, even, saturatedEven);
-}
-
-void DecimateBaseline(const double* upEven, const double* upOdd, const double* h, float* sum)
-{
-    DecimateLanes<Lanes2, 8>(upEven, upOdd, h, sum);
-}
-
-[[gnu::target("avx2")]] void InterpolateAndSaturateAvx2(const double* x, const double* h, const AtanLookup& atan,
-                                                        double* saturatedOdd, double* saturatedEven)
-{
-    // The odd phase's taps are h[1], h[3], ..., the even phase's h[2], h[4], ...
-    InterpolatePhaseAndSaturate(x, h + 1, saturatedOdd, atan, RegistersOf<kChunk / 4>{});
-    InterpolatePhaseAndSaturate(x, h + 2, saturatedEven, atan, RegistersOf<kChunk / 4>{});
-}
-
-[[gnu::target("avx2")]] void DecimateAvx2(const double* upEven, const double* upOdd, const double* h, float* sum)
-{
-    DecimateLanes<Lanes4, 11>(upEven, upOdd, h, sum);
-}
-
-// Eight-lane registers cover the block as 44 = 5 x 8 + 4: five of them and one four-lane register,
-// so that no lane works on padding.
-using Lanes8 = double __attribute__((vector_size(8 * sizeof(double))));
-using Floats8 = float __attribute__((vector_size(8 * sizeof(float))));
-using Ints8 = int __attribute__((vector_size(8 * sizeof(int))));
-constexpr int kEights = kChunk / 8;
-static_assert(kEights * 8 + 4 == kChunk);
-
-// SaturateFour for eight lanes, whose table reads are one gather of each lane's two entries.
-[[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void SaturateEight(const AtanLookup& atan,
-                                                                                     const Lanes8& doubled, double* out)
-{
-    const Floats8 v = __builtin_convertvector(2.0 * doubled, Floats8);
-    Ints8 index;
-    Floats8 fraction;
-    AtanInterval(v, Floats8{} + atan.mScale[0], index, fraction);
-    __m256i at;
-    std::memcpy(&at, &index, sizeof at);
-    // Both entries of each lane's interval in one 8-byte read, the lower in the low half.
-    // The unmasked intrinsics start from an undefined register, which warns with this compiler.
-    constexpr __mmask8 kAll = 0xFF;
-    const __m512i pairs = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), kAll, at, atan.mTable, sizeof(float));
-    const __m256i firsts = _mm512_maskz_cvtepi64_epi32(kAll, pairs);
-    const __m256i seconds = _mm512_maskz_cvtepi64_epi32(kAll, _mm512_maskz_srli_epi64(kAll, pairs, 32));
-    Floats8 a;
-    Floats8 b;
-    std::memcpy(&a, &firsts, sizeof a);
-    std::memcpy(&b, &seconds, sizeof b);
-    Floats8 result;
-    AtanBetween(v, a, b, fraction, Floats8{} + atan.mHigh[0], Floats8{} + atan.mLow[0], result);
-    __m256 narrow;
-    std::memcpy(&narrow, &result, sizeof narrow);
-    _mm512_storeu_pd(out, _mm512_maskz_cvtps_pd(kAll, narrow));
-}
-
-// Left to itself, the compiler folds each input read into both phases' multiplications and so reads
-// every input twice.
-template <typename V>
-[[gnu::always_inline]] inline void KeepInRegister(V& v)
-{
-    asm("" : "+v"(v));
-}
-
-// Both interpolation phases of the whole block at once: each input read serves the taps of both,
-// and the twelve sums with their six inputs leave most of the 32 registers free.
-// (Marked for the wider instruction set itself: it takes SaturateEight's intrinsics in.)
-template <int... I>
-[[gnu::target("avx512f,avx512vl")]] [[gnu::always_inline]] inline void
-InterpolateBothPhasesAndSaturate(const double* x, const double* h, const AtanLookup& atan, double* saturatedOdd,
-                                 double* saturatedEven, Registers<I...>)
-{
-    static_assert(sizeof...(I) == kEights);
-    Lanes8 odd[kEights] = {};
-    Lanes8 even[kEights] = {};
-    Lanes4 oddTail = {};
-    Lanes4 evenTail = {};
-    for (int m = 0; m < 32; ++m)
-    {
-        const double ho = h[2 * m + 1];
-        const double he = h[2 * m + 2];
-        const double* previous = x + kInputHistory - 1 - m;
-        Lanes8 p[kEights];
-        Lanes4 pTail;
-        (LoadLanes(p[I], previous + I * 8), ...);
-        LoadLanes(pTail, previous + kEights * 8);
-        (KeepInRegister(p[I]), ...);
-        KeepInRegister(pTail);
-        ((odd[I] += ho * p[I]), ...);
-        oddTail += ho * pTail;
-        ((even[I] += he * p[I]), ...);
-        evenTail += he * pTail;
-    }
-    (SaturateEight(atan, odd[I], saturatedOdd + I * 8), ...);
-    SaturateFour(atan, oddTail, saturatedOdd + kEights * 8);
-    (SaturateEight(atan, even[I], saturatedEven + I * 8), ...);
-    SaturateFour(atan, evenTail, saturatedEven + kEights * 8);
-}
-
-// DecimateGroup's order of taps over the whole block, in eight-lane registers.
-template <int... I>
-[[gnu::always_inline]] inline void DecimateEights(const double* upEven, const double* upOdd, const double* h,
-                                                  float* sum, Registers<I...>)
-{
-    static_assert(sizeof...(I) == kEights);
-    Lanes8 s[kEights] = {};
-    Lanes4 tail = {};
-    for (int k = 0; k < kTaps; k += 2)
-    {
-        const double hEven = h[k];
-        const double hOdd = h[k + 1];
-        const double* second = upOdd + kUpHistory / 2 - k / 2;
-        const double* first = upEven + kUpHistory / 2 - k / 2;
-        Lanes8 v[kEights];
-        Lanes4 t;
-        (LoadLanes(v[I], second + I * 8), ...);
-        LoadLanes(t, second + kEights * 8);
-        ((s[I] += hEven * v[I]), ...);
-        tail += hEven * t;
-        (LoadLanes(v[I], first + I * 8), ...);
-        LoadLanes(t, first + kEights * 8);
-        ((s[I] += hOdd * v[I]), ...);
-        tail += hOdd * t;
-    }
-    (StoreLanes(sum + I * 8, __builtin_convertvector(s[I], Floats8)), ...);
-    StoreLanes(sum + kEights * 8, __builtin_convertvector(tail, Floats4));
-}
-
-[[gnu::target("avx512f,avx512vl")]] void InterpolateAndSaturateAvx512(const double* x, const double* h,
-                                                                       const AtanLookup& atan, double* saturatedOdd,
-                                                                       double* saturatedEven)
-{
-    InterpolateBothPhasesAndSaturate(x, h, atan, saturatedOdd, saturatedEven, RegistersOf<kEights>{});
-}
-
-[[gnu::target("avx512f,avx512vl")]] void DecimateAvx512(const double* upEven, const double* upOdd, const double* h,
-                                                         float* sum)
-{
-    DecimateEights(upEven, upOdd, h, sum, RegistersOf<kEights>{});
-}
-
-struct ClipperKernels
-{
-    void (*mInterpolateAndSaturate)(const double* x, const double* h, const AtanLookup& atan, double* saturatedOdd,
-                                    double* saturatedEven);
-    void (*mDecimate)(const double* upEven, const double* upOdd, const double* h, float* sum);
-};
+using GroupKernel = void (*)(float* group, int cursor, int count, std::uint32_t lanes, const Atan& atan, float* out);
 
 // Indexed by SoftClipperKernel.
-constexpr ClipperKernels kClipperKernels[] = {
-    {InterpolateAndSaturateBaseline, DecimateBaseline},
-    {InterpolateAndSaturateAvx2, DecimateAvx2},
-    {InterpolateAndSaturateAvx512, DecimateAvx512},
-};
+constexpr GroupKernel kGroupKernels[] = {GroupBlockBaseline, GroupBlockAvx2, GroupBlockAvx512};
 
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
-const ClipperKernels& kClipperKernel = kClipperKernels[static_cast<int>(WidestKernel(DspKernel::Avx512))];
+const GroupKernel kGroupKernel = kGroupKernels[static_cast<int>(WidestKernel(DspKernel::Avx512))];
 
-// Whether every value is a zero of either sign, by the bits below the sign: one pass without
-// branches that the compiler widens (NaN has mantissa bits, so it is not zero).
-template <typename T, typename Bits>
-bool AllZero(const T* values, std::int64_t count)
+// Whether every sample is a zero of either sign, by the bits below the sign (NaN has mantissa bits,
+// so it is not zero).
+// The bits of every sample or'ed together: zero when every sample is +0, zero below the sign when
+// every one is a zero of either sign.
+std::uint32_t SampleBits(const float* samples, std::int64_t count)
 {
-    static_assert(sizeof(T) == sizeof(Bits));
-    constexpr Bits magnitude = ~Bits{0} >> 1;
-    Bits any = 0;
-    for (std::int64_t n = 0; n < count; ++n)
+    // Four samples' bits at a time.
+    using Bits4 = std::uint32_t __attribute__((vector_size(4 * sizeof(std::uint32_t))));
+    Bits4 four{};
+    std::int64_t n = 0;
+    for (; n + 4 <= count; n += 4)
     {
-        Bits bits;
-        std::memcpy(&bits, values + n, sizeof bits);
-        any |= bits & magnitude;
+        Bits4 bits;
+        std::memcpy(&bits, samples + n, sizeof bits);
+        four |= bits;
     }
-    return any == 0;
-}
-
-bool IsSilent(const float* samples, std::int64_t count)
-{
-    return AllZero<float, std::uint32_t>(samples, count);
-}
-
-bool IsZero(const double* values, std::int64_t count)
-{
-    return AllZero<double, std::uint64_t>(values, count);
-}
-
-// Each voice keeps its three streams as doubles in the order the filters read them, history first
-// and room for a chunk behind it: a chunk is written straight after its history and the kernels
-// read it in place, so only the history for the next chunk moves afterwards.
-void ProcessChunk(const ClipperKernels& kernels, SoftClipper& c, float* samples, std::int64_t count, int voice)
-{
-    if (!c.mHistory)
-        return;
-    // Silence into a history of zeros: every sum of the two filters starts at +0 and adds only
-    // zero products, which leaves it +0 whatever their signs (a sum is -0 only when all its terms
-    // and its start are), the arctangent of +0 is +0, and the history stays all zeros. The full
-    // computation would give exactly these +0 samples.
-    bool& settled = c.mSettled[voice];
-    if (settled && IsSilent(samples, count))
+    std::uint32_t any = four[0] | four[1] | four[2] | four[3];
+    for (; n < count; ++n)
     {
-        std::fill(samples, samples + count, 0.0f);
-        return;
+        std::uint32_t bits;
+        std::memcpy(&bits, samples + n, sizeof bits);
+        any |= bits;
     }
-    double* x = c.mHistory.get() + static_cast<std::size_t>(voice) * SoftClipper::kVoiceHistory;
-    double* upEven = x + SoftClipper::kInputSpan;
-    double* upOdd = upEven + SoftClipper::kPairSpan;
-    const double* h = kTapsArray.data();
-
-    std::copy(samples, samples + count, x + kInputHistory);
-    std::fill(x + kInputHistory + count, x + kInputHistory + kChunk, 0.0);
-    // The pairs' first values are the saturated odd phase, their second the saturated even one.
-    kernels.mInterpolateAndSaturate(x, h, MakeAtanLookup(c), upEven + kUpHistory / 2, upOdd + kUpHistory / 2);
-
-    if (count == kChunk)
-        kernels.mDecimate(upEven, upOdd, h, samples);
-    else
-    {
-        float out[kChunk];
-        kernels.mDecimate(upEven, upOdd, h, out);
-        std::copy(out, out + count, samples);
-    }
-
-    std::copy(x + count, x + count + kInputHistory, x);
-    std::copy(upEven + count, upEven + count + kUpHistory / 2, upEven);
-    std::copy(upOdd + count, upOdd + count + kUpHistory / 2, upOdd);
-    // A zero of either sign in the history acts as +0 in every later sum, so a history of zeros
-    // counts as settled even where a negative zero came in.
-    settled = IsZero(x, kInputHistory) && IsZero(upEven, kUpHistory / 2) && IsZero(upOdd, kUpHistory / 2);
+    return any;
 }
 
-void ProcessWithKernels(const ClipperKernels& kernels, SoftClipper& c, float* samples, std::int64_t count, int voice)
+float* GroupRows(SoftClipper& c, int group)
 {
-    // The two filters are run sample-major: each output's sum still adds its taps one by one in
-    // the order of the taps, but the sums of a whole chunk advance side by side, so that they fill
-    // the vector lanes instead of waiting on one long chain of additions per sample.
+    return c.mRows.get() + static_cast<std::int64_t>(group) * SoftClipper::kGroupFloats;
+}
+
+// Sets one lane's history rows (those before the group's cursor) of all three planes to zero.
+void ZeroHistory(float* group, int cursor, int lane)
+{
+    for (int plane = 0; plane < 3; ++plane)
+        for (int row = cursor - kHistory; row < cursor; ++row)
+            group[plane * kPlane + row * kLanes + lane] = 0.0f;
+}
+
+// Moves one lane's history by `count` rows, so that it ends before the new cursor unchanged.
+void CarryHistory(float* group, int cursor, int count, int lane)
+{
+    for (int plane = 0; plane < 3; ++plane)
+        for (int row = cursor - 1; row >= cursor - kHistory; --row)
+            group[plane * kPlane + (row + count) * kLanes + lane] = group[plane * kPlane + row * kLanes + lane];
+}
+
+// The lanes whose history (the kHistory rows before the cursor, of all three planes) is all zeros.
+std::uint32_t ZeroLanes(const float* group, int cursor)
+{
+    using Bits = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
+    Bits any{};
+    for (int plane = 0; plane < 3; ++plane)
+        for (int row = cursor - kHistory; row < cursor; ++row)
+        {
+            Bits bits;
+            std::memcpy(&bits, group + plane * kPlane + row * kLanes, sizeof bits);
+            any |= bits & 0x7fffffffu;
+        }
+    std::uint32_t zero = 0;
+    for (int l = 0; l < kLanes; ++l)
+        zero |= any[l] == 0 ? 1u << l : 0u;
+    return zero;
+}
+
+void FreeLane(SoftClipper& c, int group, int lane)
+{
+    SoftClipper::Group& g = c.mGroups[group];
+    c.mLane[g.mOwner[lane]] = -1;
+    g.mOwner[lane] = -1;
+}
+
+// The lowest free lane, so that the streams in use fill as few groups as they can.
+int TakeLane(SoftClipper& c, int stream)
+{
+    for (int group = 0; group < c.mGroupCount; ++group)
+    {
+        SoftClipper::Group& g = c.mGroups[group];
+        for (int lane = 0; lane < kLanes; ++lane)
+            if (g.mOwner[lane] < 0)
+            {
+                g.mOwner[lane] = static_cast<std::int16_t>(stream);
+                ZeroHistory(GroupRows(c, group), g.mCursor, lane);
+                c.mLane[stream] = static_cast<std::int16_t>(group * kLanes + lane);
+                return group * kLanes + lane;
+            }
+    }
+    return -1; // never: there is a lane for every stream
+}
+
+// The queued blocks into the group's rows (one row per sample, one lane per stream) and the
+// decimated rows back into the blocks: four lanes whose blocks are all queued go four samples at a
+// time through a transposition in registers, the others sample by sample.
+void ToRows(const SoftClipper::Group& g, float* rows, int count)
+{
+    for (int quad = 0; quad < kLanes; quad += 4)
+    {
+        const float* const* in = g.mQueued + quad;
+        int n = 0;
+        if (in[0] && in[1] && in[2] && in[3])
+            for (; n + 4 <= count; n += 4)
+            {
+                __m128 r0 = _mm_loadu_ps(in[0] + n);
+                __m128 r1 = _mm_loadu_ps(in[1] + n);
+                __m128 r2 = _mm_loadu_ps(in[2] + n);
+                __m128 r3 = _mm_loadu_ps(in[3] + n);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                float* row = rows + n * kLanes + quad;
+                _mm_storeu_ps(row, r0);
+                _mm_storeu_ps(row + kLanes, r1);
+                _mm_storeu_ps(row + 2 * kLanes, r2);
+                _mm_storeu_ps(row + 3 * kLanes, r3);
+            }
+        for (int lane = 0; lane < 4; ++lane)
+            if (const float* samples = in[lane])
+                for (int k = n; k < count; ++k)
+                    rows[k * kLanes + quad + lane] = samples[k];
+    }
+}
+
+void FromRows(const SoftClipper::Group& g, const float* rows, int count)
+{
+    for (int quad = 0; quad < kLanes; quad += 4)
+    {
+        float* const* out = g.mQueued + quad;
+        int n = 0;
+        if (out[0] && out[1] && out[2] && out[3])
+            for (; n + 4 <= count; n += 4)
+            {
+                const float* row = rows + n * kLanes + quad;
+                __m128 r0 = _mm_loadu_ps(row);
+                __m128 r1 = _mm_loadu_ps(row + kLanes);
+                __m128 r2 = _mm_loadu_ps(row + 2 * kLanes);
+                __m128 r3 = _mm_loadu_ps(row + 3 * kLanes);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                _mm_storeu_ps(out[0] + n, r0);
+                _mm_storeu_ps(out[1] + n, r1);
+                _mm_storeu_ps(out[2] + n, r2);
+                _mm_storeu_ps(out[3] + n, r3);
+            }
+        for (int lane = 0; lane < 4; ++lane)
+            if (float* samples = out[lane])
+                for (int k = n; k < count; ++k)
+                    samples[k] = rows[k * kLanes + quad + lane];
+    }
+}
+
+void RunGroup(GroupKernel kernel, SoftClipper& c, int group)
+{
+    SoftClipper::Group& g = c.mGroups[group];
+    float* rows = GroupRows(c, group);
+    const int count = static_cast<int>(c.mQueuedCount);
+    int cursor = g.mCursor;
+    if (cursor + count > kRows)
+    {
+        for (int plane = 0; plane < 3; ++plane)
+            std::memmove(rows + plane * kPlane, rows + plane * kPlane + (cursor - kHistory) * kLanes,
+                         sizeof(float) * kHistory * kLanes);
+        cursor = kHistory;
+    }
+    // Lanes without a block keep what their rows held, finite samples: they are computed beside the
+    // others and their results dropped (a waiting stream's history is carried past them below).
+    ToRows(g, rows + cursor * kLanes, count);
+    float* out = c.mOut.get();
+    kernel(rows, cursor, count, g.mQueuedLanes, Atan{AtanTable(), c.mAtanHigh, c.mAtanLow}, out);
+    FromRows(g, out, count);
+    for (int lane = 0; lane < kLanes; ++lane)
+        if (!g.mQueued[lane] && g.mOwner[lane] >= 0)
+            CarryHistory(rows, cursor, count, lane);
+    cursor += count;
+    // A stream settles once silence has filled its whole history: a zero of either sign acts as +0
+    // in every later sum.
+    if (g.mSilentLanes != 0)
+    {
+        const std::uint32_t settled = g.mSilentLanes & ZeroLanes(rows, cursor);
+        for (int lane = 0; lane < kLanes; ++lane)
+            if ((settled >> lane) & 1u)
+                FreeLane(c, group, lane);
+    }
+    g.mCursor = cursor;
+    std::fill(std::begin(g.mQueued), std::end(g.mQueued), nullptr);
+    g.mQueuedLanes = 0;
+    g.mSilentLanes = 0;
+}
+
+void RunWithKernel(GroupKernel kernel, SoftClipper& c)
+{
+    for (int i = 0; i < c.mRunGroupCount; ++i)
+        RunGroup(kernel, c, c.mRunGroups[i]);
+    c.mRunGroupCount = 0;
+    c.mQueuedCount = 0;
+}
+
+void ProcessWithKernel(GroupKernel kernel, SoftClipper& c, float* samples, std::int64_t count, int stream)
+{
+    RunWithKernel(kernel, c);
     for (std::int64_t done = 0; done < count;)
     {
-        const std::int64_t length = std::min<std::int64_t>(count - done, kChunk);
-        ProcessChunk(kernels, c, samples + done, length, voice);
+        const std::int64_t length = std::min(count - done, kBlock);
+        SoftClipper::Queue(c, samples + done, length, stream);
+        RunWithKernel(kernel, c);
         done += length;
     }
 }
@@ -533,32 +641,93 @@ const float* AtanTable()
     return table.data();
 }
 
-const double* SoftClipper::Coefficients()
+const float* SoftClipper::Coefficients()
 {
     return kTapsArray.data();
 }
 
-void SoftClipper::Setup(SoftClipper& c, int /*sampleRate*/)
+void SoftClipper::Setup(SoftClipper& c, int streams)
 {
     c.mFirLength = kTaps;
     c.mFactor = 2;
     c.mTapsPerPhase = kHalf;
-    c.mHistory = std::make_unique<double[]>(static_cast<std::size_t>(kMaxVoices) * SoftClipper::kVoiceHistory);
-    std::fill(std::begin(c.mSettled), std::end(c.mSettled), true);
+    c.mStreams = std::clamp(streams, 0, 0x7fff);
+    c.mGroupCount = (c.mStreams + kLanes - 1) / kLanes;
+    c.mRows = std::make_unique<float[]>(static_cast<std::size_t>(c.mGroupCount) * kGroupFloats);
+    c.mGroups = std::make_unique<Group[]>(static_cast<std::size_t>(c.mGroupCount));
+    for (int g = 0; g < c.mGroupCount; ++g)
+        std::fill(std::begin(c.mGroups[g].mOwner), std::end(c.mGroups[g].mOwner), std::int16_t{-1});
+    c.mLane = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(c.mStreams));
+    std::fill_n(c.mLane.get(), c.mStreams, std::int16_t{-1});
+    c.mRunGroups = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(c.mGroupCount));
+    c.mRunGroupCount = 0;
+    c.mQueuedCount = 0;
+    c.mOut = std::make_unique<float[]>(static_cast<std::size_t>(kBlock) * kLanes);
     const float* table = AtanTable();
     c.mAtanHigh = table[kAtanTableSize - 1];
     c.mAtanLow = table[0];
     c.mTableScale = kTableScale;
 }
 
-void SoftClipper::Process(SoftClipper& c, float* samples, std::int64_t count, int voice)
+void SoftClipper::Queue(SoftClipper& c, float* samples, std::int64_t count, int stream)
 {
-    ProcessWithKernels(kClipperKernel, c, samples, count, voice);
+    if (!c.mRows || stream < 0 || stream >= c.mStreams || count <= 0)
+        return;
+    if (count > kBlock)
+    {
+        ProcessWithKernel(kGroupKernel, c, samples, count, stream);
+        return;
+    }
+    const std::uint32_t bits = SampleBits(samples, count);
+    const bool silent = (bits & 0x7fffffffu) == 0;
+    int lane = c.mLane[stream];
+    if (lane < 0)
+    {
+        // Silence into a history of zeros: every sum starts at +0 and adds only zero products,
+        // which leaves it +0 whatever their signs, the arctangent of +0 is +0, and the history
+        // stays all zeros; the full computation would give exactly these samples.
+        if (silent)
+        {
+            if (bits != 0) // negative zeros come out as +0, as the filters would give them
+                std::fill_n(samples, count, 0.0f);
+            return;
+        }
+        if (c.mRunGroupCount > 0 && count != c.mQueuedCount)
+            RunWithKernel(kGroupKernel, c);
+        lane = TakeLane(c, stream);
+    }
+    const int group = lane / kLanes;
+    const int l = lane % kLanes;
+    Group& g = c.mGroups[group];
+    if ((c.mRunGroupCount > 0 && count != c.mQueuedCount) || g.mQueued[l])
+        RunWithKernel(kGroupKernel, c);
+    c.mQueuedCount = count;
+    if (g.mQueuedLanes == 0)
+        c.mRunGroups[c.mRunGroupCount++] = static_cast<std::int16_t>(group);
+    g.mQueued[l] = samples;
+    g.mQueuedLanes |= 1u << l;
+    if (silent)
+        g.mSilentLanes |= 1u << l;
 }
 
-void SoftClipper::ProcessWith(SoftClipperKernel kernel, SoftClipper& c, float* samples, std::int64_t count, int voice)
+void SoftClipper::Run(SoftClipper& c)
 {
-    ProcessWithKernels(kClipperKernels[static_cast<int>(kernel)], c, samples, count, voice);
+    RunWithKernel(kGroupKernel, c);
+}
+
+void SoftClipper::RunWith(SoftClipperKernel kernel, SoftClipper& c)
+{
+    RunWithKernel(kGroupKernels[static_cast<int>(kernel)], c);
+}
+
+void SoftClipper::Process(SoftClipper& c, float* samples, std::int64_t count, int stream)
+{
+    ProcessWithKernel(kGroupKernel, c, samples, count, stream);
+}
+
+void SoftClipper::ProcessWith(SoftClipperKernel kernel, SoftClipper& c, float* samples, std::int64_t count, int stream)
+{
+    ProcessWithKernel(kGroupKernels[static_cast<int>(kernel)], c, samples, count, stream);
 }
 
 bool SoftClipper::Supports(SoftClipperKernel kernel)
@@ -566,18 +735,34 @@ bool SoftClipper::Supports(SoftClipperKernel kernel)
     return ProcessorRuns(kernel);
 }
 
-void SoftClipper::ClearVoice(SoftClipper& c, int voice)
+bool SoftClipper::Settled(const SoftClipper& c, int stream)
 {
-    if (c.mHistory)
-    {
-        std::fill_n(c.mHistory.get() + static_cast<std::size_t>(voice) * kVoiceHistory, kVoiceHistory, 0.0);
-        c.mSettled[voice] = true;
-    }
+    return !c.mLane || stream < 0 || stream >= c.mStreams || c.mLane[stream] < 0;
+}
+
+void SoftClipper::ClearVoice(SoftClipper& c, int stream)
+{
+    if (Settled(c, stream))
+        return;
+    const int lane = c.mLane[stream];
+    const int group = lane / kLanes;
+    Group& g = c.mGroups[group];
+    if (g.mQueued[lane % kLanes])
+        RunWithKernel(kGroupKernel, c);
+    FreeLane(c, group, lane % kLanes);
 }
 
 void SoftClipper::Free(SoftClipper& c)
 {
-    c.mHistory.reset();
+    c.mRows.reset();
+    c.mGroups.reset();
+    c.mLane.reset();
+    c.mRunGroups.reset();
+    c.mOut.reset();
+    c.mStreams = 0;
+    c.mGroupCount = 0;
+    c.mRunGroupCount = 0;
+    c.mQueuedCount = 0;
 }
 
 } // namespace Norvane::Processor

@@ -3,7 +3,9 @@
 #include "DspCommon.h"
 #include "PortBuffers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Norvane::Processor {
 
@@ -98,8 +100,10 @@ int Vca::Setup(Vca& a, const VcaSettings& settings, std::int64_t message, int sa
     a.mAmAmount = 0.0f;
     a.mAllVoices = 0;
     a.mClipOn = 0;
+    a.mQuietClipOn = 0;
+    std::fill(std::begin(a.mVoiceQuiet), std::end(a.mVoiceQuiet), false);
     ComputeRateFields(a, sampleRate);
-    SoftClipper::Setup(a.mClipper, sampleRate);
+    SoftClipper::Setup(a.mClipper, kMaxVoices);
     return kModuleOk;
 }
 
@@ -113,6 +117,22 @@ void Vca::SetVolume(Vca& vca, float volumeDb, std::int64_t clipOn)
     vca.mVolumeTarget = static_cast<float>(DecibelsToGain(volumeDb));
     vca.mClipOn = clipOn;
 }
+
+namespace {
+
+bool ReadsItself(const Vca& a)
+{
+    const std::less<const SignalPort*> before;
+    const SignalPort* first = &a.mOut[0];
+    const SignalPort* end = first + kMaxVoices;
+    const auto own = [&](const SignalPort* port) { return port && !before(port, first) && before(port, end); };
+    for (int v = 0; v < a.mVoiceCount; ++v)
+        if (own(a.mAudioIn[v]) || own(a.mAmIn[v]))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void Vca::Process(Vca& a)
 {
@@ -136,15 +156,27 @@ void Vca::Process(Vca& a)
 
     a.mVolume += (a.mVolumeTarget - a.mVolume) * a.mVolumeSmoothBlock;
     float* gain = a.mGainBuffer.get();
+    const bool readsItself = ReadsItself(a);
+    // A silent voice is cleared once (its DC blocker, and its clipper's history while the clipper
+    // is on) and then passed over until it sounds again, or until the clipper is switched.
+    if (a.mQuietClipOn != a.mClipOn)
+    {
+        std::fill(std::begin(a.mVoiceQuiet), std::end(a.mVoiceQuiet), false);
+        a.mQuietClipOn = a.mClipOn;
+    }
     for (int v = 0; v < a.mVoiceCount; ++v)
     {
         if (!a.mAllVoices && a.mVoiceState[v] != VoiceSounding)
         {
+            if (a.mVoiceQuiet[v])
+                continue;
             if (a.mClipOn)
                 SoftClipper::ClearVoice(a.mClipper, v);
             a.mDcState[v] = 0.0f;
+            a.mVoiceQuiet[v] = true;
             continue;
         }
+        a.mVoiceQuiet[v] = false;
         FillGain(a, v, gain);
         float* buffer = a.mOutBuffer[v].get();
         PortBuffers::ShiftHistory(buffer, history, block);
@@ -160,8 +192,16 @@ void Vca::Process(Vca& a)
         }
         a.mDcState[v] = dc;
         if (a.mClipOn)
-            SoftClipper::Process(a.mClipper, out, block, v);
+        {
+            SoftClipper::Queue(a.mClipper, out, block, v);
+            // A voice that reads the amplifier's own outputs (a cable back into itself) waits for
+            // the earlier voices' final samples.
+            if (readsItself)
+                SoftClipper::Run(a.mClipper);
+        }
     }
+    // The voices' blocks are saturated side by side.
+    SoftClipper::Run(a.mClipper);
 }
 
 void Vca::Free(Vca& a)

@@ -57,6 +57,9 @@ struct Vca
     float mVolume = 0.0f;
     std::int64_t mClipOn = 0;
     SoftClipper mClipper;
+    // Per voice: silent and cleared since (the clipper's state as it was cleared in mQuietClipOn).
+    bool mVoiceQuiet[kMaxVoices] = {};
+    std::int64_t mQuietClipOn = 0;
 
     static void Init(Vca& vca);
     static int Setup(Vca& vca, const VcaSettings& settings, std::int64_t message, int sampleRate);

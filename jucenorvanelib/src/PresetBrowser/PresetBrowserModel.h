@@ -87,6 +87,10 @@ public:
     // them all (other tables and columns of its own do no harm); none when the file could not be
     // read, such as while another process holds it locked.
     std::optional<std::vector<std::string>> FindMissingColumns();
+    // The "table.column" names the current schema's statements define, read from their text, and
+    // the same asked of SQLite from a database made of them in memory (what the reading is held to).
+    static std::set<std::string> ColumnsOfStatements();
+    static std::set<std::string> ColumnsOfStatementsBySqlite();
 
     // ---- model state
     void SetCurrentPreset(const PresetDataId& id, const std::string& path, int row);

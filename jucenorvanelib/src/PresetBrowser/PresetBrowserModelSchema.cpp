@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -148,16 +149,78 @@ std::optional<std::set<std::string>> ReadColumns(Database& database)
     return columns;
 }
 
-// The columns the tables of TableStatements have, read from a database made of them in memory,
-// so that the list can never drift from the statements.
+// The text between the first pair of backticks at or after from, or nothing.
+std::optional<std::string> QuotedName(const std::string& text, std::size_t from, std::size_t& end)
+{
+    const std::size_t open = text.find('`', from);
+    if (open == std::string::npos)
+        return std::nullopt;
+    const std::size_t close = text.find('`', open + 1);
+    if (close == std::string::npos)
+        return std::nullopt;
+    end = close + 1;
+    return text.substr(open + 1, close - open - 1);
+}
+
+} // namespace
+
+std::set<std::string> PresetBrowserModel::ColumnsOfStatements()
+{
+    // Each statement names its table in backticks, then lists in parentheses its column definitions,
+    // each starting with the column's name in backticks, and its table constraints (PRIMARY KEY,
+    // FOREIGN KEY, UNIQUE, CONSTRAINT), which start with a word.
+    std::set<std::string> columns;
+    for (const auto& [name, statement] : TableStatements())
+    {
+        std::size_t at = 0;
+        const std::optional<std::string> table = QuotedName(statement, 0, at);
+        const std::size_t body = statement.find('(', at);
+        if (!table || body == std::string::npos)
+            continue;
+        int depth = 0;
+        bool partStarts = true;
+        for (std::size_t i = body + 1; i < statement.size() && depth >= 0; ++i)
+        {
+            const char c = statement[i];
+            if (c == '(')
+                ++depth;
+            else if (c == ')')
+                --depth;
+            else if (c == ',' && depth == 0)
+                partStarts = true;
+            else if (partStarts && c == '`' && depth == 0)
+            {
+                std::size_t end = 0;
+                if (const std::optional<std::string> column = QuotedName(statement, i, end))
+                {
+                    columns.insert(*table + "." + *column);
+                    i = end - 1;
+                }
+                partStarts = false;
+            }
+            else if (partStarts && c != ' ')
+                partStarts = false;
+        }
+    }
+    return columns;
+}
+
+std::set<std::string> PresetBrowserModel::ColumnsOfStatementsBySqlite()
+{
+    Database memory(":memory:", 0);
+    for (const auto& [name, statement] : TableStatements())
+        memory.execute(statement);
+    return ReadColumns(memory).value_or(std::set<std::string>{});
+}
+
+namespace {
+
+// The columns the tables of TableStatements have, read from the statements themselves (building a
+// database of them in memory, as a test does to hold the reading to SQLite's, costs a first start
+// milliseconds).
 const std::set<std::string>& CurrentSchemaColumns()
 {
-    static const std::set<std::string> columns = [] {
-        Database memory(":memory:", 0);
-        for (const auto& [name, statement] : TableStatements())
-            memory.execute(statement);
-        return ReadColumns(memory).value_or(std::set<std::string>{});
-    }();
+    static const std::set<std::string> columns = PresetBrowserModel::ColumnsOfStatements();
     return columns;
 }
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Norvane::Processor;
 using Norvane::Processor::Testing::SampleSource;
@@ -109,6 +111,19 @@ TEST(MixerTest, LinkedChannelsSumIntoTheChainHead)
     EXPECT_FLOAT_EQ(rig.Out(1)[3], 0.2f);
     EXPECT_FLOAT_EQ(rig.Out(2)[3], 0.3f);
 
+    // a linked channel in use after an unused one sums into that one's ports, which start every
+    // block from silence rather than keep the sums of the blocks before
+    MixerRig unusedHead;
+    unusedHead.Patch(1, 0.2f, false);
+    unusedHead.Patch(2, 0.3f);
+    unusedHead.Link(2);
+    for (int b = 0; b < 4; ++b)
+    {
+        Mixer::Process(*unusedHead.mMixer);
+        EXPECT_FLOAT_EQ(unusedHead.Out(1)[3], 0.3f) << "block " << b;
+        EXPECT_FLOAT_EQ(unusedHead.Out(2)[3], 0.3f) << "block " << b;
+    }
+
     // a chain whose members are all unused stays idle even beside a used channel
     MixerRig idle;
     idle.Patch(0, 0.1f);
@@ -143,6 +158,45 @@ TEST(MixerTest, ClampWithoutClipperAndNoClippingOfBlockRateInput)
     EXPECT_FLOAT_EQ(clip.Out(0)[0], 10.0f); // passes untouched
     EXPECT_EQ(clip.mMixer->mOut[0][0].mBlockRate, 1);
     EXPECT_NEAR(clip.Out(1)[kModuleBlockLength - 1], 1.4804f, 1e-3);
+}
+
+// The clipped channels of a pass are saturated side by side once the pass has queued them, and the
+// bus additions wait for them: a chain head and a linked channel, both clipped, give what each gives
+// alone, summed; and a channel that reads the mixer's own output finds it final.
+TEST(MixerTest, ClippedChannelsSumAfterSaturationAndAChannelReadingTheMixerFindsItFinal)
+{
+    constexpr int kVoices = 3;
+    MixerRig rig(48000, kVoices);
+    rig.Patch(0, 3.0f);
+    rig.Patch(1, 0.5f);
+    rig.Link(1);
+    rig.Gain(0, 0.0f, 0, 1);
+    rig.Gain(1, 0.0f, 0, 1);
+    for (int v = 0; v < kMaxVoices; ++v)
+        rig.mMixer->mInput[2][v] = &rig.mMixer->mOut[0][v];
+    rig.mMixer->mChannelActive[2] = 1;
+
+    auto alone = std::make_unique<SoftClipper>();
+    SoftClipper::Setup(*alone, 2);
+    for (int b = 0; b < 4; ++b)
+    {
+        for (int c = 0; c < 2; ++c)
+            rig.mSource[c].Fill(c == 0 ? 3.0f - 0.5f * static_cast<float>(b) : 0.5f + 0.1f * static_cast<float>(b));
+        std::vector<float> head(rig.mSource[0].Block(), rig.mSource[0].Block() + kModuleBlockLength);
+        std::vector<float> linked(rig.mSource[1].Block(), rig.mSource[1].Block() + kModuleBlockLength);
+        SoftClipper::Process(*alone, head.data(), kModuleBlockLength, 0);
+        SoftClipper::Process(*alone, linked.data(), kModuleBlockLength, 1);
+        Mixer::Process(*rig.mMixer);
+        for (int v = 0; v < kVoices; ++v)
+            for (int n = 0; n < kModuleBlockLength; ++n)
+            {
+                SCOPED_TRACE("block " + std::to_string(b) + ", voice " + std::to_string(v) + ", sample " +
+                             std::to_string(n));
+                ASSERT_EQ(rig.Out(0, v)[n], head[n] + linked[n]);
+                ASSERT_EQ(rig.Out(2, v)[n], rig.Out(0, v)[n]);
+            }
+    }
+    SoftClipper::Free(*alone);
 }
 
 TEST(MixerTest, ExponentialAndLinearAmAtFullDepth)
@@ -200,6 +254,28 @@ TEST(MixerTest, SilentVoicesAreClearedAndVoiceStatesClamped)
     Mixer::Process(*rig.mMixer);
     EXPECT_FLOAT_EQ(rig.Out(0, 1)[1], 0.5f);
     EXPECT_EQ(Mixer::Update(*rig.mMixer, rig.mSettings, 4242), 0);
+
+    // Back from playing every voice, the silent voice is cleared again, though it had been before.
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::ClearMonophonic);
+    Mixer::Process(*rig.mMixer);
+    EXPECT_EQ(rig.Out(0, 1)[1], 0.0f);
+
+    // A channel out of use keeps its samples; back in use, its silent voice's are cleared, though
+    // the voice had fallen silent meanwhile.
+    rig.Patch(2, 0.25f);
+    rig.mSettings.mVoiceState = VoiceSounding;
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::VoiceState);
+    Mixer::Process(*rig.mMixer);
+    EXPECT_FLOAT_EQ(rig.Out(2, 1)[1], 0.25f);
+    rig.mMixer->mChannelActive[2] = 0;
+    rig.mSettings.mVoiceState = VoiceFinished;
+    Mixer::Update(*rig.mMixer, rig.mSettings, MixerMsg::VoiceState);
+    Mixer::Process(*rig.mMixer);
+    EXPECT_FLOAT_EQ(rig.Out(2, 1)[1], 0.25f);
+    rig.mMixer->mChannelActive[2] = 1;
+    Mixer::Process(*rig.mMixer);
+    EXPECT_EQ(rig.Out(2, 1)[1], 0.0f);
+    EXPECT_FLOAT_EQ(rig.Out(2, 0)[1], 0.25f);
 }
 
 TEST(MixerTest, ProcessDoesNotAllocate)

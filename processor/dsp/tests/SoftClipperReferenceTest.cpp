@@ -1,7 +1,10 @@
 // The clipper against a plain sample-by-sample model of its two filters and its arctangent, bit for
-// bit, over signals with short and long silences (a long one lets the voice settle, after which
-// silence is answered without running the filters) and blocks of uneven lengths, on every kernel the
-// processor runs.
+// bit, on every kernel the processor runs: each filter in single precision adding its symmetric
+// pairs of taps from the filter's ends inward, the baseline rounding every product and sum, the
+// wider kernels fusing each multiply-add. Signals with short and long silences (a long one lets a
+// stream settle, after which silence is answered without running the filters), blocks of uneven
+// lengths, and many streams saturated side by side, some of them skipping blocks, cleared or
+// settling while others run.
 
 #include "KernelTestSupport.h"
 #include "SoftClipper.h"
@@ -12,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,58 +24,78 @@ using namespace Norvane::Processor;
 namespace {
 
 constexpr int kHistory = 32;
+constexpr int kTaps = 66;
+
+float MultiplyAdd(bool fused, float acc, float c, float x)
+{
+    if (fused)
+        return std::fma(c, x, acc);
+    const float product = c * x;
+    return acc + product;
+}
 
 // Every input and both saturated phases since the start, with zeros before it.
 class ReferenceClipper
 {
 public:
+    explicit ReferenceClipper(bool fused) : mFused(fused) {}
+
+    // The filters as the clipper's pairs of taps: the interpolation takes each pair of inputs a
+    // (m + 1 back) and b (32 - m back) once as a sum and once as a difference, the decimation adds
+    // the up-sampled values k and 65 - k back before weighting them; both from the filter's ends
+    // inward.
     float Next(float sample)
     {
-        mInputs.push_back(sample);
-        const std::size_t n = mInputs.size() - 1;
-        const double* h = SoftClipper::Coefficients();
-        double odd = 0.0;
-        double even = 0.0;
-        for (std::size_t m = 0; m < kHistory; ++m)
+        const float* h = SoftClipper::Coefficients();
+        const std::size_t n = mInputs.size();
+        float sum = 0.0f;
+        float difference = 0.0f;
+        for (int m = 0; m < kHistory / 2; ++m)
         {
-            const double x = Input(n, 1 + m);
-            odd += h[2 * m + 1] * x;
-            even += h[2 * m + 2] * x;
+            const float a = Back(mInputs, n, 1 + m);
+            const float b = Back(mInputs, n, kHistory - m);
+            sum = MultiplyAdd(mFused, sum, (h[2 * m + 1] + h[2 * m + 2]) * 0.5f, a + b);
+            difference = MultiplyAdd(mFused, difference, (h[2 * m + 1] - h[2 * m + 2]) * 0.5f, a - b);
         }
-        mOdd.push_back(Saturate(odd));
-        mEven.push_back(Saturate(even));
-        double sum = 0.0;
-        for (std::size_t k = 0; k < 66; ++k)
-            sum += h[k] * Phase(k % 2 == 0 ? mEven : mOdd, n, k / 2);
-        return static_cast<float>(sum);
+        mInputs.push_back(sample);
+        mOdd.push_back(Saturate(sum + difference));
+        mEven.push_back(Saturate(sum - difference));
+        // The up-sampled stream, newest first: this sample's even phase, its odd phase, the previous
+        // sample's even phase...
+        const auto up = [&](int k) { return Back(k % 2 == 0 ? mEven : mOdd, n + 1, 1 + k / 2); };
+        float out = 0.0f;
+        for (int k = 0; k < kTaps / 2; ++k)
+            out = MultiplyAdd(mFused, out, h[k], up(k) + up(kTaps - 1 - k));
+        return out;
     }
 
 private:
-    std::vector<double> mInputs;
-    std::vector<double> mOdd;
-    std::vector<double> mEven;
+    bool mFused;
+    std::vector<float> mInputs;
+    std::vector<float> mOdd;
+    std::vector<float> mEven;
 
-    double Input(std::size_t n, std::size_t back) const { return back > n ? 0.0 : mInputs[n - back]; }
-
-    static double Phase(const std::vector<double>& values, std::size_t n, std::size_t back)
+    static float Back(const std::vector<float>& values, std::size_t n, std::size_t back)
     {
-        return back > n ? 0.0 : values[n - back];
+        return back > n ? 0.0f : values[n - back];
     }
 
-    static double Saturate(double sum)
+    static float Saturate(float sum)
     {
         const float* table = AtanTable();
-        const float v = static_cast<float>(2.0 * sum);
-        const float position = v * 819.2f + 8192.0f;
+        const float v = 2.0f * sum;
+        const float scaled = v * 819.2f;
+        const float position = scaled + 8192.0f;
         float clamped = position >= 0.0f ? position : 0.0f;
         clamped = clamped >= static_cast<float>(kAtanTableSize - 2) ? static_cast<float>(kAtanTableSize - 2) : clamped;
         const int index = static_cast<int>(clamped);
-        const float truncated = static_cast<float>(static_cast<int>(position));
-        const float floor = truncated > position ? truncated - 1.0f : truncated;
-        const float fraction = position - floor;
+        // Far outside the table the truncation overflows; its result is not used there.
+        const float truncated = std::fabs(position) < 2e9f ? static_cast<float>(static_cast<int>(position)) : position;
+        const float fraction = position - truncated;
         const float a = table[index];
         const float b = table[index + 1];
-        const float inside = a + (b - a) * fraction;
+        const float step = (b - a) * fraction;
+        const float inside = a + step;
         if (v >= 10.0f)
             return table[kAtanTableSize - 1];
         if (v < -10.0f)
@@ -87,20 +111,36 @@ struct Stretch
     bool mNegativeZero;
 };
 
-std::vector<float> Signal(const std::vector<Stretch>& stretches)
+std::vector<float> Signal(const std::vector<Stretch>& stretches, double rate = 0.05)
 {
     std::vector<float> signal;
     for (const Stretch& s : stretches)
         for (int n = 0; n < s.mLength; ++n)
         {
-            const float tone = s.mAmplitude * static_cast<float>(std::sin(0.05 * static_cast<double>(signal.size())));
+            const float tone = s.mAmplitude * static_cast<float>(std::sin(rate * static_cast<double>(signal.size())));
             signal.push_back(s.mAmplitude != 0.0f ? tone : (s.mNegativeZero ? -0.0f : 0.0f));
         }
     return signal;
 }
 
+void ExpectSameBits(const std::vector<float>& out, const std::vector<float>& expected)
+{
+    ASSERT_EQ(out.size(), expected.size());
+    for (std::size_t n = 0; n < out.size(); ++n)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(out[n]), std::bit_cast<std::uint32_t>(expected[n]))
+            << "sample " << n << ": " << out[n] << " instead of " << expected[n];
+}
+
 class SoftClipperKernelTest : public testing::TestWithParam<SoftClipperKernel>
 {
+protected:
+    void SetUp() override
+    {
+        if (!SoftClipper::Supports(GetParam()))
+            GTEST_SKIP() << "this processor lacks the instructions of the " << KernelName(GetParam()) << " kernel";
+    }
+
+    bool Fused() const { return GetParam() != SoftClipperKernel::Baseline; }
 };
 
 } // namespace
@@ -108,8 +148,6 @@ class SoftClipperKernelTest : public testing::TestWithParam<SoftClipperKernel>
 TEST_P(SoftClipperKernelTest, MatchesThePlainFiltersBitForBitThroughSilences)
 {
     const SoftClipperKernel kernel = GetParam();
-    if (!SoftClipper::Supports(kernel))
-        GTEST_SKIP() << "this processor lacks the instructions of the kernel";
     // A gap shorter than the filters' reach, a long one that settles the voice (of positive and of
     // negative zeros), loud stretches that saturate and quiet ones that do not.
     const std::vector<float> signal = Signal({{100, 3.0f, false},
@@ -124,25 +162,76 @@ TEST_P(SoftClipperKernelTest, MatchesThePlainFiltersBitForBitThroughSilences)
     {
         SCOPED_TRACE(block);
         auto clipper = std::make_unique<SoftClipper>();
-        SoftClipper::Setup(*clipper, 44100);
-        constexpr int kVoice = 3;
-        ReferenceClipper reference;
+        SoftClipper::Setup(*clipper, 24);
+        constexpr int kStream = 19;
+        ReferenceClipper reference(Fused());
         std::vector<float> out = signal;
         bool settledInAGap = false;
         for (std::size_t at = 0; at < out.size(); at += static_cast<std::size_t>(block))
         {
             const auto count = static_cast<std::int64_t>(std::min<std::size_t>(block, out.size() - at));
-            SoftClipper::ProcessWith(kernel, *clipper, out.data() + at, count, kVoice);
-            settledInAGap = settledInAGap || (at > 0 && clipper->mSettled[kVoice]);
+            SoftClipper::ProcessWith(kernel, *clipper, out.data() + at, count, kStream);
+            settledInAGap = settledInAGap || (at > 0 && SoftClipper::Settled(*clipper, kStream));
         }
-        for (std::size_t n = 0; n < out.size(); ++n)
-        {
-            const float expected = reference.Next(signal[n]);
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(out[n]), std::bit_cast<std::uint32_t>(expected)) << "sample " << n;
-        }
+        std::vector<float> expected;
+        for (const float s : signal)
+            expected.push_back(reference.Next(s));
+        ExpectSameBits(out, expected);
         EXPECT_TRUE(settledInAGap);
         SoftClipper::Free(*clipper);
     }
+}
+
+// Forty streams, more than two groups of lanes: each stream's blocks come and go at random, some
+// streams are cleared now and then, and each one's output is still what it would be alone.
+TEST_P(SoftClipperKernelTest, StreamsSideBySideEachGiveTheirOwnBits)
+{
+    constexpr int kStreams = 40;
+    constexpr int kBlocks = 60;
+    constexpr int kBlock = static_cast<int>(kModuleBlockLength);
+    auto clipper = std::make_unique<SoftClipper>();
+    SoftClipper::Setup(*clipper, kStreams);
+    std::mt19937 random(11);
+    std::vector<std::vector<float>> inputs(kStreams);
+    std::vector<std::vector<float>> outputs(kStreams);
+    std::vector<ReferenceClipper> references(kStreams, ReferenceClipper(Fused()));
+    std::vector<std::vector<float>> expected(kStreams);
+    for (int s = 0; s < kStreams; ++s)
+        inputs[s] = Signal({{kBlock * kBlocks / 3, 2.0f + 0.1f * static_cast<float>(s), false},
+                            {kBlock * kBlocks / 3, 0.0f, false},
+                            {kBlock * kBlocks / 3, 0.5f, false}},
+                           0.01 + 0.003 * s);
+    std::vector<std::size_t> read(kStreams, 0);
+    for (int b = 0; b < kBlocks; ++b)
+    {
+        std::vector<std::vector<float>> blocks(kStreams);
+        for (int s = 0; s < kStreams; ++s)
+        {
+            const int draw = static_cast<int>(random() % 10);
+            if (draw == 0)
+                continue; // this stream skips the block: its history waits
+            if (draw == 1 && b > 0)
+            {
+                SoftClipper::ClearVoice(*clipper, s);
+                references[s] = ReferenceClipper(Fused());
+            }
+            blocks[s].assign(inputs[s].begin() + static_cast<std::ptrdiff_t>(read[s]),
+                             inputs[s].begin() + static_cast<std::ptrdiff_t>(read[s] + kBlock));
+            for (const float x : blocks[s])
+                expected[s].push_back(references[s].Next(x));
+            read[s] += kBlock;
+            SoftClipper::Queue(*clipper, blocks[s].data(), kBlock, s);
+        }
+        SoftClipper::RunWith(GetParam(), *clipper);
+        for (int s = 0; s < kStreams; ++s)
+            outputs[s].insert(outputs[s].end(), blocks[s].begin(), blocks[s].end());
+    }
+    for (int s = 0; s < kStreams; ++s)
+    {
+        SCOPED_TRACE("stream " + std::to_string(s));
+        ExpectSameBits(outputs[s], expected[s]);
+    }
+    SoftClipper::Free(*clipper);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, SoftClipperKernelTest, testing::ValuesIn(Norvane::Processor::Testing::kAllKernels),
@@ -151,31 +240,31 @@ INSTANTIATE_TEST_SUITE_P(Kernels, SoftClipperKernelTest, testing::ValuesIn(Norva
 TEST(SoftClipperReferenceTest, AVoiceSettlesOnlyWhenItsWholeHistoryIsZero)
 {
     auto clipper = std::make_unique<SoftClipper>();
-    SoftClipper::Setup(*clipper, 48000);
-    EXPECT_TRUE(clipper->mSettled[0]);
+    SoftClipper::Setup(*clipper, 32);
+    EXPECT_TRUE(SoftClipper::Settled(*clipper, 0));
     std::vector<float> block(kModuleBlockLength, 0.5f);
     SoftClipper::Process(*clipper, block.data(), kModuleBlockLength, 0);
-    EXPECT_FALSE(clipper->mSettled[0]);
-    EXPECT_TRUE(clipper->mSettled[1]);
+    EXPECT_FALSE(SoftClipper::Settled(*clipper, 0));
+    EXPECT_TRUE(SoftClipper::Settled(*clipper, 1));
 
     // One silent block leaves inputs within the filters' reach; the output still rings.
     std::fill(block.begin(), block.end(), 0.0f);
     SoftClipper::Process(*clipper, block.data(), kModuleBlockLength, 0);
-    EXPECT_FALSE(clipper->mSettled[0]);
+    EXPECT_FALSE(SoftClipper::Settled(*clipper, 0));
     EXPECT_NE(block.front(), 0.0f);
     for (int b = 0; b < 3; ++b)
     {
         std::fill(block.begin(), block.end(), 0.0f);
         SoftClipper::Process(*clipper, block.data(), kModuleBlockLength, 0);
     }
-    EXPECT_TRUE(clipper->mSettled[0]);
+    EXPECT_TRUE(SoftClipper::Settled(*clipper, 0));
 
     // A NaN is not silence: it goes through the filters.
     block[5] = std::nanf("");
     SoftClipper::Process(*clipper, block.data(), kModuleBlockLength, 0);
-    EXPECT_FALSE(clipper->mSettled[0]);
+    EXPECT_FALSE(SoftClipper::Settled(*clipper, 0));
 
     SoftClipper::ClearVoice(*clipper, 0);
-    EXPECT_TRUE(clipper->mSettled[0]);
+    EXPECT_TRUE(SoftClipper::Settled(*clipper, 0));
     SoftClipper::Free(*clipper);
 }

@@ -61,7 +61,7 @@ struct VcaRig
 
 double FilterDcGain()
 {
-    const double* h = SoftClipper::Coefficients();
+    const float* h = SoftClipper::Coefficients();
     return std::accumulate(h, h + 66, 0.0);
 }
 
@@ -159,6 +159,11 @@ TEST(VcaTest, SkippedVoicesResetTheirDcBlocker)
     rig.mVca->mVoiceState[1] = VoiceFinished;
     Vca::Process(*rig.mVca);
     EXPECT_GT(rig.mVca->mDcState[1], 0.0f);
+
+    // Back from playing every voice, the silent voice is reset again, though it had been before.
+    rig.mVca->mAllVoices = 0;
+    Vca::Process(*rig.mVca);
+    EXPECT_EQ(rig.mVca->mDcState[1], 0.0f);
 }
 
 TEST(VcaTest, InactiveAmplifierClearsItsOutputsOnce)
@@ -178,17 +183,18 @@ TEST(VcaTest, InactiveAmplifierClearsItsOutputsOnce)
 
 TEST(SoftClipperTest, CoefficientsAreSymmetricWithBalancedPhases)
 {
-    const double* h = SoftClipper::Coefficients();
+    // The design's double-precision taps, rounded once to the single precision the filters use.
+    const float* h = SoftClipper::Coefficients();
     double odd = 0.0, even = 0.0;
     for (int k = 0; k < 66; ++k)
     {
         EXPECT_EQ(h[k], h[65 - k]);
         (k % 2 ? odd : even) += h[k];
     }
-    EXPECT_NEAR(even, 0.5031617263817776, 1e-12);
-    EXPECT_NEAR(odd, 0.5031617263817776, 1e-12);
-    EXPECT_EQ(h[32], 0.404464895440028);
-    EXPECT_EQ(h[0], -0.000404385841527682);
+    EXPECT_NEAR(even, 0.5031617263817776, 1e-7);
+    EXPECT_NEAR(odd, 0.5031617263817776, 1e-7);
+    EXPECT_EQ(h[32], static_cast<float>(0.404464895440028));
+    EXPECT_EQ(h[0], static_cast<float>(-0.000404385841527682));
 }
 
 TEST(SoftClipperTest, AtanTableSpansMinusTenToTen)

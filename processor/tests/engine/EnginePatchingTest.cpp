@@ -157,3 +157,29 @@ TEST(EnginePatchingAudio, UnpluggingTheAmplifiersInputSilencesAHeldNoteAndPluggi
     processor->SetParameter(Param::INPUT_VCA1, Patches::CableValue(Patches::OscillatorSine(0)));
     EXPECT_GT(peakOf(20), 0.05f) << "plugged back";
 }
+
+// The LFOs take their rate and width modulation from voices 0 and 1 alone: a cable from an
+// oscillator's ramp into them claims the ramp of those voices only, so the oscillator generates no
+// ramp for the voices nobody reads; the LFO still follows the ramp, and unplugging gives the claims
+// back.
+TEST_F(EnginePatchingTest, AnLfoModulationCableClaimsOnlyTheVoicesTheLfoReads)
+{
+    constexpr std::int64_t kLfo1Fm = 150;
+    constexpr std::int64_t kLfo2Pwm = 154;
+    Oscillator& osc = engine->mOscillators[0];
+    for (const std::int64_t input : {kLfo1Fm, kLfo2Pwm})
+        Cable(input, 1.0f / 159.0f); // oscillator 1's ramp
+    for (int v = 0; v < kMaxVoices; ++v)
+        EXPECT_EQ(osc.mPortUse[OscillatorRamp][v], v < Lfo::kModulationVoices ? 2 : 0) << "voice " << v;
+    EXPECT_NE(osc.mActivity.mActive, 0);
+    EXPECT_EQ(engine->mLfos[0].mFmIn[0], &osc.mPorts[OscillatorRamp][0]);
+    EXPECT_EQ(engine->mLfos[0].mFmIn[1], &osc.mPorts[OscillatorRamp][1]);
+    EXPECT_EQ(engine->mLfos[0].mFmIn[2], nullptr);
+
+    for (const std::int64_t input : {kLfo1Fm, kLfo2Pwm})
+        Cable(input, 0.0f);
+    for (int v = 0; v < kMaxVoices; ++v)
+        EXPECT_EQ(osc.mPortUse[OscillatorRamp][v], 0) << "voice " << v;
+    EXPECT_EQ(osc.mActivity.mActive, 0);
+    EXPECT_EQ(engine->mLfos[0].mFmIn[0], nullptr);
+}
