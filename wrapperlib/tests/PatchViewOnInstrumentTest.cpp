@@ -16,6 +16,7 @@
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
+#include "Widgets/CablesKeyboards/ModuleTray.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -150,6 +151,19 @@ protected:
             used.insert(k);
         EXPECT_EQ(sourcesSeen, used) << "every source in use shows its plug";
         Pages(editor).SetActivePage(0, true);
+        // The ends in modules out of the rack: a plug each on the module's chip in its rack's tray.
+        for (const W::ModuleManager* rack : {&Oscillators(editor), &Mixers(editor)})
+            for (const W::ModuleTray::Chip& chip : rack->GetTray()->GetChips())
+            {
+                const std::vector<W::CableManager::ConnectionEnd> ends =
+                    patch.ConnectionEndsBelow(*rack->GetModule(chip.mModule));
+                EXPECT_EQ(chip.mPlugs.size(), ends.size()) << chip.mName;
+                for (std::size_t e = 0; e < ends.size() && e < chip.mPlugs.size(); ++e)
+                {
+                    EXPECT_EQ(chip.mPlugs[e], ends[e].mColour) << chip.mName;
+                    seen[ends[e].mPosition] = ends[e].mValueIndex;
+                }
+            }
         return seen;
     }
     static std::vector<fs::path> FactoryPresets()
@@ -187,6 +201,20 @@ protected:
     static W::ModuleManager& Mixers(Editor& editor)
     {
         return *dynamic_cast<W::ModuleManager*>(editor.builder->FindComponent("Rack_Mixers"));
+    }
+    static W::ModuleManager& Oscillators(Editor& editor)
+    {
+        return *dynamic_cast<W::ModuleManager*>(editor.builder->FindComponent("Rack_Oscillators"));
+    }
+    // The value index of a patch source by its name.
+    static int SourceIndex(Editor& editor, const std::string& source)
+    {
+        W::CableManager& patch = Patch(editor);
+        const std::vector<std::string>& names =
+            patch.GetParameterController(static_cast<int>(patch.GetInput(0)->GetParamId()))->GetValueNames();
+        const auto found = std::find(names.begin(), names.end(), source);
+        EXPECT_NE(found, names.end()) << source;
+        return static_cast<int>(found - names.begin());
     }
     // The module index of a panel of the mixers' rack.
     static int ModuleNamed(W::ModuleManager& rack, const std::string& panel)
@@ -226,6 +254,39 @@ TEST_F(PatchViewOnInstrumentTest, EveryConnectionOfEveryFactorySoundIsInSightAsA
         Destroy(editor);
         Build(instrument, editor);
         EXPECT_EQ(ShownConnections(editor), HostConnections(instrument, Patch(editor)));
+        Destroy(editor);
+    });
+}
+
+// Oscillator 7 into mixer 12, both out of the rack as the slots stand by default (a user's preset or
+// state may hold that): no jack of it shows on any page, and it is seen on the trays of both racks,
+// a plug in the oscillators' colour on each module's chip, which names the other end.
+TEST_F(PatchViewOnInstrumentTest, AConnectionBetweenTwoModulesOutOfTheRackIsSeenOnTheTraysOfBothRacks)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    const int ramp = OnMessageThread([&] { return SourceIndex(editor, "Osc 7 Ramp"); });
+    WriteNamed(instrument, "INPUT12_SUPERMIXE", static_cast<float>(ramp) / 159.0f, kOriginHost);
+    Flush();
+    OnMessageThread([&] {
+        W::CableManager& patch = Patch(editor);
+        const std::map<int, int> host = HostConnections(instrument, patch);
+        EXPECT_EQ(ShownConnections(editor), host);
+        const auto chipOf = [](W::ModuleManager& rack, const std::string& name) -> const W::ModuleTray::Chip* {
+            for (const W::ModuleTray::Chip& chip : rack.GetTray()->GetChips())
+                if (chip.mName == name)
+                    return &chip;
+            return nullptr;
+        };
+        const W::ModuleTray::Chip* osc = chipOf(Oscillators(editor), "Osc 7");
+        const W::ModuleTray::Chip* mixer = chipOf(Mixers(editor), "Mixer 12");
+        ASSERT_TRUE(osc != nullptr && mixer != nullptr);
+        const std::uint32_t colour = patch.GetOutput(ramp)->GetCableColour();
+        EXPECT_EQ(osc->mPlugs, std::vector<std::uint32_t>{colour});
+        EXPECT_EQ(mixer->mPlugs, std::vector<std::uint32_t>{colour});
+        EXPECT_EQ(osc->mNote, "Osc 7 (out of the rack): Osc 7 Ramp to Mixer 12 Audio Input (out of the rack)");
+        EXPECT_EQ(mixer->mNote, "Mixer 12 (out of the rack): Mixer 12 Audio Input from Osc 7 Ramp (out of the rack)");
         Destroy(editor);
     });
 }

@@ -8,6 +8,7 @@
 #include "Widgets/CablesKeyboards/BoundParamIds.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -340,6 +342,7 @@ void CableManager::UpdateCable(int position)
     if (before != mPluggedIndex[at])
         RefreshOutput(before);
     RefreshOutput(k);
+    mConnectionsChanged();
 }
 
 void CableManager::RefreshOutput(int valueIndex)
@@ -463,6 +466,44 @@ void CableManager::GoToPageOf(const juce::Component& jack)
 {
     if (const int page = PageOf(jack); page >= 0)
         Emit("GoToPage", mGoToPage, page);
+    // Hidden inside its page: its rack shows where it went.
+    if (!IsShownHere(jack))
+        if (auto* rack = jack.findParentComponentOfClass<ModuleManager>())
+            rack->PointOut(jack);
+}
+
+std::vector<CableManager::ConnectionEnd> CableManager::ConnectionEndsBelow(const juce::Component& component)
+{
+    const auto below = [&component](const juce::Component* jack) {
+        return jack != nullptr && (jack == &component || component.isParentOf(jack));
+    };
+    const auto colourOf = [](const CableOutput* source) { return source != nullptr ? source->GetCableColour() : kNoJackColour; };
+    std::vector<ConnectionEnd> inputs;
+    std::vector<ConnectionEnd> outputs;
+    for (int i = 0; i < static_cast<int>(mPluggedIndex.size()); ++i)
+    {
+        const int k = mPluggedIndex[static_cast<std::size_t>(i)];
+        const CableInput* input = mInputs[static_cast<std::size_t>(i)];
+        if (k < 0 || input == nullptr)
+            continue;
+        const CableOutput* source = GetOutput(k);
+        if (below(input))
+        {
+            std::string text = JackName(*input) + " from " + SourceName(k);
+            if (source != nullptr && !below(source))
+                text += " (" + PlaceOf(*source) + ")";
+            inputs.push_back({i, k, true, colourOf(source), std::move(text)});
+        }
+        if (below(source))
+        {
+            std::string text = SourceName(k) + " to " + JackName(*input);
+            if (!below(input))
+                text += " (" + PlaceOf(*input) + ")";
+            outputs.push_back({i, k, false, colourOf(source), std::move(text)});
+        }
+    }
+    inputs.insert(inputs.end(), std::make_move_iterator(outputs.begin()), std::make_move_iterator(outputs.end()));
+    return inputs;
 }
 
 const juce::Component* CableManager::FarEndOf(const DeclarativeUI::SmartComponent& jack) const
