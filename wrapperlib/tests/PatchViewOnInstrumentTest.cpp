@@ -15,6 +15,7 @@
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/ModuleTray.h"
 
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -234,7 +236,7 @@ TEST_F(PatchViewOnInstrumentTest, EveryConnectionOfEveryFactorySoundIsInSightAsA
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
     const std::vector<fs::path> presets = FactoryPresets();
-    ASSERT_GE(presets.size(), 24u);
+    ASSERT_EQ(presets.size(), 26u) << "the factory bank";
     int connections = 0;
     for (const fs::path& preset : presets)
     {
@@ -405,6 +407,78 @@ TEST_F(PatchViewOnInstrumentTest, TheFirstSlotFollowsPresetStateAndHostAndUnplug
     EXPECT_TRUE(standsFirst("Panel_Mixer_12"));
     EXPECT_FLOAT_EQ(ValueOf(instrument, "INPUT1_SUPERMIXE"), 2.0f / 159.0f) << "the preset's cable, kept";
     OnMessageThread([&] { Destroy(editor); });
+}
+
+// A key zone dragged over two seconds of the history's clock (forty moves, the pointer held still
+// for a second at the turn, longer than the history merges close edits over) is one gesture per
+// note at the host and one undo step, which takes the zone back where it was.
+TEST_F(PatchViewOnInstrumentTest, AKeyZoneDragOverTwoSecondsIsOneGesturePerNoteAndOneUndoStep)
+{
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    WriteNamed(instrument, "SEUIL_INF_TRIG2", 48.0f / 127.0f, kOriginHost);
+    WriteNamed(instrument, "SEUIL_SUP_TRIG2", 72.0f / 127.0f, kOriginHost);
+    Flush();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    // Well past the quiet time after the history's last clear.
+    const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + std::chrono::seconds(10));
+    const std::size_t steps = OnMessageThread([&] {
+        instrument.GetUndo().SetClock([now] { return *now; });
+        instrument.GetUndo().SetEnabled(true);
+        return instrument.GetUndo().GetTransactionCount();
+    });
+    const ParamId first = IdOf(instrument, "SEUIL_INF_TRIG2");
+    const ParamId last = IdOf(instrument, "SEUIL_SUP_TRIG2");
+    host.Clear();
+    int moved = 0;
+    OnMessageThread([&] {
+        auto* zone = dynamic_cast<W::KeyboardSelector*>(editor.builder->FindComponent("KeyZone_Key_Follow_2"));
+        ASSERT_NE(zone, nullptr);
+        ASSERT_EQ(zone->GetFirstNote(), 48);
+        const auto at = [&](int note) {
+            return juce::Point<int>(zone->GetKeyBounds(note).getCentreX(), zone->getHeight() * 3 / 4);
+        };
+        const auto mouse = [&](juce::Point<int> p, juce::ModifierKeys mods) {
+            const juce::Point<float> f = p.toFloat();
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), f, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    0.0f, zone, zone, juce::Time(), f, juce::Time(), 1, false);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        zone->mouseMove(mouse(at(60), {}));
+        ASSERT_EQ(zone->GetMouseMode(), 7) << "inside the zone: the whole zone moves";
+        zone->mouseDown(mouse(at(60), left));
+        for (int move = 1; move <= 40; ++move)
+        {
+            *now += move == 21 ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(25);
+            // Right a key at a time, then back to four keys right of the press.
+            const int keys = move <= 20 ? move : 20 - (move - 20) * 16 / 20;
+            zone->mouseDrag(mouse(at(60 + keys), left));
+        }
+        zone->mouseUp(mouse(at(64), {}));
+        moved = zone->GetFirstNote();
+        EXPECT_GT(moved, 48) << "the zone moved up";
+        EXPECT_EQ(zone->GetLastNote() - moved, 24) << "and kept its width";
+    });
+    Flush();
+    EXPECT_NEAR(ValueOf(instrument, "SEUIL_INF_TRIG2"), static_cast<float>(moved) / 127.0f, 1e-4f);
+    const std::vector<std::string> oneGesture = {"begin", "perform", "end"};
+    EXPECT_EQ(host.Gestures(first), oneGesture) << "first note";
+    EXPECT_EQ(host.Gestures(last), oneGesture) << "last note";
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetUndo().GetTransactionCount(); }), steps + 1) << "one step";
+    OnMessageThread([&] {
+        *now += std::chrono::seconds(1);
+        instrument.GetUndo().Undo();
+    });
+    Flush();
+    EXPECT_NEAR(ValueOf(instrument, "SEUIL_INF_TRIG2"), 48.0f / 127.0f, 1e-4f) << "one undo takes the whole drag back";
+    EXPECT_NEAR(ValueOf(instrument, "SEUIL_SUP_TRIG2"), 72.0f / 127.0f, 1e-4f);
+    OnMessageThread([&] {
+        instrument.GetUndo().SetClock({});
+        Destroy(editor);
+    });
 }
 
 } // namespace
