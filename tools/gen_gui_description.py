@@ -1630,7 +1630,8 @@ def rack_lines(sources, inputs, indent):
     lines = [indent + "<cablemanager%s>" % attributes([
         ("title", "Patch"), ("x", 0), ("y", PAGE_Y), ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y),
         ("nb-inputs", len(inputs)), ("nb-outputs", len(sources) - 1), ("none-index", 0), ("unplug-hidden", 0),
-        ("page-names", "|".join(page for page, _ in PAGES))])]
+        ("page-names", "|".join(page for page, _ in PAGES)),
+        ("page-tabs", "_".join(str(page_names().index(page)) for page, _ in PAGES))])]
     lines += [jacks + "<multiple_params%s/>" % attributes([("param", name)]) for name, _, _, _ in inputs]
     families = [[] for _ in PATCH_FAMILIES]
     for k, source in enumerate(sources[1:], 1):
@@ -1650,9 +1651,7 @@ def rack_lines(sources, inputs, indent):
 
 def patch_page_connections(indent):
     """A click on a plug whose other end is on another page (or its menu's "Go to") shows that
-    page: the rack's pages are the first tabs, in the same order."""
-    if page_names()[:len(PAGES)] != [page for page, _ in PAGES]:
-        sys.exit("the rack's pages must be the first tabs")
+    page: the cable manager gives the tab of each of its pages ("page-tabs")."""
     return [indent + "<connect%s/>" % attributes([("src", "Patch"), ("signal", "GoToPage"), ("slot", "SetActive"),
                                                   ("dest", "Pages")])]
 

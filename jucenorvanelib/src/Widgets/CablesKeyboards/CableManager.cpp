@@ -155,6 +155,20 @@ std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& n
         for (const juce::String& page : names)
             settings.mPageNames.push_back(page.toStdString());
     }
+    if (const rapidxml::xml_attribute<>* tabs = node.first_attribute("page-tabs"))
+    {
+        const juce::StringArray pieces = juce::StringArray::fromTokens(juce::String::fromUTF8(tabs->value()), "_", "");
+        for (const juce::String& piece : pieces)
+        {
+            if (!piece.containsOnly("0123456789") || piece.isEmpty())
+                Refuse("page-tabs piece " + piece.toStdString() + " is no tab index", __LINE__);
+            settings.mPageTabs.push_back(piece.getIntValue());
+        }
+        if (settings.mPageTabs.size() != settings.mPageNames.size())
+            Refuse("page-tabs must give a tab for each of the " + std::to_string(settings.mPageNames.size())
+                       + " page-names",
+                   __LINE__);
+    }
     settings.mPhysics = ReadPhysics(node, name);
     auto manager = std::make_unique<CableManager>(name, settings, parameters.mGenerator, BoundParamIds(parameters), presets);
     const auto readMenus = [&](std::string_view tag, bool inputs) {
@@ -465,7 +479,9 @@ std::string CableManager::PlaceOf(const juce::Component& jack) const
 void CableManager::GoToPageOf(const juce::Component& jack)
 {
     if (const int page = PageOf(jack); page >= 0)
-        Emit("GoToPage", mGoToPage, page);
+        Emit("GoToPage", mGoToPage,
+             static_cast<std::size_t>(page) < mSettings.mPageTabs.size() ? mSettings.mPageTabs[static_cast<std::size_t>(page)]
+                                                                         : page);
     // Hidden inside its page: its rack shows where it went.
     if (!IsShownHere(jack))
         if (auto* rack = jack.findParentComponentOfClass<ModuleManager>())

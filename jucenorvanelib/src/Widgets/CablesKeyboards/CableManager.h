@@ -39,7 +39,8 @@ class CableOutput;
 // a connection whose other end is on another page, or in a module out of the rack, is seen as a
 // plug with no cable; the jack's tooltip and menu name the other end and its page ("page-names",
 // "|"-separated, name the manager's pages: its children that hold jacks), and a click on such a
-// plug, or the menu's "Go to" item, asks for that page ("GoToPage"(page index)).
+// plug, or the menu's "Go to" item, asks for that page ("GoToPage"(page index, or its "page-tabs"
+// entry: "_"-separated, the tab of each named page)).
 // The ends of connections inside a module out of the rack are shown by the rack itself, which asks
 // for them (ConnectionEndsBelow) whenever a connection or what shows changes (ConnectionsChanged).
 //
@@ -77,6 +78,9 @@ public:
         bool mUnplugHidden = true;
         // The names of the pages, in child order; a page without one is named by its title.
         std::vector<std::string> mPageNames;
+        // "page-tabs": the index, in the page group "GoToPage" drives, of each named page (the
+        // manager's pages need not be that group's first ones); empty: the page's own index.
+        std::vector<int> mPageTabs;
         Physics mPhysics;
     };
 
