@@ -742,7 +742,8 @@ def toolbar_lines(modules, stand_in, indent):
     inner = indent + "\t"
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Toolbar"), ("x", 0), ("y", 0), ("w", WIDTH),
                                                          ("h", TOOLBAR_H), ("bg-color", TOOLBAR_COLOUR)])]
-    lines += label_lines("Title_Instrument", "TARSEL3", 14, 10, 130, 30, inner, ACCENT, 22, "l")
+    # Above the A/B switch (y 35).
+    lines += label_lines("Title_Instrument", "TARSEL3", 14, 6, 130, 28, inner, ACCENT, 22, "l")
     x = 160
     for page in page_names():
         width = TAB_PAD + TAB_CHAR_W * len(page)
