@@ -192,8 +192,11 @@ RACKS = {rack.key: rack for rack in [
     Rack("oscillators", "Rack_Oscillators", "TRANCHE2U_%d", 4, ["Osc %d" % i for i in range(3, 10)], 7),
     Rack("mixers", "Rack_Mixers", "TRANCHE1U_%d", 8, ["Mixer %d" % i for i in range(1, 17)], 3),
 ]}
-# The strip over each slot that names its module and chooses another.
-RACK_SELECTOR_H = 18
+# The strip over each slot that names its module and chooses another: it is the header of the
+# panel standing there. Above the slots, the tray of the rack's modules out of the rack, each with
+# a plug for every connection it holds.
+RACK_SELECTOR_H = PANEL_TITLE_H
+RACK_TRAY_H = 18
 
 
 def read_rack_defaults(path):
@@ -230,8 +233,8 @@ def rack_layout(rack, modules, extra):
         slot = slot_of.get(value)
         # Where the module manager puts a module: trunc(slot x width / slots).
         x = slot * width // rack.slots if slot is not None else 0
-        placed.append((name, x, RACK_SELECTOR_H, panel_w, height, layouts[name][0]))
-    return placed, RACK_SELECTOR_H + height
+        placed.append((name, x, RACK_TRAY_H, panel_w, height, layouts[name][0]))
+    return placed, RACK_TRAY_H + height
 
 
 def rack_element_lines(rack, x, y, w, h, children, stand_in, indent):
@@ -240,13 +243,14 @@ def rack_element_lines(rack, x, y, w, h, children, stand_in, indent):
     inner = indent + "\t"
     lines = [indent + "<modulemanager%s>" % attributes([
         ("title", rack.title), ("x", x), ("y", y), ("w", w), ("h", h), ("empty-index", -1),
-        ("selector-h", RACK_SELECTOR_H), ("module-names", "|".join(order)),
+        ("selector-h", RACK_SELECTOR_H), ("tray-h", RACK_TRAY_H), ("module-names", "|".join(order)),
         ("menu-order", "_".join(str(order.index(m)) for m in rack.modules)),
-        ("selector-color", BUTTON_COLOUR), ("selector-hover-color", "FF4A525C"),
-        ("selector-text-color", VALUE_COLOUR)])]
+        ("selector-color", PANEL_TITLE_COLOUR), ("selector-hover-color", "FF414953"),
+        ("selector-text-color", TITLE_COLOUR), ("tray-chip-color", BUTTON_COLOUR), ("tray-pointed-color", ACCENT)])]
     lines += [inner + "<multiple_params%s/>" % attributes([("param", name)]) for name in rack.params()]
     for module, px, py, pw, ph, cells in children:
-        lines += panel_lines(module, px, py, pw, ph, cells, stand_in, inner)
+        # The slot's strip names the module over its header.
+        lines += panel_lines(module, px, py, pw, ph, cells, stand_in, inner, titled=False)
     return lines + [indent + "</modulemanager>"]
 
 
@@ -722,7 +726,7 @@ def stepped_list_lines(common, x, top, w, display, indent):
     return lines
 
 
-def panel_lines(module, x, y, w, h, cells, stand_in, indent):
+def panel_lines(module, x, y, w, h, cells, stand_in, indent, titled=True):
     ident = module.replace(" ", "_").replace("&", "and")
     inner = indent + "\t"
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Panel_" + ident), ("x", x), ("y", y), ("w", w),
@@ -730,7 +734,9 @@ def panel_lines(module, x, y, w, h, cells, stand_in, indent):
     lines.append(inner + "<smartcomponent%s/>" % attributes([("title", "Header_" + ident), ("x", 0), ("y", 0),
                                                              ("w", w), ("h", PANEL_TITLE_H),
                                                              ("bg-color", PANEL_TITLE_COLOUR)]))
-    lines += label_lines("Title_" + ident, module.upper(), 8, 1, w - 16, PANEL_TITLE_H - 2, inner, TITLE_COLOUR, 11, "l")
+    if titled:
+        lines += label_lines("Title_" + ident, module.upper(), 8, 1, w - 16, PANEL_TITLE_H - 2, inner, TITLE_COLOUR, 11,
+                             "l")
     for control, cx, cy, cw, label_count, knob in cells:
         lines += control_lines(control, cx, cy, cw, stand_in, inner, label_count, knob)
     lines += extra_panel_lines(module, w, h - extra_panel_height(module), stand_in, inner)
@@ -743,7 +749,8 @@ def toolbar_lines(modules, stand_in, indent):
     inner = indent + "\t"
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Toolbar"), ("x", 0), ("y", 0), ("w", WIDTH),
                                                          ("h", TOOLBAR_H), ("bg-color", TOOLBAR_COLOUR)])]
-    lines += label_lines("Title_Instrument", "TARSEL3", 14, 10, 130, 30, inner, ACCENT, 22, "l")
+    # Above the A/B switch (y 35).
+    lines += label_lines("Title_Instrument", "TARSEL3", 14, 6, 130, 28, inner, ACCENT, 22, "l")
     x = 160
     for page in page_names():
         width = TAB_PAD + TAB_CHAR_W * len(page)
@@ -1743,7 +1750,8 @@ def rack_lines(sources, inputs, indent):
     lines = [indent + "<cablemanager%s>" % attributes([
         ("title", "Patch"), ("x", 0), ("y", PAGE_Y), ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y),
         ("nb-inputs", len(inputs)), ("nb-outputs", len(sources) - 1), ("none-index", 0), ("unplug-hidden", 0),
-        ("page-names", "|".join(page for page, _ in PAGES))])]
+        ("page-names", "|".join(page for page, _ in PAGES)),
+        ("page-tabs", "_".join(str(page_names().index(page)) for page, _ in PAGES))])]
     lines += [jacks + "<multiple_params%s/>" % attributes([("param", name)]) for name, _, _, _ in inputs]
     families = [[] for _ in PATCH_FAMILIES]
     for k, source in enumerate(sources[1:], 1):
@@ -1763,9 +1771,7 @@ def rack_lines(sources, inputs, indent):
 
 def patch_page_connections(indent):
     """A click on a plug whose other end is on another page (or its menu's "Go to") shows that
-    page: the rack's pages are the first tabs, in the same order."""
-    if page_names()[:len(PAGES)] != [page for page, _ in PAGES]:
-        sys.exit("the rack's pages must be the first tabs")
+    page: the cable manager gives the tab of each of its pages ("page-tabs")."""
     return [indent + "<connect%s/>" % attributes([("src", "Patch"), ("signal", "GoToPage"), ("slot", "SetActive"),
                                                   ("dest", "Pages")])]
 

@@ -1,7 +1,8 @@
 // The editor's labels as the built description lays them out on a running instrument, page by
 // page: every label is drawn at 9 px or more, inside its own bounds, whole or cut with an ellipsis
-// (and then named whole by its tooltip, which the value line shows on hover), and no two labels of
-// a page overlap; every list shows each of its values whole or cut with an ellipsis.
+// (and then named whole by its tooltip, which the value line shows on hover), no two labels of a page
+// overlap and no label lies over a control; every list shows each of its values whole or cut with an
+// ellipsis.
 
 #include "RunningInstrumentSupport.h"
 
@@ -10,6 +11,8 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
+#include "Widgets/CablesKeyboards/CableManager.h"
+#include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
 #include "Widgets/Combobox.h"
 
@@ -74,6 +77,43 @@ protected:
         walk(root);
         return labels;
     }
+    // The controls (widgets bound to parameters) that show, in the root's coordinates.
+    static std::vector<Label> ShownControls(juce::Component& root)
+    {
+        std::vector<Label> controls;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+            if (!component.isVisible() && &component != &root)
+                return;
+            // The patch and its racks are controls that hold pages and panels, not controls on them.
+            const bool holder = dynamic_cast<const W::CableManager*>(&component) != nullptr
+                                || dynamic_cast<const W::ModuleManager*>(&component) != nullptr;
+            if (const auto* smart = dynamic_cast<const SmartComponent*>(&component);
+                smart != nullptr && !holder && dynamic_cast<const IViewControlled*>(&component) != nullptr && &component != &root)
+            {
+                controls.push_back({smart, root.getLocalArea(component.getParentComponent(), component.getBounds())});
+            }
+            for (juce::Component* child : component.getChildren())
+                walk(*child);
+        };
+        walk(root);
+        return controls;
+    }
+    // The text as drawn, its lines joined by spaces.
+    static std::string Drawn(const SmartComponent& label)
+    {
+        const auto& text = label.GetTextPart();
+        juce::GlyphArrangement glyphs;
+        text.BuildGlyphs(glyphs, text.GetText(), true);
+        juce::String shown;
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            shown += juce::String::charToString(glyphs.getGlyph(i).getCharacter());
+        return shown.replace("\n", " ").toStdString();
+    }
+    static bool IsCut(const SmartComponent& label)
+    {
+        return juce::String(Drawn(label)).removeCharacters(" ")
+               != juce::String(label.GetTextPart().GetDisplayText()).removeCharacters(" ");
+    }
     static std::string Tooltip(const SmartComponent& component)
     {
         return std::string(static_cast<std::string_view>(component.GetAttributesMap().GetAttributeAccessor("tooltip").getter(component)));
@@ -102,6 +142,9 @@ protected:
         const juce::Rectangle<float> own = label.getLocalBounds().toFloat().expanded(1.0f);
         if (inked.getX() < own.getX() || inked.getRight() > own.getRight())
             return "drawn past its sides (" + inked.toString().toStdString() + " in " + own.toString().toStdString() + ")";
+        if (inked.getY() < own.getY() || inked.getBottom() > own.getBottom())
+            return "drawn past its top or bottom (" + inked.toString().toStdString() + " in " + own.toString().toStdString()
+                   + ")";
         const std::string drawn = shown.replace("\n", " ").toStdString();
         if (juce::String(drawn).removeCharacters(" ") == juce::String(whole).removeCharacters(" "))
             return "";
@@ -142,9 +185,7 @@ TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOver
                 const std::string problem = Problem(*label.component);
                 EXPECT_EQ(problem, "") << label.component->GetTitle() << " \"" << label.component->GetTextPart().GetText()
                                        << "\"";
-                juce::GlyphArrangement glyphs;
-                label.component->GetTextPart().BuildGlyphs(glyphs, label.component->GetTextPart().GetText(), true);
-                const bool isCut = glyphs.getNumGlyphs() > 2 && glyphs.getGlyph(glyphs.getNumGlyphs() - 1).getCharacter() == '.';
+                const bool isCut = IsCut(*label.component);
                 cut += isCut ? 1 : 0;
                 if (isCut && std::getenv("TARSEL_LIST_CUT_LABELS") != nullptr)
                     std::printf("cut: %s \"%s\"\n", label.component->GetTitle().c_str(),
@@ -155,6 +196,12 @@ TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOver
                     EXPECT_FALSE(labels[a].bounds.intersects(labels[b].bounds))
                         << labels[a].component->GetTitle() << " " << labels[a].bounds.toString() << " and "
                         << labels[b].component->GetTitle() << " " << labels[b].bounds.toString();
+            for (const Label& control : ShownControls(*root))
+                for (const Label& label : labels)
+                    // A rack or a patch holds its labels.
+                    EXPECT_FALSE(!control.component->isParentOf(label.component) && label.bounds.intersects(control.bounds))
+                        << label.component->GetTitle() << " " << label.bounds.toString() << " over "
+                        << control.component->GetTitle() << " " << control.bounds.toString();
             // The rack's slot strips name their modules whole.
             std::function<void(juce::Component&)> strips = [&](juce::Component& c) {
                 if (auto* strip = dynamic_cast<W::ModuleSlotSelector*>(&c); strip != nullptr && Shows(c, *root))

@@ -15,13 +15,16 @@
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/CablesKeyboards/KeyboardSelector.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
+#include "Widgets/CablesKeyboards/ModuleTray.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -150,6 +153,19 @@ protected:
             used.insert(k);
         EXPECT_EQ(sourcesSeen, used) << "every source in use shows its plug";
         Pages(editor).SetActivePage(0, true);
+        // The ends in modules out of the rack: a plug each on the module's chip in its rack's tray.
+        for (const W::ModuleManager* rack : {&Oscillators(editor), &Mixers(editor)})
+            for (const W::ModuleTray::Chip& chip : rack->GetTray()->GetChips())
+            {
+                const std::vector<W::CableManager::ConnectionEnd> ends =
+                    patch.ConnectionEndsBelow(*rack->GetModule(chip.mModule));
+                EXPECT_EQ(chip.mPlugs.size(), ends.size()) << chip.mName;
+                for (std::size_t e = 0; e < ends.size() && e < chip.mPlugs.size(); ++e)
+                {
+                    EXPECT_EQ(chip.mPlugs[e], ends[e].mColour) << chip.mName;
+                    seen[ends[e].mPosition] = ends[e].mValueIndex;
+                }
+            }
         return seen;
     }
     static std::vector<fs::path> FactoryPresets()
@@ -188,6 +204,20 @@ protected:
     {
         return *dynamic_cast<W::ModuleManager*>(editor.builder->FindComponent("Rack_Mixers"));
     }
+    static W::ModuleManager& Oscillators(Editor& editor)
+    {
+        return *dynamic_cast<W::ModuleManager*>(editor.builder->FindComponent("Rack_Oscillators"));
+    }
+    // The value index of a patch source by its name.
+    static int SourceIndex(Editor& editor, const std::string& source)
+    {
+        W::CableManager& patch = Patch(editor);
+        const std::vector<std::string>& names =
+            patch.GetParameterController(static_cast<int>(patch.GetInput(0)->GetParamId()))->GetValueNames();
+        const auto found = std::find(names.begin(), names.end(), source);
+        EXPECT_NE(found, names.end()) << source;
+        return static_cast<int>(found - names.begin());
+    }
     // The module index of a panel of the mixers' rack.
     static int ModuleNamed(W::ModuleManager& rack, const std::string& panel)
     {
@@ -206,7 +236,7 @@ TEST_F(PatchViewOnInstrumentTest, EveryConnectionOfEveryFactorySoundIsInSightAsA
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
     const std::vector<fs::path> presets = FactoryPresets();
-    ASSERT_GE(presets.size(), 24u);
+    ASSERT_EQ(presets.size(), 26u) << "the factory bank";
     int connections = 0;
     for (const fs::path& preset : presets)
     {
@@ -226,6 +256,39 @@ TEST_F(PatchViewOnInstrumentTest, EveryConnectionOfEveryFactorySoundIsInSightAsA
         Destroy(editor);
         Build(instrument, editor);
         EXPECT_EQ(ShownConnections(editor), HostConnections(instrument, Patch(editor)));
+        Destroy(editor);
+    });
+}
+
+// Oscillator 7 into mixer 12, both out of the rack as the slots stand by default (a user's preset or
+// state may hold that): no jack of it shows on any page, and it is seen on the trays of both racks,
+// a plug in the oscillators' colour on each module's chip, which names the other end.
+TEST_F(PatchViewOnInstrumentTest, AConnectionBetweenTwoModulesOutOfTheRackIsSeenOnTheTraysOfBothRacks)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    const int ramp = OnMessageThread([&] { return SourceIndex(editor, "Osc 7 Ramp"); });
+    WriteNamed(instrument, "INPUT12_SUPERMIXE", static_cast<float>(ramp) / 159.0f, kOriginHost);
+    Flush();
+    OnMessageThread([&] {
+        W::CableManager& patch = Patch(editor);
+        const std::map<int, int> host = HostConnections(instrument, patch);
+        EXPECT_EQ(ShownConnections(editor), host);
+        const auto chipOf = [](W::ModuleManager& rack, const std::string& name) -> const W::ModuleTray::Chip* {
+            for (const W::ModuleTray::Chip& chip : rack.GetTray()->GetChips())
+                if (chip.mName == name)
+                    return &chip;
+            return nullptr;
+        };
+        const W::ModuleTray::Chip* osc = chipOf(Oscillators(editor), "Osc 7");
+        const W::ModuleTray::Chip* mixer = chipOf(Mixers(editor), "Mixer 12");
+        ASSERT_TRUE(osc != nullptr && mixer != nullptr);
+        const std::uint32_t colour = patch.GetOutput(ramp)->GetCableColour();
+        EXPECT_EQ(osc->mPlugs, std::vector<std::uint32_t>{colour});
+        EXPECT_EQ(mixer->mPlugs, std::vector<std::uint32_t>{colour});
+        EXPECT_EQ(osc->mNote, "Osc 7 (out of the rack): Osc 7 Ramp to Mixer 12 Audio Input (out of the rack)");
+        EXPECT_EQ(mixer->mNote, "Mixer 12 (out of the rack): Mixer 12 Audio Input from Osc 7 Ramp (out of the rack)");
         Destroy(editor);
     });
 }
@@ -344,6 +407,78 @@ TEST_F(PatchViewOnInstrumentTest, TheFirstSlotFollowsPresetStateAndHostAndUnplug
     EXPECT_TRUE(standsFirst("Panel_Mixer_12"));
     EXPECT_FLOAT_EQ(ValueOf(instrument, "INPUT1_SUPERMIXE"), 2.0f / 159.0f) << "the preset's cable, kept";
     OnMessageThread([&] { Destroy(editor); });
+}
+
+// A key zone dragged over two seconds of the history's clock (forty moves, the pointer held still
+// for a second at the turn, longer than the history merges close edits over) is one gesture per
+// note at the host and one undo step, which takes the zone back where it was.
+TEST_F(PatchViewOnInstrumentTest, AKeyZoneDragOverTwoSecondsIsOneGesturePerNoteAndOneUndoStep)
+{
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    WriteNamed(instrument, "SEUIL_INF_TRIG2", 48.0f / 127.0f, kOriginHost);
+    WriteNamed(instrument, "SEUIL_SUP_TRIG2", 72.0f / 127.0f, kOriginHost);
+    Flush();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    // Well past the quiet time after the history's last clear.
+    const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + std::chrono::seconds(10));
+    const std::size_t steps = OnMessageThread([&] {
+        instrument.GetUndo().SetClock([now] { return *now; });
+        instrument.GetUndo().SetEnabled(true);
+        return instrument.GetUndo().GetTransactionCount();
+    });
+    const ParamId first = IdOf(instrument, "SEUIL_INF_TRIG2");
+    const ParamId last = IdOf(instrument, "SEUIL_SUP_TRIG2");
+    host.Clear();
+    int moved = 0;
+    OnMessageThread([&] {
+        auto* zone = dynamic_cast<W::KeyboardSelector*>(editor.builder->FindComponent("KeyZone_Key_Follow_2"));
+        ASSERT_NE(zone, nullptr);
+        ASSERT_EQ(zone->GetFirstNote(), 48);
+        const auto at = [&](int note) {
+            return juce::Point<int>(zone->GetKeyBounds(note).getCentreX(), zone->getHeight() * 3 / 4);
+        };
+        const auto mouse = [&](juce::Point<int> p, juce::ModifierKeys mods) {
+            const juce::Point<float> f = p.toFloat();
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), f, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    0.0f, zone, zone, juce::Time(), f, juce::Time(), 1, false);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        zone->mouseMove(mouse(at(60), {}));
+        ASSERT_EQ(zone->GetMouseMode(), 7) << "inside the zone: the whole zone moves";
+        zone->mouseDown(mouse(at(60), left));
+        for (int move = 1; move <= 40; ++move)
+        {
+            *now += move == 21 ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(25);
+            // Right a key at a time, then back to four keys right of the press.
+            const int keys = move <= 20 ? move : 20 - (move - 20) * 16 / 20;
+            zone->mouseDrag(mouse(at(60 + keys), left));
+        }
+        zone->mouseUp(mouse(at(64), {}));
+        moved = zone->GetFirstNote();
+        EXPECT_GT(moved, 48) << "the zone moved up";
+        EXPECT_EQ(zone->GetLastNote() - moved, 24) << "and kept its width";
+    });
+    Flush();
+    EXPECT_NEAR(ValueOf(instrument, "SEUIL_INF_TRIG2"), static_cast<float>(moved) / 127.0f, 1e-4f);
+    const std::vector<std::string> oneGesture = {"begin", "perform", "end"};
+    EXPECT_EQ(host.Gestures(first), oneGesture) << "first note";
+    EXPECT_EQ(host.Gestures(last), oneGesture) << "last note";
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetUndo().GetTransactionCount(); }), steps + 1) << "one step";
+    OnMessageThread([&] {
+        *now += std::chrono::seconds(1);
+        instrument.GetUndo().Undo();
+    });
+    Flush();
+    EXPECT_NEAR(ValueOf(instrument, "SEUIL_INF_TRIG2"), 48.0f / 127.0f, 1e-4f) << "one undo takes the whole drag back";
+    EXPECT_NEAR(ValueOf(instrument, "SEUIL_SUP_TRIG2"), 72.0f / 127.0f, 1e-4f);
+    OnMessageThread([&] {
+        instrument.GetUndo().SetClock({});
+        Destroy(editor);
+    });
 }
 
 } // namespace

@@ -58,6 +58,12 @@ void ViewOpenGLRenderLayer::renderOpenGLBackground()
 void ViewOpenGLRenderLayer::renderOpenGL()
 {
     NorvaneContext& context = mView.GetRenderContext();
+    // Framebuffer pixels per unit of the view: the display's scale and any scaling of the view on
+    // its way to the window. The clips and the widgets' line widths are drawn at it. Written only
+    // when it changes (a move to another display): widgets painted on the message thread read it.
+    if (const juce::OpenGLContext* gl = mLayer.GetContext())
+        if (const auto scale = static_cast<float>(gl->getRenderingScale()); scale != context.mRenderScale)
+            context.mRenderScale = scale;
     context.BeginFrame(mView.getBounds());
     mView.RenderOpenGL({});
     context.EndFrame();

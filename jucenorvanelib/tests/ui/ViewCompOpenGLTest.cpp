@@ -52,7 +52,10 @@ public:
     {
         using namespace juce::gl;
         if (NorvaneContext* context = GetRenderContext())
+        {
             context->UseShader(NorvaneContext::kDefaultShader);
+            mSeenScale = context->mRenderScale;
+        }
         glDisable(GL_TEXTURE_2D);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -90,6 +93,8 @@ public:
     int mFrameWidth = 0;
     int mFrameHeight = 0;
     std::atomic<bool> mReadBack{false};
+    // The rendering scale the widget last drew at (read on the render thread).
+    std::atomic<float> mSeenScale{0.0f};
     bool* mClosedBeforeDeleted = nullptr;
 
 private:
@@ -162,6 +167,65 @@ TEST_F(ViewCompOpenGLTest, TheRootViewRendersItsTreeThroughTheLayer)
     root.reset();
     EXPECT_TRUE(closedBeforeDeleted);
     EXPECT_EQ(view.getNumChildComponents(), 0);
+}
+
+// On a display that shows the interface at twice its size, the frame has twice the pixels and the
+// tree is drawn at that rendering scale: each widget fills its own area of the larger frame, and
+// the widgets read the scale from the context.
+TEST_F(ViewCompOpenGLTest, TheTreeIsDrawnAtTheRenderingScaleOfTheDisplay)
+{
+    SKIP_WITHOUT_DISPLAY();
+    struct DoubleScale
+    {
+        DoubleScale() { juce::Desktop::getInstance().setGlobalScaleFactor(2.0f); }
+        ~DoubleScale() { juce::Desktop::getInstance().setGlobalScaleFactor(1.0f); }
+    } doubled;
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 80;
+    GreenBackground background;
+    auto root = std::make_unique<ViewComp>("RootWindow");
+    root->setBounds(0, 0, kWidth, kHeight);
+    auto widget = std::make_unique<RedReadingWidget>("red");
+    RedReadingWidget* red = widget.get();
+    red->setBounds(20, 10, 30, 20);
+    red->mFrameWidth = 2 * kWidth;
+    red->mFrameHeight = 2 * kHeight;
+    root->addAndMakeVisible(*red);
+    root->AddChild(std::move(widget));
+    red->SetOpenGLRendered(true);
+    root->mOpenGLBackground = &background;
+    auto layer = std::make_unique<ViewOpenGLRenderLayer>(*root);
+    OpenGLViewLayer& gl = layer->GetLayer();
+    root->SetRenderLayer(std::move(layer));
+
+    BaseView view(nullptr, root.get(), true);
+    view.setBounds(0, 0, kWidth, kHeight);
+    view.setOpaque(true);
+    view.addToDesktop(0);
+    view.setVisible(true);
+    root->SetBaseView(&view);
+    root->InitRenderContext();
+    ASSERT_NE(gl.GetContext(), nullptr);
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return !view.mOpenGLVersion.empty(); }));
+
+    red->mReadBack = true;
+    juce::Image frame;
+    ASSERT_TRUE(UiTest::PumpUntil([&] {
+        gl.GetContext()->triggerRepaint();
+        frame = red->TakeFrame();
+        return frame.isValid();
+    }));
+    EXPECT_FLOAT_EQ(red->mSeenScale.load(), 2.0f);
+    struct Probe
+    {
+        int x, y;
+        juce::Colour colour;
+    };
+    // The widget at (20, 10, 30, 20) of the view covers (40, 20, 60, 40) of the frame.
+    for (const Probe& p : {Probe{70, 40, kRed}, Probe{41, 21, kRed}, Probe{98, 58, kRed}, Probe{35, 20, kGreen},
+                           Probe{102, 40, kGreen}, Probe{70, 62, kGreen}, Probe{200, 140, kGreen}})
+        EXPECT_TRUE(UiTest::PixelIs(frame, p.x, p.y, p.colour)) << p.x << ", " << p.y;
+    root.reset();
 }
 
 } // namespace

@@ -43,6 +43,11 @@ UndoSystem::~UndoSystem()
         mTransactions.pop_back();
 }
 
+void UndoSystem::SetClock(std::function<TimePoint()> clock)
+{
+    mClock = clock ? std::move(clock) : [] { return Clock::now(); };
+}
+
 bool UndoSystem::Within(TimePoint now, TimePoint since, float windowNanoseconds)
 {
     const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - since).count();

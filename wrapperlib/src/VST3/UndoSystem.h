@@ -46,6 +46,9 @@ public:
     ~UndoSystem() override;
     UndoSystem(const UndoSystem&) = delete;
     UndoSystem& operator=(const UndoSystem&) = delete;
+    // Replaces the clock (one that a test drives); the times already recorded must be on the new
+    // clock's scale, so it is set before the first change. Empty: the steady clock.
+    void SetClock(std::function<TimePoint()> clock);
 
     void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) override;
     bool IsEnabled() const override { return mEnabled; }

@@ -2641,9 +2641,13 @@ std::optional<juce::Colour> PlugAt(const juce::Image& shot, juce::Point<int> c)
     return first;
 }
 
-// Pixels of a cable of that colour leaving a jack: its shades keep the colour's hue.
+// Pixels of a cable of that colour leaving a jack: its shades, from half its brightness to a lighter
+// one of half its saturation, keep the colour's hue. A cable of little colour (grey, brown) is told
+// by that little colour: no more saturated than itself, bright, and of its hue unless grey; the
+// panels and their labels around the jacks are bluer or darker.
 int CablePixelsAround(const juce::Image& shot, juce::Point<int> c, juce::Colour colour)
 {
+    const bool hued = colour.getSaturation() > 0.25f;
     int found = 0;
     for (int dy = -16; dy <= 16; ++dy)
         for (int dx = -16; dx <= 16; ++dx)
@@ -2653,7 +2657,11 @@ int CablePixelsAround(const juce::Image& shot, juce::Point<int> c, juce::Colour 
                 continue;
             const juce::Colour p = shot.getPixelAt(c.x + dx, c.y + dy);
             const float hue = std::abs(p.getHue() - colour.getHue());
-            if (p.getSaturation() > 0.25f && p.getBrightness() > 0.2f && std::min(hue, 1.0f - hue) < 0.05f)
+            const bool sameHue = std::min(hue, 1.0f - hue) < 0.05f;
+            const float saturation = colour.getSaturation();
+            if (hued ? p.getSaturation() > 0.25f && p.getBrightness() > 0.2f && sameHue
+                     : p.getBrightness() >= 0.45f * colour.getBrightness() && p.getSaturation() <= saturation + 0.05f
+                           && p.getSaturation() >= saturation * 0.5f - 0.05f && (saturation < 0.05f || sameHue))
                 ++found;
         }
     return found;
@@ -2750,42 +2758,66 @@ protected:
                 last = std::move(now);
                 return same >= 25;
             }, 20000);
-            const juce::Image shot = GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()});
-            for (const DescribedJack& jack : mJacks)
+            // The plugs follow the sound just loaded: the page is read until it shows the host's
+            // connections or has stayed the same over many readings, then judged.
+            const auto grab = [&] { return GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()}); };
+            juce::Image shot = grab();
+            for (int reading = 0; reading < 100 && CheckPage(shot, page, host, nullptr) > 0; ++reading)
             {
-                if (jack.page != page || !jack.shown)
-                    continue;
-                const std::optional<juce::Colour> plug = PlugAt(shot, jack.centre);
-                if (!jack.input)
-                {
-                    const bool used = std::any_of(host.begin(), host.end(), [&](const auto& c) {
-                        return mSources[static_cast<std::size_t>(c.second)] == jack.target;
-                    });
-                    EXPECT_EQ(plug.has_value(), used) << jack.target;
-                    continue;
-                }
-                const auto connected = host.find(jack.param);
-                if (!plug.has_value())
-                {
-                    EXPECT_TRUE(connected == host.end()) << jack.param << " shows no plug";
-                    continue;
-                }
-                const DescribedJack* source = connected != host.end() ? SourceJack(connected->second) : nullptr;
-                EXPECT_NE(source, nullptr) << jack.param << " shows a plug but is free";
-                if (source == nullptr)
-                    continue;
-                EXPECT_TRUE(Near(*plug, source->colour, 24)) << jack.param << " plug in " << plug->toString()
-                                                             << ", its source " << source->colour.toString();
-                shown[jack.param] = connected->second;
-                // Both ends on this page: the cable leaves both jacks (grey cables match the panels' labels).
-                if (source->page == page && source->shown && source->colour.getSaturation() > 0.25f)
-                {
-                    EXPECT_GE(CablePixelsAround(shot, jack.centre, source->colour), 4) << jack.param << " at its input";
-                    EXPECT_GE(CablePixelsAround(shot, source->centre, source->colour), 4) << jack.param << " at its source";
-                }
+                PumpUntil([] { return false; }, 20);
+                shot = grab();
             }
+            CheckPage(shot, page, host, &shown);
         }
         return shown;
+    }
+    // The jacks of a page in a picture of it, against the host's connections: the number of jacks
+    // that disagree; with `shown`, each disagreement is a failure and the connections seen are added.
+    int CheckPage(const juce::Image& shot, const std::string& page, const std::map<std::string, int>& host,
+                  std::map<std::string, int>* shown)
+    {
+        int wrong = 0;
+        const auto judge = [&](bool ok) {
+            wrong += ok ? 0 : 1;
+            return ok || shown == nullptr;
+        };
+        for (const DescribedJack& jack : mJacks)
+        {
+            if (jack.page != page || !jack.shown)
+                continue;
+            const std::optional<juce::Colour> plug = PlugAt(shot, jack.centre);
+            if (!jack.input)
+            {
+                const bool used = std::any_of(host.begin(), host.end(), [&](const auto& c) {
+                    return mSources[static_cast<std::size_t>(c.second)] == jack.target;
+                });
+                EXPECT_TRUE(judge(plug.has_value() == used)) << jack.target << (used ? " is used and shows no plug" : " shows a plug but is unused");
+                continue;
+            }
+            const auto connected = host.find(jack.param);
+            if (!plug.has_value())
+            {
+                EXPECT_TRUE(judge(connected == host.end())) << jack.param << " shows no plug";
+                continue;
+            }
+            const DescribedJack* source = connected != host.end() ? SourceJack(connected->second) : nullptr;
+            EXPECT_TRUE(judge(source != nullptr)) << jack.param << " shows a plug but is free";
+            if (source == nullptr)
+                continue;
+            EXPECT_TRUE(judge(Near(*plug, source->colour, 24))) << jack.param << " plug in " << plug->toString()
+                                                                << ", its source " << source->colour.toString();
+            if (shown != nullptr)
+                (*shown)[jack.param] = connected->second;
+            // Both ends on this page: the cable leaves both jacks.
+            if (source->page == page && source->shown)
+            {
+                EXPECT_TRUE(judge(CablePixelsAround(shot, jack.centre, source->colour) >= 4))
+                    << jack.param << " at its input, in " << source->colour.toString();
+                EXPECT_TRUE(judge(CablePixelsAround(shot, source->centre, source->colour) >= 4))
+                    << jack.param << " at its source, in " << source->colour.toString();
+            }
+        }
+        return wrong;
     }
 
     std::filesystem::path mScratch;
@@ -2858,7 +2890,7 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
                 }
             }
         }
-        if (sound == 2)
+        if (sound % 8 == 2 || sound == 25)
         {
             // Closed and opened again on the same sound.
             CloseEditor();
@@ -2868,7 +2900,7 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
         }
         ClickAt(next->bounds.getCentre());
     }
-    EXPECT_GE(sounds, 24) << "the factory bank stepped through";
+    EXPECT_EQ(sounds, 26) << "the factory bank stepped through";
     EXPECT_GE(connections, 100);
     controller->release();
     CloseEditor();
@@ -2960,15 +2992,22 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
     juce::AudioProcessorParameter* first = Parameter("SEUIL_INF_TRIG2");
     juce::AudioProcessorParameter* last = Parameter("SEUIL_SUP_TRIG2");
     ASSERT_TRUE(first != nullptr && last != nullptr);
-    // A zone of two octaves in the middle of the selector (notes 48..72).
-    first->setValue(48.0f / 127.0f);
-    last->setValue(72.0f / 127.0f);
     const Steinberg::Vst::ParamID firstId = IdOf("SEUIL_INF_TRIG2");
     const Steinberg::Vst::ParamID lastId = IdOf("SEUIL_SUP_TRIG2");
-    const double firstBefore = controller->getParamNormalized(firstId);
     ASSERT_TRUE(OpenEditor());
     ClickAt(FindInDescription(tab)->bounds.getCentre());
     WaitUntilSettled(zone->bounds);
+    // A zone of two octaves in the middle of the selector (notes 48..72), set once the editor shows:
+    // the sound the instrument loads as it starts (on the message thread, later on a busy machine)
+    // would set the zone back, and a full zone has nowhere to move.
+    first->setValue(48.0f / 127.0f);
+    last->setValue(72.0f / 127.0f);
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::abs(controller->getParamNormalized(firstId) - 48.0 / 127.0) < 1e-4
+               && std::abs(controller->getParamNormalized(lastId) - 72.0 / 127.0) < 1e-4;
+    }, 200000));
+    WaitUntilSettled(zone->bounds);
+    const double firstBefore = controller->getParamNormalized(firstId);
     // The key under the zone's middle (note 60) of the selector's 85 keys from note 24.
     const auto xOfNote = [&](int note) {
         int whites = 0;
@@ -2982,6 +3021,7 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
         void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
         void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override { ++begun[index]; }
         void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override { ++ended[index]; }
+        int Ended(int index) { return ended.count(index) != 0 ? ended[index] : 0; }
         std::map<int, int> begun;
         std::map<int, int> ended;
     } gestures;
@@ -2995,12 +3035,14 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
             XTestFakeMotionEvent(mDisplay, -1, start.x + keys * zone->bounds.getWidth() / 50, start.y, 0);
         });
     Press(start + juce::Point<int>(4 * zone->bounds.getWidth() / 50, 0), false);
-    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(firstId) > firstBefore + 1e-4; }, 2000))
-        << "the zone moved up";
-    Drain();
-    mInstance->removeListener(&gestures);
     const int firstIndex = first->getParameterIndex();
     const int lastIndex = last->getParameterIndex();
+    // The release ends the gestures of both notes: the whole drag has been served.
+    EXPECT_TRUE(PumpUntil([&] { return gestures.Ended(firstIndex) > 0 && gestures.Ended(lastIndex) > 0; }, 400000))
+        << "the release reached the editor";
+    EXPECT_GT(controller->getParamNormalized(firstId), firstBefore + 1e-4) << "the zone moved up";
+    Drain();
+    mInstance->removeListener(&gestures);
     EXPECT_EQ(gestures.begun[firstIndex], 1) << "first note";
     EXPECT_EQ(gestures.ended[firstIndex], 1);
     EXPECT_EQ(gestures.begun[lastIndex], 1) << "last note";
@@ -3009,7 +3051,7 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
     EXPECT_TRUE(PumpUntil([&] {
         return std::abs(controller->getParamNormalized(firstId) - firstBefore) < 1e-6
                && std::abs(controller->getParamNormalized(lastId) - 72.0 / 127.0) < 1e-4;
-    }, 2000)) << "one undo: " << controller->getParamNormalized(firstId) * 127 << ".." << controller->getParamNormalized(lastId) * 127;
+    }, 400000)) << "one undo: " << controller->getParamNormalized(firstId) * 127 << ".." << controller->getParamNormalized(lastId) * 127;
     controller->release();
     CloseEditor();
 }

@@ -8,6 +8,7 @@
 #include "Widgets/CablesKeyboards/BoundParamIds.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -152,6 +154,20 @@ std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& n
         const juce::StringArray names = juce::StringArray::fromTokens(juce::String::fromUTF8(pages->value()), "|", "");
         for (const juce::String& page : names)
             settings.mPageNames.push_back(page.toStdString());
+    }
+    if (const rapidxml::xml_attribute<>* tabs = node.first_attribute("page-tabs"))
+    {
+        const juce::StringArray pieces = juce::StringArray::fromTokens(juce::String::fromUTF8(tabs->value()), "_", "");
+        for (const juce::String& piece : pieces)
+        {
+            if (!piece.containsOnly("0123456789") || piece.isEmpty())
+                Refuse("page-tabs piece " + piece.toStdString() + " is no tab index", __LINE__);
+            settings.mPageTabs.push_back(piece.getIntValue());
+        }
+        if (settings.mPageTabs.size() != settings.mPageNames.size())
+            Refuse("page-tabs must give a tab for each of the " + std::to_string(settings.mPageNames.size())
+                       + " page-names",
+                   __LINE__);
     }
     settings.mPhysics = ReadPhysics(node, name);
     auto manager = std::make_unique<CableManager>(name, settings, parameters.mGenerator, BoundParamIds(parameters), presets);
@@ -340,6 +356,7 @@ void CableManager::UpdateCable(int position)
     if (before != mPluggedIndex[at])
         RefreshOutput(before);
     RefreshOutput(k);
+    mConnectionsChanged();
 }
 
 void CableManager::RefreshOutput(int valueIndex)
@@ -461,7 +478,47 @@ std::string CableManager::PlaceOf(const juce::Component& jack) const
 void CableManager::GoToPageOf(const juce::Component& jack)
 {
     if (const int page = PageOf(jack); page >= 0)
-        Emit("GoToPage", mGoToPage, page);
+        Emit("GoToPage", mGoToPage,
+             static_cast<std::size_t>(page) < mSettings.mPageTabs.size() ? mSettings.mPageTabs[static_cast<std::size_t>(page)]
+                                                                         : page);
+    // Hidden inside its page: its rack shows where it went.
+    if (!IsShownHere(jack))
+        if (auto* rack = jack.findParentComponentOfClass<ModuleManager>())
+            rack->PointOut(jack);
+}
+
+std::vector<CableManager::ConnectionEnd> CableManager::ConnectionEndsBelow(const juce::Component& component)
+{
+    const auto below = [&component](const juce::Component* jack) {
+        return jack != nullptr && (jack == &component || component.isParentOf(jack));
+    };
+    const auto colourOf = [](const CableOutput* source) { return source != nullptr ? source->GetCableColour() : kNoJackColour; };
+    std::vector<ConnectionEnd> inputs;
+    std::vector<ConnectionEnd> outputs;
+    for (int i = 0; i < static_cast<int>(mPluggedIndex.size()); ++i)
+    {
+        const int k = mPluggedIndex[static_cast<std::size_t>(i)];
+        const CableInput* input = mInputs[static_cast<std::size_t>(i)];
+        if (k < 0 || input == nullptr)
+            continue;
+        const CableOutput* source = GetOutput(k);
+        if (below(input))
+        {
+            std::string text = JackName(*input) + " from " + SourceName(k);
+            if (source != nullptr && !below(source))
+                text += " (" + PlaceOf(*source) + ")";
+            inputs.push_back({i, k, true, colourOf(source), std::move(text)});
+        }
+        if (below(source))
+        {
+            std::string text = SourceName(k) + " to " + JackName(*input);
+            if (!below(input))
+                text += " (" + PlaceOf(*input) + ")";
+            outputs.push_back({i, k, false, colourOf(source), std::move(text)});
+        }
+    }
+    inputs.insert(inputs.end(), std::make_move_iterator(outputs.begin()), std::make_move_iterator(outputs.end()));
+    return inputs;
 }
 
 const juce::Component* CableManager::FarEndOf(const DeclarativeUI::SmartComponent& jack) const

@@ -39,7 +39,10 @@ class CableOutput;
 // a connection whose other end is on another page, or in a module out of the rack, is seen as a
 // plug with no cable; the jack's tooltip and menu name the other end and its page ("page-names",
 // "|"-separated, name the manager's pages: its children that hold jacks), and a click on such a
-// plug, or the menu's "Go to" item, asks for that page ("GoToPage"(page index)).
+// plug, or the menu's "Go to" item, asks for that page ("GoToPage"(page index, or its "page-tabs"
+// entry: "_"-separated, the tab of each named page)).
+// The ends of connections inside a module out of the rack are shown by the rack itself, which asks
+// for them (ConnectionEndsBelow) whenever a connection or what shows changes (ConnectionsChanged).
 //
 // Edits: dragging out of an output onto an input connects it; dragging a plugged input unplugs it
 // and carries the cable to another input (or away: unplugged), from its source when that shows and
@@ -75,6 +78,9 @@ public:
         bool mUnplugHidden = true;
         // The names of the pages, in child order; a page without one is named by its title.
         std::vector<std::string> mPageNames;
+        // "page-tabs": the index, in the page group "GoToPage" drives, of each named page (the
+        // manager's pages need not be that group's first ones); empty: the page's own index.
+        std::vector<int> mPageTabs;
         Physics mPhysics;
     };
 
@@ -146,8 +152,24 @@ public:
     // notes say it: the page's name, or "out of the rack" when hidden inside its page.
     int PageOf(const juce::Component& jack) const;
     std::string PlaceOf(const juce::Component& jack) const;
-    // Asks for the page of a jack ("GoToPage").
+    // Asks for the page of a jack ("GoToPage"); a jack out of the rack is pointed out by its rack.
     void GoToPageOf(const juce::Component& jack);
+
+    // One end of a connection: the input position and the source's value index, whether the end
+    // is the input, the cable's colour and what it connects to ("Ramp to Mixer 12 Audio Input (out
+    // of the rack)").
+    struct ConnectionEnd
+    {
+        int mPosition = 0;
+        int mValueIndex = 0;
+        bool mAtInput = true;
+        std::uint32_t mColour = 0;
+        std::string mText;
+    };
+    // The ends of the connections whose jacks lie inside the component, inputs first.
+    std::vector<ConnectionEnd> ConnectionEndsBelow(const juce::Component& component);
+    // Fires after a connection was drawn again (a new value, or one of its jacks shown or hidden).
+    boost::signals2::signal<void()>& ConnectionsChanged() { return mConnectionsChanged; }
     const CablePlugs& GetPlugs() const { return *mPlugs; }
     int CountDrawnCables() const;
     // The value index the input at position holds.
@@ -258,6 +280,7 @@ private:
     std::vector<int> mPluggedIndex;
     std::vector<juce::Component*> mPages;
     boost::signals2::signal<void(int)>* mGoToPage = nullptr;
+    boost::signals2::signal<void()> mConnectionsChanged;
     std::vector<std::unique_ptr<SimulatedCable>> mCables;
     std::unique_ptr<SimulatedCable> mDragCable;
     std::vector<CableInput*> mInputs;

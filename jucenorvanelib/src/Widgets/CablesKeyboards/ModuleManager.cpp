@@ -10,6 +10,7 @@
 #include "Widgets/CablesKeyboards/BoundParamIds.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/EditGesture.h"
+#include "Widgets/ListsMeters/Tooltip.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -51,10 +53,13 @@ std::unique_ptr<ModuleManager> ModuleManager::Create(const rapidxml::xml_node<>&
     auto manager = std::make_unique<ModuleManager>(name, parameters.mGenerator, BoundParamIds(parameters),
                                                    empty == nullptr ? 0 : std::atoi(empty->value()));
     manager->mPresets = presets;
+    manager->mTooltips = shared.mTextTooltipManager;
     if (const rapidxml::xml_attribute<>* height = node.first_attribute("selector-h"))
     {
         Selectors selectors;
         selectors.mHeight = std::atoi(height->value());
+        if (const rapidxml::xml_attribute<>* tray = node.first_attribute("tray-h"))
+            selectors.mTrayHeight = std::atoi(tray->value());
         const auto tokens = [&](const char* attribute, const char* separator) {
             const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
             return found == nullptr ? juce::StringArray()
@@ -72,6 +77,9 @@ std::unique_ptr<ModuleManager> ModuleManager::Create(const rapidxml::xml_node<>&
         colour("selector-color", selectors.mLook.mBackground);
         colour("selector-hover-color", selectors.mLook.mHover);
         colour("selector-text-color", selectors.mLook.mText);
+        colour("tray-chip-color", selectors.mTrayLook.mChip);
+        selectors.mTrayLook.mText = selectors.mLook.mText;
+        colour("tray-pointed-color", selectors.mTrayLook.mPointed);
         manager->mSelectorSettings = std::move(selectors);
     }
     return manager;
@@ -135,8 +143,23 @@ void ModuleManager::SetSelectors(Selectors selectors)
             throw CException("Module Manager - menu-order names no module: " + std::to_string(m), kSource, __LINE__);
     mSelectorSettings = std::move(selectors);
     mSelectors.clear();
+    mTray.reset();
+    if (mSelectorSettings.mTrayHeight > 0)
+    {
+        mTray = std::make_unique<ModuleTray>(GetTitle() + " Tray", mSelectorSettings.mTrayLook,
+                                             [this](int module) { ShowTrayMenu(module); });
+        mTray->setAlwaysOnTop(true);
+        addAndMakeVisible(*mTray);
+        // Its tooltip, which names what is under the pointer, shows in the value line.
+        if (mTooltips != nullptr)
+            mTooltips->Register(mTray.get());
+    }
     if (mSelectorSettings.mHeight <= 0)
+    {
+        LayoutChildren();
+        RefreshTray();
         return;
+    }
     for (int p = 0; p < static_cast<int>(mPositionParamIds.size()); ++p)
     {
         auto selector = std::make_unique<ModuleSlotSelector>(mSelectorSettings.mLook, [this, p] { ShowSlotMenu(p); });
@@ -147,22 +170,29 @@ void ModuleManager::SetSelectors(Selectors selectors)
     }
     LayoutChildren();
     RefreshSelectors();
+    RefreshTray();
 }
 
 void ModuleManager::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
+    const float scale = GetScale();
+    const int top = static_cast<int>(std::lround(static_cast<float>(mSelectorSettings.mTrayHeight) * scale));
+    if (mTray != nullptr)
+    {
+        mTray->setBounds(0, 0, getWidth(), top);
+        mTray->SetFontScale(scale);
+    }
     const int count = static_cast<int>(mSelectors.size());
     if (count == 0)
         return;
-    const float scale = GetScale();
     const int height = static_cast<int>(std::lround(static_cast<float>(mSelectorSettings.mHeight) * scale));
     const int gap = std::max(1, static_cast<int>(std::lround(6.0f * scale)));
     for (int p = 0; p < count; ++p)
     {
         const int left = static_cast<int>(static_cast<float>(p) * static_cast<float>(getWidth()) / static_cast<float>(count));
         const int right = static_cast<int>(static_cast<float>(p + 1) * static_cast<float>(getWidth()) / static_cast<float>(count));
-        mSelectors[static_cast<std::size_t>(p)]->setBounds(left, 0, right - left - gap, height);
+        mSelectors[static_cast<std::size_t>(p)]->setBounds(left, top, right - left - gap, height);
         mSelectors[static_cast<std::size_t>(p)]->SetFontScale(scale);
     }
 }
@@ -190,19 +220,24 @@ void ModuleManager::RefreshSelectors()
     }
 }
 
+std::vector<int> ModuleManager::MenuOrder() const
+{
+    std::vector<int> order = mSelectorSettings.mMenuOrder;
+    if (order.empty())
+        for (int m = 0; m < GetModuleCount(); ++m)
+            if (Names(m))
+                order.push_back(m);
+    return order;
+}
+
 juce::PopupMenu ModuleManager::BuildSlotMenu(int position)
 {
     juce::PopupMenu menu;
     if (position < 0 || position >= static_cast<int>(mPositionParamIds.size()))
         return menu;
     menu.addSectionHeader("Slot " + juce::String(position + 1));
-    std::vector<int> order = mSelectorSettings.mMenuOrder;
-    if (order.empty())
-        for (int m = 0; m < GetModuleCount(); ++m)
-            if (Names(m))
-                order.push_back(m);
     const int current = IndexAt(position);
-    for (const int m : order)
+    for (const int m : MenuOrder())
     {
         // A module in another slot is named with it: choosing it there swaps the two.
         std::string text = ModuleName(m);
@@ -234,6 +269,96 @@ void ModuleManager::ShowSlotMenu(int position)
                                                       self->ApplySlotChoice(position, id);
                                               });
                                           });
+}
+
+void ModuleManager::RefreshTray()
+{
+    cancelPendingUpdate();
+    if (mTray == nullptr)
+        return;
+    auto* cables = findParentComponentOfClass<CableManager>();
+    std::vector<ModuleTray::Chip> chips;
+    for (const int m : MenuOrder())
+    {
+        if (IsPlaced(m))
+            continue;
+        ModuleTray::Chip chip{m, ModuleName(m), {}, {}};
+        std::string connections;
+        if (cables != nullptr)
+            for (const CableManager::ConnectionEnd& end : cables->ConnectionEndsBelow(*mModules[static_cast<std::size_t>(m)]))
+            {
+                chip.mPlugs.push_back(end.mColour);
+                connections += (connections.empty() ? "" : "; ") + end.mText;
+            }
+        chip.mNote = chip.mName + " (out of the rack): " + (connections.empty() ? "no connection" : connections);
+        chips.push_back(std::move(chip));
+    }
+    mTray->SetChips(std::move(chips));
+}
+
+void ModuleManager::handleAsyncUpdate()
+{
+    DeclarativeUI::GuiBorder::Run("ModuleManager::RefreshTray", [this] { RefreshTray(); });
+}
+
+juce::PopupMenu ModuleManager::BuildTrayMenu(int module)
+{
+    juce::PopupMenu menu;
+    if (!Names(module) || IsPlaced(module))
+        return menu;
+    menu.addSectionHeader(juce::String::fromUTF8(("Place " + ModuleName(module)).c_str()));
+    auto* cables = findParentComponentOfClass<CableManager>();
+    for (int p = 0; p < static_cast<int>(mPositionParamIds.size()); ++p)
+    {
+        const int there = IndexAt(p);
+        std::string text = "Slot " + std::to_string(p + 1);
+        if (Names(there))
+        {
+            // The module it takes the place of leaves the rack, and its connections with it.
+            text += ", in place of " + ModuleName(there);
+            std::set<int> unplugged;
+            if (cables != nullptr)
+                for (const CableManager::ConnectionEnd& end : cables->ConnectionEndsBelow(*mModules[static_cast<std::size_t>(there)]))
+                    unplugged.insert(end.mPosition);
+            if (!unplugged.empty())
+                text += " (unplugs " + std::to_string(unplugged.size())
+                        + (unplugged.size() == 1 ? " connection)" : " connections)");
+        }
+        menu.addItem(p + 1, juce::String::fromUTF8(text.c_str()));
+    }
+    return menu;
+}
+
+void ModuleManager::ApplyTrayChoice(int module, int id)
+{
+    if (id > 0)
+        ChooseModule(id - 1, module);
+}
+
+void ModuleManager::ShowTrayMenu(int module)
+{
+    if (mTray == nullptr)
+        return;
+    juce::Component::SafePointer<ModuleManager> self(this);
+    BuildTrayMenu(module).showMenuAsync(juce::PopupMenu::Options().withTargetComponent(mTray.get()),
+                                        [self, module](int id) {
+                                            DeclarativeUI::GuiBorder::Run("ModuleManager tray menu", [&] {
+                                                if (self != nullptr)
+                                                    self->ApplyTrayChoice(module, id);
+                                            });
+                                        });
+}
+
+void ModuleManager::PointOut(const juce::Component& component)
+{
+    if (mTray == nullptr)
+        return;
+    for (int m = 0; m < GetModuleCount(); ++m)
+    {
+        const SmartComponent* module = mModules[static_cast<std::size_t>(m)];
+        if ((module == &component || module->isParentOf(&component)) && !IsPlaced(m))
+            mTray->PointOut(m);
+    }
 }
 
 void ModuleManager::ChooseModule(int position, int module)
@@ -270,6 +395,10 @@ void ModuleManager::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&)
 {
     for (int m = 0; m < GetModuleCount(); ++m)
         EmitModuleChanged(m, IsPlaced(m) && m != mEmptyIndex);
+    // The tray shows the connections the cable manager above the row draws: it follows each change.
+    if (auto* cables = findParentComponentOfClass<CableManager>(); cables != nullptr && mTray != nullptr)
+        mCablesWatch = cables->ConnectionsChanged().connect([this] { triggerAsyncUpdate(); });
+    RefreshTray();
 }
 
 void ModuleManager::OnParamValueChanged(std::uint32_t paramId)
@@ -321,6 +450,8 @@ void ModuleManager::UpdateViewFromModel(std::uint32_t paramId)
         EmitModuleChanged(m, true);
     }
     RefreshSelectors();
+    if (mTray != nullptr)
+        triggerAsyncUpdate();
     repaint();
 }
 

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
+#include "Widgets/CablesKeyboards/ModuleTray.h"
 
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
@@ -22,6 +23,8 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
+class TextTooltipManager;
+
 // A rack row ("modulemanager"): one discrete parameter per position names the module panel (the
 // widget's children, in order) that stands there, or the empty index. Each module stands in one
 // position at most: placing it takes it from the position it had, which becomes empty, or, in a
@@ -39,8 +42,15 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // while the controller is busy loading). Presets, states, automation and undo move the panels and
 // unplug nothing.
 //
+// With "tray-h" a strip of that height runs along the top of the row (the position strips then
+// stand under it) and holds the modules out of the rack (ModuleTray): each with a plug for every
+// connection with a jack in it, so that no connection of the patch is out of sight even when both
+// its modules are out of the rack. A click on one lists the positions it can take.
+//
 // Thread: the message thread only.
-class ModuleManager : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled
+class ModuleManager : public DeclarativeUI::SmartComponent,
+                      public DeclarativeUI::IViewControlled,
+                      private juce::AsyncUpdater
 {
 public:
     static constexpr int kNoEmptyIndex = -1;
@@ -52,6 +62,9 @@ public:
         std::vector<std::string> mNames;
         std::vector<int> mMenuOrder;
         ModuleSlotSelector::Look mLook;
+        // The tray's height; 0: no tray.
+        int mTrayHeight = 0;
+        ModuleTray::Look mTrayLook;
     };
 
     // Throws CException for fewer than two positions.
@@ -77,6 +90,15 @@ public:
     juce::PopupMenu BuildSlotMenu(int position);
     void ApplySlotChoice(int position, int id);
     ModuleSlotSelector* GetSelector(int position) const;
+    ModuleTray* GetTray() const { return mTray.get(); }
+    // The chips of the modules out of the rack, with their connections as the cable manager above
+    // the row holds them now (the tray follows by itself, soon after each change).
+    void RefreshTray();
+    // The menu of a module out of the rack (ids: position + 1), and what a chosen id does.
+    juce::PopupMenu BuildTrayMenu(int module);
+    void ApplyTrayChoice(int module, int id);
+    // Rings, in the tray, the module out of the rack that holds the component.
+    void PointOut(const juce::Component& component);
 
     int GetEmptyIndex() const { return mEmptyIndex; }
     int GetModuleCount() const { return static_cast<int>(mModules.size()); }
@@ -90,6 +112,9 @@ private:
     bool IsPlaced(int module);
     void EmitModuleChanged(int module, bool shown);
     void ShowSlotMenu(int position);
+    void ShowTrayMenu(int module);
+    void handleAsyncUpdate() override;
+    std::vector<int> MenuOrder() const;
     void RefreshSelectors();
     std::string ModuleName(int module) const;
 
@@ -101,6 +126,9 @@ private:
     boost::signals2::signal<void(int, int)>* mModuleChanged = nullptr;
     Selectors mSelectorSettings;
     std::vector<std::unique_ptr<ModuleSlotSelector>> mSelectors;
+    std::unique_ptr<ModuleTray> mTray;
+    boost::signals2::scoped_connection mCablesWatch;
+    TextTooltipManager* mTooltips = nullptr;
     IPresetManager* mPresets = nullptr;
 };
 

@@ -164,6 +164,9 @@ void SoftKeyboard::MakeKeys()
         // The look first: the template's attributes carry its place too.
         key->CopyAttributesFrom(pattern);
         key->SetToggleAttributes(black ? mBlackLook : mWhiteLook);
+        // Drawn with the template's effects (its shadow, say), as the template would have been.
+        if (const Graphics::ComponentFXStack* effects = pattern.GetEffects())
+            Graphics::ComponentFXStack::CopyTo(*effects, *key);
         key->setBounds(black ? blackX : whiteX, pattern.getY(), pattern.getWidth() + widen, pattern.getHeight());
         key->UpdateAfterChildrenLoading();
         key->AddListener(this);

@@ -189,6 +189,11 @@ float IFilterScreen::CurveStripWidth(const DeclarativeUI::NorvaneContext* contex
     return mLineThickness * (context != nullptr ? context->mRenderScale : 1.0f);
 }
 
+float IFilterScreen::GlowStripWidth(const DeclarativeUI::NorvaneContext* context) const
+{
+    return 3.0f * CurveStripWidth(context);
+}
+
 bool IFilterScreen::RegisterSlotImpl(const std::string& name)
 {
     if (name != "SetAlphaColor")
@@ -424,7 +429,7 @@ void IFilterScreen::DrawGlow(const std::vector<juce::Point<float>>& points, juce
     using namespace juce::gl;
     // The glow's source: the curve at three times its thickness, blurred into the frame.
     OpenGL::VertexList strip;
-    OpenGL::StrokePolyline(points, strip, 3.0f * mLineThickness * GetScale());
+    OpenGL::StrokePolyline(points, strip, GlowStripWidth(GetRenderContext()));
     if (mGlow == nullptr)
         mGlow = std::make_unique<OpenGL::GaussianBlur>();
     mGlow->mSigma = kGlowSigma;

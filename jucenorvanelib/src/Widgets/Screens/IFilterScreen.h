@@ -69,8 +69,10 @@ public:
     // one too large to read, unsets the colour (the fill takes the line's).
     void SetAlphaColor(const std::string& text);
     static std::uint32_t ParseAlphaColour(const std::string& text);
-    // The curve's line in the OpenGL pass: the line thickness times the context's rendering scale.
+    // The curve's line in the OpenGL pass: the line thickness times the context's rendering scale;
+    // the glow's source is three times as wide.
     float CurveStripWidth(const DeclarativeUI::NorvaneContext* context) const;
+    float GlowStripWidth(const DeclarativeUI::NorvaneContext* context) const;
     // The glow's blur.
     static constexpr float kGlowSigma = 8.0f;
     const Graphics::OpenGLGraphicalUtility::GaussianBlur* GetGlowBlur() const { return mGlow.get(); }

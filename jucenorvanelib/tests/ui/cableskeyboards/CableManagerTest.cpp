@@ -237,6 +237,9 @@ TEST_F(CableManagerTest, MalformedPatchesAreRefusedWithTheirReason)
         {"a piece that is no number", Patch("", Jacks() + R"(<output-submenu title="Osc" display-order="1_x"/>)"),
          "which is no index"},
         {"a finger switch that is no boolean", Patch(R"(finger_active="maybe")"), "finger_active"},
+        {"a tab for one of two pages", Patch(R"(page-names="A|B" page-tabs="1")"),
+         "page-tabs must give a tab for each of the 2 page-names"},
+        {"a page tab that is no number", Patch(R"(page-names="A|B" page-tabs="1_x")"), "page-tabs piece x is no tab index"},
     };
     for (const Refusal& refusal : refusals)
     {

@@ -134,6 +134,23 @@ TEST_F(CablesAcrossPagesTest, AClickOnAPlugWhoseOtherEndIsOutOfSightAsksForItsPa
     EXPECT_TRUE(mStore.mWrites.empty()) << "a click edits nothing";
 }
 
+// The page group may hold other pages before or between the patch's: "page-tabs" gives the tab of
+// each named page, and going to a page asks for its tab.
+TEST_F(CablesAcrossPagesTest, GoingToAPageAsksForTheTabOfThatPage)
+{
+    ASSERT_TRUE(BuildPatch(Patch(R"(unplug-hidden="0" page-names="Oscillators|Amps" page-tabs="4_2")", Jacks())))
+        << LastError();
+    std::vector<int> asked;
+    UiTest::SignalOf<void(int)>(Manager(), "GoToPage").connect([&asked](int page) { asked.push_back(page); });
+    mStore.SetFromHost(kInA, Encoded(1));
+    Find("Sources")->setVisible(false);
+    Click(JackNamed("In 1"));
+    Find("Sources")->setVisible(true);
+    Find("Destinations")->setVisible(false);
+    Click(JackNamed("Out 1"));
+    EXPECT_EQ(asked, (std::vector<int>{4, 2})) << "Oscillators on tab 4, Amps on tab 2";
+}
+
 TEST_F(CablesAcrossPagesTest, TheJacksMenusNameTheOtherEndAndGoToItsPage)
 {
     mStore.SetFromHost(kInA, Encoded(3));

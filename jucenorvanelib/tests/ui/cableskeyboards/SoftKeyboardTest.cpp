@@ -64,6 +64,33 @@ TEST_F(SoftKeyboardTest, TheWhiteKeysSpreadOverTheWidthAndTheBlackOnesSitInTheGa
     }
 }
 
+// A template with effects gives them to each key made from it: the white keys here cast the white
+// template's shadow, the black keys (from a template without one) none.
+TEST_F(SoftKeyboardTest, EachKeyIsDrawnWithItsTemplatesEffects)
+{
+    ASSERT_TRUE(BuildPatch(
+        R"(<soft-keyboard title="Keys" x="0" y="320" w="700" h="80" param="Note 1" nb-keys="24" first-midi-note="60">)"
+        R"(<button title="Keys White Key Template" x="0" y="0" w="48" h="80" bg-color="ffe8e8e8" fx1="drop-shadow"/>)"
+        R"(<button title="Keys Black Key Template" x="0" y="0" w="28" h="50" bg-color="ff202020"/>)"
+        "</soft-keyboard>"))
+        << LastError();
+    for (int k = 0; k < 24; ++k)
+    {
+        SCOPED_TRACE(k);
+        const auto* effects = dynamic_cast<const DUI::SmartComponent&>(Key(k)).GetEffects();
+        if (SoftKeyboard::IsBlackNote(Keys().NoteOfKey(k)))
+        {
+            EXPECT_TRUE(effects == nullptr || effects->empty());
+            continue;
+        }
+        ASSERT_NE(effects, nullptr);
+        ASSERT_EQ(effects->size(), 1u);
+        EXPECT_EQ(effects->front()->GetType(), "drop-shadow");
+        EXPECT_NE(effects->front().get(), Find("Keys White Key Template")->GetEffects()->front().get())
+            << "a copy of its own";
+    }
+}
+
 TEST_F(SoftKeyboardTest, APressPlaysItsNoteAtThePressHeightAndTheReleaseEndsIt)
 {
     ASSERT_TRUE(BuildPatch(Keyboard())) << LastError();

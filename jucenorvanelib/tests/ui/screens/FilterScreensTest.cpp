@@ -414,10 +414,13 @@ TEST_F(FilterScreensTest, TheAlphaColourSlotSetsTheFillOrGivesItBackToTheLine)
     };
     for (const auto& reading : readings)
         EXPECT_EQ(IFilterScreen::ParseAlphaColour(reading.text), reading.colour) << reading.text;
-    // The curve's line in the OpenGL pass grows with the rendering scale, as its glow does.
+    // The curve's line in the OpenGL pass and its glow's source (three times as wide) grow with
+    // the rendering scale, and with nothing else: not with the interface's own scale.
     Norvane::JuceNorvaneLib::DeclarativeUI::NorvaneContext context;
     context.mRenderScale = 2.0f;
+    context.mUIScale = 1.5f;
     EXPECT_FLOAT_EQ(screen->CurveStripWidth(&context), 2.0f * screen->CurveStripWidth(nullptr));
+    EXPECT_FLOAT_EQ(screen->GlowStripWidth(&context), 3.0f * 2.0f * screen->CurveStripWidth(nullptr));
 }
 
 } // namespace
