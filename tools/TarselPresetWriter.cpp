@@ -2,7 +2,7 @@
 // the preset sources of the build) are made with it, in the instrument's own file format.
 //
 // Usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...]
-//            [--subtype=SUBTYPE] [--comment=TEXT]
+//            [--subtype=SUBTYPE] [--comment=TEXT] [--characteristic=GROUP|VALUE ...]
 // VALUE is the host's value of the parameter, from 0 to 1.
 
 #include "Preset/InstrumentTable.h"
@@ -17,7 +17,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...] "
-                         "[--subtype=SUBTYPE] [--comment=TEXT]\n");
+                         "[--subtype=SUBTYPE] [--comment=TEXT] [--characteristic=GROUP|VALUE ...]\n");
     return 2;
 }
 
@@ -32,7 +32,16 @@ bool ReadOption(const std::string& argument, Norvane::JuceNorvaneLib::PresetData
             *field = argument.substr(std::string(prefix).size());
             return true;
         }
-    return false;
+    // One characteristic of a group (the browser's style filters), as "Group|Value".
+    const std::string characteristic = "--characteristic=";
+    if (argument.rfind(characteristic, 0) != 0)
+        return false;
+    const std::string pair = argument.substr(characteristic.size());
+    const std::size_t bar = pair.find('|');
+    if (bar == std::string::npos || bar == 0 || bar + 1 == pair.size())
+        throw std::invalid_argument("a characteristic is GROUP|VALUE: " + pair);
+    preset.mId.mCharacteristics[pair.substr(0, bar)].push_back(pair.substr(bar + 1));
+    return true;
 }
 
 } // namespace
@@ -57,8 +66,15 @@ int main(int argc, char** argv)
     for (; next < argc; ++next)
     {
         const std::string pair = argv[next];
-        if (ReadOption(pair, preset))
-            continue;
+        try
+        {
+            if (ReadOption(pair, preset))
+                continue;
+        }
+        catch (const std::invalid_argument&)
+        {
+            return Usage();
+        }
         const std::size_t equals = pair.find('=');
         if (equals == std::string::npos || equals == 0)
             return Usage();

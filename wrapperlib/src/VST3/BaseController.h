@@ -107,6 +107,7 @@ class OutputHWManager;
 class OutputHWHostAdaptor;
 class JucedBaseView;
 class JucedUIBuilder;
+class NKSColorUpdaterTimer;
 class JucedViewComp;
 struct SlotConnectCallback;
 
@@ -700,6 +701,8 @@ public:
     std::int32_t GetMidiLearnParamId() const override;
     std::int32_t GetMidiAssignmentChangedParamId() const override;
     std::string GetParamName(std::int32_t paramId) const override;
+    std::string GetParamDisplayName(std::int32_t paramId) const override;
+    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const override;
 
     // ---- Units and program lists (BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
@@ -811,6 +814,8 @@ public:
 
     // ---- NKS host channel and metadata
     NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
+    // The key-colour refresh an editor opening on an NKS host starts; null on other hosts.
+    const NKSColorUpdaterTimer* GetNKSColorUpdater() const { return mNKSColorUpdater.get(); }
     // The performance page (at most eight controls) and the navigation groups, by display names.
     std::vector<nks::NKSParameter> GetNksPerformanceParameters() const;
     std::vector<nks::NKSGroup> GetNksGroups() const;
@@ -1087,6 +1092,8 @@ protected:
     std::int32_t mHostApplication = 0;
     Steinberg::FUnknown* mHostNksInterface = nullptr;
     NKSHostNotifier mNKSHostNotifier;
+    // Sends the key colours once more, half a second after an editor opens on an NKS host.
+    std::unique_ptr<NKSColorUpdaterTimer> mNKSColorUpdater;
     NKS1PluginFace mNks1Face{*static_cast<Steinberg::Vst::IComponent*>(this), mNKSHostNotifier};
     NKSMetadataFace mNksMetadataFace{*static_cast<Steinberg::Vst::IComponent*>(this),
                                      [this](Steinberg::IBStream* stream) { return WriteNksMetadata(stream); }};
