@@ -1756,6 +1756,13 @@ def tour_lines(indent):
     return lines
 
 
+def tour_zone_picker_lines(indent):
+    """The tour editor's zone picker over the whole editor, hidden until the editor (opened from
+    the settings menu in the in-house tour-editing mode) asks its author to draw a step's zones."""
+    return [indent + "<tuto_zones_selection%s/>" % attributes([("title", "Tutorial_ZoneSelection"), ("x", 0),
+                                                                ("y", 0), ("w", WIDTH), ("h", HEIGHT), ("hide", 1)])]
+
+
 def tour_button_lines(indent):
     return [indent + "<button%s/>" % attributes([("title", "Tours_Button"), ("x", WIDTH - MARGIN - TOURS_BUTTON_W - CORNER),
                                                  ("y", 2), ("w", TOURS_BUTTON_W), ("h", STATUS_H - 4), ("text", "Tours"),
@@ -1849,6 +1856,7 @@ def main(argv):
     # The shared popup first: its readers take the first message popup of the file.
     lines += message_popup_lines("\t\t")
     lines += tour_lines("\t\t")
+    lines += tour_zone_picker_lines("\t\t")
     lines.append("\t\t<scalecornercomponent%s/>" % attributes([("title", "ScaleCorner"), ("x", WIDTH - CORNER),
                                                                 ("y", HEIGHT - CORNER), ("w", CORNER), ("h", CORNER),
                                                                 ("min-scale", MIN_SCALE)]))

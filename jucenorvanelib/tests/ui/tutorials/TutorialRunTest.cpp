@@ -1,5 +1,6 @@
 #include "ui/tutorials/TutorialsTestSupport.h"
 
+#include "Actions/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
@@ -164,6 +165,56 @@ TEST_F(TutorialRunTest, AFailingStepIsLoggedAndNothingEscapes)
     EXPECT_NO_THROW(result = mAction->LoadTuto(0));
     EXPECT_FALSE(result);
     EXPECT_NO_THROW(mAction->ShouldOverrideCurrentPresetAndLoadTuto(std::string("No such tour")));
+}
+
+// A component a step names that is scrolled partly out of its scroll area is open only where it
+// shows.
+TEST_F(TutorialRunTest, ANamedComponentScrolledPartlyOutOfSightIsOpenOnlyWhereItShows)
+{
+    WriteTour("0_Scrolled.xml", Tour(R"(<screen cond="next" components="KnobA"/>)"));
+    mAction->RefreshTutorials();
+    ASSERT_TRUE(mAction->LoadTuto(mAction->GetTutoIdFromName("0_Scrolled")));
+    Find<ZoomableComponent>("Main View")->GetViewport().setViewPosition(0, 50);
+    mFocus->UpdateFocusArea();
+    EXPECT_TRUE(mFocus->GetOpenArea().containsPoint({50, 20})) << "the part of the knob that shows";
+    EXPECT_FALSE(mFocus->GetOpenArea().containsPoint({50, 40})) << "below the knob";
+    EXPECT_FALSE(mFocus->GetOpenArea().containsPoint({230, 20})) << "the knob the step does not name";
+    mAction->CloseTuto();
+}
+
+// The interface's step animators hold still while a tour runs: a move under way stops where it was
+// and goes on after the tour closes, a move started during the tour waits for its end.
+TEST_F(TutorialRunTest, StepAnimatorsHoldStillWhileATourRuns)
+{
+    ASSERT_TRUE(BuildTourGui("", R"(<ms-component-animator title="Slide"><smartcomponent title="KnobA">)"
+                                 R"(<step time-ms="400" initial-pos-x="0.05" initial-pos-y="0.05" initial-width="0.15")"
+                                 R"( initial-height="0.15" final-pos-x="0.5" final-pos-y="0.05" final-width="0.15")"
+                                 R"( final-height="0.15"/></smartcomponent></ms-component-animator>)"))
+        << LastError();
+    mAction = dynamic_cast<TutorialAction*>(mStoreBuilder->GetContext().mActions.at("Tutorial"));
+    auto* animator =
+        dynamic_cast<Norvane::JuceNorvaneLib::MultipleStepComponentAnimator*>(mStoreBuilder->GetContext().mActions.at("Slide"));
+    ASSERT_NE(animator, nullptr);
+    std::int64_t now = 1'000'000'000;
+    animator->SetClock([&now] { return now; });
+    animator->Animate(1);
+    ASSERT_TRUE(animator->isTimerRunning());
+
+    ASSERT_TRUE(mAction->LoadTuto(0));
+    EXPECT_TRUE(animator->IsPausedByTutorial());
+    EXPECT_FALSE(animator->isTimerRunning()) << "no step while the tour runs";
+    const auto before = animator->GetTransitions().begin()->second.elapsed;
+    now += 300'000'000;
+    animator->timerCallback();
+    EXPECT_EQ(animator->GetTransitions().begin()->second.elapsed, before) << "the pause is not played";
+
+    ASSERT_TRUE(mAction->CloseTuto());
+    EXPECT_FALSE(animator->IsPausedByTutorial());
+    EXPECT_TRUE(animator->isTimerRunning()) << "the move goes on";
+    animator->timerCallback();
+    now += 100'000'000;
+    animator->timerCallback();
+    EXPECT_NEAR(animator->GetTransitions().begin()->second.elapsed, before + 100.0, 1.0);
 }
 
 TEST_F(TutorialRunTest, TheTagsBuildTheirClasses)
