@@ -1165,6 +1165,7 @@ def midi_page_lines(indent):
                                                 ("text-color", TITLE_COLOUR), ("text-fontsize", 14),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
             inner + "</toolbar_midiconfig>",
+            ] + midi_learn_choice_lines(inner, 12 + list_w + 12) + [
             inner + "<label%s/>" % attributes([("title", "MidiLearnHint"), ("x", 12), ("y", 48), ("w", list_w),
                                                ("h", 16), ("text", "Turn Learn on, touch a control, then move a "
                                                                    "controller of your MIDI keyboard."),
@@ -1183,6 +1184,24 @@ def midi_page_lines(indent):
                  ("bg-color", PANEL_COLOUR)] + look + cells),
             inner + "</zoomablecomponent>",
             indent + "</smartcomponent>"]
+
+
+def midi_learn_choice_lines(indent, x):
+    """Beside the configuration menu: the parameter the next moved controller learns, picked from a
+    menu of every assignable control, and the hardware controller model in use."""
+    width = 200
+    return [indent + "<button%s/>" % attributes([("title", "Midi Assign From List"), ("x", x), ("y", 12),
+                                                 ("w", width), ("h", 30), ("text", "Learn a Control..."),
+                                                 ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+                                                 ("monostable", 1)]),
+            indent + "<label%s/>" % attributes([("title", "MidiControllerLabel"), ("x", x + width + 12), ("y", 12),
+                                                ("w", 80), ("h", 30), ("text", "Controller"),
+                                                ("text-color", LABEL_COLOUR), ("text-fontsize", 12),
+                                                ("text-justify", "l"), ("intercept-mouse", 0)]),
+            indent + "<combobox%s/>" % attributes([("title", "Midi_Settings_Select_MidiController"),
+                                                   ("param", "MIDI Controller"), ("x", x + width + 92), ("y", 15),
+                                                   ("w", 200), ("h", 24), ("predefined-style", "List"),
+                                                   ("param-tooltip-name", "MIDI Controller")])]
 
 
 def midi_save_popup_lines(indent):
