@@ -1152,10 +1152,12 @@ def midi_page_lines(indent):
     cells = [("slider-margin", 4), ("slider-empty-color", BUTTON_COLOUR), ("slider-fill-color", BUTTON_ON_COLOUR),
              ("slider-border-color", PANEL_COLOUR), ("slider-text-color", TITLE_COLOUR),
              ("slider-background-transparency", 0.5), ("slider-border-thickness", 1)]
+    # The toolbar and the list carry the configuration record parameter, which is no control: no hint.
     return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + MIDI_PAGE), ("x", 0), ("y", PAGE_Y),
                                                         ("w", WIDTH), ("h", height)]),
             inner + "<toolbar_midiconfig%s>" % attributes([("title", "MidiConfigToolbar"), ("x", 12), ("y", 12),
-                                                           ("w", list_w), ("h", 30), ("extension", "midiconfig")]),
+                                                           ("w", list_w), ("h", 30), ("extension", "midiconfig"),
+                                                           ("param-tooltip", 0)]),
             deeper + "<button%s/>" % attributes([("title", "Toolbar_MidiConfig_MidiMenu"), ("x", 0), ("y", 0),
                                                  ("w", 150), ("h", 30), ("text", "MIDI Configs"),
                                                  ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
@@ -1181,7 +1183,7 @@ def midi_page_lines(indent):
                                                           ("bg-color", PANEL_COLOUR)]),
             deeper + "<midiassignmentresultlist%s/>" % attributes(
                 [("title", "MidiAssignmentList"), ("x", 0), ("y", 0), ("w", list_w), ("h", height - list_top - 12),
-                 ("bg-color", PANEL_COLOUR)] + look + cells),
+                 ("bg-color", PANEL_COLOUR), ("param-tooltip", 0)] + look + cells),
             inner + "</zoomablecomponent>",
             indent + "</smartcomponent>"]
 

@@ -10,6 +10,7 @@
 #include "Widgets/ISRows.h"
 #include "Widgets/MidiLearn/MidiAssignmentResultList.h"
 #include "Widgets/MidiLearn/NorvaneToolbarMidiConfig.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,46 @@ TEST_F(MidiPageOnInstrumentTest, TheControllerModelsAreListedInTheirFixedOrder)
         EXPECT_EQ(shown, (std::vector<std::string>{"Generic MIDI Controller", "Tonedeck mk3", "Tonedeck mkII", "Tonedeck",
                                                    "Tonedeck Quenby mk3", "Tonedeck Quenby", "Palmkeys 3",
                                                    "Palmkeys mkII", "Palmkeys", "Pebblepad"}));
+        editor.builder.reset();
+        editor.root.reset();
+    });
+}
+
+// Choosing a saved configuration on the toolbar publishes each of its assignments into the
+// instrument's assignment record, the parameter the controls' learn marks read.
+TEST_F(MidiPageOnInstrumentTest, ChoosingAConfigurationPublishesItsAssignmentsToTheInstrument)
+{
+    struct Records final : Norvane::WrapperLib::IParamListener
+    {
+        void OnParamChanged(ParamId, const ParamValue& value, std::int32_t) override
+        {
+            if (const auto record =
+                    Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord::FromBytes(value.GetData(), value.GetLength()))
+                published.push_back(*record);
+        }
+        std::vector<Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord> published;
+    };
+    BaseController& instrument = MakeInstance();
+    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const auto recordId = static_cast<ParamId>(instrument.GetMidiAssignmentChangedParamId());
+    Editor editor;
+    Records records;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* toolbar = dynamic_cast<ML::NorvaneToolbarMidiConfig*>(editor.builder->FindComponent("MidiConfigToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
+        toolbar->SaveCurrentConfigAs("Stage");
+        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), -1, -1, false, false);
+        instrument.AddParamListener(recordId, &records);
+        toolbar->SelectMidiConfig({"Stage", false});
+        instrument.RemoveParamListenerById(recordId, records);
+
+        EXPECT_TRUE(std::any_of(records.published.begin(), records.published.end(), [&](const auto& record) {
+            return record.mParamId == static_cast<std::int32_t>(level) && record.mController == 20 &&
+                   record.mChannel == 0;
+        })) << records.published.size() << " records, none for the amp level on CC 20";
+        EXPECT_EQ(instrument.GetAssignedParamId(20, 0, 0), static_cast<std::int32_t>(level));
         editor.builder.reset();
         editor.root.reset();
     });

@@ -495,6 +495,10 @@ public:
     // cannot change it while it is applied. False when the record's sound could not be loaded.
     bool ApplyStateRecord(JuceNorvaneLib::PresetData record);
     void SelectMidiControllerByName(const std::string& name);
+    // The listener's focus timer: the open editor's root view takes the keyboard focus (so that
+    // its shortcuts reach it) unless the focus is already inside it. False once there is nothing
+    // more to ask: the focus is inside, or no editor shows.
+    bool AskFocusForRootView();
     // Shows the unsupported-rate notice while the rate is unsupported, in the editor's message
     // popup when its interface is built (kept for the editor while none exists), and asks the host
     // to read the latency again. Throws std::runtime_error when the interface has no message popup.

@@ -223,6 +223,13 @@ void BaseController::SetGuiVisible(bool visible)
     mGuiVisible.store(visible);
     if (!IsInitialized())
         return;
+    // The editor's shortcuts reach it once its root view has the keyboard focus: asked for from the
+    // editor's showing until it has it.
+    if (mMessageListener && visible)
+        mMessageListener->startTimer(BaseControllerMessageListener::kEditorFocusTimer,
+                                     BaseControllerMessageListener::kEditorFocusPeriodMs);
+    else if (mMessageListener)
+        mMessageListener->stopTimer(BaseControllerMessageListener::kEditorFocusTimer);
     if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
     {
         ParamValue value(visible ? 1.0f : 0.0f);

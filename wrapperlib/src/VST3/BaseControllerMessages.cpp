@@ -6,6 +6,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/IStateBrowser.h"
+#include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -406,6 +407,19 @@ void BaseController::ToggleLikeFromHardware(bool stopTimer)
         mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
 }
 
+bool BaseController::AskFocusForRootView()
+{
+    // A closed editor is asked again when it opens: nothing ticks meanwhile.
+    JucedViewComp* root = GetRootView();
+    if (root == nullptr || !root->isShowing())
+        return false;
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == root || (focused != nullptr && root->isParentOf(focused)))
+        return false;
+    root->grabKeyboardFocus();
+    return true;
+}
+
 void BaseController::OnListenerTimer(int timerId)
 {
     switch (timerId)
@@ -421,8 +435,7 @@ void BaseController::OnListenerTimer(int timerId)
         OnPartButtonLongPress();
         break;
     case BaseControllerMessageListener::kEditorFocusTimer:
-        // Nothing to focus while there is no root view.
-        if (mMessageListener)
+        if (!AskFocusForRootView() && mMessageListener)
             mMessageListener->stopTimer(timerId);
         break;
     default:

@@ -94,7 +94,8 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& name, cons
                                                    Services services)
     : ResultList(name, infos, *this),
       IViewControlled(services.generator,
-                      services.generator != nullptr && manager.GetMidiAssignmentChangedParamId() >= 0
+                      // -1 is "none": the instrument's internal ids set the high bit and read negative.
+                      services.generator != nullptr && manager.GetMidiAssignmentChangedParamId() != -1
                           ? std::vector<std::uint32_t>{static_cast<std::uint32_t>(manager.GetMidiAssignmentChangedParamId())}
                           : std::vector<std::uint32_t>{},
                       this),

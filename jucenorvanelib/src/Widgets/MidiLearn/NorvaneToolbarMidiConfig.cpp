@@ -40,7 +40,8 @@ std::vector<std::uint32_t> RecordBinding(const IMidiAssignmentManager& manager,
                                          DeclarativeUI::IParameterControllerGenerator* generator)
 {
     const std::int32_t id = manager.GetMidiAssignmentChangedParamId();
-    if (generator == nullptr || id < 0)
+    // -1 is "none": the instrument's internal ids set the high bit and read negative.
+    if (generator == nullptr || id == -1)
         return {};
     return {static_cast<std::uint32_t>(id)};
 }
