@@ -94,7 +94,8 @@ public:
     std::vector<PresetDataId> mChildren;
     std::vector<std::vector<PresetDataId>> mChildLists;
     // Run-time mark, never stored: set by UpgradeToCurrentVersion, cleared by every archive read,
-    // so that the one upgrade rule that is not idempotent runs once per read.
+    // so that the upgrade rules that are not idempotent (the host effect mix, the filter routing of
+    // this instrument) run once per read.
     bool mUpgradedSinceRead = false;
 
     // Read flags of ReadPresetFile.

@@ -31,6 +31,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "HostStateText.h"
 #include "ResidentMemory.h"
 #include "WindowManagerAtoms.h"
 
@@ -1263,6 +1264,9 @@ protected:
         {"Open Voice", "Beds", "Keys", 0.60f, {"IN_TRIGG_ADSR_VCA1=0.490566", "VOLUME_VCA1=0.75"}},
     };
 
+    // The factory presets of the test root.
+    virtual std::vector<FixturePreset> FixturePresets() const { return kPresets; }
+
     void SetUp() override
     {
         if (std::getenv("DISPLAY") == nullptr)
@@ -1271,7 +1275,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         mScratch = pattern;
         const std::filesystem::path instrument = mScratch / "system/Norvane/Presets/Tarsel3/Factory";
-        for (const FixturePreset& preset : kPresets)
+        for (const FixturePreset& preset : FixturePresets())
         {
             const std::filesystem::path file = instrument / preset.bank / preset.name;
             std::filesystem::create_directories(file.parent_path());
@@ -2054,5 +2058,72 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
 
     controller->release();
     mInstance->releaseResources();
+    CloseEditor();
+}
+
+// The editor's size is the musician's setting, not the sound's: dragged to 125 % and back, the
+// loaded preset keeps its plain name in the toolbar (no edited mark), the state the host saves says
+// it is unchanged, and the undo history is what it was, so the next undo takes back the edit made
+// before the resizing.
+TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlone)
+{
+    const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
+    const std::optional<Placed> corner = FindInDescription("ScaleCorner");
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    const std::optional<Placed> patch = FindInDescription("Tab_Patch");
+    ASSERT_TRUE(name && corner && cutoff && undo && patch);
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+    ASSERT_NE(parameter, nullptr);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const std::unique_ptr<Steinberg::Vst::IEditController, void (*)(Steinberg::Vst::IEditController*)> held(
+        controller, [](Steinberg::Vst::IEditController* c) { c->release(); });
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(OpenEditor());
+    const int width = mEditor->getWidth();
+    const int height = mEditor->getHeight();
+    // The corner dragged until the window has the size of that scale.
+    const auto resizeTo = [&](double scale) {
+        const juce::Point<int> from = {mEditor->getWidth() - corner->bounds.getWidth() / 2,
+                                       mEditor->getHeight() - corner->bounds.getHeight() / 2};
+        const juce::Point<int> to = {static_cast<int>(std::lround(width * scale)) - corner->bounds.getWidth() / 2,
+                                     static_cast<int>(std::lround(height * scale)) - corner->bounds.getHeight() / 2};
+        DragAcross(from, to);
+        return PumpUntil([&] {
+            return mEditor->getWidth() == static_cast<int>(std::lround(width * scale))
+                   && mEditor->getHeight() == static_cast<int>(std::lround(height * scale));
+        }, 20000);
+    };
+    ASSERT_TRUE(LoadTheOnlyMatch("calm"));
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }, 200000))
+        << "cutoff " << controller->getParamNormalized(id);
+    WaitUntilSettled(name->bounds);
+    const juce::Image loadedName = GrabImage(mDisplay, EditorWindow(), name->bounds);
+    ASSERT_EQ(HostStateText::ArchivedTextAfter(HostStateText::ComponentState(*mInstance), "__STATE__RESERVED__MODIFIED"), "0");
+
+    ASSERT_TRUE(resizeTo(1.25)) << "the window is " << mEditor->getWidth() << " x " << mEditor->getHeight();
+    EXPECT_EQ(HostStateText::ArchivedTextAfter(HostStateText::ComponentState(*mInstance), "__STATE__RESERVED__MODIFIED"), "0")
+        << "the resizing marked the sound as edited";
+    ASSERT_TRUE(resizeTo(1.0));
+    WaitUntilSettled(name->bounds);
+    // The edited mark is one character of a short name: no pixel may differ.
+    const Difference renamed = CompareImages(GrabImage(mDisplay, EditorWindow(), name->bounds), loadedName);
+    EXPECT_EQ(renamed.mFraction, 0.0) << "the toolbar's name changed with the resizing";
+    if (renamed.mFraction > 0.0)
+        WritePng(GrabImage(mDisplay, EditorWindow(), name->bounds),
+                 std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-resized-name.png");
+
+    // An edit on the Patch page, then a resizing there and back: one undo takes back the edit.
+    ClickAt(patch->bounds.getCentre());
+    DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
+    ASSERT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > 0.45; }, 2000))
+        << "the drag left the cutoff at " << controller->getParamNormalized(id);
+    ASSERT_TRUE(resizeTo(1.25));
+    ASSERT_TRUE(resizeTo(1.0));
+    ClickAt(undo->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }, 2000))
+        << "after one undo the cutoff is " << controller->getParamNormalized(id);
+    EXPECT_EQ(mEditor->getWidth(), width) << "the undo resized the editor";
     CloseEditor();
 }
