@@ -17,6 +17,8 @@ constexpr float kStepsPerRange = 127.0f;
 TextBox::STextBoxAttribute ControllerBoxRecord()
 {
     TextBox::STextBoxAttribute record;
+    // Digits only; a number is read without the scratch editor a text filter needs.
+    record.mDataType = TextBox::Dec;
     record.mEditable = true;
     return record;
 }
@@ -98,6 +100,17 @@ MidiAssignementCC::MidiAssignementCC(const std::string& name, IMidiAssignmentMan
       mLastCommittedText(std::to_string(controller))
 {
     SetTextBoxText(mLastCommittedText);
+}
+
+void MidiAssignementCC::ShowAssignment(const std::string& name, std::int32_t controller, std::int32_t channel)
+{
+    setName(name);
+    mController = controller;
+    mChannel = channel;
+    mEditingAssignment = false;
+    mLastCommittedText = std::to_string(controller);
+    if (GetText() != mLastCommittedText)
+        SetTextBoxText(mLastCommittedText);
 }
 
 void MidiAssignementCC::textEditorReturnKeyPressed(juce::TextEditor& editor)

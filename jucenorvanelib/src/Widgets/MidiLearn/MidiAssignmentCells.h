@@ -72,6 +72,9 @@ public:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     // The commit of the shown text: what Return and the loss of focus run.
     void CommitController();
+    // Shows another assignment: the list keeps its controller cells across a refill, since each
+    // box's text field is costly to make (the toolkit asks the window system for the pointer).
+    void ShowAssignment(const std::string& name, std::int32_t controller, std::int32_t channel);
     const std::string& GetLastCommittedText() const { return mLastCommittedText; }
 
 private:

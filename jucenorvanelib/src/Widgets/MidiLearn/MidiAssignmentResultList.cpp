@@ -193,7 +193,8 @@ MidiAssignmentRow MidiAssignmentResultList::PlaceholderRow(std::int32_t paramId)
 }
 
 MidiAssignmentRow MidiAssignmentResultList::BuildRow(std::int32_t paramId, std::int32_t channel,
-                                                     std::int32_t controller)
+                                                     std::int32_t controller,
+                                                     std::vector<std::unique_ptr<MidiAssignementCC>>* spare)
 {
     MidiAssignmentRow row;
     row.parameterController = MakeController(paramId);
@@ -210,8 +211,15 @@ MidiAssignmentRow MidiAssignmentResultList::BuildRow(std::int32_t paramId, std::
                                                        channel, true, fallback);
     row.channelSelector =
         std::make_unique<MidiAssignementChannel>("Channel_Selector_" + id, &mManager, controller, channel, fallback);
-    row.controllerSelector =
-        std::make_unique<MidiAssignementCC>("CC_Selector_" + id, &mManager, controller, channel, fallback);
+    if (spare != nullptr && !spare->empty())
+    {
+        row.controllerSelector = std::move(spare->back());
+        spare->pop_back();
+        row.controllerSelector->ShowAssignment("CC_Selector_" + id, controller, channel);
+    }
+    else
+        row.controllerSelector =
+            std::make_unique<MidiAssignementCC>("CC_Selector_" + id, &mManager, controller, channel, fallback);
     if (const MidiCCAssignment* entry = mManager.GetCurrentMidiConfig(fallback).FindCC(controller, channel))
     {
         row.min = static_cast<float>(entry->min) / kStepsPerRange;
@@ -261,7 +269,9 @@ void MidiAssignmentResultList::PlaceSelectors(MidiAssignmentRow& row, int top)
 
     MidiAssignementCC& box = *row.controllerSelector;
     box.setBounds(columns[1].x, top, columns[1].width, height);
-    box.SetTextColour(GetTextPart().GetColour());
+    // A new colour rewrites the box's text: only when it changes (reused cells keep theirs).
+    if (box.GetTextPart().GetColour() != GetTextPart().GetColour())
+        box.SetTextColour(GetTextPart().GetColour());
     box.SetBackgroundColour(juce::Colour(0x00000000));
     box.SetAllowedCharacters(3, "0123456789");
     box.GetEditor().setColour(juce::TextEditor::backgroundColourId, juce::Colour(kEditorBackground));
@@ -295,6 +305,11 @@ void MidiAssignmentResultList::RefillRows()
     mRefillPending.store(false);
     mPendingRow.reset();
     const MidiAssignmentConfig& config = mManager.GetCurrentMidiConfig(mLook.controllerEditMode);
+    // The controller cells are reused; one being typed into goes with its row.
+    std::vector<std::unique_ptr<MidiAssignementCC>> spare;
+    for (MidiAssignmentRow& old : mRows)
+        if (old.controllerSelector != nullptr && !old.controllerSelector->GetEditor().hasKeyboardFocus(true))
+            spare.push_back(std::move(old.controllerSelector));
     std::vector<MidiAssignmentRow> rows;
     for (std::int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
         for (std::int32_t controller = 0; controller < MidiAssignmentConfig::kNbControllersPerChannel; ++controller)
@@ -302,7 +317,7 @@ void MidiAssignmentResultList::RefillRows()
             const MidiCCAssignment* entry = config.FindCC(controller, channel);
             if (entry == nullptr || (mLook.controllerEditMode && !entry->editable))
                 continue;
-            rows.push_back(BuildRow(entry->paramId, channel, controller));
+            rows.push_back(BuildRow(entry->paramId, channel, controller, &spare));
         }
     // The learn target without an assignment keeps its row across a rebuild.
     if (const std::int32_t target = mManager.GetLearnTargetParamId(); target >= 0)

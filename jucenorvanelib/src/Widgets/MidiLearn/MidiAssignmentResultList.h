@@ -185,7 +185,9 @@ private:
     bool OnMessageThread();
     void ScheduleRefill();
     std::unique_ptr<DeclarativeUI::IParameterController> MakeController(std::int32_t paramId) const;
-    MidiAssignmentRow BuildRow(std::int32_t paramId, std::int32_t channel, std::int32_t controller);
+    // spare: controller cells of the rows being replaced, taken (from the back) before a new one is made.
+    MidiAssignmentRow BuildRow(std::int32_t paramId, std::int32_t channel, std::int32_t controller,
+                               std::vector<std::unique_ptr<MidiAssignementCC>>* spare = nullptr);
     MidiAssignmentRow PlaceholderRow(std::int32_t paramId) const;
     void PlaceRangeSlider(MidiMinMaxSlider& slider, int column, int top);
     void PlaceSelectors(MidiAssignmentRow& row, int top);

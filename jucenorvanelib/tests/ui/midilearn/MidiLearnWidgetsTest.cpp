@@ -527,6 +527,35 @@ TEST_F(MidiLearnWidgetsTest, SwitchingTheConfigurationRewritesTheRecordsTheWidge
     EXPECT_EQ(FindBuilt("Toolbar_MidiConfig_ConfigName")->GetText(), "A");
 }
 
+// A refill hands the controller cells on to the new rows: each shows its own row's controller,
+// carries its parameter's name, and a number typed into it moves that row's assignment.
+TEST_F(MidiLearnWidgetsTest, ARefillShowsEveryRowsControllerInItsCell)
+{
+    ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+    mManager.SetMIDICCAssigned(kLevel, 74, 0, false, true);
+    mManager.SetMIDICCAssigned(kSteps, 7, 2, false, true);
+    List().FlushPendingRefill();
+    mManager.SetMIDICCAssigned(kLevel, 21, 0, false, true);
+    mManager.SetMIDICCAssigned(kPhase, 9, 1, false, true);
+    mManager.NotifyMidiConfigChanged();
+    List().FlushPendingRefill();
+    const auto& rows = List().GetAssignmentRows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows)
+    {
+        ASSERT_NE(row.controllerSelector, nullptr);
+        EXPECT_EQ(row.controllerSelector->GetText(), std::to_string(row.controller));
+        EXPECT_EQ(row.controllerSelector->GetLastCommittedText(), std::to_string(row.controller));
+        EXPECT_EQ(row.controllerSelector->getName().toStdString(), "CC_Selector_" + std::to_string(row.paramId));
+    }
+    TypeController(*rows[1].controllerSelector, "30");
+    const auto& config = mManager.GetCurrentMidiConfig(false);
+    ASSERT_NE(config.FindCC(30, 1), nullptr);
+    EXPECT_EQ(config.FindCC(30, 1)->paramId, static_cast<std::int32_t>(kPhase));
+    EXPECT_EQ(config.FindCC(9, 1), nullptr);
+    EXPECT_EQ(config.FindCC(21, 0)->paramId, static_cast<std::int32_t>(kLevel));
+}
+
 // The controller's default configuration is marked " (default)" in the menu: the user's when one
 // is set, else the controller's factory layout.
 TEST_F(MidiLearnWidgetsTest, TheMenuMarksTheControllersDefaultConfiguration)
