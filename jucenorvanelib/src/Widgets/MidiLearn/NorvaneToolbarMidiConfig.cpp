@@ -138,8 +138,10 @@ std::vector<int> NorvaneToolbarMidiConfig::ControllerDisplayOrder(const std::vec
                              "InitAfterAllGUILoaded", __LINE__);
         order.push_back(static_cast<int>(found - items.begin()));
     }
-    for (int rest = static_cast<int>(order.size()); rest < static_cast<int>(items.size()); ++rest)
-        order.push_back(rest);
+    // Items of no listed model follow in their own order, each once.
+    for (int item = 0; item < static_cast<int>(items.size()); ++item)
+        if (std::find(order.begin(), order.end(), item) == order.end())
+            order.push_back(item);
     return order;
 }
 

@@ -15,6 +15,8 @@
 #include "ui/GeneralWidgetsBuildFixture.h"
 #include "ui/TextBoxTestSupport.h"
 
+#include <CException.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -593,6 +596,69 @@ TEST_F(MidiLearnWidgetsTest, TheFaderControlsFollowTheConnectedController)
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 0}));
     EXPECT_TRUE(Toolbar().GetSignal("ShowHideMidiAssign", info)) << "offered to the descriptions";
+}
+
+// The controller-model combobox lists the models in their fixed order whatever order the
+// preferences give them, an item of no listed model after them, each item once; a model the
+// combobox lacks is an error of the description.
+TEST_F(MidiLearnWidgetsTest, TheControllerComboboxOrdersTheModelsAndListsEveryItemOnce)
+{
+    const std::vector<std::string> models = {"Generic MIDI Controller", "Tonedeck mk3", "Tonedeck mkII", "Tonedeck",
+                                             "Tonedeck Quenby mk3", "Tonedeck Quenby", "Palmkeys 3", "Palmkeys mkII",
+                                             "Palmkeys", "Pebblepad"};
+    std::vector<std::string> reversed(models.rbegin(), models.rend());
+    std::vector<int> backwards;
+    for (int i = int(models.size()) - 1; i >= 0; --i)
+        backwards.push_back(i);
+    std::vector<std::string> withExtra = {"My Own Box"};
+    withExtra.insert(withExtra.end(), models.begin(), models.end());
+    withExtra.push_back("Sparrowbox");
+    std::vector<int> extraLast;
+    for (int i = 1; i <= int(models.size()); ++i)
+        extraLast.push_back(i);
+    extraLast.push_back(0);
+    extraLast.push_back(int(models.size()) + 1);
+    struct OrderCase
+    {
+        const char* name;
+        std::vector<std::string> items;
+        std::vector<int> order;
+    };
+    for (const OrderCase& c : {OrderCase{"listed backwards", reversed, backwards},
+                               OrderCase{"with items of no listed model", withExtra, extraLast}})
+        EXPECT_EQ(ML::NorvaneToolbarMidiConfig::ControllerDisplayOrder(c.items), c.order) << c.name;
+
+    std::vector<std::string> missing(models.begin(), models.end());
+    missing.erase(missing.begin() + 3);
+    try
+    {
+        ML::NorvaneToolbarMidiConfig::ControllerDisplayOrder(missing);
+        ADD_FAILURE() << "a missing model is accepted";
+    }
+    catch (const Norvane::CException& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("The MIDI Controller expected name Tonedeck defined in "
+                                             "MidiAssignmentManager has not been found on controllers.pref.xml"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// An assignment learned on another thread (the one that delivers the controller's values) leaves
+// the toolbar's name alone there; the message thread then shows the configuration as modified.
+TEST_F(MidiLearnWidgetsTest, AnAssignmentMadeOffTheMessageThreadShowsInTheNameOnTheMessageThread)
+{
+    ASSERT_TRUE(Build());
+    mManager.SetMIDICCAssigned(kLevel, 74, 0, false, true);
+    Toolbar().SaveCurrentConfigAs("Live");
+    UiTest::DrainMessages();
+    auto* name = FindBuilt("Toolbar_MidiConfig_ConfigName");
+    ASSERT_EQ(name->GetText(), "Live");
+    std::thread learner([&] { mManager.SetMIDICCAssigned(kLevel, 75, 0, false, true); });
+    learner.join();
+    EXPECT_EQ(name->GetText(), "Live") << "the name was changed off the message thread";
+    UiTest::DrainMessages();
+    EXPECT_EQ(name->GetText(), "Live*");
 }
 
 TEST_F(MidiLearnWidgetsTest, GalleryShowsTheToolbarHeaderAndRows)
