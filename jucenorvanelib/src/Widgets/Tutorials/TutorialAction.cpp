@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Tutorials {
 
@@ -248,9 +249,19 @@ void TutorialAction::ConnectComponents()
         for (const auto& [name, action] : mShared->mActions)
             if (auto* animator = dynamic_cast<MultipleStepComponentAnimator*>(action))
                 mStepAnimators.push_back(animator);
-    // A description without some of them runs tours without what they show, never without an editor.
-    if (mFocus == nullptr || mMain == nullptr || mList == nullptr || mTextDisplay == nullptr || mTextViewport == nullptr)
-        LogError("Tutorials - [onAllGUILoaded] a component of the tours is missing; tours cannot be shown");
+    // A description without some of them runs tours without what they show, never without an
+    // editor: each one missing is named in the log instead of ending the editor's build.
+    const std::pair<const void*, std::string> required[] = {
+        {mFocus, "TutoFocusComponent " + mName + "_Focus not found ."},
+        {mMain, "Tuto_ " + mName + " not found ."},
+        {mList, "Tuto_List not found ."},
+        {mTextDisplay, "TutoTextDisplay " + mName + "_TextDisplay not found."},
+        {mTitle, "TutoTitle " + mName + "_Title not found."},
+        {mTextViewport, "Tuto Text Viewport from tuto-gui-generated not found."},
+    };
+    for (const auto& [component, message] : required)
+        if (component == nullptr)
+            LogError("Tutorials - [onAllGUILoaded] " + message);
 }
 
 void TutorialAction::onAllGUILoaded()

@@ -1,5 +1,7 @@
 #include "ui/tutorials/TutorialsTestSupport.h"
 
+#include "LogTestSupport.h"
+
 #include "Actions/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Button.h"
@@ -12,6 +14,8 @@
 #include "ui/ImageTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Norvane::JuceNorvaneLib::Widgets::Tutorials;
 using TutorialsTest::Tour;
@@ -285,4 +289,29 @@ TEST_F(TutorialRunTest, RoutingHelpFollowsTheHost)
     mStore.SetFromHost(1, 0.0f);
     EXPECT_EQ(mAction->GetHostName(), "Ardour");
     EXPECT_EQ(names(), std::vector<std::string>{"Unknown Host"});
+}
+
+// A description that leaves out some of the tours' components still builds its editor; each
+// component left out is named in the log.
+class TutorialComponentsTest : public TutorialsTest::TourFixture
+{
+};
+
+TEST_F(TutorialComponentsTest, ADescriptionWithoutTheToursComponentsNamesEachOneMissing)
+{
+    AddParam(1, "Host", 0.0f, {"Ardour", "Reaper"});
+    TestSupport::LogRecorder log;
+    const TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &log);
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Tutorial_Main" x="0" y="0" w="200" h="300"/>)", "",
+                      R"(<tuto_action title="Tutorial" param="Host"/>)"))
+        << LastError();
+    const auto logged = [&](const std::string& text) {
+        return std::any_of(log.lines.begin(), log.lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    for (const char* missing : {"TutoFocusComponent Tutorial_Focus not found .", "Tuto_List not found .",
+                                "TutoTextDisplay Tutorial_TextDisplay not found.", "TutoTitle Tutorial_Title not found.",
+                                "Tuto Text Viewport from tuto-gui-generated not found."})
+        EXPECT_TRUE(logged(missing)) << missing;
+    EXPECT_FALSE(logged("Tuto_ Tutorial not found .")) << "the panel is there";
 }
