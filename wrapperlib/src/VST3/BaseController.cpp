@@ -2,6 +2,7 @@
 // by-name and by-id queries.
 
 #include "VST3/BaseController.h"
+#include "VST3/ControllerCallbacks.h"
 #include "Remote/RemoteController.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -190,6 +191,7 @@ tresult PLUGIN_API BaseController::terminate()
     mBoundStreams.clear();
     // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
     mMessageListener.reset();
+    mNKSColorUpdater.reset();
     StopOutputTimer();
     DetachHostRunLoop();
     const auto guarded = [this](auto&& step) -> bool {

@@ -2,6 +2,7 @@
 // the host views made around it at each opening, and the editor's visible state.
 
 #include "VST3/BaseController.h"
+#include "VST3/ControllerCallbacks.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -135,6 +136,12 @@ IPlugView* BaseController::CreateEditorView()
         return nullptr;
     }
     DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
+    // An NKS host lights its keyboard in the keys' colours: they go out again once the editor is up.
+    if (mNKSHostNotifier.IsNksHost())
+    {
+        mNKSColorUpdater = std::make_unique<NKSColorUpdaterTimer>(*this);
+        mNKSColorUpdater->startTimer(NKSColorUpdaterTimer::kDelayMs);
+    }
     // The notice of an unsupported rate is shown by the editor; a failure to show it must not
     // cost the host its editor.
     try
@@ -216,6 +223,13 @@ void BaseController::SetGuiVisible(bool visible)
     mGuiVisible.store(visible);
     if (!IsInitialized())
         return;
+    // The editor's shortcuts reach it once its root view has the keyboard focus: asked for from the
+    // editor's showing until it has it.
+    if (mMessageListener && visible)
+        mMessageListener->startTimer(BaseControllerMessageListener::kEditorFocusTimer,
+                                     BaseControllerMessageListener::kEditorFocusPeriodMs);
+    else if (mMessageListener)
+        mMessageListener->stopTimer(BaseControllerMessageListener::kEditorFocusTimer);
     if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
     {
         ParamValue value(visible ? 1.0f : 0.0f);

@@ -35,6 +35,9 @@ JucedViewComp::JucedViewComp() : ViewComp(kName)
     RegisterSlots();
     // The last frame outlives the editor's closing, so a reopened editor shows without painting.
     setCachedComponentImage(new RetainedFrameCache(*this));
+    // The controller's focus timer stops once the focus is in this view; the keys it does not use
+    // still reach the editor's shortcuts in the view holding it.
+    setWantsKeyboardFocus(true);
 }
 
 const RetainedFrameCache* JucedViewComp::GetFrameCache() const
