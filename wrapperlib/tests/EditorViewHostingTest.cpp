@@ -258,6 +258,60 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
     DropHostWindow(window);
 }
 
+// Which renderer the editor takes from the choice in NORVANE_RENDERER and what the display offers.
+TEST(OpenGLRendererChoice, ASoftwareRasteriserCountsAsNoOpenGLUnlessOpenGLIsChosen)
+{
+    using Norvane::WrapperLib::ChoosesOpenGL;
+    using Norvane::WrapperLib::OpenGLDisplay;
+    const OpenGLDisplay none{};
+    const OpenGLDisplay hardware{true, false, "a graphics processor"};
+    const OpenGLDisplay llvmpipe{true, true, "llvmpipe (LLVM 15.0.6, 256 bits)"};
+    struct Case
+    {
+        const char* choice;
+        const OpenGLDisplay& display;
+        bool opengl;
+    };
+    const Case cases[] = {
+        {nullptr, hardware, true},   {nullptr, llvmpipe, false},    {nullptr, none, false},
+        {"", hardware, true},        {"anything", llvmpipe, false}, {"software", hardware, false},
+        {"software", llvmpipe, false}, {"opengl", llvmpipe, true},  {"opengl", hardware, true},
+        {"opengl", none, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChoosesOpenGL(c.choice, c.display), c.opengl)
+            << (c.choice != nullptr ? c.choice : "(unset)") << " on " << c.display.mRenderer;
+}
+
+// Mesa's software rasteriser under Xvfb is recognised without a context: the editor then draws in
+// software unless OpenGL is chosen.
+TEST_F(EditorViewHostingTest, OnASoftwareRasteriserTheEditorDrawsInSoftwareUnlessOpenGLIsChosen)
+{
+    const Norvane::WrapperLib::OpenGLDisplay& display = Norvane::WrapperLib::GetOpenGLDisplay();
+    if (!display.mConfigOffered)
+        GTEST_SKIP() << "the display offers no OpenGL";
+    if (!display.mSoftwareRasteriser)
+        GTEST_SKIP() << "the display's OpenGL (" << display.mRenderer << ") is not a software rasteriser";
+    EXPECT_FALSE(display.mRenderer.empty());
+    std::optional<HostWindow> window;
+    for (const char* choice : {static_cast<const char*>(nullptr), "opengl"})
+    {
+        SCOPED_TRACE(choice != nullptr ? choice : "(unset)");
+        const ScopedEnv chosen("NORVANE_RENDERER", choice);
+        BaseController& instrument = MakeInstance();
+        if (!window)
+            window = MakeHostWindow();
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window->mHandle, kX11), kResultTrue);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetRootView()->GetRenderLayer() != nullptr; }),
+                  choice != nullptr);
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
+    DropHostWindow(*window);
+}
+
 // A host that hides its editor window instead of closing the view leaves the view attached and
 // says nothing: the hidden editor lets go of its OpenGL context (a repaint then composites nothing
 // into a window nobody sees) and takes one again when the host shows the window.
