@@ -457,6 +457,10 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     }
     LimitOutputs(data);
     TapOutputs(data);
+    // What the block left for the message thread's drain wakes it when it sleeps.
+    if (mProcessDataManager)
+        mProcessDataManager->WakeIfPending(failed || mNoteActivityPending.load(std::memory_order_relaxed) ||
+                                           (mPlugInsManager && mPlugInsManager->HasEngineValuesToSwap()));
     return failed ? kResultFalse : kResultOk;
 }
 
