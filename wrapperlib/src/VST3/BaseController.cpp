@@ -2,6 +2,8 @@
 // by-name and by-id queries.
 
 #include "VST3/BaseController.h"
+
+#include "Streams/SoundWatch.h"
 #include "Remote/RemoteController.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -56,6 +58,7 @@ CLog& Log()
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
 {
+    mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
     CLog::AddUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
               static_cast<const void*>(this));

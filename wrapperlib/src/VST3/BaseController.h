@@ -71,6 +71,10 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
 }
 
+namespace Norvane::JuceNorvaneLib {
+class SoundWatch;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser {
 class PresetBrowserController;
 }
@@ -1054,6 +1058,9 @@ protected:
     std::string mAccessibilityStatePath;
     std::string mResourcesVersion;
 
+    // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
+    // interface (whose displays wait on it) and the streams (which ring it).
+    std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
     // Not owned; the editor view while one exists.
     Steinberg::Vst::EditorView* mPlugView = nullptr;
     // The editor's interface (EditorGui.h); null until the first opening.
