@@ -262,8 +262,11 @@ public:
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
     // ---- The editor (BaseControllerEditor.cpp); message thread
-    // The host's editor: a new view around the interface, which is built at the first opening.
+    // The host's editor: a new view, empty until the host asks it something that needs the
+    // interface; then the interface is built (at the first opening) or the kept one placed in it.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    // The interface placed in the open view; false when it could not be built.
+    bool ConnectEditorView(JucedBaseView& view);
     // Builds the interface from the GUI description (again); true when the build succeeded.
     virtual bool LoadGuiDescription(bool checkCase);
     // Writes "GUI Visible" as the open editor's window shows or hides.

@@ -77,7 +77,19 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& name, cons
     mScrollOverflowingText = true;
     mManager.AddListener(this);
     RefillRows();
-    startTimer(kRefillTimer, kRefillPeriodMs);
+}
+
+void MidiAssignmentResultList::OnShowingChanged(bool showing)
+{
+    // The refills wait while the list is not seen: what changed meanwhile shows when it is.
+    if (showing)
+    {
+        FlushPendingRefill();
+        startTimer(kRefillTimer, kRefillPeriodMs);
+    }
+    else
+        stopTimer(kRefillTimer);
+    ResultList::OnShowingChanged(showing);
 }
 
 MidiAssignmentResultList::~MidiAssignmentResultList()

@@ -95,6 +95,8 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void LayoutChildren() override;
     void timerCallback(int timerId) override;
+    // Changes heard from other threads are applied every 50 ms while the list shows.
+    void OnShowingChanged(bool showing) override;
 
     // ---- MidiConfigManager::IListener ----
     void OnMidiConfigChanged() override { ScheduleRefill(); }
