@@ -450,7 +450,7 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
     if (!Norvane::WrapperLib::IsOpenGLOffered())
         GTEST_SKIP() << "the display offers no OpenGL";
     HostWindow window = MakeHostWindow();
-    constexpr int kOpenings = 12;
+    constexpr int kOpenings = 20;
     // A context of the editor's size costs tens of megabytes on Mesa's software renderer: a leak
     // of one per opening passes this margin within two openings.
     constexpr long kMarginMegabytes = 40;
