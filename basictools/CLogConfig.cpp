@@ -1,5 +1,6 @@
 // Reading of the log configuration file and the count of plug-in instances that use the logger.
 #include "CLog.h"
+#include "UserFolder.h"
 
 #include "Resources.h"
 #include "stlutils/PlatformFolders.h"
@@ -10,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <iomanip>
 #include <iostream>
 #include <vector>
@@ -101,8 +104,10 @@ void CLog::ReadConfig(const std::string& configPath, const std::string& outputFi
         std::cout << std::left;
         if (verbose)
             Print("## Config File : " + configPath);
-        std::ifstream file(configPath, std::ios::binary);
-        if (!file)
+        // Read without waiting on a FIFO put in its place, and never more than a cap.
+        const Norvane::FileText text = Norvane::ReadRegularFile(configPath, {.maxBytes = 1 << 20});
+        std::istringstream file(text.text, std::ios::binary);
+        if (!text.IsRead())
         {
             if (reportMissing)
                 Print("Conf file " + configPath + " not found.");

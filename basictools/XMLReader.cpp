@@ -1,4 +1,5 @@
 #include "XMLReader.h"
+#include "UserFolder.h"
 
 #include "CLog.h"
 #include "xml_tools.h"
@@ -9,7 +10,7 @@ namespace Norvane {
 
 XMLReader::XMLReader(const std::string& path)
 {
-    if (!std::ifstream(path))
+    if (!IsReadableRegularFile(path))
     {
         NORVANE_LOG("gui", CLog::Error, " File not found : ", path);
         return;

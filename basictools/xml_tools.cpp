@@ -2,7 +2,9 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "UserFolder.h"
 #include "XMLUtils.h"
+#include "xml/XmlDepth.h"
 
 #include <atomic>
 #include <cerrno>
@@ -38,10 +40,6 @@ char* CopyToPool(rapidxml::xml_document<>* document, std::string_view text)
     return copy;
 }
 
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 void CopyChildren(rapidxml::xml_document<>* document, rapidxml::xml_node<>* target, const rapidxml::xml_node<>* source)
 {
@@ -78,45 +76,33 @@ bool WriteAll(int fd, std::string_view text)
     return true;
 }
 
+// Makes a rename in the folder of path durable: without it a crash may bring back the old name.
+void SyncParentFolder(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 // ---- Reading and parsing
 
 std::string ReadFileToString(const std::string& path)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return {};
-    // Only regular files have a meaningful size: a directory may report a huge one.
-    struct stat status
-    {
-    };
-    if (::fstat(::fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
-        return {};
-    const long size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-        return {};
-
-    std::string content(static_cast<std::size_t>(size), '\0');
-    const std::size_t read = std::fread(content.data(), 1, content.size(), file.get());
-    if (read < content.size())
-    {
-        if (std::feof(file.get()))
-            CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "Unexpected end of file while reading: ",
-                                                path);
-        else
-            CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "Error reading: ", path);
-    }
-    return content;
+    // Never blocks on a FIFO or device and never reads a folder or a file beyond the cap.
+    const Norvane::FileText file = Norvane::ReadRegularFile(path);
+    if (!file.IsRead() && file.refusal != Norvane::FileRefusal::Missing)
+        CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "Refused to read ", file.Reason(path));
+    return file.text;
 }
 
-bool ParseXmlFile(const std::string& path, rapidxml::xml_document<>& document, std::string& textBuffer, bool full)
+void ParseXmlInPlace(rapidxml::xml_document<>& document, std::string& textBuffer, bool full, std::string_view name)
 {
-    textBuffer = ReadFileToString(path);
-    if (textBuffer.empty())
-        return false;
+    RequireXmlDepthWithinLimit(textBuffer, name);
     try
     {
         if (full)
@@ -126,8 +112,16 @@ bool ParseXmlFile(const std::string& path, rapidxml::xml_document<>& document, s
     }
     catch (const rapidxml::parse_error& error)
     {
-        ThrowXmlParseError(error, textBuffer, path);
+        ThrowXmlParseError(error, textBuffer, name);
     }
+}
+
+bool ParseXmlFile(const std::string& path, rapidxml::xml_document<>& document, std::string& textBuffer, bool full)
+{
+    textBuffer = ReadFileToString(path);
+    if (textBuffer.empty())
+        return false;
+    ParseXmlInPlace(document, textBuffer, full, path);
     return true;
 }
 
@@ -329,25 +323,25 @@ bool SaveXmlFileIfChanged(const std::string& path, const rapidxml::xml_document<
     return WriteFileReplacing(path, text);
 }
 
-bool WriteFileReplacing(const std::string& path, std::string_view text)
+bool WriteFileReplacing(const std::string& path, std::string_view text, const FileReplaceOptions& options)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    // Writing through a link keeps the link; renaming over it would replace it by a plain file.
-    fs::path target = path;
-    if (fs::is_symlink(target, error))
-    {
-        target = fs::weakly_canonical(target, error);
-        if (error)
-            return false;
-    }
-
     struct stat existing
     {
     };
-    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
-    if (targetExists && !S_ISREG(existing.st_mode))
+    const bool targetExists = ::lstat(path.c_str(), &existing) == 0;
+    if (targetExists && S_ISLNK(existing.st_mode))
+    {
+        // Writing through a link would replace whatever it points to, anywhere.
+        if (options.linkAtTarget == LinkAtTarget::Refuse)
+        {
+            CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "Refused to write ", path,
+                                                ": it is a symbolic link, which is never written through");
+            return false;
+        }
+    }
+    else if (targetExists && !S_ISREG(existing.st_mode))
         return false;
+    const bool keepMode = targetExists && S_ISREG(existing.st_mode);
 
     // Unique within the process by the counter and across processes by the pid; O_EXCL refuses
     // anything already there under that name.
@@ -356,8 +350,8 @@ bool WriteFileReplacing(const std::string& path, std::string_view text)
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        temporary = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -366,15 +360,20 @@ bool WriteFileReplacing(const std::string& path, std::string_view text)
 
     bool ok = WriteAll(fd, text);
     // The replacement keeps the permissions of the file it replaces.
-    if (ok && targetExists)
+    if (ok && keepMode)
         ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
     if (ok)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
+    // rename replaces the entry itself: a link put there meanwhile is replaced, never followed.
     if (ok)
-        ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)
+    {
         ::unlink(temporary.c_str());
-    return ok;
+        return false;
+    }
+    SyncParentFolder(path);
+    return true;
 }

@@ -24,13 +24,18 @@ inline constexpr std::string_view XmlDoubleQuote = "\"";
 
 // ---- Reading and parsing
 
-// The whole file, read in binary mode; empty when it cannot be opened or measured. A short read
-// is logged and leaves the unread tail as zero bytes.
+// The whole file; empty when it is missing or refused: anything but a regular file (a FIFO or a
+// device is never waited on) or a file above kDefaultFileSizeCap (UserFolder.h). A refusal or a
+// failed read is logged.
 std::string ReadFileToString(const std::string& path);
 
+// Parses textBuffer in place (full: keep declaration, comments, DOCTYPE and PIs, check closing
+// tags) once its nesting is known to be within kMaxXmlDepth (xml/XmlDepth.h): the parser descends
+// recursively. Errors throw naming name.
+void ParseXmlInPlace(rapidxml::xml_document<>& document, std::string& textBuffer, bool full, std::string_view name);
+
 // Reads the file into textBuffer (replacing its content) and, when there is content, parses it in
-// place into document (full: keep declaration, comments, DOCTYPE and PIs, check closing tags).
-// Returns true when the file had content.
+// place into document with ParseXmlInPlace. Returns true when the file had content.
 bool ParseXmlFile(const std::string& path, rapidxml::xml_document<>& document, std::string& textBuffer,
                   bool full);
 
@@ -110,7 +115,24 @@ bool SaveXmlFile(const std::string& path, const rapidxml::xml_document<>* docume
 // (true, nothing written or synced): for files saved at every close that seldom change.
 bool SaveXmlFileIfChanged(const std::string& path, const rapidxml::xml_document<>* document);
 
+// What WriteFileReplacing does with a symbolic link at its target.
+enum class LinkAtTarget
+{
+    // Refused, logged: the program's own files (settings, lists) are never written through a
+    // link, which could point anywhere.
+    Refuse,
+    // The link itself is replaced by the file and whatever it points to is left alone: for a
+    // target the user chose by its path (an export).
+    Replace,
+};
+
+struct FileReplaceOptions
+{
+    LinkAtTarget linkAtTarget = LinkAtTarget::Refuse;
+};
+
 // Replaces the content of path by text, all or nothing: the text goes to a sibling temporary
-// file that is flushed, synced and then renamed over the target. On failure (false) the target
-// is unchanged and the temporary file removed. A symbolic link is followed, not replaced.
-bool WriteFileReplacing(const std::string& path, std::string_view text);
+// file that is flushed, synced and then renamed over the target, and the folder is synced. On
+// failure (false) the target is unchanged and the temporary file removed. Anything but a regular
+// file (or, as options say, a link) at the target is refused.
+bool WriteFileReplacing(const std::string& path, std::string_view text, const FileReplaceOptions& options = {});

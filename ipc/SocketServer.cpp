@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <thread>
 
 namespace Norvane::IPC {
@@ -232,7 +233,11 @@ void SocketServer::ReportRefusal(const std::string& reason)
     if (reason == mLastRefusal)
         return;
     mLastRefusal = reason;
-    LogError("ipc", "The console " + GetName() + " does not serve: " + reason + ".");
+    const std::string line = "The console " + GetName() + " does not serve: " + reason + ".";
+    // The log is off in a release build unless configured: the one reason the console is
+    // missing must reach the user anyway (written before the log line, which tests wait for).
+    std::cerr << line << std::endl;
+    LogError("ipc", line);
 }
 
 void SocketServer::CloseListeningSocket()

@@ -16,13 +16,15 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DTARSEL_PREBUILT_THIRDPARTY="$(bash scripts/prebuilt-thirdparty.sh)"
 cmake --build "$build" --target tarsel_fuzzers --parallel "$jobs"
 
-# run_fuzzer <name> <corpus>: a bounded run from a copy of the seeds; its log goes beside the fuzzer.
+# run_fuzzer <name> <corpus> [flags...]: a bounded run from a copy of the seeds with the fuzzer's
+# own options (its .flags file); its log goes beside the fuzzer.
 run_fuzzer() {
   local name=$1 corpus=$2 work
+  shift 2
   work="$(mktemp -d)"
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   local status=0
-  "$build/fuzzers/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/fuzzers/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "$@" \
     -artifact_prefix="$build/fuzzers/$name-" "$work" 2>"$build/fuzzers/$name.log" || status=$?
   rm -rf "$work"
   if [ "$status" -ne 0 ]; then
@@ -35,13 +37,14 @@ run_fuzzer() {
 
 status=0
 running=0
-while read -r name corpus; do
+while read -r name corpus flags; do
   [ -n "$name" ] || continue
   if ((running >= jobs)); then
     wait -n || status=1
     running=$((running - 1))
   fi
-  run_fuzzer "$name" "$corpus" &
+  # shellcheck disable=SC2086 # the flags are separate words
+  run_fuzzer "$name" "$corpus" $flags &
   running=$((running + 1))
 done < "$build/fuzzers.txt"
 while ((running > 0)); do

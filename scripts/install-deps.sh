@@ -12,7 +12,7 @@ packages=(
   libpng-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  zip unzip sox jq sqlite3
+  zip unzip sox jq sqlite3 strace
   fonts-inter fonts-font-awesome python3-fonttools
 )
 

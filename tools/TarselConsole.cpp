@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kDefaultConsoleName = "Tarsel3.control";
 constexpr int kTimeoutMs = 10000;
+// An import answers once it has saved every preset of the archive: thousands take a while.
+constexpr int kImportTimeoutMs = 30 * 60 * 1000;
 
 std::string QuoteArgument(const std::string& argument)
 {
@@ -60,7 +62,8 @@ int main(int argc, char** argv)
     for (std::size_t i = 1; i < words.size(); ++i)
         request += " " + QuoteArgument(words[i]);
 
-    Norvane::IPC::IPCClient client("tarsel_console", name, Norvane::IPC::kKindSocket, {}, kTimeoutMs, false, false);
+    const int timeout = words.front() == "import" ? kImportTimeoutMs : kTimeoutMs;
+    Norvane::IPC::IPCClient client("tarsel_console", name, Norvane::IPC::kKindSocket, {}, timeout, false, false);
     Norvane::IPC::IPCErrorCode result = client.SendRequest(request, true);
     std::string reply;
     if (result.IsSuccess())

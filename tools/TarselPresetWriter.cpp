@@ -7,6 +7,7 @@
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetUpgrade.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     preset.mId.mType = argv[4];
     preset.mId.mIsFactory = kind == "factory";
     preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+    // A preset records the release that wrote it: the upgrade rules of older releases pass it by.
+    preset.mId.mInstrumentVersion = Norvane::JuceNorvaneLib::kRunningProductVersion;
     int next = 6;
     if (next < argc && std::string(argv[next]).find('=') == std::string::npos)
         preset.mId.mSoundDesigner = argv[next++];

@@ -16,8 +16,13 @@ under it, then its switches and lists, each labelled above it (an on/off switch 
 right while on; the oscillators' ranges and coarse modes have a down and an up step button beside
 their lists), then its jacks: an input jack per cable input (the parameter that selects the patch
 source feeding it) and an output jack per patch source the module makes. A page
-stacks sections; a section packs its panels into columns of one width, each panel into the column
-that is shortest so far. The knobs are soft knobs (a value arc on a ring around a centre disc with
+stacks sections; a section packs its panels into columns across the page's whole width, each panel
+into the column that is shortest so far (or into the columns the section names); a rack is a row
+of slots across the page (RACKS). A page with room to spare gives every row of its panels more
+height, so that the panels use the page. A label is 10 px text on one line, or on two where its
+cell is too narrow for one (the row is then as tall as its labels need: the widths are those of the
+editor's font, INTER_ADVANCES); a label still too long is cut with an ellipsis, and its tooltip
+(shown on hover) is its whole text. The knobs are soft knobs (a value arc on a ring around a centre disc with
 a pointer); a knob whose range is centred on its neutral value (bipolar modulation amounts, coarse
 and fine tune, pan) draws its value arc from the top and holds the value at the centre with a
 magnet, so that the neutral setting is easy to find by hand.
@@ -42,7 +47,15 @@ k, coloured by family) and an input jack per cable input ("Patch In i", in host 
 labelled; an input jack is its parameter's one control. The jacks' menus (right click) list the
 sources by family and the destinations by module, so a module on another page is patched from
 them. Switching pages hides jacks inside the showing manager: the manager is told that this takes
-no module out ("unplug-hidden" 0), keeps their cables and draws a cable while both its jacks show.
+no module out ("unplug-hidden" 0), keeps their cables and draws a cable while both its jacks show;
+every connected jack holds a plug in its source's colour, so a connection to another page is a plug
+that names its other end and page ("page-names") and goes there when clicked ("GoToPage").
+
+RACKS. The Oscillators page's first row holds four of oscillators 3 to 9, one per slot of
+TRANCHE2U_1..4; the Mixer & Effects page's first row eight of the sixteen mixers, one per slot of
+TRANCHE1U_1..8. A rack is a module manager: the strip over each slot names its module and lists
+the others (choosing one is one undo step, and a module it takes out of the rack loses its cables);
+presets, states and the host move the panels with the slots' values.
 
 MACROS. The status bar's "Macros" switch opens the drawer "macroPanel" over the right of the pages,
 so that the controls under it stay in reach: a tab per macro ("Macro Select <i>", a selector standing
@@ -92,18 +105,16 @@ PAGE_Y = TOOLBAR_H + 4
 STATUS_H = 22
 GAP = 6
 
-# A knob cell: the knob, then its label under it.
+# A knob cell: the knob, then its label under it (Grid: a page with room makes its cells wider and
+# its rows taller).
 KNOB_W = 53
 KNOB_SIZE = 36
-KNOB_CELL_H = 58
-# A small cell: the label, then a switch (one unit wide) or a list (two units).
-SMALL_W = 53
+# A small cell: the label, then a switch (one unit wide) or a list (two units, three for a list
+# with step buttons).
 SWITCH_W = 30
-SMALL_CELL_H = 32
 CONTROL_H = 17
 PANEL_TITLE_H = 18
 PANEL_PAD = 6
-LABEL_FONT = 10
 
 BACKGROUND = "FF16181C"
 TOOLBAR_COLOUR = "FF22262C"
@@ -133,21 +144,110 @@ KNOB_FEEDBACK = dict([("RATE_LFO%d" % n, "LED_LFO%d" % n) for n in (1, 2)] +
                      [("GAIN_FILTRE%d" % n, "LED_FILTER_CUTOFF%d" % n) for n in (1, 2, 3)] +
                      [("SUIVEUR%d_SEUIL" % n, "LED_ENV_FOLLOW%d" % n) for n in (1, 2, 3, 4)])
 
-# The pages, each a list of sections (panel width in cells, modules in order). Modules are the
-# processor description's "group_name" values; every module with a control must be on one page.
+# The pages, each a list of sections: a rack (its key in RACKS) or panels (panel width in cells,
+# modules in order). Modules are the processor description's "group_name" values; every module
+# with a control must be on one page.
 PAGES = [
-    ("Patch", [(7, ["Osc 1", "Osc 2", "Osc 3", "Osc 4", "Filter 1", "Filter 2", "Filter 3", "Amp 1", "Amp 2",
-                    "Noise", "Voice", "Pads"])]),
-    ("Oscillators", [(7, ["Osc 5", "Osc 6", "Osc 7", "Osc 8", "Osc 9", "Osc Driver 1", "Osc Driver 2",
-                          "Osc Driver 3"])]),
+    ("Patch", [(7, ["Osc 1", "Osc 2", "Filter 1", "Filter 2", "Filter 3", "Amp 1", "Amp 2", "Noise", "Voice",
+                    "Pads"])]),
+    ("Oscillators", [("oscillators",), (7, ["Osc Driver 1", "Osc Driver 2", "Osc Driver 3", "Key Follow 1",
+                                            "Key Follow 2", "Key Follow 3", "Key Follow 4"])]),
     ("Modulation", [(7, ["Aux Env 1", "Aux Env 2", "Aux Env 3", "Aux Env 4", "Aux Env 5", "Aux Env 6", "LFO 1",
                          "LFO 2", "Trigger Delay", "Follower 1", "Follower 2", "Follower 3", "Follower 4", "S&H 1",
-                         "S&H 2", "Key Follow 1", "Key Follow 2", "Key Follow 3", "Key Follow 4"])]),
-    ("Mixer & Effects", [(3, ["Mixer %d" % i for i in range(1, 17)]),
-                         (7, ["Effect", "Chorus", "Phaser", "Delay"])]),
-    ("Processors", [(7, ["Ring Mod", "Shifter", "Formant", "Filter Bank"])]),
+                         "S&H 2"])]),
+    # The effects, then the processors, in columns that keep the tall ones apart.
+    ("Mixer & Effects", [("mixers",), (7, [["Effect", "Chorus", "Phaser"], ["Delay", "Ring Mod", "Shifter"],
+                                           ["Formant"], ["Filter Bank"]])]),
     ("Sequencer", [(7, ["Sequencer"]), (3, ["Seq Step %d" % i for i in range(1, 9)])]),
 ]
+
+# The racks: rows of slots whose parameters (one per slot, TRANCHE2U_k or TRANCHE1U_k) say which of
+# the rack's modules stands in each; the module manager places them, and the strip over a slot
+# chooses another (a module taken out of the rack loses its connections). The modules are the
+# rack's children in the order of the slot parameters' values, arranged so that the slots' default
+# values show the modules in their natural order.
+class Rack:
+    def __init__(self, key, title, param, slots, modules, columns):
+        self.key, self.title, self.param, self.slots = key, title, param, slots
+        self.modules, self.columns = modules, columns
+        self.defaults = list(range(slots))
+
+    def params(self):
+        return [self.param % (k + 1) for k in range(self.slots)]
+
+    def child_order(self):
+        """The modules in child order: the value each slot holds by default names the module that
+        stands there in the natural order, the others follow in order."""
+        order = [None] * len(self.modules)
+        natural = iter(self.modules)
+        for value in self.defaults:
+            order[value] = next(natural)
+        rest = [m for m in self.modules if m not in order]
+        return [m if m is not None else rest.pop(0) for m in order]
+
+
+RACKS = {rack.key: rack for rack in [
+    Rack("oscillators", "Rack_Oscillators", "TRANCHE2U_%d", 4, ["Osc %d" % i for i in range(3, 10)], 7),
+    Rack("mixers", "Rack_Mixers", "TRANCHE1U_%d", 8, ["Mixer %d" % i for i in range(1, 17)], 3),
+]}
+# The strip over each slot that names its module and chooses another.
+RACK_SELECTOR_H = 18
+
+
+def read_rack_defaults(path):
+    """The slots' default values from the processor description (its internal parameters)."""
+    params = {p.get("name"): p for p in ET.parse(path).getroot().iter("param")}
+    for rack in RACKS.values():
+        defaults = []
+        for name in rack.params():
+            param = params.get(name)
+            if param is None or len(param.findall("item")) != len(rack.modules):
+                sys.exit("the rack %s needs %s with one value per module (%d)" % (rack.key, name, len(rack.modules)))
+            defaults.append(int(param.get("default_item", "0")))
+        if len(set(defaults)) != len(defaults):
+            sys.exit("the slots of the rack %s share a default module" % rack.key)
+        rack.defaults = defaults
+
+
+def rack_layout(rack, modules, extra):
+    """The rack's panels, [(module, x, y, w, h, cells)] in child order and in the rack's own
+    coordinates (a module out of the rack at x 0), and the rack's height."""
+    width = WIDTH - 2 * MARGIN
+    panel_w = width // rack.slots - GAP
+    grid = Grid((panel_w - 2 * PANEL_PAD) // rack.columns, extra)
+    layouts = {}
+    for name in rack.modules:
+        if name not in modules:
+            sys.exit("no parameters of the module %r" % name)
+        layouts[name] = panel_layout(modules[name], rack.columns, grid)
+    # One height for the whole row: every slot looks alike.
+    height = max(h + extra_panel_height(name) for name, (_, h) in layouts.items())
+    slot_of = {value: slot for slot, value in enumerate(rack.defaults)}
+    placed = []
+    for value, name in enumerate(rack.child_order()):
+        slot = slot_of.get(value)
+        # Where the module manager puts a module: trunc(slot x width / slots).
+        x = slot * width // rack.slots if slot is not None else 0
+        placed.append((name, x, RACK_SELECTOR_H, panel_w, height, layouts[name][0]))
+    return placed, RACK_SELECTOR_H + height
+
+
+def rack_element_lines(rack, x, y, w, h, children, stand_in, indent):
+    """The rack's module manager over its slot parameters, its panels inside."""
+    order = rack.child_order()
+    inner = indent + "\t"
+    lines = [indent + "<modulemanager%s>" % attributes([
+        ("title", rack.title), ("x", x), ("y", y), ("w", w), ("h", h), ("empty-index", -1),
+        ("selector-h", RACK_SELECTOR_H), ("module-names", "|".join(order)),
+        ("menu-order", "_".join(str(order.index(m)) for m in rack.modules)),
+        ("selector-color", BUTTON_COLOUR), ("selector-hover-color", "FF4A525C"),
+        ("selector-text-color", VALUE_COLOUR)])]
+    lines += [inner + "<multiple_params%s/>" % attributes([("param", name)]) for name in rack.params()]
+    for module, px, py, pw, ph, cells in children:
+        lines += panel_lines(module, px, py, pw, ph, cells, stand_in, inner)
+    return lines + [indent + "</modulemanager>"]
+
+
 # The cables are as thick as the first input jack is wide: 8 px keeps a full repaint of 100 cables
 # under a frame (bench/CablesBench.cpp).
 PATCH_JACK = 8
@@ -164,8 +264,9 @@ ENVELOPES_PAGE = "Envelopes"
 ENVELOPES = [("Amp 1", "VCA1"), ("Amp 2", "VCA2")] + [("Aux Env %d" % i, "AUX%d" % i) for i in range(1, 7)]
 ENVELOPE_ROLES = ["-1", "TEMPS_ATTAQUE_%s", "-1", "TEMPS_SLOP_%s", "NIVEAU_SLOP_%s", "TEMPS_DECAY_%s",
                   "NIVEAU_SUSTAIN_%s", "TEMPS_RELEASE_%s", "-1", "-1", "-1"]
-ENVELOPE_W = 380
-ENVELOPE_H = 200
+# The envelope panels share the page: four across, two rows down to the keyboard.
+ENVELOPE_COLUMNS = 4
+ENVELOPE_ROWS = 2
 
 # Source families: the first word of a source's name, and the menu title and cable colour of each.
 PATCH_FAMILIES = [
@@ -241,8 +342,8 @@ def attributes(pairs):
     return "".join(' %s="%s"' % (k, escape(str(v))) for k, v in pairs)
 
 
-# Words a label under a knob cell (53 px) shortens so that neighbouring labels never overlap; the
-# tooltip keeps the parameter's full name.
+# Words a label shortens so that it fits its cell more often; the tooltip keeps the parameter's
+# full name.
 LABEL_WORDS = [(" Amount", ""), ("Resonance", "Reso"), ("Modulation", "Mod"), ("Frequency", "Freq"),
                ("Threshold", "Thresh"), ("Reference Tone", "A440"), ("Feedback", "Fdbk")]
 
@@ -253,6 +354,59 @@ def short_label(label):
         if shorter:
             label = shorter
     return label
+
+
+# ---- labels: how wide a text is drawn, and on how many lines a cell's label goes ----
+
+# The advance widths of Inter Regular (the editor's font) for the characters 32..126, in font units;
+# the toolkit draws a font of height h with (ascent + descent) = h, here 3408 units.
+INTER_ADVANCES = [792, 784, 1136, 1776, 1796, 2288, 1800, 624, 1020, 1020, 1408, 1856, 788, 1296, 776, 1004, 1760,
+                  1308, 1704, 1792, 1808, 1712, 1756, 1608, 1736, 1756, 776, 788, 1856, 1856, 1856, 1428, 2636, 1904,
+                  1832, 2048, 2024, 1684, 1652, 2092, 2084, 744, 1528, 1836, 1584, 2504, 2120, 2144, 1788, 2144, 1800,
+                  1796, 1808, 2088, 1904, 2672, 1808, 1872, 1760, 1020, 1004, 1020, 1320, 1272, 1400, 1588, 1748, 1572,
+                  1748, 1640, 1016, 1716, 1664, 668, 668, 1532, 668, 2448, 1648, 1680, 1716, 1716, 1048, 1472, 1024,
+                  1636, 1568, 2288, 1520, 1568, 1524, 1020, 920, 1020, 1856]
+INTER_HEIGHT_UNITS = 3408
+
+
+def text_width(text, size):
+    """The width of a text drawn in Inter at a font height (pixels), as the toolkit lays it out; the
+    toolkit's hinted glyphs come out a little wider than the font's own advances say."""
+    units = sum(INTER_ADVANCES[ord(c) - 32] if 32 <= ord(c) < 127 else 2000 for c in text)
+    return units * size / INTER_HEIGHT_UNITS * 1.06 + 1
+
+
+# A control's label: 10 px text on lines 12 px apart, at most two lines; a text that is still too
+# long is cut with an ellipsis at its end and shows whole in the value line when hovered.
+LABEL_FONT = 10
+LABEL_LINE_H = 12
+LABEL_MAX_LINES = 2
+# Labels of neighbouring cells keep this much space between them.
+LABEL_GAP = 2
+
+
+def label_line_count(text, width):
+    """1 when the text fits the width on one line, 2 when its words fit two lines, else 1 (cut)."""
+    room = width - 1
+    if text_width(text, LABEL_FONT) <= room:
+        return 1
+    words = text.split(" ")
+    for cut in range(1, len(words)):
+        if (text_width(" ".join(words[:cut]), LABEL_FONT) <= room
+                and text_width(" ".join(words[cut:]), LABEL_FONT) <= room):
+            return 2
+    return 1
+
+
+def control_label_lines(title, text, x, y, w, lines, indent, justify="c"):
+    """A control's label in its cell's label box: its lines, cut with an ellipsis past them; its
+    tooltip is the whole text."""
+    pairs = [("title", title), ("x", x + LABEL_GAP // 2), ("y", y), ("w", w - LABEL_GAP), ("h", LABEL_LINE_H * lines),
+             ("text", text), ("text-color", LABEL_COLOUR), ("text-fontsize", LABEL_FONT), ("text-justify", justify),
+             ("text-ellipsize", 1)]
+    if lines > 1:
+        pairs.append(("text-multiline", 1))
+    return [indent + "<label%s/>" % attributes(pairs + [("tooltip", text)])]
 
 
 # Mapping tables whose middle entry is the neutral value of a centred knob.
@@ -330,7 +484,7 @@ def xy_pad_lines(control, x, y, w, indent):
     pad, displays, label, _, _ = control
     title = "XY_" + pad
     inner, pin = indent + "\t", indent + "\t\t"
-    lines = label_lines("Label_" + pad, label, x, y, w, 13, indent)
+    lines = control_label_lines("Label_" + pad, label, x, y, w, 1, indent)
     lines.append(indent + "<xypad%s>" % attributes([("title", title), ("x", x + (w - XY_PAD_W) // 2), ("y", y + 13),
                                                      ("w", XY_PAD_W), ("h", XY_PAD_H), ("bg-color", BUTTON_COLOUR),
                                                      ("border", 1), ("border-color", LABEL_COLOUR),
@@ -354,62 +508,130 @@ def xy_pad_lines(control, x, y, w, indent):
     return lines
 
 
-def panel_layout(controls, columns):
-    """The cells of a module panel columns knobs wide: [(control, x, y, w)] and the panel's height."""
+class Grid:
+    """The cells of a panel: the width of a knob cell (a small cell is as wide), the knob's size and
+    the extra height every row gets on a page with room to spare."""
+
+    def __init__(self, cell_w=KNOB_W, extra=0):
+        self.cell_w = cell_w
+        self.extra = extra
+        self.knob = KNOB_SIZE + min(extra, cell_w - KNOB_SIZE - 9, 8)
+
+    def knob_row_h(self, lines):
+        return self.knob + 1 + LABEL_LINE_H * lines + 5 + self.extra
+
+    def small_row_h(self, lines):
+        return LABEL_LINE_H * lines + 1 + CONTROL_H + 3 + self.extra // 2
+
+
+def label_of(control):
+    return control[2] if control[3] != "xypad" else ""
+
+
+def panel_layout(controls, columns, grid=None):
+    """The cells of a module panel columns cells wide, [(control, x, y, w, lines, knob)], and the
+    panel's height. A row is as tall as its labels need: two lines where one does not hold them."""
+    grid = grid or Grid()
+    cw = grid.cell_w
     cells = []
     y = PANEL_TITLE_H + 4
     pads = [c for c in controls if c[3] == "xypad"]
-    width = (columns * KNOB_W) // max(1, len(pads))
+    width = (columns * cw) // max(1, len(pads))
     for i, control in enumerate(pads):
-        cells.append((control, PANEL_PAD + i * width, y, width))
+        cells.append((control, PANEL_PAD + i * width, y, width, 1, grid.knob))
     if pads:
-        y += XY_CELL_H
+        y += XY_CELL_H + grid.extra
     controls = [c for c in controls if c[3] != "xypad"]
     knobs = [c for c in controls if c[3] == "knob"]
-    for i, control in enumerate(knobs):
-        cells.append((control, PANEL_PAD + (i % columns) * KNOB_W, y + (i // columns) * KNOB_CELL_H, KNOB_W))
-    if knobs:
-        y += -(-len(knobs) // columns) * KNOB_CELL_H
-    column = 0
-    row_y = y
+    for row in range(0, len(knobs), columns):
+        members = knobs[row:row + columns]
+        lines = max(label_line_count(label_of(c), cw - LABEL_GAP) for c in members)
+        for i, control in enumerate(members):
+            cells.append((control, PANEL_PAD + i * cw, y, cw, lines, grid.knob))
+        y += grid.knob_row_h(lines)
     small = [c for c in controls if c[3] not in ("knob", "keyboardselector", "jack", "source")]
     # The jacks after the other controls: inputs, then outputs.
     jacks = [c for c in controls if c[3] == "jack"] + [c for c in controls if c[3] == "source"]
+    rows, row, column = [], [], 0
     for control in small + jacks:
-        span = 1 if control[3] in ("buttoncontrolled", "jack", "source") else 2
+        span = 1 if control[3] in ("buttoncontrolled", "jack", "source") else (3 if is_stepped(control) else 2)
         if column + span > columns:
-            column, row_y = 0, row_y + SMALL_CELL_H
-        cells.append((control, PANEL_PAD + column * SMALL_W, row_y, span * SMALL_W))
+            rows.append(row)
+            row, column = [], 0
+        row.append((control, column, span))
         column += span
-    if small or jacks:
-        y = row_y + SMALL_CELL_H
+    if row:
+        rows.append(row)
+    for members in rows:
+        lines = max(label_line_count(label_of(c), span * cw - LABEL_GAP) for c, _, span in members)
+        for control, column, span in members:
+            cells.append((control, PANEL_PAD + column * cw, y, span * cw, lines, grid.knob))
+        y += grid.small_row_h(lines)
     for control in [c for c in controls if c[3] == "keyboardselector"]:
-        cells.append((control, PANEL_PAD, y + 4, columns * KNOB_W))
+        cells.append((control, PANEL_PAD, y + 4, columns * cw, 1, grid.knob))
         y += KEY_ZONE_H + 8
     return cells, y + 4
 
 
-def pack_page(sections, modules):
-    """Panels of a page: [(module, x, y, w, h, cells)] and the page's height, each section's panels
-    in as many columns of one width as the page holds, each into the shortest column so far."""
-    placed = []
+def is_stepped(control):
+    return control[3] == "combobox" and STEPPED_LIST.match(control[0]) is not None
+
+
+def section_width(columns, cell_w=KNOB_W):
+    return columns * cell_w + 2 * PANEL_PAD
+
+
+def pack_page(sections, modules, extra=0):
+    """Panels of a page, [(module, x, y, w, h, cells)], its racks [(rack, x, y, w, h, children)] and
+    the page's height. A section of panels packs them into as many columns of one width as the page
+    holds, each into the shortest column so far; a rack is a row of slots across the page."""
+    placed, racks = [], []
     top = 0
-    for columns, names in sections:
-        width = columns * KNOB_W + 2 * PANEL_PAD
-        count = max(1, (WIDTH - 2 * MARGIN + GAP) // (width + GAP))
-        count = min(count, len(names))
-        left = (WIDTH - count * (width + GAP) + GAP) // 2
+    for section in sections:
+        if isinstance(section[0], str):
+            rack = RACKS[section[0]]
+            children, height = rack_layout(rack, modules, extra)
+            racks.append((rack, MARGIN, top, WIDTH - 2 * MARGIN, height, children))
+            top += height + GAP
+            continue
+        columns, names = section
+        # Names given as lists are the columns themselves.
+        stacks = names if isinstance(names[0], list) else None
+        count = max(1, (WIDTH - 2 * MARGIN + GAP) // (section_width(columns) + GAP))
+        count = len(stacks) if stacks else min(count, len(names))
+        # The panels take the page's width: what is left is shared among their cells.
+        width = (WIDTH - 2 * MARGIN + GAP) // count - GAP
+        grid = Grid((width - 2 * PANEL_PAD) // columns, extra)
         heights = [top] * count
-        for name in names:
+        order = [(name, i) for i, stack in enumerate(stacks) for name in stack] if stacks else \
+            [(name, None) for name in names]
+        for name, stack in order:
             if name not in modules:
                 sys.exit("no parameters of the module %r" % name)
-            cells, height = panel_layout(modules[name], columns)
+            cells, height = panel_layout(modules[name], columns, grid)
             height += extra_panel_height(name)
-            column = min(range(count), key=lambda i: heights[i])
-            placed.append((name, left + column * (width + GAP), heights[column], width, height, cells))
+            column = stack if stack is not None else min(range(count), key=lambda i: heights[i])
+            placed.append((name, MARGIN + column * (width + GAP), heights[column], width, height, cells))
             heights[column] += height + GAP
         top = max(heights)
-    return placed, top - GAP
+    return placed, racks, top - GAP
+
+
+def fill_page(sections, modules):
+    """The page laid out with as much extra height per row as keeps it inside the page: the panels
+    use the page instead of leaving its lower part empty."""
+    room = KEYBOARD_Y - MARGIN - PAGE_Y
+    best = pack_page(sections, modules, 0)
+    for extra in range(2, MAX_EXTRA_ROW_H + 1, 2):
+        tried = pack_page(sections, modules, extra)
+        if tried[2] > room:
+            break
+        best = tried
+    return best
+
+
+# The most a row grows on a page with room: more would spread a panel's controls apart.
+MAX_EXTRA_ROW_H = 24
 
 
 def label_lines(title, text, x, y, w, h, indent, colour=LABEL_COLOUR, size=LABEL_FONT, justify="c"):
@@ -420,26 +642,28 @@ def label_lines(title, text, x, y, w, h, indent, colour=LABEL_COLOUR, size=LABEL
                                                   ("intercept-mouse", 0)])]
 
 
-def control_lines(control, x, y, w, stand_in, indent):
-    """A control and its label in a cell at (x, y) of width w."""
+def control_lines(control, x, y, w, stand_in, indent, label_lines_count=1, knob=KNOB_SIZE):
+    """A control and its label in a cell at (x, y) of width w; the label takes label_lines_count
+    lines (under a knob of size knob, over any other control)."""
     name, display, label, kind, centred = control
     if kind == "keyboardselector":
         return key_zone_lines(name, x, y, w, indent)
     if kind in ("jack", "source"):
-        return jack_lines(control, x, y, w, indent)
+        return jack_lines(control, x, y, w, indent, label_lines_count)
     if kind == "xypad" and not stand_in:
         return xy_pad_lines(control, x, y, w, indent)
     if kind == "xypad":
         return sum((control_lines(("%s_%s" % (name, axis), shown, axis, "knob", False), x + i * KNOB_W, y, KNOB_W,
                                   stand_in, indent) for i, (axis, shown) in enumerate(zip("XY", display))), [])
     common = [("title", "Ctl_" + name), ("param", name)]
+    label_h = LABEL_LINE_H * label_lines_count
     if kind == "knob":
-        bounds = [("x", x + (w - KNOB_SIZE) // 2), ("y", y), ("w", KNOB_SIZE), ("h", KNOB_SIZE)]
-        label_at = (x, y + KNOB_SIZE + 1, w, 14)
+        bounds = [("x", x + (w - knob) // 2), ("y", y), ("w", knob), ("h", knob)]
+        lines = control_label_lines("Label_" + name, label, x, y + knob + 1, w, label_lines_count, indent)
     else:
-        bounds = [("x", x + 2), ("y", y + 13), ("w", w - 4), ("h", CONTROL_H)]
-        label_at = (x, y, w, 13)
-    lines = label_lines("Label_" + name, label, *label_at, indent)
+        top = y + label_h + 1
+        bounds = [("x", x + 2), ("y", top), ("w", w - 4), ("h", CONTROL_H)]
+        lines = control_label_lines("Label_" + name, label, x, y, w, label_lines_count, indent)
     if stand_in:
         return lines + [indent + "<cpumeter%s/>" % attributes(common + bounds + [("text-color", VALUE_COLOUR)])]
     if kind == "paramtext":
@@ -448,11 +672,11 @@ def control_lines(control, x, y, w, stand_in, indent):
                                                                 ("text-justify", "c")])]
     if kind == "buttoncontrolled":
         # An on/off parameter is a switch whose thumb slides to the right while on.
-        bounds = [("x", x + (w - SWITCH_W) // 2), ("y", y + 13), ("w", SWITCH_W), ("h", CONTROL_H)]
+        bounds = [("x", x + (w - SWITCH_W) // 2), ("y", dict(bounds)["y"]), ("w", SWITCH_W), ("h", CONTROL_H)]
         return lines + [indent + "<ibutton%s/>" % attributes(common + bounds + [("predefined-style", "ToggleSwitch"),
                                                                                  ("param-tooltip-name", display)])]
     if kind == "combobox" and STEPPED_LIST.match(name):
-        return lines + stepped_list_lines(common, x, y, w, display, indent)
+        return lines + stepped_list_lines(common, x, dict(bounds)["y"], w, display, indent)
     style = {"knob": "CentredKnob" if centred else "Knob", "combobox": "List"}[kind]
     feedback = KNOB_FEEDBACK.get(name) if kind == "knob" and not centred else None
     if feedback:
@@ -474,17 +698,18 @@ STEPPED_LIST = re.compile(r"^RANGE_(ACCORD_)?OSC\d+$")
 STEP_W = 16
 
 
-def stepped_list_lines(common, x, y, w, display, indent):
-    """A list with its down and up step buttons at its right; the steps stop at the ends."""
+def stepped_list_lines(common, x, top, w, display, indent):
+    """A list with its down and up step buttons at its right (its top at top); the steps stop at the
+    ends."""
     name = dict(common)["param"]
     list_w = w - 4 - 2 * (STEP_W + 2)
-    lines = [indent + "<combobox%s/>" % attributes(common + [("x", x + 2), ("y", y + 13), ("w", list_w),
+    lines = [indent + "<combobox%s/>" % attributes(common + [("x", x + 2), ("y", top), ("w", list_w),
                                                              ("h", CONTROL_H), ("predefined-style", "List"),
                                                              ("param-tooltip-name", display)])]
     for i, (suffix, text, step) in enumerate((("Down", "-", -1), ("Up", "+", 1))):
         lines.append(indent + "<ibutton%s/>" % attributes([("title", "Step_%s_%s" % (name, suffix)), ("param", name),
                                                            ("x", x + 2 + list_w + 2 + i * (STEP_W + 2)),
-                                                           ("y", y + 13), ("w", STEP_W), ("h", CONTROL_H),
+                                                           ("y", top), ("w", STEP_W), ("h", CONTROL_H),
                                                            ("predefined-style", "Step"), ("text", text),
                                                            ("increment", step), ("param-tooltip-name", display)]))
     return lines
@@ -499,8 +724,8 @@ def panel_lines(module, x, y, w, h, cells, stand_in, indent):
                                                              ("w", w), ("h", PANEL_TITLE_H),
                                                              ("bg-color", PANEL_TITLE_COLOUR)]))
     lines += label_lines("Title_" + ident, module.upper(), 8, 1, w - 16, PANEL_TITLE_H - 2, inner, TITLE_COLOUR, 11, "l")
-    for control, cx, cy, cw in cells:
-        lines += control_lines(control, cx, cy, cw, stand_in, inner)
+    for control, cx, cy, cw, label_count, knob in cells:
+        lines += control_lines(control, cx, cy, cw, stand_in, inner, label_count, knob)
     lines += extra_panel_lines(module, w, h - extra_panel_height(module), stand_in, inner)
     lines.append(indent + "</smartcomponent>")
     return lines
@@ -1094,7 +1319,8 @@ def styles():
             ("Step", [("type", "increment"), ("wrap", 0), ("bg-color", BUTTON_COLOUR),
                       ("hover-bg-color", BUTTON_ON_COLOUR), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
                       ("rounded-corners", "a"), ("rounded-corners-size", 3)]),
-            ("List", [("text-color", VALUE_COLOUR)]),
+            # A value too long for its list is cut with an ellipsis (the value line names it whole).
+            ("List", [("text-color", VALUE_COLOUR), ("text-ellipsize", 1)]),
             ("Tab", [("text-color", LABEL_COLOUR), ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                      ("bg-active-color", BUTTON_ON_COLOUR)])]
 
@@ -1142,7 +1368,8 @@ def midi_page_lines(indent):
     inner = indent + "\t"
     deeper = inner + "\t"
     height = KEYBOARD_Y - MARGIN - PAGE_Y
-    list_w = 900
+    # The list takes the page's width.
+    list_w = WIDTH - 24
     list_top = 92
     look = [("title-color", TITLE_COLOUR), ("header-color", LABEL_COLOUR), ("bar-color", ACCENT), ("font", "Inter"),
             ("fontsize-title", 13), ("fontsize", 13), ("scrollbar-width", 6), ("row-height", MIDI_ROW_H),
@@ -1368,10 +1595,11 @@ def add_patch_jacks(path, modules):
     return sources, inputs
 
 
-def jack_lines(control, x, y, w, indent):
+def jack_lines(control, x, y, w, indent, label_count=1):
     """A jack in a cell of a module panel: its label above it, the jack centred under it."""
     name, display, label, kind, extra = control
-    bounds = [("x", x + (w - PATCH_JACK) // 2), ("y", y + 13 + (CONTROL_H - PATCH_JACK) // 2), ("w", PATCH_JACK),
+    top = y + LABEL_LINE_H * label_count + 1
+    bounds = [("x", x + (w - PATCH_JACK) // 2), ("y", top + (CONTROL_H - PATCH_JACK) // 2), ("w", PATCH_JACK),
               ("h", PATCH_JACK)]
     if kind == "source":
         jack = [("title", "Patch Out %d" % name)] + bounds + [("out-target", display), ("bg-color", extra),
@@ -1385,7 +1613,8 @@ def jack_lines(control, x, y, w, indent):
             jack.append(("bypass-index", default))
         ident = "In_%d" % position
     tag = "cableoutput" if kind == "source" else "cableinput"
-    return label_lines("PatchLabel_" + ident, label, x, y, w, 13, indent) + [indent + "<%s%s/>" % (tag, attributes(jack))]
+    return control_label_lines("PatchLabel_" + ident, label, x, y, w, label_count, indent) + [
+        indent + "<%s%s/>" % (tag, attributes(jack))]
 
 
 def rack_lines(sources, inputs, indent):
@@ -1394,7 +1623,8 @@ def rack_lines(sources, inputs, indent):
     jacks = indent + "\t"
     lines = [indent + "<cablemanager%s>" % attributes([
         ("title", "Patch"), ("x", 0), ("y", PAGE_Y), ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y),
-        ("nb-inputs", len(inputs)), ("nb-outputs", len(sources) - 1), ("none-index", 0), ("unplug-hidden", 0)])]
+        ("nb-inputs", len(inputs)), ("nb-outputs", len(sources) - 1), ("none-index", 0), ("unplug-hidden", 0),
+        ("page-names", "|".join(page for page, _ in PAGES))])]
     lines += [jacks + "<multiple_params%s/>" % attributes([("param", name)]) for name, _, _, _ in inputs]
     families = [[] for _ in PATCH_FAMILIES]
     for k, source in enumerate(sources[1:], 1):
@@ -1410,6 +1640,15 @@ def rack_lines(sources, inputs, indent):
         lines.append(jacks + "<input-submenu%s/>" % attributes([("title", module),
                                                                ("display-order", "_".join(map(str, positions)))]))
     return lines
+
+
+def patch_page_connections(indent):
+    """A click on a plug whose other end is on another page (or its menu's "Go to") shows that
+    page: the rack's pages are the first tabs, in the same order."""
+    if page_names()[:len(PAGES)] != [page for page, _ in PAGES]:
+        sys.exit("the rack's pages must be the first tabs")
+    return [indent + "<connect%s/>" % attributes([("src", "Patch"), ("signal", "GoToPage"), ("slot", "SetActive"),
+                                                  ("dest", "Pages")])]
 
 
 def add_key_zones(modules):
@@ -1468,8 +1707,10 @@ def envelopes_page_lines(path, indent):
     inner = indent + "\t"
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + ENVELOPES_PAGE), ("x", 0), ("y", PAGE_Y),
                                                           ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)])]
-    columns = (WIDTH - 2 * MARGIN + GAP) // (ENVELOPE_W + GAP)
-    left = (WIDTH - columns * (ENVELOPE_W + GAP) + GAP) // 2
+    columns = ENVELOPE_COLUMNS
+    left = MARGIN
+    ENVELOPE_W = (WIDTH - 2 * MARGIN + GAP) // columns - GAP
+    ENVELOPE_H = (KEYBOARD_Y - MARGIN - PAGE_Y - GAP) // ENVELOPE_ROWS - GAP - PANEL_TITLE_H - 4
     for i, (module, suffix) in enumerate(ENVELOPES):
         ident = module.replace(" ", "_")
         x, y = left + (i % columns) * (ENVELOPE_W + GAP), (i // columns) * (ENVELOPE_H + PANEL_TITLE_H + 4 + GAP)
@@ -1481,7 +1722,9 @@ def envelopes_page_lines(path, indent):
                              inner + "\t", TITLE_COLOUR, 11, "l")
         lines.append(inner + "\t<envelopeeditor%s>" % attributes([
             ("title", "Envelope_" + ident), ("x", 4), ("y", PANEL_TITLE_H + 2), ("w", ENVELOPE_W - 8),
-            ("h", ENVELOPE_H), ("line-color", ACCENT), ("level-1", 1)]))
+            ("h", ENVELOPE_H), ("line-color", ACCENT), ("level-1", 1),
+            # The shape fills its graph whatever its length.
+            ("fit-times", 1)]))
         for role in ENVELOPE_ROLES:
             param = role % suffix if "%s" in role else role
             if param != "-1" and param not in names:
@@ -1503,6 +1746,10 @@ SCREEN_COLOUR = "FF1E2227"
 # shows that output, bound to the width alone: a display beside the width knob, no control of it.
 LFO_SCREENS = {"LFO %d" % i: "LFO%d" % i for i in (1, 2)}
 LFO_SCREEN_H = 56
+# The phaser's panel draws its response: notches along the sweep, as many as its stages make (the
+# type's 6 or 12 stages, handed to the screen by a converter of the type's index).
+PHASER = "Phaser"
+PHASER_STAGES = [6, 12]
 FILTER_BANK = "Filter Bank"
 FILTER_BANK_BANDS = 14
 HISTOGRAM_H = 64
@@ -1582,7 +1829,7 @@ SEQUENCER_DISPLAYS = {}
 
 
 def extra_panel_height(module):
-    if module in FILTER_SCREENS:
+    if module in FILTER_SCREENS or module == PHASER:
         return FILTER_SCREEN_H + 6
     if module in LFO_SCREENS:
         return LFO_SCREEN_H + 6
@@ -1601,6 +1848,8 @@ def extra_panel_lines(module, w, top, stand_in, indent):
         return filter_screen_lines(module, FILTER_SCREENS[module], w, top, indent)
     if module in LFO_SCREENS:
         return lfo_screen_lines(module, LFO_SCREENS[module], w, top, indent)
+    if module == PHASER:
+        return phaser_screen_lines(w, top, indent)
     if module == FILTER_BANK:
         return filter_bank_lines(w, top, indent)
     if module == SEQUENCER:
@@ -1626,6 +1875,28 @@ def filter_screen_lines(module, suffix, w, top, indent):
         ("opengl", 0)])]
     lines += params_lines([(role, prefix + suffix) for role, prefix in roles], indent + "\t")
     return lines + [indent + "</filterscreen_tarsel>"]
+
+
+def phaser_screen_lines(w, top, indent):
+    """The phaser's response over its sweep; the stage count comes from the type (see
+    phaser_stage_actions), and a drag across moves the sweep."""
+    lines = [indent + "<filterscreen_phaser%s>" % attributes([
+        ("title", "PhaserScreen"), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD), ("h", FILTER_SCREEN_H),
+        ("fg-color", ACCENT), ("bg-color", "FF4A525C"), ("dB-scale-min", -36), ("dB-scale-max", 12),
+        ("line-thickness", 3), ("pretty-alpha-amount", 0.35),
+        # Drawn by the toolkit, as the filter screens: the panel's painting covers the OpenGL pass.
+        ("opengl", 0)])]
+    lines += params_lines([("Cutoff", "PHASER_SWEEP"), ("Cutoff_Cont", "PHASER_SWEEP")], indent + "\t")
+    return lines + [indent + "</filterscreen_phaser>"]
+
+
+def phaser_stage_actions(indent):
+    """The phaser type's index as the screen's stage count."""
+    return [indent + "<discrete_param_converter%s>" % attributes([("title", "PhaserStages"), ("type", "int"),
+                                                                  ("param", "PHASER_TYPE"), ("dest", "PhaserScreen"),
+                                                                  ("slot", "SetOrder")])] + \
+        [indent + "\t<child%s/>" % attributes([("int", n)]) for n in PHASER_STAGES] + \
+        [indent + "</discrete_param_converter>"]
 
 
 def lfo_screen_lines(module, suffix, w, top, indent):
@@ -1788,7 +2059,10 @@ def main(argv):
     modules = without_sequencer_rows(modules)
     add_key_zones(modules)
     sources, inputs = add_patch_jacks(source, modules)
-    placed_modules = {name for _, sections in PAGES for _, names in sections for name in names}
+    read_rack_defaults(source)
+    placed_modules = {name for _, sections in PAGES for section in sections
+                      for name in (RACKS[section[0]].modules if isinstance(section[0], str) else
+                                   sum(section[1], []) if isinstance(section[1][0], list) else section[1])}
     missing = set(modules) - placed_modules - set(TOOLBAR_MODULES)
     if missing:
         sys.exit("modules on no page: %s" % ", ".join(sorted(missing)))
@@ -1824,12 +2098,14 @@ def main(argv):
     lines += toolbar_lines(modules, stand_in, "\t\t")
     lines += rack_lines(sources, inputs, "\t\t")
     for page, sections in PAGES:
-        placed, page_height = pack_page(sections, modules)
+        placed, racks, page_height = fill_page(sections, modules)
         if PAGE_Y + page_height > KEYBOARD_Y - MARGIN:
             sys.exit("the page %s is %d px too tall" % (page, PAGE_Y + page_height - KEYBOARD_Y + MARGIN))
         ident = page.replace(" ", "_").replace("&", "and")
         lines.append("\t\t\t<smartcomponent%s>" % attributes([("title", "Page_" + ident), ("x", 0), ("y", 0),
                                                               ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y)]))
+        for rack, x, y, w, h, children in racks:
+            lines += rack_element_lines(rack, x, y, w, h, children, stand_in, "\t\t\t\t")
         for module, x, y, w, h, cells in placed:
             lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t\t")
         lines.append("\t\t\t</smartcomponent>")
@@ -1859,6 +2135,8 @@ def main(argv):
         lines.append("\t\t\t<controller%s/>" % attributes([("control", "Tab_" + ident), ("component", "Page_" + ident)]))
     lines += ["\t\t\t<default idx=\"0\"/>", "\t\t</tabbed_group>"]
     lines += browser_page_connections("\t\t")
+    lines += patch_page_connections("\t\t")
+    lines += phaser_stage_actions("\t\t")
     lines += filter_panel_connections("\t\t")
     lines += sequencer_tool_connections("\t\t")
     lines += ab_action_lines("\t\t")

@@ -473,13 +473,17 @@ def hardware_internal_parameters(b):
 def editor_internal_parameters(b):
     b.module("Editor", "Editor")
     hidden = dict(NOT_SENT, **NOT_SAVED)
+    # The editor's own settings: the host's session keeps them (the editor reopens as it was
+    # left), but they are no part of the sound: no preset carries them, and changing one marks
+    # nothing edited and is no step of the undo history.
+    setting = dict(NOT_SENT, savedinstate="1", savedinpreset="0", notsetmodified="1")
     b.add("GUI Size", "Size", Discrete(GUI_SIZES, None), name="GUI Size", default=len(GUI_SIZES) - 1,
-          flags=dict(NOT_SENT))
+          flags=setting)
     b.add("Anti-aliasing", "Anti-aliasing", Discrete(["Off", "On"], None), name="Anti-aliasing", default=1,
-          flags=dict(NOT_SENT))
+          flags=setting)
     # The item's index is the editor's frame rate (index 0 still draws one frame a second).
     b.add("FrameLimiter", "Frame Limiter", Discrete(FRAME_RATES, None), name="FrameLimiter",
-          default=DEFAULT_FRAME_RATE, flags=dict(NOT_SENT))
+          default=DEFAULT_FRAME_RATE, flags=setting)
     b.add("MultiCore", "Multi-core", Discrete(["Off", "On"], None), name="MultiCore", default=0,
           flags=dict(NOT_SENT))
     b.add("MidiEvent", "MIDI Activity", LINEAR, name="MidiEvent", default=0.0, flags=hidden)

@@ -33,9 +33,7 @@ std::error_code CopyAcross(const fs::path& source, const fs::path& target)
     const fs::path staging = target.parent_path() / ("." + target.filename().string() + ".moving");
     std::error_code error;
     fs::remove(staging, error);
-    if (fs::is_symlink(fs::symlink_status(source, error)))
-        fs::copy_symlink(source, staging, error);
-    else if (fs::copy_file(source, staging, fs::copy_options::overwrite_existing, error))
+    if (fs::copy_file(source, staging, fs::copy_options::overwrite_existing, error))
         fs::last_write_time(staging, fs::last_write_time(source, error), error);
     if (!error)
         fs::rename(staging, target, error);
@@ -73,15 +71,23 @@ FolderMoveReport MoveFolderFiles(const fs::path& from, const fs::path& to)
 
     std::vector<fs::path> files;
     std::vector<fs::path> folders;
+    std::vector<fs::path> links;
     for (auto it = fs::recursive_directory_iterator(from, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error))
     {
         const fs::file_status status = it->symlink_status(error);
         if (fs::is_directory(status))
             folders.push_back(it->path());
-        else if (fs::is_regular_file(status) || fs::is_symlink(status))
+        else if (fs::is_regular_file(status))
             files.push_back(it->path());
+        else if (fs::is_symlink(status))
+            links.push_back(it->path());
     }
+
+    // A link would replace a real file by one that points anywhere, judged by the link's own age,
+    // and later writes would go through it: links stay where they are.
+    for (const fs::path& link : links)
+        report.mFailed.push_back(link.lexically_relative(from).string() + ": a symbolic link, which is not moved");
 
     for (const fs::path& source : files)
     {

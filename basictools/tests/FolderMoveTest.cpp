@@ -160,3 +160,27 @@ TEST(FolderMoveTest, AcrossFileSystemsTheFileIsCopiedWholeThenRemovedKeepingItsT
     EXPECT_FALSE(fs::exists(old / "tmp"));
     fs::remove_all(old);
 }
+
+TEST(FolderMoveTest, ALinkInTheOldFolderNeitherMovesNorReplacesTheNewerFileAndItsTargetIsLeftAlone)
+{
+    TestSupport::TempFolder folder;
+    const fs::path old = folder.Path() / "Library/Application Support/Norvane/Tarsel3/tmp";
+    const fs::path present = folder.Path() / ".config/Norvane/Tarsel3";
+    Place(present, {{"plugin.pref.xml", "current settings", 100}});
+    const std::string decoy = folder.Write("elsewhere/account", "decoy");
+    fs::create_directories(old);
+    // Placed just now: by its own time the link is newer than the user's file.
+    fs::create_symlink(decoy, old / "plugin.pref.xml");
+    fs::create_symlink(decoy, old / "defaultpreset.pref");
+
+    const FolderMoveReport report = MoveFolderFiles(old, present);
+
+    EXPECT_EQ(Read(present / "plugin.pref.xml"), "current settings");
+    EXPECT_FALSE(fs::is_symlink(present / "plugin.pref.xml"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(present / "defaultpreset.pref")));
+    EXPECT_TRUE(fs::is_symlink(old / "plugin.pref.xml"));
+    EXPECT_EQ(Read(decoy), "decoy");
+    EXPECT_TRUE(report.mMoved.empty());
+    ASSERT_EQ(report.mFailed.size(), 2u);
+    EXPECT_NE(report.mFailed[0].find("a symbolic link, which is not moved"), std::string::npos) << report.mFailed[0];
+}

@@ -1,8 +1,11 @@
 #include "XmlTestSupport.h"
 
+#include "UserFolder.h"
 #include "xml_tools.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <array>
 #include <csignal>
@@ -34,6 +37,16 @@ TEST_F(XmlToolsTest, ReadFileToStringReturnsExactBytesOrNothing)
     EXPECT_EQ(ReadFileToString(mFolder.File("bin")), content);
     EXPECT_EQ(ReadFileToString(mFolder.File("missing")), "");
     EXPECT_EQ(ReadFileToString(mFolder.Path().string()), "");
+    // A FIFO in place of a description (the editor's, say) is refused, not waited on for ever;
+    // so is a device, and a file above the cap is never read into memory.
+    const std::string fifo = mFolder.File("Tarsel3_gui.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileToString(fifo), "");
+    EXPECT_EQ(ReadFileToString("/dev/zero"), "");
+    const std::string giant = mFolder.File("giant.xml");
+    WriteFile(giant, "<rootnode/>");
+    std::filesystem::resize_file(giant, Norvane::kDefaultFileSizeCap + 1);
+    EXPECT_EQ(ReadFileToString(giant), "");
 }
 
 TEST_F(XmlToolsTest, LoadXmlRootNodeFindsRootnodeAfterDeclarationAndMark)
@@ -275,7 +288,7 @@ TEST(XmlBuildTest, CopyXmlNodeCopiesAttributesAndSubtreeAcrossDocuments)
 
 // ---- The all-or-nothing save
 
-TEST_F(XmlToolsTest, SaveReplacesTargetAndKeepsItsPermissionsAndLinks)
+TEST_F(XmlToolsTest, SaveReplacesTargetKeepsItsPermissionsAndNeverWritesThroughALink)
 {
     rapidxml::xml_document<> document;
     CreateXmlDocument(&document);
@@ -295,9 +308,16 @@ TEST_F(XmlToolsTest, SaveReplacesTargetAndKeepsItsPermissionsAndLinks)
     const std::string real = mFolder.File("real.xml");
     WriteFile(real, "old");
     std::filesystem::create_symlink(real, link);
-    ASSERT_TRUE(SaveXmlFile(link, &document));
+    // A link could point anywhere (another user's file, the system's): the program's own files are
+    // never written through one.
+    EXPECT_FALSE(SaveXmlFile(link, &document));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadFile(real), expected);
+    EXPECT_EQ(ReadFile(real), "old");
+    // A target the user chose by its path: the link itself is replaced, what it pointed to stays.
+    ASSERT_TRUE(WriteFileReplacing(link, "exported", {.linkAtTarget = LinkAtTarget::Replace}));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(link), "exported");
+    EXPECT_EQ(ReadFile(real), "old");
 
     // Nothing but the files themselves is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path()), {}), 3);

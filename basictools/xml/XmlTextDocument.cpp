@@ -5,17 +5,7 @@
 XmlTextDocument::XmlTextDocument(std::string&& text, bool full, std::string_view name) : mText(std::move(text))
 {
     // std::string keeps a terminating zero after its content, which the in-place parser needs.
-    try
-    {
-        if (full)
-            mDocument.parse<rapidxml::parse_full>(mText.data());
-        else
-            mDocument.parse<rapidxml::parse_default>(mText.data());
-    }
-    catch (const rapidxml::parse_error& error)
-    {
-        ThrowXmlParseError(error, mText, name);
-    }
+    ParseXmlInPlace(mDocument, mText, full, name);
     mRoot = mDocument.first_node();
     if (mRoot && mRoot->type() == rapidxml::node_declaration)
         mRoot = mRoot->next_sibling();

@@ -141,6 +141,7 @@ TEST(SocketFolder, AFolderOfAnotherUserOpenToOthersOrReplacedIsRefusedAndLeftAsI
 TEST(SocketFolder, AServerNeverListensInARefusedFolderSaysWhyAndServesOnceTheFolderIsPrivate)
 {
     TestSupport::TempFolder base;
+    TestSupport::StreamCapture errors(std::cerr);
     TestSupport::LogRecorder recorder;
     TestSupport::ScopedLogCapture capture({{"ipc", CLog::Warning}}, &recorder);
     for (const FolderCase& entry : kRefusedFolders)
@@ -154,6 +155,8 @@ TEST(SocketFolder, AServerNeverListensInARefusedFolderSaysWhyAndServesOnceTheFol
         SocketServer server(UniqueServerName("refused"), options);
         server.RunServer([](auto session, const std::string&, bool) { session->Reply("served"); });
         EXPECT_TRUE(recorder.WaitForLine("does not serve: " + folder.Describe(entry.verdict)));
+        // Also where a release build, which logs nothing, shows it.
+        EXPECT_NE(errors.Take().find("does not serve: " + folder.Describe(entry.verdict)), std::string::npos);
         EXPECT_FALSE(server.IsListening()) << entry.name;
         // Nothing was made inside, not even through the link.
         std::error_code ignored;

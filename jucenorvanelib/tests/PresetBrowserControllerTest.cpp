@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace Norvane::JuceNorvaneLib;
@@ -266,6 +269,119 @@ TEST_F(PresetTree, SecondInstanceWaitsForAFreshClaimAndTakesOverAStaleOne)
     waiting.timerCallback(0);
     EXPECT_FALSE(waiting.IsWaitingForPopulation());
     EXPECT_EQ(waiting.GetResultRows().size(), 4u);
+}
+
+// A host creates a first instance for its scan and drops it at once, while its fill runs over a
+// large root: that fill must not count as finished, or no start within the next seconds lists what
+// was added to the root meanwhile.
+TEST_F(PresetTree, AFillStoppedBeforeItsEndIsNotRecordedAsFinishedAndTheNextStartListsTheRoot)
+{
+    // 5,000 presets, written in a moment: copies of one file.
+    const std::string original = WritePreset("User", "K", "P");
+    for (int i = 0; i < 5000; ++i)
+        fs::copy_file(original, mOwn + "/User/K/C" + std::to_string(i));
+    const std::string database = mRoot + "/db.db3";
+    const std::vector<std::string> instruments{GetInstrumentName(2, true)};
+    {
+        TestController scanInstance(database, nullptr, instruments);
+        scanInstance.Initialize(true, true);
+    }
+    WritePreset("User", "K", "New");
+    {
+        TestController look(database, nullptr, instruments);
+        EXPECT_EQ(TestSupport::SingleValue(look.GetModel().GetDatabase(),
+                                           "SELECT value || '/' || timestamp FROM Status WHERE name = 'DBUpdate'"),
+                  "0/0")
+            << "a stopped fill released its claim as if it had finished";
+    }
+
+    TestController real(database, nullptr, instruments);
+    real.Initialize(true, true);
+    EXPECT_TRUE(real.IsPopulationRunning()) << "the start skipped its fill";
+    real.WaitForPopulationTask();
+    real.timerCallback(0);
+    real.filterPresetList(true, false);
+    const std::vector<std::string> names = Names(real);
+    EXPECT_EQ(names.size(), 5002u);
+    EXPECT_NE(std::find(names.begin(), names.end(), "New"), names.end());
+}
+
+TEST_F(PresetTree, AnInstanceWaitingForAFillThatStoppedFillsItself)
+{
+    WriteFixture();
+    const std::string database = mRoot + "/db.db3";
+    const std::vector<std::string> instruments{GetInstrumentName(2, true)};
+    TestController other(database, nullptr, instruments);
+    other.GetModel().CheckSchema();
+    other.GetModel().SetStatus("DBUpdate", "1");
+    TestController waiting(database, nullptr, instruments);
+    waiting.Initialize(true, true);
+    EXPECT_TRUE(waiting.IsWaitingForPopulation());
+    // The other instance goes before its fill ends: its claim is released without a time.
+    other.GetModel().SetStatus("DBUpdate", "0", 0);
+    waiting.timerCallback(0);
+    waiting.WaitForPopulationTask();
+    waiting.timerCallback(0);
+    EXPECT_EQ(waiting.GetHeaderReadCount(), 5u);
+    waiting.filterPresetList(true, false);
+    EXPECT_EQ(waiting.GetResultRows().size(), 4u);
+}
+
+TEST_F(PresetTree, AStartRightAfterAnotherFillFillsOnceThatFillIsNoLongerRecent)
+{
+    WriteFixture();
+    Populated().reset();
+    WritePreset("User", "Mine", "Later");
+    TestController second(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    Database& db = second.GetModel().GetDatabase();
+    const std::string stamp = TestSupport::SingleValue(db, "SELECT timestamp FROM Status WHERE name = 'DBUpdate'");
+    second.Initialize(true, true);
+    EXPECT_FALSE(second.IsPopulationRunning()) << "a fill that ended a moment ago is not repeated at once";
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT timestamp FROM Status WHERE name = 'DBUpdate'"), stamp)
+        << "passing over a recent fill must not make it look more recent";
+    second.timerCallback(0);
+    EXPECT_FALSE(second.IsPopulationRunning());
+
+    // Ten seconds later by the stamp: the next tick fills and lists the preset added meanwhile.
+    db.execute("UPDATE Status SET timestamp = timestamp - 11 WHERE name = 'DBUpdate'");
+    second.timerCallback(0);
+    EXPECT_TRUE(second.IsPopulationRunning());
+    second.WaitForPopulationTask();
+    second.timerCallback(0);
+    second.filterPresetList(true, false);
+    const std::vector<std::string> names = Names(second);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Later"), names.end());
+}
+
+// A save killed halfway leaves its hidden temporary file in the bank: the next scan removes it
+// once its writer is gone, and leaves everything else alone.
+TEST_F(PresetTree, TheScanRemovesTheTemporaryFilesOfInterruptedSavesOnly)
+{
+    WriteFixture();
+    // A process number that no longer runs: a child that ended.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string bank = mOwn + "/User/Mine/";
+    const std::string dead = bank + ".preset.tmp-" + std::to_string(child) + "-3";
+    const std::string running = bank + ".preset.tmp-" + std::to_string(::getpid()) + "-4";
+    const std::string old = bank + ".preset.tmp-" + std::to_string(::getpid()) + "-5";
+    const std::string tag = mRoot + "/Shared/Tags/.Red.json.tmp-" + std::to_string(child) + "-1";
+    for (const std::string& path : {dead, running, old, tag, bank + ".hidden", bank + ".preset.tmp-x-1"})
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "partial";
+    }
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(49));
+    Populated();
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(tag));
+    EXPECT_TRUE(fs::exists(running)) << "a save of this process may still be writing it";
+    EXPECT_TRUE(fs::exists(bank + ".hidden"));
+    EXPECT_TRUE(fs::exists(bank + ".preset.tmp-x-1"));
 }
 
 TEST_F(PresetTree, ClaimIsStampedAgainAtEveryBatch)

@@ -1,9 +1,11 @@
 #include "PresetManagerTestSupport.h"
 
 #include "Preset/PresetArchive.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetExchange.h"
 
 #include "CException.h"
+#include "UserFolder.h"
 #include "ZipFile.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -283,8 +287,10 @@ TEST_F(PresetExchangeTest, DamagedArchivesAndEntries)
     std::string bytes = ReadFile(archive);
     bytes[40] ^= 0x55;
     std::ofstream(archive, std::ios::binary) << bytes;
-    EXPECT_THROW(mManager->Import(archive, imported, failed), Norvane::CException);
+    ImportReport report;
+    EXPECT_FALSE(mManager->Import(archive, imported, failed, &report));
     EXPECT_EQ(imported.size(), 1u);
+    EXPECT_NE(report.mError.find("is a damaged archive"), std::string::npos) << report.mError;
 
     // A damaged entry fails the import, the other entries still come in, nothing is saved.
     WriteArchive(archive, {{"1", "22 serialization::archive 10 garbage"}, {"2", PresetEntry(MakePreset("A", "B"))}});
@@ -293,6 +299,37 @@ TEST_F(PresetExchangeTest, DamagedArchivesAndEntries)
     EXPECT_EQ(imported[1].mId.mName, "A");
     EXPECT_TRUE(Logged("Couldn't import file: 1 With error : "));
     EXPECT_TRUE(mBrowser->mRows.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A bank folder that is a link would put a saved or imported preset wherever it points, over a
+// file of that name there; in a presets root several users share, another user's folder is not
+// the user's to write in.
+TEST_F(PresetExchangeTest, ASaveNeverGoesThroughALinkedBankFolderNorIntoAnotherUsersFolder)
+{
+    const std::string victim = mFolder.MakeFolder("victim");
+    mFolder.Write("victim/P", "my file");
+    const std::string user = mRoot + "/" + GetInstrumentName(2, true) + "/User";
+    fs::create_directories(user);
+    fs::create_directory_symlink(victim, user + "/K");
+    EXPECT_FALSE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "K"), 0, true, false).mOk);
+    EXPECT_EQ(ReadFile(victim + "/P"), "my file");
+    EXPECT_TRUE(Logged("is a symbolic link, which is never followed there"));
+    EXPECT_TRUE(mBrowser->mRows.empty());
+
+    fs::remove(user + "/K");
+    ASSERT_EQ(::chmod(mRoot.c_str(), 0777), 0);
+    fs::create_directories(user + "/Theirs");
+    {
+        const Norvane::ScopedTrustedOwnersForTesting stranger({::geteuid() + 1000});
+        EXPECT_FALSE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "Theirs"), 0, true, false).mOk);
+    }
+    EXPECT_TRUE(fs::is_empty(user + "/Theirs"));
+    EXPECT_TRUE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "Mine"), 0, true, false).mOk)
+        << "the user's own folders of a shared root are the user's";
 }
 
 } // namespace

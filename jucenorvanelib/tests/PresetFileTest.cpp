@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <limits>
+#include <cstdlib>
+#include <sstream>
 
 using namespace Norvane::JuceNorvaneLib;
 namespace fs = std::filesystem;
@@ -113,6 +116,30 @@ TEST(PresetFile, ReadFailuresLeaveTheRecordAsPassed)
     EXPECT_FALSE(PresetData::ReadPresetFile(damaged, record, 3));
     EXPECT_TRUE(HasLine(log, "Invalid preset : could not read data \"\"" + damaged + "\"\" with error : "));
     EXPECT_TRUE(record == Lead("Keep"));
+}
+
+TEST(PresetFile, AFifoADeviceOrAFolderInPlaceOfAPresetIsRefusedWithoutWaiting)
+{
+    TestSupport::TempFolder folder;
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogging logging({{"preset", CLog::Debug}}, &log);
+    // A FIFO without a writer: a plain open would wait on it for ever.
+    const std::string fifo = folder.Slash() + "defaultpreset.pref";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = folder.Slash() + "device";
+    fs::create_symlink("/dev/zero", device);
+    const std::string bank = folder.MakeFolder("User/B/Folder");
+    for (const std::string& path : {fifo, device, bank})
+    {
+        SCOPED_TRACE(path);
+        PresetData record = Lead("Keep");
+        EXPECT_FALSE(PresetData::ReadPresetFile(path, record, 3));
+        EXPECT_TRUE(record == Lead("Keep"));
+        PresetDataId id;
+        EXPECT_FALSE(ReadPresetId(path, id, 3));
+        EXPECT_TRUE(HasLine(log, "\"" + path + "\" is not a regular file"));
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(PresetFile, ReconcilesNameAndBankWithThePathLeavingTheFileAsItIs)
@@ -417,4 +444,64 @@ TEST(PresetLocations, DefaultPresetInTheUsersFolderAndNowhereWithoutAHome)
         // The account's home stands in for a missing $HOME: still never the system's shared /tmp.
         EXPECT_EQ(GetDefaultPresetPath("_fx").rfind("/tmp/defaultpreset.pref", 0), std::string::npos);
     }
+}
+
+// Run only as the traced child of the test below: saves one preset over another at the path it is given.
+TEST(PresetFileSync, DISABLED_SaveOverAnotherPreset)
+{
+    const char* path = std::getenv("TARSEL_SYNC_TEST_PRESET");
+    ASSERT_NE(path, nullptr);
+    ASSERT_TRUE(PresetData::WritePresetFile(path, Lead("Second")));
+}
+
+// A preset replaced by a rename must be on the disk before its name is: otherwise a power cut just
+// after a save can leave an empty file where the user's preset was. Watched through the real
+// system calls of a child process.
+TEST(PresetFileSync, ASavedPresetIsSyncedBeforeTheRenameThatReplacesTheOldOne)
+{
+    if (std::system("strace -V > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh installs it)";
+    TestSupport::TempFolder folder;
+    const std::string path = folder.Slash() + "User/Bank A/Lead";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, Lead("First")));
+    const std::string trace = folder.Slash() + "trace.txt";
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "TARSEL_SYNC_TEST_PRESET='" + path + "' strace -f -qq -o '" + trace +
+                                "' -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 '" + self +
+                                "' --gtest_also_run_disabled_tests"
+                                " --gtest_filter=PresetFileSync.DISABLED_SaveOverAnotherPreset > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    if (status != 0 && ReadAll(trace).find("PTRACE") != std::string::npos)
+        GTEST_SKIP() << "this machine does not let strace trace a process";
+    ASSERT_EQ(status, 0) << ReadAll(trace);
+
+    // The descriptor of the temporary file, then its sync, then the rename onto the preset.
+    std::istringstream lines(ReadAll(trace));
+    std::string line;
+    std::string temporary;
+    std::string descriptor;
+    bool synced = false;
+    bool renamed = false;
+    while (std::getline(lines, line))
+    {
+        const std::size_t tmp = line.find("/.preset.tmp-");
+        if (line.find("openat(") != std::string::npos && tmp != std::string::npos && line.find("O_CREAT") != std::string::npos)
+        {
+            temporary = line.substr(line.find('"') + 1, line.find('"', tmp) - line.find('"') - 1);
+            descriptor = line.substr(line.rfind("= ") + 2);
+        }
+        else if (!descriptor.empty() && (line.find("fsync(" + descriptor + ")") != std::string::npos ||
+                                         line.find("fdatasync(" + descriptor + ")") != std::string::npos))
+            synced = true;
+        else if (!temporary.empty() && line.find("rename") != std::string::npos &&
+                 line.find(temporary) != std::string::npos && line.find(path) != std::string::npos)
+        {
+            EXPECT_TRUE(synced) << "renamed before it was synced:\n" << ReadAll(trace);
+            renamed = true;
+        }
+    }
+    EXPECT_TRUE(renamed) << ReadAll(trace);
+    PresetData back;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, back, 0));
+    EXPECT_EQ(back.mId.mName, "Second");
 }

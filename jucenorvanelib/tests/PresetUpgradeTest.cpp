@@ -80,8 +80,8 @@ TEST(PresetUpgrade, ValueMapsBeforeAndAfterOnePass)
           {"PedalRig_Pedal2_StereoPan_RateSync", 0.625f},
           {"PedalRig_Pedal2_Wet", 0.f}},
          {}},
-        {"filter routing through FM1",
-         Preset(2, "9.0.0", true,
+        {"filter routing of an early factory sound through FM1",
+         Preset(2, "2.4.0", true,
                 {{"IN_FM2_FILTRE1", 0.1f}, {"IN_FM3_FILTRE1", 0.1f}, {"SELECT_FILTRE1", 0.5f}, {"TRANCHE2U_1", 0.5f}}),
          {{"IN_FM2_FILTRE1", 0.1f},
           {"IN_FM3_FILTRE1", 0.1f},
@@ -90,8 +90,8 @@ TEST(PresetUpgrade, ValueMapsBeforeAndAfterOnePass)
           {"SELECT_FILTRE1", 0.5f},
           {"TRANCHE2U_1", 0.5f}},
          {}},
-        {"filter routing through RM1",
-         Preset(2, "9.0.0", true, {{"IN_FM2_FILTRE1", 0.1f}, {"IN_FM3_FILTRE1", 0.1f}, {"SELECT_FILTRE1", 1.f},
+        {"filter routing of an early factory sound through RM1",
+         Preset(2, "2.4.0", true, {{"IN_FM2_FILTRE1", 0.1f}, {"IN_FM3_FILTRE1", 0.1f}, {"SELECT_FILTRE1", 1.f},
                                    {"TRANCHE2U_4", 1.f}}),
          {{"IN_FM2_FILTRE1", 0.1f},
           {"IN_FM3_FILTRE1", 0.1f},
@@ -104,6 +104,10 @@ TEST(PresetUpgrade, ValueMapsBeforeAndAfterOnePass)
           {"TRANCHE2U_3", 0.f},
           {"TRANCHE2U_4", 0.5f}},
          {}},
+        {"a factory sound of this release keeps its filter inputs free",
+         Preset(2, "3.13.4.6366", true, {{"TRANCHE2U_4", 1.f}}), {{"TRANCHE2U_4", 1.f}}, {}},
+        {"a factory sound of the third release's first version too",
+         Preset(2, "3.0.0", true, {{"SELECT_FILTRE1", 0.5f}}), {{"SELECT_FILTRE1", 0.5f}}, {}},
         {"modulation slot 0 when no slot listens to 0.8", Preset(3, "9.0.0", true),
          [] {
              Values v;
@@ -214,6 +218,21 @@ TEST(PresetUpgrade, TheHostEffectMixDoublesOncePerRead)
     EXPECT_EQ(host.mParamValues.count("FX2_Dry_Wet"), 0u);
     host.UpgradeToCurrentVersion();
     EXPECT_FLOAT_EQ(host.mParamValues.at("FX1_Dry_Wet"), 0.6f);
+}
+
+// The filter route mends factory sounds of the releases before the third once per read: upgraded
+// again (a preset read, upgraded and handed to the loader, which upgrades it too), the sound keeps
+// its one route instead of taking the next free input each time.
+TEST(PresetUpgrade, TheFilterRouteOfAnEarlyFactorySoundIsAddedOncePerRead)
+{
+    PresetData preset = Preset(2, "2.4.0", true, {{"SELECT_FILTRE1", 0.5f}});
+    for (int upgrade = 0; upgrade < 3; ++upgrade)
+        ASSERT_TRUE(preset.UpgradeToCurrentVersion());
+    const Values& v = preset.mParamValues;
+    EXPECT_EQ(v.at("IN_FM2_FILTRE1"), 0.5974843f);
+    EXPECT_EQ(v.at("AMOUNT_FM2_FILTRE1"), 0.5f);
+    for (const char* free : {"IN_FM1_FILTRE1", "IN_FM3_FILTRE1", "IN_RM1_FILTRE1"})
+        EXPECT_EQ(v.count(free), 0u) << free;
 }
 
 TEST(PresetUpgrade, VersionStringsAndStamps)
@@ -445,11 +464,11 @@ TEST(PresetFixups, FactoryRepairsAsWholeValueMapsBeforeAndAfter)
     for (const Case& c : cases)
     {
         PresetData factory = Preset(c.instrument, "9.0.0", true, c.before);
-        ApplyFactoryContentRules(factory, c.instrument);
+        ApplyFactoryContentRules(factory, c.instrument, "9.0.0");
         EXPECT_EQ(factory.mParamValues, c.after) << c.what;
 
         PresetData user = Preset(c.instrument, "9.0.0", false, c.before);
-        ApplyFactoryContentRules(user, c.instrument);
+        ApplyFactoryContentRules(user, c.instrument, "9.0.0");
         EXPECT_EQ(user.mParamValues, c.before) << c.what << " (user preset)";
     }
 }

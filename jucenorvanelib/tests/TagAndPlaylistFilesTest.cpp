@@ -1,6 +1,8 @@
 // Tag files and playlist files on a real database file in a temporary presets folder.
 #include "Preset/InstrumentTable.h"
 #include "DatabaseTestSupport.h"
+#include "LogTestSupport.h"
+#include "UserFolder.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "TagAndPlaylistFixture.h"
@@ -14,6 +16,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TagAndPlaylistTests;
 
@@ -367,26 +373,43 @@ TEST_F(TagAndPlaylistFiles, ADamagedPlaylistFileIsKeptAsideBeforeItIsWrittenAgai
     EXPECT_EQ(ReadJson(path)["name"], "Live");
 }
 
-TEST_F(TagAndPlaylistFiles, ASaveWritesThroughALinkedTagFileAndSaysWhenItCouldNotWrite)
+TEST_F(TagAndPlaylistFiles, ALinkOrFifoAtATagFileIsRefusedByTheStartAndEverySaveAndNothingElsewhereIsTouched)
 {
     const std::string kept = WritePreset("Tarsel3/User/Mine/Kept", "Kept");
     Browser();
-
-    // A tag file linked from elsewhere (a synced folder) stays a link; its target gets the data.
-    const std::string elsewhere = mFolder.MakeFolder("synced") + "/Blue.json";
-    const std::string linkPath = mRoot + "/Shared/Tags/Blue.json";
-    fs::copy_file(linkPath, elsewhere);
-    fs::remove(linkPath);
-    fs::create_symlink(elsewhere, linkPath);
+    const std::string notes = mFolder.Write("victim/notes.txt", "my notes");
+    const std::string linkPath = mRoot + "/Shared/Tags/Red.json";
+    const struct
     {
-        TagFile blue("Blue", Browser());
-        blue.AddPreset(kept);
-        EXPECT_TRUE(blue.Save(true));
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a link to a file outside the presets folder", [&] { fs::create_symlink(notes, linkPath); }},
+        {"a link to a folder", [&] { fs::create_directory_symlink(fs::path(notes).parent_path(), linkPath); }},
+        {"a FIFO, which a plain open would wait on for ever", [&] { ASSERT_EQ(::mkfifo(linkPath.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(linkPath);
+        c.make();
+        TestSupport::LogRecorder log;
+        {
+            TestSupport::ScopedLogging logging({{"preset", CLog::Error}}, &log);
+            RestartBrowser();
+            TagFile red("Red", Browser());
+            red.AddPreset(kept);
+            EXPECT_FALSE(red.Save(true));
+            EXPECT_FALSE(red.DiffersFromFile()) << "the start leaves a refused file alone";
+        }
+        EXPECT_TRUE(log.WaitForLine("Refused the user file: " + linkPath, std::chrono::seconds(0)));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(linkPath)));
+        EXPECT_TRUE(KeptAside(linkPath).empty());
+        EXPECT_EQ(ReadBytes(notes), "my notes");
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(notes).parent_path()), {}), 1);
+        // The other tags are still written as usual.
+        EXPECT_EQ(ReadJson(mRoot + "/Shared/Tags/Blue.json")["name"], "Blue");
     }
-    EXPECT_TRUE(fs::is_symlink(linkPath));
-    EXPECT_EQ(ReadJson(elsewhere)["presets"].size(), 1u);
-    for (const fs::directory_entry& entry : fs::directory_iterator(mRoot + "/Shared/Tags"))
-        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 
     // A folder that cannot hold the file: the save answers false instead of claiming success.
     fs::remove_all(mRoot + "/Shared/Tags");
@@ -395,4 +418,128 @@ TEST_F(TagAndPlaylistFiles, ASaveWritesThroughALinkedTagFileAndSaysWhenItCouldNo
     red.AddPreset(kept);
     EXPECT_FALSE(red.Save(false));
     EXPECT_EQ(ReadBytes(mRoot + "/Shared/Tags"), "not a folder");
+
+    // The tags folder itself a link: nothing is written where it points.
+    fs::remove(mRoot + "/Shared/Tags");
+    const std::string elsewhere = mFolder.MakeFolder("elsewhere");
+    fs::create_directory_symlink(elsewhere, mRoot + "/Shared/Tags");
+    RestartBrowser();
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+TEST_F(TagAndPlaylistFiles, InASharedPresetsFolderAnotherUsersTagFilesAndFoldersAreNeitherReadNorReplaced)
+{
+    const std::string p1 = WritePreset("Tarsel3/User/MyBank/P1", "P1");
+    // The machine-wide presets folder is open to all its users.
+    ASSERT_EQ(::chmod(mRoot.c_str(), 0777), 0);
+    const std::string head =
+        R"({"version":1,"idx":0,"name":"Red","display_name":"Red","color":"E41D1D","show_in_menu":true,"presets":[)";
+    const std::string planted = head + R"({"name":"P1","path":"/Tarsel3/User/MyBank/P1","date_added":1}]})";
+    WriteTagFile("Red", planted);
+    WriteTagFile("Green", "{damaged");
+    // The user's own files in a shared folder are the user's.
+    RestartBrowser();
+    EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)), std::vector<std::string>{"Red"});
+    EXPECT_EQ(KeptAside(mRoot + "/Shared/Tags/Green.json").size(), 1u);
+    WriteTagFile("Green", "{damaged");
+    fs::remove(mRoot + "/Shared/Tags/Blue.json");
+
+    // From here on the tags folder and its files count as another user's (who made them first).
+    TestSupport::LogRecorder log;
+    {
+        const Norvane::ScopedTrustedOwnersForTesting stranger({::geteuid() + 1000});
+        TestSupport::ScopedLogging logging({{"preset", CLog::Error}}, &log);
+        RestartBrowser();
+        TagFile red("Red", Browser());
+        EXPECT_TRUE(red.mData.presets.empty()) << "another user's tag file is not read";
+        red.AddPreset(p1);
+        EXPECT_FALSE(red.Save(true));
+    }
+    EXPECT_TRUE(log.WaitForLine("belongs to another user", std::chrono::seconds(0)));
+    EXPECT_EQ(ReadBytes(mRoot + "/Shared/Tags/Red.json"), planted);
+    EXPECT_EQ(ReadBytes(mRoot + "/Shared/Tags/Green.json"), "{damaged");
+    EXPECT_EQ(KeptAside(mRoot + "/Shared/Tags/Green.json").size(), 1u) << "nothing more is moved";
+    EXPECT_FALSE(fs::exists(mRoot + "/Shared/Tags/Blue.json")) << "nothing is written into their folder";
+}
+
+TEST_F(TagAndPlaylistFiles, APlaylistFileThatIsALinkIsNeitherReadNorWrittenRenamedOrDeleted)
+{
+    Browser();
+    const std::string notes = mFolder.Write("victim/notes.txt", "my notes");
+    const std::string folder = mOwn + "/Playlists/Live";
+    fs::create_directories(folder);
+    fs::create_symlink(notes, folder + "/Live.json");
+    PlaylistFile playlist("Live", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+    EXPECT_TRUE(playlist.mData.songs.empty());
+    EXPECT_FALSE(playlist.Save(true));
+    std::string error;
+    EXPECT_FALSE(playlist.Rename("Gig", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(playlist.Delete());
+    EXPECT_TRUE(fs::is_symlink(folder + "/Live.json"));
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Gig"));
+    EXPECT_EQ(ReadBytes(notes), "my notes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(notes).parent_path()), {}), 1);
+}
+
+TEST_F(TagAndPlaylistFiles, RenamingOrDeletingADamagedPlaylistKeepsItsFileByteForByte)
+{
+    const std::string bytes = R"({"version":2,"name":"Live","instrument":"Tarsel3","songs":[{"name":"Intro","idx":0,"presets":[)";
+    const auto plant = [&] {
+        fs::create_directories(mOwn + "/Playlists/Live");
+        std::ofstream(mOwn + "/Playlists/Live/Live.json", std::ios::binary) << bytes;
+    };
+    Browser();
+    plant();
+    {
+        PlaylistFile playlist("Live", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        std::string error;
+        ASSERT_TRUE(playlist.Rename("Gig", error)) << error;
+    }
+    EXPECT_EQ(ReadJson(mOwn + "/Playlists/Gig/Gig.json")["name"], "Gig");
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Gig/Live.json"));
+    EXPECT_TRUE(Survived(mOwn + "/Playlists/Gig/Live.json", bytes)) << "the rename deleted the damaged file";
+
+    // A rename of a whole file leaves no old file behind.
+    {
+        PlaylistFile playlist("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        std::string error;
+        ASSERT_TRUE(playlist.Rename("Show", error)) << error;
+    }
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Show/Gig.json"));
+    EXPECT_EQ(ReadJson(mOwn + "/Playlists/Show/Show.json")["name"], "Show");
+
+    plant();
+    {
+        PlaylistFile playlist("Live", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        ASSERT_TRUE(playlist.Delete());
+    }
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Live"));
+    EXPECT_TRUE(Survived(mOwn + "/Playlists/Live.json", bytes)) << "the delete removed the damaged file";
+}
+
+TEST_F(TagAndPlaylistFiles, AMemberTheProgramDoesNotKnowIsNeverDroppedFromATagFile)
+{
+    const std::string p1 = WritePreset("Tarsel3/User/MyBank/P1", "P1");
+    // A newer version's file: an extra member at the top and in an entry.
+    const std::string bytes =
+        R"({"version":1,"idx":0,"name":"Red","display_name":"Red","color":"E41D1D","show_in_menu":true,"mine":42,)"
+        R"("presets":[{"name":"P1","path":"/Tarsel3/User/MyBank/P1","date_added":1700000000,"rating":5}]})";
+    WriteTagFile("Red", bytes);
+    RestartBrowser();
+    const std::string path = mRoot + "/Shared/Tags/Red.json";
+    EXPECT_EQ(ReadBytes(path), bytes) << "a start rewrote a valid file";
+    EXPECT_TRUE(KeptAside(path).empty());
+    EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(p1, true)), std::vector<std::string>{"Red"});
+
+    // An edit keeps the member it does not know.
+    const std::string p2 = WritePreset("Tarsel3/User/MyBank/P2", "P2");
+    {
+        TagFile red("Red", Browser());
+        red.AddPreset(p2);
+        ASSERT_TRUE(red.Save(false));
+    }
+    const nlohmann::json now = ReadJson(path);
+    EXPECT_EQ(now["mine"], 42);
+    EXPECT_EQ(now["presets"].size(), 2u);
 }

@@ -11,6 +11,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <sys/stat.h>
 
 using Norvane::WrapperLib::FindDefaultPresetPath;
 
@@ -105,6 +109,58 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
     // Not a preset archive: the instance starts from its description.
     std::ofstream(path, std::ios::trunc) << "not a preset";
     EXPECT_DOUBLE_EQ(volume(MakeInstance()), fresh);
+}
+
+} // namespace
+
+namespace {
+
+// Placed in the user's configuration folder before a start: a FIFO as the default preset, which a
+// plain open waits on for ever, and preferences nested 70,000 levels deep, which overflow the
+// stack of a recursive parser. The instance starts from its description and its defaults, the FIFO
+// stays, and the preferences' bytes are kept aside.
+TEST_F(DefaultPresetTest, AFifoDefaultPresetAndDeeplyNestedPreferencesNeitherHangNorCrashAStart)
+{
+    Norvane::WrapperLib::BaseController& first = MakeInstance();
+    const double fresh = first.getParamNormalized(*first.FindParamId(0, "VOLUME_VCA1"));
+    const fs::path fifo = Norvane::JuceNorvaneLib::GetDefaultPresetPath("");
+    const fs::path preferences = fs::path(CSingleton<Norvane::Resources>::GetInstance().GetUserTmpFolder()) /
+                                 "plugin.pref.xml";
+    ASSERT_EQ(fifo.parent_path(), preferences.parent_path());
+    fs::create_directories(fifo.parent_path());
+    struct Remove
+    {
+        fs::path folder;
+        ~Remove()
+        {
+            for (const char* name : {"defaultpreset.pref", "plugin.pref.xml"})
+                fs::remove(folder / name);
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(folder, ignored))
+                if (entry.path().filename().string().rfind("plugin.pref.xml.corrupt-", 0) == 0)
+                    fs::remove(entry.path(), ignored);
+        }
+    } remove{fifo.parent_path()};
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string deep = "<rootnode>";
+    for (int i = 0; i < 70000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 70000; ++i)
+        deep += "</a>";
+    deep += "</rootnode>";
+    std::ofstream(preferences, std::ios::binary | std::ios::trunc) << deep;
+
+    Norvane::WrapperLib::BaseController& instance = MakeInstance();
+    EXPECT_DOUBLE_EQ(instance.getParamNormalized(*instance.FindParamId(0, "VOLUME_VCA1")), fresh);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(preferences.parent_path()))
+        if (entry.path().filename().string().rfind("plugin.pref.xml.corrupt-", 0) == 0)
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), deep);
 }
 
 } // namespace

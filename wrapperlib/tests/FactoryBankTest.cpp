@@ -1,5 +1,6 @@
-// The factory bank the bundle ships: how it gets into the presets folder, and that each of its
-// sounds, loaded into the running instrument, plays a sound of its own.
+// The factory bank the bundle ships: how it gets into the presets folder, that each of its sounds,
+// loaded into the running instrument, plays a sound of its own, and that a load gives the patch its
+// file holds.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -8,6 +9,9 @@
 #include "Preset/PresetFile.h"
 
 #include <gtest/gtest.h>
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <cmath>
 #include <filesystem>
@@ -274,6 +278,82 @@ TEST_F(FactoryBankOnInstrumentTest, TheFirstInstanceInstallsTheBankAndLaterOnesL
 
     fs::remove_all(bundled);
     fs::remove_all(factory);
+}
+
+// A load gives exactly the patch the file holds, after the upgrade rules for its version: the
+// cable inputs the file leaves free stay free however often the sound is loaded, or a state saved
+// with it is restored (as a host saves and reopens its session). A factory sound of a release
+// before the third gets the filter route that release lacked, once, and keeps just that one.
+TEST_F(FactoryBankOnInstrumentTest, LoadsAndRestoredStatesHoldTheCablesOfTheFile)
+{
+    const juce::File description(sBundle->ResourcesFolder() + "/Tarsel3.xml");
+    const std::unique_ptr<juce::XmlElement> xml = juce::XmlDocument::parse(description);
+    ASSERT_NE(xml, nullptr);
+    std::vector<std::string> cables;
+    for (const juce::XmlElement* param : xml->getChildByName("vst")->getChildWithTagNameIterator("param"))
+        if (const juce::XmlElement* list = param->getChildByName("item_list");
+            list != nullptr && list->getStringAttribute("name") == "PatchSources")
+            cables.push_back(param->getStringAttribute("name").toStdString());
+    ASSERT_EQ(cables.size(), 207u);
+
+    BaseController& instrument = MakeInstance();
+    std::map<ParamId, double> defaults;
+    for (Steinberg::int32 i = 0; i < instrument.getParameterCount(); ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(instrument.getParameterInfo(i, info), Steinberg::kResultOk);
+        defaults[info.id] = info.defaultNormalizedValue;
+    }
+    // Every cable input against the file's value (a cable the file leaves out has its default).
+    const auto expectCables = [&](const JNL::PresetData& file, const std::string& when) {
+        for (const std::string& name : cables)
+        {
+            const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+            ASSERT_NE(id, kNoParamId) << name;
+            const auto held = file.mParamValues.find(name);
+            const double expected = held == file.mParamValues.end() ? defaults.at(id) : held->second;
+            EXPECT_NEAR(instrument.getParamNormalized(id), expected, 1e-6) << name << " " << when;
+        }
+    };
+    const auto fiveLoadsAndFiveStates = [&](const fs::path& path, const JNL::PresetData& expected) {
+        SCOPED_TRACE(path.filename().string());
+        for (int round = 1; round <= 5; ++round)
+        {
+            Load(instrument, path);
+            expectCables(expected, "after load " + std::to_string(round));
+        }
+        for (int round = 1; round <= 5; ++round)
+        {
+            Steinberg::MemoryStream state;
+            ASSERT_EQ(instrument.getState(&state), Steinberg::kResultOk);
+            state.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+            ASSERT_EQ(instrument.setState(&state), Steinberg::kResultOk);
+            Flush();
+            expectCables(expected, "after restoring its state " + std::to_string(round));
+        }
+    };
+
+    const std::vector<fs::path> shipped = ShippedPresets();
+    ASSERT_GE(shipped.size(), 24u);
+    for (const fs::path& file : shipped)
+    {
+        JNL::PresetData held;
+        ASSERT_TRUE(JNL::PresetData::ReadPresetFile(file.string(), held, 0)) << file;
+        fiveLoadsAndFiveStates(file, held);
+    }
+
+    // The first sound as a release before the third saved it, its filter 1 inputs all free.
+    JNL::PresetData early;
+    ASSERT_TRUE(JNL::PresetData::ReadPresetFile(shipped.front().string(), early, 0));
+    for (const char* input : {"IN_FM1_FILTRE1", "IN_FM2_FILTRE1", "IN_FM3_FILTRE1", "IN_RM1_FILTRE1"})
+        early.mParamValues.erase(input);
+    early.mId.mInstrumentVersion = "2.6.1";
+    TestSupport::TempFolder temp;
+    const fs::path earlyFile = temp.Path() / early.mId.mName;
+    ASSERT_TRUE(JNL::PresetData::WritePresetFile(earlyFile.string(), early));
+    JNL::PresetData repaired = early;
+    repaired.mParamValues["IN_FM2_FILTRE1"] = 95.0f / 159.0f;
+    fiveLoadsAndFiveStates(earlyFile, repaired);
 }
 
 } // namespace

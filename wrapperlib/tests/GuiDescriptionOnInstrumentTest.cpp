@@ -20,6 +20,7 @@
 #include "Widgets/Envelopes/EnvelopeEditor.h"
 #include "Widgets/Screens/IFilterScreen.h"
 #include "Widgets/Screens/LfoShapeScreen.h"
+#include "Widgets/Screens/PhaserFilterScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
@@ -446,8 +447,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
                 auto* patch = dynamic_cast<W::CableManager*>(editor.builder->FindComponent("Patch"));
                 const std::string name = patch->GetParameterController(static_cast<int>(jack->GetParamId()))->GetName();
                 ++controls[name];
-                tooltips[name] = std::string(static_cast<std::string_view>(
-                    jack->GetAttributesMap().GetAttributeAccessor("tooltip").getter(*jack)));
+                // The jack's own name; a connected jack's tooltip goes on with where its cable leads.
+                tooltips[name] = jack->GetOwnTooltip();
                 return;
             }
             // An XY pad is the one control of both its parameters ("<pad>_X", "<pad>_Y"); the value
@@ -1062,6 +1063,63 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFirstFilterScreenShowsItsCurveInTheEdi
         EXPECT_GT(linePixels, shot.getWidth() / 2) << "area " << area.toString();
         Destroy(editor);
     });
+}
+
+// The phaser's panel draws its notches: as many stages as its type says (6-stages, 12-stages, the
+// type's index handed to the screen), about the sweep, which moves them.
+TEST_F(GuiDescriptionOnInstrumentTest, ThePhasersScreenShowsTheNotchesOfItsStagesAboutItsSweep)
+{
+    using Norvane::JuceNorvaneLib::Widgets::PhaserFilterScreen;
+    BaseController& instrument = MakeInstance();
+    EditingHost& host = HostOf(instrument);
+    const ParamId type = *instrument.FindParamId(0, "PHASER_TYPE");
+    const ParamId sweep = *instrument.FindParamId(0, "PHASER_SWEEP");
+    Editor editor;
+    // The notches of the curve: its local minima deeper than 20 dB, and the first one's frequency.
+    const auto notches = [&](float& first) {
+        auto* screen = dynamic_cast<PhaserFilterScreen*>(editor.builder->FindComponent("PhaserScreen"));
+        EXPECT_NE(screen, nullptr);
+        if (screen == nullptr)
+            return -1;
+        const std::vector<float>& response = screen->GetResponse();
+        const std::vector<float>& frequencies = screen->GetFrequencies();
+        int count = 0;
+        first = 0.0f;
+        for (std::size_t i = 1; i + 1 < response.size(); ++i)
+            if (response[i] < -20.0f && response[i] <= response[i - 1] && response[i] < response[i + 1])
+            {
+                first = count == 0 ? frequencies[i] : first;
+                ++count;
+            }
+        return count;
+    };
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* screen = dynamic_cast<PhaserFilterScreen*>(editor.builder->FindComponent("PhaserScreen"));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->GetStageCount(), 6) << "the default type, 6-stages";
+    });
+    float six = 0.0f;
+    float twelve = 0.0f;
+    const int sixNotches = OnMessageThread([&] { return notches(six); });
+    // The host picks 12-stages.
+    host.performEdit(type, 1.0);
+    ASSERT_EQ(instrument.setParamNormalized(type, 1.0), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] {
+        EXPECT_EQ(dynamic_cast<PhaserFilterScreen*>(editor.builder->FindComponent("PhaserScreen"))->GetStageCount(), 12);
+    });
+    const int twelveNotches = OnMessageThread([&] { return notches(twelve); });
+    EXPECT_GE(sixNotches, 2);
+    EXPECT_GE(twelveNotches, 2 * sixNotches - 1) << "twice the stages, about twice the notches";
+    // A higher sweep moves the notches up.
+    const double before = instrument.getParamNormalized(sweep);
+    ASSERT_EQ(instrument.setParamNormalized(sweep, std::min(1.0, before + 0.2)), Steinberg::kResultOk);
+    Flush();
+    float moved = 0.0f;
+    OnMessageThread([&] { notches(moved); });
+    EXPECT_GT(moved, twelve * 1.2f) << "the first notch at " << twelve << " Hz, then " << moved << " Hz";
+    OnMessageThread([&] { Destroy(editor); });
 }
 
 } // namespace

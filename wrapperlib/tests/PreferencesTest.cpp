@@ -186,6 +186,85 @@ TEST_F(PreferencesFile, MalformedFileNamesTheParserError)
         << log.All();
 }
 
+namespace {
+// The files beside path that keep an unreadable copy of it.
+std::vector<std::string> KeptAside(const std::string& path)
+{
+    std::vector<std::string> found;
+    const std::string prefix = std::filesystem::path(path).filename().string() + ".corrupt-";
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path().string());
+    return found;
+}
+} // namespace
+
+// Placed before a start: a link to another file, a FIFO, a file nested 70,000 levels deep and
+// one far above the size cap. None may crash or hang the start or be lost to the next save.
+TEST_F(PreferencesFile, AHostileFileIsRefusedTheDefaultsStandAndTheUsersBytesStay)
+{
+    const std::string decoy = folder.File("account");
+    WriteFile(decoy, "decoy");
+    prefs.mParams = {{"a", 1.0f}};
+
+    // Never read or written through, never waited on: the file stays as it is.
+    for (const bool fifo : {false, true})
+    {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link");
+        LogCapture log({"gui"});
+        std::filesystem::remove(path);
+        if (fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(decoy, path);
+        EXPECT_FALSE(prefs.Load());
+        EXPECT_TRUE(HasLineContaining(log, "gui", "Refused the preferences file " + path)) << log.All();
+        prefs.mParams = {{"a", 1.0f}};
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(std::filesystem::is_symlink(path), !fifo);
+        EXPECT_EQ(std::filesystem::is_fifo(path), fifo);
+        EXPECT_EQ(ReadFile(decoy), "decoy");
+        EXPECT_TRUE(KeptAside(path).empty());
+    }
+
+    // Unreadable as settings: kept aside byte for byte, and the next save writes a fresh file.
+    const std::size_t depth = 70000;
+    std::string deep = "<rootnode>";
+    for (std::size_t i = 0; i < depth; ++i)
+        deep += "<a>";
+    for (std::size_t i = 0; i < depth; ++i)
+        deep += "</a>";
+    deep += "</rootnode>";
+    const std::string notXml = "<rootnode><param name=\"a\" value=\"1\"></rootnode>";
+    for (const std::string& bytes : {deep, notXml})
+    {
+        LogCapture log({"gui"});
+        std::filesystem::remove(path);
+        for (const std::string& old : KeptAside(path))
+            std::filesystem::remove(old);
+        WriteFile(path, bytes);
+        EXPECT_FALSE(prefs.Load());
+        EXPECT_TRUE(prefs.mParams.empty());
+        ASSERT_EQ(KeptAside(path).size(), 1u);
+        EXPECT_EQ(ReadFile(KeptAside(path)[0]), bytes);
+        EXPECT_TRUE(HasLineContaining(log, "gui", "was kept as " + KeptAside(path)[0])) << log.All();
+        prefs.mParams = {{"a", 1.0f}};
+        ASSERT_TRUE(prefs.Save());
+        ASSERT_TRUE(prefs.Load());
+        EXPECT_EQ(prefs.mParams.size(), 1u);
+    }
+
+    // Far above the cap (sparse: no disk space used): refused without reading it, kept aside.
+    std::filesystem::remove(path);
+    for (const std::string& old : KeptAside(path))
+        std::filesystem::remove(old);
+    WriteFile(path, "<rootnode>");
+    std::filesystem::resize_file(path, 200ull << 20);
+    EXPECT_FALSE(prefs.Load());
+    ASSERT_EQ(KeptAside(path).size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(KeptAside(path)[0]), 200ull << 20);
+}
+
 TEST_F(PreferencesFile, EmptyPathIsAMissingFile)
 {
     LogCapture log({"gui"});

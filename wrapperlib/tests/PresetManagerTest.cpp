@@ -23,7 +23,10 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <future>
 #include <set>
 #include <limits>
@@ -408,16 +411,36 @@ TEST_F(PresetManagerTest, WorkerRequestsMadeBeforeARestoredStateGiveWayToIt)
     const std::string pending = Write(MakePreset("Pending", 0.7f, 0.7f, "old"));
 
     {
-        // The worker reads a pipe that this thread fills only after the restore: opening it for
-        // writing returns once the worker has opened it for reading.
-        const std::string pipe = (mFolder.Path() / "Presets" / "Bank" / "Piped").string();
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        ASSERT_TRUE(mManager->RequestLoad(Request(pipe, true)));
-        std::ofstream feed(pipe, std::ios::binary);
-        ASSERT_TRUE(feed.is_open());
+        // The worker is held right before it reads its file until the restore is done (a FIFO
+        // the worker would wait on is refused as a preset file). The hook owns what it waits on and
+        // stays installed: the worker may still be leaving it when this block ends, and the later
+        // loads pass straight through it.
+        struct Gate
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool reading = false;
+            bool restored = false;
+        };
+        const auto gate = std::make_shared<Gate>();
+        mManager->GetLoader().SetBeforeReadForTesting([gate] {
+            std::unique_lock lock(gate->mutex);
+            gate->reading = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->restored; });
+        });
+        ASSERT_TRUE(mManager->RequestLoad(Request(pending, true)));
+        {
+            std::unique_lock lock(gate->mutex);
+            ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->reading; }));
+        }
         restoreState();
-        std::ifstream file(pending, std::ios::binary);
-        feed << file.rdbuf();
+        {
+            std::lock_guard lock(gate->mutex);
+            gate->restored = true;
+        }
+        gate->changed.notify_all();
+        ASSERT_TRUE(WaitIdle());
     }
     expectState("restored while the worker read its file");
 

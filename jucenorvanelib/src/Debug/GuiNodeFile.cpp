@@ -1,5 +1,6 @@
 #include "Debug/GuiNodeFile.h"
 
+#include "xml/XmlDepth.h"
 #include "xml_tools.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -99,6 +100,8 @@ bool IsOneElement(const std::string& text)
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     rapidxml::xml_document<> document;
+    if (MeasureXmlDepth(text) > kMaxXmlDepth)
+        return false;
     try
     {
         document.parse<rapidxml::parse_non_destructive>(buffer.data());

@@ -1,6 +1,7 @@
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 
 #include "CException.h"
+#include "CLog.h"
 #include "DeclarativeUI/Builder/BasicShared.h"
 #include "DeclarativeUI/Flex.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -241,6 +242,15 @@ private:
         }
         if (!(mW > 0))
             Fail("Width is negative or null for component " + mName + " (w=" + SixDecimals(mW) + ")");
+        // A giant size (a damaged or hostile description) would make the host allocate a window
+        // image of gigabytes: no component is larger than the largest screens.
+        if (mW > kMaxComponentExtent || mH > kMaxComponentExtent)
+        {
+            CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "Component ", mName, " of ", SixDecimals(mW), " x ",
+                                                SixDecimals(mH), " is limited to ", kMaxComponentExtent, " pixels");
+            mW = std::min(mW, kMaxComponentExtent);
+            mH = std::min(mH, kMaxComponentExtent);
+        }
     }
 
     void ReadCoordinate(const char* name, double& value)

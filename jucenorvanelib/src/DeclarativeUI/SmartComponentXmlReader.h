@@ -10,6 +10,9 @@
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
+// The largest width or height a description may give a component (larger ones are limited to it).
+inline constexpr double kMaxComponentExtent = 8192.0;
+
 class SmartComponent;
 
 // What the generic widget reader needs of the interface builder.

@@ -55,6 +55,19 @@ private:
 };
 
 // Result of a save: the file written, empty with ok false on failure.
+// The saving half of an import, done a part at a time (IPresetManager::SaveImportedPresets).
+struct ImportSaving
+{
+    std::vector<PresetData> mPresets;
+    std::size_t mNext = 0;
+    // The bank the whole import goes to, chosen with the first part.
+    std::string mBank;
+    bool mBankChosen = false;
+    ImportReport mReport;
+
+    bool Done() const { return mNext >= mPresets.size(); }
+};
+
 struct SaveResult
 {
     std::string mPath;
@@ -263,8 +276,24 @@ public:
 
     // Exchange archives of presets and banks.
     ExportResult Export(const std::string& path, std::vector<PresetData> presets);
-    bool Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed);
+    // Reads the archive and saves its presets (see PresetData::Import and AddPresetsToDataBase).
+    bool Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
+                ImportReport* report = nullptr);
+    // Saves imported presets and lists them, all at once (see SaveImportedPresets).
     void AddPresetsToDataBase(std::vector<PresetData>& presets, bool fromImport);
+    // Saves the next count presets of an import (message thread), so that a large import can
+    // leave the message thread between its parts. Nothing is ever written over a preset the
+    // import did not write: when any preset's name is taken, in the database or on disk (a file
+    // not indexed yet), the whole import goes to a new bank "<bank>_1", and a name still taken
+    // there becomes "<name>_1". Saved and failed presets go to the report.
+    void SaveImportedPresets(ImportSaving& saving, std::size_t count, bool fromImport = true);
+    // Whether a preset of that identity (as a user preset) is listed or its file is on disk.
+    bool IsImportNameTaken(const PresetDataId& id, bool sameBank);
+
+    // The bank an import goes to: its own, or a new "<bank>_<n>" when any of its presets would
+    // take a name already there.
+    std::string ChooseImportBank(const std::vector<PresetData>& presets);
+    void MoveImportedBankImage(const std::string& bank);
 
     // ---- state; the library's own classes use it directly ----
     std::string mBankImageName{BankImagePathComponent};

@@ -12,6 +12,7 @@
 #include "Preset/PresetTaxonomy.h"
 
 #include "CLog.h"
+#include "UserFolder.h"
 #include "stlutils/PathUtils.h"
 
 #include <algorithm>
@@ -20,6 +21,37 @@
 #include <locale>
 
 namespace Norvane::JuceNorvaneLib {
+
+namespace {
+
+// A save below the presets root goes into folders reached without a link, made when missing, and
+// in a root several users share never into another user's folder nor over another user's file:
+// a bank folder that is a link could otherwise put the file anywhere its writer may write.
+bool IsSafeSaveTarget(const std::string& root, const std::string& path)
+{
+    namespace fs = std::filesystem;
+    if (!fs::path(root).is_absolute())
+        return true;
+    const fs::path relative = fs::path(path).lexically_normal().lexically_relative(fs::path(root).lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+        return true;
+    const UserFolder folder = UserFolder::Open(root, relative.parent_path().string(), {.create = true});
+    if (!folder.IsOpen())
+    {
+        NORVANE_LOG("preset", CLog::Error, "Refused to save ", path, ": ", folder.RefusalReason());
+        return false;
+    }
+    // A link at the file itself is replaced by the rename of the save, never followed.
+    const FileRefusal at = folder.Check(relative.filename().string());
+    if (at == FileRefusal::ForeignOwner || at == FileRefusal::NotRegular)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Refused to save ", path, ": it ", DescribeFileRefusal(at));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 std::string IPresetManager::GetPresetsFolder() const
 {
@@ -56,7 +88,7 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& p
     {
         // The path reported and indexed is the file written.
         path = GetPresetSavePath(copy.mId);
-        if (!PresetData::SaveToFileFromFullPath(copy, path))
+        if (!IsSafeSaveTarget(mPresetsRoot, path) || !PresetData::SaveToFileFromFullPath(copy, path))
         {
             NORVANE_LOG("preset", CLog::Error, "could not save to file ", copy.mId.ToString());
             return {};

@@ -1,4 +1,5 @@
 #include "Preset/PresetContent.h"
+#include "UserFolder.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
@@ -64,11 +65,10 @@ SoundDesignModeFlags DetectSoundDesignModes()
         return flags;
     }
     flags.mAvailable = true;
-    char first = '\0';
-    std::ifstream marker(soundDesign, std::ios::binary);
-    marker.get(first);
-    // An empty or unreadable marker still means the mode is on.
-    flags.mEnabled = !(marker && first == '0');
+    // In the machine-wide folder: read without waiting on a FIFO put in its place. An empty or
+    // unreadable marker still means the mode is on.
+    const FileText marker = ReadRegularFile(soundDesign, {.maxBytes = 4096});
+    flags.mEnabled = !(marker.IsRead() && !marker.text.empty() && marker.text.front() == '0');
     return flags;
 }
 

@@ -15,6 +15,7 @@ namespace Norvane::JuceNorvaneLib {
 class FileToImport;
 struct FileToExport;
 struct ExportResult;
+struct ImportReport;
 
 // Identity and metadata of one preset: what the browser, the database, playlists and the
 // header-only file scan work with. Plain value type; members are read and written directly.
@@ -94,7 +95,8 @@ public:
     std::vector<PresetDataId> mChildren;
     std::vector<std::vector<PresetDataId>> mChildLists;
     // Run-time mark, never stored: set by UpgradeToCurrentVersion, cleared by every archive read,
-    // so that the one upgrade rule that is not idempotent runs once per read.
+    // so that the upgrade rules that are not idempotent (the host effect mix, the filter routing of
+    // this instrument) run once per read.
     bool mUpgradedSinceRead = false;
 
     // Read flags of ReadPresetFile.
@@ -155,8 +157,13 @@ public:
     using ImportHook = std::function<std::filesystem::path(PresetData&, std::vector<FileToImport>&)>;
     static ExportResult Export(const std::string& path, std::vector<PresetData>& presets, const ExportHook& hook);
     static void AddFilesToStream(std::iostream& entry, const std::vector<FileToExport>& files);
+    // Reads the presets of an exchange archive (a regular file of at most kImportSizeCap bytes)
+    // into presets; entries that cannot be imported (unreadable, a name that cannot be a file
+    // name, a preset of another instrument) go to failed and, with the reason, to report. False
+    // when the archive as a whole cannot be read (report->mError says why) and when an entry
+    // failed to read.
     static bool Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
-                       const ImportHook& hook);
+                       const ImportHook& hook, ImportReport* report = nullptr);
 };
 
 bool operator==(const PresetData& a, const PresetData& b);

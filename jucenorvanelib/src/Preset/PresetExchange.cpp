@@ -10,6 +10,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "Resources.h"
+#include "UserFolder.h"
 #include "ZipFile.h"
 #include "xml_tools.h"
 #include "PresetFolderNames.h"
@@ -271,7 +272,7 @@ ExportResult PresetData::Export(const std::string& path, std::vector<PresetData>
     {
         std::ostringstream out(std::ios::binary);
         ZipFile::Write(out, zip);
-        if (!out || !WriteFileReplacing(path, out.view()))
+        if (!out || !WriteFileReplacing(path, out.view(), {.linkAtTarget = LinkAtTarget::Replace}))
         {
             NORVANE_LOG("preset", CLog::Error, "Could not write the archive ", path);
             return {false, "Cannot write the archive " + path};
@@ -285,19 +286,61 @@ ExportResult PresetData::Export(const std::string& path, std::vector<PresetData>
     return {true, {}};
 }
 
-bool PresetData::Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
-                        const ImportHook& hook)
+std::string ImportReport::Describe(std::size_t maxNames) const
 {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
+    const auto list = [maxNames](const std::vector<std::string>& names, const char* separator) {
+        std::string text;
+        for (std::size_t i = 0; i < names.size() && i < maxNames; ++i)
+            text += (i == 0 ? "" : separator) + names[i];
+        if (names.size() > maxNames)
+            text += std::string(separator) + "and " + std::to_string(names.size() - maxNames) + " more";
+        return text;
+    };
+    std::string text;
+    if (!mError.empty())
+        text = mError;
+    else if (mImported.empty())
+        text = "nothing was imported";
+    else
+        text = "Imported " + std::to_string(mImported.size()) + (mImported.size() == 1 ? " preset" : " presets") +
+               (mImported.empty() ? "" : ": " + list(mImported, ", "));
+    if (!mRefused.empty())
+        text += "\nRefused " + std::to_string(mRefused.size()) + ": " + list(mRefused, "; ");
+    return text;
+}
+
+bool PresetData::Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
+                        const ImportHook& hook, ImportReport* report)
+{
+    ImportReport ignored;
+    ImportReport& out = report != nullptr ? *report : ignored;
+    // Read whole but never more than the cap, and never from a FIFO or a device it would wait on.
+    const FileText file = ReadRegularFile(path, {.maxBytes = kImportSizeCap});
+    if (!file.IsRead())
     {
-        NORVANE_LOG("preset", CLog::Error, "can only import regular files : ", path);
+        out.mError = file.refusal == FileRefusal::TooLarge
+                         ? path + " is larger than an exchange archive may be (" +
+                               std::to_string(kImportSizeCap >> 20) + " MB)"
+                         : file.Reason(path);
+        NORVANE_LOG("preset", CLog::Error, "can only import regular files : ", out.mError);
         return false;
     }
     ZipFile zip;
+    try
     {
-        std::ifstream in(path, std::ios::binary);
-        ZipFile::Read(zip, in);
+        std::istringstream in(file.text, std::ios::binary);
+        if (!ZipFile::Read(zip, in))
+        {
+            out.mError = path + " is not a preset or bank archive";
+            NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
+            return false;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        out.mError = path + " is a damaged archive: " + e.what();
+        NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
+        return false;
     }
 
     std::vector<PresetData> working = presets;
@@ -310,12 +353,10 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
             if (EndsWith(entryName, ".png"))
             {
                 std::vector<FileToImport> files;
-                if (ReadFilesToImport(in, files) && !files.empty())
-                {
-                    std::ofstream image(BankImageFolder() / BankImagePathComponent, std::ios::binary | std::ios::trunc);
-                    image.write(files.back().mContent.data(),
-                                static_cast<std::streamsize>(files.back().mContent.size()));
-                }
+                // In the maker's shared folder: written whole, never through a link placed there.
+                if (ReadFilesToImport(in, files) && !files.empty() &&
+                    !WriteFileReplacing((BankImageFolder() / BankImagePathComponent).string(), files.back().mContent))
+                    out.mRefused.push_back(entryName + ": the bank picture could not be written");
                 continue;
             }
 
@@ -325,13 +366,27 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
             id.mPlaylistPreset = 0;
             id.mBank = Trim(id.mBank).substr(0, kMaxBankNameLength);
             id.mName = Trim(id.mName);
+            const std::string shown = id.mBank + "/" + id.mName;
             if (id.mBank.empty() || id.mName.empty())
+            {
+                out.mRefused.push_back(entryName + ": the preset has no bank or no name");
                 continue;
+            }
             // Bank and name become a folder and a file name when the preset is saved.
             if (!IsSafeImportedName(id.mBank) || !IsSafeImportedName(id.mName))
             {
                 NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName,
                             " With error : the bank or preset name cannot be used as a file name");
+                out.mRefused.push_back(entryName + ": the bank or preset name cannot be used as a file name");
+                failed.push_back(id);
+                continue;
+            }
+            // Saved, it would go to a folder of another instrument, which this one does not list.
+            if (id.mInstrument != ThisInstrumentId)
+            {
+                NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName,
+                            " With error : a preset of another instrument (", id.mInstrument, ")");
+                out.mRefused.push_back(shown + ": a preset of another instrument");
                 failed.push_back(id);
                 continue;
             }
@@ -345,6 +400,7 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
             const fs::path destination = hook ? hook(preset, files) : fs::path();
             if (!files.empty() && !WriteImportedFiles(files, destination))
             {
+                out.mRefused.push_back(shown + ": its additional files could not be written");
                 failed.push_back(preset.mId);
                 continue;
             }
@@ -354,14 +410,20 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
         catch (const std::exception& error)
         {
             NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName, " With error : ", error.what());
+            out.mRefused.push_back(entryName + ": not a preset that can be read");
             result = false;
         }
         catch (...)
         {
             NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName);
+            out.mRefused.push_back(entryName + ": not a preset that can be read");
             result = false;
         }
     }
+    if (!result && out.mError.empty())
+        out.mError = path + " holds entries that cannot be read";
+    else if (working.size() == presets.size() && out.mRefused.empty())
+        out.mError = path + " holds no preset";
     presets = std::move(working);
     return result;
 }
@@ -383,34 +445,127 @@ ExportResult IPresetManager::Export(const std::string& path, std::vector<PresetD
 }
 
 bool IPresetManager::Import(const std::string& path, std::vector<PresetData>& presets,
-                            std::vector<PresetDataId>& failed)
+                            std::vector<PresetDataId>& failed, ImportReport* report)
 {
-    const bool imported =
-        PresetData::Import(path, presets, failed, [this](PresetData& preset, std::vector<FileToImport>& files) {
-            return HandleImportedFiles(preset, files, false);
-        });
-    if (imported)
-        AddPresetsToDataBase(presets, true);
+    ImportReport ignored;
+    ImportReport& out = report != nullptr ? *report : ignored;
+    const std::size_t before = presets.size();
+    const bool imported = PresetData::Import(
+        path, presets, failed,
+        [this](PresetData& preset, std::vector<FileToImport>& files) { return HandleImportedFiles(preset, files, false); },
+        &out);
+    // An archive with damaged entries may be cut short: nothing of it is saved.
+    if (!imported)
+        return false;
+    ImportSaving saving;
+    saving.mPresets.assign(std::make_move_iterator(presets.begin() + static_cast<std::ptrdiff_t>(before)),
+                           std::make_move_iterator(presets.end()));
+    saving.mReport = std::move(out);
+    SaveImportedPresets(saving, saving.mPresets.size());
+    out = std::move(saving.mReport);
+    presets.resize(before);
+    for (PresetData& preset : saving.mPresets)
+        presets.push_back(std::move(preset));
     return imported;
 }
 
 void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool fromImport)
 {
-    if (presets.empty())
+    ImportSaving saving;
+    saving.mPresets = std::move(presets);
+    SaveImportedPresets(saving, saving.mPresets.size(), fromImport);
+    presets = std::move(saving.mPresets);
+}
+
+bool IPresetManager::IsImportNameTaken(const PresetDataId& id, bool sameBank)
+{
+    PresetBrowserController* browser = mPresetBrowserController.get();
+    if (browser && browser->PresetExists(id, sameBank))
+        return true;
+    // A file of that name that the database does not list yet (copied in by hand, saved while
+    // another process held the database, not scanned yet) is the user's too.
+    PresetDataId user = id;
+    user.mIsFactory = false;
+    user.mPlaylistPreset = 0;
+    std::error_code error;
+    return fs::exists(fs::symlink_status(GetPresetSavePath(user), error));
+}
+
+void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count, bool fromImport)
+{
+    std::vector<PresetData>& presets = saving.mPresets;
+    if (presets.empty() || saving.Done())
         return;
     PresetBrowserController* browser = mPresetBrowserController.get();
+    if (!saving.mBankChosen)
+    {
+        saving.mBankChosen = true;
+        saving.mBank = ChooseImportBank(presets);
+    }
+    const std::string& bank = saving.mBank;
+
+    if (saving.mNext == 0)
+        MoveImportedBankImage(bank);
+
+    const std::size_t end = std::min(presets.size(), saving.mNext + count);
+    for (; saving.mNext < end; ++saving.mNext)
+    {
+        PresetData& preset = presets[saving.mNext];
+        preset.mId.mBank = bank;
+        preset.mId.mIsFactory = false;
+        if (IsImportNameTaken(preset.mId, true))
+        {
+            const std::string base = StripNumericSuffix(preset.mId.mName);
+            for (int n = 1; IsImportNameTaken(preset.mId, true) || (browser && browser->PresetNameExists(preset.mId.mName));
+                 ++n)
+                preset.mId.mName = base + "_" + std::to_string(n);
+        }
+        mBatchSave = true;
+        const std::string shown = preset.mId.mBank + "/" + preset.mId.mName;
+        if (SavePresetFileAndUpdatePresetList(preset, 0, fromImport, false).mOk)
+            saving.mReport.mImported.push_back(shown);
+        else
+        {
+            NORVANE_LOG("preset", CLog::Error, "Import : could not save to file ", preset.mId.ToString());
+            saving.mReport.mRefused.push_back(shown + ": could not be saved");
+        }
+    }
+    mBatchSave = false;
+    if (browser)
+        browser->UpdateSmartFilledControllers(true);
+}
+
+std::string IPresetManager::ChooseImportBank(const std::vector<PresetData>& presets)
+{
+    PresetBrowserController* browser = mPresetBrowserController.get();
     std::string bank = presets.front().mId.mBank;
-    if (browser && std::any_of(presets.begin(), presets.end(),
-                               [&](const PresetData& preset) { return browser->PresetExists(preset.mId, false); }))
+    const auto inBank = [&](const PresetData& preset, const std::string& name) {
+        PresetDataId id = preset.mId;
+        id.mBank = name;
+        id.mIsFactory = false;
+        return id;
+    };
+    if (std::any_of(presets.begin(), presets.end(),
+                    [&](const PresetData& preset) { return IsImportNameTaken(inBank(preset, bank), false); }))
     {
         const std::string base = StripNumericSuffix(bank);
-        for (int n = 1; browser->BankExists(bank); ++n)
+        const auto taken = [&](const std::string& name) {
+            std::error_code error;
+            return (browser && browser->BankExists(name)) ||
+                   fs::exists(fs::symlink_status(fs::path(GetPresetSavePath(inBank(presets.front(), name))).parent_path(),
+                                                 error));
+        };
+        for (int n = 1; taken(bank); ++n)
         {
             const std::string suffix = "_" + std::to_string(n);
             bank = base.substr(0, std::min(base.size(), kMaxBankNameLength - suffix.size())) + suffix;
         }
     }
+    return bank;
+}
 
+void IPresetManager::MoveImportedBankImage(const std::string& bank)
+{
     try
     {
         // The image an import left under the hand-over name belongs to the bank chosen now.
@@ -427,24 +582,6 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
     {
         NORVANE_LOG("preset", CLog::Error, "could not rename bank png file to ", bank, ".png ", error.what());
     }
-
-    for (PresetData& preset : presets)
-    {
-        preset.mId.mBank = bank;
-        if (browser && browser->PresetExists(preset.mId, true))
-        {
-            const std::string base = StripNumericSuffix(preset.mId.mName);
-            for (int n = 1; browser->PresetNameExists(preset.mId.mName); ++n)
-                preset.mId.mName = base + "_" + std::to_string(n);
-        }
-        preset.mId.mIsFactory = false;
-        mBatchSave = true;
-        if (!SavePresetFileAndUpdatePresetList(preset, 0, fromImport, false).mOk)
-            NORVANE_LOG("preset", CLog::Error, "Import : could not save to file ", preset.mId.ToString());
-    }
-    mBatchSave = false;
-    if (browser)
-        browser->UpdateSmartFilledControllers(true);
 }
 
 } // namespace Norvane::JuceNorvaneLib

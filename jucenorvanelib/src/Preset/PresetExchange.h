@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -19,6 +22,27 @@ struct ExportResult
     bool mOk = false;
     // Empty on success, otherwise why the export failed.
     std::string mMessage;
+};
+
+// The largest exchange archive an import reads: far above a bank of the instrument's presets (a
+// few kilobytes each), low enough that a planted giant file costs no start its memory.
+inline constexpr std::uint64_t kImportSizeCap = 256ull << 20;
+
+// What an import did: the presets it saved and what it refused, each with the reason. The console
+// and the toolbar tell the user from it.
+struct ImportReport
+{
+    // Why the archive as a whole was refused (not an archive, too large, holds no preset).
+    std::string mError;
+    // "<bank>/<name>" as saved.
+    std::vector<std::string> mImported;
+    // "<entry or bank/name>: <reason>".
+    std::vector<std::string> mRefused;
+
+    bool ImportedAny() const { return mError.empty() && !mImported.empty(); }
+    // "Imported 2 presets: A/x, A/y" and, on a second line, "Refused 1: ..."; at most
+    // maxNames names each, then how many more.
+    std::string Describe(std::size_t maxNames = 10) const;
 };
 
 // The name without a trailing "_" and digits: "Bass_12" gives "Bass", "_7" gives "".

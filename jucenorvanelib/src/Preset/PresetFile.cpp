@@ -8,6 +8,7 @@
 
 #include "CLog.h"
 #include "Resources.h"
+#include "UserFolder.h"
 #include "stlutils/PathUtils.h"
 #include "stlutils/PlatformFolders.h"
 #include "PresetFolderNames.h"
@@ -17,7 +18,17 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
+
+#include <ext/stdio_filebuf.h>
 #include <locale>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <string_view>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -42,6 +53,38 @@ bool IsSafeComponent(const std::string& name)
     return std::none_of(name.begin(), name.end(),
                         [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
 }
+
+// A preset file opened for reading without blocking: a FIFO, a device or a folder in its place
+// is refused, never waited on. Presets have no size cap here: a reader takes only what it needs
+// (a header, the archive's entries).
+class PresetInput
+{
+public:
+    explicit PresetInput(const std::string& path)
+        : mHandle(RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()}))
+    {
+        if (!mHandle.IsOpen())
+            return;
+        mBuffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(mHandle.Release(), std::ios::in | std::ios::binary);
+        mStream.rdbuf(mBuffer.get());
+    }
+    bool IsOpen() const { return mBuffer != nullptr; }
+    bool IsMissing() const { return mHandle.GetRefusal() == FileRefusal::Missing; }
+    std::istream& Stream() { return mStream; }
+    std::string Reason(const std::string& path) const
+    {
+        FileText refused;
+        refused.refusal = mHandle.GetRefusal();
+        refused.error = mHandle.GetError();
+        return refused.Reason(path);
+    }
+
+private:
+    RegularFileHandle mHandle;
+    // Owns the descriptor once opened.
+    std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> mBuffer;
+    std::istream mStream{nullptr};
+};
 
 } // namespace
 
@@ -79,18 +122,74 @@ std::string GetPresetsRootFolder()
     return result;
 }
 
+namespace {
+
+// Writes bytes to a new file at temporary and syncs it: renamed over a preset afterwards, the
+// file is whole on disk before its name replaces the old one, so that a power cut or a crash
+// right after the save leaves either preset, never an empty file under the name. False (errno
+// text in error) removes what was made.
+bool WriteSyncedTemporary(const std::string& temporary, std::string_view bytes, std::string& error)
+{
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+    {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    while (ok && !bytes.empty())
+    {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            ok = false;
+        else
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok)
+        error = std::strerror(errno);
+    if (::close(fd) != 0 && ok)
+    {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+// The rename of a saved preset reaches the disk too.
+void SyncFolderOf(const std::string& path)
+{
+    const std::string folder = fs::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string ArchiveBytes(PresetData& preset)
+{
+    std::ostringstream out(std::ios::binary);
+    WritePresetDataArchive(out, preset);
+    if (!out)
+        throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error");
+    return std::move(out).str();
+}
+
+} // namespace
+
 void WritePresetArchiveFile(const std::string& path, PresetData& preset)
 {
     const std::string temporary = SiblingTemporaryPath(path);
+    std::string error;
+    if (!WriteSyncedTemporary(temporary, ArchiveBytes(preset), error))
+        throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error: " + error);
     try
     {
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            WritePresetDataArchive(out, preset);
-            out.close();
-            if (!out)
-                throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error");
-        }
         fs::rename(temporary, path);
     }
     catch (...)
@@ -99,6 +198,7 @@ void WritePresetArchiveFile(const std::string& path, PresetData& preset)
         fs::remove(temporary, ignored);
         throw;
     }
+    SyncFolderOf(path);
 }
 
 bool PresetData::WritePresetFile(const std::string& path, const PresetData& preset)
@@ -128,15 +228,13 @@ bool PresetData::WritePresetFile(const std::string& path, const PresetData& pres
     const std::string temporary = SiblingTemporaryPath(path);
     try
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
+        std::string error;
+        if (!WriteSyncedTemporary(temporary, ArchiveBytes(written), error))
+        {
             NORVANE_LOG("preset", CLog::Error, "could not reopen preset for save for error checking permissions: ", path);
-        else
-            NORVANE_LOG("preset", CLog::Notice, "save preset to file : ", path);
-        WritePresetDataArchive(out, written);
-        out.close();
-        if (!out)
-            throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error");
+            throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error: " + error);
+        }
+        NORVANE_LOG("preset", CLog::Notice, "save preset to file : ", path);
     }
     catch (const std::exception& e)
     {
@@ -163,7 +261,10 @@ bool PresetData::WritePresetFile(const std::string& path, const PresetData& pres
         if (!same)
             NORVANE_LOG("preset", CLog::Error, "error while writing preset ", preset.mId.ToString());
         else
+        {
             fs::rename(temporary, path);
+            SyncFolderOf(path);
+        }
     }
     catch (const std::exception& e)
     {
@@ -235,16 +336,18 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, uns
 {
     try
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        PresetInput input(path);
+        if (!input.IsOpen())
         {
-            NORVANE_LOG("preset", CLog::Error, "Could not read preset. File not found: ", QuotedPath(path));
+            if (input.IsMissing())
+                NORVANE_LOG("preset", CLog::Error, "Could not read preset. File not found: ", QuotedPath(path));
+            else
+                NORVANE_LOG("preset", CLog::Error, "Could not read preset: ", input.Reason(QuotedPath(path)));
             return false;
         }
         // Worked on a copy: a file that fails any step leaves the caller's record as it was.
         PresetData result = preset;
-        ReadPresetDataArchive(result, in);
-        in.close();
+        ReadPresetDataArchive(result, input.Stream());
         if (flags & ReconcileWithPath)
             CheckPresetDataAgainstFileSystem(path, result.mId);
         if (result.mId.mIsFactory)
@@ -321,9 +424,13 @@ bool ReadPresetId(const std::string& path, PresetDataId& id, int flags)
 {
     try
     {
-        std::ifstream in(path, std::ios::binary);
-        id = ReadPresetDataIdArchive(in);
-        in.close();
+        PresetInput input(path);
+        if (!input.IsOpen())
+        {
+            NORVANE_LOG("preset", CLog::Error, "Invalid preset : ", input.Reason(QuotedPath(path)));
+            return false;
+        }
+        id = ReadPresetDataIdArchive(input.Stream());
         if (flags & 1)
             PresetData::CheckPresetDataAgainstFileSystem(path, id);
         if (id.mIsFactory)

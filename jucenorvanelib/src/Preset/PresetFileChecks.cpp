@@ -1,4 +1,5 @@
 #include "Preset/PresetFileChecks.h"
+#include "UserFolder.h"
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetArchive.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -47,9 +49,11 @@ std::string GetFactoryFavoritePath(const std::string& presetPath)
 
 void ReadFactoryPresetFavorite(const std::string& presetPath, PresetDataId& id)
 {
-    std::ifstream in(GetFactoryFavoritePath(presetPath), std::ios::binary);
-    if (!in)
+    // Beside the factory presets in the presets root: a FIFO there must not hold up the scan.
+    const FileText sidecar = ReadRegularFile(GetFactoryFavoritePath(presetPath), {.maxBytes = 1 << 20});
+    if (!sidecar.IsRead())
         return;
+    std::istringstream in(sidecar.text, std::ios::binary);
     id.mIsFavorite = ReadPresetDataFactoryModified(in).mIsFavorite;
 }
 

@@ -15,6 +15,9 @@ constexpr float k4of13 = 0.30769232f;
 constexpr float k2of23 = 0.08695652f;
 constexpr float k5of14 = 0.35714287f;
 
+// The first release whose factory sounds need no filter-routing repair.
+constexpr const char* kFilterRouteWrittenFrom = "3.0.0";
+
 std::string Num(int n)
 {
     return std::to_string(n);
@@ -198,7 +201,7 @@ void ApplyAlgorithmScaleRule(PresetData& preset, std::int32_t passInstrument, co
         value = std::trunc(on31) * 0.032258064f;
 }
 
-void ApplyFactoryContentRules(PresetData& preset, std::int32_t passInstrument)
+void ApplyFactoryContentRules(PresetData& preset, std::int32_t passInstrument, const std::string& passVersion)
 {
     if (!preset.mId.mIsFactory)
         return;
@@ -234,7 +237,11 @@ void ApplyFactoryContentRules(PresetData& preset, std::int32_t passInstrument)
             v["Organ Chorus Type"] = 0.f;
         break;
     case 2:
-        FilterRoutingRepair(v);
+        // The route was missing from the factory sounds of the releases before the third; every
+        // sound written since holds its filter 1 inputs as its designer left them. The repair takes
+        // the next free input each time it runs, so it runs once per read.
+        if (IsVersionBelow(passVersion, kFilterRouteWrittenFrom) && !preset.mUpgradedSinceRead)
+            FilterRoutingRepair(v);
         break;
     case 14:
         if (v["Tremolo On/Off"] == 0.f)

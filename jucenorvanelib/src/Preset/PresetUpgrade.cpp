@@ -279,7 +279,7 @@ void ApplyPresetUpgradeRules(PresetData& preset, std::uint32_t pass)
         preset.RemoveParameters({}, names);
     }
 
-    ApplyFactoryContentRules(preset, passInstrument);
+    ApplyFactoryContentRules(preset, passInstrument, passVersion);
 
     if (!id.mIsFactory)
         RebaseUserMappings(preset);

@@ -32,9 +32,10 @@ void StampTimbrehallVersions(std::int32_t runningInstrument, PresetDataId& id, b
 // (major, minor) of a version text; (0, 0) with a warning for texts such as "." or "0.0".
 std::pair<std::int32_t, std::int32_t> ParseVersionString(const std::string& text);
 
-// The version-free rules: the algorithm scale of instrument 25 (every preset) and the factory
-// content repairs (factory presets only).
+// The algorithm scale of instrument 25 (every preset, whatever its version) and the factory
+// content repairs (factory presets only; the filter routing of this instrument only for sounds of
+// the releases it mends, once per read).
 void ApplyAlgorithmScaleRule(PresetData& preset, std::int32_t passInstrument, const std::string& prefix);
-void ApplyFactoryContentRules(PresetData& preset, std::int32_t passInstrument);
+void ApplyFactoryContentRules(PresetData& preset, std::int32_t passInstrument, const std::string& passVersion);
 
 } // namespace Norvane::JuceNorvaneLib

@@ -221,6 +221,7 @@ void PresetBrowserController::Initialize(bool populate, bool inBackground, bool)
 {
     mBackground.store(inBackground);
     mPopulateInBackground = inBackground;
+    mFillWanted = populate;
     if (populate)
         ClaimAndPopulate(inBackground);
 }
@@ -275,6 +276,13 @@ void PresetBrowserController::ReleaseIncompleteFill()
     ClaimAndPopulate(inBackground);
 }
 
+bool PresetBrowserController::RecentFillHasAged()
+{
+    std::string update;
+    std::uint64_t stamp = 0;
+    return mModel->GetStatus("DBUpdate", update, stamp) == 0 && (update != "0" || Age(stamp) >= kRecentlyFinishedSeconds);
+}
+
 bool PresetBrowserController::ClaimPopulation(bool inBackground)
 {
     PresetBrowserModel& model = *mModel;
@@ -315,9 +323,12 @@ bool PresetBrowserController::ClaimPopulation(bool inBackground)
     }
     if (previous == "0" && timestamp != 0 && inBackground && age < kRecentlyFinishedSeconds && !mRefillForced)
     {
-        model.SetStatus("DBUpdate", "0");
+        // Another instance's fill ended a moment ago: files added since are still to be listed, so
+        // this instance fills once the moment has passed rather than never.
+        model.SetStatus("DBUpdate", "0", timestamp);
         mBackground.store(false);
         mWaiting = false;
+        mRescanPending = true;
         startTimer(0, 500);
         return false;
     }
@@ -403,8 +414,9 @@ void PresetBrowserController::timerCallback(int timerId)
             ReleaseIncompleteFill();
             return;
         }
-        if (mClaimPending)
+        if (mClaimPending || (mRescanPending && RecentFillHasAged()))
         {
+            mRescanPending = false;
             const bool inBackground = mPopulateInBackground.load();
             mBackground.store(inBackground);
             ClaimAndPopulate(inBackground);
@@ -435,6 +447,14 @@ void PresetBrowserController::timerCallback(int timerId)
         {
             std::string update;
             done = mModel->GetStatus("DBUpdate", update, stamp) == 0 && update == "0";
+            // Released without a time: the fill waited for stopped before its end; this one fills.
+            if (done && stamp == 0 && mFillWanted)
+            {
+                const bool inBackground = mPopulateInBackground.load();
+                mBackground.store(inBackground);
+                ClaimAndPopulate(inBackground);
+                return;
+            }
         }
         if (!changed && !done)
             return;

@@ -438,6 +438,9 @@ private:
     void LoadDescriptions();
     // Decides with other instances who fills the database; true when this one does.
     bool ClaimPopulation(bool inBackground);
+    // Whether the fill a claim passed over has ended long enough ago to fill again (or another
+    // claim stands now).
+    bool RecentFillHasAged();
     void ClaimAndPopulate(bool inBackground);
     void StartPopulationTask();
     void TakePopulationResult();
@@ -546,6 +549,11 @@ private:
     // Rows of saves a lock put off, in the order saved, one per file (message thread).
     std::vector<DeferredRow> mDeferredRows;
     std::atomic<bool> mPopulateInBackground{false};
+    // Initialize was asked to fill (message thread).
+    bool mFillWanted = false;
+    // The claim passed over another instance's fill that had just ended: the timer fills once
+    // that fill is older than the moment of grace (message thread).
+    bool mRescanPending = false;
     bool mBrowserOpen = false;
     bool mCompletionDone = false;
     std::int32_t mOwnInstrument = 2;

@@ -194,10 +194,15 @@ std::string PresetBrowserModel::GetRelativePresetPath(const std::string& path, b
 
 int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
 {
+    return SetStatus(name, value, NowSeconds());
+}
+
+int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value, std::uint64_t timestamp)
+{
     try
     {
         return mDatabase.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (" + Quote(name) +
-                                 ", " + Quote(value) + ",'" + NowSecondsText() + "')");
+                                 ", " + Quote(value) + ",'" + std::to_string(timestamp) + "')");
     }
     catch (const DatabaseError& e)
     {

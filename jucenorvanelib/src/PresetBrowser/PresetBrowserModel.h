@@ -94,7 +94,9 @@ public:
     std::string GetRelativePresetPath(const std::string& path, bool keepSeparator) const;
 
     // ---- status entries
+    // Stamped with the current time, or with the given one (0: no time, see the fill's release).
     int SetStatus(const std::string& name, const std::string& value);
+    int SetStatus(const std::string& name, const std::string& value, std::uint64_t timestamp);
     int GetStatus(const std::string& name, std::string& value, std::uint64_t& timestamp);
 
     // ---- look-up rows

@@ -10,13 +10,17 @@
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 #include "UserPresets/TagFile.h"
+#include "UserFolder.h"
 #include "XMLReader.h"
+#include "xml/XmlDepth.h"
 #include "stlutils/StringUtils.h"
 #include "PresetFolderNames.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <ctime>
+#include <stdexcept>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -39,6 +43,49 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
+// The lists the fill reads (featured presets, descriptions): far above any real one.
+constexpr std::uint64_t kListFileSizeCap = 16ull << 20;
+
+// The toolkit's parser over a list read by the file layer: null, logged, for a file refused by
+// it or nested deeper than the parser may descend (it recurses, so a planted file of some tens of
+// thousands of levels would overflow the fill thread's stack). oversized tells a file refused for
+// its size or depth, which no start should meet again.
+std::unique_ptr<juce::XmlElement> ParseListFile(const FileText& file, const std::string& path, bool& oversized)
+{
+    oversized = file.refusal == FileRefusal::TooLarge;
+    if (!file.IsRead())
+    {
+        Log().Log(kCategory, CLog::Error, "Refused the list ", file.Reason(path));
+        return nullptr;
+    }
+    if (MeasureXmlDepth(file.text) > kMaxXmlDepth)
+    {
+        oversized = true;
+        Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": elements nested deeper than ", kMaxXmlDepth,
+                  " levels");
+        return nullptr;
+    }
+    std::unique_ptr<juce::XmlElement> root = juce::parseXML(juce::String::fromUTF8(file.text.data(), static_cast<int>(file.text.size())));
+    if (!root)
+        Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": it is not XML");
+    return root;
+}
+
+// A save killed halfway leaves its hidden temporary file beside the preset, never listed: the scan
+// removes it once its writer is gone (only the user's own regular file, never through a link).
+void RemoveStaleTemporaryFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !IsTrustedOwner(status.st_uid) ||
+        !IsStaleTemporaryFile(fs::path(path).filename().string(), status.st_mtime, std::time(nullptr)))
+        return;
+    std::error_code error;
+    if (fs::remove(path, error))
+        Log().Log(kCategory, CLog::Notice, "Removed the temporary file of an interrupted save: ", path);
+}
+
 std::uint64_t LastWriteSeconds(const std::string& path)
 {
     struct stat status
@@ -58,6 +105,8 @@ void PresetBrowserController::populateDatabase()
     PresetBrowserModel& model = *mModel;
     Database& db = model.GetDatabase();
     const std::uint64_t busyBefore = Database::BusyResultsOnThisThread();
+    // Whether every step ran to its end: only such a fill is recorded as finished.
+    bool completed = false;
     if (!mStopRequested.load())
     {
         try
@@ -68,7 +117,7 @@ void PresetBrowserController::populateDatabase()
             PlaylistController(*this).RemoveMissingPlaylists();
             RemoveMissingPresetFiles();
             if (model.GetPresetsFolder().empty())
-                return;
+                throw std::runtime_error("the database has no presets folder");
             {
                 ScopedTransaction transaction(db);
                 for (std::int32_t key = 0; key < kInstrumentCount; ++key)
@@ -120,6 +169,7 @@ void PresetBrowserController::populateDatabase()
             MirrorDefaultTags();
             db.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
             OnPresetsScanned();
+            completed = !mStopRequested.load();
         }
         catch (const std::exception& e)
         {
@@ -131,7 +181,12 @@ void PresetBrowserController::populateDatabase()
             Log().Log(kCategory, CLog::Error, "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }
-    const bool released = model.SetStatus("DBUpdate", "0") == 0;
+    // A fill stopped before its end (its instance went, as a host's short-lived scan instance does)
+    // releases its claim without a time: the next start fills instead of taking it for a fill
+    // that ended a moment ago, and an instance waiting for it fills itself.
+    if (!completed)
+        Log().Log(kCategory, CLog::Notice, "The preset database fill stopped before its end; the next start fills it");
+    const bool released = (completed ? model.SetStatus("DBUpdate", "0") : model.SetStatus("DBUpdate", "0", 0)) == 0;
     model.SetStatus("UpdateCounter", "0");
     db.Checkpoint(0);
     // A write another process's lock refused lost rows, or left the claim standing: the message
@@ -158,7 +213,16 @@ void PresetBrowserController::ImportLegacyPlaylists()
 
 void PresetBrowserController::MirrorDefaultTags()
 {
-    fs::create_directories(fs::path(mModel->GetPresetsFolder()) / SharedFolderName / TagsFolderName);
+    // Made without following a link on the way (a refused folder is logged by the tag files).
+    const std::string tagsFolder = std::string(SharedFolderName) + "/" + std::string(TagsFolderName);
+    if (const UserFolder folder = UserFolder::Open(mModel->GetPresetsFolder(), tagsFolder, {.create = true});
+        folder.IsOpen())
+    {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.GetPath(), error))
+            if (const std::string name = entry.path().filename().string(); name.size() > 1 && name.front() == '.')
+                RemoveStaleTemporaryFile(entry.path().string());
+    }
     std::string names;
     for (const JsonData::Tag& tag : GetDefaultTags())
     {
@@ -175,13 +239,28 @@ void PresetBrowserController::MirrorDefaultTags()
 
 void PresetBrowserController::LoadFeatured()
 {
-    const std::string file = OwnFolder() + "/presets.featured.xml";
-    std::error_code error;
-    if (!fs::exists(file, error))
+    // In the presets folder, which the users of the machine may share: read under the file
+    // layer's rules (no link followed, another user's file refused, a FIFO never waited on).
+    const UserFolder folder = UserFolder::Open(mModel->GetPresetsFolder(), GetInstrumentName(mOwnInstrument, true));
+    const std::string name = "presets.featured.xml";
+    if (!folder.IsOpen())
         return;
-    juce::XmlDocument document{juce::File(file)};
-    const std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
-    if (!root || !root->hasTagName("rootnode"))
+    const FileText file = folder.Read(name, kListFileSizeCap);
+    if (file.refusal == FileRefusal::Missing)
+        return;
+    bool oversized = false;
+    const std::unique_ptr<juce::XmlElement> root = ParseListFile(file, folder.PathOf(name), oversized);
+    if (!root)
+    {
+        // A file too large or too deep is kept aside, so that no later start meets it again;
+        // another user's file, a link or a FIFO stays as it is.
+        std::string keptAs;
+        if (oversized && folder.KeepAside(name, keptAs) == FileRefusal::None)
+            Log().Log(kCategory, CLog::Error, "The unreadable file ", folder.PathOf(name), " was kept as ",
+                      folder.PathOf(keptAs));
+        return;
+    }
+    if (!root->hasTagName("rootnode"))
         return;
     Database& db = mModel->GetDatabase();
     const std::string instrument = std::to_string(mOwnInstrument);
@@ -314,12 +393,14 @@ void PresetBrowserController::LoadDescriptions()
     const std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
     if (resources.empty())
         return;
-    const std::string file = (fs::canonical(resources) / "descriptions.xml").string();
     std::error_code error;
-    if (!fs::exists(file, error))
+    const std::string file = (fs::canonical(resources, error) / "descriptions.xml").string();
+    if (error || !fs::exists(file, error))
         return;
-    juce::XmlDocument document{juce::File(file)};
-    const std::unique_ptr<juce::XmlElement> root = document.getDocumentElement();
+    // The installation's file: read as the system resolves it, within the caps.
+    const FileText text = ReadRegularFile(file, {.maxBytes = kListFileSizeCap});
+    bool oversized = false;
+    const std::unique_ptr<juce::XmlElement> root = ParseListFile(text, file, oversized);
     if (!root || !root->hasTagName("rootnode"))
         return;
     Database& db = mModel->GetDatabase();
@@ -501,7 +582,11 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, Pre
             if (!bankFilter.empty() && !stlutils::EqualNoCase(bank.path().filename().string(), bankFilter))
                 continue;
             for (const fs::directory_entry& file : fs::directory_iterator(bank.path()))
+            {
+                if (mStopRequested.load())
+                    return false;
                 CheckPresetFile(file, scan, hidden);
+            }
         }
     }
 
@@ -524,11 +609,15 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, Pre
     };
     for (const QueuedPresetFile& queued : scan.mUpdates)
     {
+        if (mStopRequested.load())
+            break;
         updatePresetFromFile(queued.mId, queued.mKeyOrPath, keyMaps, queued.mLastWrite, queued.mHidden || hidden);
         batch();
     }
     for (const QueuedPresetFile& queued : scan.mAdds)
     {
+        if (mStopRequested.load())
+            break;
         addPresetFromFile(queued.mId, queued.mKeyOrPath, keyMaps, queued.mLastWrite, false, queued.mHidden || hidden);
         batch();
     }
@@ -551,7 +640,12 @@ bool PresetBrowserController::CheckPresetFile(const fs::directory_entry& entry, 
 {
     std::error_code error;
     const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file(error) || (name.size() > 1 && name.front() == '.'))
+    if (name.size() > 1 && name.front() == '.')
+    {
+        RemoveStaleTemporaryFile(entry.path().string());
+        return false;
+    }
+    if (!entry.is_regular_file(error))
         return false;
     const std::string path = entry.path().string();
     const std::uint64_t lastWrite = LastWriteSeconds(path);

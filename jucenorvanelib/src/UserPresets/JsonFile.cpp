@@ -26,25 +26,106 @@ std::unique_lock<std::recursive_mutex> LockUserFile(const std::string& path)
     return std::unique_lock<std::recursive_mutex>(*lock);
 }
 
-bool KeepUnreadableFileAside(const std::string& path)
+namespace {
+CLog& Log()
 {
-    const std::string stem = path + ".corrupt-" + NowSecondsText();
-    std::string aside = stem;
-    std::error_code error;
-    for (int counter = 2; fs::exists(fs::symlink_status(aside, error)) && counter < 1000; ++counter)
-        aside = stem + "-" + std::to_string(counter);
-    fs::rename(path, aside, error);
-    CLog& log = CSingleton<CLog>::GetInstance();
-    if (error && error != std::errc::no_such_file_or_directory)
+    return CSingleton<CLog>::GetInstance();
+}
+
+void LogRefusal(const std::string& what)
+{
+    Log().Log("preset", CLog::Error, "Refused the user file: ", what, "; it is neither read nor written");
+}
+} // namespace
+
+namespace Detail {
+
+FileText ReadJsonUserFile(const std::string& root, const std::string& relative, const std::string& fileName,
+                          bool& refused)
+{
+    FileText file;
+    const UserFolder folder = UserFolder::Open(root, relative);
+    if (!folder.IsOpen())
     {
-        log.Log("preset", CLog::Error, "The unreadable file ", path, " could not be kept aside (", error.message(),
-                "); it is not written over");
+        file.refusal = folder.GetRefusal();
+        if (file.refusal != FileRefusal::Missing)
+        {
+            refused = true;
+            LogRefusal(folder.RefusalReason());
+        }
+        return file;
+    }
+    file = folder.Read(fileName, kUserFileSizeCap);
+    switch (file.refusal)
+    {
+    case FileRefusal::None:
+    case FileRefusal::Missing:
+        break;
+    // Too large or unreadable: the bytes are the user's and are kept aside before any write.
+    case FileRefusal::TooLarge:
+    case FileRefusal::Failed:
+        Log().Log("preset", CLog::Error, "The user file ", file.Reason(folder.PathOf(fileName)));
+        break;
+    default:
+        refused = true;
+        LogRefusal(file.Reason(folder.PathOf(fileName)));
+        break;
+    }
+    return file;
+}
+
+bool WriteJsonUserFile(const std::string& root, const std::string& relative, const std::string& fileName,
+                       const std::string& text, bool& keepAsideFirst)
+{
+    const UserFolder folder = UserFolder::Open(root, relative, {.create = true});
+    if (!folder.IsOpen())
+    {
+        LogRefusal(folder.RefusalReason());
         return false;
     }
-    if (!error)
-        log.Log("preset", CLog::Error, "The unreadable file ", path, " was kept as ", aside);
+    if (keepAsideFirst)
+    {
+        std::string keptAs;
+        const FileRefusal aside = folder.KeepAside(fileName, keptAs);
+        if (aside == FileRefusal::None)
+            Log().Log("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName), " was kept as ",
+                      folder.PathOf(keptAs));
+        else if (aside != FileRefusal::Missing)
+        {
+            Log().Log("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName),
+                      " could not be kept aside (", DescribeFileRefusal(aside), "); it is not written over");
+            return false;
+        }
+        keepAsideFirst = false;
+    }
+    const FileRefusal written = folder.Replace(fileName, text);
+    if (written != FileRefusal::None)
+    {
+        Log().Log("preset", CLog::Error, "Couldn't write ", folder.PathOf(fileName), ": it ",
+                  DescribeFileRefusal(written));
+        return false;
+    }
     return true;
 }
+
+bool KeepJsonUserFileAside(const std::string& root, const std::string& relative, const std::string& fileName)
+{
+    const UserFolder folder = UserFolder::Open(root, relative);
+    std::string keptAs;
+    const FileRefusal aside = folder.IsOpen() ? folder.KeepAside(fileName, keptAs) : folder.GetRefusal();
+    if (aside == FileRefusal::None)
+        Log().Log("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName), " was kept as ",
+                  folder.PathOf(keptAs));
+    else if (aside != FileRefusal::Missing)
+    {
+        Log().Log("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName), " could not be kept aside (",
+                  DescribeFileRefusal(aside), ")");
+        return false;
+    }
+    return true;
+}
+
+} // namespace Detail
 
 bool WriteUserFile(const std::string& path, const std::string& text)
 {

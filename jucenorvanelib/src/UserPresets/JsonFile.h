@@ -4,11 +4,12 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "UserFolder.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -20,15 +21,23 @@ class PresetBrowserController;
 }
 class PresetBrowserModel;
 
-// Moves a file that could not be read to a sibling named "<file>.corrupt-<seconds>" (with a
-// counter when that name is taken), so that writing a fresh file never destroys the user's data.
-// Returns false, logged, when the file stays where it is.
-bool KeepUnreadableFileAside(const std::string& path);
+// The largest tag or playlist file read: far above any real one (a tag of 5,000 presets is about
+// half a megabyte), low enough that a planted giant costs no start its memory and seconds.
+inline constexpr std::uint64_t kUserFileSizeCap = 16ull << 20;
 
 // Replaces the file at path by text, all or nothing and synced before the rename, making its
-// folder when needed: the user's tags and playlists survive a crash or a full disk in the middle of
-// a write. False, logged, leaves the file as it was.
+// folder when needed (for files in the program's own scratch folders; tag and playlist files go
+// through their JsonFile). False, logged, leaves the file as it was.
 bool WriteUserFile(const std::string& path, const std::string& text);
+
+namespace Detail {
+// The folder work of JsonFile, shared by its instantiations (see JsonFile's members).
+FileText ReadJsonUserFile(const std::string& root, const std::string& relative, const std::string& fileName,
+                          bool& refused);
+bool WriteJsonUserFile(const std::string& root, const std::string& relative, const std::string& fileName,
+                       const std::string& text, bool& keepAsideFirst);
+bool KeepJsonUserFileAside(const std::string& root, const std::string& relative, const std::string& fileName);
+} // namespace Detail
 
 // The lock of the user file at path, shared by every thread of the process: the population task and
 // the message thread both read, change and write the tag and playlist files, and an edit made
@@ -59,35 +68,50 @@ public:
     const std::string& GetPath() const { return mPath; }
     const nlohmann::json& GetDocument() const { return mDocument; }
     // Whether a write would change the file: there is none, it did not read, or mData is no longer
-    // what it holds.
+    // what it read. Members the program does not know (a newer version's) are no change: a file
+    // is never rewritten only to drop them.
     bool DiffersFromFile() const
     {
-        return mDocument.is_null() || mKeepAsideBeforeWrite || JsonData::ToJson(mData) != mDocument;
+        return !mRefused &&
+               (mDocument.is_null() || mKeepAsideBeforeWrite || JsonData::ToJson(mData) != JsonData::ToJson(mReadData));
     }
     Record mData;
 
 protected:
-    // Reads the file at mPath into mDocument and mData. Nothing at the path leaves both as they
-    // were; a file that cannot be read or converted is logged, leaves mData as it was and is
-    // marked to be kept aside before anything is written over it.
+    // Where the file lives: root (the presets folder) / relative / fileName. Nothing below the
+    // root is ever reached through a link (UserFolder.h).
+    void SetLocation(const std::string& root, const std::string& relative, const std::string& fileName)
+    {
+        mRoot = root;
+        mRelative = relative;
+        mFileName = fileName;
+        mPath = root + "/" + relative + "/" + fileName;
+    }
+
+    // Reads the file into mDocument and mData. Nothing at the path leaves both as they were; a
+    // file that cannot be read or converted is logged, leaves mData as it was and is marked to be
+    // kept aside before anything is written over it. A link, a FIFO or anything but a regular
+    // file, a folder on the way that is a link, and in a shared root another user's file or
+    // folder are refused: logged, never read, never moved or written.
     template <class Reader>
     void ParseJsonFile(Reader read)
     {
         mFileLock = LockUserFile(mPath);
-        std::error_code error;
-        if (!std::filesystem::exists(mPath, error))
+        const FileText file = ReadFromFolder();
+        if (file.refusal == FileRefusal::Missing || mRefused)
             return;
         try
         {
-            std::ifstream in(mPath, std::ios::binary);
-            if (!in)
-                throw std::runtime_error("cannot open");
-            mDocument = nlohmann::json::parse(in, nullptr, true, false);
+            if (!file.IsRead())
+                throw std::runtime_error(file.Reason(mPath));
+            mDocument = nlohmann::json::parse(file.text, nullptr, true, false);
             Record read_ = read(mDocument);
+            mReadData = read_;
             mData = std::move(read_);
         }
         catch (...)
         {
+            mDocument = nullptr;
             mKeepAsideBeforeWrite = true;
             CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "[INVALID JSON] The json file is not valid ",
                                                 mPath);
@@ -95,23 +119,23 @@ protected:
     }
 
     // Writes mData as its document; true when the whole file was written. A file marked as
-    // unreadable is moved aside first, and nothing is written while it cannot be.
+    // unreadable is moved aside first (its bytes kept under "<name>.corrupt-<seconds>"), and
+    // nothing is written while it cannot be, nor over a file that was refused.
     bool SerializeJsonFile()
     {
-        if (mKeepAsideBeforeWrite)
-        {
-            if (!KeepUnreadableFileAside(mPath))
-                return false;
-            mKeepAsideBeforeWrite = false;
-        }
         try
         {
             // Compact, members in byte order. A name that is not valid UTF-8 (a preset file named in
             // Latin-1) is written with replacement characters: refusing it would leave the whole
             // file unwritable for ever.
-            const std::string text =
-                JsonData::ToJson(mData).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            return WriteUserFile(mPath, text);
+            nlohmann::json document = JsonData::ToJson(mData);
+            // What the program does not know of the file it read stays in it.
+            if (document.is_object() && mDocument.is_object() && !mKeepAsideBeforeWrite)
+                for (const auto& [key, value] : mDocument.items())
+                    if (!document.contains(key))
+                        document[key] = value;
+            const std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return WriteToFolder(text);
         }
         catch (const nlohmann::json::exception&)
         {
@@ -125,15 +149,36 @@ protected:
         return false;
     }
 
+    // The file's bytes, or why not; sets mRefused (logged) for what must never be written over.
+    FileText ReadFromFolder() { return Detail::ReadJsonUserFile(mRoot, mRelative, mFileName, mRefused); }
+    bool WriteToFolder(const std::string& text)
+    {
+        if (mRefused)
+        {
+            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Not written: ", mPath,
+                                                " was refused when read");
+            return false;
+        }
+        return Detail::WriteJsonUserFile(mRoot, mRelative, mFileName, text, mKeepAsideBeforeWrite);
+    }
+
     Browser::PresetBrowserController* mController;
     PresetBrowserModel* mModel;
     std::string mStem;
+    std::string mRoot;
+    std::string mRelative;
+    std::string mFileName;
     std::string mPath;
     nlohmann::json mDocument;
+    // mData as the file gave it: DiffersFromFile compares with it.
+    Record mReadData;
     std::unique_lock<std::recursive_mutex> mFileLock;
     // The file at mPath failed to read or held fields that had to be repaired: the user's bytes
     // are kept under another name before the first write.
     bool mKeepAsideBeforeWrite = false;
+    // The file or a folder on its way was refused (a link, not a regular file, another user's):
+    // it is never written, moved or removed.
+    bool mRefused = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib

@@ -85,6 +85,11 @@ public:
     // the whole process) or when the file cannot be read. done runs on the message thread unless
     // the controller was destroyed first.
     bool Import(const std::string& archivePath, ImportDone done, std::string& error);
+    // The two halves of Import for a caller with a thread of its own (the console's server): the
+    // file work, on the caller's thread (one import in the process at a time: a second one is
+    // refused), then the indexing on the message thread.
+    static ImportResult UnpackImport(const std::string& archivePath, const std::string& presetsFolder);
+    ImportResult IndexImport(const ImportResult& unpacked);
     bool IsImporting() const { return mImporting.load(); }
 
     // One playlist file per entry, in key order; each song's presets (copies already in place)

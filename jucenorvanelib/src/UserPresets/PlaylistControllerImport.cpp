@@ -84,6 +84,26 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
     return true;
 }
 
+PlaylistController::ImportResult PlaylistController::UnpackImport(const std::string& archivePath,
+                                                                 const std::string& presetsFolder)
+{
+    if (!juce::File(archivePath).existsAsFile())
+        return {false, {}, "The playlist file could not be found."};
+    bool expected = false;
+    if (!gImportRunning.compare_exchange_strong(expected, true))
+        return {false, {}, "A playlist is being imported. Please wait until it has finished."};
+    ImportResult result = RunImport(archivePath, presetsFolder);
+    gImportRunning = false;
+    return result;
+}
+
+PlaylistController::ImportResult PlaylistController::IndexImport(const ImportResult& unpacked)
+{
+    ImportResult result = unpacked;
+    FinishImport(unpacked, [&result](const ImportResult& indexed) { result = indexed; });
+    return result;
+}
+
 void PlaylistController::FinishImport(const ImportResult& worker, const ImportDone& done)
 {
     mImporting = false;

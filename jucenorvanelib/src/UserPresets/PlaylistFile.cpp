@@ -29,6 +29,12 @@ void RequirePlainName(const std::string& name, const char* what)
         throw std::invalid_argument(std::string("refused ") + what + " name: " + name);
 }
 
+// The playlist's folder below the presets folder.
+std::string RelativeFolder(const std::string& instrument, const std::string& name)
+{
+    return instrument + "/" + std::string(PlaylistsFolderName) + "/" + name;
+}
+
 std::string InstrumentKeyText(const std::string& instrument)
 {
     return std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(instrument)));
@@ -87,8 +93,8 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
     RequirePlainName(name, "playlist");
     RequirePlainName(instrument, "instrument");
     mStem = name;
-    mPath = fs::weakly_canonical(fs::path(mPresetsFolder) / instrument / PlaylistsFolderName / name / (name + ".json"))
-                .string();
+    // The path as it stands, never resolved: a link at the file or on its way is refused.
+    SetLocation(mPresetsFolder, RelativeFolder(instrument, name), name + ".json");
     mData = {};
     ParseJsonFile(JsonData::ReadPlaylist);
     if (mDocument.is_null())
@@ -226,6 +232,11 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     }
     if (newName == mStem)
         return true;
+    if (mRefused)
+    {
+        error = "The playlist could not be renamed: its file was refused (see the log).";
+        return false;
+    }
     const fs::path oldFolder = GetPlaylistFolder();
     const fs::path newFolder = oldFolder.parent_path() / newName;
     std::error_code fsError;
@@ -247,25 +258,34 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     const std::string newPrefix = mModel->GetRelativePresetPath(newFolder.string(), true) + "/";
     const JsonData::Playlist before = mData;
     const std::string oldStem = mStem;
-    const std::string oldPath = mPath;
+    // The old file did not read or had to be repaired: its bytes are the user's and are kept.
+    const bool damaged = mKeepAsideBeforeWrite;
     for (JsonData::Song& song : mData.songs)
         for (JsonData::PlaylistPreset& entry : song.presets)
             if (entry.path.rfind(oldPrefix, 0) == 0)
                 entry.path = newPrefix + entry.path.substr(oldPrefix.size());
     mData.name = newName;
     mStem = newName;
-    mPath = (newFolder / (newName + ".json")).string();
-    mKeepAsideBeforeWrite = false;
+    const std::string newRelative = RelativeFolder(mData.instrument, newName);
+    SetLocation(mPresetsFolder, newRelative, newName + ".json");
+    // A stray file of the new name in the folder is kept aside rather than written over.
+    mKeepAsideBeforeWrite = true;
     if (!SerializeJsonFile())
     {
         fs::rename(newFolder, oldFolder, fsError);
         mData = before;
         mStem = oldStem;
-        mPath = oldPath;
+        SetLocation(mPresetsFolder, RelativeFolder(mData.instrument, oldStem), oldStem + ".json");
+        mKeepAsideBeforeWrite = damaged;
         error = "The playlist could not be renamed: its file could not be written.";
         return false;
     }
-    fs::remove(newFolder / (oldStem + ".json"), fsError);
+    // The new file holds the playlist now; the old one goes, unless it is the user's damaged
+    // file, which stays beside it byte for byte.
+    if (damaged)
+        Detail::KeepJsonUserFileAside(mPresetsFolder, newRelative, oldStem + ".json");
+    else if (const UserFolder folder = UserFolder::Open(mPresetsFolder, newRelative); folder.IsOpen())
+        folder.Remove(oldStem + ".json");
     Database& database = mModel->GetDatabase();
     ScopedTransaction transaction(database);
     database.execute("UPDATE Playlists_V2 SET name = " + Quote(newName) + ", last_change = " + NowSecondsText() +
@@ -292,6 +312,31 @@ bool PlaylistFile::Delete()
     // Only ever a direct child of the instrument's playlists folder goes.
     if (folder.parent_path().lexically_normal() != playlists.lexically_normal() || !IsPlainFileName(mStem))
         return false;
+    // Another user's playlist, or one reached through a link, is not the user's to delete.
+    if (mRefused)
+    {
+        Log().Log("playlists", CLog::Error, "Playlist ", mStem, " was not deleted: its file was refused");
+        return false;
+    }
+    // A file that did not read is the user's data the playlist never showed: it is kept beside
+    // the playlists ("<name>.json.corrupt-<seconds>") before the folder goes.
+    if (mKeepAsideBeforeWrite)
+    {
+        const UserFolder own = UserFolder::Open(mRoot, mRelative);
+        const UserFolder parent = UserFolder::Open(mRoot, fs::path(mRelative).parent_path().string());
+        std::string keptAs;
+        const FileRefusal aside =
+            own.IsOpen() && parent.IsOpen() ? own.KeepAside(mFileName, keptAs, &parent) : FileRefusal::Failed;
+        if (aside != FileRefusal::None && aside != FileRefusal::Missing)
+        {
+            Log().Log("playlists", CLog::Error, "Playlist ", mStem,
+                      " was not deleted: its unreadable file could not be kept aside (", DescribeFileRefusal(aside),
+                      ")");
+            return false;
+        }
+        if (aside == FileRefusal::None)
+            Log().Log("playlists", CLog::Error, "The unreadable file ", mPath, " was kept as ", parent.PathOf(keptAs));
+    }
     Database& database = mModel->GetDatabase();
     {
         ScopedTransaction transaction(database);

@@ -53,17 +53,18 @@ TagFile::TagFile(const std::string& tagName, Browser::PresetBrowserController& c
 
 void TagFile::Init(const std::string& tagName)
 {
-    mPath = fs::weakly_canonical(fs::path(mModel->GetPresetsFolder()) / SharedFolderName / TagsFolderName /
-                                 (tagName + ".json"))
-                .string();
-    mStem = tagName;
-    ParseJsonFile(JsonData::ReadTag);
-    const JsonData::Tag* builtIn = FindDefaultTag(mStem);
+    const JsonData::Tag* builtIn = FindDefaultTag(tagName);
     if (builtIn == nullptr)
     {
         CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[TagFile::Init] Failed to init tag ", tagName);
         throw CException("Tag " + tagName + " not defined.", __FILE__, __LINE__);
     }
+    // The path as it stands, never resolved: a link at the file or on its way is refused, not
+    // followed to wherever it points.
+    SetLocation(mModel->GetPresetsFolder(), std::string(SharedFolderName) + "/" + std::string(TagsFolderName),
+                tagName + ".json");
+    mStem = tagName;
+    ParseJsonFile(JsonData::ReadTag);
     RepairFields(*builtIn);
     RegisterTagRow();
 }

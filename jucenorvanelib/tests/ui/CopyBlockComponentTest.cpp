@@ -128,18 +128,45 @@ TEST_F(CopyBlockComponentTest, TheOrderMapsEntriesToBlocksInProcessingOrder)
     EXPECT_EQ(mCopies, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
 }
 
-// Slots must not shift the blocks out of their range or leave entries without a name.
-TEST_F(CopyBlockComponentTest, SlotsOutsideTheBlocksAreIgnored)
+// "SetIndex" must not shift the blocks out of their range.
+TEST_F(CopyBlockComponentTest, AnIndexOutsideTheBlocksIsIgnored)
 {
     const auto block = Block("");
     UiTest::SlotOf<void(int)>(*block, "SetIndex")(9);
     EXPECT_EQ(block->GetOptions().index, 2);
     UiTest::SlotOf<void(int)>(*block, "SetIndex")(3);
     EXPECT_EQ(block->GetOptions().index, 3);
-    UiTest::SlotOf<void(const std::string&)>(*block, "SetMenuItemNames")("x;y");
-    EXPECT_TRUE(block->GetOptions().menuItemNames.empty());
-    UiTest::SlotOf<void(const std::string&)>(*block, "SetMenuItemNames")("w;x;y;z");
-    EXPECT_EQ(Entries(*block), (std::vector<std::string>{"1 w", "2 x", "4 z"}));
+}
+
+// "SetMenuItemNames": the pieces between ";" without the empty ones, each call replacing the last
+// list; an empty text gives the menu its own texts back, and blocks past a short list keep theirs.
+TEST_F(CopyBlockComponentTest, MenuItemNamesAreTheTextsPiecesAndAnEmptyTextRestoresTheComposedOnes)
+{
+    const auto block = Block("");
+    const auto setNames = UiTest::SlotOf<void(const std::string&)>(*block, "SetMenuItemNames");
+    const struct
+    {
+        const char* text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Low;Mid;High", {"Low", "Mid", "High"}},
+        {"Low;;High", {"Low", "High"}},
+        {";Low;High;", {"Low", "High"}},
+        {" Low ;High", {" Low ", "High"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        setNames(c.text);
+        EXPECT_EQ(block->GetOptions().menuItemNames, c.names);
+    }
+    setNames("w;x;y;z");
+    EXPECT_EQ(Entries(*block), (std::vector<std::string>{"1 w", "3 y", "4 z"}));
+    setNames("w;x");
+    EXPECT_EQ(Entries(*block), (std::vector<std::string>{"1 w", "3 Copy to FX 3", "4 Copy to FX 4"}));
+    setNames("");
+    EXPECT_EQ(Entries(*block), (std::vector<std::string>{"1 Copy to FX 1", "3 Copy to FX 3", "4 Copy to FX 4"}));
 }
 
 TEST_F(CopyBlockComponentTest, ConfigurationErrorsAreRefused)

@@ -1441,6 +1441,8 @@ TEST_F(PresetExchange, AnExportedPresetHoldsItsEditedStateAndImportsBackIntoTheB
     ASSERT_TRUE(toolbar.GetSignal("ImportSuccessful", signal));
     boost::any_cast<boost::signals2::signal<void()>*>(signal.mValue)->connect([&] { ++confirmed; });
     toolbar.Import();
+    // Read on a worker, saved in parts: the waiting note stays until then.
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return Shown() != "Importing, please wait . . ."; }, 120000));
     EXPECT_EQ(Shown(), "Presets imported successfully.");
     const std::string copy = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Mine_1/My Lead";
     EXPECT_TRUE(std::filesystem::exists(copy));
@@ -1470,9 +1472,10 @@ TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)
     std::ofstream(junk) << "not an archive";
     mAnswers = {junk};
     toolbar.Import();
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return Shown() != "Importing, please wait . . ."; }, 120000));
     EXPECT_EQ(Shown(), "An error occured while importing " + junk);
     std::ofstream(mOut.Path().string() + "/dump.SYX") << "F0";
-    EXPECT_FALSE(toolbar.ImportFile(mOut.Path().string() + "/dump.SYX"));
+    EXPECT_FALSE(toolbar.ImportFile(mOut.Path().string() + "/dump.SYX", {}));
     EXPECT_EQ(Shown(), "The Sysex file could not be converted.");
     mPresets.mSoundDesign = true;
     mAnswers = {junk};

@@ -635,6 +635,7 @@ TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeave
     ASSERT_TRUE(mPresets.Export(archive, {bass}).mOk);
     answers.mAnswer = {archive};
     Bar().Import();
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
     EXPECT_EQ(Shown(), "Presets imported successfully.");
     EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
     EXPECT_FALSE(PathOf("Imported Bass").empty());

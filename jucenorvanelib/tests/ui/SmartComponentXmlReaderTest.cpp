@@ -71,6 +71,10 @@ TEST_F(SmartComponentXmlReaderTest, GenericAttributesEdgeCases)
         {"missing image", R"(bg-image="/no/such.png" x="0" y="0")", std::nullopt,
          "Can't find background image /no/such.png for component w"},
         {"no width", R"(x="0" y="0" h="10")", std::nullopt, "Width is negative or null for component w (w=0.000000)"},
+        // A giant size would make the host allocate a window image of gigabytes: it is limited
+        // (here it then still leaves its parent).
+        {"giant sizes are limited", R"(x="0" y="0" w="2000000000" h="9000000000000")", std::nullopt,
+         "Horizontal Bounds Failure: w (x:0.000000,w:8192.000000,right:8192.000000)"},
         {"x required", R"(y="0" w="1" h="1")", std::nullopt, "Attribute (x) required not defined"},
         {"right edge fits", R"(x="190" y="0" w="10" h="10")", juce::Rectangle<int>(190, 0, 10, 10)},
         {"right edge beyond", R"(x="191" y="0" w="10" h="10")", std::nullopt,

@@ -1,4 +1,5 @@
 #include "Macros/MappingDefaultsReader.h"
+#include "UserFolder.h"
 #include "Macros/ParamMappingMgr.h"
 
 #include "CException.h"
@@ -39,8 +40,7 @@ std::string RequiredText(const Node& node, std::string_view name)
 
 bool CanOpen(const std::string& path)
 {
-    std::ifstream probe(path);
-    return probe.is_open();
+    return IsReadableRegularFile(path);
 }
 
 // The program's own instrument, for the instrument library host, reads every instrument's copy.

@@ -52,14 +52,9 @@ void ParseIncludedFile(const std::string& includePath, IncludedDocument& include
     std::size_t start = 0;
     if (included.mBuffer.compare(0, 3, "\xEF\xBB\xBF") == 0)
         start = 3;
-    try
-    {
-        included.mDocument.parse<rapidxml::parse_default>(included.mBuffer.data() + start);
-    }
-    catch (const rapidxml::parse_error& error)
-    {
-        ThrowXmlParseError(error, included.mBuffer, includePath);
-    }
+    if (start != 0)
+        included.mBuffer.erase(0, start);
+    ParseXmlInPlace(included.mDocument, included.mBuffer, false, includePath);
     included.mRoot = FindXmlChildElement(&included.mDocument, "rootnode");
 }
 

@@ -1,4 +1,5 @@
 #include "NorvaneProcessor/PlugInHandler.h"
+#include "UserFolder.h"
 
 #include "NorvaneProcessor/MultiPlugInHandler.h"
 #include "NorvaneProcessor/PrePlugInHandler.h"
@@ -174,7 +175,7 @@ PlugInFactories PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::s
         std::construct_at(&library);
 
         Logger().Log("process", CLog::Notice, "Loading PlugIn ", path, "...");
-        if (!std::ifstream(path, std::ios::binary).is_open())
+        if (!IsReadableRegularFile(path))
         {
             Logger().Log("process", CLog::Error, "Library not found - Path = ", path);
             return {};

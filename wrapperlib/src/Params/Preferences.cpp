@@ -1,6 +1,7 @@
 #include "Params/Preferences.h"
 
 #include "CLog.h"
+#include "UserFolder.h"
 #include "Params/Base64.h"
 #include "XMLUtils.h"
 #include "stlutils/PathUtils.h"
@@ -12,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
+#include <filesystem>
 #include <string_view>
 
 namespace Norvane::WrapperLib {
@@ -56,17 +57,41 @@ bool Preferences::Load()
     mDataParams.clear();
     try
     {
-        if (!std::ifstream(mFilePath).is_open())
+        // The program writes this file too: a link there is never followed, a FIFO or device never
+        // waited on, and a giant file never read into memory.
+        FileText file = ReadRegularFile(mFilePath, {.maxBytes = kPreferencesSizeCap, .followLinks = false});
+        if (file.refusal == FileRefusal::Missing)
         {
             NORVANE_LOG("gui", CLog::Notice, " xml pref file not found : ", mFilePath);
             return false;
         }
+        if (!file.IsRead())
+        {
+            NORVANE_LOG("gui", CLog::Error, " Refused the preferences file ", file.Reason(mFilePath),
+                        "; starting with the defaults");
+            if (file.refusal == FileRefusal::TooLarge)
+                KeepFileAside();
+            return false;
+        }
 
         rapidxml::xml_document<> document;
-        std::string text;
+        std::string& text = file.text;
         const rapidxml::xml_node<>* root = nullptr;
-        if (ParseXmlFile(mFilePath, document, text, false))
+        if (!text.empty())
+        {
+            try
+            {
+                ParseXmlInPlace(document, text, false, mFilePath);
+            }
+            catch (const std::exception&)
+            {
+                // A file that is not XML (or nests too deeply) would be written over by the next
+                // save: the user's bytes are kept beside it first.
+                KeepFileAside();
+                throw;
+            }
             root = FindXmlChildElement(&document, "rootnode");
+        }
         if (!root)
         {
             NORVANE_LOG("gui", CLog::Error, " Error on opening preferences XML file : ", mFilePath);
@@ -117,6 +142,16 @@ bool Preferences::Load()
         CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "[XML] Error on parse preferences file ", mFilePath);
     }
     return false;
+}
+
+void Preferences::KeepFileAside() const
+{
+    const std::filesystem::path file(mFilePath);
+    const UserFolder folder = UserFolder::Open(file.parent_path().string(), "");
+    std::string keptAs;
+    if (folder.KeepAside(file.filename().string(), keptAs) == FileRefusal::None)
+        NORVANE_LOG("gui", CLog::Error, " The unreadable preferences file ", mFilePath, " was kept as ",
+                    folder.PathOf(keptAs));
 }
 
 bool Preferences::Save()

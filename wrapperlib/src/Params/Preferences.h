@@ -9,6 +9,10 @@
 
 namespace Norvane::WrapperLib {
 
+// Far above what the instrument writes (some kilobytes), low enough that a planted giant file
+// costs a start neither its memory nor its seconds.
+inline constexpr std::uint64_t kPreferencesSizeCap = 16ull << 20;
+
 // The settings of one instrument slot that persist from one use to the next, kept in the file
 // "plugin.pref.xml": parameter values stored outside presets, data-parameter bytes, numeric and
 // text settings. Entries are plain name/value pairs; the owner decides what they mean.
@@ -31,7 +35,10 @@ public:
     const std::string& GetPath() const { return mFilePath; }
 
     // Empties the four containers, then reads the file. False, with a log line, when the file is
-    // missing, empty or malformed; entries read before a faulty one stay. Never throws.
+    // missing, empty or malformed; entries read before a faulty one stay. A link, a FIFO or
+    // anything but a regular file is refused unread; a file that is not XML, nests deeper than
+    // the XML reader's cap or is larger than kPreferencesSizeCap is kept aside
+    // ("plugin.pref.xml.corrupt-<seconds>") so that the next save does not destroy it. Never throws.
     bool Load();
     // Replaces the file with the four containers, all or nothing; a file that already holds them
     // is left untouched. False, with a log line, when it cannot be written. Never throws.
@@ -51,6 +58,8 @@ public:
     std::map<std::string, std::string> mGuiStrings;
 
 private:
+    void KeepFileAside() const;
+
     std::string mFilePath;
 };
 

@@ -246,6 +246,8 @@ int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNo
                     JuceNorvaneLib::QuotedPath(request.mPath));
         return kFileMissing;
     }
+    if (mBeforeRead && IsLoaderThread())
+        mBeforeRead();
     if (!JuceNorvaneLib::PresetData::ReadPresetFile(request.mPath, preset, request.mReadOptions))
     {
         preset = JuceNorvaneLib::PresetData();

@@ -122,6 +122,10 @@ public:
     // Instruments whose presets hold part slots.
     static bool IsMultiInstrumentHost(std::int64_t instrument);
 
+    // Tests: runs on the worker right before it reads a request's file, so that a test can hold
+    // the worker in the middle of its first step. Set while the worker is idle.
+    void SetBeforeReadForTesting(std::function<void()> hook) { mBeforeRead = std::move(hook); }
+
 private:
     // The checks and conversions of a read preset before it may be loaded; kPrepared or why not.
     int CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
@@ -141,6 +145,7 @@ private:
     std::size_t mHead = 0;
     std::size_t mTail = 0;
     std::atomic<bool> mDropRequested{false};
+    std::function<void()> mBeforeRead;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mStarted{false};
 

@@ -46,7 +46,17 @@ std::string_view TrimBlanks(std::string_view text)
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return text;
-    const std::size_t last = text.find_last_not_of(' ');
+    std::size_t last = text.find_last_not_of(' ');
+    // A blank kept by an escape ("a\\ ") belongs to the last argument: only an odd number of
+    // backslashes before it escapes it.
+    if (last + 1 < text.size() && text[last] == '\\')
+    {
+        std::size_t backslashes = 0;
+        for (std::size_t i = last + 1; i-- > first && text[i] == '\\';)
+            ++backslashes;
+        if (backslashes % 2 == 1)
+            ++last;
+    }
     return text.substr(first, last - first + 1);
 }
 

@@ -290,39 +290,6 @@ std::string RemoteController::DeleteBank(const Tokens& tokens)
     return "Deleted bank " + tokens[1];
 }
 
-std::string RemoteController::Import(const Tokens& tokens)
-{
-    if (tokens.size() != 2)
-        return "Error: incorrect number of arguments in command 'import'.\nusage:\n" + GetCommand("import").usage;
-    const std::string& path = tokens[1];
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return "Error: string_view::substr";
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
-    if (manager == nullptr)
-        return "Error: no preset manager";
-    GetBrowser();
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    // No hardware dump converter exists in this build: a dump is refused as unconvertible.
-    if (extension == ".syx")
-        return "Error: The Sysex file could not be converted.";
-    try
-    {
-        std::vector<JuceNorvaneLib::PresetData> presets;
-        std::vector<JuceNorvaneLib::PresetDataId> failed;
-        // The import enters what it read into the database itself.
-        if (manager->Import(path, presets, failed))
-            return {};
-    }
-    catch (const std::exception& error)
-    {
-        CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Import of ", path, " failed: ", error.what());
-    }
-    return "Error: An error occured while importing " + path;
-}
-
 std::string RemoteController::Export(const Tokens& tokens)
 {
     if (tokens.size() != 3)

@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "Remote/CommandTokenizer.h"
+#include "UserPresets/PlaylistController.h"
 #include "VST3/BaseController.h"
 #include "ipc/IPCConstants.h"
 
@@ -77,6 +78,43 @@ void RemoteController::OnServerMessage(std::shared_ptr<IPC::IMessageServer::Sess
         return;
     }
     std::string reply;
+    // An import runs here, visiting the message thread only for short parts of its work.
+    if (std::optional<Tokens> import = AsImportRequest(message))
+    {
+        bool abandoned = false;
+        try
+        {
+            reply = RunImport(*import, [this, &abandoned](const std::function<void()>& work) {
+                std::string failure;
+                std::string unused;
+                const MessageThreadGate::Outcome ran = mGate.Run(
+                    [&work, &failure] {
+                        try
+                        {
+                            work();
+                        }
+                        catch (const std::exception& error)
+                        {
+                            failure = error.what();
+                        }
+                        return std::string();
+                    },
+                    unused);
+                if (ran == MessageThreadGate::Outcome::kAbandoned)
+                    abandoned = true;
+                if (!failure.empty())
+                    throw std::runtime_error(failure);
+                return ran == MessageThreadGate::Outcome::kRan;
+            });
+        }
+        catch (const std::exception& error)
+        {
+            reply = std::string("Error: ") + error.what();
+        }
+        if (!abandoned && expectsReply)
+            session->Reply(reply.empty() ? "Error: the instrument is closing" : reply);
+        return;
+    }
     const MessageThreadGate::Outcome outcome =
         mGate.Run([this, message] { return ExecuteOnMessageThread(message); }, reply);
     // A request abandoned because the console is going gets no answer at all.
@@ -84,6 +122,22 @@ void RemoteController::OnServerMessage(std::shared_ptr<IPC::IMessageServer::Sess
         return;
     if (expectsReply)
         session->Reply(reply);
+}
+
+std::optional<RemoteController::Tokens> RemoteController::AsImportRequest(const std::string& request)
+{
+    try
+    {
+        Tokens tokens = SplitCommand(TrimBlanks(request));
+        if (tokens.empty() || tokens.front() != "import" ||
+            std::find(tokens.begin(), tokens.end(), "--complete") != tokens.end())
+            return std::nullopt;
+        return tokens;
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
 }
 
 std::string RemoteController::ExecuteOnMessageThread(const std::string& request)

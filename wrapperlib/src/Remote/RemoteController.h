@@ -17,6 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib {
+class PlaylistController;
+}
 namespace Norvane::JuceNorvaneLib::Browser {
 class PresetBrowserController;
 }
@@ -93,6 +96,8 @@ private:
 
     void RegisterCommands();
     std::string ExecuteOnMessageThread(const std::string& request);
+    // The tokens of an "import" request (not a completion), which the server's thread runs itself.
+    static std::optional<Tokens> AsImportRequest(const std::string& request);
 
     // ---- help
     std::string Help(const Tokens& tokens);
@@ -129,6 +134,15 @@ private:
     std::string ListPresetsCommand(const Tokens& tokens);
     std::string GetPreset(const Tokens& tokens);
     std::string Import(const Tokens& tokens);
+    // Runs work on the message thread; false when it did not run (the console is going).
+    using MessageThreadRunner = std::function<bool(const std::function<void()>& work)>;
+    // The import, from ExecuteCommand (on the message thread) or from the server's thread: the
+    // archive is read, checked and unpacked on the calling thread, and only short parts (the
+    // checks, saving a hundred presets, indexing a playlist) run on the message thread, so that a
+    // large import never holds the host's message thread for long.
+    std::string RunImport(const Tokens& tokens, const MessageThreadRunner& onMessageThread);
+    std::string ImportArchive(const std::string& path, const MessageThreadRunner& onMessageThread);
+    std::string ImportPlaylistArchive(const std::string& path, const MessageThreadRunner& onMessageThread);
     std::string Export(const Tokens& tokens);
     std::string Save(const Tokens& tokens);
     std::string SaveAs(const Tokens& tokens);
@@ -163,6 +177,8 @@ private:
     IPC::IPCServer mServer;
     std::array<std::multiset<std::string, CaseInsensitiveLess>, kSlotCount> mParamNames;
     std::unordered_map<std::string, int> mNoteNumbers;
+    // Indexes imported playlists (message thread).
+    std::unique_ptr<JuceNorvaneLib::PlaylistController> mPlaylistImporter;
     std::bitset<128> mNotesOn;
 };
 

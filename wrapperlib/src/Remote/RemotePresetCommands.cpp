@@ -8,6 +8,7 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetTaxonomy.h"
 #include "VST3/BaseController.h"
 #include "actions/EngineCache.h"
 
@@ -57,8 +58,9 @@ std::string RemoteController::GetPreset(const Tokens& tokens)
     if (tokens[0] == "get_preset1" || tokens[0] == "get_preset2")
     {
         const std::size_t part = tokens[0] == "get_preset1" ? 1 : 2;
+        // As load1 and load2 say: an empty answer would read as a part holding no preset.
         if (current.mChildren.size() < part)
-            return {};
+            return "Error: this instrument has no parts.";
         id = &current.mChildren[part - 1];
     }
     return id->mName + "\n" + id->mBank;
@@ -70,6 +72,11 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
         return "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument";
     if (!IsPlainName(tokens[1]) || !IsPlainName(tokens[2]))
         return "Error: bank and preset names must be plain names.";
+    // The rules of the save dialog: what it refuses the console refuses too, with its words.
+    for (const auto& [kind, name] : {std::pair<const char*, const std::string&>{"bank", tokens[1]},
+                                     std::pair<const char*, const std::string&>{"preset", tokens[2]}})
+        if (const int code = JuceNorvaneLib::CheckNameValidity(name); code != 0)
+            return "Error: " + JuceNorvaneLib::GetNameValidityMessage(kind, code);
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
     if (manager == nullptr)
         return "Error: no preset manager";
@@ -85,6 +92,11 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
         copy.mId.mIsFactory = false;
     if (!manager->Save(copy, 0, false))
         return "Error: the preset could not be saved.";
+    // Without a browser (its index could not be opened) nothing lists the file: no success to
+    // report, as with an index that cannot be written.
+    if (manager->mPresetBrowserController == nullptr)
+        return "Error: the preset was written to " + manager->GetPresetSavePath(copy.mId) +
+               " but the preset browser is not available to list it.";
     return "saved";
 }
 

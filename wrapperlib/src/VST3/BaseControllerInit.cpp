@@ -22,13 +22,16 @@
 #include "Preset/PresetFileChecks.h"
 
 #include "CLog.h"
+#include "UserFolder.h"
 #include "CTiming.h"
 #include "Resources.h"
 #include "stlutils/PathUtils.h"
 
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -245,12 +248,11 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
         {
             bool on = false;
-            std::ifstream file(mAccessibilityStatePath);
-            if (file)
+            // In the machine-wide folder: never waited on when something else than a file is there.
+            const FileText state = ReadRegularFile(mAccessibilityStatePath, {.maxBytes = 4096});
+            if (state.IsRead())
             {
-                std::string line;
-                std::getline(file, line);
-                on = line == "1";
+                on = state.text.substr(0, state.text.find('\n')) == "1";
             }
             else
             {
@@ -358,15 +360,18 @@ bool BaseController::LoadDefaultPreset(const std::string& bankName)
         return false;
     }
     std::string path = chosen;
-    if (!std::ifstream(path) && !root.empty())
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing) && !root.empty())
         path = root + "/" + path;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // Never waits on a FIFO or device in place of the file, and never reads a giant one.
+    const FileText text = ReadRegularFile(path);
+    if (!text.IsRead())
     {
-        Log().Log("init", CLog::Error, "Load preset failed [File not found] \n[LOG] ## initPresetPath = ", chosen,
-                  "\n[LOG] ## path = ", path, "\n[LOG] ## presetDBFolder = ", root);
+        Log().Log("init", CLog::Error, "Load preset failed [", text.Reason(path), "] \n[LOG] ## initPresetPath = ",
+                  chosen, "\n[LOG] ## path = ", path, "\n[LOG] ## presetDBFolder = ", root);
         return false;
     }
+    std::istringstream file(text.text, std::ios::binary);
     // A damaged file must not keep the instrument from starting: it starts from its description.
     JuceNorvaneLib::PresetData preset;
     try

@@ -31,6 +31,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "HostStateText.h"
 #include "ResidentMemory.h"
 #include "WindowManagerAtoms.h"
 
@@ -1263,6 +1264,9 @@ protected:
         {"Open Voice", "Beds", "Keys", 0.60f, {"IN_TRIGG_ADSR_VCA1=0.490566", "VOLUME_VCA1=0.75"}},
     };
 
+    // The factory presets of the test root.
+    virtual std::vector<FixturePreset> FixturePresets() const { return kPresets; }
+
     void SetUp() override
     {
         if (std::getenv("DISPLAY") == nullptr)
@@ -1271,7 +1275,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         mScratch = pattern;
         const std::filesystem::path instrument = mScratch / "system/Norvane/Presets/Tarsel3/Factory";
-        for (const FixturePreset& preset : kPresets)
+        for (const FixturePreset& preset : FixturePresets())
         {
             const std::filesystem::path file = instrument / preset.bank / preset.name;
             std::filesystem::create_directories(file.parent_path());
@@ -1704,7 +1708,8 @@ TEST_F(Vst3MidiLearnHost, ALearnedControllerDrivesTheCutoffComesBackAndIsDeleted
     EXPECT_NEAR(SweepTo(2, 127), 1.0, 0.02) << "the learned controller is not back";
     // Delete: the row selected, the Delete key, then Save Current Config (the second item).
     const juce::Rectangle<int> lastRow = firstRow;
-    ClickAt({page.list->bounds.getX() + 300, page.list->bounds.getY() + MidiPage::kRowHeight / 2});
+    // On the row's control name, a third into the list, whatever the list's width.
+    ClickAt({page.list->bounds.getX() + page.list->bounds.getWidth() / 3, page.list->bounds.getY() + MidiPage::kRowHeight / 2});
     PressKey("Delete");
     EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), lastRow, 1) <= emptyRowColours; }, 4000))
         << "the row is still shown";
@@ -1949,5 +1954,590 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
 
     controller->release();
     mInstance->releaseResources();
+    CloseEditor();
+}
+
+namespace {
+
+// A jack of the description: its page, its centre in the editor, what it carries, and whether the
+// rack leaves its module out by default (its panel then does not show).
+struct DescribedJack
+{
+    std::string title;
+    std::string page;
+    juce::Point<int> centre;
+    bool input = true;
+    std::string param;
+    std::string target;
+    juce::Colour colour;
+    bool shown = true;
+};
+
+std::unique_ptr<juce::XmlElement> BundleXml(const char* name)
+{
+    return juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/" + name));
+}
+
+// The patch sources by value index ("None" first) and the default value of every internal list.
+std::vector<std::string> PatchSources()
+{
+    std::vector<std::string> sources;
+    const std::unique_ptr<juce::XmlElement> xml = BundleXml("Tarsel3.xml");
+    if (xml == nullptr)
+        return sources;
+    for (const juce::XmlElement* list : xml->getChildWithTagNameIterator("item_list"))
+        if (list->getStringAttribute("name") == "PatchSources")
+            for (const juce::XmlElement* item : list->getChildWithTagNameIterator("item"))
+                sources.push_back(item->getStringAttribute("text").toStdString());
+    return sources;
+}
+
+int DefaultItemOf(const std::string& param)
+{
+    const std::unique_ptr<juce::XmlElement> xml = BundleXml("Tarsel3.xml");
+    std::function<int(const juce::XmlElement&)> find = [&](const juce::XmlElement& node) {
+        for (const juce::XmlElement* child : node.getChildIterator())
+        {
+            if (child->hasTagName("param") && child->getStringAttribute("name") == juce::String(param))
+                return child->getIntAttribute("default_item", 0);
+            if (const int found = find(*child); found >= 0)
+                return found;
+        }
+        return -1;
+    };
+    return xml == nullptr ? -1 : find(*xml);
+}
+
+std::vector<DescribedJack> JacksOfTheDescription()
+{
+    std::vector<DescribedJack> jacks;
+    const std::unique_ptr<juce::XmlElement> root = BundleXml("Tarsel3_gui.xml");
+    const juce::XmlElement* components = root != nullptr ? root->getChildByName("components") : nullptr;
+    if (components == nullptr)
+        return jacks;
+    std::function<void(const juce::XmlElement&, juce::Point<int>, std::string, bool)> walk =
+        [&](const juce::XmlElement& node, juce::Point<int> origin, std::string page, bool shown) {
+            // A rack shows the modules its slots hold by default: child c when a slot's default is c.
+            std::set<int> placed;
+            if (node.hasTagName("modulemanager"))
+                for (const juce::XmlElement* param : node.getChildWithTagNameIterator("multiple_params"))
+                    placed.insert(DefaultItemOf(param->getStringAttribute("param").toStdString()));
+            int module = 0;
+            for (const juce::XmlElement* child : node.getChildIterator())
+            {
+                const juce::Point<int> at = origin + juce::Point<int>(child->getIntAttribute("x"), child->getIntAttribute("y"));
+                const std::string title = child->getStringAttribute("title").toStdString();
+                bool childShown = shown;
+                if (node.hasTagName("modulemanager") && child->hasTagName("smartcomponent"))
+                    childShown = shown && placed.count(module++) > 0;
+                const std::string childPage = title.rfind("Page_", 0) == 0 ? title : page;
+                if (child->hasTagName("cableinput") || child->hasTagName("cableoutput"))
+                {
+                    DescribedJack jack;
+                    jack.title = title;
+                    jack.page = childPage;
+                    jack.centre = at + juce::Point<int>(child->getIntAttribute("w") / 2, child->getIntAttribute("h") / 2);
+                    jack.input = child->hasTagName("cableinput");
+                    jack.param = child->getStringAttribute("param").toStdString();
+                    jack.target = child->getStringAttribute("out-target").toStdString();
+                    jack.colour = juce::Colour::fromString(child->getStringAttribute("cable-color", "FF000000"));
+                    jack.shown = childShown;
+                    jacks.push_back(jack);
+                }
+                walk(*child, at, childPage, childShown);
+            }
+        };
+    walk(*components, {}, "", true);
+    return jacks;
+}
+
+// The tab of the page holding the element of that title.
+std::string TabHolding(const std::string& value)
+{
+    const std::unique_ptr<juce::XmlElement> root = BundleXml("Tarsel3_gui.xml");
+    const juce::XmlElement* components = root != nullptr ? root->getChildByName("components") : nullptr;
+    std::string page;
+    std::function<bool(const juce::XmlElement&, const std::string&)> find = [&](const juce::XmlElement& node,
+                                                                                const std::string& in) {
+        for (const juce::XmlElement* child : node.getChildIterator())
+        {
+            const std::string title = child->getStringAttribute("title").toStdString();
+            const std::string childPage = title.rfind("Page_", 0) == 0 ? title : in;
+            if (child->getStringAttribute("title") == juce::String(value))
+            {
+                page = childPage;
+                return true;
+            }
+            if (find(*child, childPage))
+                return true;
+        }
+        return false;
+    };
+    if (components == nullptr || !find(*components, ""))
+        return "";
+    for (const auto& [tab, holder] : PagesOfTheDescription())
+        if (holder == page)
+            return tab;
+    return "";
+}
+
+bool Near(juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs(a.getRed() - b.getRed()) <= tolerance && std::abs(a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs(a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+// The plug of a connected jack: a disc in the source's colour round a dark pin hole, drawn over
+// the cables. Its colour when the ring around the centre is one colour, none otherwise.
+std::optional<juce::Colour> PlugAt(const juce::Image& shot, juce::Point<int> c)
+{
+    static const juce::Point<int> ring[] = {{5, 0}, {-4, 0}, {0, 5}, {0, -4}, {4, 4}, {-3, -3}, {4, -3}, {-3, 4}};
+    const juce::Colour first = shot.getPixelAt(c.x + ring[0].x, c.y + ring[0].y);
+    for (const juce::Point<int> p : ring)
+        if (!Near(shot.getPixelAt(c.x + p.x, c.y + p.y), first, 24))
+            return std::nullopt;
+    // The pin's hole is dark, the disc is not.
+    if (shot.getPixelAt(c.x, c.y).getBrightness() > 0.25f || first.getBrightness() < 0.3f)
+        return std::nullopt;
+    return first;
+}
+
+// Pixels of a cable of that colour leaving a jack: its shades keep the colour's hue.
+int CablePixelsAround(const juce::Image& shot, juce::Point<int> c, juce::Colour colour)
+{
+    int found = 0;
+    for (int dy = -16; dy <= 16; ++dy)
+        for (int dx = -16; dx <= 16; ++dx)
+        {
+            const int r2 = dx * dx + dy * dy;
+            if (r2 < 81 || r2 > 256 || c.x + dx < 0 || c.y + dy < 0 || c.x + dx >= shot.getWidth() || c.y + dy >= shot.getHeight())
+                continue;
+            const juce::Colour p = shot.getPixelAt(c.x + dx, c.y + dy);
+            const float hue = std::abs(p.getHue() - colour.getHue());
+            if (p.getSaturation() > 0.25f && p.getBrightness() > 0.2f && std::min(hue, 1.0f - hue) < 0.05f)
+                ++found;
+        }
+    return found;
+}
+
+} // namespace
+
+// The factory bank as the instrument installs it on its first start, in a fresh presets root.
+class Vst3PatchHost : public Vst3EditorHost
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        char pattern[] = "/tmp/tarsel-patch-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mScratch = pattern;
+        std::filesystem::create_directories(mScratch / "system");
+        std::filesystem::create_directories(mScratch / "home");
+        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            if (const char* value = std::getenv(name))
+                mSavedEnvironment.emplace_back(name, value);
+        setenv("HOME", (mScratch / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
+        Vst3EditorHost::SetUp();
+        mJacks = JacksOfTheDescription();
+        mSources = PatchSources();
+        for (const auto& [tab, page] : PagesOfTheDescription())
+            if (std::any_of(mJacks.begin(), mJacks.end(), [&](const DescribedJack& j) { return j.page == page; }))
+                mRackPages.emplace_back(tab, page);
+    }
+    void TearDown() override
+    {
+        Vst3EditorHost::TearDown();
+        unsetenv("NORVANE_SYSTEM_ROOT");
+        unsetenv("HOME");
+        for (const auto& [name, value] : mSavedEnvironment)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (!mScratch.empty())
+            std::filesystem::remove_all(mScratch);
+    }
+
+    Steinberg::Vst::ParamID IdOf(const std::string& name)
+    {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(juce::String(name)));
+        return parameter == nullptr ? Steinberg::Vst::ParamID{0}
+                                    : static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    }
+    // The source index each cable input holds as the host reads it, by parameter name.
+    std::map<std::string, int> HostConnections(Steinberg::Vst::IEditController& controller)
+    {
+        std::map<std::string, int> connections;
+        for (const DescribedJack& jack : mJacks)
+            if (jack.input)
+            {
+                const double v = controller.getParamNormalized(IdOf(jack.param));
+                const int k = std::min(static_cast<int>(static_cast<float>(v) * 160.0f), 159);
+                if (k > 0)
+                    connections[jack.param] = k;
+            }
+        return connections;
+    }
+    const DescribedJack* SourceJack(int k) const
+    {
+        for (const DescribedJack& jack : mJacks)
+            if (!jack.input && k < static_cast<int>(mSources.size()) && jack.target == mSources[static_cast<std::size_t>(k)])
+                return &jack;
+        return nullptr;
+    }
+    // Shows each page of the rack and reads its jacks: the connections the pages show (input ->
+    // colour of its plug), each checked against the host's; a cable between two jacks of one page
+    // leaves both of them in its colour; a source in use holds its plug.
+    std::map<std::string, int> ShownOnThePages(const std::map<std::string, int>& host)
+    {
+        std::map<std::string, int> shown;
+        for (const auto& [tab, page] : mRackPages)
+        {
+            SCOPED_TRACE(page);
+            // The page is painted in one pass: its top changes from the last page's, then a few
+            // readings that agree show it done.
+            const std::optional<Placed> area = FindInDescription(page);
+            const juce::Rectangle<int> top{area->bounds.getX(), area->bounds.getY(), area->bounds.getWidth(), 40};
+            const std::vector<unsigned long> before = PixelsIn(mDisplay, EditorWindow(), top);
+            ClickAt(FindInDescription(tab)->bounds.getCentre());
+            PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), top) != before; }, 2000);
+            std::vector<unsigned long> last = PixelsIn(mDisplay, EditorWindow(), top);
+            int same = 0;
+            PumpUntil([&] {
+                std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), top);
+                same = now == last ? same + 1 : 0;
+                last = std::move(now);
+                return same >= 25;
+            }, 20000);
+            const juce::Image shot = GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()});
+            for (const DescribedJack& jack : mJacks)
+            {
+                if (jack.page != page || !jack.shown)
+                    continue;
+                const std::optional<juce::Colour> plug = PlugAt(shot, jack.centre);
+                if (!jack.input)
+                {
+                    const bool used = std::any_of(host.begin(), host.end(), [&](const auto& c) {
+                        return mSources[static_cast<std::size_t>(c.second)] == jack.target;
+                    });
+                    EXPECT_EQ(plug.has_value(), used) << jack.target;
+                    continue;
+                }
+                const auto connected = host.find(jack.param);
+                if (!plug.has_value())
+                {
+                    EXPECT_TRUE(connected == host.end()) << jack.param << " shows no plug";
+                    continue;
+                }
+                const DescribedJack* source = connected != host.end() ? SourceJack(connected->second) : nullptr;
+                EXPECT_NE(source, nullptr) << jack.param << " shows a plug but is free";
+                if (source == nullptr)
+                    continue;
+                EXPECT_TRUE(Near(*plug, source->colour, 24)) << jack.param << " plug in " << plug->toString()
+                                                             << ", its source " << source->colour.toString();
+                shown[jack.param] = connected->second;
+                // Both ends on this page: the cable leaves both jacks (grey cables match the panels' labels).
+                if (source->page == page && source->shown && source->colour.getSaturation() > 0.25f)
+                {
+                    EXPECT_GE(CablePixelsAround(shot, jack.centre, source->colour), 4) << jack.param << " at its input";
+                    EXPECT_GE(CablePixelsAround(shot, source->centre, source->colour), 4) << jack.param << " at its source";
+                }
+            }
+        }
+        return shown;
+    }
+
+    std::filesystem::path mScratch;
+    std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
+    std::vector<DescribedJack> mJacks;
+    std::vector<std::string> mSources;
+    std::vector<std::pair<std::string, std::string>> mRackPages;
+};
+
+// Through the bundle, each of the factory sounds in turn (the browser's first row, then the
+// toolbar's next): the inputs connected as the host reads them are exactly the jacks the pages
+// show plugged, in their sources' colours, and the cables between jacks of one page leave both;
+// the same after each page switch, after the editor is closed and opened again, and after the next
+// sound. The pages, with the first sound loaded, and the racks are written beside the test program.
+TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeavesItsJacks)
+{
+    const std::optional<Placed> browserTab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> next = FindInDescription("Toolbar_Preset_Next");
+    const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
+    ASSERT_TRUE(browserTab && list && next && name);
+    ASSERT_GE(mRackPages.size(), 5u);
+    ASSERT_EQ(mSources.size(), 160u);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(browserTab->bounds.getCentre());
+    const auto rows = [&] {
+        int count = 0;
+        for (int top = list->bounds.getY(); top + 24 <= list->bounds.getBottom(); top += 24)
+            if (CountColoursIn(mDisplay, EditorWindow(), {list->bounds.getX() + 10, top + 4, 300, 16}, 1) > 3)
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return rows() >= 24; }, 400000)) << "the factory bank in the browser: " << rows() << " rows";
+    const auto nameShot = [&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds); };
+    std::vector<unsigned long> shownName = nameShot();
+    ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
+    int sounds = 0;
+    int connections = 0;
+    for (int sound = 0; sound < 26; ++sound)
+    {
+        SCOPED_TRACE("sound " + std::to_string(sound + 1));
+        // The next sound's name in the toolbar: it is loaded.
+        if (!PumpUntil([&] { return nameShot() != shownName; }, 200000))
+            break;
+        WaitUntilSettled(name->bounds);
+        shownName = nameShot();
+        ++sounds;
+        const std::map<std::string, int> host = HostConnections(*controller);
+        connections += static_cast<int>(host.size());
+        EXPECT_EQ(ShownOnThePages(host), host);
+        if (sound == 0)
+        {
+            for (const auto& [tab, page] : mRackPages)
+            {
+                ClickAt(FindInDescription(tab)->bounds.getCentre());
+                WaitUntilSettled({0, 0, mEditor->getWidth(), mEditor->getHeight()});
+                EXPECT_TRUE(WritePng(GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()}),
+                                     std::string(TARSEL_HOST_TEST_OUTPUT) + "/patch-" + page + ".png"));
+                // The racks of this page, each on its own.
+                for (const char* rack : {"Rack_Oscillators", "Rack_Mixers"})
+                {
+                    const std::optional<Placed> placed = FindInDescription(rack);
+                    if (placed && TabHolding(rack) == tab)
+                    {
+                        EXPECT_TRUE(WritePng(GrabImage(mDisplay, EditorWindow(), placed->bounds),
+                                             std::string(TARSEL_HOST_TEST_OUTPUT) + "/patch-" + rack + ".png"));
+                    }
+                }
+            }
+        }
+        if (sound == 2)
+        {
+            // Closed and opened again on the same sound.
+            CloseEditor();
+            ASSERT_TRUE(OpenEditor());
+            EXPECT_EQ(ShownOnThePages(host), host) << "after the editor was opened again";
+            shownName = nameShot();
+        }
+        ClickAt(next->bounds.getCentre());
+    }
+    EXPECT_GE(sounds, 24) << "the factory bank stepped through";
+    EXPECT_GE(connections, 100);
+    controller->release();
+    CloseEditor();
+}
+
+// A plugged input whose source is on another page: its jack shows the plug, a click on it shows the
+// source's page; a drag carries the cable out of that jack (never from where the hidden source
+// would be), the release on another input moves the connection as the host reads it, and one undo
+// takes the whole move back.
+TEST_F(Vst3PatchHost, APluggedInputWhoseSourceIsOnAnotherPageIsCarriedFromItsOwnJack)
+{
+    const auto jackOf = [&](const std::string& param) {
+        return std::find_if(mJacks.begin(), mJacks.end(), [&](const DescribedJack& j) { return j.input && j.param == param; });
+    };
+    const auto from = jackOf("IN_FM1_OSC1");
+    const auto to = jackOf("IN_FM2_OSC1");
+    ASSERT_TRUE(from != mJacks.end() && to != mJacks.end());
+    const auto lfo = std::find(mSources.begin(), mSources.end(), "LFO 1 Sine");
+    ASSERT_NE(lfo, mSources.end());
+    const int k = static_cast<int>(lfo - mSources.begin());
+    const DescribedJack* source = SourceJack(k);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->page, from->page) << "the source on another page";
+    const std::optional<Placed> tab = FindInDescription(TabHolding(from->title));
+    ASSERT_EQ(TabHolding(from->title), "Tab_Patch");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    ASSERT_TRUE(tab && undo);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    juce::AudioProcessorParameter* fm1 = Parameter("IN_FM1_OSC1");
+    ASSERT_NE(fm1, nullptr);
+    fm1->setValue(static_cast<float>(k) / 159.0f);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    WaitUntilSettled({from->centre.x - 20, from->centre.y - 20, 40, 40});
+    const auto shot = [&] { return GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()}); };
+    const std::optional<juce::Colour> plug = PlugAt(shot(), from->centre);
+    ASSERT_TRUE(plug.has_value()) << "the plugged input shows its plug";
+    EXPECT_TRUE(Near(*plug, source->colour, 24));
+    // A click on the plug shows the source's page, where the source's jack holds its plug.
+    ClickAt(from->centre);
+    WaitUntilSettled({source->centre.x - 20, source->centre.y - 20, 40, 40});
+    EXPECT_TRUE(PlugAt(shot(), source->centre).has_value()) << "the source's page after a click on the plug";
+    ClickAt(tab->bounds.getCentre());
+    WaitUntilSettled({from->centre.x - 20, from->centre.y - 20, 40, 40});
+
+    // The press, moves down and to the right, then over the other input.
+    const juce::Point<int> start = mEditor->getScreenPosition() + from->centre;
+    Press(start, true);
+    for (int move = 1; move <= 8; ++move)
+        Step([&] {
+            const juce::Point<int> at = start + juce::Point<int>(3 * move, 6 * move);
+            XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+        });
+    PumpUntil([] { return false; }, 200);
+    const juce::Image carrying = shot();
+    EXPECT_GE(CablePixelsAround(carrying, from->centre, source->colour), 4) << "the carried cable leaves the pressed jack";
+    const juce::Point<int> end = mEditor->getScreenPosition() + to->centre;
+    for (int move = 1; move <= 6; ++move)
+        Step([&] {
+            const juce::Point<int> at = start + juce::Point<int>(24, 48) + (end - start - juce::Point<int>(24, 48)) * move / 6;
+            XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+        });
+    Press(end, false);
+    const Steinberg::Vst::ParamID fm1Id = IdOf("IN_FM1_OSC1");
+    const Steinberg::Vst::ParamID fm2Id = IdOf("IN_FM2_OSC1");
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::abs(controller->getParamNormalized(fm2Id) - k / 159.0) < 1e-6 && controller->getParamNormalized(fm1Id) == 0.0;
+    }, 2000)) << "FM 1 " << controller->getParamNormalized(fm1Id) << ", FM 2 " << controller->getParamNormalized(fm2Id);
+    ClickAt(undo->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::abs(controller->getParamNormalized(fm1Id) - k / 159.0) < 1e-6 && controller->getParamNormalized(fm2Id) == 0.0;
+    }, 2000)) << "one undo: FM 1 " << controller->getParamNormalized(fm1Id) << ", FM 2 " << controller->getParamNormalized(fm2Id);
+    controller->release();
+    CloseEditor();
+}
+
+// A long drag across a key follower's zone (40 moves): one gesture for each note it moves, as the
+// host counts them, and one undo takes the whole drag back.
+TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
+{
+    const std::optional<Placed> zone = FindInDescription("KeyZone_Key_Follow_2");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    ASSERT_TRUE(zone && undo);
+    const std::string tab = TabHolding("KeyZone_Key_Follow_2");
+    ASSERT_FALSE(tab.empty());
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    juce::AudioProcessorParameter* first = Parameter("SEUIL_INF_TRIG2");
+    juce::AudioProcessorParameter* last = Parameter("SEUIL_SUP_TRIG2");
+    ASSERT_TRUE(first != nullptr && last != nullptr);
+    // A zone of two octaves in the middle of the selector (notes 48..72).
+    first->setValue(48.0f / 127.0f);
+    last->setValue(72.0f / 127.0f);
+    const Steinberg::Vst::ParamID firstId = IdOf("SEUIL_INF_TRIG2");
+    const Steinberg::Vst::ParamID lastId = IdOf("SEUIL_SUP_TRIG2");
+    const double firstBefore = controller->getParamNormalized(firstId);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(FindInDescription(tab)->bounds.getCentre());
+    WaitUntilSettled(zone->bounds);
+    // The key under the zone's middle (note 60) of the selector's 85 keys from note 24.
+    const auto xOfNote = [&](int note) {
+        int whites = 0;
+        for (int n = 24; n < note; ++n)
+            whites += juce::MidiMessage::isMidiNoteBlack(n) ? 0 : 1;
+        return zone->bounds.getX() + static_cast<int>((whites + 0.5f) * zone->bounds.getWidth() / 50.0f);
+    };
+    struct PerParameter final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override { ++begun[index]; }
+        void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override { ++ended[index]; }
+        std::map<int, int> begun;
+        std::map<int, int> ended;
+    } gestures;
+    mInstance->addListener(&gestures);
+    const juce::Point<int> start = mEditor->getScreenPosition() + juce::Point<int>(xOfNote(60), zone->bounds.getCentreY() + 10);
+    Press(start, true);
+    for (int move = 1; move <= 40; ++move)
+        Step([&] {
+            // Right a key at a time, then back to four keys right of the press.
+            const int keys = move <= 20 ? move : 20 - (move - 20) * 16 / 20;
+            XTestFakeMotionEvent(mDisplay, -1, start.x + keys * zone->bounds.getWidth() / 50, start.y, 0);
+        });
+    Press(start + juce::Point<int>(4 * zone->bounds.getWidth() / 50, 0), false);
+    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(firstId) > firstBefore + 1e-4; }, 2000))
+        << "the zone moved up";
+    Drain();
+    mInstance->removeListener(&gestures);
+    const int firstIndex = first->getParameterIndex();
+    const int lastIndex = last->getParameterIndex();
+    EXPECT_EQ(gestures.begun[firstIndex], 1) << "first note";
+    EXPECT_EQ(gestures.ended[firstIndex], 1);
+    EXPECT_EQ(gestures.begun[lastIndex], 1) << "last note";
+    EXPECT_EQ(gestures.ended[lastIndex], 1);
+    ClickAt(undo->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::abs(controller->getParamNormalized(firstId) - firstBefore) < 1e-6
+               && std::abs(controller->getParamNormalized(lastId) - 72.0 / 127.0) < 1e-4;
+    }, 2000)) << "one undo: " << controller->getParamNormalized(firstId) * 127 << ".." << controller->getParamNormalized(lastId) * 127;
+    controller->release();
+    CloseEditor();
+}
+
+// The editor's size is the musician's setting, not the sound's: dragged to 125 % and back, the
+// loaded preset keeps its plain name in the toolbar (no edited mark), the state the host saves says
+// it is unchanged, and the undo history is what it was, so the next undo takes back the edit made
+// before the resizing.
+TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlone)
+{
+    const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
+    const std::optional<Placed> corner = FindInDescription("ScaleCorner");
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    const std::optional<Placed> patch = FindInDescription("Tab_Patch");
+    ASSERT_TRUE(name && corner && cutoff && undo && patch);
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+    ASSERT_NE(parameter, nullptr);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const std::unique_ptr<Steinberg::Vst::IEditController, void (*)(Steinberg::Vst::IEditController*)> held(
+        controller, [](Steinberg::Vst::IEditController* c) { c->release(); });
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(OpenEditor());
+    const int width = mEditor->getWidth();
+    const int height = mEditor->getHeight();
+    // The corner dragged until the window has the size of that scale.
+    const auto resizeTo = [&](double scale) {
+        const juce::Point<int> from = {mEditor->getWidth() - corner->bounds.getWidth() / 2,
+                                       mEditor->getHeight() - corner->bounds.getHeight() / 2};
+        const juce::Point<int> to = {static_cast<int>(std::lround(width * scale)) - corner->bounds.getWidth() / 2,
+                                     static_cast<int>(std::lround(height * scale)) - corner->bounds.getHeight() / 2};
+        DragAcross(from, to);
+        return PumpUntil([&] {
+            return mEditor->getWidth() == static_cast<int>(std::lround(width * scale))
+                   && mEditor->getHeight() == static_cast<int>(std::lround(height * scale));
+        }, 20000);
+    };
+    ASSERT_TRUE(LoadTheOnlyMatch("calm"));
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }, 200000))
+        << "cutoff " << controller->getParamNormalized(id);
+    WaitUntilSettled(name->bounds);
+    const juce::Image loadedName = GrabImage(mDisplay, EditorWindow(), name->bounds);
+    ASSERT_EQ(HostStateText::ArchivedTextAfter(HostStateText::ComponentState(*mInstance), "__STATE__RESERVED__MODIFIED"), "0");
+
+    ASSERT_TRUE(resizeTo(1.25)) << "the window is " << mEditor->getWidth() << " x " << mEditor->getHeight();
+    EXPECT_EQ(HostStateText::ArchivedTextAfter(HostStateText::ComponentState(*mInstance), "__STATE__RESERVED__MODIFIED"), "0")
+        << "the resizing marked the sound as edited";
+    ASSERT_TRUE(resizeTo(1.0));
+    WaitUntilSettled(name->bounds);
+    // The edited mark is one character of a short name: no pixel may differ.
+    const Difference renamed = CompareImages(GrabImage(mDisplay, EditorWindow(), name->bounds), loadedName);
+    EXPECT_EQ(renamed.mFraction, 0.0) << "the toolbar's name changed with the resizing";
+    if (renamed.mFraction > 0.0)
+        WritePng(GrabImage(mDisplay, EditorWindow(), name->bounds),
+                 std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-resized-name.png");
+
+    // An edit on the Patch page, then a resizing there and back: one undo takes back the edit.
+    ClickAt(patch->bounds.getCentre());
+    DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
+    ASSERT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > 0.45; }, 2000))
+        << "the drag left the cutoff at " << controller->getParamNormalized(id);
+    ASSERT_TRUE(resizeTo(1.25));
+    ASSERT_TRUE(resizeTo(1.0));
+    ClickAt(undo->bounds.getCentre());
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }, 2000))
+        << "after one undo the cutoff is " << controller->getParamNormalized(id);
+    EXPECT_EQ(mEditor->getWidth(), width) << "the undo resized the editor";
     CloseEditor();
 }

@@ -11,6 +11,7 @@
 #include "Preset/PresetManager.h"
 #include "Preset/StatePresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "UserPresets/PlaylistController.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Remote/CommandTokenizer.h"
@@ -316,6 +317,10 @@ TEST(CommandTokenizer, SplitsOnBlanksWithQuotesAndEscapes)
     EXPECT_EQ(TrimBlanks("  a b  "), "a b");
     EXPECT_EQ(TrimBlanks("   "), "   ");
     EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");
+    // An escaped blank at the end is the last argument's: the client escapes a name's trailing space.
+    EXPECT_EQ(TrimBlanks("saveas K lead\\ "), "saveas K lead\\ ");
+    EXPECT_EQ(SplitCommand(TrimBlanks("saveas K lead\\ ")), (Tokens{"saveas", "K", "lead "}));
+    EXPECT_EQ(TrimBlanks("a\\\\  "), "a\\\\") << "an escaped backslash does not escape the blank after it";
 }
 
 TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
@@ -355,6 +360,11 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
         {"deletebank ../Factory", "Error: bank names must be plain names."},
         {"saveas Bank", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument"},
         {"saveas ../x Lead", "Error: bank and preset names must be plain names."},
+        // What the save dialog refuses, the console refuses with the dialog's words.
+        {"saveas Bank \\ lead", "Error: This preset name cannot start or end with a space."},
+        {"saveas Bank lead\\ ", "Error: This preset name cannot start or end with a space."},
+        {"saveas ... Lead", "Error: This bank name cannot start or end with a dot."},
+        {"saveas Bank CON", "Error: This preset name cannot be used because it's reserved by the system."},
         {"mouse up Play", "Error: incorrect number of arguments in command 'mouse'.\n"},
         {"click Play", "Error: UIBuilder not ready yet"},
         {"show_macro Nope", "Nope [param not found]\n"},
@@ -528,6 +538,14 @@ TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClient
     });
     EXPECT_EQ(Execute("next"), "thrown: the preset browser is not available.");
     EXPECT_EQ(Ask("next"), "Error: the preset browser is not available.");
+    // A save nothing will list is no success either.
+    const std::string unlisted = Ask("saveas Unlisted P1");
+    const std::string written = "Error: the preset was written to ";
+    const std::string tail = " but the preset browser is not available to list it.";
+    ASSERT_TRUE(unlisted.starts_with(written) && unlisted.ends_with(tail)) << unlisted;
+    const std::filesystem::path file = unlisted.substr(written.size(), unlisted.size() - written.size() - tail.size());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove_all(file.parent_path());
     const std::string orphanName = UniqueConsoleName();
     {
         RemoteController orphan(nullptr, orphanName);
@@ -615,7 +633,7 @@ TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
     EXPECT_EQ(Execute("smooth_preset_transition off"), "Successfully disabled smooth preset transition");
     EXPECT_EQ(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
               0);
-    EXPECT_EQ(Execute("get_preset2"), "");
+    EXPECT_EQ(Execute("get_preset2"), "Error: this instrument has no parts.");
 
     TestSupport::TempFolder folder;
     const std::string file = (folder.Path() / "Extracted.tpreset").string();
@@ -705,13 +723,14 @@ TEST_F(RemoteControllerTest, BrowserCommandsListLoadAndStepThroughTheFixturePres
     EXPECT_EQ(Execute("export Mine " + archive), "Export ok !");
     EXPECT_EQ(Execute("deletebank Mine"), "Deleted bank Mine");
     EXPECT_EQ(Execute("list_presets user"), "");
-    EXPECT_EQ(Execute("import " + archive), "");
+    EXPECT_EQ(Execute("import " + archive), "Imported 2 presets: Mine/Deep, Mine/Mellow");
     EXPECT_EQ(Execute("list_presets user"), user);
     // The imported files go to the presets folder, not wherever the host runs.
     EXPECT_TRUE(std::filesystem::exists(root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) +
                                         "/User/Mine/Mellow"));
-    EXPECT_EQ(Execute("import " + (folder.Path() / "missing.bank").string()),
-              "Error: An error occured while importing " + (folder.Path() / "missing.bank").string());
+    const std::string missing = (folder.Path() / "missing.bank").string();
+    EXPECT_EQ(Execute("import " + missing),
+              "Error: An error occured while importing " + missing + ": " + missing + " does not exist");
     EXPECT_EQ(Execute("import " + (folder.Path() / "dump.SYX").string()), "Error: The Sysex file could not be converted.");
 }
 
@@ -800,7 +819,7 @@ TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAnd
     ASSERT_EQ(Execute("export MyBank " + archive), "Export ok !");
     ASSERT_EQ(Execute("deletebank MyBank"), "Deleted bank MyBank");
     ASSERT_EQ(Execute("list_presets user"), "");
-    EXPECT_EQ(Execute("import " + archive), "");
+    EXPECT_TRUE(Execute("import " + archive).starts_with("Imported 2 presets: MyBank/"));
     EXPECT_EQ(Lines(Execute("list_presets user")), listed);
 
     // An index written by an earlier version holds such a row under designer key 0: the next start
@@ -1196,4 +1215,83 @@ TEST_F(RemoteControllerTest, EditorCommandsClickTheBrowsersFilterItemsAndRunItsS
     EXPECT_EQ(Execute("click playlist 2"), "Error: Wrong index");
     EXPECT_EQ(Execute("click playlist 0"), "Selected playlist 0");
     EXPECT_EQ(OnMessageThread<std::string>([&] { return playlists()->GetSelected(); }), "Set One");
+}
+
+// Archives from outside: an import never writes over a preset it did not write, answers an error
+// when nothing came in, says what it imported and refused, never reads a giant file or waits on a
+// FIFO, and takes the playlist archives its help promises.
+TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImportedAndRefused)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    const auto preset = [&](const std::string& bank, const std::string& name, std::int32_t instrument) {
+        PresetData data = HostState();
+        data.mDataParamValues.clear();
+        data.mId = {};
+        data.mId.mName = name;
+        data.mId.mBank = bank;
+        data.mId.mInstrument = instrument;
+        data.mId.mType = "Bass";
+        return data;
+    };
+    const auto archive = [&](const std::string& name, std::vector<PresetData> presets) {
+        const std::string path = (folder.Path() / name).string();
+        EXPECT_TRUE(PresetData::Export(path, presets, {}).mOk) << name;
+        return path;
+    };
+
+    // A preset copied in by hand, not indexed yet: the import takes another bank, never its file.
+    std::filesystem::copy_file(own + "/User/K/P", own + "/User/K/Mine");
+    const auto mineBytes = [&] {
+        std::ifstream in(own + "/User/K/Mine", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = mineBytes();
+    EXPECT_EQ(Ask("import " + archive("other-K.bank", {preset("K", "Mine", 2)})), "Imported 1 preset: K_1/Mine");
+    EXPECT_EQ(mineBytes(), before);
+    EXPECT_TRUE(std::filesystem::exists(own + "/User/K_1/Mine"));
+
+    // Another instrument's preset is refused, not written where nothing lists it.
+    EXPECT_EQ(Ask("import " + archive("mixed.bank", {preset("B", "Good", 2), preset("B", "Other", 60)})),
+              "Imported 1 preset: B/Good\nRefused 1: B/Other: a preset of another instrument");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find("Other"), std::string::npos) << entry.path();
+    // P, K_1/Mine and B/Good (the copy made by hand waits for the next scan).
+    EXPECT_EQ(OnMessageThread<std::size_t>([&] { return browser.GetResultRows().size(); }), 3u);
+
+    // Nothing imported is an error, with the reason.
+    const std::string error = "Error: An error occured while importing ";
+    const std::string random = (folder.Path() / "x.zip").string();
+    {
+        std::ofstream out(random, std::ios::binary);
+        for (int i = 0; i < 5000; ++i)
+            out.put(static_cast<char>((i * 7919) % 251));
+    }
+    const std::string foreign = archive("foreign.bank", {preset("B", "Far", 999)});
+    const std::string fifo = (folder.Path() / "pipe.zip").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string giant = (folder.Path() / "big.zip").string();
+    std::ofstream(giant).put('x');
+    std::filesystem::resize_file(giant, 3ull << 30);
+    ExpectReplies({
+        {"import " + random, error + random + ": " + random + " is not a preset or bank archive"},
+        {"import " + foreign, error + foreign + ": nothing was imported\nRefused 1: B/Far: a preset of another instrument"},
+        {"import " + fifo, error + fifo + ": " + fifo + " is not a regular file"},
+        {"import " + giant, error + giant + ": " + giant + " is larger than an exchange archive may be (256 MB)"},
+    });
+
+    // A playlist archive goes to the playlists.
+    const std::string set = (folder.Path() / "Set.nplst").string();
+    ASSERT_TRUE(OnMessageThread<bool>([&] {
+        Norvane::JuceNorvaneLib::PlaylistController playlists(browser);
+        std::string name = "Set";
+        std::string failure;
+        return playlists.CreatePlaylist(name, {own + "/User/K/P"}, false, failure) && playlists.Export("Set", set, failure);
+    }));
+    EXPECT_EQ(Ask("import " + set), "Imported the playlist Set (1)");
+    EXPECT_TRUE(std::filesystem::exists(own + "/Playlists/Set (1)/Set (1).json"));
 }

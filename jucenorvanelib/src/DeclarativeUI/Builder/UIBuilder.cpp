@@ -1,5 +1,6 @@
 // The build entry points, the phase order and what happens around a build.
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "UserFolder.h"
 #include "Debug/DebugWindow.h"
 
 #include "DeclarativeUI/AccessibilityLayersManager.h"
@@ -191,8 +192,7 @@ bool UIBuilder::IsModeActive(const std::string& mode) const
 {
     const fs::path marker =
         fs::path(Resources::GetInstance().GetProgramDataFolder()) / "Norvane" / (mode + "mode.txt");
-    std::ifstream in(marker);
-    return in.is_open();
+    return IsReadableRegularFile(marker.string());
 }
 
 std::int64_t UIBuilder::GetComponentsAndActionsTime() const
@@ -218,7 +218,8 @@ bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumen
     mInstrumentName = instrumentName;
 
     bool result = false;
-    if (!std::ifstream(mGuiFile).is_open())
+    // Looked at, not opened: a FIFO in place of the description would hold the editor for ever.
+    if (!IsReadableRegularFile(mGuiFile))
     {
         mLastError = "[XML] File not existing " + mGuiFile;
         NORVANE_LOG("gui", CLog::Error, mLastError);

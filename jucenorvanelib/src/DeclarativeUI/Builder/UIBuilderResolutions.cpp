@@ -6,6 +6,7 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "LookAndFeel/NLookAndFeel.h"
 #include "Widgets/IWindowResizer.h"
@@ -56,7 +57,8 @@ void UIBuilder::BuildResolutionsNode(const rapidxml::xml_node<>* node)
         const auto* path = FindXmlAttribute(child, "path");
         resolution.mPath = path != nullptr ? std::string(path->value(), path->value_size()) : resolution.mName;
         const std::string context = "resolution " + resolution.mName;
-        constexpr int kMax = std::numeric_limits<int>::max();
+        // A window no host could draw is no resolution.
+        constexpr int kMax = static_cast<int>(kMaxComponentExtent);
         resolution.mWidth = XMLUtils::GetRequiredAttributeValue<int>("w", child, nullptr, mShared.mVariables, kMax, context);
         resolution.mHeight = XMLUtils::GetRequiredAttributeValue<int>("h", child, nullptr, mShared.mVariables, kMax, context);
         mShared.mResolutions.push_back(std::move(resolution));

@@ -1,5 +1,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 
+#include "Preset/PresetImportJob.h"
+
 #include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
 #include "Authoring/TutorialEditor/TutoEditorOpening.h"
 #include "DeclarativeUI/BaseView.h"
@@ -112,6 +114,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
+    mArchiveImport.reset();
     mPlaylistImporter.reset();
     mSoundDesignWindow.reset();
     stopTimer(kEditCheckTimer);

@@ -25,6 +25,7 @@ class Font;
 
 namespace Norvane::JuceNorvaneLib {
 class PlaylistController;
+class PresetImportJob;
 }
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
@@ -304,8 +305,10 @@ public:
     void ExportPreset();
     void ExportBank(const std::string& bank);
     void Import();
-    // One picked file; false when it could not be imported (its error is shown).
-    bool ImportFile(const std::string& path);
+    // One picked file. False when it is refused at once (its error is shown); otherwise it is
+    // read on a worker and saved a part at a time while the waiting note counts the presets, and
+    // done hears later (message thread) whether anything of it was imported.
+    bool ImportFile(const std::string& path, std::function<void(bool)> done);
     // A picked playlist exchange archive goes to the playlists, unpacked on a worker: the files
     // picked after it wait for it, and the success shows once every file is in.
     static constexpr const char* kPlaylistExtension = PlaylistExtension.data();
@@ -373,6 +376,8 @@ private:
     // Imports paths[next] and the files after it, one at a time, then says how it went.
     void ImportFrom(std::vector<std::string> paths, std::size_t next, bool allOk);
     void FinishImport(bool allOk);
+    // The end of an archive's import: the banks shown, a single preset loaded, refusals told.
+    bool FinishArchiveImport(const std::string& path, ImportSaving& result);
     // done hears whether the archive's playlist is in place (on the message thread, later).
     void ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
     void RefreshPlaylistsPanel();
@@ -414,6 +419,8 @@ private:
     std::unique_ptr<Dialogs::IFileChooser> mChooser;
     // The playlist archives' importer; its worker ends with the toolbar.
     std::unique_ptr<PlaylistController> mPlaylistImporter;
+    // The last archive import; its worker ends with the toolbar.
+    std::unique_ptr<PresetImportJob> mArchiveImport;
     juce::File mExchangeFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
 };
 

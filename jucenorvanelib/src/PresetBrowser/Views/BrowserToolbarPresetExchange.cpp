@@ -6,6 +6,7 @@
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetImportJob.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
@@ -13,6 +14,7 @@
 
 #include <CLog.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -231,18 +233,21 @@ void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_
     for (; next < paths.size(); ++next)
     {
         const juce::File file(paths[next]);
+        const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+        const auto then = [safe, paths, next, allOk](bool ok) {
+            if (BrowserToolbarPreset* self = safe.getComponent())
+                RunUserAction("BrowserToolbarPreset import", self, [&] { self->ImportFrom(paths, next + 1, allOk && ok); });
+        };
         if (!file.getFileExtension().equalsIgnoreCase(kPlaylistExtension))
         {
-            allOk = ImportFile(paths[next]) && allOk;
+            // An archive goes on when its presets are in; a refused file at once.
+            if (ImportFile(paths[next], then))
+                return;
+            allOk = false;
             continue;
         }
         mExchangeFolder = file.getParentDirectory();
-        const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-        ImportPlaylistArchive(paths[next], [safe, paths, next, allOk](bool ok) {
-            if (BrowserToolbarPreset* self = safe.getComponent())
-                RunUserAction("BrowserToolbarPreset playlist import", self,
-                              [&] { self->ImportFrom(paths, next + 1, allOk && ok); });
-        });
+        ImportPlaylistArchive(paths[next], then);
         return;
     }
     FinishImport(allOk);
@@ -290,11 +295,10 @@ void BrowserToolbarPreset::FinishImport(bool allOk)
     RequireBrowser(mPresetManager).filterPresetList(true, true);
 }
 
-bool BrowserToolbarPreset::ImportFile(const std::string& path)
+bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<void(bool)> done)
 {
     const juce::File file(path);
     mExchangeFolder = file.getParentDirectory();
-    const std::string failedText = "An error occured while importing " + path;
     if (file.hasFileExtension("syx"))
     {
         // This instrument converts no system-exclusive dumps.
@@ -304,53 +308,67 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
     if (!mOptions.mBackupExtension.empty() && file.getFileExtension().substring(1).equalsIgnoreCase(
                                                   juce::String::fromUTF8(mOptions.mBackupExtension.c_str())))
         return ImportBackupFile(path);
-    std::vector<PresetData> imported;
-    std::vector<PresetDataId> failed;
-    try
+    RequireBrowser(mPresetManager);
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    const auto progress = [safe](std::size_t saved, std::size_t total) {
+        if (BrowserToolbarPreset* self = safe.getComponent(); self != nullptr && total > PresetImportJob::kPresetsPerPart)
+            self->ShowWaiting("Info",
+                              "Importing, please wait . . . " + std::to_string(saved) + " / " + std::to_string(total),
+                              false);
+    };
+    const auto finished = [safe, path, done](ImportSaving& result) {
+        bool ok = false;
+        if (BrowserToolbarPreset* self = safe.getComponent())
+            RunUserAction("BrowserToolbarPreset archive import", self, [&] { ok = self->FinishArchiveImport(path, result); });
+        if (done)
+            done(ok);
+    };
+    // The previous import has ended (files are imported one after the other): its worker is done.
+    mArchiveImport.reset();
+    mArchiveImport = std::make_unique<PresetImportJob>(*mPresetManager, path, progress, finished);
+    return true;
+}
+
+bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSaving& result)
+{
+    const std::string failedText = "An error occured while importing " + path;
+    const ImportReport& report = result.mReport;
+    // A file it reads nothing from (no archive at all), or whose presets were all refused, is no
+    // success either.
+    if (!report.ImportedAny())
     {
-        // The importer adds what it read to the database itself. A file it reads nothing from
-        // (no archive at all) is no success either.
-        if (!mPresetManager->Import(path, imported, failed) || (imported.empty() && failed.empty()))
+        NORVANE_LOG("preset", CLog::Error, failedText, " : ", report.Describe());
+        ShowExchangeError(Dialogs::MessageKind::Info,
+                          report.mRefused.empty() ? failedText : failedText + ".\n" + report.Describe());
+        return false;
+    }
+    std::vector<const PresetData*> imported;
+    for (std::size_t i = 0; i < result.mNext && i < result.mPresets.size(); ++i)
+        imported.push_back(&result.mPresets[i]);
+    PresetBrowserController& browser = RequireBrowser(mPresetManager);
+    if (mOptions.mUpdateFiltersAfterImport)
+    {
+        // The browser shows what came in: its banks chosen.
+        std::vector<std::string> banks;
+        for (const PresetData* preset : imported)
+            if (std::find(banks.begin(), banks.end(), preset->mId.mBank) == banks.end())
+                banks.push_back(preset->mId.mBank);
+        browser.GetBanksFilter().SetSelectedItems(banks, true);
+    }
+    if (imported.size() == 1)
+    {
+        const std::int32_t current = mPresetManager->mCurrentPreset.mId.mInstrument;
+        if (current != imported.front()->mId.mInstrument && current != 60)
         {
             ShowExchangeError(Dialogs::MessageKind::Info, failedText);
             return false;
         }
+        browser.LoadPresetFromPath(false, 0, browser.GetPresetTargetPath(imported.front()->mId), 0);
     }
-    catch (const std::exception& e)
-    {
-        NORVANE_LOG("preset", CLog::Error, failedText, " : ", e.what());
-        ShowExchangeError(Dialogs::MessageKind::Info, failedText);
-        return false;
-    }
-    PresetBrowserController& browser = RequireBrowser(mPresetManager);
-    if (!imported.empty() && mOptions.mUpdateFiltersAfterImport)
-    {
-        // The browser shows what came in: its banks chosen.
-        std::vector<std::string> banks;
-        for (const PresetData& preset : imported)
-            if (std::find(banks.begin(), banks.end(), preset.mId.mBank) == banks.end())
-                banks.push_back(preset.mId.mBank);
-        browser.GetBanksFilter().SetSelectedItems(banks, true);
-    }
-    if (!imported.empty())
-    {
-        if (imported.size() == 1)
-        {
-            const std::int32_t current = mPresetManager->mCurrentPreset.mId.mInstrument;
-            if (current != imported.front().mId.mInstrument && current != 60)
-            {
-                ShowExchangeError(Dialogs::MessageKind::Info, failedText);
-                return false;
-            }
-            browser.LoadPresetFromPath(false, 0, browser.GetPresetTargetPath(imported.front().mId), 0);
-        }
-    }
-    if (failed.empty())
+    browser.filterPresetList(true, true);
+    if (report.mRefused.empty())
         return true;
-    std::string list;
-    for (const PresetDataId& id : failed)
-        list += id.mName + "\n";
-    ShowExchangeError(Dialogs::MessageKind::Error, failedText + ". List of preset in error :\n" + list);
+    ShowExchangeError(Dialogs::MessageKind::Error, failedText + ".\n" + report.Describe());
     if (mMessagePopup != nullptr)
     {
         const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
@@ -360,7 +378,6 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
             return true;
         }, true, true);
     }
-    browser.filterPresetList(true, true);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "xml_tools.h"
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <stdexcept>
 #include <cstdlib>
@@ -23,6 +24,8 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 namespace {
 
 constexpr const char* kSource = "widgets/CableManager";
+// A source that has no jack is plugged in grey.
+constexpr std::uint32_t kNoJackColour = 0xFF9E9E9Eu;
 
 [[noreturn]] void Refuse(const std::string& message, int line)
 {
@@ -105,12 +108,18 @@ CableManager::CableManager(const std::string& name, const Settings& settings,
 {
     if (static_cast<int>(inputParamIds.size()) != settings.mNbInputs)
         Refuse("The number of cable inputs does not match the number of parameters", __LINE__);
+    // Outputs and menus are read through the first input: a patch needs one.
+    if (settings.mNbInputs < 1)
+        Refuse("A cable manager needs at least one cable input", __LINE__);
     for (const std::uint32_t id : mInputParamIds)
         CheckParamIsDiscrete(static_cast<int>(id));
     mDragCable = std::make_unique<SimulatedCable>("Current Cable", &mSettings.mPhysics, 0, 0, 0, 0);
     addChildComponent(mDragCable->GetStyle());
     mDragCable->SetButtonDown(true);
     mDraggedY = CreateSignal<void(int)>("ComponentDraggedY");
+    mGoToPage = CreateSignal<void(int)>("GoToPage");
+    mPlugs = std::make_unique<CablePlugs>();
+    addAndMakeVisible(*mPlugs);
     CreateSlot<void(int, int)>("SetInputMenuItemEnabled", [this](int n, int on) { SetMenuItemEnabled(true, n, on != 0); });
     CreateSlot<void(int, int)>("SetInputSubMenuEnabled", [this](int n, int on) { SetSubMenuEnabled(true, n, on != 0); });
     CreateSlot<void(int, int)>("SetOutputMenuItemEnabled",
@@ -139,6 +148,12 @@ std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& n
     settings.mNoneIndex = RequiredInt(node, "none-index", name);
     if (const rapidxml::xml_attribute<>* unplug = node.first_attribute("unplug-hidden"))
         settings.mUnplugHidden = ParseXmlBool(unplug->value(), name, "unplug-hidden");
+    if (const rapidxml::xml_attribute<>* pages = node.first_attribute("page-names"))
+    {
+        const juce::StringArray names = juce::StringArray::fromTokens(juce::String::fromUTF8(pages->value()), "|", "");
+        for (const juce::String& page : names)
+            settings.mPageNames.push_back(page.toStdString());
+    }
     settings.mPhysics = ReadPhysics(node, name);
     auto manager = std::make_unique<CableManager>(name, settings, parameters.mGenerator, BoundParamIds(parameters), presets);
     const auto readMenus = [&](std::string_view tag, bool inputs) {
@@ -164,9 +179,13 @@ std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& n
 void CableManager::UpdateAfterChildrenLoading()
 {
     BindInputs();
+    // Above the cables, below the one being carried.
+    mPlugs->toFront(false);
     mDragCable->GetStyle().toFront(false);
     CheckSameSources();
     BindOutputs();
+    FindPages();
+    mPlugs->Resize(mInputs.size(), mOutputs.size());
     SetJacksHighlighted(false, false);
     LayoutChildren();
     StartOrStopTimer();
@@ -177,6 +196,8 @@ void CableManager::BindInputs()
     mInputs.assign(static_cast<std::size_t>(mSettings.mNbInputs), nullptr);
     mCables.clear();
     mCables.resize(static_cast<std::size_t>(mSettings.mNbInputs));
+    mSeeded.assign(static_cast<std::size_t>(mSettings.mNbInputs), std::nullopt);
+    mPluggedIndex.assign(static_cast<std::size_t>(mSettings.mNbInputs), -1);
     for (int i = 1; i <= mSettings.mNbInputs; ++i)
     {
         std::string jackName;
@@ -243,6 +264,7 @@ void CableManager::BindOutputs()
 void CableManager::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
+    mPlugs->setBounds(getLocalBounds());
     if (mInputs.empty() || mInputs[0] == nullptr)
         return;
     const int thickness = mInputs[0]->getWidth();
@@ -289,17 +311,173 @@ void CableManager::UpdateCable(int position)
 {
     if (position < 0 || position >= static_cast<int>(mCables.size()) || mCables[static_cast<std::size_t>(position)] == nullptr)
         return;
-    SimulatedCable& cable = *mCables[static_cast<std::size_t>(position)];
+    const auto at = static_cast<std::size_t>(position);
+    SimulatedCable& cable = *mCables[at];
     const int k = GetValueIndex(position);
-    CableInput* input = mInputs[static_cast<std::size_t>(position)];
+    CableInput* input = mInputs[at];
     CableOutput* output = GetOutput(k);
-    if (k <= mSettings.mNoneIndex || input == nullptr || !IsShownHere(*input) || output == nullptr
-        || !IsShownHere(*output))
+    const bool plugged = k > mSettings.mNoneIndex;
+    const int before = std::exchange(mPluggedIndex[at], plugged ? k : -1);
+    const bool inputShown = input != nullptr && IsShownHere(*input);
+    if (plugged && inputShown && output != nullptr && IsShownHere(*output))
     {
+        const Seeded seeded{k, CentreOf(*input), CentreOf(*output)};
+        if (mSeeded[at] != seeded)
+        {
+            ShowCable(cable, seeded.mFrom, seeded.mTo, output->GetCableColour());
+            mSeeded[at] = seeded;
+        }
+        else
+            // Shown again with its page: it rests as it was left.
+            cable.GetStyle().setVisible(true);
+    }
+    else
         cable.GetStyle().setVisible(false);
+    std::optional<CablePlugs::Plug> plug;
+    if (plugged && inputShown)
+        plug = CablePlugs::Plug{CentreOf(*input), input->getWidth(), output != nullptr ? output->GetCableColour() : kNoJackColour};
+    mPlugs->SetInputPlug(at, plug);
+    RefreshInputNote(position, output);
+    if (before != mPluggedIndex[at])
+        RefreshOutput(before);
+    RefreshOutput(k);
+}
+
+void CableManager::RefreshOutput(int valueIndex)
+{
+    CableOutput* output = GetOutput(valueIndex);
+    if (valueIndex <= mSettings.mNoneIndex || output == nullptr)
+        return;
+    std::vector<int> destinations;
+    for (int i = 0; i < static_cast<int>(mPluggedIndex.size()); ++i)
+        if (mPluggedIndex[static_cast<std::size_t>(i)] == valueIndex)
+            destinations.push_back(i);
+    std::optional<CablePlugs::Plug> plug;
+    if (!destinations.empty() && IsShownHere(*output))
+        plug = CablePlugs::Plug{CentreOf(*output), output->getWidth(), output->GetCableColour()};
+    mPlugs->SetOutputPlug(static_cast<std::size_t>(valueIndex), plug);
+    // The note names every destination, and the page of those that are elsewhere.
+    constexpr std::size_t kNamed = 4;
+    std::string note;
+    for (std::size_t d = 0; d < destinations.size() && d < kNamed; ++d)
+    {
+        const CableInput* input = mInputs[static_cast<std::size_t>(destinations[d])];
+        if (input == nullptr)
+            continue;
+        note += note.empty() ? "to " : ", ";
+        note += JackName(*input);
+        if (PageOf(*input) != PageOf(*output) || PlaceOf(*input) != PlaceOf(*output))
+            note += " (" + PlaceOf(*input) + ")";
+    }
+    if (destinations.size() > kNamed)
+        note += " and " + std::to_string(destinations.size() - kNamed) + " more";
+    output->SetConnectionNote(note);
+}
+
+void CableManager::RefreshInputNote(int position, const CableOutput* source)
+{
+    CableInput* input = mInputs[static_cast<std::size_t>(position)];
+    if (input == nullptr)
+        return;
+    const int k = mPluggedIndex[static_cast<std::size_t>(position)];
+    if (k < 0)
+    {
+        input->SetConnectionNote("");
         return;
     }
-    ShowCable(cable, CentreOf(*input), CentreOf(*output), output->GetCableColour());
+    std::string note = "from " + SourceName(k);
+    if (source == nullptr)
+        note += " (no jack)";
+    else if (PageOf(*source) != PageOf(*input) || PlaceOf(*source) != PlaceOf(*input))
+        note += " (" + PlaceOf(*source) + ")";
+    input->SetConnectionNote(note);
+}
+
+std::string CableManager::JackName(const CableInput& input)
+{
+    // The name the jack's tooltip gives it, as the host names its parameter; the parameter's own
+    // name for a jack without one.
+    const std::string own = input.GetOwnTooltip();
+    return own.empty() ? GetParameterController(static_cast<int>(input.GetParamId()))->GetName() : own;
+}
+
+std::string CableManager::SourceName(int valueIndex)
+{
+    const std::vector<std::string>& names = GetParameterController(static_cast<int>(mInputParamIds[0]))->GetValueNames();
+    return valueIndex >= 0 && valueIndex < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(valueIndex)]
+                                                                          : std::to_string(valueIndex);
+}
+
+int CableManager::CountDrawnCables() const
+{
+    return static_cast<int>(std::count_if(mCables.begin(), mCables.end(), [](const std::unique_ptr<SimulatedCable>& c) {
+        return c != nullptr && c->GetStyle().isVisible();
+    }));
+}
+
+void CableManager::FindPages()
+{
+    mPages.clear();
+    const auto pageOf = [this](const juce::Component* jack) -> juce::Component* {
+        for (const juce::Component* c = jack; c != nullptr; c = c->getParentComponent())
+            if (c->getParentComponent() == this)
+                return const_cast<juce::Component*>(c);
+        return nullptr;
+    };
+    std::vector<juce::Component*> holding;
+    for (const CableInput* jack : mInputs)
+        holding.push_back(pageOf(jack));
+    for (const CableOutput* jack : mOutputs)
+        if (jack != nullptr)
+            holding.push_back(pageOf(jack));
+    for (juce::Component* child : getChildren())
+        if (std::find(holding.begin(), holding.end(), child) != holding.end())
+            mPages.push_back(child);
+}
+
+int CableManager::PageOf(const juce::Component& jack) const
+{
+    for (const juce::Component* c = &jack; c != nullptr && c != this; c = c->getParentComponent())
+        if (c->getParentComponent() == this)
+        {
+            const auto found = std::find(mPages.begin(), mPages.end(), c);
+            return found == mPages.end() ? -1 : static_cast<int>(found - mPages.begin());
+        }
+    return -1;
+}
+
+std::string CableManager::PlaceOf(const juce::Component& jack) const
+{
+    const int page = PageOf(jack);
+    for (const juce::Component* c = &jack; c != nullptr && c->getParentComponent() != this; c = c->getParentComponent())
+        if (!c->isVisible())
+            return "out of the rack";
+    if (page < 0)
+        return "";
+    const auto p = static_cast<std::size_t>(page);
+    if (p < mSettings.mPageNames.size() && !mSettings.mPageNames[p].empty())
+        return mSettings.mPageNames[p];
+    return mPages[p]->getName().toStdString();
+}
+
+void CableManager::GoToPageOf(const juce::Component& jack)
+{
+    if (const int page = PageOf(jack); page >= 0)
+        Emit("GoToPage", mGoToPage, page);
+}
+
+const juce::Component* CableManager::FarEndOf(const DeclarativeUI::SmartComponent& jack) const
+{
+    if (const int position = FindInput(&jack); position >= 0)
+    {
+        const CableOutput* source = GetOutput(mPluggedIndex[static_cast<std::size_t>(position)]);
+        return source != nullptr && !IsShownHere(*source) ? source : nullptr;
+    }
+    if (const int k = FindOutput(&jack); k > mSettings.mNoneIndex)
+        for (std::size_t i = 0; i < mPluggedIndex.size(); ++i)
+            if (mPluggedIndex[i] == k && mInputs[i] != nullptr && !IsShownHere(*mInputs[i]))
+                return mInputs[i];
+    return nullptr;
 }
 
 bool CableManager::IsShownHere(const juce::Component& jack) const
@@ -485,16 +663,11 @@ void CableManager::onSmartComponentShowingChanged(DeclarativeUI::SmartComponent*
 {
     if (jack == mPressedJack && !showing)
         EndGesture();
-    if (jack != nullptr && !mSettings.mUnplugHidden)
-    {
-        UpdateCablesOf(*jack);
+    if (jack == nullptr)
         return;
-    }
-    if (showing || jack == nullptr || !isVisible() || !isShowing())
-        return;
-    // While a preset, a state or the interface itself is being applied, a hidden panel is the
-    // layout of what is being loaded, not the user taking a module out.
-    if (mInputParamIds.empty() || GetParameterController(static_cast<int>(mInputParamIds[0]))->IsControllerBusy())
+    // The cables and plugs follow what shows, whether or not the hidden jacks are unplugged.
+    UpdateCablesOf(*jack);
+    if (!mSettings.mUnplugHidden || showing || !isVisible() || !isShowing())
         return;
     UnplugHidden(*jack);
 }

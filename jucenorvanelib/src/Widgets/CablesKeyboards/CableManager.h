@@ -4,6 +4,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/UndoTransactionScope.h"
+#include "Widgets/CablesKeyboards/CablePlugs.h"
 #include "Widgets/CablesKeyboards/SimulatedCable.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -34,14 +35,21 @@ class CableOutput;
 // input and redraws it from every change of that parameter (gesture, preset, automation, undo), so
 // it never draws from its own writes.
 //
+// Every connected jack that shows holds a plug in its source's colour (drawn above the cables), so
+// a connection whose other end is on another page, or in a module out of the rack, is seen as a
+// plug with no cable; the jack's tooltip and menu name the other end and its page ("page-names",
+// "|"-separated, name the manager's pages: its children that hold jacks), and a click on such a
+// plug, or the menu's "Go to" item, asks for that page ("GoToPage"(page index)).
+//
 // Edits: dragging out of an output onto an input connects it; dragging a plugged input unplugs it
-// and carries the cable to another input (or away: unplugged); dragging out of a free input onto an
-// output connects it; the jacks' right-click menus list the sources or destinations by family and
-// remove connections. Each edit is an ordinary parameter write k / (N - 1), and a gesture that
-// starts on an input is one undo step. A jack that stops showing (a module taken out of the rack)
-// unplugs its cables, those of a whole module as one undo step, never while the controller is busy
-// loading. A manager over several pages of a fixed rack ("unplug-hidden" 0) keeps the cables of
-// the jacks its pages hide; a cable is drawn only while both of its jacks show.
+// and carries the cable to another input (or away: unplugged), from its source when that shows and
+// from the pressed jack when it does not; dragging out of a free input onto an output connects it;
+// the jacks' right-click menus list the sources or destinations by family and remove connections.
+// Each edit is an ordinary parameter write k / (N - 1), and a gesture that starts on an input is
+// one undo step. A jack that stops showing (a module taken out of the rack) unplugs its cables,
+// those of a whole module as one undo step, never while the controller is busy loading. A manager
+// over several pages of a fixed rack ("unplug-hidden" 0) keeps the cables of the jacks its pages
+// hide, and a cable hidden with its page shows again as it rested.
 //
 // Thread: the message thread only (mouse, timer, parameter notifications, slots).
 class CableManager : public DeclarativeUI::SmartComponent,
@@ -65,6 +73,8 @@ public:
         int mNoneIndex = 0;
         // Off for a rack whose pages hide jacks: hiding them is not taking a module out.
         bool mUnplugHidden = true;
+        // The names of the pages, in child order; a page without one is named by its title.
+        std::vector<std::string> mPageNames;
         Physics mPhysics;
     };
 
@@ -85,9 +95,13 @@ public:
     // Menu ids: 1 the default connection, 2 remove, 10 + index an item.
     static constexpr int kBypassItem = 1;
     static constexpr int kRemoveItem = 2;
+    static constexpr int kGoToSourceItem = 3;
     static constexpr int kFirstIndexItem = 10;
+    // An output's "Go to" items, by input position.
+    static constexpr int kFirstGoToItem = 100000;
 
-    // Throws CException when the ids are not one per input or a parameter is not discrete.
+    // Throws CException when there is no input, the ids are not one per input or a parameter is not
+    // discrete.
     CableManager(const std::string& name, const Settings& settings, DeclarativeUI::IParameterControllerGenerator* generator,
                  const std::vector<std::uint32_t>& inputParamIds, IPresetManager* presets);
     ~CableManager() override;
@@ -124,8 +138,20 @@ public:
     static constexpr int kPollMs = 25;
     static constexpr int kSettleTicks = 24;
 
-    // Redraws input position i from its parameter (hidden when unplugged or a jack is hidden).
+    // Redraws input position i from its parameter (hidden when unplugged or a jack is hidden), its
+    // plugs and its jacks' notes.
     void UpdateCable(int position);
+    // Unplugs, as one undo step, every connection with a jack inside the component (a module taken
+    // out of the rack); nothing while the controller is busy loading.
+    void UnplugBelow(const juce::Component& component);
+    // The page (the manager's child) that holds a jack, -1 for none; where the jack is, as its
+    // notes say it: the page's name, or "out of the rack" when hidden inside its page.
+    int PageOf(const juce::Component& jack) const;
+    std::string PlaceOf(const juce::Component& jack) const;
+    // Asks for the page of a jack ("GoToPage").
+    void GoToPageOf(const juce::Component& jack);
+    const CablePlugs& GetPlugs() const { return *mPlugs; }
+    int CountDrawnCables() const;
     // The value index the input at position holds.
     int GetValueIndex(int position);
     // Writes value index k to the parameter as k / (N - 1), clamped to the parameter's values.
@@ -209,10 +235,33 @@ private:
     bool IsShownHere(const juce::Component& jack) const;
     void ShowMenuFor(DeclarativeUI::SmartComponent& jack);
     void ShowCable(SimulatedCable& cable, juce::Point<int> from, juce::Point<int> to, std::uint32_t colour);
+    // The plug and the note of output k from the connections drawn.
+    void RefreshOutput(int valueIndex);
+    void RefreshInputNote(int position, const CableOutput* source);
+    // The jack on another page (or hidden) that a click on this one's plug goes to; null for none.
+    const juce::Component* FarEndOf(const DeclarativeUI::SmartComponent& jack) const;
+    std::string SourceName(int valueIndex);
+    std::string JackName(const CableInput& input);
+    void FindPages();
     IUndoSystem* UndoSystem() const;
+
+    // Where a cable was last seeded: shown again unchanged, it keeps the shape it rested in.
+    struct Seeded
+    {
+        int mValueIndex = 0;
+        juce::Point<int> mFrom;
+        juce::Point<int> mTo;
+        bool operator==(const Seeded&) const = default;
+    };
 
     Settings mSettings;
     std::vector<std::uint32_t> mInputParamIds;
+    std::unique_ptr<CablePlugs> mPlugs;
+    std::vector<std::optional<Seeded>> mSeeded;
+    // The value index each input holds as last drawn (-1: unplugged).
+    std::vector<int> mPluggedIndex;
+    std::vector<juce::Component*> mPages;
+    boost::signals2::signal<void(int)>* mGoToPage = nullptr;
     std::vector<std::unique_ptr<SimulatedCable>> mCables;
     std::unique_ptr<SimulatedCable> mDragCable;
     std::vector<CableInput*> mInputs;

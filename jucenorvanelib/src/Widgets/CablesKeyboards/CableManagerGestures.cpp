@@ -70,7 +70,10 @@ void CableManager::StartGesture(DeclarativeUI::SmartComponent& jack, juce::Point
     {
         mDragState = DragState::Replugging;
         SetJacksHighlighted(true, false);
-        ShowCable(*mDragCable, CentreOf(source != nullptr ? static_cast<DeclarativeUI::SmartComponent&>(*source) : jack),
+        // From its source when that shows; a source on another page would put the cable's end on
+        // whatever lies where its jack would be: the cable comes out of the pressed jack then.
+        const bool fromSource = source != nullptr && IsShownHere(*source);
+        ShowCable(*mDragCable, CentreOf(fromSource ? static_cast<DeclarativeUI::SmartComponent&>(*source) : jack),
                   pointer, colour);
     }
     else
@@ -145,8 +148,17 @@ DeclarativeUI::SmartComponent* CableManager::JackAt(juce::Point<int> point) cons
 
 void CableManager::onSmartComponentClicked(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e)
 {
-    if (jack != nullptr && IsContextClick(e))
+    if (jack == nullptr)
+        return;
+    if (IsContextClick(e))
+    {
         ShowMenuFor(*jack);
+        return;
+    }
+    // A plain click (no cable carried) on a plug whose other end is out of sight goes there.
+    if (mDragState == DragState::None && !e.mouseWasDraggedSinceMouseDown())
+        if (const juce::Component* far = FarEndOf(*jack))
+            GoToPageOf(*far);
 }
 
 void CableManager::ShowMenuFor(DeclarativeUI::SmartComponent& jack)

@@ -110,6 +110,9 @@ juce::PopupMenu CableManager::BuildInputMenu(const CableInput& jack)
     const int current = DeclarativeUI::DiscreteIndexOf(controller->GetValue(), controller->GetNbDiscreteValues());
     juce::PopupMenu menu;
     menu.addSectionHeader(juce::String::fromUTF8(controller->GetName().c_str()));
+    // A source out of sight: the menu names it and goes to its page.
+    if (const CableOutput* source = GetOutput(current); current > mSettings.mNoneIndex && source != nullptr && !IsShownHere(*source))
+        menu.addItem(kGoToSourceItem, juce::String::fromUTF8(("Go to " + SourceName(current) + " (" + PlaceOf(*source) + ")").c_str()));
     for (const SubMenu& sub : mOutputSubMenus)
     {
         juce::PopupMenu items;
@@ -136,7 +139,12 @@ juce::PopupMenu CableManager::BuildInputMenu(const CableInput& jack)
 void CableManager::ApplyInputMenuChoice(const CableInput& jack, int id)
 {
     const std::uint32_t paramId = jack.GetParamId();
-    if (id == kBypassItem && jack.GetBypassIndex() != -1)
+    if (id == kGoToSourceItem)
+    {
+        if (const CableOutput* source = GetOutput(GetValueIndex(FindInput(&jack))); source != nullptr)
+            GoToPageOf(*source);
+    }
+    else if (id == kBypassItem && jack.GetBypassIndex() != -1)
         WriteIndex(paramId, jack.GetBypassIndex());
     else if (id == kRemoveItem)
         WriteIndex(paramId, InputNoneIndex(jack));
@@ -150,6 +158,12 @@ juce::PopupMenu CableManager::BuildOutputMenu(int valueIndex)
     juce::PopupMenu menu;
     if (valueIndex >= 0 && valueIndex < static_cast<int>(names.size()))
         menu.addSectionHeader(juce::String::fromUTF8(names[static_cast<std::size_t>(valueIndex)].c_str()));
+    // The destinations out of sight: each named, each going to its page.
+    for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)
+        if (const CableInput* input = mInputs[static_cast<std::size_t>(i)];
+            input != nullptr && valueIndex > mSettings.mNoneIndex && GetValueIndex(i) == valueIndex && !IsShownHere(*input))
+            menu.addItem(kFirstGoToItem + i,
+                         juce::String::fromUTF8(("Go to " + JackName(*input) + " (" + PlaceOf(*input) + ")").c_str()));
     for (const SubMenu& sub : mInputSubMenus)
     {
         juce::PopupMenu items;
@@ -174,7 +188,12 @@ juce::PopupMenu CableManager::BuildOutputMenu(int valueIndex)
 
 void CableManager::ApplyOutputMenuChoice(int valueIndex, int id)
 {
-    if (id == kRemoveItem)
+    if (id >= kFirstGoToItem)
+    {
+        if (const CableInput* input = GetInput(id - kFirstGoToItem); input != nullptr)
+            GoToPageOf(*input);
+    }
+    else if (id == kRemoveItem)
     {
         const UndoTransactionScope group(UndoSystem(), {});
         for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)
@@ -193,8 +212,17 @@ void CableManager::UnplugHidden(DeclarativeUI::SmartComponent& jack)
     for (juce::Component* c = jack.getParentComponent(); c != nullptr && c != this; c = c->getParentComponent())
         if (!c->isVisible())
             hidden = c;
-    const auto below = [hidden](const juce::Component* j) {
-        return j != nullptr && (j == hidden || hidden->isParentOf(j));
+    UnplugBelow(*hidden);
+}
+
+void CableManager::UnplugBelow(const juce::Component& component)
+{
+    // While a preset, a state or the interface itself is being applied, a hidden panel is the
+    // layout of what is being loaded, not the user taking a module out.
+    if (GetParameterController(static_cast<int>(mInputParamIds[0]))->IsControllerBusy())
+        return;
+    const auto below = [&component](const juce::Component* j) {
+        return j != nullptr && (j == &component || component.isParentOf(j));
     };
     std::vector<int> plugged;
     for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)

@@ -8,6 +8,7 @@
 #include "Widgets/CablesKeyboards/EightPositionsKeyboard.h"
 #include "Widgets/CablesKeyboards/Keyboard.h"
 #include "Widgets/CablesKeyboards/KeyboardSelector.h"
+#include "Preset/IPresetManager.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/RangeSelector.h"
 #include "Widgets/CablesKeyboards/SoftKeyboard.h"
@@ -61,12 +62,16 @@ std::unique_ptr<SmartComponent> SoftKeyboard(const ComponentRequest& r)
 // Its module panels are its children: they are built before it places them.
 std::unique_ptr<SmartComponent> ModuleManager(const ComponentRequest& r)
 {
-    return Widgets::ModuleManager::Create(r.node, r.name, r.builder.GetContext());
+    return Widgets::ModuleManager::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
 }
 
+// A zone drag is one step of the instrument's history.
 std::unique_ptr<SmartComponent> KeyboardSelector(const ComponentRequest& r)
 {
-    return Widgets::KeyboardSelector::Create(r.node, r.name, r.builder.GetContext());
+    auto selector = Widgets::KeyboardSelector::Create(r.node, r.name, r.builder.GetContext());
+    IPresetManager* presets = r.builder.GetPresetManager();
+    selector->SetUndoSystem(presets != nullptr ? presets->GetUndoSystem() : nullptr);
+    return selector;
 }
 
 // Its keyboard is its child "<name>_Child": built before it listens to it.

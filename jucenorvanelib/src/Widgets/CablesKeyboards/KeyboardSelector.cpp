@@ -130,7 +130,10 @@ KeyboardSelector::KeyboardSelector(const std::string& name, DeclarativeUI::IPara
 KeyboardSelector::~KeyboardSelector()
 {
     // A key held in real-keyboard mode must not sound on after the editor goes.
-    DeclarativeUI::GuiBorder::Run("KeyboardSelector::~KeyboardSelector", [this] { ReleaseHeldKey(); });
+    DeclarativeUI::GuiBorder::Run("KeyboardSelector::~KeyboardSelector", [this] {
+        ReleaseHeldKey();
+        EndDrag();
+    });
 }
 
 std::unique_ptr<KeyboardSelector> KeyboardSelector::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -198,8 +201,27 @@ int KeyboardSelector::NoteOf(Role role, int whenUnbound)
 
 void KeyboardSelector::Write(Role role, float value, bool notify)
 {
-    if (const std::uint32_t id = GetParamIdFromIdx(role); id != kNoParam)
-        SetParamValueById(static_cast<int>(id), notify, std::clamp(value, 0.0f, 1.0f));
+    const std::uint32_t id = GetParamIdFromIdx(role);
+    if (id == kNoParam)
+        return;
+    // During a drag each parameter written is in one gesture from its first write to the release.
+    if (mDragging && std::none_of(mDragEdits.begin(), mDragEdits.end(), [id](const auto& e) { return e.first == id; }))
+        mDragEdits.emplace_back(id, std::make_unique<EditGesture>(*GetParameterController(static_cast<int>(id))));
+    SetParamValueById(static_cast<int>(id), notify, std::clamp(value, 0.0f, 1.0f));
+}
+
+void KeyboardSelector::BeginDrag()
+{
+    EndDrag();
+    mDragStep.emplace(mUndo, UndoTransactionScope::Options{"Edit Key Zone"});
+    mDragging = true;
+}
+
+void KeyboardSelector::EndDrag()
+{
+    mDragging = false;
+    mDragEdits.clear();
+    mDragStep.reset();
 }
 
 void KeyboardSelector::OnParamValueChanged(std::uint32_t paramId)
@@ -540,6 +562,8 @@ void KeyboardSelector::mouseDown(const juce::MouseEvent& e)
             PlayKeyAt(e.position.x);
         else
         {
+            if (mSelectorMouseInteraction)
+                BeginDrag();
             HandleSelectorMouse(e.position, false, true);
             if (mMode == 7)
             {
@@ -576,6 +600,7 @@ void KeyboardSelector::mouseUp(const juce::MouseEvent&)
         }
         else if (mMode == 2)
             (*mRootDragged)(kNone);
+        EndDrag();
     });
 }
 
@@ -583,7 +608,10 @@ void KeyboardSelector::visibilityChanged()
 {
     SmartComponent::visibilityChanged();
     if (!isShowing())
+    {
         ReleaseHeldKey();
+        EndDrag();
+    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/IViewControlledWithParamList.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Preset/UndoTransactionScope.h"
+#include "Widgets/EditGesture.h"
 
 #include <boost/signals2/signal.hpp>
 #include <juce_graphics/juce_graphics.h>
@@ -11,6 +13,8 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,9 @@ struct KeyboardSelectorAttributes
 // in real-keyboard mode ("is-real-kbd") a press holds its key's parameter at 1 until released.
 //
 // Mouse modes: 0 first note, 1 last note, 2 root note, 3 low fade, 4 high fade, 7 move the zone.
+// A drag, from the press to the release, is one step of the undo history and one host gesture for
+// each parameter it writes, however long it lasts; a drag cut short (the widget hidden or gone)
+// ends them.
 //
 // Thread: the message thread only.
 class KeyboardSelector : public DeclarativeUI::SmartComponent,
@@ -97,6 +104,8 @@ public:
     void visibilityChanged() override;
 
     void SetActiveZone(int first, int last);
+    // The history a drag is one step of (none: the gestures alone group it).
+    void SetUndoSystem(IUndoSystem* undo) { mUndo = undo; }
 
     int GetFirstNote() const { return mFirst; }
     int GetLastNote() const { return mLast; }
@@ -128,6 +137,8 @@ private:
     void PlayKeyAt(float x);
     void ReleaseHeldKey();
     void EmitZone(int first, int last) { (*mZoneDragged)(first, last); }
+    void BeginDrag();
+    void EndDrag();
 
     // Painting (KeyboardSelectorPainting.cpp).
     bool InZone(int note) const { return mFirst <= note && note <= mLast; }
@@ -157,6 +168,11 @@ private:
     juce::Rectangle<int> mRootMarker;
     boost::signals2::signal<void(int, int)>* mZoneDragged = nullptr;
     boost::signals2::signal<void(int)>* mRootDragged = nullptr;
+    IUndoSystem* mUndo = nullptr;
+    // The drag under way: its undo step and a gesture per parameter it wrote.
+    std::optional<UndoTransactionScope> mDragStep;
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<EditGesture>>> mDragEdits;
+    bool mDragging = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -3,13 +3,20 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/GuiBorder.h"
+#include "LookAndFeel/NColour.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/UndoTransactionScope.h"
 #include "Widgets/CablesKeyboards/BoundParamIds.h"
+#include "Widgets/CablesKeyboards/CableManager.h"
+#include "Widgets/EditGesture.h"
 
 #include <CException.h>
 #include <CLog.h>
 #include <CSingleton.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -33,14 +40,41 @@ ModuleManager::ModuleManager(const std::string& name, DeclarativeUI::IParameterC
     mModuleChanged = CreateSignal<void(int, int)>("ModuleChanged");
 }
 
+ModuleManager::~ModuleManager() = default;
+
 std::unique_ptr<ModuleManager> ModuleManager::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared)
+                                                     DeclarativeUI::SShared& shared, IPresetManager* presets)
 {
     const rapidxml::xml_attribute<>* empty = node.first_attribute("empty-index");
     const DeclarativeUI::SParameterAttribute parameters =
         DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
-    return std::make_unique<ModuleManager>(name, parameters.mGenerator, BoundParamIds(parameters),
-                                           empty == nullptr ? 0 : std::atoi(empty->value()));
+    auto manager = std::make_unique<ModuleManager>(name, parameters.mGenerator, BoundParamIds(parameters),
+                                                   empty == nullptr ? 0 : std::atoi(empty->value()));
+    manager->mPresets = presets;
+    if (const rapidxml::xml_attribute<>* height = node.first_attribute("selector-h"))
+    {
+        Selectors selectors;
+        selectors.mHeight = std::atoi(height->value());
+        const auto tokens = [&](const char* attribute, const char* separator) {
+            const rapidxml::xml_attribute<>* found = node.first_attribute(attribute);
+            return found == nullptr ? juce::StringArray()
+                                    : juce::StringArray::fromTokens(juce::String::fromUTF8(found->value()), separator, "");
+        };
+        for (const juce::String& text : tokens("module-names", "|"))
+            selectors.mNames.push_back(text.toStdString());
+        for (const juce::String& text : tokens("menu-order", "_"))
+            if (text.isNotEmpty())
+                selectors.mMenuOrder.push_back(text.getIntValue());
+        const auto colour = [&](const char* attribute, juce::Colour& into) {
+            if (const rapidxml::xml_attribute<>* found = node.first_attribute(attribute))
+                into = LookAndFeel::NColour::ParseColourAttribute(found, shared);
+        };
+        colour("selector-color", selectors.mLook.mBackground);
+        colour("selector-hover-color", selectors.mLook.mHover);
+        colour("selector-text-color", selectors.mLook.mText);
+        manager->mSelectorSettings = std::move(selectors);
+    }
+    return manager;
 }
 
 DeclarativeUI::SmartComponent* ModuleManager::GetModule(int m) const
@@ -86,6 +120,150 @@ void ModuleManager::UpdateAfterChildrenLoading()
             mModules[static_cast<std::size_t>(m)]->setVisible(false);
             EmitModuleChanged(m, false);
         }
+    if (mSelectorSettings.mHeight > 0)
+        SetSelectors(mSelectorSettings);
+}
+
+void ModuleManager::SetSelectors(Selectors selectors)
+{
+    if (!selectors.mNames.empty() && static_cast<int>(selectors.mNames.size()) != GetModuleCount())
+        throw CException("Module Manager - module-names must name each of the " + std::to_string(GetModuleCount())
+                             + " modules",
+                         kSource, __LINE__);
+    for (const int m : selectors.mMenuOrder)
+        if (!Names(m))
+            throw CException("Module Manager - menu-order names no module: " + std::to_string(m), kSource, __LINE__);
+    mSelectorSettings = std::move(selectors);
+    mSelectors.clear();
+    if (mSelectorSettings.mHeight <= 0)
+        return;
+    for (int p = 0; p < static_cast<int>(mPositionParamIds.size()); ++p)
+    {
+        auto selector = std::make_unique<ModuleSlotSelector>(mSelectorSettings.mLook, [this, p] { ShowSlotMenu(p); });
+        // Above the modules, which stay on top of everything else in the row.
+        selector->setAlwaysOnTop(true);
+        addAndMakeVisible(*selector);
+        mSelectors.push_back(std::move(selector));
+    }
+    LayoutChildren();
+    RefreshSelectors();
+}
+
+void ModuleManager::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    const int count = static_cast<int>(mSelectors.size());
+    if (count == 0)
+        return;
+    const float scale = GetScale();
+    const int height = static_cast<int>(std::lround(static_cast<float>(mSelectorSettings.mHeight) * scale));
+    const int gap = std::max(1, static_cast<int>(std::lround(6.0f * scale)));
+    for (int p = 0; p < count; ++p)
+    {
+        const int left = static_cast<int>(static_cast<float>(p) * static_cast<float>(getWidth()) / static_cast<float>(count));
+        const int right = static_cast<int>(static_cast<float>(p + 1) * static_cast<float>(getWidth()) / static_cast<float>(count));
+        mSelectors[static_cast<std::size_t>(p)]->setBounds(left, 0, right - left - gap, height);
+        mSelectors[static_cast<std::size_t>(p)]->SetFontScale(scale);
+    }
+}
+
+ModuleSlotSelector* ModuleManager::GetSelector(int position) const
+{
+    return position >= 0 && position < static_cast<int>(mSelectors.size()) ? mSelectors[static_cast<std::size_t>(position)].get()
+                                                                           : nullptr;
+}
+
+std::string ModuleManager::ModuleName(int module) const
+{
+    if (module >= 0 && module < static_cast<int>(mSelectorSettings.mNames.size()))
+        return mSelectorSettings.mNames[static_cast<std::size_t>(module)];
+    const SmartComponent* panel = GetModule(module);
+    return panel != nullptr ? panel->GetTitle() : "";
+}
+
+void ModuleManager::RefreshSelectors()
+{
+    for (int p = 0; p < static_cast<int>(mSelectors.size()); ++p)
+    {
+        const int m = IndexAt(p);
+        mSelectors[static_cast<std::size_t>(p)]->SetText(Names(m) ? ModuleName(m) : "Empty");
+    }
+}
+
+juce::PopupMenu ModuleManager::BuildSlotMenu(int position)
+{
+    juce::PopupMenu menu;
+    if (position < 0 || position >= static_cast<int>(mPositionParamIds.size()))
+        return menu;
+    menu.addSectionHeader("Slot " + juce::String(position + 1));
+    std::vector<int> order = mSelectorSettings.mMenuOrder;
+    if (order.empty())
+        for (int m = 0; m < GetModuleCount(); ++m)
+            if (Names(m))
+                order.push_back(m);
+    const int current = IndexAt(position);
+    for (const int m : order)
+    {
+        // A module in another slot is named with it: choosing it there swaps the two.
+        std::string text = ModuleName(m);
+        for (int q = 0; q < static_cast<int>(mPositionParamIds.size()); ++q)
+            if (q != position && IndexAt(q) == m)
+                text += " (slot " + std::to_string(q + 1) + ")";
+        menu.addItem(m + 1, juce::String::fromUTF8(text.c_str()), true, m == current);
+    }
+    return menu;
+}
+
+void ModuleManager::ApplySlotChoice(int position, int id)
+{
+    if (id > 0)
+        ChooseModule(position, id - 1);
+}
+
+void ModuleManager::ShowSlotMenu(int position)
+{
+    ModuleSlotSelector* selector = GetSelector(position);
+    if (selector == nullptr)
+        return;
+    // The choice comes back later: the row may be gone by then.
+    juce::Component::SafePointer<ModuleManager> self(this);
+    BuildSlotMenu(position).showMenuAsync(juce::PopupMenu::Options().withTargetComponent(selector),
+                                          [self, position](int id) {
+                                              DeclarativeUI::GuiBorder::Run("ModuleManager menu", [&] {
+                                                  if (self != nullptr)
+                                                      self->ApplySlotChoice(position, id);
+                                              });
+                                          });
+}
+
+void ModuleManager::ChooseModule(int position, int module)
+{
+    if (position < 0 || position >= static_cast<int>(mPositionParamIds.size()) || !Names(module)
+        || IndexAt(position) == module)
+        return;
+    std::vector<bool> placedBefore;
+    for (int m = 0; m < GetModuleCount(); ++m)
+        placedBefore.push_back(IsPlaced(m));
+    IUndoSystem* undo = mPresets != nullptr ? mPresets->GetUndoSystem() : nullptr;
+    const UndoTransactionScope step(undo, {"Choose Module"});
+    {
+        // The chosen position and the one the module leaves (emptied or swapped) move as one gesture each.
+        std::vector<std::unique_ptr<EditGesture>> gestures;
+        for (int q = 0; q < static_cast<int>(mPositionParamIds.size()); ++q)
+            if (q == position || IndexAt(q) == module)
+                gestures.push_back(std::make_unique<EditGesture>(
+                    *GetParameterController(static_cast<int>(mPositionParamIds[static_cast<std::size_t>(q)]))));
+        const auto id = mPositionParamIds[static_cast<std::size_t>(position)];
+        SetParamDiscreteIndex(static_cast<int>(id), module, true);
+        // The controller may tell the row of its own write later, or not at all.
+        if (mPreviousIndex[static_cast<std::size_t>(position)] != module)
+            UpdateViewFromModel(id);
+    }
+    // What the choice took out of the rack loses its connections, in the same step.
+    auto* cables = findParentComponentOfClass<CableManager>();
+    for (int m = 0; m < GetModuleCount() && cables != nullptr; ++m)
+        if (placedBefore[static_cast<std::size_t>(m)] && !IsPlaced(m))
+            cables->UnplugBelow(*mModules[static_cast<std::size_t>(m)]);
 }
 
 void ModuleManager::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&)
@@ -142,6 +320,7 @@ void ModuleManager::UpdateViewFromModel(std::uint32_t paramId)
         module.setVisible(true);
         EmitModuleChanged(m, true);
     }
+    RefreshSelectors();
     repaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
 
 #include <boost/signals2/signal.hpp>
 #include <rapidxml/rapidxml.hpp>
@@ -10,6 +11,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
@@ -26,22 +31,52 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // The positions written to keep the row consistent are written without notification, each with its
 // own parameter's value count.
 //
+// With "selector-h" each position has a strip of that height on top naming its module
+// ("module-names", "|"-separated in child order); a click on it lists the modules ("menu-order",
+// their indices "_"-separated, in child order otherwise). Choosing one is the user's own change of
+// the rack: one step of the history and one host gesture per position it moves, and a module it
+// takes out of the rack loses its connections (the enclosing cable manager unplugs them, never
+// while the controller is busy loading). Presets, states, automation and undo move the panels and
+// unplug nothing.
+//
 // Thread: the message thread only.
 class ModuleManager : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled
 {
 public:
     static constexpr int kNoEmptyIndex = -1;
 
+    struct Selectors
+    {
+        // The strip's height; 0: no strips.
+        int mHeight = 0;
+        std::vector<std::string> mNames;
+        std::vector<int> mMenuOrder;
+        ModuleSlotSelector::Look mLook;
+    };
+
     // Throws CException for fewer than two positions.
     ModuleManager(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                   const std::vector<std::uint32_t>& positionParamIds, int emptyIndex);
 
     static std::unique_ptr<ModuleManager> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                 DeclarativeUI::SShared& shared);
+                                                 DeclarativeUI::SShared& shared, IPresetManager* presets = nullptr);
+    ~ModuleManager() override;
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void OnParamValueChanged(std::uint32_t paramId) override;
+    void LayoutChildren() override;
+
+    // Throws CException for names that are not one per module or an order naming no module.
+    void SetSelectors(Selectors selectors);
+    // The user's choice of module m for a position (see above); nothing for a module that is there
+    // already or an index that names no module.
+    void ChooseModule(int position, int module);
+    // A position's menu as it would be shown (ids: module + 1; the current one ticked), and what a
+    // chosen id does.
+    juce::PopupMenu BuildSlotMenu(int position);
+    void ApplySlotChoice(int position, int id);
+    ModuleSlotSelector* GetSelector(int position) const;
 
     int GetEmptyIndex() const { return mEmptyIndex; }
     int GetModuleCount() const { return static_cast<int>(mModules.size()); }
@@ -54,6 +89,9 @@ private:
     bool Names(int index) const { return index != mEmptyIndex && index >= 0 && index < GetModuleCount(); }
     bool IsPlaced(int module);
     void EmitModuleChanged(int module, bool shown);
+    void ShowSlotMenu(int position);
+    void RefreshSelectors();
+    std::string ModuleName(int module) const;
 
     std::vector<std::uint32_t> mPositionParamIds;
     int mEmptyIndex;
@@ -61,6 +99,9 @@ private:
     std::vector<int> mPreviousIndex;
     float mPositionWidth = 0.0f;
     boost::signals2::signal<void(int, int)>* mModuleChanged = nullptr;
+    Selectors mSelectorSettings;
+    std::vector<std::unique_ptr<ModuleSlotSelector>> mSelectors;
+    IPresetManager* mPresets = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

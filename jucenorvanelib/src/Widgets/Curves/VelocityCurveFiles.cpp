@@ -114,15 +114,7 @@ void VelocityCurveFiles::Format(rapidxml::xml_document<>& document, const std::v
 std::optional<std::vector<VelocityCurveFiles::Point>> VelocityCurveFiles::Parse(std::string text, const std::string& where)
 {
     rapidxml::xml_document<> document;
-    text.push_back('\0');
-    try
-    {
-        document.parse<rapidxml::parse_default>(text.data());
-    }
-    catch (const rapidxml::parse_error& error)
-    {
-        ThrowXmlParseError(error, text, where);
-    }
+    ParseXmlInPlace(document, text, false, where);
     const rapidxml::xml_node<>* root = document.first_node("rootnode");
     if (root == nullptr)
         return std::nullopt;

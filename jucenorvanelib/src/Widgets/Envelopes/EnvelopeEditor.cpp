@@ -10,6 +10,7 @@
 #include "xml_tools.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr float kMinTime = -0.05f;
 constexpr float kTimeSpan = 4.29f;
+// With "fit-times" the view spans the envelope with a tenth to spare (a quarter at least).
+constexpr float kFitMargin = 1.1f;
+constexpr float kSmallestFitSpan = 0.25f;
 constexpr float kMaxLevel = 1.03f;
 constexpr float kLevelSpan = 1.06f;
 constexpr int kMode = 10;
@@ -69,6 +73,8 @@ std::unique_ptr<EnvelopeEditor> EnvelopeEditor::Create(const rapidxml::xml_node<
         settings.mLastLevelLocked = ParseXmlBool(locked->value(), name, "y5-locked");
     if (const auto* colour = XMLUtils::FindAttributeOrStyle("line-color", &node, style))
         settings.mLineColour = LookAndFeel::NColour::ParseColourAttribute(colour, shared).getARGB();
+    if (const auto* fit = XMLUtils::FindAttributeOrStyle("fit-times", &node, style))
+        settings.mFitTimes = ParseXmlBool(fit->value(), name, "fit-times");
     if (const auto* precision = XMLUtils::FindAttributeOrStyle("mouse-precision", &node, style))
         settings.mPrecision = std::atoi(precision->value());
     if (const auto* fine = XMLUtils::FindAttributeOrStyle("mouse-precision-finetune", &node, style))
@@ -110,6 +116,9 @@ void EnvelopeEditor::Refresh()
             x += Read(TimeRole(k));
         mPoints[static_cast<std::size_t>(k)] = {x, LevelOf(k)};
     }
+    // The view keeps its span while a point is dragged: the pointer would run away from it.
+    if (mSettings.mFitTimes && mHeld < 0)
+        mTimeSpan = std::max(kSmallestFitSpan, (mPoints[4].x - kMinTime) * kFitMargin);
     repaint();
 }
 
@@ -135,7 +144,7 @@ void EnvelopeEditor::visibilityChanged()
 juce::Point<int> EnvelopeEditor::ToPixel(juce::Point<float> value) const
 {
     const float w = static_cast<float>(getWidth() - 1), h = static_cast<float>(getHeight() - 1);
-    return {static_cast<int>((value.x - kMinTime) * w / kTimeSpan + 0.5f),
+    return {static_cast<int>((value.x - kMinTime) * w / mTimeSpan + 0.5f),
             static_cast<int>((kMaxLevel - value.y) * h / kLevelSpan + 0.5f)};
 }
 
@@ -143,7 +152,7 @@ juce::Point<float> EnvelopeEditor::ToValue(juce::Point<float> pixel) const
 {
     if (getWidth() <= 0 || getHeight() <= 0)
         return {};
-    return {kMinTime + kTimeSpan * pixel.x / static_cast<float>(getWidth()),
+    return {kMinTime + mTimeSpan * pixel.x / static_cast<float>(getWidth()),
             kMaxLevel - kLevelSpan * pixel.y / static_cast<float>(getHeight())};
 }
 
@@ -267,7 +276,8 @@ void EnvelopeEditor::EndGesture()
         if (role >= 0 && IsBound(role))
             GetParameterController(static_cast<int>(mSettings.mIds[static_cast<std::size_t>(role)]))->EndEdit();
     mGestureRoles = {-1, -1};
-    mHeld = -1;
+    if (std::exchange(mHeld, -1) >= 0 && mSettings.mFitTimes)
+        Refresh();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -98,17 +98,14 @@ void CopyBlockComponent::SetIndex(int index)
 
 void CopyBlockComponent::SetMenuItemNames(const std::string& names)
 {
+    // The pieces between ";", empty ones dropped; an empty text gives the menu its own texts back.
     std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(std::max(mOptions.nbBlocks, 0)));
     juce::StringArray parts;
-    parts.addTokens(juce::String(names), ";", "");
+    parts.addTokens(juce::String::fromUTF8(names.c_str()), ";", "");
     for (const juce::String& part : parts)
-        items.push_back(part.toStdString());
-    // A list that does not name every block would leave entries without text or index past it.
-    if (items.size() != static_cast<std::size_t>(mOptions.nbBlocks))
-    {
-        ::LogWarning("gui", getName().toStdString() + ": SetMenuItemNames needs one name per block");
-        return;
-    }
+        if (part.isNotEmpty())
+            items.push_back(part.toStdString());
     mOptions.menuItemNames = std::move(items);
 }
 
@@ -147,8 +144,10 @@ void CopyBlockComponent::FillMenu(juce::PopupMenu& menu, int firstId) const
     {
         if (block == mOptions.index)
             continue;
-        const std::string text = !mOptions.menuItemNames.empty()
-                                     ? mOptions.menuItemNames[static_cast<std::size_t>(block - 1)]
+        // A list of names shorter than the blocks leaves the later blocks their composed texts.
+        const auto named = static_cast<std::size_t>(block - 1);
+        const std::string text = named < mOptions.menuItemNames.size()
+                                     ? mOptions.menuItemNames[named]
                                      : "Copy to " + mOptions.blockName + " " + Label(block);
         menu.addItem(firstId + block - 1, text, true, false);
     }

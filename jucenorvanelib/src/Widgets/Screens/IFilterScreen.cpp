@@ -14,7 +14,9 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -159,18 +161,32 @@ void IFilterScreen::ReadCommonAttributes(const rapidxml::xml_node<>& node, Decla
 
 void IFilterScreen::SetAlphaColor(const std::string& text)
 {
-    std::size_t start = text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0 ? 2 : 0;
-    std::size_t end = start;
-    while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])) != 0)
-        ++end;
-    // Only the low 32 bits of a longer number count; no digits at all unsets the colour.
-    if (end == start)
-        mAlphaColour = 0x00FFFFFF;
-    else
-        mAlphaColour = static_cast<std::uint32_t>(
-            std::stoull(text.substr(std::max(start, end > start + 8 ? end - 8 : start), end - start), nullptr, 16));
+    mAlphaColour = ParseAlphaColour(text);
     TriggerOpenGLRepaint();
     repaint();
+}
+
+std::uint32_t IFilterScreen::ParseAlphaColour(const std::string& text)
+{
+    // A hexadecimal number as strtoull reads one (leading blanks, an optional 0x, up to the first
+    // other character); its low 32 bits are the colour. No number, or one too large to read, unsets it.
+    constexpr std::uint32_t kUnset = 0x00FFFFFF;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(begin, &end, 16);
+    if (end == begin || errno == ERANGE)
+        return kUnset;
+    // strtoull takes a sign too; a colour has none.
+    const std::size_t first = text.find_first_not_of(" \t\n\r\f\v");
+    if (first != std::string::npos && (text[first] == '-' || text[first] == '+'))
+        return kUnset;
+    return static_cast<std::uint32_t>(value & 0xFFFFFFFFull);
+}
+
+float IFilterScreen::CurveStripWidth(const DeclarativeUI::NorvaneContext* context) const
+{
+    return mLineThickness * (context != nullptr ? context->mRenderScale : 1.0f);
 }
 
 bool IFilterScreen::RegisterSlotImpl(const std::string& name)
@@ -390,7 +406,7 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         if (mDrawGlow)
             DrawGlow(points, line, width, height);
         OpenGL::VertexList strip;
-        OpenGL::StrokePolyline(points, strip, mLineThickness);
+        OpenGL::StrokePolyline(points, strip, CurveStripWidth(GetRenderContext()));
         glColor4f(line.getFloatRed(), line.getFloatGreen(), line.getFloatBlue(), line.getFloatAlpha());
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, strip.data());
@@ -411,7 +427,7 @@ void IFilterScreen::DrawGlow(const std::vector<juce::Point<float>>& points, juce
     OpenGL::StrokePolyline(points, strip, 3.0f * mLineThickness * GetScale());
     if (mGlow == nullptr)
         mGlow = std::make_unique<OpenGL::GaussianBlur>();
-    mGlow->mSigma = 6.0f;
+    mGlow->mSigma = kGlowSigma;
     mGlow->Apply(GetRenderContext(), {0.0f, 0.0f, width, height}, [&] {
         glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
         glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), colour.getFloatAlpha());

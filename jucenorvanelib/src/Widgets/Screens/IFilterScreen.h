@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+struct NorvaneContext;
 class SShared;
 }
 namespace Norvane::JuceNorvaneLib::Graphics::OpenGLGraphicalUtility {
@@ -64,7 +65,15 @@ public:
     float GetAxisMax() const { return AxisHolder().GetMax(); }
     bool IsPhaseMode() const { return mPhaseMode; }
     juce::Colour GetFillColour();
+    // "SetAlphaColor": a hexadecimal ARGB text (leading blanks and a 0x allowed); no number, or
+    // one too large to read, unsets the colour (the fill takes the line's).
     void SetAlphaColor(const std::string& text);
+    static std::uint32_t ParseAlphaColour(const std::string& text);
+    // The curve's line in the OpenGL pass: the line thickness times the context's rendering scale.
+    float CurveStripWidth(const DeclarativeUI::NorvaneContext* context) const;
+    // The glow's blur.
+    static constexpr float kGlowSigma = 8.0f;
+    const Graphics::OpenGLGraphicalUtility::GaussianBlur* GetGlowBlur() const { return mGlow.get(); }
 
     std::uint32_t RoleId(std::size_t role) const { return role < mRoleIds.size() ? mRoleIds[role] : kNoParam; }
 

@@ -9,6 +9,7 @@
 #include "DeclarativeUI/MidiAssignable.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Graphics/NDrawable.h"
+#include "LookAndFeel/BaseLookAndFeel.h"
 #include "Widgets/ISlider.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"
 #include "Widgets/Slider.h"
@@ -503,6 +504,14 @@ bool StepSequencer::LearnTakesPress(const SmartComponent* step) const
     return false;
 }
 
+DeclarativeUI::IViewControlled* StepSequencer::BindingOf(const SmartComponent* step) const
+{
+    for (std::size_t i = 0; i < mStepCount; ++i)
+        if (ISlider* slider = StepSlider(i); slider != nullptr && &slider->GetSliderComponent() == step)
+            return slider->GetSliderBinding().HasController() ? &slider->GetSliderBinding() : nullptr;
+    return nullptr;
+}
+
 void StepSequencer::onSmartComponentMouseDown(SmartComponent* step, const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("StepSequencer::onSmartComponentMouseDown", [&] {
@@ -538,7 +547,13 @@ void StepSequencer::onSmartComponentMouseDrag(SmartComponent* step, const juce::
         const int y = e.getPosition().y + step->getY();
         mCurrentStep = StepUnder(x);
         if (mCurrentStep != mAnchorStep)
+        {
+            // The stroke goes on over other steps: the parameter the pressed step shows on the
+            // value line stays there while the pointer is away from it.
+            if (DeclarativeUI::IViewControlled* binding = BindingOf(step))
+                binding->SetTooltipClose(false);
             step->mouseExit(e);
+        }
         ApplyTool(x, y);
         AfterEdit();
     });
@@ -556,7 +571,8 @@ void StepSequencer::onSmartComponentMouseUp(SmartComponent* step, const juce::Mo
         }
         if (e.mods.isPopupMenu())
             mTool = mSavedTool;
-        (void)step;
+        if (DeclarativeUI::IViewControlled* binding = BindingOf(step))
+            binding->SetTooltipClose(true);
         EndStroke();
     });
 }
@@ -619,7 +635,16 @@ void StepSequencer::PaintDebugOverlay(juce::Graphics& g)
     g.reduceClipRegion(left, 0, getChildComponent(n - 1)->getRight() - left, getHeight());
     const float axis = static_cast<float>(getHeight()) * 0.5f;
     g.setColour(mAttributes.axisColour);
-    g.drawLine(0.0f, axis, static_cast<float>(getWidth()), axis, 2.0f);
+    auto* look = dynamic_cast<LookAndFeel::BaseLookAndFeel*>(&getLookAndFeel());
+    if (mAttributes.glowOnAxis && look != nullptr)
+    {
+        juce::Path line;
+        line.startNewSubPath(0.0f, axis);
+        line.lineTo(static_cast<float>(getWidth()), axis);
+        look->StrokePathWithGlow(g, line, mAttributes.axisColour, kAxisThickness, kAxisGlow);
+    }
+    else
+        g.drawLine(0.0f, axis, static_cast<float>(getWidth()), axis, kAxisThickness);
     if (mAttributes.drawGradient && mPosition < static_cast<std::size_t>(n))
     {
         const juce::Component* playing = getChildComponent(static_cast<int>(mPosition));

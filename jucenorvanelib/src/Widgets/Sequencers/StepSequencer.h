@@ -44,6 +44,9 @@ class StepSequencer final : public DeclarativeUI::SmartComponent,
 {
 public:
     enum Tool : int { kDraw = 0, kLine = 1, kErase = 2, kPassThrough = 3 };
+    // The axis line across the middle, and its halo with "glow-on-axis".
+    static constexpr float kAxisThickness = 2.0f;
+    static constexpr float kAxisGlow = 16.0f;
 
     struct SStepSequencerAttribute
     {
@@ -132,6 +135,8 @@ private:
     IUndoSystem* Undo() const;
     void EndStroke();
     bool LearnTakesPress(const DeclarativeUI::SmartComponent* step) const;
+    // The parameter binding of a step component; null for one that is no bound step.
+    DeclarativeUI::IViewControlled* BindingOf(const DeclarativeUI::SmartComponent* step) const;
 
     SStepSequencerAttribute mAttributes;
     std::vector<std::uint32_t> mIds;

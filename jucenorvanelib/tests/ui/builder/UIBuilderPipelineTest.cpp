@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +93,21 @@ TEST_F(UIBuilderPipelineTest, MissingFileBuildsNothingAndAGoodBuildClearsTheErro
     mBuilder = std::make_unique<PlainBuilder>(mRoot.get());
     EXPECT_FALSE(mBuilder->BuildUI(missing, "", "", false, nullptr));
     EXPECT_EQ(mBuilder->GetLastError(), "[XML] File not existing " + missing);
+    EXPECT_EQ(mRoot->getNumChildComponents(), 0);
+
+    // A FIFO in place of the description (opening it would wait for a writer for ever) and a
+    // description nested far deeper than any: refused at once, nothing is built.
+    const std::string fifo = (mFolder.Path() / "Tarsel3_gui.xml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(mBuilder->BuildUI(fifo, "", "", false, nullptr));
+    EXPECT_EQ(mBuilder->GetLastError(), "[XML] File not existing " + fifo);
+    std::string deep = "<rootnode>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<container>";
+    const std::string deepFile = mFolder.Write("Deep_gui.xml", deep);
+    EXPECT_FALSE(mBuilder->BuildUI(deepFile, "", "", false, nullptr));
+    EXPECT_NE(mBuilder->GetLastError().find("nested deeper than 256 levels"), std::string::npos)
+        << mBuilder->GetLastError();
     EXPECT_EQ(mRoot->getNumChildComponents(), 0);
 
     // The same builder, now with a description that builds: the earlier failure is not reported.

@@ -214,6 +214,9 @@ TEST_F(CableManagerTest, MalformedPatchesAreRefusedWithTheirReason)
         {"more parameters than inputs", Patch("", Jacks(), threeParams, R"(nb-inputs="2" nb-outputs="4" none-index="0")"),
          "Cable Manager - The number of cable inputs does not match the number of parameters"},
         {"an input jack missing", Patch("", Jacks("")), "Cable Manager - Cable input not found: Patch In 3"},
+        // The outputs and menus are read through the first input.
+        {"no input at all", Patch("", Jacks(), "", R"(nb-inputs="0" nb-outputs="4" none-index="0")"),
+         "Cable Manager - A cable manager needs at least one cable input"},
         {"a target no input lists", Patch("", wrongTarget), "not found in the cable manager out target list"},
         {"no output count", Patch("", Jacks(), threeParams, R"(nb-inputs="3" none-index="0")"),
          "Attribute (nb-outputs) required not defined"},

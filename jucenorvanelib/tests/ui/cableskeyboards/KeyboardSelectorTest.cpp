@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,43 @@ TEST_F(KeyboardSelectorTest, APressEditsTheNearerEndOrMovesTheZone)
     Zone().mouseUp(MouseOn(Zone(), {5000, 50}, {}));
     EXPECT_EQ(Zone().GetFirstNote(), 92) << "moved to the key past the last displayed one (97)";
     EXPECT_EQ(Zone().GetLastNote(), 102);
+}
+
+// A long zone drag (40 moves): one gesture per parameter it writes, begun at its first write and
+// ended at the release, and one step of the history; a drag cut short by the widget hiding ends them.
+TEST_F(KeyboardSelectorTest, AZoneDragIsOneGesturePerParameterAndOneUndoStep)
+{
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")", ZoneRoles()))) << LastError();
+    Zone().SetUndoSystem(&mPresets.mUndo);
+    mStore.SetFromHost(kFirst, Note(50));
+    mStore.SetFromHost(kLast, Note(70));
+    Zone().mouseMove(MouseOn(Zone(), OnKey(60), {}));
+    ASSERT_EQ(Zone().GetMouseMode(), 7);
+    Zone().mouseDown(MouseOn(Zone(), OnKey(60)));
+    EXPECT_TRUE(mPresets.mUndo.mOpen) << "the drag's step is open from the press";
+    for (int move = 1; move <= 40; ++move)
+        Zone().mouseDrag(MouseOn(Zone(), OnKey(60 + (move % 20) - 10)));
+    EXPECT_TRUE(mPresets.mUndo.mOpen);
+    Zone().mouseUp(MouseOn(Zone(), OnKey(58), {}));
+    EXPECT_FALSE(mPresets.mUndo.mOpen);
+    EXPECT_EQ(mPresets.mUndo.mBegun, 1) << "one undo step";
+    EXPECT_GT(mStore.mWrites.size(), 20u) << "the zone moved with the pointer";
+    EXPECT_EQ(mStore.mGestures.size(), 4u) << "one begin and one end for each of the two notes";
+    EXPECT_EQ(std::count(mStore.mGestures.begin(), mStore.mGestures.end(), std::pair<std::uint32_t, bool>{kFirst, true}), 1);
+    EXPECT_EQ(std::count(mStore.mGestures.begin(), mStore.mGestures.end(), std::pair<std::uint32_t, bool>{kLast, false}), 1);
+    EXPECT_TRUE(mStore.mGestures[2].second == false && mStore.mGestures[3].second == false) << "ended at the release";
+
+    mStore.SetFromHost(kFirst, Note(50));
+    mStore.SetFromHost(kLast, Note(70));
+    mStore.mGestures.clear();
+    Zone().mouseMove(MouseOn(Zone(), OnKey(52), {}));
+    ASSERT_EQ(Zone().GetMouseMode(), 0) << "near the first note";
+    Zone().mouseDown(MouseOn(Zone(), OnKey(52)));
+    Zone().mouseDrag(MouseOn(Zone(), OnKey(45)));
+    Zone().setVisible(false);
+    EXPECT_EQ(mStore.mGestures, (std::vector<std::pair<std::uint32_t, bool>>{{kFirst, true}, {kFirst, false}}))
+        << "a drag cut short ends its gesture";
+    EXPECT_FALSE(mPresets.mUndo.mOpen);
 }
 
 TEST_F(KeyboardSelectorTest, InRealKeyboardModeAPressHoldsItsKeyUntilReleased)

@@ -179,6 +179,31 @@ TEST_F(EnvelopeEditorTest, UnboundRolesAreConstantsAndAreNeverWritten)
     EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
 }
 
+// "fit-times": a short envelope fills the view (its end near the right edge) instead of its first
+// tenth; the view keeps its span while a point is dragged and fits the new length at the release.
+TEST_F(EnvelopeEditorTest, WithFitTimesAShortEnvelopeFillsTheViewAndAHeldPointKeepsItsScale)
+{
+    for (const int role : {1, 3, 5, 7})
+        mStore.mParams[static_cast<std::uint32_t>(11 + role)].mValue = 0.05f;
+    ASSERT_TRUE(BuildEditor(kRoleNames)) << LastError();
+    const int plainEnd = Editor().ToPixel(Editor().GetPoint(4)).x;
+    EXPECT_LT(plainEnd, 430 / 5) << "the whole range: the shape in its first fifth";
+    ASSERT_TRUE(BuildEditor(kRoleNames, R"(fit-times="1")")) << LastError();
+    const int fittedEnd = Editor().ToPixel(Editor().GetPoint(4)).x;
+    EXPECT_GT(fittedEnd, 430 * 8 / 10) << "fitted: the end near the right";
+    EXPECT_LT(fittedEnd, 430);
+    // A drag of point 2 to the right: the scale holds while the point is held.
+    const juce::Point<float> at = Editor().ToPixel(Editor().GetPoint(2)).toFloat();
+    const juce::Point<int> fixedValue = Editor().ToPixel({0.3f, 0.5f});
+    Editor().mouseDown(ListsMetersTest::MouseOn(Editor(), at.x, at.y, juce::ModifierKeys::leftButtonModifier));
+    Editor().mouseDrag(ListsMetersTest::MouseOn(Editor(), at.x + 40.0f, at.y, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(Editor().ToPixel({0.3f, 0.5f}), fixedValue) << "no rescale under the pointer";
+    EXPECT_GT(Value(3), 0.05f);
+    Editor().mouseUp(ListsMetersTest::MouseOn(Editor(), at.x + 40.0f, at.y, {}));
+    EXPECT_GT(Editor().ToPixel(Editor().GetPoint(4)).x, 430 * 8 / 10) << "fitted again to the longer envelope";
+    EXPECT_FALSE(BuildEditor(kRoleNames, R"(fit-times="sometimes")"));
+}
+
 TEST_F(EnvelopeEditorTest, TheGalleryShowsTheCurveItsFillAndItsHandles)
 {
     ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="460" h="260" bg-color="ff181818">)"

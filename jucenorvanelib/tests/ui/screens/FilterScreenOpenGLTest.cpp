@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Widgets/Screens/GrainShapeScreen.h"
 #include "Widgets/Screens/LfoShapeScreen.h"
+#include "Graphics/OpenGLGraphicalUtility.h"
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,12 @@ TEST_F(FilterScreenGLTest, TheGlowLightsTheFrameAroundTheCurve)
         ASSERT_GT(row, 2);
         EXPECT_TRUE(RgbNear(frame, 50, row + 6, juce::Colour(0xffff0000), 80));
         glowRed[glow ? 1 : 0] = frame.getPixelAt(50, row).getRed();
+        if (glow)
+        {
+            const juce::MessageManagerLock lock;
+            ASSERT_NE(screen.GetGlowBlur(), nullptr);
+            EXPECT_EQ(screen.GetGlowBlur()->mSigma, 8.0f) << "the glow's blur";
+        }
         {
             const juce::MessageManagerLock lock;
             gl.view.removeChildComponent(&screen);

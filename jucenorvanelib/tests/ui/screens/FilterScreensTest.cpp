@@ -3,6 +3,7 @@
 // that edit the real parameters as one gesture, and the tags of the family.
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "Widgets/Screens/CombFilterScreen.h"
 #include "Widgets/Screens/DeprecatedParamEQ.h"
 #include "Widgets/Screens/DispersionPanel.h"
@@ -401,6 +402,22 @@ TEST_F(FilterScreensTest, TheAlphaColourSlotSetsTheFillOrGivesItBackToTheLine)
     EXPECT_EQ(screen->GetFillColour().getARGB(), 0x80FF0000u);
     set("zz");
     EXPECT_EQ(screen->GetFillColour(), juce::Colour(0xff40c0ff));
+    // The text as a hexadecimal number: blanks before it and a 0x are read, the low 32 bits kept;
+    // a number too large to read at all unsets the colour.
+    const struct
+    {
+        const char* text;
+        std::uint32_t colour;
+    } readings[] = {
+        {"  80FF0000", 0x80FF0000u}, {"0x40ff00ffzz", 0x40FF00FFu}, {"1FF0000FF", 0xFF0000FFu},
+        {"12345678123456789", 0x00FFFFFFu}, {"", 0x00FFFFFFu}, {"-80FF0000", 0x00FFFFFFu},
+    };
+    for (const auto& reading : readings)
+        EXPECT_EQ(IFilterScreen::ParseAlphaColour(reading.text), reading.colour) << reading.text;
+    // The curve's line in the OpenGL pass grows with the rendering scale, as its glow does.
+    Norvane::JuceNorvaneLib::DeclarativeUI::NorvaneContext context;
+    context.mRenderScale = 2.0f;
+    EXPECT_FLOAT_EQ(screen->CurveStripWidth(&context), 2.0f * screen->CurveStripWidth(nullptr));
 }
 
 } // namespace

@@ -243,6 +243,52 @@ TEST_F(StepSequencerTest, APopupClickWithTheDrawToolIsLeftToTheStepAndTheToolCom
     EXPECT_TRUE(mUndo.mNames.empty());
 }
 
+// "glow-on-axis": the middle line gets the look and feel's halo, which tints the gaps between the
+// steps above and below it; without it the line is two pixels and no more.
+TEST_F(StepSequencerTest, TheAxisGlowsWithGlowOnAxisAndIsAPlainLineWithout)
+{
+    const auto tintBesideTheAxis = [this](const std::string& glow) {
+        const std::string description = Sequencer(
+            R"(max-step="8" min-step="1" link="0" accent="0" draw-gradient="0" axis-color="ffff2020" grid-color="00000000" )" + glow,
+            "<multiple_params param=\"Length\"/><multiple_params param=\"Position\"/>"
+            "<multiple_params param=\"HGrid\"/><multiple_params param=\"VGrid\"/>");
+        EXPECT_NE(BuildSequencer(description), nullptr) << LastError();
+        const juce::Image shot = UiTest::RenderSnapshot(*mRoot);
+        // The gap right of the first step, 6 pixels above and below the line (y 50 in the sequencer).
+        int red = 0;
+        for (const int dy : {-6, 6})
+            red += shot.getPixelAt(10 + kStepWidth + 2, 10 + kHeight / 2 + dy).getRed();
+        const juce::Colour onLine = shot.getPixelAt(10 + kStepWidth + 2, 10 + kHeight / 2);
+        EXPECT_GT(onLine.getRed(), 200) << "the line itself in the axis colour";
+        return red;
+    };
+    const int plain = tintBesideTheAxis("");
+    EXPECT_GT(tintBesideTheAxis(R"(glow-on-axis="1")"), plain + 20) << "the halo reaches beside the line";
+}
+
+// A stroke that leaves the pressed step keeps that step's parameter on the value line (its binding
+// does not close its display on the exit) and gives the display its close back at the release.
+TEST_F(StepSequencerTest, AStrokeAcrossStepsKeepsThePressedStepsDisplayUntilTheRelease)
+{
+    ASSERT_NE(BuildSequencer(), nullptr) << LastError();
+    SmartComponent& first = StepAt(0);
+    auto& binding = dynamic_cast<ISlider&>(first).GetSliderBinding();
+    ASSERT_TRUE(binding.GetTooltipClose());
+    const juce::Time now = juce::Time::getCurrentTime();
+    const auto event = [&](juce::Point<float> at) {
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &first, &first, now, {5.0f, 20.0f}, now, 1, false);
+    };
+    first.mouseDown(event({5.0f, 20.0f}));
+    first.mouseDrag(event({10.0f, 30.0f}));
+    EXPECT_TRUE(binding.GetTooltipClose()) << "still over the pressed step";
+    first.mouseDrag(event({2.0f * kStepPitch + 5.0f, 40.0f}));
+    EXPECT_FALSE(binding.GetTooltipClose()) << "the stroke went on over other steps";
+    first.mouseUp(event({2.0f * kStepPitch + 5.0f, 40.0f}));
+    EXPECT_TRUE(binding.GetTooltipClose());
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
 TEST_F(StepSequencerTest, TheSlotsEditEveryStepAsOneUndoStepAndCloseTheirGestures)
 {
     StepSequencer* sequencer = BuildSequencer();

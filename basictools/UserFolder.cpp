@@ -1,0 +1,640 @@
+#include "UserFolder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include <csignal>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Norvane {
+
+namespace {
+
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+std::mutex& TrustMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<std::vector<uid_t>>& TrustOverride()
+{
+    static std::optional<std::vector<uid_t>> owners;
+    return owners;
+}
+
+void CloseQuietly(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+FileRefusal RefusalOfErrno(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+    case ENOTDIR:
+        return FileRefusal::Missing;
+    case ELOOP:
+        return FileRefusal::Link;
+    default:
+        return FileRefusal::Failed;
+    }
+}
+
+// What lies at status, for a file the program may read (and, in a shared folder, move or write).
+FileRefusal ClassifyFile(const struct stat& status, bool shared)
+{
+    if (S_ISLNK(status.st_mode))
+        return FileRefusal::Link;
+    if (!S_ISREG(status.st_mode))
+        return FileRefusal::NotRegular;
+    if (shared && !IsTrustedOwner(status.st_uid))
+        return FileRefusal::ForeignOwner;
+    return FileRefusal::None;
+}
+
+// Reads what fd holds from its start, refusing more than maxBytes.
+FileText ReadDescriptor(int fd, std::uint64_t size, std::uint64_t maxBytes)
+{
+    FileText result;
+    if (size > maxBytes)
+    {
+        result.refusal = FileRefusal::TooLarge;
+        return result;
+    }
+    result.text.resize(static_cast<std::size_t>(size));
+    std::size_t filled = 0;
+    for (;;)
+    {
+        if (filled == result.text.size())
+        {
+            // The file may have grown since it was measured: read on, within the cap.
+            if (result.text.size() > maxBytes)
+            {
+                result.text.clear();
+                result.refusal = FileRefusal::TooLarge;
+                return result;
+            }
+            result.text.resize(std::min<std::uint64_t>(maxBytes + 1, result.text.size() + 4096 + result.text.size() / 2));
+            if (filled == result.text.size())
+                break;
+        }
+        const ssize_t got = ::read(fd, result.text.data() + filled, result.text.size() - filled);
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            result.error = std::strerror(errno);
+            result.text.clear();
+            result.refusal = FileRefusal::Failed;
+            return result;
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    result.text.resize(filled);
+    if (filled > maxBytes)
+    {
+        result.text.clear();
+        result.refusal = FileRefusal::TooLarge;
+    }
+    return result;
+}
+
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty())
+    {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Renames between two open folders (often the same), never over an existing entry.
+int RenameNoReplace(int folder, const std::string& from, int targetFolder, const std::string& to)
+{
+    if (::renameat2(folder, from.c_str(), targetFolder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag: check, then rename (the folder is one only the user writes
+    // or one checked for ownership already).
+    struct stat status
+    {
+    };
+    if (::fstatat(targetFolder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return ::renameat(folder, from.c_str(), targetFolder, to.c_str()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+std::string_view DescribeFileRefusal(FileRefusal refusal)
+{
+    switch (refusal)
+    {
+    case FileRefusal::None:
+        return "is usable";
+    case FileRefusal::Missing:
+        return "does not exist";
+    case FileRefusal::Link:
+        return "is a symbolic link, which is never followed there";
+    case FileRefusal::NotRegular:
+        return "is not a regular file";
+    case FileRefusal::NotFolder:
+        return "is not a folder";
+    case FileRefusal::TooLarge:
+        return "is larger than the program reads";
+    case FileRefusal::ForeignOwner:
+        return "belongs to another user of this shared folder";
+    case FileRefusal::BadName:
+        return "is not a plain file name";
+    case FileRefusal::Exists:
+        return "is already taken";
+    case FileRefusal::Failed:
+        return "could not be accessed";
+    }
+    return "could not be accessed";
+}
+
+std::string FileText::Reason(std::string_view path) const
+{
+    std::string reason(path);
+    reason += ' ';
+    reason += DescribeFileRefusal(refusal);
+    if (!error.empty())
+        reason += " (" + error + ")";
+    return reason;
+}
+
+bool IsStaleTemporaryFile(std::string_view name, std::time_t modified, std::time_t now)
+{
+    if (name.size() < 2 || name.front() != '.')
+        return false;
+    const std::size_t tmp = name.rfind(".tmp-");
+    if (tmp == std::string_view::npos || tmp == 0)
+        return false;
+    const std::string_view numbers = name.substr(tmp + 5);
+    const std::size_t dash = numbers.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() < 12 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || !digits(numbers.substr(0, dash)) || !digits(numbers.substr(dash + 1)))
+        return false;
+    constexpr std::time_t kDay = 24 * 60 * 60;
+    if (now - modified > kDay)
+        return true;
+    const auto process = static_cast<pid_t>(std::stol(std::string(numbers.substr(0, dash))));
+    if (process == ::getpid())
+        return false;
+    return ::kill(process, 0) != 0 && errno == ESRCH;
+}
+
+bool IsPlainPathComponent(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+// ---- Ownership
+
+bool IsTrustedOwner(uid_t owner)
+{
+    {
+        const std::lock_guard lock(TrustMutex());
+        if (const auto& owners = TrustOverride())
+            return std::find(owners->begin(), owners->end(), owner) != owners->end();
+    }
+    return owner == ::geteuid() || owner == 0;
+}
+
+bool IsSharedFolderMode(uid_t owner, mode_t mode)
+{
+    return !IsTrustedOwner(owner) || (mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+ScopedTrustedOwnersForTesting::ScopedTrustedOwnersForTesting(std::initializer_list<uid_t> owners)
+{
+    const std::lock_guard lock(TrustMutex());
+    mHadPrevious = TrustOverride().has_value();
+    if (mHadPrevious)
+        mPrevious = *TrustOverride();
+    TrustOverride() = std::vector<uid_t>(owners);
+}
+
+ScopedTrustedOwnersForTesting::~ScopedTrustedOwnersForTesting()
+{
+    const std::lock_guard lock(TrustMutex());
+    if (mHadPrevious)
+        TrustOverride() = mPrevious;
+    else
+        TrustOverride().reset();
+}
+
+// ---- Regular files
+
+bool IsReadableRegularFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+RegularFileHandle RegularFileHandle::Open(const std::string& path, const RegularFileReadOptions& options)
+{
+    RegularFileHandle handle;
+    // Looked at before opening: opening a device or a FIFO can itself have effects or block.
+    struct stat before
+    {
+    };
+    const int looked = options.followLinks ? ::stat(path.c_str(), &before) : ::lstat(path.c_str(), &before);
+    if (looked != 0)
+    {
+        handle.mRefusal = RefusalOfErrno(errno);
+        if (handle.mRefusal == FileRefusal::Failed)
+            handle.mError = std::strerror(errno);
+        return handle;
+    }
+    if (const FileRefusal refusal = ClassifyFile(before, false); refusal != FileRefusal::None)
+    {
+        handle.mRefusal = refusal;
+        return handle;
+    }
+    const int fd = ::open(path.c_str(), kReadFlags | (options.followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+    {
+        handle.mRefusal = RefusalOfErrno(errno);
+        if (handle.mRefusal == FileRefusal::Failed)
+            handle.mError = std::strerror(errno);
+        return handle;
+    }
+    // What was opened is what was looked at: not something put in its place meanwhile.
+    struct stat opened
+    {
+    };
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+    {
+        CloseQuietly(fd);
+        handle.mRefusal = FileRefusal::NotRegular;
+        return handle;
+    }
+    const auto size = static_cast<std::uint64_t>(opened.st_size);
+    if (size > options.maxBytes)
+    {
+        CloseQuietly(fd);
+        handle.mRefusal = FileRefusal::TooLarge;
+        return handle;
+    }
+    handle.mFd = fd;
+    handle.mSize = size;
+    handle.mRefusal = FileRefusal::None;
+    return handle;
+}
+
+RegularFileHandle::~RegularFileHandle()
+{
+    CloseQuietly(mFd);
+}
+
+RegularFileHandle::RegularFileHandle(RegularFileHandle&& other) noexcept
+    : mFd(std::exchange(other.mFd, -1)), mSize(other.mSize), mRefusal(other.mRefusal), mError(std::move(other.mError))
+{
+}
+
+RegularFileHandle& RegularFileHandle::operator=(RegularFileHandle&& other) noexcept
+{
+    if (this != &other)
+    {
+        CloseQuietly(mFd);
+        mFd = std::exchange(other.mFd, -1);
+        mSize = other.mSize;
+        mRefusal = other.mRefusal;
+        mError = std::move(other.mError);
+    }
+    return *this;
+}
+
+int RegularFileHandle::Release()
+{
+    return std::exchange(mFd, -1);
+}
+
+FileText ReadRegularFile(const std::string& path, const RegularFileReadOptions& options)
+{
+    RegularFileHandle handle = RegularFileHandle::Open(path, options);
+    if (!handle.IsOpen())
+    {
+        FileText refused;
+        refused.refusal = handle.GetRefusal();
+        refused.error = handle.GetError();
+        return refused;
+    }
+    const std::uint64_t size = handle.GetSize();
+    const int fd = handle.Release();
+    FileText result = ReadDescriptor(fd, size, options.maxBytes);
+    CloseQuietly(fd);
+    return result;
+}
+
+// ---- Folders
+
+UserFolder UserFolder::Open(const std::string& root, const std::string& relative, const UserFolderOptions& options)
+{
+    UserFolder folder;
+    folder.mPath = root;
+    int fd = ::open(root.c_str(), kFolderFlags);
+    if (fd < 0 && errno == ENOENT && options.create)
+    {
+        // The root is the caller's choice: its own folders may be made as the system resolves them.
+        for (std::size_t i = 1; i <= root.size(); ++i)
+            if (i == root.size() || root[i] == '/')
+                ::mkdir(root.substr(0, i).c_str(), 0777);
+        fd = ::open(root.c_str(), kFolderFlags);
+    }
+    if (fd < 0)
+    {
+        folder.mRefusal = errno == ENOTDIR ? FileRefusal::NotFolder : RefusalOfErrno(errno);
+        folder.mRefusedPath = root;
+        return folder;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0)
+    {
+        CloseQuietly(fd);
+        folder.mRefusal = FileRefusal::Failed;
+        folder.mRefusedPath = root;
+        return folder;
+    }
+    bool shared = IsSharedFolderMode(status.st_uid, status.st_mode);
+
+    std::size_t start = 0;
+    while (start <= relative.size())
+    {
+        const std::size_t end = std::min(relative.find('/', start), relative.size());
+        const std::string component = relative.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == ".")
+            continue;
+        folder.mPath += "/" + component;
+        if (component == "..")
+        {
+            CloseQuietly(fd);
+            folder.mRefusal = FileRefusal::BadName;
+            folder.mRefusedPath = folder.mPath;
+            return folder;
+        }
+        int next = ::openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
+        if (next < 0 && errno == ENOENT && options.create)
+        {
+            if (::mkdirat(fd, component.c_str(), 0777) == 0 || errno == EEXIST)
+                next = ::openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
+        }
+        if (next < 0)
+        {
+            const int openError = errno;
+            struct stat entry
+            {
+            };
+            FileRefusal refusal = RefusalOfErrno(openError);
+            if (::fstatat(fd, component.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
+                refusal = S_ISLNK(entry.st_mode) ? FileRefusal::Link
+                          : !S_ISDIR(entry.st_mode) ? FileRefusal::NotFolder
+                                                    : FileRefusal::Failed;
+            CloseQuietly(fd);
+            folder.mRefusal = refusal;
+            folder.mRefusedPath = folder.mPath;
+            return folder;
+        }
+        CloseQuietly(fd);
+        fd = next;
+        if (::fstat(fd, &status) != 0)
+        {
+            CloseQuietly(fd);
+            folder.mRefusal = FileRefusal::Failed;
+            folder.mRefusedPath = folder.mPath;
+            return folder;
+        }
+        if (shared && !IsTrustedOwner(status.st_uid))
+        {
+            CloseQuietly(fd);
+            folder.mRefusal = FileRefusal::ForeignOwner;
+            folder.mRefusedPath = folder.mPath;
+            return folder;
+        }
+        // A folder others may write makes everything below it shared.
+        shared = shared || IsSharedFolderMode(status.st_uid, status.st_mode);
+    }
+    folder.mFd = fd;
+    folder.mShared = shared;
+    folder.mRefusal = FileRefusal::None;
+    return folder;
+}
+
+UserFolder::~UserFolder()
+{
+    CloseQuietly(mFd);
+}
+
+UserFolder::UserFolder(UserFolder&& other) noexcept
+    : mFd(std::exchange(other.mFd, -1)), mShared(other.mShared), mRefusal(other.mRefusal),
+      mPath(std::move(other.mPath)), mRefusedPath(std::move(other.mRefusedPath))
+{
+}
+
+UserFolder& UserFolder::operator=(UserFolder&& other) noexcept
+{
+    if (this != &other)
+    {
+        CloseQuietly(mFd);
+        mFd = std::exchange(other.mFd, -1);
+        mShared = other.mShared;
+        mRefusal = other.mRefusal;
+        mPath = std::move(other.mPath);
+        mRefusedPath = std::move(other.mRefusedPath);
+    }
+    return *this;
+}
+
+std::string UserFolder::RefusalReason() const
+{
+    return mRefusedPath + " " + std::string(DescribeFileRefusal(mRefusal));
+}
+
+std::string UserFolder::PathOf(const std::string& name) const
+{
+    return mPath + "/" + name;
+}
+
+FileRefusal UserFolder::CheckEntry(const std::string& name, struct stat& status) const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    if (!IsPlainPathComponent(name))
+        return FileRefusal::BadName;
+    if (::fstatat(mFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return RefusalOfErrno(errno);
+    return ClassifyFile(status, mShared);
+}
+
+FileRefusal UserFolder::Check(const std::string& name) const
+{
+    struct stat status
+    {
+    };
+    return CheckEntry(name, status);
+}
+
+FileText UserFolder::Read(const std::string& name, std::uint64_t maxBytes) const
+{
+    FileText result;
+    struct stat before
+    {
+    };
+    result.refusal = CheckEntry(name, before);
+    if (result.refusal != FileRefusal::None)
+        return result;
+    const int fd = ::openat(mFd, name.c_str(), kReadFlags | O_NOFOLLOW);
+    if (fd < 0)
+    {
+        result.refusal = RefusalOfErrno(errno);
+        if (result.refusal == FileRefusal::Failed)
+            result.error = std::strerror(errno);
+        return result;
+    }
+    struct stat opened
+    {
+    };
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
+    {
+        CloseQuietly(fd);
+        result.refusal = FileRefusal::Failed;
+        result.error = "the file changed while it was opened";
+        return result;
+    }
+    result = ReadDescriptor(fd, static_cast<std::uint64_t>(opened.st_size), maxBytes);
+    CloseQuietly(fd);
+    return result;
+}
+
+FileRefusal UserFolder::Replace(const std::string& name, std::string_view text) const
+{
+    struct stat existing
+    {
+    };
+    const FileRefusal present = CheckEntry(name, existing);
+    if (present != FileRefusal::None && present != FileRefusal::Missing)
+        return present;
+    static std::atomic<unsigned> counter{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temporary = "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::openat(mFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return FileRefusal::Failed;
+    }
+    if (fd < 0)
+        return FileRefusal::Failed;
+    bool ok = WriteAll(fd, text);
+    // The replacement keeps the permissions of the file it replaces.
+    if (ok && present == FileRefusal::None)
+        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::renameat(mFd, temporary.c_str(), mFd, name.c_str()) == 0;
+    if (!ok)
+    {
+        ::unlinkat(mFd, temporary.c_str(), 0);
+        return FileRefusal::Failed;
+    }
+    // The new name itself reaches the disk before anyone relies on it.
+    ::fsync(mFd);
+    return FileRefusal::None;
+}
+
+FileRefusal UserFolder::KeepAside(const std::string& name, std::string& keptAs, const UserFolder* into) const
+{
+    struct stat status
+    {
+    };
+    if (const FileRefusal refusal = CheckEntry(name, status); refusal != FileRefusal::None)
+        return refusal;
+    const int target = into != nullptr ? into->mFd : mFd;
+    if (target < 0)
+        return FileRefusal::Failed;
+    const std::string stem = name + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int counter = 1; counter < 1000; ++counter)
+    {
+        const std::string aside = counter == 1 ? stem : stem + "-" + std::to_string(counter);
+        const int error = RenameNoReplace(mFd, name, target, aside);
+        if (error == 0)
+        {
+            ::fsync(target);
+            keptAs = aside;
+            return FileRefusal::None;
+        }
+        if (error != EEXIST)
+            return RefusalOfErrno(error);
+    }
+    return FileRefusal::Exists;
+}
+
+FileRefusal UserFolder::Rename(const std::string& from, const std::string& to) const
+{
+    struct stat status
+    {
+    };
+    if (const FileRefusal refusal = CheckEntry(from, status); refusal != FileRefusal::None)
+        return refusal;
+    if (!IsPlainPathComponent(to))
+        return FileRefusal::BadName;
+    const int error = RenameNoReplace(mFd, from, mFd, to);
+    if (error == EEXIST)
+        return FileRefusal::Exists;
+    if (error != 0)
+        return RefusalOfErrno(error);
+    ::fsync(mFd);
+    return FileRefusal::None;
+}
+
+FileRefusal UserFolder::Remove(const std::string& name) const
+{
+    struct stat status
+    {
+    };
+    if (const FileRefusal refusal = CheckEntry(name, status); refusal != FileRefusal::None)
+        return refusal;
+    return ::unlinkat(mFd, name.c_str(), 0) == 0 ? FileRefusal::None : RefusalOfErrno(errno);
+}
+
+} // namespace Norvane

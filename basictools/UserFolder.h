@@ -1,0 +1,194 @@
+#pragma once
+
+// Reading and writing the files that live where others may reach: the presets root (a folder the
+// users of a machine may share), the user's configuration folder and anything an installation,
+// a sync tool or another user may have placed there before a start.
+//
+// The rules every such access follows:
+// - A file is opened without blocking and only read when it is a regular file of bounded size: a
+//   FIFO, a device or a folder in its place is refused, never waited on.
+// - Below the folder the caller names as its root, no link is ever followed: not the file's, not a
+//   folder's. What is kept aside or written is always the entry inside its own folder.
+// - In a shared root (one its user does not own alone, or that others may write), a file or
+//   folder owned by another user is neither read, moved nor written.
+// Every refusal comes back as a FileRefusal the caller logs with the path.
+//
+// Thread: free functions and UserFolder objects may be used from any thread; one UserFolder
+// object belongs to one thread at a time.
+
+#include <cstdint>
+#include <ctime>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace Norvane {
+
+enum class FileRefusal
+{
+    None,
+    Missing,
+    Link,
+    NotRegular,
+    NotFolder,
+    TooLarge,
+    ForeignOwner,
+    BadName,
+    Exists,
+    Failed,
+};
+
+// "is a symbolic link", "is not a regular file", ...: the reason as a log line ends.
+std::string_view DescribeFileRefusal(FileRefusal refusal);
+
+// The largest file read whole unless a caller says otherwise: settings, descriptions, lists.
+inline constexpr std::uint64_t kDefaultFileSizeCap = 64ull << 20;
+
+struct RegularFileReadOptions
+{
+    std::uint64_t maxBytes = kDefaultFileSizeCap;
+    // Files the program only reads (its own resources, a file the user chose) may be links; files
+    // it also writes are read without following one.
+    bool followLinks = true;
+};
+
+struct FileText
+{
+    std::string text;
+    FileRefusal refusal = FileRefusal::None;
+    // The system's error text for FileRefusal::Failed.
+    std::string error;
+
+    bool IsRead() const { return refusal == FileRefusal::None; }
+    // "<path> is not a regular file": for the caller's log line.
+    std::string Reason(std::string_view path) const;
+};
+
+// Whether path names a regular file this process may read, found without opening it: a probe
+// that opened a FIFO would wait on it for ever.
+bool IsReadableRegularFile(const std::string& path);
+
+// The whole file at path, under the rules above (the ownership rule is UserFolder's).
+FileText ReadRegularFile(const std::string& path, const RegularFileReadOptions& options = {});
+
+// A descriptor of a regular file opened for reading without blocking; closed with the object.
+class RegularFileHandle
+{
+public:
+    RegularFileHandle() = default;
+    static RegularFileHandle Open(const std::string& path, const RegularFileReadOptions& options = {});
+    ~RegularFileHandle();
+    RegularFileHandle(RegularFileHandle&& other) noexcept;
+    RegularFileHandle& operator=(RegularFileHandle&& other) noexcept;
+    RegularFileHandle(const RegularFileHandle&) = delete;
+    RegularFileHandle& operator=(const RegularFileHandle&) = delete;
+
+    bool IsOpen() const { return mFd >= 0; }
+    FileRefusal GetRefusal() const { return mRefusal; }
+    const std::string& GetError() const { return mError; }
+    std::uint64_t GetSize() const { return mSize; }
+    // Gives up the descriptor (the caller closes it).
+    int Release();
+
+private:
+    int mFd = -1;
+    std::uint64_t mSize = 0;
+    FileRefusal mRefusal = FileRefusal::Missing;
+    std::string mError;
+};
+
+// The owners whose files and folders the program moves or writes in a shared root: its own user
+// and the system's administrator.
+bool IsTrustedOwner(uid_t owner);
+// Whether a folder with this owner and mode is shared by several users.
+bool IsSharedFolderMode(uid_t owner, mode_t mode);
+
+// Lets a test act as if only these owners were trusted, without needing another account or the
+// administrator's rights: a file the test made then counts as another user's. Restored at the
+// end of the scope; not for use beside other threads touching user files.
+class ScopedTrustedOwnersForTesting
+{
+public:
+    explicit ScopedTrustedOwnersForTesting(std::initializer_list<uid_t> owners);
+    ~ScopedTrustedOwnersForTesting();
+    ScopedTrustedOwnersForTesting(const ScopedTrustedOwnersForTesting&) = delete;
+    ScopedTrustedOwnersForTesting& operator=(const ScopedTrustedOwnersForTesting&) = delete;
+
+private:
+    std::vector<uid_t> mPrevious;
+    bool mHadPrevious;
+};
+
+struct UserFolderOptions
+{
+    // Missing folders below the root are made (owner-writable, as the umask allows).
+    bool create = false;
+};
+
+// A folder below a root, opened component by component without following links, so that every
+// later step acts on that very folder even if a link or another folder is put in place of one
+// of its names meanwhile. Names given to its operations are single plain components.
+class UserFolder
+{
+public:
+    // The root itself is opened as the system resolves it (the installation or the user chose
+    // it); every component of relative (may be empty) is opened without following a link.
+    static UserFolder Open(const std::string& root, const std::string& relative, const UserFolderOptions& options = {});
+
+    UserFolder() = default;
+    ~UserFolder();
+    UserFolder(UserFolder&& other) noexcept;
+    UserFolder& operator=(UserFolder&& other) noexcept;
+    UserFolder(const UserFolder&) = delete;
+    UserFolder& operator=(const UserFolder&) = delete;
+
+    bool IsOpen() const { return mFd >= 0; }
+    // Why Open failed; refusals name the component in GetRefusedPath.
+    FileRefusal GetRefusal() const { return mRefusal; }
+    const std::string& GetRefusedPath() const { return mRefusedPath; }
+    const std::string& GetPath() const { return mPath; }
+    bool IsShared() const { return mShared; }
+    // "<path> is a symbolic link": the refusal of Open for the caller's log line.
+    std::string RefusalReason() const;
+
+    // What is at name: None for a regular file the program may use, otherwise the refusal
+    // (Missing when nothing is there).
+    FileRefusal Check(const std::string& name) const;
+    FileText Read(const std::string& name, std::uint64_t maxBytes = kDefaultFileSizeCap) const;
+    // Replaces (or makes) the file name with text: a temporary file in this folder, synced, renamed
+    // over the name, the folder synced. A link or anything else than a regular file at name is
+    // refused and left as it is; on any failure the old file stays whole.
+    FileRefusal Replace(const std::string& name, std::string_view text) const;
+    // Renames the regular file name to "<name>.corrupt-<seconds>" (a counter added when taken),
+    // keeping its bytes, in this folder or in into (on the same file system); keptAs gets the new
+    // name. Missing when there is nothing to keep.
+    FileRefusal KeepAside(const std::string& name, std::string& keptAs, const UserFolder* into = nullptr) const;
+    // Renames a regular file within this folder, never over anything already at to.
+    FileRefusal Rename(const std::string& from, const std::string& to) const;
+    // Removes the regular file (or a link itself, never its target) at name.
+    FileRefusal Remove(const std::string& name) const;
+    std::string PathOf(const std::string& name) const;
+
+private:
+    FileRefusal CheckEntry(const std::string& name, struct stat& status) const;
+
+    int mFd = -1;
+    bool mShared = false;
+    FileRefusal mRefusal = FileRefusal::Missing;
+    std::string mPath;
+    std::string mRefusedPath;
+};
+
+// Whether name is the temporary file of an interrupted write, as the program names them
+// (".<name>.tmp-<process>-<counter>", hidden from every scan), whose writer is gone: its process
+// no longer runs, or the file is older than a day (a process number used again since).
+bool IsStaleTemporaryFile(std::string_view name, std::time_t modified, std::time_t now);
+
+// Whether name is one plain path component: not empty, not "." or "..", no separator or NUL.
+bool IsPlainPathComponent(std::string_view name);
+
+} // namespace Norvane

@@ -1,0 +1,219 @@
+#include "UserFolder.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace Norvane;
+
+namespace {
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class UserFolderTest : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder mFolder;
+    std::string mRoot = mFolder.MakeFolder("root");
+    std::string mOutside = mFolder.Write("outside/notes.txt", "my notes");
+};
+
+// What sits at the name, made in the folder "root/Shared/Tags".
+struct EntryCase
+{
+    const char* what;
+    std::function<void(const fs::path& entry, const std::string& outside)> make;
+    FileRefusal refusal;
+};
+
+const EntryCase kEntries[] = {
+    {"a link to a file elsewhere", [](const fs::path& e, const std::string& o) { fs::create_symlink(o, e); },
+     FileRefusal::Link},
+    {"a dangling link", [](const fs::path& e, const std::string& o) { fs::create_symlink(o + "-gone", e); },
+     FileRefusal::Link},
+    {"a FIFO", [](const fs::path& e, const std::string&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); },
+     FileRefusal::NotRegular},
+    {"a folder", [](const fs::path& e, const std::string&) { fs::create_directory(e); }, FileRefusal::NotRegular},
+    {"nothing", [](const fs::path&, const std::string&) {}, FileRefusal::Missing},
+};
+
+TEST_F(UserFolderTest, ALinkAFifoOrAFolderAtTheNameIsRefusedByEveryOperationAndLeftAsItWas)
+{
+    for (const EntryCase& entry : kEntries)
+    {
+        SCOPED_TRACE(entry.what);
+        const fs::path tags = fs::path(mRoot) / "Shared/Tags";
+        fs::remove_all(tags);
+        fs::create_directories(tags);
+        entry.make(tags / "Red.json", mOutside);
+
+        // Never blocks: a FIFO without a writer would hang a plain open for ever.
+        const UserFolder folder = UserFolder::Open(mRoot, "Shared/Tags");
+        ASSERT_TRUE(folder.IsOpen()) << folder.RefusalReason();
+        EXPECT_EQ(folder.Check("Red.json"), entry.refusal);
+        EXPECT_EQ(folder.Read("Red.json").refusal, entry.refusal);
+        std::string keptAs;
+        EXPECT_EQ(folder.KeepAside("Red.json", keptAs), entry.refusal);
+        if (entry.refusal == FileRefusal::Missing)
+        {
+            // Nothing there: a write makes the file.
+            EXPECT_EQ(folder.Replace("Red.json", "{}"), FileRefusal::None);
+            EXPECT_EQ(Bytes(tags / "Red.json"), "{}");
+        }
+        else
+        {
+            EXPECT_EQ(folder.Replace("Red.json", "{}"), entry.refusal);
+            EXPECT_EQ(folder.Remove("Red.json"), entry.refusal);
+            EXPECT_TRUE(fs::exists(fs::symlink_status(tags / "Red.json")));
+        }
+        EXPECT_EQ(Bytes(mOutside), "my notes");
+        EXPECT_FALSE(fs::exists(mOutside + ".corrupt-0"));
+        // No temporary file is left behind by a refused or finished write.
+        for (const fs::directory_entry& left : fs::directory_iterator(tags))
+            EXPECT_EQ(left.path().filename().string().find(".tmp"), std::string::npos) << left.path();
+    }
+    // The same rule for the plain reader, which follows links only when asked.
+    EXPECT_EQ(ReadRegularFile(mRoot + "/Shared/Tags/Red.json").text, "{}");
+    const std::string link = mRoot + "/link.txt";
+    fs::create_symlink(mOutside, link);
+    EXPECT_EQ(ReadRegularFile(link).text, "my notes");
+    EXPECT_EQ(ReadRegularFile(link, {.followLinks = false}).refusal, FileRefusal::Link);
+    const std::string fifo = mRoot + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadRegularFile(fifo).refusal, FileRefusal::NotRegular);
+    EXPECT_EQ(ReadRegularFile("/dev/zero").refusal, FileRefusal::NotRegular);
+}
+
+TEST_F(UserFolderTest, AFolderOnTheWayThatIsALinkIsRefusedAndNothingIsWrittenWhereItPoints)
+{
+    const std::string elsewhere = mFolder.MakeFolder("elsewhere");
+    mFolder.Write("elsewhere/Red.json", "theirs");
+    fs::create_directories(fs::path(mRoot) / "Shared");
+    fs::create_directory_symlink(elsewhere, fs::path(mRoot) / "Shared/Tags");
+
+    for (const bool create : {false, true})
+    {
+        const UserFolder folder = UserFolder::Open(mRoot, "Shared/Tags", {.create = create});
+        EXPECT_FALSE(folder.IsOpen());
+        EXPECT_EQ(folder.GetRefusal(), FileRefusal::Link);
+        EXPECT_EQ(folder.GetRefusedPath(), mRoot + "/Shared/Tags");
+        EXPECT_NE(folder.RefusalReason().find("symbolic link"), std::string::npos) << folder.RefusalReason();
+        EXPECT_EQ(folder.Replace("Red.json", "{}"), FileRefusal::Link);
+    }
+    EXPECT_EQ(Bytes(elsewhere + "/Red.json"), "theirs");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 1);
+
+    // A plain file where a folder must be, and ".." in the relative path.
+    mFolder.Write("root/Plain", "a file");
+    EXPECT_EQ(UserFolder::Open(mRoot, "Plain/Tags", {.create = true}).GetRefusal(), FileRefusal::NotFolder);
+    EXPECT_EQ(UserFolder::Open(mRoot, "Shared/../..", {.create = true}).GetRefusal(), FileRefusal::BadName);
+    EXPECT_EQ(Bytes(mRoot + "/Plain"), "a file");
+}
+
+TEST_F(UserFolderTest, ReplaceKeepAsideAndRenameWorkOnTheEntriesThemselves)
+{
+    const UserFolder folder = UserFolder::Open(mRoot, "Shared/Tags", {.create = true});
+    ASSERT_TRUE(folder.IsOpen());
+    ASSERT_EQ(folder.Replace("Red.json", "first"), FileRefusal::None);
+    ::chmod((mRoot + "/Shared/Tags/Red.json").c_str(), 0640);
+    ASSERT_EQ(folder.Replace("Red.json", "second"), FileRefusal::None);
+    EXPECT_EQ(Bytes(mRoot + "/Shared/Tags/Red.json"), "second");
+    EXPECT_EQ(fs::status(mRoot + "/Shared/Tags/Red.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Kept aside twice in the same second: the second gets a counter, both keep their bytes.
+    std::string first;
+    std::string second;
+    ASSERT_EQ(folder.KeepAside("Red.json", first), FileRefusal::None);
+    ASSERT_EQ(folder.Replace("Red.json", "third"), FileRefusal::None);
+    ASSERT_EQ(folder.KeepAside("Red.json", second), FileRefusal::None);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind("Red.json.corrupt-", 0), 0u) << first;
+    EXPECT_EQ(Bytes(mRoot + "/Shared/Tags/" + first), "second");
+    EXPECT_EQ(Bytes(mRoot + "/Shared/Tags/" + second), "third");
+    EXPECT_EQ(folder.KeepAside("Red.json", first), FileRefusal::Missing);
+
+    // A rename never lands on anything already there; names are single components.
+    ASSERT_EQ(folder.Replace("A.json", "a"), FileRefusal::None);
+    ASSERT_EQ(folder.Replace("B.json", "b"), FileRefusal::None);
+    EXPECT_EQ(folder.Rename("A.json", "B.json"), FileRefusal::Exists);
+    EXPECT_EQ(Bytes(mRoot + "/Shared/Tags/B.json"), "b");
+    EXPECT_EQ(folder.Rename("A.json", "C.json"), FileRefusal::None);
+    EXPECT_EQ(folder.Replace("../escape", "x"), FileRefusal::BadName);
+    EXPECT_EQ(folder.Read("../../outside/notes.txt").refusal, FileRefusal::BadName);
+    EXPECT_FALSE(fs::exists(mRoot + "/Shared/escape"));
+}
+
+TEST_F(UserFolderTest, AFileAboveTheCapIsRefusedUnread)
+{
+    const std::string big = mFolder.Write("root/big.json", std::string(4096, 'x'));
+    const UserFolder folder = UserFolder::Open(mRoot, "");
+    EXPECT_EQ(folder.Read("big.json", 4095).refusal, FileRefusal::TooLarge);
+    EXPECT_EQ(folder.Read("big.json", 4096).text.size(), 4096u);
+    EXPECT_EQ(ReadRegularFile(big, {.maxBytes = 100}).refusal, FileRefusal::TooLarge);
+    // A sparse file far above the cap costs no memory: it is refused by its size.
+    const std::string sparse = mRoot + "/sparse.xml";
+    { std::ofstream(sparse).put('x'); }
+    fs::resize_file(sparse, 3ull << 30);
+    EXPECT_EQ(ReadRegularFile(sparse).refusal, FileRefusal::TooLarge);
+}
+
+TEST_F(UserFolderTest, InASharedRootAnotherUsersFileOrFolderIsNeitherReadNorMovedNorWritten)
+{
+    // Open to all, like the machine-wide presets folder.
+    ASSERT_EQ(::chmod(mRoot.c_str(), 0777), 0);
+    mFolder.Write("root/Shared/Tags/Red.json", "theirs");
+    {
+        // The user's own files in a shared root are the user's to use.
+        const UserFolder folder = UserFolder::Open(mRoot, "Shared/Tags");
+        ASSERT_TRUE(folder.IsOpen());
+        EXPECT_TRUE(folder.IsShared());
+        EXPECT_EQ(folder.Read("Red.json").text, "theirs");
+    }
+    // Everything the test made counts as another user's from here on: no second account and no
+    // administrator's rights are needed.
+    const ScopedTrustedOwnersForTesting strangerMadeThem({::geteuid() + 1000});
+    const UserFolder tags = UserFolder::Open(mRoot, "Shared/Tags");
+    EXPECT_FALSE(tags.IsOpen());
+    EXPECT_EQ(tags.GetRefusal(), FileRefusal::ForeignOwner);
+    EXPECT_EQ(tags.GetRefusedPath(), mRoot + "/Shared");
+    EXPECT_FALSE(UserFolder::Open(mRoot, "Shared/Tags", {.create = true}).IsOpen());
+
+    // The root itself is the installation's choice: its entries are checked one by one.
+    const UserFolder root = UserFolder::Open(mRoot, "");
+    ASSERT_TRUE(root.IsOpen());
+    EXPECT_TRUE(root.IsShared());
+    mFolder.Write("root/Red.json", "theirs too");
+    EXPECT_EQ(root.Read("Red.json").refusal, FileRefusal::ForeignOwner);
+    std::string keptAs;
+    EXPECT_EQ(root.KeepAside("Red.json", keptAs), FileRefusal::ForeignOwner);
+    EXPECT_EQ(root.Replace("Red.json", "mine"), FileRefusal::ForeignOwner);
+    EXPECT_EQ(Bytes(mRoot + "/Red.json"), "theirs too");
+    EXPECT_EQ(Bytes(mRoot + "/Shared/Tags/Red.json"), "theirs");
+}
+
+TEST_F(UserFolderTest, AFolderOthersMayWriteMakesEverythingBelowItShared)
+{
+    fs::create_directories(fs::path(mRoot) / "Shared/Tags");
+    EXPECT_FALSE(UserFolder::Open(mRoot, "Shared/Tags").IsShared());
+    ASSERT_EQ(::chmod((mRoot + "/Shared").c_str(), 0777), 0);
+    EXPECT_TRUE(UserFolder::Open(mRoot, "Shared/Tags").IsShared());
+}
+
+} // namespace

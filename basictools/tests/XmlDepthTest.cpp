@@ -1,0 +1,76 @@
+#include "xml/XmlDepth.h"
+
+#include "CException.h"
+#include "TempFolder.h"
+#include "xml_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Nested(std::size_t depth)
+{
+    std::string text = "<rootnode>";
+    for (std::size_t i = 1; i < depth; ++i)
+        text += "<a>";
+    for (std::size_t i = 1; i < depth; ++i)
+        text += "</a>";
+    return text + "</rootnode>";
+}
+
+TEST(XmlDepthTest, CountsElementsOnlyAndPassesOverWhatLooksLikeTagsInsideOtherMarkup)
+{
+    const struct
+    {
+        const char* text;
+        std::size_t depth;
+    } cases[] = {
+        {"", 0},
+        {"plain text", 0},
+        {"<a/>", 0},
+        {"<a></a>", 1},
+        {"<?xml version=\"1.0\"?><a><b/><b><c></c></b></a>", 3},
+        {"<a><!-- <b><c><d> --></a>", 1},
+        {"<a><![CDATA[<b><c>]]></a>", 1},
+        {"<a><?pi <b><c> ?></a>", 1},
+        {"<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e \"<b>\">]><a></a>", 1},
+        {"<a x=\"/>\" y='<b>'><b/></a>", 1},
+        {"<a><b></b><b></b></a>", 2},
+        // Malformed: measured as far as it goes, the parser refuses the rest.
+        {"</a></a><a>", 1},
+        {"<a><b", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MeasureXmlDepth(c.text), c.depth) << c.text;
+    EXPECT_EQ(MeasureXmlDepth(Nested(kMaxXmlDepth)), kMaxXmlDepth);
+    // Counting stops just past the limit, whatever the depth.
+    EXPECT_EQ(MeasureXmlDepth(Nested(70000), 10), 11u);
+}
+
+TEST(XmlDepthTest, ADeeplyNestedFileIsRefusedBeforeTheParserDescendsIntoIt)
+{
+    TestSupport::TempFolder folder;
+    // Deep enough to overflow any thread's stack in the recursive parser.
+    const std::string deep = folder.Write("plugin.pref.xml", Nested(70000));
+    const std::string fine = folder.Write("fine.xml", Nested(kMaxXmlDepth));
+    rapidxml::xml_document<> document;
+    std::string text;
+    try
+    {
+        ParseXmlFile(deep, document, text, false);
+        ADD_FAILURE() << "a 70,000-deep file was parsed";
+    }
+    catch (const Norvane::CException& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("nested deeper than 256 levels"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(deep), std::string::npos);
+    }
+    EXPECT_THROW(ParseXmlText(Nested(kMaxXmlDepth + 1), true), Norvane::CException);
+    rapidxml::xml_document<> fineDocument;
+    EXPECT_TRUE(ParseXmlFile(fine, fineDocument, text, true));
+    EXPECT_NE(fineDocument.first_node("rootnode"), nullptr);
+}
+
+} // namespace

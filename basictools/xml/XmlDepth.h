@@ -1,0 +1,21 @@
+#pragma once
+
+// A cap on how deeply the elements of an XML text nest, checked before any parser sees it: both
+// parsers the program uses descend recursively, so a file nested some tens of thousands of levels
+// deep would overflow the stack of the thread reading it (a host's scan, the database fill).
+
+#include <cstddef>
+#include <string_view>
+
+// Deeper than any description, setting or list the program writes or ships (the deepest, the
+// editor's description, nests eight levels), and far below what a thread's stack holds.
+inline constexpr std::size_t kMaxXmlDepth = 256;
+
+// The deepest element nesting of text, counting start tags against end tags while passing over
+// comments, CDATA sections, processing instructions, declarations and quoted attribute values;
+// stops counting once limit is passed (and then returns a value above limit). Malformed text is
+// measured as far as it goes: the parser itself refuses it afterwards.
+std::size_t MeasureXmlDepth(std::string_view text, std::size_t limit = kMaxXmlDepth);
+
+// Throws Norvane::CException naming the file when text nests deeper than kMaxXmlDepth.
+void RequireXmlDepthWithinLimit(std::string_view text, std::string_view name);

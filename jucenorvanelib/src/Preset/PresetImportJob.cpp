@@ -1,0 +1,79 @@
+#include "Preset/PresetImportJob.h"
+
+#include "CLog.h"
+
+#include <juce_events/juce_events.h>
+
+#include <exception>
+
+namespace Norvane::JuceNorvaneLib {
+
+PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Progress progress, Done done)
+    : mManager(manager), mPath(std::move(path)), mProgress(std::move(progress)), mDone(std::move(done)),
+      mAlive(std::make_shared<PresetImportJob*>(this))
+{
+    std::weak_ptr<PresetImportJob*> alive = mAlive;
+    mReader = std::thread([this, alive] {
+        try
+        {
+            std::vector<PresetDataId> refused;
+            // An archive with damaged entries may be cut short: nothing of it is saved.
+            if (!PresetData::Import(
+                mPath, mSaving.mPresets, refused,
+                [this](PresetData& preset, std::vector<FileToImport>& files) {
+                    return mManager.HandleImportedFiles(preset, files, false);
+                },
+                &mSaving.mReport))
+                mSaving.mPresets.clear();
+        }
+        catch (const std::exception& error)
+        {
+            mSaving.mPresets.clear();
+            mSaving.mReport.mError = mPath + " could not be read: " + error.what();
+        }
+        // Never waits for the message thread: the saving is posted there and the worker ends.
+        juce::MessageManager::callAsync([alive] {
+            if (const auto job = alive.lock())
+                (*job)->SaveNextPart();
+        });
+    });
+}
+
+PresetImportJob::~PresetImportJob()
+{
+    mAlive.reset();
+    if (mReader.joinable())
+        mReader.join();
+}
+
+void PresetImportJob::SaveNextPart()
+{
+    if (mReader.joinable())
+        mReader.join();
+    try
+    {
+        mManager.SaveImportedPresets(mSaving, kPresetsPerPart);
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Import of ", mPath, " failed: ", error.what());
+        for (; mSaving.mNext < mSaving.mPresets.size(); ++mSaving.mNext)
+            mSaving.mReport.mRefused.push_back(mSaving.mPresets[mSaving.mNext].mId.mName + ": could not be saved");
+    }
+    if (mProgress)
+        mProgress(mSaving.mNext, mSaving.mPresets.size());
+    if (!mSaving.Done())
+    {
+        std::weak_ptr<PresetImportJob*> alive = mAlive;
+        juce::MessageManager::callAsync([alive] {
+            if (const auto job = alive.lock())
+                (*job)->SaveNextPart();
+        });
+        return;
+    }
+    mFinished = true;
+    if (mDone)
+        mDone(mSaving);
+}
+
+} // namespace Norvane::JuceNorvaneLib

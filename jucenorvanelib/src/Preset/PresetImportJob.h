@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Preset/IPresetManager.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace Norvane::JuceNorvaneLib {
+
+// An import of one exchange archive for the editor: the archive is read and checked on a worker
+// thread, then its presets are saved a part at a time, each part in a message of its own, so that
+// the editor keeps drawing and its waiting note can count them. Destroying the job joins its
+// worker (which never waits for the message thread) and drops what is still to be saved.
+//
+// Thread: made, used and destroyed on the message thread; the worker only reads the archive.
+class PresetImportJob
+{
+public:
+    // Presets saved per message.
+    static constexpr std::size_t kPresetsPerPart = 100;
+    using Progress = std::function<void(std::size_t saved, std::size_t total)>;
+    // The whole import: the presets saved (with their final bank and name) and the report. Called
+    // on the message thread; it must not destroy the job.
+    using Done = std::function<void(ImportSaving& result)>;
+
+    PresetImportJob(IPresetManager& manager, std::string path, Progress progress, Done done);
+    ~PresetImportJob();
+    PresetImportJob(const PresetImportJob&) = delete;
+    PresetImportJob& operator=(const PresetImportJob&) = delete;
+
+    bool IsFinished() const { return mFinished; }
+
+private:
+    void SaveNextPart();
+
+    IPresetManager& mManager;
+    std::string mPath;
+    Progress mProgress;
+    Done mDone;
+    ImportSaving mSaving;
+    bool mFinished = false;
+    // Lets posted messages tell whether the job still exists.
+    std::shared_ptr<PresetImportJob*> mAlive;
+    std::thread mReader;
+};
+
+} // namespace Norvane::JuceNorvaneLib

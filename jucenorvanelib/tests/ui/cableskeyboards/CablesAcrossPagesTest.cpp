@@ -1,0 +1,223 @@
+// A patch spread over pages: every connected jack that shows holds a plug, so a connection whose
+// other end is on another page (or in a module out of the rack) is a plug without a cable; the
+// jacks' tooltips and menus name the other end and its page, a click on such a plug asks for that
+// page, a cable carried out of such a plug starts at the pressed jack, and a page switch shows a
+// cable again as it rested.
+
+#include "CablesTestSupport.h"
+
+#include "ui/SmartComponentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace CablesTest;
+using Norvane::JuceNorvaneLib::Widgets::CableJack;
+using Norvane::JuceNorvaneLib::Widgets::CablePlugs;
+
+constexpr std::uint32_t kLfoColour = 0xff40c0ffu;
+constexpr std::uint32_t kOscColour = 0xffe04040u;
+
+class CablesAcrossPagesTest : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        // In C (at its usual place, x 100 y 200 in the page) inside a module panel of its own.
+        const std::string inputC = R"(<smartcomponent title="Module C" x="90" y="190" w="40" h="40">)"
+                                   R"(<cableinput title="Patch In 3" param="In C" x="10" y="10" w="16" h="16" bg-color="ff909090"/>)"
+                                   "</smartcomponent>";
+        ASSERT_TRUE(BuildPatch(Patch(R"(unplug-hidden="0" page-names="Oscillators|Amps")", Jacks(inputC))))
+            << LastError();
+        UiTest::SignalOf<void(int)>(Manager(), "GoToPage").connect([this](int page) { mPagesAsked.push_back(page); });
+    }
+    CableJack& JackNamed(const std::string& name) const { return *Find<CableJack>("Patch " + name); }
+    std::string Tooltip(const std::string& jack) const
+    {
+        const auto& j = JackNamed(jack);
+        return std::string(static_cast<std::string_view>(j.GetAttributesMap().GetAttributeAccessor("tooltip").getter(j)));
+    }
+    const std::optional<CablePlugs::Plug>& InputPlug(int i) const
+    {
+        return Manager().GetPlugs().GetInputPlug(static_cast<std::size_t>(i - 1));
+    }
+    // The colour drawn at a point of the manager (the software renderer's snapshot).
+    juce::Colour PixelAt(juce::Point<int> p) const
+    {
+        const juce::Image image = Manager().createComponentSnapshot(Manager().getLocalBounds(), true, 1.0f);
+        return image.getPixelAt(p.x, p.y);
+    }
+    static void Click(juce::Component& jack)
+    {
+        const juce::Point<int> centre(jack.getWidth() / 2, jack.getHeight() / 2);
+        jack.mouseDown(MouseOn(jack, centre));
+        jack.mouseUp(MouseOn(jack, centre, {}));
+    }
+    static std::vector<std::string> ItemTexts(const juce::PopupMenu& menu)
+    {
+        std::vector<std::string> texts;
+        for (juce::PopupMenu::MenuItemIterator it(menu, false); it.next();)
+            if (!it.getItem().isSeparator && !it.getItem().isSectionHeader && it.getItem().subMenu == nullptr)
+                texts.push_back(std::to_string(it.getItem().itemID) + " " + it.getItem().text.toStdString());
+        return texts;
+    }
+
+    std::vector<int> mPagesAsked;
+};
+
+TEST_F(CablesAcrossPagesTest, EveryConnectedJackShowsAPlugAndOneWhoseSourceIsOnAnotherPageKeepsItsPlug)
+{
+    EXPECT_EQ(Manager().GetPlugs().CountPlugs(), 0u) << "a free patch shows no plug";
+    mStore.SetFromHost(kInA, Encoded(2));
+    ASSERT_TRUE(InputPlug(1).has_value());
+    EXPECT_EQ(InputPlug(1)->mCentre, InputCentre(1));
+    EXPECT_EQ(InputPlug(1)->mColour, kLfoColour) << "in the source's colour";
+    EXPECT_TRUE(Manager().GetPlugs().GetOutputPlug(2).has_value()) << "the source's jack holds a plug too";
+    EXPECT_EQ(Manager().CountDrawnCables(), 1);
+    // The plug is drawn over the jack's own look (grey), as the pixels show; a free jack shows its look.
+    EXPECT_EQ(PixelAt(InputCentre(1) + juce::Point<int>(6, 0)).getARGB(), kLfoColour);
+    EXPECT_EQ(PixelAt(InputCentre(2) + juce::Point<int>(6, 0)).getARGB(), 0xff909090u);
+
+    Find("Sources")->setVisible(false);
+    EXPECT_EQ(Manager().CountDrawnCables(), 0) << "no cable to a hidden page";
+    ASSERT_TRUE(InputPlug(1).has_value()) << "the connection stays in sight as its plug";
+    EXPECT_EQ(InputPlug(1)->mColour, kLfoColour);
+    EXPECT_FALSE(Manager().GetPlugs().GetOutputPlug(2).has_value()) << "nothing is drawn on the hidden page";
+    EXPECT_EQ(PixelAt(InputCentre(1) + juce::Point<int>(6, 0)).getARGB(), kLfoColour);
+    EXPECT_EQ(Tooltip("In 1"), "from Lfo (Oscillators)") << "the far end and its page";
+
+    Find("Sources")->setVisible(true);
+    Find("Destinations")->setVisible(false);
+    EXPECT_FALSE(InputPlug(1).has_value());
+    EXPECT_TRUE(Manager().GetPlugs().GetOutputPlug(2).has_value());
+    EXPECT_EQ(Tooltip("Out 2"), "to In A (Amps)");
+    mStore.SetFromHost(kInA, 0.0f);
+    EXPECT_EQ(Manager().GetPlugs().CountPlugs(), 0u);
+    EXPECT_EQ(Tooltip("Out 2"), "") << "a free jack has its own tooltip back";
+}
+
+// A module hidden inside the page that shows: its connections are out of the rack, and the other
+// end says so.
+TEST_F(CablesAcrossPagesTest, AJackInAHiddenModuleIsOutOfTheRack)
+{
+    mStore.SetFromHost(kInC, Encoded(1));
+    mStore.SetFromHost(kInB, Encoded(1));
+    EXPECT_EQ(Tooltip("Out 1"), "to In B (Amps), In C (Amps)");
+    Find("Module C")->setVisible(false);
+    EXPECT_EQ(Manager().PlaceOf(JackNamed("In 3")), "out of the rack");
+    EXPECT_EQ(Manager().PlaceOf(JackNamed("In 2")), "Amps");
+    EXPECT_EQ(Tooltip("Out 1"), "to In B (Amps), In C (out of the rack)");
+    EXPECT_FALSE(InputPlug(3).has_value());
+    EXPECT_TRUE(mStore.mWrites.empty()) << "a rack over pages keeps the patch";
+}
+
+TEST_F(CablesAcrossPagesTest, AClickOnAPlugWhoseOtherEndIsOutOfSightAsksForItsPage)
+{
+    mStore.SetFromHost(kInA, Encoded(1));
+    Click(JackNamed("In 1"));
+    EXPECT_TRUE(mPagesAsked.empty()) << "both ends show: nothing to go to";
+    Find("Sources")->setVisible(false);
+    Click(JackNamed("In 1"));
+    EXPECT_EQ(mPagesAsked, (std::vector<int>{0}));
+    Click(JackNamed("In 2"));
+    EXPECT_EQ(mPagesAsked.size(), 1u) << "a free jack goes nowhere";
+    Find("Sources")->setVisible(true);
+    Find("Destinations")->setVisible(false);
+    Click(JackNamed("Out 1"));
+    EXPECT_EQ(mPagesAsked, (std::vector<int>{0, 1})) << "from the source to its destination's page";
+    EXPECT_TRUE(mStore.mWrites.empty()) << "a click edits nothing";
+}
+
+TEST_F(CablesAcrossPagesTest, TheJacksMenusNameTheOtherEndAndGoToItsPage)
+{
+    mStore.SetFromHost(kInA, Encoded(3));
+    mStore.SetFromHost(kInB, Encoded(3));
+    Find("Sources")->setVisible(false);
+    const std::vector<std::string> input = ItemTexts(Manager().BuildInputMenu(*Find<CableInput>("Patch In 1")));
+    ASSERT_FALSE(input.empty());
+    EXPECT_EQ(input.front(), std::to_string(CableManager::kGoToSourceItem) + " Go to Env (Oscillators)");
+    Manager().ApplyInputMenuChoice(*Find<CableInput>("Patch In 1"), CableManager::kGoToSourceItem);
+    EXPECT_EQ(mPagesAsked, (std::vector<int>{0}));
+
+    Find("Sources")->setVisible(true);
+    Find("Destinations")->setVisible(false);
+    const std::vector<std::string> output = ItemTexts(Manager().BuildOutputMenu(3));
+    ASSERT_GE(output.size(), 2u);
+    EXPECT_EQ(output[0], std::to_string(CableManager::kFirstGoToItem) + " Go to In A (Amps)");
+    EXPECT_EQ(output[1], std::to_string(CableManager::kFirstGoToItem + 1) + " Go to In B (Amps)");
+    Manager().ApplyOutputMenuChoice(3, CableManager::kFirstGoToItem + 1);
+    EXPECT_EQ(mPagesAsked, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(mStore.mWrites.empty());
+}
+
+// The source on another page: the carried cable comes out of the pressed jack, never from where the
+// hidden source would be, and the release on another input moves the connection in one undo step.
+TEST_F(CablesAcrossPagesTest, ACableCarriedOutOfAPlugWhoseSourceIsHiddenStartsAtThePressedJack)
+{
+    mStore.SetFromHost(kInA, Encoded(1));
+    Find("Sources")->setVisible(false);
+    auto& in = Jack("In 1");
+    const juce::Point<int> centre(in.getWidth() / 2, in.getHeight() / 2);
+    in.mouseDown(MouseOn(in, centre));
+    in.mouseDrag(MouseOn(in, centre + juce::Point<int>(6, 20)));
+    ASSERT_EQ(Manager().GetDragState(), CableManager::DragState::Replugging);
+    const auto& first = Manager().GetDragCable().GetPoints().front();
+    EXPECT_EQ(juce::Point<int>(static_cast<int>(first.x), static_cast<int>(first.y)), InputCentre(1));
+    EXPECT_EQ(Manager().GetDragCable().GetStyle().GetColour(), kOscColour);
+    const juce::Point<int> over = in.getLocalPoint(&Manager(), InputCentre(2));
+    in.mouseDrag(MouseOn(in, over));
+    in.mouseUp(MouseOn(in, over, {}));
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{kInA, 0.0f, true}, {kInB, Encoded(1), true}}));
+    EXPECT_EQ(mPresets.mUndo.mBegun, 1);
+    EXPECT_EQ(mPresets.mUndo.mEnded, 1);
+    EXPECT_TRUE(mPagesAsked.empty()) << "a carried cable is no click";
+    EXPECT_TRUE(InputPlug(2).has_value());
+    EXPECT_FALSE(InputPlug(1).has_value());
+}
+
+// A page switch hides and shows cables without seeding them again: a cable at rest shows as it
+// rested, and nothing has to be simulated for it.
+TEST_F(CablesAcrossPagesTest, ACableShownAgainWithItsPageKeepsTheShapeItRestedIn)
+{
+    mStore.SetFromHost(kInA, Encoded(1));
+    std::int64_t now = 1000;
+    int polls = 0;
+    while (Manager().Poll(now += CableManager::kPollMs, {-100, -100}, false) && polls < 2000)
+        ++polls;
+    ASSERT_TRUE(Manager().GetCable(0)->IsAtRest());
+    const double sag = Manager().GetCable(0)->GetPoints()[20].y;
+    ASSERT_GT(sag, InputCentre(1).y + 20.0);
+    Find("Sources")->setVisible(false);
+    Find("Sources")->setVisible(true);
+    EXPECT_TRUE(Manager().GetCable(0)->GetStyle().isVisible());
+    EXPECT_EQ(Manager().GetCable(0)->GetPoints()[20].y, sag) << "not seeded straight again";
+    EXPECT_TRUE(Manager().GetCable(0)->IsAtRest());
+    EXPECT_FALSE(Manager().Poll(now += CableManager::kPollMs, {-100, -100}, false)) << "nothing to simulate";
+    mStore.SetFromHost(kInA, Encoded(2));
+    EXPECT_FALSE(Manager().GetCable(0)->IsAtRest()) << "another source: seeded anew";
+}
+
+// A module taken out of the rack by the user: its connections go as one undo step, never while the
+// controller is busy loading.
+TEST_F(CablesAcrossPagesTest, UnpluggingAModuleTakesItsConnectionsInOneStep)
+{
+    mStore.SetFromHost(kInC, Encoded(1));
+    mStore.SetFromHost(kInA, Encoded(2));
+    mStore.mBusy = true;
+    Manager().UnplugBelow(*Find("Module C"));
+    EXPECT_TRUE(mStore.mWrites.empty());
+    mStore.mBusy = false;
+    Manager().UnplugBelow(*Find("Module C"));
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{kInC, 0.0f, true}}));
+    Manager().UnplugBelow(*Find("Sources"));
+    EXPECT_EQ(mStore.mWrites.back(), (UiTest::Write{kInA, 0.0f, true}));
+    EXPECT_EQ(mPresets.mUndo.mBegun, 2);
+}
+
+} // namespace

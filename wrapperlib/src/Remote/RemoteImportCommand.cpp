@@ -1,0 +1,160 @@
+// The console's import of preset and bank archives and of playlist archives. The request may come
+// from the server's thread, which then reads and unpacks the archive itself and hands the
+// message thread only short parts of the work: thousands of presets never hold up the host.
+
+#include "Remote/RemoteController.h"
+
+#include "CLog.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetExchange.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/PlaylistController.h"
+#include "VST3/BaseController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
+
+constexpr const char* kPlaylistExtension = ".nplst";
+// Presets saved per visit of the message thread.
+constexpr std::size_t kPresetsPerPart = 100;
+
+CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+std::string RemoteController::Import(const Tokens& tokens)
+{
+    // Already on the message thread: each part runs at once.
+    return RunImport(tokens, [](const std::function<void()>& work) {
+        work();
+        return true;
+    });
+}
+
+std::string RemoteController::RunImport(const Tokens& tokens, const MessageThreadRunner& onMessageThread)
+{
+    if (tokens.size() != 2)
+        return "Error: incorrect number of arguments in command 'import'.\nusage:\n" + GetCommand("import").usage;
+    const std::string& path = tokens[1];
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return "Error: string_view::substr";
+    const std::string extension = Lower(path.substr(dot));
+    std::string refusal;
+    const bool ran = onMessageThread([&] {
+        if (mController->GetPresetManager() == nullptr)
+            refusal = "Error: no preset manager";
+        else
+            GetBrowser();
+    });
+    if (!ran)
+        return {};
+    if (!refusal.empty())
+        return refusal;
+    // No hardware dump converter exists in this build: a dump is refused as unconvertible.
+    if (extension == ".syx")
+        return "Error: The Sysex file could not be converted.";
+    if (path.substr(dot) == kPlaylistExtension)
+        return ImportPlaylistArchive(path, onMessageThread);
+    return ImportArchive(path, onMessageThread);
+}
+
+std::string RemoteController::ImportArchive(const std::string& path, const MessageThreadRunner& onMessageThread)
+{
+    const std::string failed = "Error: An error occured while importing " + path;
+    JuceNorvaneLib::IPresetManager* manager = nullptr;
+    if (!onMessageThread([&] { manager = mController->GetPresetManager(); }) || manager == nullptr)
+        return failed;
+    JuceNorvaneLib::ImportSaving saving;
+    try
+    {
+        // Read and checked here: reading never needs the message thread.
+        std::vector<JuceNorvaneLib::PresetDataId> refused;
+        JuceNorvaneLib::PresetData::Import(
+            path, saving.mPresets, refused,
+            [manager](JuceNorvaneLib::PresetData& preset, std::vector<JuceNorvaneLib::FileToImport>& files) {
+                return manager->HandleImportedFiles(preset, files, false);
+            },
+            &saving.mReport);
+    }
+    catch (const std::exception& error)
+    {
+        Log().Log("preset", CLog::Error, "Import of ", path, " failed: ", error.what());
+        return failed + ": " + error.what();
+    }
+    // Nothing of an archive with damaged entries is saved: it may be cut short.
+    if (!saving.mReport.mError.empty())
+        return failed + ": " + saving.mReport.Describe();
+
+    std::string error;
+    while (!saving.Done())
+    {
+        const bool ran = onMessageThread([&] {
+            try
+            {
+                manager->SaveImportedPresets(saving, kPresetsPerPart);
+            }
+            catch (const std::exception& e)
+            {
+                error = e.what();
+                saving.mNext = saving.mPresets.size();
+            }
+        });
+        if (!ran)
+            return {};
+        if (saving.mPresets.size() > kPresetsPerPart)
+            Log().Log("preset", CLog::Notice, "Importing ", path, ": ", saving.mNext, " of ", saving.mPresets.size(),
+                      " presets");
+    }
+    onMessageThread([&] {
+        if (auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get()))
+            browser->filterPresetList(true, true);
+    });
+    if (!error.empty())
+        Log().Log("preset", CLog::Error, "Import of ", path, " failed: ", error);
+    // Nothing saved is no success, whatever the archive held.
+    if (!saving.mReport.ImportedAny())
+        return failed + ": " + saving.mReport.Describe();
+    return saving.mReport.Describe();
+}
+
+std::string RemoteController::ImportPlaylistArchive(const std::string& path, const MessageThreadRunner& onMessageThread)
+{
+    std::string presetsFolder;
+    if (!onMessageThread([&] { presetsFolder = GetBrowser().GetModel().GetPresetsFolder(); }))
+        return {};
+    const JuceNorvaneLib::PlaylistController::ImportResult unpacked =
+        JuceNorvaneLib::PlaylistController::UnpackImport(path, presetsFolder);
+    JuceNorvaneLib::PlaylistController::ImportResult result = unpacked;
+    if (unpacked.mOk && !onMessageThread([&] {
+            if (!mPlaylistImporter)
+                mPlaylistImporter = std::make_unique<JuceNorvaneLib::PlaylistController>(GetBrowser());
+            result = mPlaylistImporter->IndexImport(unpacked);
+        }))
+        return {};
+    if (!result.mOk)
+    {
+        Log().Log("playlists", CLog::Error, "Import of ", path, " failed: ", result.mError);
+        return "Error: Couldn't import playlist: " + result.mError;
+    }
+    return "Imported the playlist " + result.mName;
+}
+
+} // namespace Norvane::WrapperLib

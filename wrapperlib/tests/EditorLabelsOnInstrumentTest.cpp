@@ -1,0 +1,194 @@
+// The editor's labels as the built description lays them out on a running instrument, page by
+// page: every label is drawn at 9 px or more, inside its own bounds, whole or cut with an ellipsis
+// (and then named whole by its tooltip, which the value line shows on hover), and no two labels of
+// a page overlap; every list shows each of its values whole or cut with an ellipsis.
+
+#include "RunningInstrumentSupport.h"
+
+#include "Actions/TabbedGroup.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/ViewComp.h"
+#include "VST3/JucedUIBuilder.h"
+#include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
+#include "Widgets/Combobox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
+namespace W = Norvane::JuceNorvaneLib::Widgets;
+
+constexpr float kSmallestText = 9.0f;
+
+class EditorLabelsOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    struct Label
+    {
+        const SmartComponent* component;
+        juce::Rectangle<int> bounds; // in the root's coordinates
+    };
+
+    static bool Shows(const juce::Component& component, const juce::Component& root)
+    {
+        for (const juce::Component* c = &component; c != nullptr && c != &root; c = c->getParentComponent())
+            if (!c->isVisible())
+                return false;
+        return true;
+    }
+    // The labels (the description's "label" elements: plain components that show a text) that show.
+    static std::vector<Label> ShownLabels(juce::Component& root)
+    {
+        std::vector<Label> labels;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+            // The root is the editor's view, shown by the host.
+            if (!component.isVisible() && &component != &root)
+                return;
+            if (const auto* smart = dynamic_cast<const SmartComponent*>(&component);
+                smart != nullptr && typeid(*smart) == typeid(SmartComponent) && !smart->GetTextPart().GetText().empty()
+                && !smart->GetTextPart().IsInvisible())
+            {
+                // What of it shows: its bounds inside every parent's (a scrolled list clips its rows).
+                juce::Rectangle<int> shown = root.getLocalArea(component.getParentComponent(), component.getBounds());
+                for (const juce::Component* parent = component.getParentComponent(); parent != nullptr && parent != &root;
+                     parent = parent->getParentComponent())
+                    shown = shown.getIntersection(root.getLocalArea(parent->getParentComponent(), parent->getBounds()));
+                if (!shown.isEmpty())
+                    labels.push_back({smart, shown});
+            }
+            for (juce::Component* child : component.getChildren())
+                walk(*child);
+        };
+        walk(root);
+        return labels;
+    }
+    static std::string Tooltip(const SmartComponent& component)
+    {
+        return std::string(static_cast<std::string_view>(component.GetAttributesMap().GetAttributeAccessor("tooltip").getter(component)));
+    }
+    // What is wrong with a label as it is drawn, empty when nothing is.
+    static std::string Problem(const SmartComponent& label)
+    {
+        const auto& text = label.GetTextPart();
+        const std::string whole = text.GetDisplayText();
+        juce::GlyphArrangement glyphs;
+        text.BuildGlyphs(glyphs, text.GetText(), true);
+        if (glyphs.getNumGlyphs() == 0)
+            return "draws nothing";
+        juce::String shown;
+        float smallest = 1.0e9f;
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        {
+            const juce::PositionedGlyph& glyph = glyphs.getGlyph(i);
+            shown += juce::String::charToString(glyph.getCharacter());
+            if (!glyph.isWhitespace())
+                smallest = std::min(smallest, glyph.getBounds().getHeight());
+        }
+        if (smallest < kSmallestText - 0.01f)
+            return "drawn at " + std::to_string(smallest) + " px";
+        const juce::Rectangle<float> inked = glyphs.getBoundingBox(0, -1, true);
+        const juce::Rectangle<float> own = label.getLocalBounds().toFloat().expanded(1.0f);
+        if (inked.getX() < own.getX() || inked.getRight() > own.getRight())
+            return "drawn past its sides (" + inked.toString().toStdString() + " in " + own.toString().toStdString() + ")";
+        const std::string drawn = shown.replace("\n", " ").toStdString();
+        if (juce::String(drawn).removeCharacters(" ") == juce::String(whole).removeCharacters(" "))
+            return "";
+        if (!juce::String(drawn).trimEnd().endsWith("..."))
+            return "cut without an ellipsis: \"" + drawn + "\"";
+        if (Tooltip(label) != whole)
+            return "cut (\"" + drawn + "\") and its tooltip is \"" + Tooltip(label) + "\"";
+        // The tooltip manager shows it while the pointer is over the label: the label must take the pointer.
+        bool self = false;
+        bool children = false;
+        label.getInterceptsMouseClicks(self, children);
+        return self ? "" : "cut, and the pointer passes through it";
+    }
+};
+
+TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOverlap)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        auto root = std::make_unique<ViewComp>("View");
+        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
+        builder->mFlags = UIBuilder::kStrictParamNames;
+        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
+        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
+        ASSERT_NE(pages, nullptr);
+        int cut = 0;
+        int walked = 0;
+        for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
+        {
+            pages->SetActivePage(page, true);
+            const std::vector<Label> labels = ShownLabels(*root);
+            SCOPED_TRACE("page " + std::to_string(page + 1) + " of " + std::to_string(static_cast<int>(pages->GetEntries().size())));
+            EXPECT_GT(labels.size(), 5u);
+            for (const Label& label : labels)
+            {
+                ++walked;
+                const std::string problem = Problem(*label.component);
+                EXPECT_EQ(problem, "") << label.component->GetTitle() << " \"" << label.component->GetTextPart().GetText()
+                                       << "\"";
+                juce::GlyphArrangement glyphs;
+                label.component->GetTextPart().BuildGlyphs(glyphs, label.component->GetTextPart().GetText(), true);
+                const bool isCut = glyphs.getNumGlyphs() > 2 && glyphs.getGlyph(glyphs.getNumGlyphs() - 1).getCharacter() == '.';
+                cut += isCut ? 1 : 0;
+                if (isCut && std::getenv("TARSEL_LIST_CUT_LABELS") != nullptr)
+                    std::printf("cut: %s \"%s\"\n", label.component->GetTitle().c_str(),
+                                label.component->GetTextPart().GetText().c_str());
+            }
+            for (std::size_t a = 0; a < labels.size(); ++a)
+                for (std::size_t b = a + 1; b < labels.size(); ++b)
+                    EXPECT_FALSE(labels[a].bounds.intersects(labels[b].bounds))
+                        << labels[a].component->GetTitle() << " " << labels[a].bounds.toString() << " and "
+                        << labels[b].component->GetTitle() << " " << labels[b].bounds.toString();
+            // The rack's slot strips name their modules whole.
+            std::function<void(juce::Component&)> strips = [&](juce::Component& c) {
+                if (auto* strip = dynamic_cast<W::ModuleSlotSelector*>(&c); strip != nullptr && Shows(c, *root))
+                {
+                    EXPECT_LT(juce::Font(11.0f).getStringWidthFloat(strip->GetText()), static_cast<float>(strip->getWidth()) - 20.0f)
+                        << strip->GetText();
+                }
+                for (juce::Component* child : c.getChildren())
+                    strips(*child);
+            };
+            strips(*root);
+        }
+        EXPECT_GT(walked, 800) << "the labels of every page";
+        // Most labels fit whole; the few that are cut show whole on hover.
+        EXPECT_LT(cut, 40);
+        // Every value of every list either fits its list or is cut with an ellipsis.
+        std::function<void(juce::Component&)> lists = [&](juce::Component& c) {
+            if (auto* list = dynamic_cast<W::Combobox*>(&c))
+                if (IParameterController* controller = list->GetParameterControllerAt(0); controller != nullptr)
+                    for (const std::string& value : controller->GetValueNames())
+                    {
+                        const juce::Font font = list->GetTextPart().GetFont();
+                        EXPECT_TRUE(font.getStringWidthFloat(juce::String::fromUTF8(value.c_str()))
+                                            <= static_cast<float>(list->getWidth()) - 2.0f
+                                        || list->GetTextPart().GetEllipsize())
+                            << list->GetTitle() << " cuts \"" << value << "\" without an ellipsis";
+                    }
+            for (juce::Component* child : c.getChildren())
+                lists(*child);
+        };
+        lists(*root);
+        builder.reset();
+        root.reset();
+    });
+}
+
+} // namespace

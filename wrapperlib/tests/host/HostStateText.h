@@ -1,0 +1,41 @@
+#pragma once
+
+// The instrument's state as a host keeps it, read back as the host tests need it: JUCE's VST3
+// hosting wraps the component's state (the instrument's text archive) with the controller's.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <string>
+
+namespace HostStateText {
+
+// The component's own state: the instrument's archive of names and values.
+inline std::string ComponentState(juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation(block);
+    const std::unique_ptr<juce::XmlElement> xml =
+        juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
+    const juce::XmlElement* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+    juce::MemoryBlock bytes;
+    if (component == nullptr || !bytes.fromBase64Encoding(component->getAllSubText()))
+        return {};
+    return {static_cast<const char*>(bytes.getData()), bytes.getSize()};
+}
+
+// The text the archive keeps right after a text ("<length> <text>"); empty when it has none.
+inline std::string ArchivedTextAfter(const std::string& archive, const std::string& text)
+{
+    std::size_t at = archive.find(" " + std::to_string(text.size()) + " " + text + " ");
+    if (at == std::string::npos)
+        return {};
+    at += std::to_string(text.size()).size() + text.size() + 3;
+    const std::size_t space = archive.find(' ', at);
+    if (space == std::string::npos || space == at)
+        return {};
+    const std::size_t length = std::stoul(archive.substr(at, space - at));
+    return archive.substr(space + 1, length);
+}
+
+} // namespace HostStateText
