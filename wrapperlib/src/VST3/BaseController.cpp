@@ -3,6 +3,8 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/ControllerCallbacks.h"
+
+#include "Streams/SoundWatch.h"
 #include "Remote/RemoteController.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -57,6 +59,7 @@ CLog& Log()
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
 {
+    mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
     CLog::AddUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
               static_cast<const void*>(this));

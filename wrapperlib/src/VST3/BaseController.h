@@ -71,6 +71,10 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
 }
 
+namespace Norvane::JuceNorvaneLib {
+class SoundWatch;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser {
 class PresetBrowserController;
 }
@@ -259,8 +263,11 @@ public:
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
     // ---- The editor (BaseControllerEditor.cpp); message thread
-    // The host's editor: a new view around the interface, which is built at the first opening.
+    // The host's editor: a new view, empty until the host asks it something that needs the
+    // interface; then the interface is built (at the first opening) or the kept one placed in it.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    // The interface placed in the open view; false when it could not be built.
+    bool ConnectEditorView(JucedBaseView& view);
     // Builds the interface from the GUI description (again); true when the build succeeded.
     virtual bool LoadGuiDescription(bool checkCase);
     // Writes "GUI Visible" as the open editor's window shows or hides.
@@ -1070,6 +1077,9 @@ protected:
     std::string mAccessibilityStatePath;
     std::string mResourcesVersion;
 
+    // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
+    // interface (whose displays wait on it) and the streams (which ring it).
+    std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
     // Not owned; the editor view while one exists.
     Steinberg::Vst::EditorView* mPlugView = nullptr;
     // The editor's interface (EditorGui.h); null until the first opening.

@@ -109,6 +109,13 @@ void JucedViewComp::AttachToView(BaseView* view)
     SetBaseView(view);
     if (view != nullptr)
         setBounds(0, 0, getWidth(), getHeight());
+    // A repaint asked anywhere in the tree is a frame for the host window to paint.
+    if (auto* cache = dynamic_cast<RetainedFrameCache*>(getCachedComponentImage()))
+    {
+        JucedBaseView* juced = dynamic_cast<JucedBaseView*>(view);
+        cache->SetFrameRequestHandler(juced != nullptr ? std::function<void()>([juced] { juced->RequestWindowFrame(); })
+                                                       : std::function<void()>());
+    }
     SetSizePolling(dynamic_cast<JucedBaseView*>(view) != nullptr);
     if (view != nullptr)
         Emit("BaseViewLoaded", mBaseViewLoaded);
@@ -148,11 +155,7 @@ void JucedViewComp::LayoutChildren()
 {
     ViewComp::LayoutChildren();
     if (mSizeTimer != nullptr && IsInNksHost())
-    {
-        mSizeTimer->stopTimer(SizeUpdaterTimer::kPollTimer);
-        mSizeTimer->stopTimer(SizeUpdaterTimer::kDelayedStartTimer);
         mSizeTimer->Start(true);
-    }
 }
 
 int JucedViewComp::GetAvailableScreenHeight() const

@@ -111,7 +111,19 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& name, cons
     mScrollOverflowingText = true;
     // Filled at once: a list that meets no configuration change shows what the manager holds.
     RefillRows();
-    startTimer(kRefillTimer, kRefillPeriodMs);
+}
+
+void MidiAssignmentResultList::OnShowingChanged(bool showing)
+{
+    // The refills wait while the list is not seen: what changed meanwhile shows when it is.
+    if (showing)
+    {
+        FlushPendingRefill();
+        startTimer(kRefillTimer, kRefillPeriodMs);
+    }
+    else
+        stopTimer(kRefillTimer);
+    ResultList::OnShowingChanged(showing);
 }
 
 MidiAssignmentResultList::~MidiAssignmentResultList()

@@ -163,6 +163,9 @@ public:
     void OnPresetManagerChanged() override {}
     void OnPresetLoaded() override;
 
+    // Changes heard from other threads are applied every 50 ms while the list shows.
+    void OnShowingChanged(bool showing) override;
+
     // ---- MidiConfigManager::IListener ----
     void OnMidiConfigChanged() override;
     void FallbackConfigLoaded() override;

@@ -206,6 +206,24 @@ TEST_F(MidiLearnWidgetsTest, EveryTagCreatesItsClass)
     }
 }
 
+// The list applies what it heard from other threads every 50 ms while it shows; not seen, it polls
+// nothing, and shows what changed meanwhile as soon as it is seen.
+TEST_F(MidiLearnWidgetsTest, TheListRefillsWhileItShowsAndCatchesUpWhenShown)
+{
+    ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+    constexpr int kRefill = ML::MidiAssignmentResultList::kRefillTimer;
+    EXPECT_FALSE(List().isTimerRunning(kRefill)) << "a list nobody sees polls";
+    List().OnShowingChanged(true);
+    EXPECT_TRUE(List().isTimerRunning(kRefill));
+    List().OnShowingChanged(false);
+    EXPECT_FALSE(List().isTimerRunning(kRefill));
+    mManager.SetMIDICCAssigned(kLevel, 74, 0, false, true);
+    EXPECT_TRUE(List().IsRefillPending());
+    List().OnShowingChanged(true);
+    EXPECT_FALSE(List().IsRefillPending()) << "the change heard while hidden was not shown";
+    List().OnShowingChanged(false);
+}
+
 // Rows come sorted by channel then controller, the learn target without an assignment gets a row
 // of its own, and every edit of a cell goes to the manager's configuration.
 TEST_F(MidiLearnWidgetsTest, RowsFollowTheManagerAndCellEditsReachIt)
