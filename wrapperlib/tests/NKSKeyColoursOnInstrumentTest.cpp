@@ -31,9 +31,16 @@ public:
 class NKSKeyColoursOnInstrumentTest : public RunningInstrumentTest
 {
 protected:
+    // As a host opens it: the view, then its size (the interface is built once the host asks).
     static Steinberg::IPlugView* OpenEditor(BaseController& instrument)
     {
-        return OnMessageThread([&] { return instrument.createView(Steinberg::Vst::ViewType::kEditor); });
+        return OnMessageThread([&] {
+            Steinberg::IPlugView* view = instrument.createView(Steinberg::Vst::ViewType::kEditor);
+            Steinberg::ViewRect size;
+            if (view != nullptr)
+                view->getSize(&size);
+            return view;
+        });
     }
     static void CloseEditor(Steinberg::IPlugView* view)
     {

@@ -107,7 +107,7 @@ void NorvaneContext::ReleaseShaderPrograms()
 
 void NorvaneContext::PushClip(Rect r)
 {
-    const double p = mRenderScale;
+    const double p = mRenderScale.load();
     const int x0 = Saturate(std::floor(r.getX() * p));
     const int y0 = Saturate(std::floor(r.getY() * p));
     const int x1 = Saturate(std::ceil((static_cast<double>(r.getX()) + r.getWidth()) * p));

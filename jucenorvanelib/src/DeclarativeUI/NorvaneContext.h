@@ -5,6 +5,7 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -88,7 +89,9 @@ struct NorvaneContext : Graphics::IScaleProvider
     float mUIScale = 1.0f;
     float mDesktopScale = 1.0f;
     float mMaxDisplayScale = 1.0f;
-    float mRenderScale = 1.0f;
+    // Written by the OpenGL thread when the display's scale changes, read by the widgets that paint on
+    // the message thread too.
+    std::atomic<float> mRenderScale = 1.0f;
     bool mNeedsOpenGL = false;
 
 private:

@@ -32,7 +32,7 @@ void RenderBuffer::Rebuild(NorvaneContext& context)
     const juce::Component* root = context.mOwner;
     if (root == nullptr || root->getWidth() <= 0 || root->getHeight() <= 0)
         return;
-    const double s = context.mRenderScale;
+    const double s = context.mRenderScale.load();
     const double x = root->getX(), y = root->getY(), w = root->getWidth(), h = root->getHeight();
     const int left = Saturate(std::floor(x * s));
     const int top = Saturate(std::floor(y * s));

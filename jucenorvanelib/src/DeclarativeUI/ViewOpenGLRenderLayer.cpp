@@ -62,8 +62,8 @@ void ViewOpenGLRenderLayer::renderOpenGL()
     // its way to the window. The clips and the widgets' line widths are drawn at it. Written only
     // when it changes (a move to another display): widgets painted on the message thread read it.
     if (const juce::OpenGLContext* gl = mLayer.GetContext())
-        if (const auto scale = static_cast<float>(gl->getRenderingScale()); scale != context.mRenderScale)
-            context.mRenderScale = scale;
+        if (const auto scale = static_cast<float>(gl->getRenderingScale()); scale != context.mRenderScale.load())
+            context.mRenderScale.store(scale);
     context.BeginFrame(mView.getBounds());
     mView.RenderOpenGL({});
     context.EndFrame();

@@ -210,7 +210,7 @@ void OpenGLRenderedSmartComponent::RenderOpenGLWithinParentContext()
     WithProjectionReset([this] { RenderOpenGLBackground(); });
     glPushAttrib(GL_COLOR_BUFFER_BIT);
     NorvaneContext* context = GetRenderContext();
-    const float scale = context != nullptr ? context->mRenderScale : 1.0f;
+    const float scale = context != nullptr ? context->mRenderScale.load() : 1.0f;
     if (auto* glContext = juce::OpenGLContext::getCurrentContext(); glContext != nullptr)
     {
         const int w = static_cast<int>(static_cast<float>(getWidth()) * scale);

@@ -367,7 +367,11 @@ void MidiAssignmentResultList::timerCallback(int timerId)
         ResultList::timerCallback(timerId);
         return;
     }
-    DeclarativeUI::GuiBorder::Run("MidiAssignmentResultList::timer", [&] { FlushPendingRefill(); });
+    DeclarativeUI::GuiBorder::Run("MidiAssignmentResultList::timer", [&] {
+        FlushPendingRefill();
+        if (!isShowing())
+            stopTimer(kRefillTimer);
+    });
 }
 
 void MidiAssignmentResultList::RefreshRows()
@@ -449,6 +453,8 @@ void MidiAssignmentResultList::OnLearnTargetChanged(std::int32_t paramId, bool f
 {
     if (fallback != mLook.controllerEditMode || !OnMessageThread())
         return;
+    // A learn target's row that has just been assigned is a row to keep, not a placeholder.
+    FlushPendingRefill();
     const std::vector<int> saved = GetSelection();
     ClearSelectionQuietly();
     mRows.erase(std::remove_if(mRows.begin(), mRows.end(), [](const MidiAssignmentRow& r) { return r.IsPlaceholder(); }),
@@ -530,8 +536,11 @@ void MidiAssignmentResultList::OnMidiAssignmentChanged(std::int32_t paramId, std
         LayoutChildren();
         return;
     }
-    // Never rebuilt inside the notification: a cell of this row may be the one that caused it.
+    // Never rebuilt inside the notification: a cell of this row may be the one that caused it. The
+    // refill timer runs only while the list shows: a hidden list starts it for this one row.
     mPendingRow = PendingRow{static_cast<std::size_t>(found - mRows.begin()), paramId, channel, controller};
+    if (!isTimerRunning(kRefillTimer))
+        startTimer(kRefillTimer, kRefillPeriodMs);
     LayoutChildren();
 }
 

@@ -186,7 +186,7 @@ std::uint32_t IFilterScreen::ParseAlphaColour(const std::string& text)
 
 float IFilterScreen::CurveStripWidth(const DeclarativeUI::NorvaneContext* context) const
 {
-    return mLineThickness * (context != nullptr ? context->mRenderScale : 1.0f);
+    return mLineThickness * (context != nullptr ? context->mRenderScale.load() : 1.0f);
 }
 
 float IFilterScreen::GlowStripWidth(const DeclarativeUI::NorvaneContext* context) const

@@ -125,7 +125,7 @@ void CircularBandsViewer::RebuildCurve()
     GLU::FlattenCubicSegments(segments, mCurve);
     mOutline.clear();
     const DeclarativeUI::NorvaneContext* context = GetRenderContext();
-    GLU::StrokePolyline(mCurve, mOutline, 2.0f * (context != nullptr ? context->mRenderScale : 1.0f));
+    GLU::StrokePolyline(mCurve, mOutline, 2.0f * (context != nullptr ? context->mRenderScale.load() : 1.0f));
     mDirty = false;
 }
 

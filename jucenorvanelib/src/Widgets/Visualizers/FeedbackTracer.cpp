@@ -161,7 +161,7 @@ float FeedbackTracer::GetTraceThickness() const
     if (mLook.mThicknessRelativeToWidth)
         return mLook.mLineThickness * static_cast<float>(getWidth());
     const DeclarativeUI::NorvaneContext* context = GetRenderContext();
-    return mLook.mLineThickness * (context != nullptr ? context->mRenderScale : 1.0f);
+    return mLook.mLineThickness * (context != nullptr ? context->mRenderScale.load() : 1.0f);
 }
 
 void FeedbackTracer::PaintBackground(juce::Graphics& g)
@@ -281,7 +281,7 @@ void FeedbackTracer::RenderOpenGLWithinParentContext()
     const float t = GetTraceThickness();
     const Graphics::OpenGLGraphicalUtility::Polyline points = TracePoints(h);
     const float thickness = std::max(0.8f * t, 1.0f);
-    const float glow = mLook.mGlowSize * 0.6f * context->mRenderScale;
+    const float glow = mLook.mGlowSize * 0.6f * context->mRenderScale.load();
     const float time = mElapsed + mTimePhase;
     context->UseShader(kShader);
     GLint program = 0;

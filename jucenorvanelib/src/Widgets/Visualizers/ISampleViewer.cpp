@@ -149,7 +149,7 @@ void ISampleViewer::LayoutChildren()
 float ISampleViewer::GetRenderScale() const
 {
     const DeclarativeUI::NorvaneContext* context = GetRenderContext();
-    return context != nullptr ? context->mRenderScale : 1.0f;
+    return context != nullptr ? context->mRenderScale.load() : 1.0f;
 }
 
 void ISampleViewer::RebuildColumns()

@@ -101,7 +101,7 @@ void OpenGLOscilloscope::RenderOpenGLWithinParentContext()
     glDisable(GL_TEXTURE_2D);
     const int w = getWidth();
     const int h = getHeight();
-    const Bands bands = BuildBands(GetTrace().GetDisplayValues(), GetZoom(), w, h, context->mRenderScale);
+    const Bands bands = BuildBands(GetTrace().GetDisplayValues(), GetZoom(), w, h, context->mRenderScale.load());
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

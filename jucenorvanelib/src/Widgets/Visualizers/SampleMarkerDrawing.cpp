@@ -114,7 +114,7 @@ juce::Colour SampleMarker::HoverColourOf(juce::Colour own) const
 float SampleMarker::LineWidth() const
 {
     const DeclarativeUI::NorvaneContext* context = GetRenderContext();
-    return std::max(1.0f, 2.0f * (context != nullptr ? context->mRenderScale : 1.0f));
+    return std::max(1.0f, 2.0f * (context != nullptr ? context->mRenderScale.load() : 1.0f));
 }
 
 void SampleMarker::BuildFrame(float lineWidth, std::vector<Piece>& frame)

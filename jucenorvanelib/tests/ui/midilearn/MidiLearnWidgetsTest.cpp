@@ -207,7 +207,8 @@ TEST_F(MidiLearnWidgetsTest, EveryTagCreatesItsClass)
 }
 
 // The list applies what it heard from other threads every 50 ms while it shows; not seen, it polls
-// nothing, and shows what changed meanwhile as soon as it is seen.
+// nothing, and shows what changed meanwhile as soon as it is seen. (A change made on the message
+// thread is a row at once, seen or not.)
 TEST_F(MidiLearnWidgetsTest, TheListRefillsWhileItShowsAndCatchesUpWhenShown)
 {
     ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
@@ -217,7 +218,8 @@ TEST_F(MidiLearnWidgetsTest, TheListRefillsWhileItShowsAndCatchesUpWhenShown)
     EXPECT_TRUE(List().isTimerRunning(kRefill));
     List().OnShowingChanged(false);
     EXPECT_FALSE(List().isTimerRunning(kRefill));
-    mManager.SetMIDICCAssigned(kLevel, 74, 0, false, true);
+    std::thread learner([&] { mManager.SetMIDICCAssigned(kLevel, 74, 0, false, true); });
+    learner.join();
     EXPECT_TRUE(List().IsRefillPending());
     List().OnShowingChanged(true);
     EXPECT_FALSE(List().IsRefillPending()) << "the change heard while hidden was not shown";
