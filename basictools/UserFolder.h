@@ -169,7 +169,8 @@ public:
     FileRefusal KeepAside(const std::string& name, std::string& keptAs, const UserFolder* into = nullptr) const;
     // Renames a regular file within this folder, never over anything already at to.
     FileRefusal Rename(const std::string& from, const std::string& to) const;
-    // Removes the regular file (or a link itself, never its target) at name.
+    // Removes the regular file at name. A link there is refused like anything else that is not a
+    // regular file (and, in a shared folder, another user's file): it stays, and so does its target.
     FileRefusal Remove(const std::string& name) const;
     std::string PathOf(const std::string& name) const;
 
