@@ -206,6 +206,8 @@ void PerformanceManagerImpl::StartRecording(const std::string& name, RecordingOp
     mActiveRecordingName = name;
     mRecordingAudio.store(options.mWithAudio, std::memory_order_release);
     mRecording.store(true, std::memory_order_release);
+    if (mDrainThread)
+        PerformanceManagersThread::Instance().Nudge();
 }
 
 void PerformanceManagerImpl::StopRecording()

@@ -9,8 +9,12 @@ namespace Norvane::JuceNorvaneLib::Performance {
 
 namespace {
 
-// Records wait at most this long in a ring: 4096 of them last far longer even at tiny blocks.
-constexpr std::chrono::milliseconds kPassPause{20};
+// While a recorder records, its records wait at most this long in a ring: 4096 of them last far
+// longer even at tiny blocks.
+constexpr std::chrono::milliseconds kRecordingPassPause{20};
+// Otherwise only the histories are kept: the audio thread queues nothing then, and the editor's
+// frames (one a repaint) fill no ring within a second.
+constexpr std::chrono::milliseconds kIdlePassPause{1000};
 
 } // namespace
 
@@ -67,30 +71,48 @@ void PerformanceManagersThread::Run()
 {
     ::pthread_setname_np(::pthread_self(), "PerformanceMan");
     mRunning.store(true, std::memory_order_release);
+    bool recording = false;
     for (;;)
     {
         if (mRegistryMutex.try_lock())
         {
-            Pass();
+            recording = Pass();
             mRegistryMutex.unlock();
         }
         std::unique_lock wake(mWakeMutex);
-        if (mWake.wait_for(wake, kPassPause, [this] { return mStopRequested; }))
+        mNudged = false;
+        if (mWake.wait_for(wake, recording ? kRecordingPassPause : kIdlePassPause,
+                           [this] { return mStopRequested || mNudged; }) &&
+            mStopRequested)
             break;
     }
     mRunning.store(false, std::memory_order_release);
 }
 
-void PerformanceManagersThread::Pass()
+void PerformanceManagersThread::Nudge()
 {
+    {
+        std::lock_guard wake(mWakeMutex);
+        mNudged = true;
+    }
+    mWake.notify_all();
+}
+
+bool PerformanceManagersThread::Pass()
+{
+    bool recording = false;
     for (PerformanceManagerImpl* recorder : mRegistry)
+    {
         recorder->Update();
+        recording = recording || recorder->IsRecording();
+    }
     const auto now = std::chrono::steady_clock::now();
     if (now < mNextStatistics)
-        return;
+        return recording;
     mNextStatistics = now + std::chrono::milliseconds(mStatisticsIntervalMs.load());
     for (PerformanceManagerImpl* recorder : mRegistry)
         recorder->ComputeStatistics();
+    return recording;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Performance

@@ -14,7 +14,7 @@ class PerformanceManagerImpl;
 // The one thread of the process that moves every recorder's queued records into its history and
 // recording, so that the audio and render threads only ever copy a record into a ring. It runs
 // while at least one recorder is registered: the first registration starts it, the last removal
-// stops it.
+// stops it. It passes every 20 ms while a recorder records, once a second otherwise.
 //
 // Thread: Register and Unregister from any thread (a recorder's constructor and destructor).
 class PerformanceManagersThread
@@ -31,6 +31,8 @@ public:
     void Unregister(PerformanceManagerImpl& recorder);
 
     bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
+    // A recording started: the next pass comes at once, and at the recording's pace from then on.
+    void Nudge();
 
     // How often the statistics summaries are recomputed; 0 computes them on every pass.
     void SetStatisticsInterval(std::chrono::milliseconds interval) { mStatisticsIntervalMs.store(interval.count()); }
@@ -39,7 +41,8 @@ private:
     PerformanceManagersThread() = default;
 
     void Run();
-    void Pass();
+    // True while a registered recorder records.
+    bool Pass();
     void StopLocked();
 
     // A registered recorder is never destroyed while a pass holds this mutex.
@@ -54,6 +57,7 @@ private:
     std::mutex mWakeMutex;
     std::condition_variable mWake;
     bool mStopRequested = false;
+    bool mNudged = false;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Performance

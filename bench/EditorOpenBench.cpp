@@ -153,7 +153,7 @@ std::unique_ptr<ShownEditor> ShowEditor(benchmark::State& state)
 }
 
 // Each iteration opens the editor of a new instance: the whole interface is built.
-void BM_EditorFirstOpen(benchmark::State& state)
+void BM_EditorInProcessFirstOpen(benchmark::State& state)
 {
     if (!BenchDisplay::HasDisplay(state))
         return;
@@ -189,10 +189,10 @@ void BM_EditorFirstOpen(benchmark::State& state)
     }
     state.counters["open_editor_MB"] = addedMegabytes;
 }
-BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EditorInProcessFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The editor of one instance opened again and again: the interface is kept, only a view is made.
-void BM_EditorReopen(benchmark::State& state)
+void BM_EditorInProcessReopen(benchmark::State& state)
 {
     const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
     if (shown == nullptr)
@@ -215,7 +215,7 @@ void BM_EditorReopen(benchmark::State& state)
     state.counters["growth_MB_per_cycle"] =
         (ResidentMegabytes() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
-BENCHMARK(BM_EditorReopen)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_EditorInProcessReopen)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 double ProcessCpuSeconds()
 {
@@ -226,7 +226,7 @@ double ProcessCpuSeconds()
 
 // The open editor left alone: every thread of the process (the toolkit's loop, its timers, the
 // renderer) over two seconds of wall time, in percent of one core. Goal: under 2 %.
-void BM_EditorIdleCpu(benchmark::State& state)
+void BM_EditorInProcessIdleCpu(benchmark::State& state)
 {
     // The editor stays open for the whole measure.
     const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
@@ -245,7 +245,7 @@ void BM_EditorIdleCpu(benchmark::State& state)
     }
     state.counters["idle_cpu_percent"] = percent;
 }
-BENCHMARK(BM_EditorIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditorInProcessIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole interface painted again at one of the editor's sizes (the toolkit's painting of every
 // widget of the shown page, the toolbar and the keyboard into an image), the argument the size in

@@ -2,7 +2,7 @@
 // the preset sources of the build) are made with it, in the instrument's own file format.
 //
 // Usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...]
-//            [--subtype=SUBTYPE] [--comment=TEXT] [--style=STYLE ...]
+//            [--subtype=SUBTYPE] [--comment=TEXT] [--style=STYLE ...] [--characteristic=GROUP|VALUE ...]
 // VALUE is the host's value of the parameter, from 0 to 1.
 
 #include "Preset/InstrumentTable.h"
@@ -18,7 +18,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: tarsel_preset_writer FILE NAME BANK TYPE factory|user [DESIGNER] [PARAM=VALUE ...] "
-                         "[--subtype=SUBTYPE] [--comment=TEXT] [--style=STYLE ...]\n");
+                         "[--subtype=SUBTYPE] [--comment=TEXT] [--style=STYLE ...] [--characteristic=GROUP|VALUE ...]\n");
     return 2;
 }
 
@@ -35,9 +35,20 @@ bool ReadOption(const std::string& argument, Norvane::JuceNorvaneLib::PresetData
         }
     // One of the preset's styles (its characteristics of the group "Styles").
     const std::string style = "--style=";
-    if (argument.rfind(style, 0) != 0)
+    if (argument.rfind(style, 0) == 0)
+    {
+        preset.mId.mCharacteristics["Styles"].push_back(argument.substr(style.size()));
+        return true;
+    }
+    // One characteristic of a group (the browser's style filters), as "Group|Value".
+    const std::string characteristic = "--characteristic=";
+    if (argument.rfind(characteristic, 0) != 0)
         return false;
-    preset.mId.mCharacteristics["Styles"].push_back(argument.substr(style.size()));
+    const std::string pair = argument.substr(characteristic.size());
+    const std::size_t bar = pair.find('|');
+    if (bar == std::string::npos || bar == 0 || bar + 1 == pair.size())
+        throw std::invalid_argument("a characteristic is GROUP|VALUE: " + pair);
+    preset.mId.mCharacteristics[pair.substr(0, bar)].push_back(pair.substr(bar + 1));
     return true;
 }
 
@@ -65,8 +76,15 @@ int main(int argc, char** argv)
     for (; next < argc; ++next)
     {
         const std::string pair = argv[next];
-        if (ReadOption(pair, preset))
-            continue;
+        try
+        {
+            if (ReadOption(pair, preset))
+                continue;
+        }
+        catch (const std::invalid_argument&)
+        {
+            return Usage();
+        }
         const std::size_t equals = pair.find('=');
         if (equals == std::string::npos || equals == 0)
             return Usage();

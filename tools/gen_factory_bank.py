@@ -23,7 +23,7 @@ import xml.etree.ElementTree as ET
 
 PATCH_LIST = "PatchSources"
 HEADER_KEYS = ("bank", "designer")
-SOUND_KEYS = ("type", "subtype", "comment")
+SOUND_KEYS = ("type", "subtype", "comment", "styles")
 
 
 def fail(where, message):
@@ -116,6 +116,17 @@ def read_source(path, params):
     return header, sounds
 
 
+def styles(name, text):
+    """The (group, value) pairs of a "styles:" line: "Group=Value, Value; Group=Value"."""
+    pairs = []
+    for part in filter(None, (p.strip() for p in text.split(";"))):
+        group, equals, values = part.partition("=")
+        if not equals or not group.strip():
+            fail(name, "styles are Group=Value, Value; not %r" % part)
+        pairs += [(group.strip(), v.strip()) for v in values.split(",") if v.strip()]
+    return pairs
+
+
 def write_bank(header, sounds, writer, output):
     if os.path.isdir(output):
         shutil.rmtree(output)
@@ -129,6 +140,7 @@ def write_bank(header, sounds, writer, output):
             command.append("--subtype=" + sound["subtype"])
         if sound.get("comment"):
             command.append("--comment=" + sound["comment"])
+        command += ["--characteristic=%s|%s" % pair for pair in styles(sound["name"], sound.get("styles", ""))]
         result = subprocess.run(command, capture_output=True, text=True)
         if result.returncode != 0:
             fail(sound["name"], "the writer refused it: " + result.stderr.strip())

@@ -1505,19 +1505,24 @@ def midi_page_lines(indent):
     cells = [("slider-margin", 4), ("slider-empty-color", BUTTON_COLOUR), ("slider-fill-color", BUTTON_ON_COLOUR),
              ("slider-border-color", PANEL_COLOUR), ("slider-text-color", TITLE_COLOUR),
              ("slider-background-transparency", 0.5), ("slider-border-thickness", 1)]
+    # The toolbar and the list carry the configuration record parameter, which is no control: no hint.
     return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + MIDI_PAGE), ("x", 0), ("y", PAGE_Y),
                                                         ("w", WIDTH), ("h", height)]),
             inner + "<toolbar_midiconfig%s>" % attributes([("title", "MidiConfigToolbar"), ("x", 12), ("y", 12),
-                                                           ("w", list_w), ("h", 30), ("extension", "midiconfig")]),
+                                                           ("w", list_w - MIDI_LEARN_CHOICE_W - 12), ("h", 30),
+                                                           ("extension", "midiconfig"),
+                                                           ("param-tooltip", 0)]),
             deeper + "<button%s/>" % attributes([("title", "Toolbar_MidiConfig_MidiMenu"), ("x", 0), ("y", 0),
                                                  ("w", 150), ("h", 30), ("text", "MIDI Configs"),
                                                  ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
                                                  ("monostable", 1)]),
             deeper + "<label%s/>" % attributes([("title", "Toolbar_MidiConfig_ConfigName"), ("x", 162), ("y", 0),
-                                                ("w", list_w - 162), ("h", 30), ("text", ""),
+                                                ("w", list_w - MIDI_LEARN_CHOICE_W - 12 - 162), ("h", 30),
+                                                ("text", ""),
                                                 ("text-color", TITLE_COLOUR), ("text-fontsize", 14),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
             inner + "</toolbar_midiconfig>",
+            ] + midi_learn_choice_lines(inner, 12 + list_w - MIDI_LEARN_CHOICE_W) + [
             inner + "<label%s/>" % attributes([("title", "MidiLearnHint"), ("x", 12), ("y", 48), ("w", list_w),
                                                ("h", 16), ("text", "Turn Learn on, touch a control, then move a "
                                                                    "controller of your MIDI keyboard."),
@@ -1533,9 +1538,31 @@ def midi_page_lines(indent):
                                                           ("bg-color", PANEL_COLOUR)]),
             deeper + "<midiassignmentresultlist%s/>" % attributes(
                 [("title", "MidiAssignmentList"), ("x", 0), ("y", 0), ("w", list_w), ("h", height - list_top - 12),
-                 ("bg-color", PANEL_COLOUR)] + look + cells),
+                 ("bg-color", PANEL_COLOUR), ("param-tooltip", 0)] + look + cells),
             inner + "</zoomablecomponent>",
             indent + "</smartcomponent>"]
+
+
+# The learn-target button, the controller label and the controller model menu, at the top right.
+MIDI_LEARN_CHOICE_W = 200 + 12 + 80 + 200
+
+
+def midi_learn_choice_lines(indent, x):
+    """Beside the configuration menu: the parameter the next moved controller learns, picked from a
+    menu of every assignable control, and the hardware controller model in use."""
+    width = 200
+    return [indent + "<button%s/>" % attributes([("title", "Midi Assign From List"), ("x", x), ("y", 12),
+                                                 ("w", width), ("h", 30), ("text", "Learn a Control..."),
+                                                 ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+                                                 ("monostable", 1)]),
+            indent + "<label%s/>" % attributes([("title", "MidiControllerLabel"), ("x", x + width + 12), ("y", 12),
+                                                ("w", 80), ("h", 30), ("text", "Controller"),
+                                                ("text-color", LABEL_COLOUR), ("text-fontsize", 12),
+                                                ("text-justify", "l"), ("intercept-mouse", 0)]),
+            indent + "<combobox%s/>" % attributes([("title", "Midi_Settings_Select_MidiController"),
+                                                   ("param", "MIDI Controller"), ("x", x + width + 92), ("y", 15),
+                                                   ("w", 200), ("h", 24), ("predefined-style", "List"),
+                                                   ("param-tooltip-name", "MIDI Controller")])]
 
 
 def midi_save_popup_lines(indent):
@@ -2152,6 +2179,13 @@ def tour_lines(indent):
     return lines
 
 
+def tour_zone_picker_lines(indent):
+    """The tour editor's zone picker over the whole editor, hidden until the editor (opened from
+    the settings menu in the in-house tour-editing mode) asks its author to draw a step's zones."""
+    return [indent + "<tuto_zones_selection%s/>" % attributes([("title", "Tutorial_ZoneSelection"), ("x", 0),
+                                                                ("y", 0), ("w", WIDTH), ("h", HEIGHT), ("hide", 1)])]
+
+
 def tour_button_lines(indent):
     return [indent + "<button%s/>" % attributes([("title", "Tours_Button"), ("x", WIDTH - MARGIN - TOURS_BUTTON_W - CORNER),
                                                  ("y", 2), ("w", TOURS_BUTTON_W), ("h", STATUS_H - 4), ("text", "Tours"),
@@ -2251,6 +2285,7 @@ def main(argv):
     # The shared popup first: its readers take the first message popup of the file.
     lines += message_popup_lines("\t\t")
     lines += tour_lines("\t\t")
+    lines += tour_zone_picker_lines("\t\t")
     lines.append("\t\t<scalecornercomponent%s/>" % attributes([("title", "ScaleCorner"), ("x", WIDTH - CORNER),
                                                                 ("y", HEIGHT - CORNER), ("w", CORNER), ("h", CORNER),
                                                                 ("min-scale", MIN_SCALE)]))

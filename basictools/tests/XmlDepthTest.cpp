@@ -49,6 +49,34 @@ TEST(XmlDepthTest, CountsElementsOnlyAndPassesOverWhatLooksLikeTagsInsideOtherMa
     EXPECT_EQ(MeasureXmlDepth(Nested(70000), 10), 11u);
 }
 
+// Whatever hides the nesting from the count but not from a parser: a declaration ended by a '>' in
+// quotes or brackets that no parser honours there, or the "<?xml" / "<!DOCTYPE" one parser searches
+// the whole text for and starts reading after. Each of these once crashed a start with a damaged
+// preferences file.
+TEST(XmlDepthTest, MarkupThatHidesTheNestingFromTheCountIsRefused)
+{
+    const std::string deep = Nested(70000);
+    const std::string hiding[] = {
+        "<!DOCTYPE x \">" + deep,
+        "<!DOCTYPE x '>" + deep,
+        "<!DOCTYPE x <>" + deep + ">",
+        "<rootnode><!x[>" + deep + "]></rootnode>",
+        "<rootnode><!x \">" + deep + "\"></rootnode>",
+        "<a x=\"<!DOCTYPE y>" + deep + "\"/>",
+        "<rootnode/><!-- <!DOCTYPE y>" + deep + " -->",
+        "<rootnode/><!-- <?xml ?>" + deep + " -->",
+        "<!DOCTYPE x [" + deep,
+    };
+    for (const std::string& text : hiding)
+    {
+        EXPECT_GT(MeasureXmlDepth(text), kMaxXmlDepth) << text.substr(0, 40);
+        EXPECT_THROW(ParseXmlText(std::string(text), true), Norvane::CException) << text.substr(0, 40);
+    }
+    // What both parsers read alike is measured as before.
+    EXPECT_EQ(MeasureXmlDepth("<?xml version=\"1.0\"?><!DOCTYPE a><a><b/></a>"), 1u);
+    EXPECT_EQ(MeasureXmlDepth("<!DOCTYPE a [<!ELEMENT a ANY>]>" + Nested(3)), 3u);
+}
+
 TEST(XmlDepthTest, ADeeplyNestedFileIsRefusedBeforeTheParserDescendsIntoIt)
 {
     TestSupport::TempFolder folder;

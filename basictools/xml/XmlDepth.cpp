@@ -40,35 +40,64 @@ std::size_t SkipTag(std::string_view text, std::size_t from, bool& selfClosing)
     return text.size();
 }
 
-// Past a declaration such as <!DOCTYPE ...>, whose internal subset may hold brackets and quotes.
-std::size_t SkipDeclaration(std::string_view text, std::size_t from)
+constexpr std::size_t kUnmeasurable = std::string_view::npos;
+
+// Where a document type declaration that starts at from (just past "<!DOCTYPE") ends for each of the
+// two parsers: one passes over a bracketed internal subset and stops at the first '>' outside it,
+// quotes or not; the other counts '<' against '>'. kUnmeasurable where they disagree: what one parser
+// reads as markup the other would descend into, so no count could speak for both.
+std::size_t SkipDocumentType(std::string_view text, std::size_t from)
 {
+    std::size_t bracketsEnd = kUnmeasurable;
     int brackets = 0;
-    char quote = 0;
     for (std::size_t i = from; i < text.size(); ++i)
     {
         const char c = text[i];
-        if (quote != 0)
-        {
-            if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '[')
+        if (c == '[')
             ++brackets;
-        else if (c == ']')
+        else if (c == ']' && brackets > 0)
             --brackets;
-        else if (c == '>' && brackets <= 0)
-            return i + 1;
+        else if (c == '>' && brackets == 0)
+        {
+            bracketsEnd = i + 1;
+            break;
+        }
     }
-    return text.size();
+    std::size_t anglesEnd = kUnmeasurable;
+    int angles = 1;
+    for (std::size_t i = from; i < text.size(); ++i)
+    {
+        if (text[i] == '<')
+            ++angles;
+        else if (text[i] == '>' && --angles == 0)
+        {
+            anglesEnd = i + 1;
+            break;
+        }
+    }
+    return bracketsEnd == anglesEnd ? bracketsEnd : kUnmeasurable;
+}
+
+// Past any other declaration ("<!ELEMENT", "<!x"): every parser that accepts one stops at its first
+// '>', quotes and brackets notwithstanding.
+std::size_t SkipDeclaration(std::string_view text, std::size_t from)
+{
+    return SkipPast(text, from, ">");
 }
 
 } // namespace
 
 std::size_t MeasureXmlDepth(std::string_view text, std::size_t limit)
 {
+    const std::size_t unmeasurable = limit + 1;
+    // One of the parsers looks for the first "<?xml" and the first "<!DOCTYPE" anywhere in the text
+    // and starts reading after them: found inside a comment or an attribute value, they would make it
+    // read as elements what this count passes over. They count only where they open the markup they
+    // name.
+    const std::size_t firstDeclaration = text.find("<?xml");
+    const std::size_t firstDocumentType = text.find("<!DOCTYPE");
+    bool declarationSeen = firstDeclaration == std::string_view::npos;
+    bool documentTypeSeen = firstDocumentType == std::string_view::npos;
     std::size_t depth = 0;
     std::size_t deepest = 0;
     std::size_t i = 0;
@@ -83,7 +112,17 @@ std::size_t MeasureXmlDepth(std::string_view text, std::size_t limit)
         else if (rest.starts_with("<![CDATA["))
             i = SkipPast(text, open + 9, "]]>");
         else if (rest.starts_with("<?"))
+        {
+            declarationSeen = declarationSeen || open == firstDeclaration;
             i = SkipPast(text, open + 2, "?>");
+        }
+        else if (rest.starts_with("<!DOCTYPE"))
+        {
+            documentTypeSeen = documentTypeSeen || open == firstDocumentType;
+            i = SkipDocumentType(text, open + 9);
+            if (i == kUnmeasurable)
+                return unmeasurable;
+        }
         else if (rest.starts_with("<!"))
             i = SkipDeclaration(text, open + 2);
         else if (rest.starts_with("</"))
@@ -104,7 +143,7 @@ std::size_t MeasureXmlDepth(std::string_view text, std::size_t limit)
             }
         }
     }
-    return deepest;
+    return declarationSeen && documentTypeSeen ? deepest : unmeasurable;
 }
 
 void RequireXmlDepthWithinLimit(std::string_view text, std::string_view name)

@@ -14,7 +14,9 @@ inline constexpr std::size_t kMaxXmlDepth = 256;
 // The deepest element nesting of text, counting start tags against end tags while passing over
 // comments, CDATA sections, processing instructions, declarations and quoted attribute values;
 // stops counting once limit is passed (and then returns a value above limit). Malformed text is
-// measured as far as it goes: the parser itself refuses it afterwards.
+// measured as far as it goes: the parser itself refuses it afterwards. Text that the two parsers
+// would read differently (a document type declaration they end in different places, an "<?xml" or
+// "<!DOCTYPE" inside a comment or a value) cannot be measured for both and counts as too deep.
 std::size_t MeasureXmlDepth(std::string_view text, std::size_t limit = kMaxXmlDepth);
 
 // Throws Norvane::CException naming the file when text nests deeper than kMaxXmlDepth.

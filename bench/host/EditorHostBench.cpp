@@ -1,10 +1,12 @@
 // What a host pays for the instrument's editor, measured through the built bundle in JUCE's VST3
 // hosting (the plug-in embeds into the host's window and is served by the host's run loop): the
-// first opening of an instance's editor, a reopening (the interface is kept), each until the
-// window shows the interface, and the processor time the process spends while the editor is open
-// and nothing moves, before the first opening and after closing (per cent of one core over a
-// stretch of the host's message loop), and what the toolbar's output views cost while a chord
-// sounds. Needs a display (run under xvfb-run).
+// first opening of an instance's editor and the host's question whether there is one, a
+// reopening (the interface is kept), each until the window shows the interface; the processor
+// time the process spends and how often the plug-in's timer thread wakes while nothing moves
+// (loaded, open, closed; per cent of one core and wake-ups a second over a stretch of the host's
+// message loop); the process's resident memory closed, open and after 200 reopenings; and what
+// the toolbar's output views cost while a chord sounds.
+// NORVANE_RENDERER=opengl or =software chooses the renderer. Needs a display (run under xvfb-run).
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
@@ -17,9 +19,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,6 +33,7 @@
 #include <X11/Xutil.h>
 
 #include "BenchDisplay.h"
+#include "ToolkitWakeups.h"
 
 namespace juce {
 // The toolkit's own "serve the next event" step (its message loop's body); not in its headers.
@@ -44,6 +50,52 @@ double IdleSeconds()
     const char* text = std::getenv("TARSEL_BENCH_IDLE_SECONDS");
     const double seconds = text != nullptr ? std::atof(text) : 0.0;
     return seconds > 0.0 ? seconds : 3.0;
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    status >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// The resident memory that no file backs (the heap, thread stacks, anonymous mappings), in MB.
+double AnonymousMegabytes()
+{
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line))
+        if (line.rfind("Anonymous:", 0) == 0)
+            return std::stod(line.substr(line.find(':') + 1)) / 1024.0;
+    return 0.0;
+}
+
+// The threads of the process that the toolkit named for its timer thread ("JUCE Timer"): the
+// host's own and, once an instance is loaded, the plug-in's (its copy of the toolkit has its own).
+std::set<std::string> TimerThreads()
+{
+    std::set<std::string> found;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "JUCE Timer")
+            found.insert(task.path().filename().string());
+    }
+    return found;
+}
+
+long VoluntarySwitches(const std::string& thread)
+{
+    std::ifstream status("/proc/self/task/" + thread + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return 0;
 }
 
 double ProcessSeconds()
@@ -76,6 +128,17 @@ public:
 
     std::unique_ptr<juce::AudioPluginInstance> MakeInstance()
     {
+        // The host's own timer thread runs before the plug-in's starts, so that the plug-in's is told
+        // apart (the toolkit starts its timer thread from the message loop).
+        if (!mHostTimer.isTimerRunning())
+        {
+            mHostTimer.startTimer(60000);
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (TimerThreads().empty() && std::chrono::steady_clock::now() < giveUp)
+                if (!juce::dispatchNextMessageOnSystemQueue(true))
+                    ::poll(nullptr, 0, 1);
+            mHostTimerThreads = TimerThreads();
+        }
         juce::String error;
         return mFormat.createInstanceFromDescription(mDescription, 48000.0, 256, error);
     }
@@ -108,6 +171,28 @@ public:
     {
         mAttachMs = 0.0;
         mOpenings = 0;
+    }
+
+    struct Idle
+    {
+        double mCpuPercent = 0.0;
+        // The plug-in's timer thread: each wait it comes out of is a wake-up of the process.
+        double mTimerWakeupsPerSecond = 0.0;
+    };
+
+    // Serves the host's loop for the stretch and answers what the process spent over it.
+    Idle MeasureIdle()
+    {
+        if (mPluginTimerThread.empty())
+            for (const std::string& thread : TimerThreads())
+                if (mHostTimerThreads.count(thread) == 0)
+                    mPluginTimerThread = thread;
+        const long switchesStart = mPluginTimerThread.empty() ? 0 : VoluntarySwitches(mPluginTimerThread);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuPercent = IdleCpuPercent();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const long switches = mPluginTimerThread.empty() ? 0 : VoluntarySwitches(mPluginTimerThread) - switchesStart;
+        return {cpuPercent, static_cast<double>(switches) / seconds};
     }
 
     // Serves the host's loop for the stretch and answers the process's processor time over it, in
@@ -160,15 +245,25 @@ private:
         return colours.size();
     }
 
+    struct HostTimer final : juce::Timer
+    {
+        void timerCallback() override {}
+    };
+
     Display* mDisplay = nullptr;
+    HostTimer mHostTimer;
+    std::set<std::string> mHostTimerThreads;
+    std::string mPluginTimerThread;
     double mAttachMs = 0.0;
     int mOpenings = 0;
     juce::VST3PluginFormat mFormat;
     juce::PluginDescription mDescription;
 };
 
-// Each iteration opens the editor of a fresh instance: the whole interface is built.
-void BM_HostEditorFirstOpen(benchmark::State& state)
+// Each iteration opens the editor of a fresh instance: the whole interface is built. The host's
+// question whether there is an editor (it makes a view and lets go of it) comes first, as JUCE's
+// hosting asks it, and is timed apart.
+void BM_EditorFirstOpen(benchmark::State& state)
 {
     if (!BenchDisplay::HasDisplay(state))
         return;
@@ -179,6 +274,7 @@ void BM_HostEditorFirstOpen(benchmark::State& state)
         state.SkipWithError("the bundle was not found");
         return;
     }
+    double askedMs = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -188,6 +284,13 @@ void BM_HostEditorFirstOpen(benchmark::State& state)
             state.SkipWithError("no instance");
             return;
         }
+        const auto asked = std::chrono::steady_clock::now();
+        if (!instance->hasEditor())
+        {
+            state.SkipWithError("the instance has no editor");
+            return;
+        }
+        askedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
         state.ResumeTiming();
         std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
         state.PauseTiming();
@@ -201,13 +304,13 @@ void BM_HostEditorFirstOpen(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["attach_ms"] = host.MeanAttachMs();
+    state.counters["has_editor_ms"] = askedMs / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_HostEditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One instance's editor closed and opened again and again (the interface is kept), with the
-// processor time of the idle open editor, of the process before the first opening and after the
-// editor closed as counters.
-void BM_HostEditorReopen(benchmark::State& state)
+// One instance's editor closed and opened again and again (the interface is kept), each opening
+// until the window shows it.
+void BM_EditorReopen(benchmark::State& state)
 {
     if (!BenchDisplay::HasDisplay(state))
         return;
@@ -219,14 +322,12 @@ void BM_HostEditorReopen(benchmark::State& state)
         state.SkipWithError("no instance");
         return;
     }
-    const double beforeOpen = host.IdleCpuPercent();
     std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
     if (editor == nullptr)
     {
         state.SkipWithError("the editor did not show");
         return;
     }
-    const double open = host.IdleCpuPercent();
     host.ResetAttachTimes();
     for (auto _ : state)
     {
@@ -245,11 +346,127 @@ void BM_HostEditorReopen(benchmark::State& state)
     }
     editor.reset();
     state.counters["attach_ms"] = host.MeanAttachMs();
-    state.counters["idle_before_open_cpu_percent"] = beforeOpen;
-    state.counters["idle_open_cpu_percent"] = open;
-    state.counters["idle_after_close_cpu_percent"] = host.IdleCpuPercent();
 }
-BENCHMARK(BM_HostEditorReopen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EditorReopen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// What the process spends while nothing moves: one instance loaded whose editor never opened, then
+// open, then closed again; processor time in per cent of one core and wake-ups of the plug-in's
+// timer thread a second, each over a stretch of the host's loop.
+void BM_EditorIdleCpu(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return;
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    Host host;
+    // JUCE's VST3 hosting costs something of its own (it flushes parameter changes at 60 Hz).
+    const double hostAlone = host.IdleCpuPercent();
+    std::unique_ptr<juce::AudioPluginInstance> instance = host.Ready() ? host.MakeInstance() : nullptr;
+    if (instance == nullptr)
+    {
+        state.SkipWithError("no instance");
+        return;
+    }
+    Host::Idle neverOpened;
+    Host::Idle open;
+    Host::Idle closed;
+    for (auto _ : state)
+    {
+        // What the instance's start sent back is drained first.
+        host.MeasureIdle();
+        neverOpened = host.MeasureIdle();
+        std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the editor did not show");
+            return;
+        }
+        // The host's own window around the plug-in's repaints nothing of it: its refresh (the
+        // toolkit's, a hundred times a second in this host) is the host's cost, not the plug-in's.
+        if (juce::ComponentPeer* hostWindow = editor->getPeer())
+            Norvane::Toolkit::SetWindowRefreshRunning(*hostWindow, false);
+        // What the opening itself drew settles before the stretch.
+        host.MeasureIdle();
+        open = host.MeasureIdle();
+        editor.reset();
+        while (juce::dispatchNextMessageOnSystemQueue(true))
+        {
+        }
+        closed = host.MeasureIdle();
+    }
+    state.counters["host_alone_cpu_percent"] = hostAlone;
+    state.counters["never_opened_cpu_percent"] = neverOpened.mCpuPercent;
+    state.counters["never_opened_timer_wakeups"] = neverOpened.mTimerWakeupsPerSecond;
+    state.counters["open_cpu_percent"] = open.mCpuPercent;
+    state.counters["open_timer_wakeups"] = open.mTimerWakeupsPerSecond;
+    state.counters["closed_cpu_percent"] = closed.mCpuPercent;
+    state.counters["closed_timer_wakeups"] = closed.mTimerWakeupsPerSecond;
+}
+BENCHMARK(BM_EditorIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The process's resident memory with one instance loaded and its editor never opened, open, closed
+// again, and after the given number of further reopenings (with the growth per reopening).
+void BM_EditorMemory(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return;
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    const double toolkitAlone = ResidentMegabytes();
+    Host host;
+    const double empty = ResidentMegabytes();
+    std::unique_ptr<juce::AudioPluginInstance> instance = host.Ready() ? host.MakeInstance() : nullptr;
+    if (instance == nullptr)
+    {
+        state.SkipWithError("no instance");
+        return;
+    }
+    const auto reopenings = static_cast<int>(state.range(0));
+    double loaded = 0.0;
+    double loadedAnonymous = 0.0;
+    double open = 0.0;
+    double closed = 0.0;
+    double afterReopenings = 0.0;
+    for (auto _ : state)
+    {
+        host.IdleCpuPercent();
+        loaded = ResidentMegabytes();
+        loadedAnonymous = AnonymousMegabytes();
+        std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the editor did not show");
+            return;
+        }
+        open = ResidentMegabytes();
+        editor.reset();
+        host.IdleCpuPercent();
+        closed = ResidentMegabytes();
+        for (int reopening = 0; reopening < reopenings; ++reopening)
+        {
+            editor = host.Open(*instance);
+            if (editor == nullptr)
+            {
+                state.SkipWithError("the editor did not show");
+                return;
+            }
+            editor.reset();
+            while (juce::dispatchNextMessageOnSystemQueue(true))
+            {
+            }
+        }
+        host.IdleCpuPercent();
+        afterReopenings = ResidentMegabytes();
+    }
+    state.counters["toolkit_alone_mb"] = toolkitAlone;
+    // JUCE's hosting found the bundle's plug-in: it loaded the module and asked an instance of it.
+    state.counters["host_alone_mb"] = empty;
+    state.counters["closed_never_opened_mb"] = loaded;
+    state.counters["closed_never_opened_anonymous_mb"] = loadedAnonymous;
+    state.counters["open_mb"] = open;
+    state.counters["closed_mb"] = closed;
+    state.counters["after_reopenings_mb"] = afterReopenings;
+    state.counters["growth_per_reopening_mb"] = reopenings > 0 ? (afterReopenings - closed) / reopenings : 0.0;
+}
+BENCHMARK(BM_EditorMemory)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What the toolbar's scope and spectrum cost while a chord sounds, drawn by the software renderer:
 // the process's processor time (per cent of one core) with the audio call running in real time on

@@ -131,6 +131,14 @@ TEST_F(PresetValidation, EachStepFilesItsCodeWithCaptionAndRepair)
          },
          true, 12, "Macro2_MaxValue7 1.500000 in " + label, "Macro - invalid min or max value",
          "Reset Min-Max to 0-1 and change macro value while keeping the parameter value when it's possible"},
+        // The same end under the instrument's own name of its slot, counted from 0.
+        {"macro limit, instrument's name",
+         [](PresetData& p) {
+             p.mDataParamValues["Macro2_Mapped7"] = std::string(4, '\0');
+             p.mParamValues["Macro2_6_Min"] = -0.25f;
+         },
+         true, 12, "Macro2_6_Min -0.250000 in " + label, "Macro - invalid min or max value",
+         "Reset Min-Max to 0-1 and change macro value while keeping the parameter value when it's possible"},
         {"host parts",
          [](PresetData& p) {
              p.mId.mInstrument = TimbrehallId;

@@ -120,8 +120,16 @@ public:
         mSettings[{slot, key}] = value;
         mSavedAtOnce = mSavedAtOnce || save;
     }
+    // The sample check of an instrument that plays samples: it records the preset and files a
+    // finding for it.
+    void ValidatePresetSamples(PresetCheckResultContainer& errors, const PresetData& preset) override
+    {
+        mSampleChecks.push_back(preset.mId.mName);
+        errors.AddResult(28, "sample of " + preset.mId.mName, preset);
+    }
     std::map<std::pair<int, std::string>, std::string> mSettings;
     bool mSavedAtOnce = false;
+    std::vector<std::string> mSampleChecks;
 };
 
 class SoundDesignFixture : public ::testing::Test
@@ -133,8 +141,12 @@ protected:
         const std::string dictionaries = mFolder.MakeFolder("resources/dictionary");
         fs::copy_file("/usr/share/hunspell/en_US.aff", dictionaries + "/en_US.aff");
         fs::copy_file("/usr/share/hunspell/en_US.dic", dictionaries + "/en_US.dic");
+        // The persons the pack may credit, read by the controller as the product reads its lists.
+        const std::string persons = mFolder.MakeFolder("resources/validation");
+        std::ofstream(persons + "/sounddesigners.txt") << "Ann Example\n";
+        std::ofstream(persons + "/tributeartists.txt") << "";
         Norvane::Resources::GetInstance().AddNewResourcesPath((mFolder.Path() / "resources").string());
-        SetValidationPersonNames({{"Ann Example"}, {}});
+        SetValidationPersonNames({});
         mManager.mPresetsRoot = mRoot;
     }
     ~SoundDesignFixture() override

@@ -130,6 +130,24 @@ TEST_F(SoundDesignValidation, TwoFindingsOfOnePresetFixedInTurnLeaveOneFileWithB
     EXPECT_EQ(DatabaseRowCount(), 1u);
 }
 
+// The presets of an instrument that plays samples get the instrument's sample check, filed with
+// the errors; the others get none.
+TEST_F(SoundDesignValidation, OnlyPresetsOfASampleInstrumentGetTheSampleCheck)
+{
+    PresetData sampled = CleanPreset("Sampled Keys");
+    sampled.mId.mInstrument = 26;
+    const PresetData own = CleanPreset("Own Keys");
+    PresetsToProcess presets;
+    presets.pack = kPack;
+    presets.ids = {sampled.mId, own.mId};
+    presets.paths = {WritePreset(sampled), WritePreset(own)};
+    SoundDesignerModeController& controller = Controller();
+    controller.StartTask({"Validation", [&](ITaskContext& context) { controller.ValidatePack(context, presets); }},
+                         {false});
+    EXPECT_EQ(mManager.mSampleChecks, std::vector<std::string>{"Sampled Keys"});
+    EXPECT_EQ(controller.mErrors.Details(28), std::vector<std::string>{"sample of Sampled Keys"});
+}
+
 TEST_F(SoundDesignValidation, AFailedSaveKeepsThePresetAndItsFinding)
 {
     const std::string old = WritePreset(CleanPreset("Warm_Lead"));
@@ -284,9 +302,11 @@ TEST(SoundDesignFixes, EachRepairChangesOnlyItsCopyAndSaysWhetherTheRuleNowPasse
         {5, [](PresetData& p) { p.mId.mName = "deep pad of the night"; }, true, name, "Deep Pad of the Night"},
         {5, [](PresetData& p) { p.mId.mName = "warm  keys"; }, true, name, "Warm Keys"},
         {5, [](PresetData& p) { p.mId.mName = "the 808"; }, true, name, "the 808"},
-        {5, [](PresetData& p) { p.mId.mName = "pad (soft)"; }, true, path, "/p/Tarsel3/Factory/Warm Pack/Pad (Soft)"},
+        // Capitalised, but a word in brackets never holds.
+        {5, [](PresetData& p) { p.mId.mName = "pad (soft)"; }, false, path, "/p/Tarsel3/Factory/Warm Pack/Pad (Soft)"},
         {6, [](PresetData& p) { p.mId.mBank = "_Warm_Pack"; }, true, path, "/p/Tarsel3/Factory/Warm Pack/Pad"},
         {8, [](PresetData& p) { p.mId.mIsFactory = false; }, true, path, "/p/Tarsel3/Factory/Warm Pack/Pad"},
+        // The macro repair needs the running instrument: without one it fails unchanged.
         {12, [](PresetData&) {}, false, name, "Pad"},
         {18, [](PresetData& p) { p.mId.mBank = "warm pack"; }, true, path, "/p/Tarsel3/Factory/Warm Pack/Pad"},
         {44, [](PresetData&) {}, true, name, "Pad"},

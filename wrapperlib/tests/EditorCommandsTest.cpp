@@ -11,6 +11,7 @@
 #include "VST3/JucedViewComp.h"
 
 #include "WindowManagerAtoms.h"
+#include "VST3/BaseControllerMessageListener.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
 #undef KeyRelease
@@ -143,6 +144,32 @@ protected:
     ResizingHost mFrame;
     std::unique_ptr<juce::Component> mWindow;
 };
+
+// The opened editor's root view takes the keyboard focus, so that its shortcuts reach it: the
+// listener's focus timer asks until the focus is inside the view, then stops; a closed editor has
+// nothing asking.
+TEST_F(EditorCommandsTest, TheOpenedEditorTakesTheKeyboardFocusThenStopsAsking)
+{
+    BaseController& instrument = MakeInstance();
+    IPtr<IPlugView> view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    const auto asking = [&] {
+        return OnMessageThread([&] {
+            return instrument.GetMessageListener()->isTimerRunning(BaseControllerMessageListener::kEditorFocusTimer);
+        });
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (asking() && std::chrono::steady_clock::now() < giveUp)
+        Flush();
+    EXPECT_FALSE(asking());
+    EXPECT_TRUE(OnMessageThread([&] {
+        const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+        JucedViewComp* root = instrument.GetRootView();
+        return focused != nullptr && root != nullptr && (focused == root || root->isParentOf(focused));
+    })) << "the focus is not inside the editor";
+    CloseEditor(view);
+    EXPECT_FALSE(asking());
+}
 
 TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
 {

@@ -18,6 +18,7 @@
 
 #include "ResidentMemory.h"
 #include "TempFolder.h"
+#include "TimerCensusSupport.h"
 #include "WindowManagerAtoms.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
@@ -258,6 +259,60 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
     DropHostWindow(window);
 }
 
+// Which renderer the editor takes from the choice in NORVANE_RENDERER and what the display offers.
+TEST(OpenGLRendererChoice, ASoftwareRasteriserCountsAsNoOpenGLUnlessOpenGLIsChosen)
+{
+    using Norvane::WrapperLib::ChoosesOpenGL;
+    using Norvane::WrapperLib::OpenGLDisplay;
+    const OpenGLDisplay none{};
+    const OpenGLDisplay hardware{true, false, "a graphics processor"};
+    const OpenGLDisplay llvmpipe{true, true, "llvmpipe (LLVM 15.0.6, 256 bits)"};
+    struct Case
+    {
+        const char* choice;
+        const OpenGLDisplay& display;
+        bool opengl;
+    };
+    const Case cases[] = {
+        {nullptr, hardware, true},   {nullptr, llvmpipe, false},    {nullptr, none, false},
+        {"", hardware, true},        {"anything", llvmpipe, false}, {"software", hardware, false},
+        {"software", llvmpipe, false}, {"opengl", llvmpipe, true},  {"opengl", hardware, true},
+        {"opengl", none, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChoosesOpenGL(c.choice, c.display), c.opengl)
+            << (c.choice != nullptr ? c.choice : "(unset)") << " on " << c.display.mRenderer;
+}
+
+// Mesa's software rasteriser under Xvfb is recognised without a context: the editor then draws in
+// software unless OpenGL is chosen.
+TEST_F(EditorViewHostingTest, OnASoftwareRasteriserTheEditorDrawsInSoftwareUnlessOpenGLIsChosen)
+{
+    const Norvane::WrapperLib::OpenGLDisplay& display = Norvane::WrapperLib::GetOpenGLDisplay();
+    if (!display.mConfigOffered)
+        GTEST_SKIP() << "the display offers no OpenGL";
+    if (!display.mSoftwareRasteriser)
+        GTEST_SKIP() << "the display's OpenGL (" << display.mRenderer << ") is not a software rasteriser";
+    EXPECT_FALSE(display.mRenderer.empty());
+    std::optional<HostWindow> window;
+    for (const char* choice : {static_cast<const char*>(nullptr), "opengl"})
+    {
+        SCOPED_TRACE(choice != nullptr ? choice : "(unset)");
+        const ScopedEnv chosen("NORVANE_RENDERER", choice);
+        BaseController& instrument = MakeInstance();
+        if (!window)
+            window = MakeHostWindow();
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window->mHandle, kX11), kResultTrue);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetRootView()->GetRenderLayer() != nullptr; }),
+                  choice != nullptr);
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
+    DropHostWindow(*window);
+}
+
 // A host that hides its editor window instead of closing the view leaves the view attached and
 // says nothing: the hidden editor lets go of its OpenGL context (a repaint then composites nothing
 // into a window nobody sees) and takes one again when the host shows the window.
@@ -354,6 +409,36 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
     DropHostWindow(window);
 }
 
+// Drawn in software, the editor's window refreshes while its interface asks for frames and stops
+// once nothing was asked for a while: a repaint is painted (the kept frame is drawn again), and
+// the window stops again afterwards.
+TEST_F(EditorViewHostingTest, TheEditorsWindowRefreshesOnlyWhileItsInterfaceAsksForFrames)
+{
+    const ScopedEnv software("NORVANE_RENDERER", "software");
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
+    ASSERT_NE(juced, nullptr);
+    const auto draws = [&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount(); };
+    EXPECT_TRUE(WaitFor([&] { return draws() > 0 && !juced->GetRefreshGate().IsRefreshing(); }))
+        << "the idle editor's window kept refreshing";
+    const auto [drawn, restarts] = OnMessageThread([&] {
+        const auto before = std::make_pair(draws(), juced->GetRefreshGate().GetRestarts());
+        instrument.GetRootView()->repaint();
+        EXPECT_TRUE(juced->GetRefreshGate().IsRefreshing()) << "a repaint did not start the window's refresh";
+        return before;
+    });
+    EXPECT_TRUE(WaitFor([&] { return draws() > drawn; })) << "the repaint was not painted";
+    EXPECT_TRUE(WaitFor([&] { return !juced->GetRefreshGate().IsRefreshing(); }));
+    EXPECT_EQ(OnMessageThread([&] { return juced->GetRefreshGate().GetRestarts(); }), restarts + 1);
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
 // With OpenGL chosen every opening attaches a context to the new view and every closing releases
 // it: what a context costs is given back at closing, so a host that opens and closes the editor
 // again and again does not grow without bound. The first openings fill the caches that stay (the
@@ -365,7 +450,7 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
     if (!Norvane::WrapperLib::IsOpenGLOffered())
         GTEST_SKIP() << "the display offers no OpenGL";
     HostWindow window = MakeHostWindow();
-    constexpr int kOpenings = 12;
+    constexpr int kOpenings = 20;
     // A context of the editor's size costs tens of megabytes on Mesa's software renderer: a leak
     // of one per opening passes this margin within two openings.
     constexpr long kMarginMegabytes = 40;
@@ -387,6 +472,59 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
     const long afterLast = TestSupport::ResidentMegabytes();
     EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
         << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+    DropHostWindow(window);
+}
+
+} // namespace
+
+namespace {
+
+using TestSupport::TimerCensus;
+using namespace std::chrono_literals;
+
+// What wakes the process while nothing moves, read from the toolkit's own queue of running timers
+// and played forward over two seconds of an injected clock: the timers an instance adds while its
+// editor never opened, while it is open and idle, and once it closed and the host let go of it.
+// The toolkit's timer thread wakes twice for each callback and ten times a second of its own, so
+// the budgets stand for under 20 wake-ups a second never opened and under 30 open.
+TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
+{
+    constexpr long kNeverOpenedBudget = 10;
+    constexpr long kOpenBudget = 20;
+    const auto over2s = [](const TimerCensus& census) { return census.CallbacksOver(2000ms); };
+    const auto take = [] { return OnMessageThread([] { return TimerCensus::Take(); }); };
+    // Whatever earlier tests of the process left running is not this instance's. No instance runs
+    // a message thread yet: the census is taken here (WaitFor asks on the message thread).
+    const TimerCensus before = TimerCensus::Take();
+    BaseController& instrument = MakeInstance();
+    TimerCensus neverOpened;
+    // The engine feed drains what the instance's start sent, then sleeps.
+    EXPECT_TRUE(WaitFor([&] {
+        neverOpened = TimerCensus::Take().Besides(before);
+        return over2s(neverOpened) <= kNeverOpenedBudget;
+    })) << "an instance whose editor never opened runs:" << neverOpened.Describe();
+
+    HostWindow window = MakeHostWindow();
+    // The host's window refreshes on its own timer.
+    const TimerCensus withHostWindow = take();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    TimerCensus open;
+    // The first frames are drawn, the displays find nothing new and wait for sound.
+    EXPECT_TRUE(WaitFor([&] {
+        open = TimerCensus::Take().Besides(withHostWindow);
+        return over2s(open) <= kOpenBudget;
+    })) << "the open editor with nothing moving runs:" << open.Describe();
+    ASSERT_EQ(view->removed(), kResultTrue);
+    Flush();
+    // The host still holds the view.
+    const TimerCensus closed = take().Besides(withHostWindow);
+    EXPECT_TRUE(closed.Entries().empty()) << "the closed editor left running:" << closed.Describe();
+    view = nullptr;
+    Flush();
+    const TimerCensus released = take().Besides(withHostWindow);
+    EXPECT_TRUE(released.Entries().empty()) << "the released view left running:" << released.Describe();
     DropHostWindow(window);
 }
 

@@ -193,6 +193,50 @@ TEST_F(EditorViewTest, AHostRunLoopDrivesTheEditorsTimersOnTheHostsThread)
     DropHostWindow(window);
 }
 
+// A host that asks whether the instrument has an editor makes a view and lets go of it at once:
+// nothing is built for that. The interface is built when the host first asks the view something
+// that needs it, and every later view is given that same interface.
+TEST_F(EditorViewTest, AViewTheHostOnlyAsksForBuildsNothingUntilItIsUsed)
+{
+    BaseController& instrument = MakeInstance();
+    for (int question = 0; question < 3; ++question)
+    {
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->isPlatformTypeSupported(kX11), kResultTrue);
+        view = nullptr;
+    }
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.GetRootView() == nullptr && instrument.GetGuiBuilder() == nullptr; }))
+        << "a view nobody used built the interface";
+
+    // Each of the host's first calls builds the interface for a fresh instance.
+    using FirstCall = std::function<tresult(IPlugView&, ViewRect&)>;
+    const std::pair<const char*, FirstCall> firstCalls[] = {
+        {"getSize", [](IPlugView& v, ViewRect& r) { return v.getSize(&r); }},
+        {"checkSizeConstraint", [](IPlugView& v, ViewRect& r) { return v.checkSizeConstraint(&r); }},
+    };
+    for (const auto& [name, call] : firstCalls)
+    {
+        SCOPED_TRACE(name);
+        BaseController& fresh = MakeInstance();
+        IPtr<IPlugView> view = owned(fresh.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ViewRect size;
+        EXPECT_EQ(call(*view, size), kResultTrue);
+        EXPECT_GT(size.getWidth(), 400);
+        const auto [root, builder] = OnMessageThread([&] { return std::make_pair(fresh.GetRootView(), fresh.GetGuiBuilder()); });
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(builder, nullptr);
+        view = nullptr;
+        // The next view (a reopening) takes the kept interface, also when only asked.
+        view = owned(fresh.createView(Vst::ViewType::kEditor));
+        ASSERT_EQ(view->getSize(&size), kResultTrue);
+        EXPECT_EQ(OnMessageThread([&] { return std::make_pair(fresh.GetRootView(), fresh.GetGuiBuilder()); }),
+                  std::make_pair(root, builder));
+        view = nullptr;
+    }
+}
+
 TEST_F(EditorViewTest, ReopeningKeepsTheInterfaceAndEveryOpeningFollowsTheRootsSize)
 {
     BaseController& instrument = MakeInstance();
@@ -294,6 +338,9 @@ TEST_F(EditorViewTest, RefusedAttachmentsAndShortcutsNeverLeaveTheHostsCall)
     EXPECT_EQ(view->attached(&dummy, "NSView"), kResultFalse);
     EXPECT_EQ(view->getSize(nullptr), kResultFalse);
     EXPECT_EQ(view->onSize(nullptr), kResultTrue);
+    // The host's first real question builds the interface.
+    ViewRect size;
+    EXPECT_EQ(view->getSize(&size), kResultTrue);
     auto* editor = dynamic_cast<JucedBaseView*>(view.get());
     ASSERT_NE(editor, nullptr);
     OnMessageThread([&] {
@@ -325,12 +372,19 @@ TEST_F(EditorViewTest, ABrokenDescriptionStillGivesTheHostAView)
     }
     BaseController& instrument = MakeInstance();
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    // The interface is built when the host first asks the view something of it.
+    ViewRect size;
+    if (view != nullptr)
+        view->getSize(&size);
     {
         std::ofstream out(file, std::ios::trunc);
         out << kept;
     }
     ASSERT_NE(view, nullptr);
-    OnMessageThread([&] { EXPECT_NE(instrument.GetGuiBuilder()->GetLastError(), ""); });
+    OnMessageThread([&] {
+        ASSERT_NE(instrument.GetGuiBuilder(), nullptr);
+        EXPECT_NE(instrument.GetGuiBuilder()->GetLastError(), "");
+    });
     view = nullptr;
 }
 
@@ -371,7 +425,7 @@ TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEvery
         const SizeUpdaterTimer* timer = instrument.GetRootView()->GetSizeTimer();
         return timer == nullptr ? std::make_pair(false, false)
                                 : std::make_pair(timer->isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer),
-                                                 timer->isTimerRunning(SizeUpdaterTimer::kPollTimer));
+                                                 timer->IsPolling());
     };
     const std::pair<bool, bool> delayed{true, false};
     const std::pair<bool, bool> polling{false, true};
@@ -388,7 +442,7 @@ TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEvery
         ASSERT_EQ(attachedResult, kResultTrue);
         EXPECT_EQ(atFirst, inNksHost ? delayed : polling);
         const std::pair<bool, bool> afterLayout = OnMessageThread([&] {
-            // The delay ends: polling every 100 ms; then a layout.
+            // The delay ends: the view's polls reach the root; then a layout.
             auto* timer = const_cast<SizeUpdaterTimer*>(instrument.GetRootView()->GetSizeTimer());
             timer->timerCallback(SizeUpdaterTimer::kDelayedStartTimer);
             instrument.GetRootView()->LayoutChildren();

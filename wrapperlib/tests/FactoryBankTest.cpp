@@ -5,6 +5,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "Authoring/SoundDesign/SoundDesignerModeController.h"
 #include "Preset/FactoryBankInstaller.h"
 #include "Preset/PresetFile.h"
 
@@ -312,6 +313,50 @@ TEST_F(FactoryBankOnInstrumentTest, TheFirstInstanceInstallsTheBankAndLaterOnesL
     MakeInstance();
     EXPECT_EQ(Files(factory).size(), installed.size() - 1);
 
+    fs::remove_all(bundled);
+    fs::remove_all(factory);
+}
+
+// The bank as the maker's sound designers check it before a release: the sound-design mode's
+// validation of the installed pack, with the persons lists Tarsel3 ships, on the running instrument.
+// Every preset passes: nothing is filed, neither a fault nor a guideline.
+TEST_F(FactoryBankOnInstrumentTest, TheShippedBankPassesTheSoundDesignValidation)
+{
+    namespace SD = JNL::SoundDesignManager;
+    const fs::path bundled = fs::path(sBundle->ResourcesFolder()) / "FactoryPresets";
+    fs::copy(TARSEL_FACTORY_PRESETS_FOLDER, bundled, fs::copy_options::recursive);
+    const fs::path factory = fs::path(JNL::GetPresetsRootFolder()) /
+                             JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+    fs::remove_all(factory);
+    BaseController& instrument = MakeInstance();
+    auto* browser = dynamic_cast<StatePresetBrowserController*>(ManagerOf(instrument).mPresetBrowserController.get());
+    ASSERT_NE(browser, nullptr);
+    // The installed bank indexed, as the instance's own fill does in the background.
+    OnMessageThread([&] { browser->CompletePopulationOnce(); });
+
+    std::unique_ptr<SD::SoundDesignerModeController> validator;
+    const std::vector<std::string> findings = OnMessageThread([&] {
+        validator = std::make_unique<SD::SoundDesignerModeController>(&ManagerOf(instrument), JNL::ThisInstrumentId);
+        validator->ChoosePack("Tarsel3 Essentials");
+        const SD::PresetsToProcess presets = validator->TakePresetsToProcess();
+        EXPECT_GE(presets.ids.size(), 24u);
+        // The validation's own task body, run at once on this thread instead of the worker.
+        validator->StartTask({"Validation", [&](SD::ITaskContext& context) { validator->ValidatePack(context, presets); }},
+                             {false});
+        std::vector<std::string> all;
+        for (const auto* container : {&validator->mErrors, &validator->mWarnings})
+            for (const auto& [kind, list] : container->results)
+                for (const auto& result : list)
+                    all.push_back(std::to_string(kind) + ": " + result.detail);
+        return all;
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    EXPECT_EQ(validator->GetStatus().text, "Tarsel3 Essentials is valid !");
+    EXPECT_EQ(validator->GetStatus().level, SD::StatusLevel::Ok);
+    OnMessageThread([&] {
+        validator.reset();
+        return true;
+    });
     fs::remove_all(bundled);
     fs::remove_all(factory);
 }

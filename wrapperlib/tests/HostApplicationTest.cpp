@@ -82,15 +82,25 @@ TEST(SizeUpdaterTimer, DelayedStartHandsOverToThePolling)
         SizeUpdaterTimer timer(view);
         timer.Start(true);
         EXPECT_TRUE(timer.isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer));
-        EXPECT_FALSE(timer.isTimerRunning(SizeUpdaterTimer::kPollTimer));
-        timer.timerCallback(SizeUpdaterTimer::kDelayedStartTimer);
-        EXPECT_FALSE(timer.isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer));
-        EXPECT_EQ(timer.getTimerInterval(SizeUpdaterTimer::kPollTimer), 100);
+        EXPECT_FALSE(timer.IsPolling());
+        // The view's polls do not reach the root while the delay runs.
+        timer.Poll();
         EXPECT_EQ(view.updates, 0);
         timer.timerCallback(7);
-        EXPECT_EQ(view.updates, 0);
-        // The real timer thread drives the polling.
-        EXPECT_TRUE(ControllerCoreTestSupport::PumpMessagesUntil([&] { return view.updates >= 2; }));
+        EXPECT_TRUE(timer.isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer));
+        // The real timer thread ends the delay; the view's polls reach the root from then on.
+        EXPECT_TRUE(ControllerCoreTestSupport::PumpMessagesUntil(
+            [&] { return !timer.isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer); }, 60000));
+        EXPECT_TRUE(timer.IsPolling());
+        timer.Poll();
+        timer.Poll();
+        EXPECT_EQ(view.updates, 2);
+        // Started without delay, the polls reach the root at once and no timer of its own runs.
+        timer.Start(true);
+        timer.Start(false);
+        EXPECT_FALSE(timer.isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer));
+        timer.Poll();
+        EXPECT_EQ(view.updates, 3);
     }
     juce::MessageManager::deleteInstance();
 }

@@ -39,10 +39,17 @@ protected:
         Flush();
     }
 
-    // The host's editor, open until the test closes it.
+    // The host's editor, open until the test closes it: made, and asked its size as a host does
+    // first (which builds the interface).
     static Steinberg::IPlugView* OpenEditor(BaseController& instrument)
     {
-        return OnMessageThread([&] { return instrument.createView(Steinberg::Vst::ViewType::kEditor); });
+        return OnMessageThread([&] {
+            Steinberg::IPlugView* view = instrument.createView(Steinberg::Vst::ViewType::kEditor);
+            Steinberg::ViewRect size;
+            if (view != nullptr)
+                view->getSize(&size);
+            return view;
+        });
     }
     static void CloseEditor(Steinberg::IPlugView* view)
     {

@@ -239,8 +239,14 @@ TEST_F(OutputMidiOnInstrumentTest, APortThatCannotBeOpenedIsAnnouncedInTheEditor
     EXPECT_FALSE(Manager().HasOpenPort());
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), 1u);
 
-    Steinberg::IPlugView* view =
-        OnMessageThread([&] { return instrument.createView(Steinberg::Vst::ViewType::kEditor); });
+    // Made and asked its size as a host does first, which builds the interface.
+    Steinberg::IPlugView* view = OnMessageThread([&] {
+        Steinberg::IPlugView* made = instrument.createView(Steinberg::Vst::ViewType::kEditor);
+        Steinberg::ViewRect size;
+        if (made != nullptr)
+            made->getSize(&size);
+        return made;
+    });
     ASSERT_NE(view, nullptr);
     const auto popup = [&] { return OnMessageThread([&] { return TestSupport::ReadMessagePopup(instrument); }); };
     const TestSupport::PopupState shown = popup();

@@ -240,7 +240,9 @@ TEST_F(PreferencesFile, AHostileFileIsRefusedTheDefaultsStandAndTheUsersBytesSta
         deep += "</a>";
     deep += "</rootnode>";
     const std::string notXml = "<rootnode><param name=\"a\" value=\"1\"></rootnode>";
-    for (const std::string& bytes : {deep, notXml})
+    // The same depth behind a declaration whose quote ends nowhere.
+    const std::string hiddenDeep = "<!DOCTYPE x \">" + deep;
+    for (const std::string& bytes : {deep, notXml, hiddenDeep})
     {
         LogCapture log({"gui"});
         std::filesystem::remove(path);

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
+
+namespace juce {
+// The toolkit's "serve the next event" step (its message loop's body); not in its headers.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 using namespace ProcessDataTest;
 using Norvane::Processor::MakeMidiWord;
@@ -340,6 +347,54 @@ TEST(ProcessDataManager, TooManyHostEventsFillWhatIsLeftAndLogOnce)
 
 // ---------------------------------------------------------------------------------------------
 // Engine output
+
+// With the toolkit's message loop running, the drain sleeps once half a second of drains found
+// nothing to take; a block that leaves nothing wakes nobody, and the first block that leaves
+// something (a value the engine sent back, or what the caller knows of) wakes it, which takes it
+// at once.
+TEST(ProcessDataManager, TheDrainSleepsWhileNothingComesBackAndTheNextBlockWithWorkWakesIt)
+{
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    Rig rig;
+    const auto serve = [] {
+        for (int turn = 0; turn < 100 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
+        {
+        }
+    };
+    const auto block = [&](int values) {
+        rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
+        for (int i = 0; i < values; ++i)
+            rig.record.AddOutputValue({1, 0.0f, 0.5f});
+        rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, rig.engine.handler.get(), true);
+    };
+    ASSERT_TRUE(rig.manager.IsDraining());
+    for (int drain = 1; drain < ProcessDataManager::kIdleDrainsBeforeSleep; ++drain)
+        rig.manager.timerCallback();
+    EXPECT_TRUE(rig.manager.IsDraining()) << "asleep before half a second of empty drains";
+    rig.manager.timerCallback();
+    EXPECT_FALSE(rig.manager.IsDraining());
+
+    block(0);
+    rig.manager.WakeIfPending(false);
+    serve();
+    EXPECT_FALSE(rig.manager.IsDraining()) << "a block that left nothing woke the drain";
+
+    block(1);
+    rig.manager.WakeIfPending(false);
+    serve();
+    EXPECT_TRUE(rig.manager.IsDraining());
+    ASSERT_EQ(rig.controller.mReceived.size(), 1u) << "the woken drain took the value at once";
+    EXPECT_EQ(rig.controller.mReceived[0].first, kGain);
+
+    for (int drain = 0; drain < ProcessDataManager::kIdleDrainsBeforeSleep; ++drain)
+        rig.manager.timerCallback();
+    ASSERT_FALSE(rig.manager.IsDraining());
+    const int deliveries = rig.controller.mDeliveries;
+    rig.manager.WakeIfPending(true);
+    serve();
+    EXPECT_TRUE(rig.manager.IsDraining()) << "the caller's work did not wake the drain";
+    EXPECT_GT(rig.controller.mDeliveries, deliveries);
+}
 
 TEST(ProcessDataManager, AFullOutputQueueStopsCollectionUntilTheTimerDrainsIt)
 {

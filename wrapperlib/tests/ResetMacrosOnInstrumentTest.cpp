@@ -5,6 +5,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "Authoring/SoundDesign/BatchPresetOperations.h"
+#include "Authoring/SoundDesign/PresetFixes.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,35 @@ TEST_F(ResetMacrosOnInstrumentTest, APresetOfAnotherInstrumentIsReportedAndKeptW
     EXPECT_EQ(Destinations(stored, 2), std::vector<std::string>(4, "absent"));
     EXPECT_EQ(Destinations(stored, 1), Destinations(defaults, 1)) << "the other macros as the preset had them";
     EXPECT_NE(Held(instrument).mId.mName, "Foreign");
+}
+
+// A finding of a macro range end outside 0..1 is repaired through the running instrument: the
+// finding's preset is played, the instrument repairs its macros, and the finding's copy takes the
+// instrument's values, the range back within 0..1 and the macro's destination at its own value.
+// With nothing to repair the finding fails and its copy stays as it was.
+TEST_F(ResetMacrosOnInstrumentTest, AMacroRangeFindingIsRepairedThroughTheInstrument)
+{
+    BaseController& instrument = MakeInstance();
+    PresetData preset = Held(instrument);
+    preset.mId.mName = "Wide Macro";
+    preset.mId.mBank = "Pack";
+    ASSERT_TRUE(preset.mParamValues.count("Macro1_0_Min"));
+    preset.mParamValues["Macro1_0_Min"] = -0.25f;
+    SD::PresetCheckResult finding;
+    finding.code = 12;
+    finding.preset = preset;
+    const bool fixed = OnMessageThread([&] { return SD::FixPresetFinding(finding, &ManagerOf(instrument)); });
+    EXPECT_TRUE(fixed);
+    EXPECT_GE(finding.preset.mParamValues.at("Macro1_0_Min"), 0.0f);
+
+    SD::PresetCheckResult clean;
+    clean.code = 12;
+    clean.preset = Held(instrument);
+    clean.preset.mId.mName = "Clean";
+    clean.preset.mId.mBank = "Pack";
+    const PresetData before = clean.preset;
+    EXPECT_FALSE(OnMessageThread([&] { return SD::FixPresetFinding(clean, &ManagerOf(instrument)); }));
+    EXPECT_EQ(clean.preset.mParamValues, before.mParamValues);
 }
 
 } // namespace

@@ -36,7 +36,10 @@ public:
     std::optional<ParamId> GetDescribedParamId(std::int32_t) const override { return std::nullopt; }
     const ParameterDescriptor* GetDescriptor(ParamId id) const override
     {
-        return id == kDisplayParam ? &mDisplay : nullptr;
+        if (id == kDisplayParam)
+            return &mDisplay;
+        const auto found = mDescriptors.find(id);
+        return found == mDescriptors.end() ? nullptr : &found->second;
     }
     std::optional<ParamValue> GetParamValue(std::uint32_t) const override { return ParamValue(0.0f); }
     void SetHardwareParam(ParamId id, const ParamValue& value) override
@@ -46,7 +49,11 @@ public:
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(value.GetData());
         mSent.emplace_back(bytes, bytes + value.GetLength());
     }
-    std::uint32_t GetParamSlot(ParamId) const override { return 0; }
+    std::uint32_t GetParamSlot(ParamId id) const override
+    {
+        const auto found = mSlots.find(id);
+        return found == mSlots.end() ? 0 : found->second;
+    }
     ParamId GetParamIdFromName(const std::string& name) const override
     {
         const auto found = mParamIds.find(name);
@@ -83,6 +90,9 @@ public:
     std::vector<std::pair<int, int>> mSlotSelections;
     IHardwareBrowser* mBrowser = nullptr;
     std::optional<HardwarePreset> mCurrentPreset;
+    // Parameters a read-out may show, and the slot of each (0 when not listed).
+    std::map<ParamId, ParameterDescriptor> mDescriptors;
+    std::map<ParamId, std::uint32_t> mSlots;
     // The instrument's parameters the descriptions bind buttons to.
     std::map<std::string, ParamId> mParamIds{{"VOLUME_VCA1", 10}};
 

@@ -119,6 +119,48 @@ TEST_F(TD3PagesTest, KeyboardSettingsShowTheOverviewOrTheParameterOfTheActiveCon
     EXPECT_FALSE(keys.GetBackReturnsToBrowser());
 }
 
+// The end of a read-out gives the controller its screens back: the tree shows again what it held.
+TEST_F(TD3PagesTest, TheEndOfAReadOutShowsTheScreensAgain)
+{
+    ASSERT_TRUE(f.Build(Description(R"(<td3_keyboard_settings title="Keys" color-l1="FFFF792F" color-l2="FFFF792F"/>)")));
+    auto& keys = f.As<TD3KeyboardSettingsScreen>("Keys");
+    Call<void(int)>(keys, "SetActiveControl", 1);
+    const Sent shown = Flush(keys);
+    ASSERT_FALSE(shown.empty());
+    f.mManager->GetTimers().Start(OutputHWManager::kReadOutOver, 0);
+    f.mManager->GetTimers().FireDue();
+    EXPECT_EQ(Flush(keys), shown);
+}
+
+// A read-out names the parameters of the two parts and those of the main slot that its state
+// keeps; nothing else.
+TEST(HardwareReadOut, NamesThePartsParametersAndTheMainSlotsKeptOnes)
+{
+    TreeFixture f;
+    struct Case
+    {
+        std::uint32_t slot;
+        bool kept;
+        bool shown;
+    };
+    const Case cases[] = {{0, false, false}, {0, true, true}, {1, false, true}, {2, false, true}, {3, true, false}};
+    ParamId id = 20;
+    for (const Case& c : cases)
+    {
+        ParameterDescriptor descriptor;
+        descriptor.name = "P" + std::to_string(id);
+        descriptor.display_name = "Shown " + std::to_string(id);
+        descriptor.mFlags = c.kept ? ParamFlags::SavedInState : 0;
+        f.mHost.mDescriptors[id] = descriptor;
+        f.mHost.mSlots[id] = c.slot;
+        f.mManager->GetTimers().Stop(OutputHWManager::kLockOut);
+        f.mManager->ShowParameterValue(id, 1, false, true, 0.5f);
+        const bool named = f.mManager->GetParameterScreenText().find(descriptor.display_name) != std::string::npos;
+        EXPECT_EQ(named, c.shown) << "slot " << c.slot << (c.kept ? ", kept in the state" : "");
+        ++id;
+    }
+}
+
 TEST_F(TD3PagesTest, EditPresetNamesTheMasterAndPartParametersAndItsBackReturnsToBrowsing)
 {
     ASSERT_TRUE(f.Build(Description(R"(<td3_edit_preset title="Edit" color-l2="FFFF792F"/>)")));

@@ -415,6 +415,58 @@ TEST_F(Tarsel3MacroPanelTest, RemovalsFromThePanelAreOneUndoStepAndOneGestureOfT
     }
 }
 
+TEST_F(Tarsel3MacroPanelTest, ShiftClickSelectsARangeOfRowsAndCtrlATogglesThemAll)
+{
+    // Macro 1 drives three destinations: rows 1 to 3. Clicks in order, with their modifiers.
+    struct Click
+    {
+        int row;
+        int mods;
+    };
+    constexpr int kCtrl = juce::ModifierKeys::commandModifier;
+    constexpr int kShift = juce::ModifierKeys::shiftModifier;
+    struct SelectionCase
+    {
+        const char* name;
+        std::vector<Click> clicks;
+        bool ctrlA;
+        std::vector<bool> on;
+    };
+    const SelectionCase cases[] = {
+        {"Shift-click row 3 after row 1", {{1, 0}, {3, kShift}}, false, {true, true, true}},
+        // The range ends at the clicked row: a row after it, selected before, goes off.
+        {"Shift-click row 2 after rows 1 and 3", {{1, 0}, {3, kCtrl}, {2, kShift}}, false, {true, true, false}},
+        {"Shift-click row 3 after row 2", {{2, 0}, {3, kShift}}, false, {false, true, true}},
+        {"Ctrl+A with row 1 off", {{2, 0}}, true, {true, true, true}},
+        {"Ctrl+A with row 1 on", {{1, 0}, {2, kCtrl}}, true, {false, false, false}},
+    };
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        std::unique_ptr<Editor> editor = OpenEditor(instrument);
+        ASSERT_EQ(RowTexts(*editor)[3], "(hidden)");
+        for (const SelectionCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            for (int n = 1; n <= 3; ++n)
+                editor->Row(n).SetToggleState(false);
+            for (const Click& click : c.clicks)
+                MacroClick(editor->Row(click.row),
+                           juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | click.mods));
+            if (c.ctrlA)
+            {
+                EXPECT_TRUE(editor->Panel().keyPressed(juce::KeyPress('a', juce::ModifierKeys::commandModifier, 0)));
+            }
+            std::vector<bool> on;
+            for (int n = 1; n <= 3; ++n)
+                on.push_back(editor->Row(n).GetToggleState());
+            EXPECT_EQ(on, c.on);
+        }
+        // Without Ctrl the key is not the panel's.
+        EXPECT_FALSE(editor->Panel().keyPressed(juce::KeyPress('a')));
+        CloseEditor(editor);
+    });
+}
+
 TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
 {
     BaseController& instrument = MakeInstance();

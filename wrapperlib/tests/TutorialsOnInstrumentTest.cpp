@@ -6,6 +6,13 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "LogTestSupport.h"
+#include "WindowManagerAtoms.h"
+
+#include "Authoring/TutorialEditor/TutoEditorController.h"
+#include "Authoring/TutorialEditor/TutoEditorOpening.h"
+#include "Authoring/TutorialEditor/TutoEditorWindow.h"
+#include "Authoring/TutorialEditor/TutoZoneSelection.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Dialogs/MessagePopup.h"
 #include "Params/Preferences.h"
@@ -254,6 +261,10 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
         const auto [keysShown, keysBare] = shownAndBare(1000, 990);
         EXPECT_NEAR(keysShown.getGreen(), keysBare.getGreen() * 155 / 255, 3);
         EXPECT_NEAR(keysShown.getRed(), keysBare.getRed() * 155 / 255, 3);
+        SmartComponent* keyboard = editor.builder->FindComponent("Keyboard");
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(keyboard->GetBackground().GetColour(), juce::Colour(T::TutoFocusComponent::kDimColour))
+            << "the on-screen keyboard takes the overlay's dim colour";
         const juce::Colour undimmed = keysBare;
         // The editor as the tour shows it, beside the test program, to look at.
         const juce::File shot = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
@@ -277,6 +288,7 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
         ASSERT_TRUE(editor.action->CloseTuto());
         EXPECT_FALSE(editor.focus->isVisible());
         EXPECT_EQ(Pixel(editor, 1000, 990), undimmed);
+        EXPECT_FALSE(keyboard->GetBackground().HasOwnColour()) << "the keyboard takes its strip's colour again";
         Destroy(editor);
     });
 }
@@ -301,6 +313,114 @@ TEST_F(TutorialsOnInstrumentTest, TheSettingsMenusTutorialsOpenTheListOfTours)
         EXPECT_TRUE(panel->isVisible());
         Destroy(editor);
     });
+}
+
+// A tour whose second step loads a preset that went away after the list was read: the tour stops
+// at that step with the load's message, the step's values are not applied, and the sound is still
+// the one played before the tour (a preset of the user's, loaded from its file).
+TEST_F(TutorialsOnInstrumentTest, AStepWhosePresetIsMissingStopsTheTourOnTheSoundBeforeIt)
+{
+    namespace fs = std::filesystem;
+    BaseController& instrument = MakeInstance();
+    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId resonance = *instrument.FindParamId(0, "RES_FILTRE1");
+    const fs::path folder = fs::path(Norvane::JuceNorvaneLib::GetPresetsRootFolder()) / "TourTest";
+    fs::create_directories(folder);
+    Norvane::JuceNorvaneLib::PresetData sound = Held(instrument);
+    sound.mId.mName = "Before The Tour";
+    sound.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+    sound.mParamValues["VOLUME_VCA1"] = 0.42f;
+    sound.mParamValues["RES_FILTRE1"] = 0.17f;
+    const fs::path before = folder / "Before The Tour";
+    const fs::path vanishing = folder / "Vanishing";
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(before.string(), sound));
+    sound.mId.mName = "Vanishing";
+    sound.mParamValues["VOLUME_VCA1"] = 0.9f;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(vanishing.string(), sound));
+    const ResourceFile tour("gui_xml/tutorials/9_Vanishing Preset.xml",
+                            "<rootnode><category title=\"Tests\"/><screen cond=\"next\" title=\"First\"/>"
+                            "<set><multiple_params param=\"RES_FILTRE1\" title=\"Set:0.8\"/></set>"
+                            "<screen cond=\"next\" title=\"Second\" preset=\"" + vanishing.string() +
+                                "\"/><screen cond=\"next\" title=\"Third\"/></rootnode>");
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogCapture logging({{"gui", CLog::Error}}, &log);
+    Editor editor;
+    OnMessageThread([&] {
+        ASSERT_TRUE(ManagerOf(instrument).GetPresetBrowserController().LoadPresetFromPath(0, 0, before.string(), 0, true));
+        Build(instrument, editor);
+        const int index = editor.action->GetTutoIdFromName("9_Vanishing Preset");
+        ASSERT_GE(index, 0) << "the preset is there when the list is read";
+        fs::remove(vanishing);
+
+        ASSERT_TRUE(editor.action->LoadTuto(index));
+        EXPECT_EQ(editor.list->GetStepCounter()->GetText(), "1/3");
+        EXPECT_FALSE(editor.action->ShowStep(1)) << "the step whose preset does not load fails";
+        EXPECT_EQ(editor.action->GetStepIndex(), 1) << "the tour stops at that step";
+        EXPECT_EQ(editor.list->GetStepCounter()->GetText(), "1/3") << "the previous step stays shown";
+        EXPECT_EQ(ManagerOf(instrument).mCurrentPreset.mId.mName, "Before The Tour");
+        EXPECT_NEAR(instrument.getParamNormalized(level), 0.42, 1e-6);
+        EXPECT_NEAR(instrument.getParamNormalized(resonance), 0.17, 1e-6) << "the failed step's values are not applied";
+        editor.action->CloseTuto();
+        Destroy(editor);
+    });
+    std::lock_guard lock(log.mutex);
+    EXPECT_NE(std::find_if(log.lines.begin(), log.lines.end(),
+                           [&](const std::string& line) {
+                               return line.find("Tutorials - [ExecuteAction] Couldn't load preset " + vanishing.string()) !=
+                                      std::string::npos;
+                           }),
+              log.lines.end());
+    fs::remove_all(folder);
+}
+
+// Tarsel3's editor holds the tour editor's zone picker: opened in the in-house tour-editing mode, the
+// tour editor lets its author draw a step's zones over the running instrument's editor.
+TEST_F(TutorialsOnInstrumentTest, TheTourEditorDrawsAStepsZonesOnTheEditor)
+{
+    namespace fs = std::filesystem;
+    namespace TE = Norvane::JuceNorvaneLib::TutoEditor;
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "the tour editor is a window: no display";
+    UiTest::MakeWindowManagerAtoms();
+    BaseController& instrument = MakeInstance();
+    const fs::path marker = fs::path(Norvane::Resources::GetInstance().GetProgramDataFolder()) / "Norvane" /
+                            "tutoeditormode.txt";
+    fs::create_directories(marker.parent_path());
+    std::ofstream(marker) << "1";
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* picker = dynamic_cast<TE::TutoZoneSelection*>(editor.builder->FindComponent("Tutorial_ZoneSelection"));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_FALSE(picker->isVisible()) << "hidden until the tour editor asks for zones";
+        TE::TutoEditorWindow* window = TE::OpenTutoEditorOver(*editor.builder, &ManagerOf(instrument), *editor.root);
+        ASSERT_NE(window, nullptr);
+        TE::TutoEditorController& controller = window->GetController();
+        ASSERT_EQ(controller.GetZoneSelection(), picker);
+        ASSERT_TRUE(controller.LoadTutoFromName("1_First Patch"));
+        ASSERT_FALSE(controller.GetSteps().empty());
+        controller.SelectStep(controller.GetSteps().front().id);
+        const std::size_t zones = controller.GetCurrentStep()->zones.size();
+        controller.SetSelectionMode(TE::TutoEditorController::kEditZones);
+        EXPECT_TRUE(picker->isVisible());
+        const auto mouse = [&](juce::Point<int> at, juce::Point<int> pressedAt) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(),
+                                    juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, picker, picker,
+                                    juce::Time(), pressedAt.toFloat(), juce::Time(), 1, false);
+        };
+        // A zone drawn over the keyboard strip, far from the step's own zone.
+        picker->mouseDown(mouse({600, 930}, {600, 930}));
+        picker->mouseDrag(mouse({700, 990}, {600, 930}));
+        picker->mouseUp(mouse({700, 990}, {600, 930}));
+        controller.KeepPickerZones();
+        ASSERT_EQ(controller.GetCurrentStep()->zones.size(), zones + 1);
+        EXPECT_EQ(picker->GetZones().back().scaledBounds, juce::Rectangle<int>(600, 930, 100, 60));
+        controller.SetSelectionMode(TE::TutoEditorController::kSelectNone);
+        EXPECT_FALSE(picker->isVisible());
+        editor.builder->CloseTutoEditorWindow(window);
+        Destroy(editor);
+    });
+    fs::remove(marker);
 }
 
 } // namespace

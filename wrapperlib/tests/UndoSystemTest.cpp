@@ -370,15 +370,18 @@ TEST(ParameterUndoableChangeNames, EachKindOfParameterNamesItsValues)
 struct LoadingBrowser : J::PresetBrowserController
 {
     std::vector<std::string> loaded;
-    void LoadPresetFromPath(int slot, int child, const std::string& path, int kind, bool asCurrent) override
+    bool LoadPresetFromPath(int slot, int child, const std::string& path, int kind, bool asCurrent) override
     {
         EXPECT_EQ(slot, 0);
         EXPECT_EQ(child, 0);
         EXPECT_EQ(kind, 3);
         EXPECT_TRUE(asCurrent);
         J::PresetData preset;
-        ASSERT_TRUE(J::PresetData::ReadPresetFile(path, preset, 0));
-        loaded.push_back(preset.mId.mName);
+        const bool read = J::PresetData::ReadPresetFile(path, preset, 0);
+        EXPECT_TRUE(read) << path;
+        if (read)
+            loaded.push_back(preset.mId.mName);
+        return read;
     }
 };
 

@@ -12,6 +12,7 @@
 #include "xml_tools.h"
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdlib>
 
@@ -286,8 +287,34 @@ void MultipleStepComponentAnimator::Advance(SmartComponent& widget, Transition& 
         BeginTransition(widget, t.direction, t.stepIndex);
 }
 
+void MultipleStepComponentAnimator::SetPausedByTutorial(bool paused)
+{
+    if (paused == mPausedByTutorial)
+        return;
+    mPausedByTutorial = paused;
+    if (paused)
+    {
+        if (isTimerRunning())
+        {
+            stopTimer();
+            mHeldByPause = true;
+        }
+        return;
+    }
+    for (auto& [widget, transition] : mTransitions)
+        transition.lastTime = 0;
+    if (std::exchange(mHeldByPause, false))
+        startTimer(kTickMs);
+}
+
 void MultipleStepComponentAnimator::timerCallback()
 {
+    if (mPausedByTutorial)
+    {
+        stopTimer();
+        mHeldByPause = true;
+        return;
+    }
     if (!mDisabled)
     {
         if (mTransitions.empty())

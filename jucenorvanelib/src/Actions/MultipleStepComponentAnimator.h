@@ -95,6 +95,10 @@ public:
 
     void Animate(int direction);
     void Interrupt();
+    // While a tour runs the widgets hold still: the timer's step does nothing, and the pause does
+    // not count as played time when the moves go on after it.
+    void SetPausedByTutorial(bool paused);
+    bool IsPausedByTutorial() const { return mPausedByTutorial; }
     void SetClock(Clock clock) { mClock = std::move(clock); }
     bool IsDisabled() const { return mDisabled; }
     const std::map<DeclarativeUI::SmartComponent*, Transition>& GetTransitions() const { return mTransitions; }
@@ -116,6 +120,9 @@ private:
     bool mOneWay;
     bool mGuiLoaded = false;
     bool mForward = false;
+    bool mPausedByTutorial = false;
+    // Moves were under way (or started) while paused: they go on at the release.
+    bool mHeldByPause = false;
     std::map<DeclarativeUI::SmartComponent*, Transition> mTransitions;
     std::map<DeclarativeUI::SmartComponent*, std::vector<Step>> mSteps;
     std::map<DeclarativeUI::SmartComponent*, int> mInitialSteps;

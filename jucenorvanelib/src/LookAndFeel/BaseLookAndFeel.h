@@ -101,6 +101,8 @@ public:
     void drawTreeviewPlusMinusBox(juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour backgroundColour,
                                   bool isOpen, bool isMouseOver) override;
     void drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+    // A caret that blinks only while its field has the keyboard focus (FocusedCaret).
+    juce::CaretComponent* createCaretComponent(juce::Component* keyFocusOwner) override;
     void drawBubble(juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>& tip,
                     const juce::Rectangle<float>& body) override;
 

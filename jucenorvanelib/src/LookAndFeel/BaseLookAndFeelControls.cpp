@@ -2,6 +2,7 @@
 // of BaseLookAndFeel.
 #include "LookAndFeel/BaseLookAndFeel.h"
 
+#include "LookAndFeel/FocusedCaret.h"
 #include "LookAndFeel/LookAndFeelColourTable.h"
 #include "LookAndFeel/LookAndFeelGeometry.h"
 #include "LookAndFeel/NColour.h"
@@ -196,6 +197,11 @@ void BaseLookAndFeel::drawTreeviewPlusMinusBox(juce::Graphics& g, const juce::Re
     g.fillRect(wi / 2 + xi - 4, hi / 2 + yi - 1, 8, 2);
     if (!isOpen)
         g.fillRect(wi / 2 + xi - 1, hi / 2 + yi - 4, 2, 8);
+}
+
+juce::CaretComponent* BaseLookAndFeel::createCaretComponent(juce::Component* keyFocusOwner)
+{
+    return new FocusedCaret(keyFocusOwner);
 }
 
 void BaseLookAndFeel::drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor& editor)

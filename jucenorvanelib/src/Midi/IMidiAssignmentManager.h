@@ -25,6 +25,8 @@ public:
     virtual std::int32_t GetMidiLearnParamId() const = 0;
     virtual std::int32_t GetMidiAssignmentChangedParamId() const = 0;
     virtual std::string GetParamName(std::int32_t paramId) const = 0;
+    // The parameter's name as the host shows it; the name when there is no other.
+    virtual std::string GetParamDisplayName(std::int32_t paramId) const { return GetParamName(paramId); }
 };
 
 } // namespace Norvane::JuceNorvaneLib

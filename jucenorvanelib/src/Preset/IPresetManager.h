@@ -32,6 +32,9 @@ class UIBuilder;
 
 class IPresetManager;
 class IPresetParamWrapper;
+namespace SoundDesignManager {
+struct PresetCheckResultContainer;
+}
 class IUndoSystem;
 class PresetBrowserController;
 
@@ -228,6 +231,18 @@ public:
     virtual PresetData GetCurrentPresetData() { return {}; }
     virtual bool GenerateSlotMacros(int /*slot*/, std::uint32_t /*macroIndex*/, bool /*single*/) { return false; }
     virtual bool ReloadSlotMappings(int /*slot*/, std::uint32_t /*macroIndex*/, bool /*single*/) { return false; }
+    // Repairs the macro mappings of the instrument's current preset (both parts of a host preset
+    // and the macro slots): ranges back within 0..1 and macro values recomputed so that the
+    // parameters keep their values. True when anything changed, by this call or by the load that
+    // made the preset current.
+    virtual bool FixMacroMappings() { return false; }
+    // The pack validation's sample check of one preset of an instrument that plays samples: the
+    // samples the preset names are looked for and what is missing is filed into errors. An
+    // instrument that plays no samples has nothing to check.
+    virtual void ValidatePresetSamples(SoundDesignManager::PresetCheckResultContainer& /*errors*/,
+                                       const PresetData& /*preset*/)
+    {
+    }
     // The instrument's current state written as a preset file among the temporary presets (the
     // tour editor's preloaded presets start from it); path gets the file. False when nothing could
     // be written; throws CException without a parameter wrapper.

@@ -38,11 +38,13 @@ public:
     virtual bool PresetExists(const PresetDataId&, bool /*compareFactory*/) const { return false; }
     virtual bool PresetNameExists(const std::string&) const { return false; }
     virtual bool BankExists(const std::string&) const { return false; }
-    // Loads the preset file at path as the current preset; nothing without a path. A browser
-    // without a database has no preset manager to load into.
-    virtual void LoadPresetFromPath(int /*slot*/, int /*child*/, const std::string& /*path*/, int /*kind*/,
+    // Loads the preset file at path as the current preset; false when it was not loaded (no path,
+    // a file that cannot be read or a preset the instrument refuses). A browser without a database
+    // has no preset manager to load into.
+    virtual bool LoadPresetFromPath(int /*slot*/, int /*child*/, const std::string& /*path*/, int /*kind*/,
                                     bool /*asCurrent*/)
     {
+        return false;
     }
     // The file of the selected result entry; empty when none is selected.
     virtual std::string GetSelectedEntry() const { return {}; }

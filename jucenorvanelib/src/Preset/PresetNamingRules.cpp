@@ -85,6 +85,11 @@ void CheckCommentRules(PresetData& preset, PresetCheckResultContainer& guideline
         guidelines.AddResult(0, fileLabel, preset);
 }
 
+bool IsTitleSmallWord(const std::string& word)
+{
+    return kLowercaseTitleWords.count(word) != 0;
+}
+
 bool BreaksTitleCase(const std::string& name, bool presetName)
 {
     std::vector<std::string> words;

@@ -18,6 +18,8 @@ void CheckCommentRules(PresetData& preset, SoundDesignManager::PresetCheckResult
 // A word of a pack or preset name that should start with a capital letter; preset names also
 // accept "wX...", "d'..." and "dB..." words.
 bool BreaksTitleCase(const std::string& name, bool presetName);
+// The small words titles leave in lower case ("and", "of", "the", ... "it)"), matched exactly.
+bool IsTitleSmallWord(const std::string& word);
 // Contains the maker's brand word in any letter case (the one sanctioned exception excepted).
 bool HasBrandWord(const std::string& presetName);
 // Codes 2, 3, 4 and 5 of the preset name.

@@ -7,11 +7,15 @@
 #include "Preset/PresetNamingRules.h"
 #include "Preset/PresetSlots.h"
 
+#include "CLog.h"
+#include "Resources.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -301,6 +305,23 @@ bool LoadValidationPersonNames(const std::string& folder)
     return designers && artists;
 }
 
+bool LoadShippedValidationPersonNames()
+{
+    auto& resources = CSingleton<Resources>::GetInstance();
+    std::string designers;
+    std::string artists;
+    if (!resources.GetFilePath("validation/sounddesigners.txt", designers, false, true) ||
+        !resources.GetFilePath("validation/tributeartists.txt", artists, false, true) ||
+        std::filesystem::path(designers).parent_path() != std::filesystem::path(artists).parent_path())
+    {
+        NORVANE_LOG("preset", CLog::Warning,
+                    "The sound designer and tribute artist lists are not installed: the validation keeps the lists "
+                    "it has");
+        return false;
+    }
+    return LoadValidationPersonNames(std::filesystem::path(designers).parent_path().string());
+}
+
 const std::set<std::string>& GetLudraLibraryBanks()
 {
     static const std::set<std::string> banks = {
@@ -396,6 +417,10 @@ void CheckSlotMacroRanges(const PresetData& preset, PresetCheckResultContainer& 
                 continue;
             CheckMacroLimitValue(preset, guidelines, fileLabel, MacroName(prefix, macro, "_MinValue", destination));
             CheckMacroLimitValue(preset, guidelines, fileLabel, MacroName(prefix, macro, "_MaxValue", destination));
+            // The instrument keeps the same two ends as parameters of the macro's slot, counted from 0.
+            const std::string slot = prefix + "Macro" + std::to_string(macro) + "_" + std::to_string(destination - 1);
+            CheckMacroLimitValue(preset, guidelines, fileLabel, slot + "_Min");
+            CheckMacroLimitValue(preset, guidelines, fileLabel, slot + "_Max");
         }
 }
 

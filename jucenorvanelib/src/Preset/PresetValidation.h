@@ -26,6 +26,9 @@ void SetValidationPersonNames(ValidationPersonNames names);
 std::shared_ptr<const ValidationPersonNames> GetValidationPersonNames();
 // Reads "sounddesigners.txt" and "tributeartists.txt" of folder; false when either is missing.
 bool LoadValidationPersonNames(const std::string& folder);
+// The lists the product ships, "validation/sounddesigners.txt" and "validation/tributeartists.txt"
+// of its resources. False (logged) when they are not there: the lists in use are then kept.
+bool LoadShippedValidationPersonNames();
 
 // The extra pack names some instruments accept (their factory version banks).
 const std::set<std::string>& GetLudraLibraryBanks();

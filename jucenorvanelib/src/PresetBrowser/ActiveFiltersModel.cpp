@@ -136,7 +136,9 @@ void ActiveFiltersModel::RemoveAt(std::size_t index, bool runDeselect)
     {
         const bool wasOnly = mEntries.size() == 1;
         mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
-        if (wasOnly)
+        // The user's removal of the last chip takes the hardware's walk out of the subtypes; a
+        // refresh that drops a chip (the walk itself choosing another type) leaves the walk alone.
+        if (wasOnly && runDeselect)
             mBrowser.LeaveSubtypesBrowseNode();
     }
 }

@@ -82,7 +82,6 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busy
 {
     const fs::path parent = fs::path(CanonicalPath(databasePath, false)).parent_path();
     mPresetsFolder = parent.empty() ? std::string() : fs::absolute(parent).string();
-    mRows.reserve(10000);
 }
 
 // ---- preset paths

@@ -1,5 +1,7 @@
 #include "Streams/FeedbackStream.h"
 
+#include "Streams/SoundWatch.h"
+
 #include <algorithm>
 
 namespace Norvane::JuceNorvaneLib {
@@ -19,6 +21,8 @@ std::size_t FeedbackStream::Write(const float* samples, std::size_t count)
     for (std::size_t i = 0; i < n; ++i)
         mSamples[(write + i) % mCapacity] = samples[i];
     mWrite.store(write + n, std::memory_order_release);
+    if (mSoundWatch != nullptr)
+        mSoundWatch->Written(samples, count);
     return n;
 }
 

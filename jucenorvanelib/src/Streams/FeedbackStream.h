@@ -7,6 +7,8 @@
 
 namespace Norvane::JuceNorvaneLib {
 
+class SoundWatch;
+
 // Audio sent back to a display (the engine's streams, the instrument's output): the audio thread
 // appends what fits, the display reads what has arrived. Write and Read never allocate, lock or
 // wait, so the audio call is never held up by a display that reads slowly or not at all.
@@ -31,10 +33,16 @@ public:
     float GetSampleRate() const { return mSampleRate.load(std::memory_order_acquire); }
     void SetSampleRate(float rate) { mSampleRate.store(rate, std::memory_order_release); }
 
+    // The watch whose waiting displays a write with sound wakes (null: none); set before the
+    // writer starts, by the stream's owner, whose watch outlives the stream.
+    void SetSoundWatch(SoundWatch* watch) { mSoundWatch = watch; }
+    SoundWatch* GetSoundWatch() const { return mSoundWatch; }
+
 private:
     std::size_t mCapacity;
     std::unique_ptr<float[]> mSamples;
     std::atomic<float> mSampleRate;
+    SoundWatch* mSoundWatch = nullptr;
     std::atomic<std::uint64_t> mWrite{0};
     alignas(64) std::atomic<std::uint64_t> mRead{0};
 };

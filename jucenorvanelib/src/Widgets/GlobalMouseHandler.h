@@ -7,7 +7,8 @@
 namespace Norvane::JuceNorvaneLib {
 
 // A desktop-wide mouse listener that hands every mouse-up of the application to its owner: text
-// fields end their edit when the user clicks elsewhere. Registered for its whole life.
+// fields end their edit when the user clicks elsewhere. Registered for its whole life (all handlers
+// share one desktop listener).
 //
 // Thread: the message thread only.
 class GlobalMouseHandler : public juce::MouseListener

@@ -27,6 +27,8 @@ class MessageManagerControlled : public MessageManager, public DeclarativeUI::IV
 {
 public:
     static constexpr int kRequestPeriodMs = 20;
+    // Once quiet the line asks once a second: the engine's text may still change on its own.
+    static constexpr int kQuietRequestPeriodMs = 1000;
     static constexpr const char* kWaitingText = "waitingforengine";
 
     MessageManagerControlled(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -74,7 +76,7 @@ private:
     std::int32_t mDisplayedParamId = -1;
     // What the last request found shown: the value and the engine's text.
     std::string mLastShown;
-    PullPacer mRequestPacer{kRequestPeriodMs};
+    PullPacer mRequestPacer{kRequestPeriodMs, kQuietRequestPeriodMs};
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -15,7 +15,12 @@ public:
     static constexpr int kQuietPulls = 10;
     static constexpr int kIdlePeriodMs = 100;
 
-    explicit PullPacer(int periodMs) : mPeriodMs(std::max(periodMs, 1)) {}
+    // quietPeriodMs: the period once quiet, for a display whose quiet pulls may still find
+    // something now and then (a text the engine may change on its own).
+    explicit PullPacer(int periodMs, int quietPeriodMs = kIdlePeriodMs)
+        : mPeriodMs(std::max(periodMs, 1)), mQuietPeriodMs(std::max(quietPeriodMs, 1))
+    {
+    }
 
     void SetPeriod(int periodMs) { mPeriodMs = std::max(periodMs, 1); }
     // Back to the display's own period (a new stream, the display shown again).
@@ -26,10 +31,14 @@ public:
         mQuiet = changed ? 0 : std::min(mQuiet + 1, kQuietPulls);
         return Period();
     }
-    int Period() const { return mQuiet >= kQuietPulls ? std::max(kIdlePeriodMs, mPeriodMs) : mPeriodMs; }
+    int Period() const { return IsQuiet() ? std::max(mQuietPeriodMs, mPeriodMs) : mPeriodMs; }
+    // kQuietPulls pulls in a row changed nothing: a display that can be woken when sound comes
+    // (SoundWatch) stops pulling then.
+    bool IsQuiet() const { return mQuiet >= kQuietPulls; }
 
 private:
     int mPeriodMs;
+    int mQuietPeriodMs;
     int mQuiet = 0;
 };
 

@@ -2,6 +2,7 @@
 // lands, checked on the pixels it decides.
 #include "DeclarativeUI/Builder/SShared.h"
 #include "LookAndFeel/BaseLookAndFeel.h"
+#include "LookAndFeel/FocusedCaret.h"
 #include "LookAndFeel/LookAndFeelGeometry.h"
 #include "LookAndFeel/NColour.h"
 #include "LookAndFeelTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::LookAndFeel {
@@ -325,6 +327,56 @@ TEST_F(ControlDrawingTest, ResizersBubblesAndEditorOutlines)
         mLookAndFeel.drawTextEditorOutline(g, 60, 20, editor);
     });
     EXPECT_FALSE(AnyPainted(disabled, disabled.getBounds())) << "a disabled editor has no outline";
+}
+
+// A text field's caret blinks only while its field has the keyboard focus; the toolkit's own runs
+// its timer in every field it is placed in.
+TEST_F(ControlDrawingTest, ACaretBlinksOnlyInTheFocusedField)
+{
+    const auto caretOf = [](juce::Component& editor) -> FocusedCaret* {
+        std::vector<juce::Component*> pending{&editor};
+        while (!pending.empty())
+        {
+            juce::Component* next = pending.back();
+            pending.pop_back();
+            if (auto* caret = dynamic_cast<FocusedCaret*>(next))
+                return caret;
+            for (juce::Component* child : next->getChildren())
+                pending.push_back(child);
+        }
+        return nullptr;
+    };
+    juce::TextEditor field;
+    field.setLookAndFeel(&mLookAndFeel);
+    field.setBounds(0, 0, 200, 24);
+    field.setText("abc");
+    field.moveCaretToEnd();
+    FocusedCaret* caret = caretOf(field);
+    ASSERT_NE(caret, nullptr) << "the field's caret is not the look and feel's";
+    EXPECT_FALSE(caret->IsBlinking()) << "the caret of a field without the focus blinks";
+    EXPECT_FALSE(caret->isVisible());
+    // Without a field to follow, a caret shows and blinks as the toolkit's does.
+    FocusedCaret free(nullptr);
+    free.setCaretPosition({0, 0, 10, 10});
+    EXPECT_TRUE(free.IsBlinking());
+    if (std::getenv("DISPLAY") != nullptr)
+    {
+        juce::Component window;
+        window.setBounds(0, 0, 300, 100);
+        window.addAndMakeVisible(field);
+        window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        window.setVisible(true);
+        window.toFront(true);
+        field.grabKeyboardFocus();
+        if (field.hasKeyboardFocus(false))
+        {
+            EXPECT_TRUE(caret->IsBlinking());
+            field.giveAwayKeyboardFocus();
+            EXPECT_FALSE(caret->IsBlinking()) << "the caret blinks on after its field lost the focus";
+        }
+        window.removeChildComponent(&field);
+    }
+    field.setLookAndFeel(nullptr);
 }
 
 TEST_F(ControlDrawingTest, TitleBarLayouts)

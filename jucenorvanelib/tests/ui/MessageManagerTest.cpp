@@ -219,7 +219,7 @@ TEST_F(ControlledLineTest, AnUnchangedValueIsAskedForSeldomAndAChangeBringsThePe
     };
     for (const auto& wake : wakes)
     {
-        EXPECT_EQ(quietTicks(), Widgets::PullPacer::kIdlePeriodMs);
+        EXPECT_EQ(quietTicks(), MessageManagerControlled::kQuietRequestPeriodMs);
         EXPECT_TRUE(mLine->IsRequesting()) << "the text may still change from elsewhere";
         wake();
         mLine->timerCallback(MessageManager::kParamRequestTimer);

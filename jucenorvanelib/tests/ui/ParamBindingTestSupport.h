@@ -40,6 +40,7 @@ struct StoredParam
     // The range of the parameter's own unit (its plain value); 0..1 unless a test says otherwise.
     float mMin = 0.0f;
     float mMax = 1.0f;
+    std::string mUnit;
 };
 
 inline StoredParam NamedParam(std::string name, float value, float defaultValue)
@@ -88,6 +89,7 @@ public:
     std::string GetParamText() const override { return Param().mName + " shown"; }
     std::string GetValueText() const override;
     const std::string& GetDescription() const override { return Param().mDescription; }
+    std::string GetUnitText() const override { return Param().mUnit; }
     const std::vector<std::string>& GetValueNames() const override { return Param().mItems; }
     bool IsMidiAssignable() const override { return Param().mMidiAssignable; }
     bool IsMacroMapped() const override { return Param().mMacroMapped; }

@@ -1074,9 +1074,12 @@ TEST_F(BankViews, TheBankMenuOffersWhatTheBrowserCanDoAndEachAnswerReachesTheBan
     };
     // A factory bank cannot be deleted or renamed by the browser: nothing is offered.
     EXPECT_TRUE(texts("Pads").empty());
-    EXPECT_EQ(texts("Mine"), (Strings{"Delete bank Mine", "Rename bank Mine", "Import image"}));
+    EXPECT_EQ(texts("Mine"), (Strings{"Delete bank Mine", "Rename bank Mine", "Export bank Mine", "Import image"}));
     WritePicture("Mine", 40, 40);
-    EXPECT_EQ(texts("Mine"), (Strings{"Delete bank Mine", "Rename bank Mine", "Import image", "Delete image"}));
+    EXPECT_EQ(texts("Mine"),
+              (Strings{"Delete bank Mine", "Rename bank Mine", "Export bank Mine", "Import image", "Delete image"}));
+    // Without a preset toolbar in the interface the export only says it was asked for.
+    tiles.ChooseMenuEntry(Menu::kExportBank, "Mine");
 
     // Rename: the text input asks, the bank and its picture take the new name.
     tiles.ChooseMenuEntry(Menu::kRenameBank, "Mine");
@@ -1111,6 +1114,34 @@ TEST_F(BankViews, TheBankMenuOffersWhatTheBrowserCanDoAndEachAnswerReachesTheBan
     EXPECT_FALSE(std::filesystem::exists(UserBankFolder("Ours")));
     EXPECT_EQ(NamesOf(tiles), (Strings{"Basses", "Pads"}));
     EXPECT_EQ(mBrowser->GetResultRows().size(), 3u);
+}
+
+// With the preset toolbar in the interface, "Export bank" runs the toolbar's bank export: its save
+// dialog asks where the bank's archive goes.
+TEST_F(BankViews, ExportBankAsksTheToolbarsSaveDialogForTheBanksArchive)
+{
+    BuildViews(kToolbar);
+    struct RecordingChooser final : Norvane::JuceNorvaneLib::Dialogs::IFileChooser
+    {
+        void ChooseFilesToOpen(const OpenRequest&, AnswerMany answer) override { answer({}); }
+        void ChooseFileToSave(const std::string& title, const std::string& proposed, const std::string&,
+                              Answer answer) override
+        {
+            titles.push_back(title);
+            proposals.push_back(proposed);
+            answer({});
+        }
+        Strings titles;
+        Strings proposals;
+    };
+    auto chooser = std::make_unique<RecordingChooser>();
+    RecordingChooser& asked = *chooser;
+    dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).SetFileChooser(std::move(chooser));
+    Tiles().ChooseMenuEntry(Norvane::JuceNorvaneLib::Widgets::BankMenu::kExportBank, "Mine");
+    ASSERT_EQ(asked.titles.size(), 1u);
+    EXPECT_NE(asked.titles[0].find("Export Bank"), std::string::npos) << asked.titles[0];
+    EXPECT_NE(asked.titles[0].find("/Mine"), std::string::npos) << asked.titles[0];
+    EXPECT_NE(asked.proposals[0].find("_Bank_Mine_"), std::string::npos) << asked.proposals[0];
 }
 
 TEST_F(BankViews, TheLikedViewListsExactlyTheLikedPresetsAndFollowsEachLikeAndUnlike)

@@ -386,8 +386,10 @@ bool OutputHWManager::ResolveReadOut(ParamId paramId, bool applied, float value)
     const ParameterDescriptor* descriptor = mHost.GetDescriptor(shown);
     if (descriptor == nullptr)
         return false;
+    // The parts' parameters, and those of the main slot its state keeps: nothing else is shown.
     const std::uint32_t slot = mHost.GetParamSlot(shown);
-    if (slot == 0 && !descriptor->HasFlag(ParamFlags::SavedInState))
+    const bool shownSlot = slot == 1 || slot == 2 || (slot == 0 && descriptor->HasFlag(ParamFlags::SavedInState));
+    if (!shownSlot)
         return false;
     mReadOutParamId = shown;
     mShownValue = shownValue;
@@ -552,7 +554,10 @@ void OutputHWManager::OnTimer(int id)
         switch (id)
         {
         case kReadOutOver:
-            if (IsTDE3())
+            // The screens built from the controller's description show again what they held.
+            if (mScreenComponent != nullptr)
+                mScreenComponent->Display(true);
+            else if (IsTDE3())
             {
                 for (const std::string* message : {&mTDE3Main, &mTDE3Header, &mTDE3Buttons})
                     if (!message->empty())

@@ -16,6 +16,13 @@ inline bool IsMacroSource(const ParameterDescriptor& descriptor)
     return (descriptor.mMappingRoles & kMacroSourceRole) != 0;
 }
 
+// The minimum or the maximum of a mapping slot's range.
+inline constexpr std::uint64_t kRangeEndRoles = 0x80 | 0x100;
+inline bool IsMappingRangeEnd(const ParameterDescriptor& descriptor)
+{
+    return (descriptor.mMappingRoles & kRangeEndRoles) != 0;
+}
+
 // Values the engine reports for this parameter are echoed to the hardware controller.
 inline bool AsksForHardwareFeedback(const ParameterDescriptor& descriptor)
 {

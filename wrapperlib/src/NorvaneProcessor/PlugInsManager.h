@@ -102,6 +102,8 @@ public:
     // Message thread: a copy of the values read back most recently. Taken under the guard that slot
     // connections (on whichever thread the host initialises from) rebuild the lists under.
     std::vector<EngineValueLists> SwapEngineValueLists();
+    // Any thread: whether engine values were read back since the last swap.
+    bool HasEngineValuesToSwap() const { return mEngineValueSwapPending.load(std::memory_order_acquire); }
 
     // Set-up and slot services for the mixer.
     bool SetSampleRate(float& sampleRate, std::optional<std::uint32_t> fixedBlockSize);

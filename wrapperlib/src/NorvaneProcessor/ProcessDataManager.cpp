@@ -1333,9 +1333,11 @@ void ProcessDataManager::DrainOutputMessages(std::uint32_t slot, bool deliver)
                                             "too many messages pushed on mMessageOutputQueue by audioengine");
 }
 
-void ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
+bool ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
 {
     SlotQueues& queues = mQueues->mSlots[slot];
+    const bool took = !queues.mReturnedDataMessages.IsEmpty() || !queues.mMessageOutputQueue.IsEmpty() ||
+                      !queues.mParamOutputQueue.IsEmpty();
     DataMessage returned;
     while (queues.mReturnedDataMessages.Pop(returned))
         FreeDataMessageCopy(returned.mData);
@@ -1352,6 +1354,49 @@ void ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
             mController->SetParamValueFromEngine(value.mId, ParamValue(value.mValue));
     }
     mOutputOverflow[slot].store(false, std::memory_order_release);
+    return took;
+}
+
+bool ProcessDataManager::HasWorkForTimer() const
+{
+    for (std::uint32_t slot = 0; slot < kCachedSlots; ++slot)
+    {
+        const SlotQueues& queues = mQueues->mSlots[slot];
+        if (!queues.mReturnedDataMessages.IsEmpty() || !queues.mMessageOutputQueue.IsEmpty() ||
+            !queues.mParamOutputQueue.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+void ProcessDataManager::WakeIfPending(bool callerHasWork)
+{
+    if (callerHasWork)
+        mCallerWork.store(true, std::memory_order_release);
+    // Awake, the drain takes the work at its next tick: one read of the bell here.
+    if (mDrainBell.IsArmed() && (callerHasWork || HasWorkForTimer()))
+        mDrainBell.Ring();
+}
+
+void ProcessDataManager::SleepUnlessPending()
+{
+    // A drain that no bell could wake again goes on ticking.
+    if (!mDrainBell.IsListening())
+        return;
+    stopTimer();
+    mDrainBell.Arm();
+    // What a block left between the last drain and the arming would ring nobody.
+    if ((HasWorkForTimer() || mCallerWork.load(std::memory_order_acquire)) && mDrainBell.Disarm())
+        Wake();
+}
+
+void ProcessDataManager::Wake()
+{
+    mIdleDrains = 0;
+    if (!isTimerRunning())
+        startTimer(kTimerPeriodMs);
+    // The work that woke the drain is taken now, not a period later.
+    timerCallback();
 }
 
 void ProcessDataManager::timerCallback()
@@ -1366,19 +1411,24 @@ void ProcessDataManager::timerCallback()
     log.Log("message", CLog::Debug, "run ProcessDataManager::timerCallback");
     if (mController == nullptr)
         return;
+    bool took = mCallerWork.exchange(false, std::memory_order_acq_rel);
     for (std::uint32_t slot = 0; slot < kCachedSlots; ++slot)
     {
         try
         {
-            DrainSlotForTimer(slot);
+            took = DrainSlotForTimer(slot) || took;
         }
         catch (const std::exception&)
         {
+            took = true;
             NORVANE_LOG("message", CLog::Error, "ProcessDataManager::timerCallback working quit unexpectedly");
         }
     }
     if (mIsSetUp.load(std::memory_order_acquire))
         mController->DeliverPendingEngineValues();
+    mIdleDrains = took ? 0 : mIdleDrains + 1;
+    if (mIdleDrains >= kIdleDrainsBeforeSleep && isTimerRunning())
+        SleepUnlessPending();
 }
 
 void ProcessDataManager::ClearQueues(std::uint32_t slot, bool includingNotes)

@@ -7,6 +7,7 @@
 #include "NorvaneProcessor/OutputMessageArena.h"
 #include "NorvaneProcessor/ProcessDataQueues.h"
 #include "Params/ParamIds.h"
+#include "Streams/WakeBell.h"
 
 #include <juce_events/juce_events.h>
 
@@ -99,7 +100,18 @@ public:
 
     // Message thread: a parameter the engine receives changed on the user-interface side.
     bool PushParamDataToProcessorFromUIThread(ParamId id, const void* bytes, std::uint64_t size);
+    // The drain of what the audio thread sends back (engine values and messages, returned data
+    // copies, the controller's pending engine values): every 20 ms while anything comes back. It
+    // sleeps once half a second of drains found nothing, and the end of the block that leaves
+    // something again wakes it (WakeIfPending).
     void timerCallback() override;
+    static constexpr int kIdleDrainsBeforeSleep = 25;
+    // Audio thread, at the end of each host block: a block that left work for the drain (in its
+    // rings, or what the caller knows of: a note for the activity pulse, a failure to log, engine
+    // values read back) wakes a sleeping drain. Neither locks, allocates nor waits.
+    void WakeIfPending(bool callerHasWork);
+    // Message thread: whether the drain's timer runs.
+    bool IsDraining() const { return isTimerRunning(); }
     // Message thread: empties the slot's rings. Rings the audio thread reads are emptied by the
     // audio thread itself at the slot's next block, up to what was queued before this call.
     void ClearQueues(std::uint32_t slot, bool includingNotes);
@@ -193,7 +205,11 @@ private:
     void SendMidiToHost(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, std::uint32_t slot);
     void PublishNoteDisplay(ProcessDataWithBuffers& record, std::uint32_t slot);
     bool PushOutputValue(std::uint32_t slot, const OutputValue& value);
-    void DrainSlotForTimer(std::uint32_t slot);
+    // True when it took anything.
+    bool DrainSlotForTimer(std::uint32_t slot);
+    bool HasWorkForTimer() const;
+    void SleepUnlessPending();
+    void Wake();
     void DrainOutputMessages(std::uint32_t slot, bool deliver);
     bool PushKeyboardNote(ParamId id, std::uint32_t slot, float value);
     bool SetEngineDirectly(std::uint32_t slot, const ParameterDescriptor& descriptor, ParamId id, const void* bytes,
@@ -207,6 +223,12 @@ private:
     OutputMidiQueues* mOutputMidi = nullptr;
 
     std::unique_ptr<ProcessDataQueues> mQueues;
+    // Rung by the audio thread's end of block while the drain sleeps.
+    JuceNorvaneLib::WakeBell mDrainBell{[this] { Wake(); }};
+    // Message thread: drains in a row that found nothing.
+    int mIdleDrains = 0;
+    // Set by the audio thread when a block left work the rings do not show (the caller's).
+    std::atomic<bool> mCallerWork{false};
     std::array<std::unique_ptr<OutputMessageArena>, kQueueSlots> mArenas;
     std::array<std::atomic<bool>, kQueueSlots> mOutputOverflow{};
     // Per slot: engine output values that had taken fewer parameter inputs than this are stale.

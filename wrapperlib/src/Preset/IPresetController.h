@@ -65,6 +65,8 @@ public:
     // Remaps the destinations of one macro of a mapping page whose ranges left 0..1; true when
     // something was repaired.
     virtual bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) = 0;
+    // Whether the parameter of that name is the minimum or maximum of a macro slot's range.
+    virtual bool IsMacroRangeEnd(std::uint32_t /*slot*/, const std::string& /*name*/) const { return false; }
     // Makes one macro (single) or every macro of the slot afresh with its default name and label;
     // false for a single macro index out of range or a controller without macros.
     virtual bool GenerateSlotMacros(std::uint32_t /*slot*/, std::uint64_t /*macroIndex*/, bool /*single*/)

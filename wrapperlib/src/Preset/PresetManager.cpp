@@ -13,6 +13,7 @@
 #include "UserFolder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -176,7 +177,7 @@ bool PresetManager::LoadStep2(const PresetData& preset, const PresetToLoadInfo& 
     if (mController)
     {
         mController->ReloadMappings(SlotIndex(info.mSlot));
-        RepairMacroRanges();
+        mLoadRepairedMacros = RepairMacroRanges();
     }
     EndPresetChange();
     NotifyPresetLoaded();
@@ -640,7 +641,21 @@ JuceNorvaneLib::DeclarativeUI::UIBuilder* PresetManager::GetUIBuilder()
 
 bool PresetManager::ApplyPresetData(const PresetData& preset)
 {
-    return mController && mController->SetStateFromPresetData(preset, true);
+    if (!mController || !mController->SetStateFromPresetData(preset, true))
+        return false;
+    // A range end the instrument cannot hold is not taken: it keeps a value within 0..1 instead.
+    mAppliedRangeRefused = std::any_of(preset.mParamValues.begin(), preset.mParamValues.end(), [this](const auto& entry) {
+        return (entry.second < 0.0f || entry.second > 1.0f) && mController->IsMacroRangeEnd(0, entry.first);
+    });
+    return true;
+}
+
+bool PresetManager::FixMacroMappings()
+{
+    const bool repaired = RepairMacroRanges();
+    const bool byLoad = std::exchange(mLoadRepairedMacros, false);
+    const bool refused = std::exchange(mAppliedRangeRefused, false);
+    return repaired || byLoad || refused;
 }
 
 JuceNorvaneLib::PresetData PresetManager::GetCurrentPresetData()

@@ -178,6 +178,7 @@ public:
     bool ApplyPresetData(const PresetData& preset) override;
     // The preset as the running instrument holds it; a default record without a controller.
     PresetData GetCurrentPresetData() override;
+    bool FixMacroMappings() override;
     // The controller's macro manager: false without a controller.
     bool GenerateSlotMacros(int slot, std::uint32_t macroIndex, bool single) override;
     bool ReloadSlotMappings(int slot, std::uint32_t macroIndex, bool single) override;
@@ -192,6 +193,10 @@ private:
     // After a load: the macros whose ranges left 0..1 are remapped (the parts' first macro for the
     // multi-instrument host, then the fourth macro of the main page); true when any was.
     bool RepairMacroRanges();
+    // The last load repaired macro ranges that FixMacroMappings has not reported yet.
+    bool mLoadRepairedMacros = false;
+    // The preset last applied held a macro range end outside 0..1, which the instrument did not take.
+    bool mAppliedRangeRefused = false;
     bool IsLoadInProgress() const;
 
     // Runs the pending message-thread work when its message arrives; messages to a destroyed

@@ -60,20 +60,20 @@ void StatePresetBrowserController::RequestLoad(const std::string& path)
     mPresetManager.LoadPresetFile(request);
 }
 
-void StatePresetBrowserController::LoadPresetFromPath(int slot, int /*child*/, const std::string& path, int /*kind*/,
+bool StatePresetBrowserController::LoadPresetFromPath(int slot, int /*child*/, const std::string& path, int /*kind*/,
                                                      bool /*asCurrent*/)
 {
     JuceNorvaneLib::PresetData preset;
-    if (!JuceNorvaneLib::PresetData::ReadPresetFile(path, preset,
-                                                        JuceNorvaneLib::PresetData::ReconcileWithPath |
-                                                            JuceNorvaneLib::PresetData::UpgradeOnRead))
-        return;
+    if (path.empty() || !JuceNorvaneLib::PresetData::ReadPresetFile(path, preset,
+                                                                    JuceNorvaneLib::PresetData::ReconcileWithPath |
+                                                                        JuceNorvaneLib::PresetData::UpgradeOnRead))
+        return false;
 
     JuceNorvaneLib::PresetLoader::PresetToLoadInfo info;
     info.mPath = path;
     info.mSlot = slot;
     info.mAsync = 0;
-    mPresetManager.Load(preset, info);
+    return mPresetManager.Load(preset, info);
 }
 
 } // namespace Norvane::WrapperLib

@@ -54,7 +54,7 @@ public:
     using JuceNorvaneLib::Browser::PresetBrowserController::LoadPresetFromPath;
     // Loads the preset file at once on the calling thread (the message thread): an undone or
     // redone preset load goes through here and its file is gone once it returns.
-    void LoadPresetFromPath(int slot, int child, const std::string& path, int kind, bool asCurrent) override;
+    bool LoadPresetFromPath(int slot, int child, const std::string& path, int kind, bool asCurrent) override;
 
 protected:
     void RequestLoad(const std::string& path) override;

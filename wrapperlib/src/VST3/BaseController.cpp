@@ -2,6 +2,9 @@
 // by-name and by-id queries.
 
 #include "VST3/BaseController.h"
+#include "VST3/ControllerCallbacks.h"
+
+#include "Streams/SoundWatch.h"
 #include "Remote/RemoteController.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -56,6 +59,7 @@ CLog& Log()
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
 {
+    mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
     CLog::AddUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
               static_cast<const void*>(this));
@@ -190,6 +194,7 @@ tresult PLUGIN_API BaseController::terminate()
     mBoundStreams.clear();
     // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
     mMessageListener.reset();
+    mNKSColorUpdater.reset();
     StopOutputTimer();
     DetachHostRunLoop();
     const auto guarded = [this](auto&& step) -> bool {

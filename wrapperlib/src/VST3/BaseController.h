@@ -71,6 +71,10 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
 }
 
+namespace Norvane::JuceNorvaneLib {
+class SoundWatch;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser {
 class PresetBrowserController;
 }
@@ -107,6 +111,7 @@ class OutputHWManager;
 class OutputHWHostAdaptor;
 class JucedBaseView;
 class JucedUIBuilder;
+class NKSColorUpdaterTimer;
 class JucedViewComp;
 struct SlotConnectCallback;
 
@@ -258,8 +263,11 @@ public:
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
     // ---- The editor (BaseControllerEditor.cpp); message thread
-    // The host's editor: a new view around the interface, which is built at the first opening.
+    // The host's editor: a new view, empty until the host asks it something that needs the
+    // interface; then the interface is built (at the first opening) or the kept one placed in it.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    // The interface placed in the open view; false when it could not be built.
+    bool ConnectEditorView(JucedBaseView& view);
     // Builds the interface from the GUI description (again); true when the build succeeded.
     virtual bool LoadGuiDescription(bool checkCase);
     // Writes "GUI Visible" as the open editor's window shows or hides.
@@ -497,6 +505,10 @@ public:
     // cannot change it while it is applied. False when the record's sound could not be loaded.
     bool ApplyStateRecord(JuceNorvaneLib::PresetData record);
     void SelectMidiControllerByName(const std::string& name);
+    // The listener's focus timer: the open editor's root view takes the keyboard focus (so that
+    // its shortcuts reach it) unless the focus is already inside it. False once there is nothing
+    // more to ask: the focus is inside, or no editor shows.
+    bool AskFocusForRootView();
     // Shows the unsupported-rate notice while the rate is unsupported, in the editor's message
     // popup when its interface is built (kept for the editor while none exists), and asks the host
     // to read the latency again. Throws std::runtime_error when the interface has no message popup.
@@ -704,6 +716,8 @@ public:
     std::int32_t GetMidiLearnParamId() const override;
     std::int32_t GetMidiAssignmentChangedParamId() const override;
     std::string GetParamName(std::int32_t paramId) const override;
+    std::string GetParamDisplayName(std::int32_t paramId) const override;
+    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const override;
 
     // ---- Units and program lists (BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
@@ -815,6 +829,8 @@ public:
 
     // ---- NKS host channel and metadata
     NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
+    // The key-colour refresh an editor opening on an NKS host starts; null on other hosts.
+    const NKSColorUpdaterTimer* GetNKSColorUpdater() const { return mNKSColorUpdater.get(); }
     // The performance page (at most eight controls) and the navigation groups, by display names.
     std::vector<nks::NKSParameter> GetNksPerformanceParameters() const;
     std::vector<nks::NKSGroup> GetNksGroups() const;
@@ -1061,6 +1077,9 @@ protected:
     std::string mAccessibilityStatePath;
     std::string mResourcesVersion;
 
+    // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
+    // interface (whose displays wait on it) and the streams (which ring it).
+    std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
     // Not owned; the editor view while one exists.
     Steinberg::Vst::EditorView* mPlugView = nullptr;
     // The editor's interface (EditorGui.h); null until the first opening.
@@ -1094,6 +1113,8 @@ protected:
     std::int32_t mHostApplication = 0;
     Steinberg::FUnknown* mHostNksInterface = nullptr;
     NKSHostNotifier mNKSHostNotifier;
+    // Sends the key colours once more, half a second after an editor opens on an NKS host.
+    std::unique_ptr<NKSColorUpdaterTimer> mNKSColorUpdater;
     NKS1PluginFace mNks1Face{*static_cast<Steinberg::Vst::IComponent*>(this), mNKSHostNotifier};
     NKSMetadataFace mNksMetadataFace{*static_cast<Steinberg::Vst::IComponent*>(this),
                                      [this](Steinberg::IBStream* stream) { return WriteNksMetadata(stream); }};

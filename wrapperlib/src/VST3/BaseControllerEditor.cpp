@@ -2,6 +2,7 @@
 // the host views made around it at each opening, and the editor's visible state.
 
 #include "VST3/BaseController.h"
+#include "VST3/ControllerCallbacks.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -82,7 +83,6 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString name)
 
 IPlugView* BaseController::CreateEditorView()
 {
-    const auto start = std::chrono::steady_clock::now();
     DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
     if (!IsInitialized() || IsTerminating())
     {
@@ -95,21 +95,36 @@ IPlugView* BaseController::CreateEditorView()
         Log().Log("gui", CLog::Error, "createView called while an editor view exists");
         return nullptr;
     }
-    BuildingFlag building(mGuiBuilding);
+    // An empty view: a host that only asks whether there is an editor makes one and lets go of it.
+    // The interface is built (or the kept one placed) once the host asks the view something that
+    // needs it (ConnectEditorView).
+    auto* view = new JucedBaseView(*this, nullptr, nullptr, false);
+    mPlugView = view;
+    DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
+    return view;
+}
+
+bool BaseController::ConnectEditorView(JucedBaseView& view)
+{
+    if (mPlugView != &view || !IsInitialized() || IsTerminating())
+        return false;
+    const auto start = std::chrono::steady_clock::now();
     const bool buildsNow = mEditorGui == nullptr;
-    const bool built = buildsNow ? LoadGuiDescription(false) : mEditorGui->mBuilt;
+    bool built = false;
+    {
+        BuildingFlag building(mGuiBuilding);
+        built = buildsNow ? LoadGuiDescription(false) : mEditorGui->mBuilt;
+    }
     if (mEditorGui == nullptr || mEditorGui->mRoot == nullptr)
     {
         Log().Log("gui", CLog::Error, "gui not loaded");
-        return nullptr;
+        return false;
     }
-
-    JucedBaseView* view = nullptr;
     try
     {
-        view = new JucedBaseView(*this, mEditorGui->mBuilder.get(), mEditorGui->mRoot.get(), built);
-        mPlugView = view;
-        mEditorGui->mRoot->AttachToView(view);
+        BuildingFlag building(mGuiBuilding);
+        view.ConnectInterface(mEditorGui->mBuilder.get(), mEditorGui->mRoot.get(), built);
+        mEditorGui->mRoot->AttachToView(&view);
         RestoreGuiSize();
         RestoreRendererSettings();
         // The widgets show the current values. A kept interface stayed bound while the editor was
@@ -118,7 +133,7 @@ IPlugView* BaseController::CreateEditorView()
             SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal));
         else
             AnnounceUnheardValues(static_cast<std::uint32_t>(kOriginInternal));
-        view->FollowRoot(mEditorGui->mRoot->getWidth(), mEditorGui->mRoot->getHeight());
+        view.FollowRoot(mEditorGui->mRoot->getWidth(), mEditorGui->mRoot->getHeight());
         RunDeferredEditorActions();
     }
     catch (const std::exception& e)
@@ -129,12 +144,12 @@ IPlugView* BaseController::CreateEditorView()
     {
         Log().Log("internal", CLog::Error, "non std exception caught when creating view");
     }
-    if (view == nullptr)
+    // An NKS host lights its keyboard in the keys' colours: they go out again once the editor is up.
+    if (mNKSHostNotifier.IsNksHost())
     {
-        Log().Log("gui", CLog::Error, "gui not loaded");
-        return nullptr;
+        mNKSColorUpdater = std::make_unique<NKSColorUpdaterTimer>(*this);
+        mNKSColorUpdater->startTimer(NKSColorUpdaterTimer::kDelayMs);
     }
-    DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
     // The notice of an unsupported rate is shown by the editor; a failure to show it must not
     // cost the host its editor.
     try
@@ -158,7 +173,7 @@ IPlugView* BaseController::CreateEditorView()
         gFirstViewDone = true;
         Log().Log("gui", CLog::Notice, "First CreateView finished");
     }
-    return view;
+    return true;
 }
 
 bool BaseController::LoadGuiDescription(bool checkCase)
@@ -200,7 +215,8 @@ bool BaseController::LoadGuiDescription(bool checkCase)
                   ") does not match its resources version (", mResourcesVersion, ").");
     mEditorGui->mBuilt = built;
 
-    if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
+    // A view that holds the interface takes the new one; an empty view takes it when it connects.
+    if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView); view != nullptr && view->IsInterfaceConnected())
     {
         view->SetBuilder(mEditorGui->mBuilder.get());
         view->SetRootView(mEditorGui->mRoot.get());
@@ -216,6 +232,13 @@ void BaseController::SetGuiVisible(bool visible)
     mGuiVisible.store(visible);
     if (!IsInitialized())
         return;
+    // The editor's shortcuts reach it once its root view has the keyboard focus: asked for from the
+    // editor's showing until it has it.
+    if (mMessageListener && visible)
+        mMessageListener->startTimer(BaseControllerMessageListener::kEditorFocusTimer,
+                                     BaseControllerMessageListener::kEditorFocusPeriodMs);
+    else if (mMessageListener)
+        mMessageListener->stopTimer(BaseControllerMessageListener::kEditorFocusTimer);
     if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
     {
         ParamValue value(visible ? 1.0f : 0.0f);

@@ -128,7 +128,10 @@ bool BaseController::RebindEngineStreams(float rate)
                 RetireStreams(std::move(replaced));
                 // The displays place frequencies and periods by the stream's own rate.
                 if (FeedbackStream* stream = mProcessDataManager->GetFeedbackStream(slot, index))
+                {
                     stream->SetSampleRate(rate);
+                    stream->SetSoundWatch(mSoundWatch.get());
+                }
             }
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             if (slot == 0 || mLiveSet.mSlots[slot].mInstrumentId != 0)

@@ -3,6 +3,8 @@
 
 #include "VST3/BaseController.h"
 
+#include "Toolkit/ToolkitWakeups.h"
+
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
@@ -379,6 +381,10 @@ void BaseController::editorDestroyed(Vst::EditorView* editor)
     if (mPlugView != nullptr)
     {
         mPlugView = nullptr;
+        // The fields that lost the focus as the view went started the toolkit's pointer poll
+        // again; the closed editor needs none.
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            Toolkit::StopPointerPoll();
         DiagnosticLog::LogFunctionExit("exit", CLog::Debug, "BaseController", ":", 4172, "editorDestroyed");
         return;
     }

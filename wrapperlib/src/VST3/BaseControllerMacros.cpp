@@ -4,6 +4,8 @@
 
 #include "VST3/BaseController.h"
 
+#include "NorvaneProcessor/DescriptorRoles.h"
+
 #include "Macros/MacroEditGesture.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -117,6 +119,13 @@ void BaseController::ReloadMappings(std::uint32_t slot)
     // when the reload itself stores no destination.
     mParamMappingMgr->mCachesDirty.exchange(true);
     mParamMappingMgr->ReloadMappings(slot);
+}
+
+bool BaseController::IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const
+{
+    const std::optional<ParamId> id = FindParamId(slot, name);
+    const ParameterDescriptor* descriptor = id ? GetParamDescriptorById(*id) : nullptr;
+    return descriptor != nullptr && DescriptorRoles::IsMappingRangeEnd(*descriptor);
 }
 
 bool BaseController::RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex)

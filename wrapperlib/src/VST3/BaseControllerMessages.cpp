@@ -6,6 +6,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/IStateBrowser.h"
+#include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -172,7 +173,15 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
         ApplyStateRecord(mStateData);
         break;
     case eUpdateSlots:
-        UpdateSlots(static_cast<std::uint32_t>(message.mSecond), message.mFirst);
+        // A request posted from another thread: what goes wrong is told, never thrown at the loop.
+        try
+        {
+            UpdateSlots(static_cast<std::uint32_t>(message.mSecond), message.mFirst);
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("preset", CLog::Error, "The slots could not be updated: ", e.what());
+        }
         break;
     case eNotifySamplerateUnsupported:
         // Handled at once inside the host's setupProcessing on the message thread: an interface
@@ -221,12 +230,47 @@ bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, ParamId id
     return ApplyParamValue(origin, id, value, parameter, slot);
 }
 
-bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t /*mode*/, const std::function<void()>& callback)
+bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
 {
-    // Re-announces the slots whose views asked for a refresh.
-    for (std::uint32_t s = slot; s < kSlotCount; ++s)
+    constexpr std::uint32_t kEverySlot = 0xFFFFFFFFu;
+    const bool every = slot == 0 || slot == kEverySlot;
+    if (!every && slot >= kSlotCount)
+        return false;
+    // The slots whose views asked for a refresh are announced again, the mode being the origin of
+    // the announcement.
+    for (std::uint32_t s = every ? 0 : slot; s < (every ? kSlotCount : slot + 1); ++s)
         if (mLiveSet.mSlots[s].mRefresh && mLiveSet.mSlots[s].mInstrumentId != 0)
-            SetPresetLoading(s, kOriginMacroSilent, s == slot ? callback : std::function<void()>{});
+        {
+            SetPresetLoading(s, static_cast<std::uint32_t>(mode));
+            if (callback)
+                callback();
+        }
+    if (mode != kOriginSilentAction)
+        return true;
+
+    const std::uint32_t target = every ? 0 : slot;
+    if (target == 0)
+    {
+        // A new sound: no controller is caught by its parameter any more.
+        ResetTakeoverStates();
+    }
+    else if (mPresetManager)
+    {
+        const std::vector<JuceNorvaneLib::PresetDataId>& parts = mPresetManager->mCurrentPreset.mChildren;
+        if (parts.size() < target)
+            Log().Log("preset", CLog::Info, "Cannot get instrument on slot ", target, " - only ", parts.size(),
+                      " slots availables");
+    }
+    // One part only: the part views of slots 1 and 2 are built again for what they now hold.
+    for (const std::uint32_t part : {1u, 2u})
+        if (IsSlotViewOpen(part) && mLiveSet.mSlots[part].mInstrumentId != 0)
+            BuildSlotView(part, JuceNorvaneLib::GetInstrumentName(mLiveSet.mSlots[part].mInstrumentId, true), false);
+    if (!mPresetManager)
+        return true;
+    if (!mPresetManager->mPresetBrowserController)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    mPresetManager->mPresetBrowserController->OnPresetLoaded(mPresetManager->mCurrentPreset);
+    mPresetManager->NotifyPresetLoaded();
     return true;
 }
 
@@ -363,6 +407,19 @@ void BaseController::ToggleLikeFromHardware(bool stopTimer)
         mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
 }
 
+bool BaseController::AskFocusForRootView()
+{
+    // A closed editor is asked again when it opens: nothing ticks meanwhile.
+    JucedViewComp* root = GetRootView();
+    if (root == nullptr || !root->isShowing())
+        return false;
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == root || (focused != nullptr && root->isParentOf(focused)))
+        return false;
+    root->grabKeyboardFocus();
+    return true;
+}
+
 void BaseController::OnListenerTimer(int timerId)
 {
     switch (timerId)
@@ -378,8 +435,7 @@ void BaseController::OnListenerTimer(int timerId)
         OnPartButtonLongPress();
         break;
     case BaseControllerMessageListener::kEditorFocusTimer:
-        // Nothing to focus while there is no root view.
-        if (mMessageListener)
+        if (!AskFocusForRootView() && mMessageListener)
             mMessageListener->stopTimer(timerId);
         break;
     default:

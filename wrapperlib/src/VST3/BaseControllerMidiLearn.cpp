@@ -206,6 +206,14 @@ std::string BaseController::GetParamName(std::int32_t paramId) const
     return descriptor ? descriptor->name : std::string();
 }
 
+std::string BaseController::GetParamDisplayName(std::int32_t paramId) const
+{
+    const ParameterDescriptor* descriptor = GetParamDescriptorById(static_cast<ParamId>(paramId));
+    if (descriptor == nullptr)
+        return {};
+    return !descriptor->display_name.empty() ? descriptor->display_name : descriptor->name;
+}
+
 void BaseController::ResetMidiController()
 {
     SetReservedInternalFloat(ReservedInternal::MidiController, 0.0f);

@@ -4,6 +4,8 @@
 
 #include "VST3/BaseController.h"
 
+#include "Streams/SoundWatch.h"
+
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -361,6 +363,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         mStreamRegistry.Remove(mOutputTapHandles[c]);
         replaced.push_back(std::exchange(
             mOutputTaps[c], std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames, rate)));
+        mOutputTaps[c]->SetSoundWatch(mSoundWatch.get());
         mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
     }
     RetireStreams(std::move(replaced));
@@ -457,6 +460,10 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     }
     LimitOutputs(data);
     TapOutputs(data);
+    // What the block left for the message thread's drain wakes it when it sleeps.
+    if (mProcessDataManager)
+        mProcessDataManager->WakeIfPending(failed || mNoteActivityPending.load(std::memory_order_relaxed) ||
+                                           (mPlugInsManager && mPlugInsManager->HasEngineValuesToSwap()));
     return failed ? kResultFalse : kResultOk;
 }
 

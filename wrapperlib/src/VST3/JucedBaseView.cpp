@@ -11,6 +11,7 @@
 #include "VST3/HostWindowViewable.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/LinuxMessageThread.h"
+#include "Toolkit/ToolkitWakeups.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -42,12 +43,12 @@ bool HasExactly(const juce::KeyPress& key, int modifiers)
 } // namespace
 
 JucedBaseView::JucedBaseView(BaseController& controller, UIBuilder* builder, JucedViewComp* root, bool built)
-    : EditorView(&controller, nullptr), BaseView(builder, root, built), mController(controller), mRoot(root)
+    : EditorView(&controller, nullptr), BaseView(builder, root, built), mController(controller), mRoot(root),
+      mConnected(root != nullptr)
 {
     setWantsKeyboardFocus(true);
     if (mRoot != nullptr)
         setSize(std::max(1, mRoot->getWidth()), std::max(1, mRoot->getHeight()));
-    startTimer(kPollIntervalMs);
 }
 
 JucedBaseView::~JucedBaseView()
@@ -55,6 +56,7 @@ JucedBaseView::~JucedBaseView()
     stopTimer();
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
         mRoot->AttachToView(nullptr);
+    mRefreshGate.Follow(nullptr);
     if (isOnDesktop())
         removeFromDesktop();
     if (mHostRunLoop != nullptr)
@@ -103,6 +105,7 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
     }
     return Guarded("JucedBaseView::attached", [&] {
         Log().Log("gui", CLog::Notice, "In : ", "JucedBaseView::attached");
+        EnsureInterface();
         AttachToParent(parent, type);
         Log().Log("gui", CLog::Notice, "Out : ", "JucedBaseView::attached");
         return kResultTrue;
@@ -111,6 +114,7 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
 
 void JucedBaseView::AttachToParent(void* parent, FIDString type)
 {
+    mRefreshGate.Follow(nullptr);
     if (isOnDesktop())
         removeFromDesktop();
     setOpaque(true);
@@ -120,6 +124,7 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
     // The host's window becomes our window's parent: the toolkit makes a child window inside it.
     addToDesktop(0, parent);
     setVisible(true);
+    mRefreshGate.Follow(getPeer());
     mParent = parent;
     mHostAsks = 0;
     EditorView::attached(parent, type);
@@ -131,7 +136,11 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
         mRoot->SetPendingHeight();
     }
     if (mRoot != nullptr)
+    {
         mRoot->SetSizePolling(true);
+        // The widgets that only work while seen (displays, lists) start again.
+        mRoot->OnShowingChanged(mRoot->isShowing());
+    }
     if (!isTimerRunning())
         startTimer(kPollIntervalMs);
     mVisible.store(true);
@@ -162,9 +171,17 @@ void JucedBaseView::RemoveFromParent()
         // The root stays visible inside the view that leaves the screen: hiding it would drop
         // its kept frame, which the next opening shows at once.
     }
+    mRefreshGate.Follow(nullptr);
+    if (mRoot != nullptr && hasKeyboardFocus(true))
+        // A field that keeps the focus of a closed editor would blink its caret.
+        giveAwayKeyboardFocus();
     if (isOnDesktop())
         removeFromDesktop();
     setVisible(false);
+    // What only works while seen stops: the interface is not shown until the next opening.
+    if (mRoot != nullptr)
+        mRoot->OnShowingChanged(false);
+    Toolkit::StopPointerPoll();
     mParent = nullptr;
     mVisible.store(false);
     mController.SetGuiVisible(false);
@@ -177,6 +194,7 @@ tresult PLUGIN_API JucedBaseView::getSize(ViewRect* size)
     if (size == nullptr)
         return kResultFalse;
     return Guarded("JucedBaseView::getSize", [&] {
+        EnsureInterface();
         if (mRoot == nullptr)
             return kResultFalse;
         *size = ViewRect(0, 0, mRoot->getWidth(), mRoot->getHeight());
@@ -189,6 +207,7 @@ tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)
     if (newSize == nullptr)
         return kResultTrue;
     return Guarded("JucedBaseView::onSize", [&] {
+        EnsureInterface();
         setRect(*newSize);
         if (mRoot != nullptr && (newSize->getWidth() != mRoot->getWidth() || newSize->getHeight() != mRoot->getHeight()))
         {
@@ -239,6 +258,10 @@ tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* frame)
         Log().Log("gui", CLog::Error, "Exception caught in JucedBaseView::setFrame: ", e.what());
     }
     return Guarded("JucedBaseView::setFrame", [&] {
+        // Built before the frame is known: the building's own size changes are no request to the
+        // host, which may be waiting for this call (a VST2 host's editor).
+        if (frame != nullptr)
+            EnsureInterface();
         mFrame = frame;
         EditorView::setFrame(frame);
         if (mRoot != nullptr)
@@ -255,6 +278,7 @@ tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* rect)
     if (rect == nullptr)
         return kResultFalse;
     return Guarded("JucedBaseView::checkSizeConstraint", [&] {
+        EnsureInterface();
         if (mRoot == nullptr)
             return kResultFalse;
         rect->right = rect->left + mRoot->getWidth();
@@ -268,6 +292,12 @@ uint32 PLUGIN_API JucedBaseView::release()
     uint32 remaining = 0;
     CallOnMessageThread([&] { remaining = EditorView::release(); });
     return remaining;
+}
+
+void JucedBaseView::RequestWindowFrame()
+{
+    if (mRoot == nullptr || !mRoot->IsRenderLayerAttached())
+        mRefreshGate.RequestFrame();
 }
 
 void JucedBaseView::FollowRoot(int width, int height)
@@ -340,6 +370,12 @@ void JucedBaseView::Poll()
     const bool key = hasKeyboardFocus(true) || (peer != nullptr && peer->isFocused());
     if (key != mKeyWindow.load())
         mKeyWindow.store(key);
+    // The root's size fitting rides on the same wake-up.
+    if (mRoot != nullptr)
+        mRoot->PollSize();
+    // The toolkit polls the pointer again whenever a field or a menu comes or goes; the editor
+    // needs no pointer moves outside its windows.
+    Toolkit::StopPointerPoll();
 }
 
 void JucedBaseView::ApplyHostVisibility(bool visible)
@@ -356,6 +392,8 @@ void JucedBaseView::ApplyHostVisibility(bool visible)
     }
     else
         mRoot->ReleaseOpenGL();
+    // A window the host hides is a closed editor to what only works while seen.
+    mRoot->OnShowingChanged(visible && mRoot->isShowing());
 }
 
 std::thread::id JucedBaseView::GetLastPollThread() const
@@ -461,6 +499,25 @@ void JucedBaseView::OpenAudioSettings()
 void JucedBaseView::Automap()
 {
     Log().Log("gui", CLog::Notice, "Automap asked from the editor");
+}
+
+void JucedBaseView::EnsureInterface()
+{
+    if (mConnected || mConnectAsked)
+        return;
+    mConnectAsked = true;
+    mController.ConnectEditorView(*this);
+}
+
+void JucedBaseView::ConnectInterface(UIBuilder* builder, JucedViewComp* root, bool built)
+{
+    SetBuilder(builder);
+    SetRootView(root);
+    mGuiUsable = built;
+    mRoot = root;
+    mConnected = true;
+    if (mRoot != nullptr)
+        setSize(std::max(1, mRoot->getWidth()), std::max(1, mRoot->getHeight()));
 }
 
 void JucedBaseView::DetachRoot()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/WindowRefreshGate.h"
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -23,7 +24,9 @@ class JucedViewComp;
 //
 // It answers the host's view calls (platform type, attach and remove, sizes), keeps the host
 // window at the root's size (the root asks through FollowRoot, the host is asked through its plug
-// frame's resizeView), polls every 100 ms whether it is visible, and receives the editor's keys.
+// frame's resizeView), polls while attached whether it is visible (and with the same wake-up fits
+// the root's size to the display), and receives the editor's keys. Its window refreshes only while
+// the interface asks for frames (WindowRefreshGate).
 //
 // Threads: the host calls from its user-interface thread. When the plug frame offers the host's
 // run loop, that thread serves the toolkit from setFrame on and is the message thread; otherwise
@@ -35,7 +38,8 @@ class JucedBaseView final : public Steinberg::Vst::EditorView,
 {
 public:
     static constexpr const char* kPlatformType = "X11EmbedWindowID";
-    static constexpr int kPollIntervalMs = 100;
+    // Nothing tells an embedded view that the host hid its window: it asks, twice a second.
+    static constexpr int kPollIntervalMs = 500;
 
     // Made by the controller's createView, with the controller's builder and root view (not owned).
     JucedBaseView(BaseController& controller, JuceNorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root,
@@ -80,6 +84,9 @@ public:
     // The controller's interface goes while the host still holds the view: the view lets go of it
     // and answers the host's calls without an interface from then on.
     void DetachRoot();
+    // The controller places its interface in the view (ConnectEditorView), once.
+    void ConnectInterface(JuceNorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root, bool built);
+    bool IsInterfaceConnected() const { return mConnected; }
     JucedViewComp* GetJucedRoot() const { return mRoot; }
 
     // What the visibility poll last saw of its thread, for the hosts that drive our timers.
@@ -87,6 +94,11 @@ public:
     int GetPollCount() const { return mPollCount.load(); }
     // Whether the visibility poll runs (while attached to a host window).
     bool IsPolling() const { return isTimerRunning(); }
+
+    // A repaint was asked in the interface: the window paints again (drawn in software; the OpenGL
+    // layer asks for its own frames).
+    void RequestWindowFrame();
+    const JuceNorvaneLib::DeclarativeUI::WindowRefreshGate& GetRefreshGate() const { return mRefreshGate; }
 
 private:
     void timerCallback() override;
@@ -99,11 +111,16 @@ private:
     void ApplyHostVisibility(bool visible);
     void AttachToParent(void* parent, Steinberg::FIDString type);
     void AskHostForRootSize();
+    // The first call that needs the interface asks the controller for it: a view the host makes
+    // only to learn that there is an editor builds nothing.
+    void EnsureInterface();
     void RemoveFromParent();
     Steinberg::tresult Guarded(const char* where, const std::function<Steinberg::tresult()>& call);
 
     BaseController& mController;
     JucedViewComp* mRoot = nullptr;
+    bool mConnected = false;
+    bool mConnectAsked = false;
     Steinberg::IPtr<Steinberg::IPlugFrame> mFrame;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     void* mParent = nullptr;
@@ -119,6 +136,7 @@ private:
     std::atomic<int> mPollCount{0};
     mutable std::mutex mPollThreadMutex;
     std::thread::id mLastPollThread;
+    JuceNorvaneLib::DeclarativeUI::WindowRefreshGate mRefreshGate;
 };
 
 } // namespace Norvane::WrapperLib

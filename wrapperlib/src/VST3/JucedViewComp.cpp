@@ -35,6 +35,9 @@ JucedViewComp::JucedViewComp() : ViewComp(kName)
     RegisterSlots();
     // The last frame outlives the editor's closing, so a reopened editor shows without painting.
     setCachedComponentImage(new RetainedFrameCache(*this));
+    // The controller's focus timer stops once the focus is in this view; the keys it does not use
+    // still reach the editor's shortcuts in the view holding it.
+    setWantsKeyboardFocus(true);
 }
 
 const RetainedFrameCache* JucedViewComp::GetFrameCache() const
@@ -106,6 +109,13 @@ void JucedViewComp::AttachToView(BaseView* view)
     SetBaseView(view);
     if (view != nullptr)
         setBounds(0, 0, getWidth(), getHeight());
+    // A repaint asked anywhere in the tree is a frame for the host window to paint.
+    if (auto* cache = dynamic_cast<RetainedFrameCache*>(getCachedComponentImage()))
+    {
+        JucedBaseView* juced = dynamic_cast<JucedBaseView*>(view);
+        cache->SetFrameRequestHandler(juced != nullptr ? std::function<void()>([juced] { juced->RequestWindowFrame(); })
+                                                       : std::function<void()>());
+    }
     SetSizePolling(dynamic_cast<JucedBaseView*>(view) != nullptr);
     if (view != nullptr)
         Emit("BaseViewLoaded", mBaseViewLoaded);
@@ -145,11 +155,7 @@ void JucedViewComp::LayoutChildren()
 {
     ViewComp::LayoutChildren();
     if (mSizeTimer != nullptr && IsInNksHost())
-    {
-        mSizeTimer->stopTimer(SizeUpdaterTimer::kPollTimer);
-        mSizeTimer->stopTimer(SizeUpdaterTimer::kDelayedStartTimer);
         mSizeTimer->Start(true);
-    }
 }
 
 int JucedViewComp::GetAvailableScreenHeight() const

@@ -56,6 +56,12 @@ public:
     // The size polling runs while the root is in a view that is attached to a host window.
     void SetSizePolling(bool on);
     bool IsSizePolling() const { return mSizeTimer != nullptr; }
+    // One size poll, from the view's own poll.
+    void PollSize()
+    {
+        if (mSizeTimer != nullptr)
+            mSizeTimer->Poll();
+    }
     const SizeUpdaterTimer* GetSizeTimer() const { return mSizeTimer.get(); }
     // The kept image of the interface (null when a description gave the root another cache).
     const RetainedFrameCache* GetFrameCache() const;

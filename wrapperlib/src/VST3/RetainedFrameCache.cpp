@@ -49,12 +49,14 @@ void RetainedFrameCache::paint(juce::Graphics& g)
 bool RetainedFrameCache::invalidateAll()
 {
     mValidArea.clear();
+    TellFrameRequested();
     return true;
 }
 
 bool RetainedFrameCache::invalidate(const juce::Rectangle<int>& area)
 {
     mValidArea.subtract(area);
+    TellFrameRequested();
     return true;
 }
 

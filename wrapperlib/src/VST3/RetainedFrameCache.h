@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace Norvane::WrapperLib {
 
@@ -23,6 +24,9 @@ public:
     // Kept on purpose: see the class note.
     void releaseResources() override {}
 
+    // Told of every repaint asked in the tree (the window then has a frame to paint).
+    void SetFrameRequestHandler(std::function<void()> handler) { mFrameRequested = std::move(handler); }
+
     // How many times parts of the tree were painted into the image, how many of those painted the
     // whole interface, and how many times the image was drawn.
     std::uint64_t GetRenderCount() const { return mRenders; }
@@ -30,7 +34,14 @@ public:
     std::uint64_t GetDrawCount() const { return mDraws; }
 
 private:
+    void TellFrameRequested()
+    {
+        if (mFrameRequested)
+            mFrameRequested();
+    }
+
     juce::Component& mOwner;
+    std::function<void()> mFrameRequested;
     juce::Image mImage;
     juce::RectangleList<int> mValidArea;
     float mScale = 1.0f;

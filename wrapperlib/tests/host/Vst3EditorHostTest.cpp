@@ -2123,6 +2123,53 @@ protected:
             << UserMidiFiles();
         return learned;
     }
+    // A key pressed with Control held (Command on this platform).
+    void PressControlKey(const char* name)
+    {
+        const KeyCode control = XKeysymToKeycode(mDisplay, XStringToKeysym("Control_L"));
+        const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(name));
+        Step([&] {
+            XTestFakeKeyEvent(mDisplay, control, True, 0);
+            XTestFakeKeyEvent(mDisplay, code, True, 0);
+            XTestFakeKeyEvent(mDisplay, code, False, 0);
+            XTestFakeKeyEvent(mDisplay, control, False, 0);
+        });
+    }
+    // The parameter of a control as the host reads it, after sweeps of controller `number` on
+    // channel 1 up to value.
+    double SweepControllerTo(int number, int value, Steinberg::Vst::ParamID id, double expected)
+    {
+        double read = -1.0;
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            for (int step = 0; step <= 8; ++step)
+                SendController(1, number, value * step / 8);
+            if (PumpUntil([&] {
+                    read = mController->getParamNormalized(id);
+                    return std::abs(read - expected) < 0.02;
+                }, 1000))
+                break;
+        }
+        return read;
+    }
+    // Learn on, a click on the control, the controller moved on channel 1, learn off: the control
+    // shows its learned marking.
+    void LearnController(const MidiPage& page, const Placed& control, int number)
+    {
+        ClickAndSee(*page.firstTab);
+        const auto looks = [&] { return PixelsIn(mDisplay, EditorWindow(), control.bounds); };
+        const std::vector<unsigned long> plain = looks();
+        ClickAndSee(*page.learn);
+        EXPECT_TRUE(PumpUntil([&] { return looks() != plain; }, 4000)) << "no learn mode tint";
+        const std::vector<unsigned long> tinted = looks();
+        ClickAt(control.bounds.getCentre());
+        EXPECT_TRUE(PumpUntil([&] { return looks() != tinted; }, 4000)) << "not the learn target";
+        const std::vector<unsigned long> targeted = looks();
+        SendController(1, number, 64);
+        EXPECT_TRUE(PumpUntil([&] { return looks() != targeted; }, 4000)) << "no learned marking";
+        ClickAndSee(*page.learn);
+    }
+
     void Connect()
     {
         auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
@@ -2259,6 +2306,64 @@ TEST_F(Vst3PickUpHost, AControllerBelowAPickedUpKnobsValueMovesItsGhostAndCrossi
     EXPECT_TRUE(PumpUntil([&] { return std::abs(mController->getParamNormalized(mCutoff) - 100.0 / 127.0) < 0.01; },
                           4000))
         << "the controller drives the cutoff once it has picked it up";
+    Disconnect();
+    CloseEditor();
+}
+
+// Controller 20 learned for the cutoff, then its range changed on the MIDI page (the row's maximum
+// dragged down): the row's range cells show the new range at once, and the controller now sweeps
+// the cutoff only up to it. With a second assignment learned, Ctrl+A selects every row: Delete then
+// takes both assignments away.
+TEST_F(Vst3MidiLearnHost, ARangeChangedOnTheMidiPageShowsInItsRowAndCtrlASelectsEveryRow)
+{
+    const MidiPage page;
+    ASSERT_TRUE(page.Complete());
+    const std::optional<Placed> resonance = FindInDescription("Ctl_RES_FILTRE1");
+    ASSERT_TRUE(resonance.has_value());
+    Connect();
+    ASSERT_TRUE(OpenEditor());
+    ClickAndSee(*page.midiTab);
+    const juce::Rectangle<int> firstRow = page.FirstRow();
+    const std::vector<unsigned long> emptyRow = PixelsIn(mDisplay, EditorWindow(), firstRow);
+    const std::size_t emptyColours = CountColoursIn(mDisplay, EditorWindow(), firstRow, 1);
+    LearnController(page, *page.cutoff, 20);
+    ClickAndSee(*page.midiTab);
+    ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), firstRow) != emptyRow; }, 4000))
+        << "the list shows no assignment";
+    EXPECT_NEAR(SweepControllerTo(20, 127, mCutoff, 1.0), 1.0, 0.02);
+
+    // The row's maximum cell (the last fifth of the row), dragged 50 pixels down: half the range.
+    const juce::Rectangle<int>& list = page.list->bounds;
+    const juce::Rectangle<int> maxCell(list.getX() + list.getWidth() * 8 / 10 + 6, list.getY() + 3,
+                                       list.getWidth() / 5 - 12, MidiPage::kRowHeight - 6);
+    const std::vector<unsigned long> fullRange = PixelsIn(mDisplay, EditorWindow(), maxCell);
+    DragAcross(maxCell.getCentre(), maxCell.getCentre() + juce::Point<int>(0, 50));
+    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), maxCell) != fullRange; }, 4000))
+        << "the row's maximum still shows the whole range";
+    EXPECT_NEAR(SweepControllerTo(20, 127, mCutoff, 0.5), 0.5, 0.03) << "the controller ignores the new maximum";
+
+    // A second assignment, then Ctrl+A and Delete on the list.
+    auto* resonanceParameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("RES_FILTRE1"));
+    ASSERT_NE(resonanceParameter, nullptr);
+    const auto resonanceId = static_cast<Steinberg::Vst::ParamID>(resonanceParameter->getParameterID().getLargeIntValue());
+    LearnController(page, *resonance, 21);
+    ClickAndSee(*page.midiTab);
+    const juce::Rectangle<int> secondRow = firstRow.translated(0, MidiPage::kRowHeight);
+    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), secondRow, 1) > emptyColours; }, 4000))
+        << "the second assignment is not listed";
+    ClickAt({list.getX() + list.getWidth() * 45 / 100, list.getY() + MidiPage::kRowHeight / 2});
+    PressControlKey("a");
+    PressKey("Delete");
+    EXPECT_TRUE(PumpUntil([&] {
+        return CountColoursIn(mDisplay, EditorWindow(), firstRow, 1) <= emptyColours &&
+               CountColoursIn(mDisplay, EditorWindow(), secondRow, 1) <= emptyColours;
+    }, 4000)) << "not every row was selected and deleted";
+    const double cutoff = mController->getParamNormalized(mCutoff);
+    const double before = mController->getParamNormalized(resonanceId);
+    SweepControllerTo(20, 0, mCutoff, 0.0);
+    SweepControllerTo(21, 127, resonanceId, 1.0);
+    EXPECT_NEAR(mController->getParamNormalized(mCutoff), cutoff, 0.02) << "controller 20 still drives the cutoff";
+    EXPECT_NEAR(mController->getParamNormalized(resonanceId), before, 0.02) << "controller 21 still drives the resonance";
     Disconnect();
     CloseEditor();
 }

@@ -1063,8 +1063,14 @@ class EditorOpen
 public:
     explicit EditorOpen(BaseController& controller)
     {
-        mView = OnMessageThread<Steinberg::IPlugView*>(
-            [&controller] { return controller.createView(Steinberg::Vst::ViewType::kEditor); });
+        // Asked its size as a host does first, which builds the interface.
+        mView = OnMessageThread<Steinberg::IPlugView*>([&controller] {
+            Steinberg::IPlugView* view = controller.createView(Steinberg::Vst::ViewType::kEditor);
+            Steinberg::ViewRect size;
+            if (view != nullptr)
+                view->getSize(&size);
+            return view;
+        });
     }
     ~EditorOpen()
     {

@@ -4,6 +4,7 @@
 #include "Authoring/SoundDesign/PresetFixes.h"
 
 #include "Preset/IPresetManager.h"
+#include "SampleBrowser/InstrumentUsesSamples.h"
 #include "Preset/InstrumentFixUps.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetArchive.h"
@@ -155,6 +156,9 @@ void SoundDesignerModeController::ValidatePack(ITaskContext& context, const Pres
         ValidatePresetData(mErrors, mWarnings, preset, GetSubtypesByTypeTable(effect), GetCharacteristicGroups(effect),
                            {allowedPack}, flagged, true);
         CheckPresetNameRules(preset, mErrors, std::filesystem::path(shown).filename().string(), true);
+        if (mPresetManager != nullptr && preset.mId.mInstrument > 0 &&
+            InstrumentUsesSamples(static_cast<std::uint32_t>(preset.mId.mInstrument)))
+            mPresetManager->ValidatePresetSamples(mErrors, preset);
         if (mSpellChecker)
             SpellCheckPresetComment(mWarnings, preset, *mSpellChecker);
         RunInstrumentFixUps(mErrors, mWarnings, preset, flagged);
@@ -170,7 +174,7 @@ void SoundDesignerModeController::ValidatePack(ITaskContext& context, const Pres
 
 bool SoundDesignerModeController::FixPresetError(PresetCheckResult& result)
 {
-    return FixPresetFinding(result);
+    return FixPresetFinding(result, mPresetManager);
 }
 
 bool SoundDesignerModeController::SaveFixedPreset(const PresetCheckResult& result, bool report)

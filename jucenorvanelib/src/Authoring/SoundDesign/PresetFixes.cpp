@@ -1,5 +1,6 @@
 #include "Authoring/SoundDesign/PresetFixes.h"
 
+#include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetNamingRules.h"
 #include "Preset/PresetValidation.h"
@@ -65,6 +66,18 @@ std::string TitleCase(const std::string& text, bool presetName)
         out += (out.empty() ? "" : " ") + word;
     }
     return out;
+}
+
+// The title-case repair holds when every word but the small ones and those led by a digit now
+// starts with a capital; a word in brackets therefore does not hold ("(Soft)").
+bool TitleCaseHolds(const std::string& text)
+{
+    std::istringstream words(text);
+    for (std::string word; words >> word;)
+        if (!IsTitleSmallWord(word) && !std::isdigit(static_cast<unsigned char>(word[0])) &&
+            !(word[0] >= 'A' && word[0] <= 'Z'))
+            return false;
+    return true;
 }
 
 bool FixNameText(PresetCheckResult& result, const std::string& from, const std::string& to)
@@ -137,7 +150,7 @@ const std::map<std::int32_t, Fix>& Fixes()
         {5,
          [](PresetCheckResult& r) {
              RenamePreset(r, TitleCase(r.preset.mId.mName, true));
-             return !BreaksTitleCase(r.preset.mId.mName, true);
+             return TitleCaseHolds(r.preset.mId.mName);
          }},
         {6,
          [](PresetCheckResult& r) {
@@ -159,7 +172,6 @@ const std::map<std::int32_t, Fix>& Fixes()
         {11,
          // False when no other type lists the subtype: the finding stays.
          [](PresetCheckResult& r) { return r.preset.mId.FixTypeFromSubtype(); }},
-        {12, [](PresetCheckResult&) { return false; }},
         {13,
          [](PresetCheckResult& r) {
              r.preset.RemoveMacrosParameters(0, false, 0, false);
@@ -180,18 +192,32 @@ const std::map<std::int32_t, Fix>& Fixes()
         {18,
          [](PresetCheckResult& r) {
              RenamePack(r, TitleCase(r.preset.mId.mBank, false));
-             return !BreaksTitleCase(r.preset.mId.mBank, false);
+             return TitleCaseHolds(r.preset.mId.mBank);
          }},
     };
     return fixes;
 }
 
+constexpr std::int32_t kMacroRangeFinding = 12;
+
+bool FixMacroRanges(PresetCheckResult& result, IPresetManager* instrument)
+{
+    if (instrument == nullptr || !instrument->ApplyPresetData(result.preset) || !instrument->FixMacroMappings())
+        return false;
+    const PresetData repaired = instrument->GetCurrentPresetData();
+    result.preset.mParamValues = repaired.mParamValues;
+    result.preset.mDataParamValues = repaired.mDataParamValues;
+    return true;
+}
+
 } // namespace
 
-bool FixPresetFinding(PresetCheckResult& result)
+bool FixPresetFinding(PresetCheckResult& result, IPresetManager* instrument)
 {
     if (result.preset.mId.mName.empty() || result.preset.mId.mBank.empty())
         return false;
+    if (result.code == kMacroRangeFinding)
+        return FixMacroRanges(result, instrument);
     const auto fix = Fixes().find(result.code);
     return fix == Fixes().end() || fix->second(result);
 }

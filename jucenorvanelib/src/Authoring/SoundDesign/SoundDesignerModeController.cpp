@@ -7,6 +7,7 @@
 #include "Preset/PresetContent.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetSpellCheck.h"
+#include "Preset/PresetValidation.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ SoundDesignerModeController::SoundDesignerModeController(IPresetManager* presetM
     mErrors.baseFolder = root;
     mWarnings.baseFolder = root;
     SetUpSpellChecker();
+    // The persons a factory preset may credit: without them every preset fails its designer check.
+    LoadShippedValidationPersonNames();
 }
 
 // The runner (the last member) stops and joins a running task before anything it uses goes.

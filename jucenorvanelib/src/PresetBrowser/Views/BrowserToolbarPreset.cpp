@@ -176,6 +176,19 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
     startTimer(kEditCheckTimer, kEditCheckMs);
 }
 
+void BrowserToolbarPreset::OnShowingChanged(bool showing)
+{
+    // The edited mark is checked while somebody can see it, and brought up to date when shown.
+    if (showing)
+    {
+        UpdateDisplay();
+        startTimer(kEditCheckTimer, kEditCheckMs);
+    }
+    else
+        stopTimer(kEditCheckTimer);
+    SmartComponent::OnShowingChanged(showing);
+}
+
 void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
     if (component != nullptr)

@@ -208,6 +208,8 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    // The edited mark's check runs while the toolbar shows.
+    void OnShowingChanged(bool showing) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     // Ctrl+L likes or unlikes, Up and Down step, Ctrl+1..9 tag the result list's selection.
     bool keyPressed(const juce::KeyPress& key) override;

@@ -6,6 +6,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <CException.h>
@@ -96,6 +97,7 @@ Widgets::BankMenu::Actions SmartFilledBank::MakeActions(const std::string& bank)
         };
     };
     actions.mDeleteBank = guarded("SmartFilledBank ask to delete", &SmartFilledBank::AskToDelete);
+    actions.mExportBank = guarded("SmartFilledBank export", &SmartFilledBank::ExportBank);
     if (GetTextInputPopup() != nullptr)
         actions.mRenameBank = guarded("SmartFilledBank ask to rename", &SmartFilledBank::AskToRename);
     if (GetImages())
@@ -104,6 +106,25 @@ Widgets::BankMenu::Actions SmartFilledBank::MakeActions(const std::string& bank)
         actions.mDeleteImage = guarded("SmartFilledBank delete image", &SmartFilledBank::DeleteImage);
     }
     return actions;
+}
+
+void SmartFilledBank::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartFilledComponent::InitAfterAllGUILoaded(context);
+    if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+        for (const auto& [name, component] : shared->mComponents)
+            if (auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(component))
+            {
+                mToolbar = toolbar;
+                break;
+            }
+}
+
+void SmartFilledBank::ExportBank(const std::string& bank)
+{
+    CSingleton<CLog>::GetInstance().Log("gui", CLog::Info, "Right-Click - Export " + getName().toStdString());
+    if (mToolbar != nullptr)
+        mToolbar->ExportBank(bank);
 }
 
 std::vector<Widgets::BankMenu::Entry> SmartFilledBank::MenuEntriesFor(const std::string& bank)

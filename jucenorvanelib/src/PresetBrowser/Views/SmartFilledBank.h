@@ -11,12 +11,15 @@
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
+class BrowserToolbarPreset;
+
 // What the two bank widgets of the browser share: one entry per preset bank, read from a bank
 // filter ("filter": "soundbanks", the sound-banks page, by default; or "banks"). A click on a bank
 // of the sound-banks page makes the browser list that bank's presets alone (the bank becomes the
 // bank filter's only choice, other filters and the search are cleared); on the bank filter it
 // toggles the bank as any filter panel does. A context click on a user bank offers Delete (after a
-// question), Rename (through the editor's text-input popup) and, in instruments, Import image and
+// question), Rename (through the editor's text-input popup), Export (through the preset toolbar's
+// bank export, when the interface has a preset toolbar) and, in instruments, Import image and
 // Delete image; the factory banks offer nothing, since the browser cannot delete or rename them.
 // The bank images live in the installation's bank images folder (BankImages).
 //
@@ -51,6 +54,7 @@ public:
     // has no shared data folder: the banks then show no images and offer none to import.
     std::optional<Widgets::BankImages> GetImages() const;
     void SetImagesFolder(std::string folder) { mImagesFolder = std::move(folder); }
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
 protected:
     void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods) override;
@@ -67,10 +71,13 @@ private:
     bool RenameBank(const std::string& oldName, const std::string& newName);
     void ImportImage(const std::string& bank);
     void DeleteImage(const std::string& bank);
+    void ExportBank(const std::string& bank);
     // The lists of every bank widget read again after a bank was deleted or renamed.
     void RefreshAfterBankChange();
 
     std::optional<std::string> mImagesFolder;
+    // The interface's preset toolbar, which exports banks; none in an interface without one.
+    juce::Component::SafePointer<BrowserToolbarPreset> mToolbar;
     std::function<void(const std::string&)> mBankChosen;
 };
 

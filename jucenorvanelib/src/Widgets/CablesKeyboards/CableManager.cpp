@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/ViewComp.h"
 #include "Widgets/CablesKeyboards/BoundParamIds.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
@@ -668,15 +669,29 @@ void CableManager::WatchPointer(bool on)
     if (on == mWatchingPointer)
         return;
     mWatchingPointer = on;
-    if (on)
-        juce::Desktop::getInstance().addGlobalMouseListener(&mPointerWatch);
-    else
-        juce::Desktop::getInstance().removeGlobalMouseListener(&mPointerWatch);
+    // The pointer is watched over the interface the manager lives in, not desktop-wide: the
+    // toolkit polls the pointer ten times a second while any desktop-wide listener exists.
+    if (mWatchedTree != nullptr)
+        mWatchedTree->removeMouseListener(&mPointerWatch);
+    mWatchedTree = nullptr;
+    if (!on)
+        return;
+    juce::Component* tree = findParentComponentOfClass<DeclarativeUI::ViewComp>();
+    mWatchedTree = tree != nullptr ? tree : getTopLevelComponent();
+    mWatchedTree->addMouseListener(&mPointerWatch, true);
 }
 
-void CableManager::StartOrStopTimer()
+void CableManager::OnShowingChanged(bool showing)
 {
-    const bool active = isShowing() && !mInputs.empty();
+    SmartComponent::OnShowingChanged(showing);
+    if (!showing)
+        EndGesture();
+    StartOrStopTimer(showing);
+}
+
+void CableManager::StartOrStopTimer(bool shown)
+{
+    const bool active = shown && isShowing() && !mInputs.empty();
     WatchPointer(active);
     if (active)
         WakePolling();

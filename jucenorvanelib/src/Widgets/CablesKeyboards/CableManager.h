@@ -128,6 +128,8 @@ public:
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* jack) override;
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
+    // Closed (or its page hidden), the manager neither polls nor watches the pointer.
+    void OnShowingChanged(bool showing) override;
 
     // One simulation tick at now (ms): the finger follows the pointer (manager coordinates) unless
     // a button is down, the drag cable and every showing cable step and redraw when they moved.
@@ -233,7 +235,9 @@ private:
     void WatchPointer(bool on);
     bool AreCablesAtRest() const;
     SubMenuList ReadSubMenuList(const std::string& order);
-    void StartOrStopTimer();
+    // shown: what the tree last said of its showing (a host may hide the editor's window while the
+    // toolkit still sees it showing).
+    void StartOrStopTimer(bool shown = true);
     void BindInputs();
     void BindOutputs();
     void CheckSameSources();
@@ -298,6 +302,8 @@ private:
     IPresetManager* mPresets;
     PointerWatch mPointerWatch{*this};
     bool mWatchingPointer = false;
+    // Where the pointer watch listens (the interface's root view), while it watches.
+    juce::Component::SafePointer<juce::Component> mWatchedTree;
     juce::Point<int> mLastPointer;
     int mSettledTicks = 0;
 };

@@ -1,7 +1,9 @@
 #include "Widgets/MidiLearn/MidiAssignmentCells.h"
 
 #include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/IParameterController.h"
 #include "Midi/IMidiAssignmentManager.h"
+#include "stlutils/ValueFormatting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,140 +12,185 @@ namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn {
 
 namespace {
 
-// Moves an assignment to another controller or channel, keeping its range and mode.
-void MoveAssignment(const CellTarget& target, std::int32_t controller, std::int32_t channel)
-{
-    if (target.manager == nullptr || target.paramId < 0
-        || (controller == target.controller && channel == target.channel))
-        return;
-    const MidiAssignment before = target.manager->GetCurrentMidiConfig(target.fallback)
-                                      .GetCCAssignment(target.controller, target.channel);
-    if (!target.manager->SetMIDICCAssigned(target.paramId, controller, channel, target.fallback, true))
-        return;
-    if (before.found)
-    {
-        target.manager->SetMIDICCRange(controller, channel, target.fallback, before.min, before.max);
-        if (before.isRelative)
-            target.manager->SetMIDICCRelative(true, controller, channel, target.fallback);
-    }
-}
+constexpr float kStepsPerRange = 127.0f;
 
-float ToStep(float value)
+TextBox::STextBoxAttribute ControllerBoxRecord()
 {
-    return std::round(std::clamp(value, 0.0f, 1.0f) * 127.0f) / 127.0f;
+    TextBox::STextBoxAttribute record;
+    // Digits only; a number is read without the scratch editor a text filter needs.
+    record.mDataType = TextBox::Dec;
+    record.mEditable = true;
+    return record;
 }
 
 } // namespace
 
-MidiAssignementChannel::MidiAssignementChannel(const CellTarget& target) : mTarget(target)
+MidiAssignementWidgetBase::Range MidiAssignementWidgetBase::ReadRange(std::int32_t controller,
+                                                                      std::int32_t channel) const
 {
-    setName("MidiAssignementChannel");
+    Range range;
+    if (mManager == nullptr || controller < 0 || channel < 0)
+        return range;
+    if (mFallback)
+    {
+        if (const MidiCCAssignment* entry = mManager->GetCurrentMidiConfig(true).FindCC(controller, channel))
+        {
+            range.paramId = entry->paramId;
+            range.min = static_cast<float>(entry->min) / kStepsPerRange;
+            range.max = static_cast<float>(entry->max) / kStepsPerRange;
+        }
+        return range;
+    }
+    const MidiAssignment assignment = mManager->GetAssignment(controller, channel, false);
+    range.paramId = assignment.found ? assignment.paramId : -1;
+    range.min = assignment.min;
+    range.max = assignment.max;
+    return range;
 }
 
-void MidiAssignementChannel::paint(juce::Graphics& g)
+void MidiAssignementWidgetBase::MoveTo(std::int32_t controller, std::int32_t channel, bool notifyFreed)
 {
-    g.setColour(mTextColour);
-    g.setFont(juce::Font(static_cast<float>(getHeight()) * 0.6f));
-    g.drawText(juce::String(mTarget.channel + 1), getLocalBounds(), juce::Justification::centred, false);
+    const Range old = ReadRange();
+    const std::int32_t occupant = ReadRange(controller, channel).paramId;
+    // The manager tells the list at once; the list keeps a cell alive while its flag is set.
+    mEditingAssignment = true;
+    if (occupant != -1)
+        mManager->SetMIDICCAssigned(occupant, -1, -1, mFallback, notifyFreed);
+    mManager->SetMIDICCAssigned(old.paramId, -1, -1, mFallback, notifyFreed);
+    mManager->SetMIDICCAssigned(old.paramId, controller, channel, mFallback, true);
+    mManager->SetMIDICCRange(controller, channel, mFallback, old.min, old.max);
+    mController = controller;
+    mChannel = channel;
+    mEditingAssignment = false;
+}
+
+MidiAssignementChannel::MidiAssignementChannel(const std::string& name, IMidiAssignmentManager* manager,
+                                               std::int32_t controller, std::int32_t channel, bool fallback)
+    : MidiAssignementWidgetBase{manager, controller, channel, false, fallback}, SmartComponent(name)
+{
 }
 
 void MidiAssignementChannel::mouseUp(const juce::MouseEvent& e)
 {
-    if (!getLocalBounds().contains(e.getPosition()))
+    SmartComponent::mouseUp(e);
+    if (IsDisabledInTree() && !GetReactToMouseWhenDisabled())
         return;
     juce::PopupMenu menu;
-    for (int channel = 1; channel <= 16; ++channel)
-        menu.addItem(channel, juce::String(channel), true, channel == mTarget.channel + 1);
+    for (int item = 1; item <= 16; ++item)
+        menu.addItem(item, juce::String(item));
     juce::Component::SafePointer<MidiAssignementChannel> self(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self](int item) {
-        if (self != nullptr)
-            DeclarativeUI::GuiBorder::Run("MidiAssignementChannel::menu", [&] { self->ChooseChannel(item); });
-    });
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withItemThatMustBeVisible(4),
+                       [self](int item) {
+                           if (self != nullptr)
+                               DeclarativeUI::GuiBorder::Run("MidiAssignementChannel::menu",
+                                                             [&] { self->ChooseChannel(item); });
+                       });
 }
 
 void MidiAssignementChannel::ChooseChannel(int item)
 {
-    if (item < 1 || item > 16)
+    if (item < 1 || item > 16 || item == mChannel + 1 || mManager == nullptr || mController < 0)
         return;
-    MoveAssignment(mTarget, mTarget.controller, item - 1);
+    MoveTo(mController, item - 1, false);
 }
 
-MidiAssignementCC::MidiAssignementCC(const CellTarget& target) : mTarget(target)
+MidiAssignementCC::MidiAssignementCC(const std::string& name, IMidiAssignmentManager* manager,
+                                     std::int32_t controller, std::int32_t channel, bool fallback)
+    : MidiAssignementWidgetBase{manager, controller, channel, false, fallback}, TextBox(name, ControllerBoxRecord()),
+      mLastCommittedText(std::to_string(controller))
 {
-    setName("MidiAssignementCC");
-    setText(juce::String(target.controller), juce::dontSendNotification);
-    setEditable(true, true, false);
-    setJustificationType(juce::Justification::centred);
+    SetTextBoxText(mLastCommittedText);
 }
 
-void MidiAssignementCC::resized()
+void MidiAssignementCC::ShowAssignment(const std::string& name, std::int32_t controller, std::int32_t channel)
 {
-    // The same size as the channel beside it.
-    setFont(juce::Font(static_cast<float>(getHeight()) * 0.6f));
-    juce::Label::resized();
+    setName(name);
+    mController = controller;
+    mChannel = channel;
+    mEditingAssignment = false;
+    mLastCommittedText = std::to_string(controller);
+    if (GetText() != mLastCommittedText)
+        SetTextBoxText(mLastCommittedText);
 }
 
-void MidiAssignementCC::textWasEdited()
+void MidiAssignementCC::textEditorReturnKeyPressed(juce::TextEditor& editor)
 {
-    DeclarativeUI::GuiBorder::Run("MidiAssignementCC::textWasEdited", [&] { ApplyText(getText()); });
+    TextBox::textEditorReturnKeyPressed(editor);
+    DeclarativeUI::GuiBorder::Run("MidiAssignementCC::return", [&] { CommitController(); });
 }
 
-void MidiAssignementCC::ApplyText(const juce::String& text)
+void MidiAssignementCC::textEditorFocusLost(juce::TextEditor& editor)
 {
-    const juce::String digits = text.trim();
-    if (digits.isEmpty() || !digits.containsOnly("0123456789"))
-    {
-        setText(juce::String(mTarget.controller), juce::dontSendNotification);
+    TextBox::textEditorFocusLost(editor);
+    DeclarativeUI::GuiBorder::Run("MidiAssignementCC::focusLost", [&] { CommitController(); });
+}
+
+void MidiAssignementCC::textEditorEscapeKeyPressed(juce::TextEditor& editor)
+{
+    TextBox::textEditorEscapeKeyPressed(editor);
+    GetEditor().setText(juce::String(mLastCommittedText), true);
+}
+
+void MidiAssignementCC::CommitController()
+{
+    mLastCommittedText = GetText();
+    // The box takes digits only, three at most: the number cannot overflow.
+    const std::string digits = mLastCommittedText.substr(0, 3);
+    int typed = 0;
+    for (const char c : digits)
+        if (c >= '0' && c <= '9')
+            typed = typed * 10 + (c - '0');
+    const std::int32_t value = std::clamp(typed, 0, 127);
+    if (value == mController || mManager == nullptr || mChannel < 0)
         return;
-    }
-    // Long digit strings saturate instead of overflowing.
-    const std::int32_t typed = digits.length() > 4 ? 127 : std::clamp(digits.getIntValue(), 0, 127);
-    setText(juce::String(typed), juce::dontSendNotification);
-    MoveAssignment(mTarget, typed, mTarget.channel);
+    MoveTo(value, mChannel, true);
+    // The box shows the controller it now edits (200 becomes 127).
+    mLastCommittedText = std::to_string(value);
+    SetTextBoxText(mLastCommittedText);
 }
 
-MidiMinMaxSlider::MidiMinMaxSlider(const CellTarget& target, bool isMax, float min, float max)
-    : mTarget(target), mIsMax(isMax), mMin(min), mMax(max)
+MidiMinMaxSlider::MidiMinMaxSlider(const std::string& name, IMidiAssignmentManager* manager,
+                                   const DeclarativeUI::IParameterController* parameter, std::int32_t controller,
+                                   std::int32_t channel, bool isMax, bool fallback)
+    : IUncontrolledSlider(name), mManager(manager), mParameter(parameter), mController(controller), mChannel(channel),
+      mIsMax(isMax), mFallback(fallback)
 {
-    setName(isMax ? "MidiMaxSlider" : "MidiMinSlider");
-}
-
-void MidiMinMaxSlider::paint(juce::Graphics& g)
-{
-    const float value = GetValue();
-    auto area = getLocalBounds().toFloat().reduced(1.0f);
-    g.setColour(mFillColour.withAlpha(0.25f));
-    g.fillRoundedRectangle(area, 2.0f);
-    g.setColour(mFillColour);
-    g.fillRoundedRectangle(area.withWidth(area.getWidth() * value), 2.0f);
-    g.setColour(mTextColour);
-    g.setFont(juce::Font(static_cast<float>(getHeight()) * 0.55f));
-    g.drawText(juce::String(juce::roundToInt(value * 100.0f)) + " %", getLocalBounds(), juce::Justification::centred,
-               false);
-}
-
-void MidiMinMaxSlider::mouseDown(const juce::MouseEvent& /*e*/)
-{
-    mDragStart = GetValue();
-}
-
-void MidiMinMaxSlider::mouseDrag(const juce::MouseEvent& e)
-{
-    DeclarativeUI::GuiBorder::Run("MidiMinMaxSlider::mouseDrag", [&] {
-        const float width = std::max(1.0f, static_cast<float>(getWidth()));
-        SetValue(mDragStart + static_cast<float>(e.getDistanceFromDragStartX()) / width);
-    });
 }
 
 void MidiMinMaxSlider::SetValue(float value)
 {
-    const float stepped = ToStep(value);
-    if (stepped == GetValue())
-        return;
-    (mIsMax ? mMax : mMin) = stepped;
+    const float scaled = value * kStepsPerRange;
+    const auto steps = static_cast<std::uint8_t>(static_cast<int>(scaled + (scaled < 0.0f ? -0.5f : 0.5f)) & 0xFF);
+    const float stepped = static_cast<float>(steps) / kStepsPerRange;
+    if (mManager != nullptr)
+    {
+        // No order is kept between the ends: a minimum above the maximum plays the range reversed.
+        const MidiAssignementWidgetBase reader{mManager, mController, mChannel, false, mFallback};
+        const MidiAssignementWidgetBase::Range range = reader.ReadRange();
+        mManager->SetMIDICCRange(mController, mChannel, mFallback, mIsMax ? range.min : stepped,
+                                 mIsMax ? stepped : range.max);
+    }
+    mValue = stepped;
+    SetText(GetValueText());
     repaint();
-    if (mTarget.manager != nullptr)
-        mTarget.manager->SetMIDICCRange(mTarget.controller, mTarget.channel, mTarget.fallback, mMin, mMax);
+}
+
+void MidiMinMaxSlider::RefreshFromConfig()
+{
+    const MidiAssignementWidgetBase reader{mManager, mController, mChannel, false, mFallback};
+    const MidiAssignementWidgetBase::Range range = reader.ReadRange();
+    mValue = mIsMax ? range.max : range.min;
+    SetText(GetValueText());
+    repaint();
+}
+
+std::string MidiMinMaxSlider::GetValueText() const
+{
+    if (mParameter == nullptr)
+        return {};
+    const MappingTools::PotardMappingHolder& mapping = mParameter->GetValueMapping();
+    const float plain = mapping.NormalizedToPlain(mValue);
+    return stlutils::FormatValueWithPrecision(mapping.GetIntegerSettings()[0], plain) + mParameter->GetUnitText();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn

@@ -1,5 +1,6 @@
 #include "Widgets/MidiLearn/MidiAssignmentRow.h"
 
+#include "DeclarativeUI/IParameterController.h"
 #include "Widgets/MidiLearn/MidiAssignmentCells.h"
 
 #include <CException.h>

@@ -9,7 +9,7 @@ namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn {
 Created CreateAssignmentList(const ComponentRequest& r)
 {
     return MidiAssignmentResultList::Create(r.node, r.name, r.builder.GetContext(),
-                                            r.builder.GetMidiAssignmentManager());
+                                            r.builder.GetMidiAssignmentManager(), r.builder.GetPresetManager());
 }
 
 Created CreateAssignmentListHeader(const ComponentRequest& r)

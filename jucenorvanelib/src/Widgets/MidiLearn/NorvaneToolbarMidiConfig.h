@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Midi/MidiConfigManager.h"
 #include "Widgets/MidiLearn/MidiConfigFileChooser.h"
 
+#include <boost/signals2/signal.hpp>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
@@ -22,23 +24,35 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Dialogs {
 class MessagePopup;
 }
+namespace Norvane::JuceNorvaneLib::Widgets {
+class Combobox;
+}
 
 namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn {
 
 // The toolbar's MIDI configuration menu ("toolbar_midiconfig"): the current configuration's name
 // ("*" while modified) in its child "Toolbar_MidiConfig_ConfigName", and the menu behind its
 // button "Toolbar_MidiConfig_MidiMenu": save as, save, delete, import, export, the hardware
-// controller templates, and the factory and user configurations. Every switch away from a modified
-// configuration asks first (the unsaved-changes warning in the shared "MessagePopup"); the name is
-// typed in the save popup "MidiSavePopup". Menus, questions and file choosers answer later: no
-// modal loop runs.
+// controller templates, and the factory and user configurations (the controller's default marked
+// " (default)"). Every switch away from a modified configuration asks first (the unsaved-changes
+// warning in the shared "MessagePopup"); the name is typed in the save popup "MidiSavePopup". The
+// optional combobox "Midi_Settings_Select_MidiController" chooses the controller model, its models
+// listed in a fixed order.
 //
-// Thread: the message thread; the manager's notifications may come from any thread and are
-// carried over to it.
+// Whenever a configuration becomes current the toolbar writes its assignments, one record each,
+// into the reserved parameter "ParamIdMidiAssignmentChanged", from which every bound widget shows
+// the controller that drives it; a switch first clears what the previous configuration showed.
+// Menus, questions and file choosers answer later: no modal loop runs.
+//
+// Thread: the message thread; the manager's notifications may come from any thread: the name is
+// then shown from the message thread through the toolbar's one prepared update message.
 class NorvaneToolbarMidiConfig : public DeclarativeUI::SmartComponent,
+                                 public DeclarativeUI::IViewControlled,
                                  public DeclarativeUI::ISmartComponentListener,
                                  public MidiConfigManager::IListener,
-                                 public juce::TextEditor::Listener
+                                 public juce::TextEditor::Listener,
+                                 public juce::MultiTimer,
+                                 private juce::AsyncUpdater
 {
 public:
     // Menu items.
@@ -60,7 +74,16 @@ public:
     static constexpr const char* kNameInUseMessage = "This config name is already in use. Overwrite ?";
     static constexpr const char* kEnterNameHint = "Please enter a name for this config";
 
-    NorvaneToolbarMidiConfig(const std::string& name, IMidiAssignmentManager& manager);
+    // Timers: the name editor's focus after the save popup opens, the menu button's hover look
+    // after the menu.
+    static constexpr int kNameEditorTimer = 0;
+    static constexpr int kMenuButtonTimer = 1;
+    static constexpr int kMenuButtonDelayMs = 200;
+    static constexpr const char* kControllerCombobox = "Midi_Settings_Select_MidiController";
+
+    // generator: binds the toolbar to the assignment-change parameter; null writes no records.
+    NorvaneToolbarMidiConfig(const std::string& name, IMidiAssignmentManager& manager,
+                             DeclarativeUI::IParameterControllerGenerator* generator = nullptr);
     ~NorvaneToolbarMidiConfig() override;
 
     // Throws CException without a MIDI-learn manager.
@@ -86,7 +109,16 @@ public:
     void ChooseMenuItem(int id);
 
     void UpdateConfigNameDisplay();
+    // The current configuration's assignments, one record each, then the configuration-changed
+    // notification.
+    void PublishMidiAssignments();
+    // A clearing record for every assignment shown, then one for every parameter.
+    void ClearMidiAssignmentDisplay();
     void SelectMidiConfig(const MidiConfigKey& key);
+    // The combobox's display order: the controller models in the fixed order, then the rest.
+    // Throws CException when the combobox does not list a model of the order.
+    static std::vector<int> ControllerDisplayOrder(const std::vector<std::string>& items);
+    Combobox* GetControllerCombobox() const { return mControllerCombobox; }
     // Runs action now, or after the unsaved-changes warning when the working copy is modified.
     void GuardUnsavedChanges(std::function<void()> action);
 
@@ -116,7 +148,10 @@ public:
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
+    void OnParamValueChanged(std::uint32_t) override {}
+    void timerCallback(int timerId) override;
     void OnMidiConfigChanged() override { UpdateConfigNameDisplay(); }
+    void FallbackConfigLoaded() override;
     void OnMidiAssignmentChanged(std::int32_t, std::int32_t, std::int32_t, bool, float, float) override
     {
         UpdateConfigNameDisplay();
@@ -128,6 +163,12 @@ public:
     void OnMidiAssignmentRelativeChanged(std::int32_t, bool) override { UpdateConfigNameDisplay(); }
 
 private:
+    void handleAsyncUpdate() override;
+    void WriteRecord(std::int32_t paramId, std::int32_t controller, std::int32_t channel, float min, float max,
+                     bool relative);
+    void BindControllerCombobox(const DeclarativeUI::SShared& shared);
+    void OnControllerComboboxClicked();
+    void LogCurrentAssignments() const;
     void HideSavePopup();
     std::string FilePattern() const;
     std::vector<std::string> TemplateNames() const;
@@ -144,7 +185,11 @@ private:
     DeclarativeUI::SmartComponent* mSaveOkButton = nullptr;
     DeclarativeUI::SmartComponent* mSaveCancelButton = nullptr;
     DeclarativeUI::SmartComponent* mSaveHintLabel = nullptr;
+    Combobox* mControllerCombobox = nullptr;
     Dialogs::MessagePopup* mMessagePopup = nullptr;
+    std::uint32_t mRecordParam = kNoParam;
+    boost::signals2::signal<void(int)> mShowHideFader;
+    boost::signals2::signal<void(int)> mShowHideMidiAssign;
     std::string mSaveHintDefaultText;
     std::unique_ptr<IMidiConfigFileChooser> mChooser;
     std::string mFileExtension = "midiconfig";

@@ -37,6 +37,8 @@ TutoFocusComponent::~TutoFocusComponent()
         c->RemoveListener(this);
     if (mSidePanel != nullptr)
         mSidePanel->RemoveListener(this);
+    if (mKeyboard != nullptr)
+        mKeyboard->RemoveListener(this);
 }
 
 std::unique_ptr<TutoFocusComponent> TutoFocusComponent::Create(const rapidxml::xml_node<>& node,
@@ -73,6 +75,15 @@ void TutoFocusComponent::UpdateAfterChildrenLoading()
         {
             mSidePanel = it->second;
             mSidePanel->AddListener(this);
+        }
+    if (mShared != nullptr && mKeyboard == nullptr)
+        if (const auto it = mShared->mComponents.find("Keyboard"); it != mShared->mComponents.end())
+        {
+            mKeyboard = it->second;
+            mKeyboard->AddListener(this);
+            if (mKeyboard->GetBackground().HasOwnColour())
+                mKeyboardColour = mKeyboard->GetBackground().GetColour();
+            DimKeyboard(isVisible());
         }
     try
     {
@@ -208,9 +219,10 @@ void TutoFocusComponent::PlaceZone(Zone& zone, bool applyScroll)
             r.setY(r.getY() + e);
         const int t = attached->getLocalPoint(this, r.getPosition()).y;
         const juce::Point<int> top = getLocalPoint(v, juce::Point<int>());
+        // Starting above the visible area, the zone keeps only what shows below its top.
         if (t + e < 0)
         {
-            r.setHeight(r.getHeight() + t + std::abs(e));
+            r.setHeight(std::max(0, r.getBottom() - top.y));
             r.setY(top.y);
         }
         limit = top.y + v->getHeight();
@@ -234,14 +246,21 @@ void TutoFocusComponent::UpdateFocusArea()
     mBadgeSize = s * 40.0f;
     mTooltipFontHeight = s * 34.0f;
     mOpenArea.clear();
+    // A named component is placed as a zone of the scroll area it lies in: what is scrolled out of
+    // sight stays dimmed.
     for (SmartComponent* c : mHighlightedComponents)
     {
         if (!c->IsWantedVisible())
             continue;
-        juce::Rectangle<int> r = getLocalArea(c, c->getLocalBounds());
+        Zone zone;
+        zone.designBounds = zone.scaledBounds = zone.overlayBounds = getLocalArea(c, c->getLocalBounds());
         if (mViewport != nullptr && mViewport->isParentOf(c))
-            r = r.getIntersection(getLocalArea(mViewport, mViewport->getLocalBounds()));
-        AddOpen(r);
+        {
+            zone.parent = mViewport;
+            zone.parentName = mViewport->getName().toStdString();
+        }
+        PlaceZone(zone, false);
+        AddOpen(zone.overlayBounds);
     }
     mPopupMode = false;
     juce::RectangleList<int> popups;
@@ -344,6 +363,20 @@ void TutoFocusComponent::visibilityChanged()
 {
     SmartComponent::visibilityChanged();
     mLastScrollOffset = 0;
+    DimKeyboard(isVisible());
+}
+
+void TutoFocusComponent::DimKeyboard(bool dim)
+{
+    if (mKeyboard == nullptr)
+        return;
+    Graphics::FilledDrawable& fill = mKeyboard->GetBackground();
+    if (dim)
+        fill.WriteColour(mDimColour);
+    else if (mKeyboardColour)
+        fill.WriteColour(*mKeyboardColour);
+    else if (fill.HasOwnColour())
+        fill.ClearColour();
 }
 
 void TutoFocusComponent::LayoutChildren()
@@ -383,6 +416,8 @@ void TutoFocusComponent::onSmartComponentDeleted(SmartComponent* c)
     mTopLevelComponents.erase(c);
     if (c == mSidePanel)
         mSidePanel = nullptr;
+    if (c == mKeyboard)
+        mKeyboard = nullptr;
 }
 
 void TutoFocusComponent::paint(juce::Graphics& g)

@@ -7,6 +7,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -92,6 +93,8 @@ private:
     int TooltipTop(const Tooltip& tooltip, const Zone& zone) const;
     int ViewportScroll() const;
     void TrackTooltips(int x, int y);
+    // The on-screen keyboard takes the dim colour while the overlay shows, its own look after.
+    void DimKeyboard(bool dim);
 
     DeclarativeUI::SShared* mShared;
     juce::Colour mDimColour{kDimColour};
@@ -113,6 +116,9 @@ private:
     std::string mHoveredZoneId;
     int mLastScrollOffset = 0;
     DeclarativeUI::SmartComponent* mSidePanel = nullptr;
+    // The shared "Keyboard" and the background colour it sets itself (none: it takes its parent's).
+    DeclarativeUI::SmartComponent* mKeyboard = nullptr;
+    std::optional<juce::Colour> mKeyboardColour;
     ZoomableComponent* mViewport = nullptr;
 };
 

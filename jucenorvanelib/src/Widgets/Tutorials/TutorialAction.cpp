@@ -1,5 +1,6 @@
 #include "Widgets/Tutorials/TutorialAction.h"
 
+#include "Actions/MultipleStepComponentAnimator.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -12,6 +13,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/UndoTransactionScope.h"
 #include "Dialogs/MessagePopup.h"
+#include "Widgets/Button.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/Tutorials/TutoFocusComponent.h"
 #include "Widgets/Tutorials/TutoListComponent.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Tutorials {
 
@@ -111,8 +114,8 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const rapidxml::xml_node<
     setup.presets = presets;
     setup.shared = &shared;
     setup.generator = shared.mControllerGenerator;
-    // The element's own attribute, else its predefined style's.
-    if (const auto* launch = XMLUtils::FindAttributeOrStyle(LaunchFirstTimeAttr, &node, shared.GetStyleOf(&node)))
+    // The element's own attribute: a style does not decide whether a tour greets a first start.
+    if (const auto* launch = node.first_attribute(LaunchFirstTimeAttr.data(), LaunchFirstTimeAttr.size()))
         setup.launchFirstTime =
             ParseXmlBool(shared.ResolveConstants(launch->value()), "tuto_action", LaunchFirstTimeAttr);
     const auto attributes = DeclarativeUI::ReadParametersAttributes(&node, name, shared, TutoParamAttr);
@@ -241,9 +244,24 @@ void TutorialAction::ConnectComponents()
     mTextDisplay = SharedAs<TutoTextDisplay>(mShared, mName + "_TextDisplay");
     mTitle = SharedAs<SmartComponent>(mShared, mName + "_Title");
     mTextViewport = SharedAs<ZoomableComponent>(mShared, "Tuto Text Viewport");
-    // A description without some of them runs tours without what they show, never without an editor.
-    if (mFocus == nullptr || mMain == nullptr || mList == nullptr || mTextDisplay == nullptr || mTextViewport == nullptr)
-        LogError("Tutorials - [onAllGUILoaded] a component of the tours is missing; tours cannot be shown");
+    mStepAnimators.clear();
+    if (mShared != nullptr)
+        for (const auto& [name, action] : mShared->mActions)
+            if (auto* animator = dynamic_cast<MultipleStepComponentAnimator*>(action))
+                mStepAnimators.push_back(animator);
+    // A description without some of them runs tours without what they show, never without an
+    // editor: each one missing is named in the log instead of ending the editor's build.
+    const std::pair<const void*, std::string> required[] = {
+        {mFocus, "TutoFocusComponent " + mName + "_Focus not found ."},
+        {mMain, "Tuto_ " + mName + " not found ."},
+        {mList, "Tuto_List not found ."},
+        {mTextDisplay, "TutoTextDisplay " + mName + "_TextDisplay not found."},
+        {mTitle, "TutoTitle " + mName + "_Title not found."},
+        {mTextViewport, "Tuto Text Viewport from tuto-gui-generated not found."},
+    };
+    for (const auto& [component, message] : required)
+        if (component == nullptr)
+            LogError("Tutorials - [onAllGUILoaded] " + message);
 }
 
 void TutorialAction::onAllGUILoaded()
@@ -263,15 +281,20 @@ void TutorialAction::onAllGUILoaded()
     });
 }
 
+void TutorialAction::PauseStepAnimators(bool paused)
+{
+    for (MultipleStepComponentAnimator* animator : mStepAnimators)
+        animator->SetPausedByTutorial(paused);
+}
+
 bool TutorialAction::LoadPreset(const std::string& path, const char* where)
 {
     if (path.empty())
         return true;
     if (mPresets == nullptr)
         return false;
-    auto& browser = mPresets->GetPresetBrowserController();
-    browser.LoadPresetFromPath(0, 0, path, 0, true);
-    if (mPresets->mCurrentPath.empty())
+    // The load's own answer: a step after an earlier load must not run on the sound left there.
+    if (!mPresets->GetPresetBrowserController().LoadPresetFromPath(0, 0, path, 0, true))
     {
         LogError(std::string("Tutorials - [") + where + "] Couldn't load preset " + path);
         return false;
@@ -286,6 +309,7 @@ bool TutorialAction::LoadTuto(int index)
             return false;
         mTutoLaunched(1);
         mTutoLaunchedVoid();
+        PauseStepAnimators(true);
         const Tutorial& tutorial = mTutorials[static_cast<std::size_t>(index)];
         mCurrentTutoIndex = mLastTutoIndex = index;
         mCurrentTutoPath = tutorial.path;
@@ -322,6 +346,7 @@ bool TutorialAction::CloseTuto()
         }
         mTutoLaunched(0);
         mTutoClosedVoid();
+        PauseStepAnimators(false);
         mHasCurrentStep = false;
         mCurrentSteps.clear();
         if (mMain != nullptr && mFocus != nullptr)
@@ -563,6 +588,12 @@ void TutorialAction::OnParamValueChanged(std::uint32_t paramId)
     });
 }
 
+void TutorialAction::ReleaseLibraryButton()
+{
+    if (auto* library = SharedAs<Widgets::Button>(mShared, "Toolbar_Preset_Lib"))
+        library->SetToggleState(false);
+}
+
 void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(const std::string& name)
 {
     Guarded("TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto", [&] {
@@ -576,8 +607,17 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(const std::string& n
         if (popup == nullptr)
             throw std::runtime_error("Mandatory component MessagePopup not found");
         popup->Reset(4);
+        if (SmartComponent* message = popup->GetMessageComponent())
+            message->setVisible(true);
         popup->SetMessage("Error while loading Tutorial: " + name);
-        popup->SetButton(0, "Ok", [] { return true; }, true, true);
+        popup->ResizeToMessage("Error while loading Tutorial: " + name);
+        popup->SetButton(
+            0, "Ok",
+            [this] {
+                ReleaseLibraryButton();
+                return true;
+            },
+            true, true);
         popup->setVisible(true);
         return true;
     });

@@ -17,6 +17,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
+class MultipleStepComponentAnimator;
 }
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
@@ -36,7 +37,8 @@ class TutoTextDisplay;
 // the tour being run and its components (<name>_Focus, <name>_Main, Tuto_List, <name>_TextDisplay,
 // <name>_Title, "Tuto Text Viewport"). A step may load a preset, set parameters (one undo step for
 // the whole step) and call slots before it is shown. The bound parameter names the host, whose
-// "Routing Help" tour the list offers. On the first start a welcome tour is offered, after an update
+// "Routing Help" tour the list offers. The interface's step animators hold still while a tour runs.
+// On the first start a welcome tour is offered, after an update
 // the news tour.
 //
 // Every entry from the toolkit (clicks, slots, popup buttons) runs behind an exception guard: a
@@ -114,6 +116,9 @@ private:
     void BindNewParameters(const std::vector<std::uint32_t>& ids);
     void OfferWelcome();
     void ShowTextBox(bool show);
+    void PauseStepAnimators(bool paused);
+    // The library button ("Toolbar_Preset_Lib") leaves its pressed look once a prompt is answered.
+    void ReleaseLibraryButton();
     // The work's result; false when it threw (logged).
     bool Guarded(const char* where, const std::function<bool()>& work);
 
@@ -145,6 +150,7 @@ private:
     TutoTextDisplay* mTextDisplay = nullptr;
     DeclarativeUI::SmartComponent* mTitle = nullptr;
     ZoomableComponent* mTextViewport = nullptr;
+    std::vector<MultipleStepComponentAnimator*> mStepAnimators;
 
     boost::signals2::signal<void(int)> mTutoLaunched;
     boost::signals2::signal<void()> mTutoLaunchedVoid;

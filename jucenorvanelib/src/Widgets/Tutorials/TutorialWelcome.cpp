@@ -74,6 +74,7 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(int index)
         popup.SetButton(
             0, "Ok",
             [this, path] {
+                ReleaseLibraryButton();
                 // Found again by path: the catalogue may have been read again while the popup showed.
                 for (std::size_t i = 0; i < mTutorials.size(); ++i)
                     if (mTutorials[i].path == path)

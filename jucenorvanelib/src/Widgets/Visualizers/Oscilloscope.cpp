@@ -44,6 +44,7 @@ Oscilloscope::~Oscilloscope()
 {
     mWaitTimer.stopTimer();
     stopTimer();
+    StopWaitingForSound();
 }
 
 std::unique_ptr<Oscilloscope> Oscilloscope::Create(const rapidxml::xml_node<>& element, const std::string& name,
@@ -78,13 +79,16 @@ void Oscilloscope::LayoutChildren()
 
 void Oscilloscope::OnShowingChanged(bool showing)
 {
+    StopWaitingForSound();
     if (showing)
     {
         mRefreshForced = true;
         mPacer.Reset();
-        if (isTimerRunning())
+        if (isTimerRunning() || mPullsWanted)
             startTimer(mPacer.Period());
     }
+    else
+        stopTimer();
     SmartComponent::OnShowingChanged(showing);
 }
 
@@ -93,11 +97,14 @@ void Oscilloscope::OnParamValueChanged(std::uint32_t paramId)
     if (paramId == mParamIds[0])
     {
         stopTimer();
+        StopWaitingForSound();
+        mPullsWanted = false;
         const DeclarativeUI::IParameterController::DataView value =
             GetParameterController(static_cast<int>(paramId))->GetDataValue();
         mStream = FindFeedbackStream(GetGenerator(), value);
         if (mStream == nullptr)
             return;
+        mPullsWanted = true;
         if (mStream->GetSampleRate() > 0.0f)
         {
             mTrace.SetSampleRate(mStream->GetSampleRate());
@@ -134,7 +141,13 @@ void Oscilloscope::WaitTimer::timerCallback()
 
 void Oscilloscope::timerCallback()
 {
-    Tick(isShowing());
+    // A scope nobody sees (its page hidden, the editor closed) stops pulling until it shows.
+    if (!isShowing())
+    {
+        stopTimer();
+        return;
+    }
+    Tick(true);
 }
 
 void Oscilloscope::Read()
@@ -179,8 +192,37 @@ void Oscilloscope::Tick(bool showing)
         mRefreshForced = false;
     }
     const int period = mPacer.Next(changed);
+    if (mPacer.IsQuiet() && WaitForSound())
+        return;
     if (isTimerRunning() && period != getTimerInterval())
         startTimer(period);
+}
+
+bool Oscilloscope::WaitForSound()
+{
+    SoundWatch* watch = mStream != nullptr ? mStream->GetSoundWatch() : nullptr;
+    if (watch == nullptr || !watch->CanWake() || !isTimerRunning())
+        return false;
+    stopTimer();
+    mSoundWatch = watch;
+    watch->WaitForSound(*this);
+    return true;
+}
+
+void Oscilloscope::StopWaitingForSound()
+{
+    if (mSoundWatch != nullptr)
+        mSoundWatch->Forget(*this);
+    mSoundWatch = nullptr;
+}
+
+void Oscilloscope::OnSoundStarted()
+{
+    mSoundWatch = nullptr;
+    mPacer.Reset();
+    // A scope nobody sees stops again at its first tick.
+    if (mPullsWanted)
+        startTimer(mPacer.Period());
 }
 
 void Oscilloscope::PaintBackground(juce::Graphics& g)

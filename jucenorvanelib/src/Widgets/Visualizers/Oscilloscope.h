@@ -3,6 +3,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/Visualizers/OscilloscopeTrace.h"
+#include "Streams/SoundWatch.h"
 #include "Widgets/PullPacer.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -31,7 +32,10 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // A 20 ms timer reads as many values as the time since the last read stands for.
 //
 // Thread: the message thread; the audio thread only writes the stream.
-class Oscilloscope : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, protected juce::Timer
+class Oscilloscope : public DeclarativeUI::SmartComponent,
+                     public DeclarativeUI::IViewControlled,
+                     protected juce::Timer,
+                     private SoundWatch::IListener
 {
 public:
     using Clock = std::function<std::chrono::nanoseconds()>;
@@ -72,6 +76,8 @@ public:
     float GetZoom() const { return mZoom; }
     bool IsPulling() const { return isTimerRunning(); }
     bool IsWaitingForStream() const { return mWaitTimer.isTimerRunning(); }
+    // Quiet, with a stream whose watch can wake it: it pulls again when sound comes.
+    bool IsWaitingForSound() const { return mSoundWatch != nullptr; }
 
 protected:
     void timerCallback() override;
@@ -85,6 +91,10 @@ private:
     };
 
     void Read();
+    // Stops pulling until sound comes, when the stream's watch can say so; false otherwise.
+    bool WaitForSound();
+    void StopWaitingForSound();
+    void OnSoundStarted() override;
 
     std::vector<std::uint32_t> mParamIds;
     OscilloscopeTrace mTrace;
@@ -92,7 +102,11 @@ private:
     float mZoom = 1.0f;
     bool mRefreshForced = false;
     bool mPeriodPending = false;
+    // Its stream is bound: it pulls whenever it shows.
+    bool mPullsWanted = false;
     FeedbackStream* mStream = nullptr;
+    // The watch it waits on for sound, while it waits.
+    SoundWatch* mSoundWatch = nullptr;
     Clock mClock;
     std::chrono::nanoseconds mLastRead{0};
     WaitTimer mWaitTimer{*this};

@@ -108,6 +108,7 @@ Spectrum::Spectrum(const std::string& name, DeclarativeUI::IParameterControllerG
 Spectrum::~Spectrum()
 {
     stopTimer();
+    StopWaitingForSound();
 }
 
 bool Spectrum::RegisterSlotImpl(const std::string& name)
@@ -173,6 +174,8 @@ void Spectrum::OnParamValueChanged(std::uint32_t paramId)
     if (it == mStreamParamIds.end())
         return;
     stopTimer();
+    StopWaitingForSound();
+    mPullsWanted = false;
     const DeclarativeUI::IParameterController::DataView value =
         GetParameterController(static_cast<int>(paramId))->GetDataValue();
     if (value.mData == nullptr || value.mSize < 8)
@@ -201,6 +204,7 @@ void Spectrum::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& /*cont
 
 void Spectrum::StartPulling()
 {
+    mPullsWanted = true;
     mPacer.SetPeriod(mLook.mPullPeriodMs);
     mPacer.Reset();
     startTimer(mPacer.Period());
@@ -228,7 +232,23 @@ bool Spectrum::Pull()
 
 void Spectrum::timerCallback()
 {
-    Tick(isShowing());
+    // A display nobody sees (its page hidden, the editor closed) stops pulling until it shows.
+    if (!isShowing())
+    {
+        stopTimer();
+        return;
+    }
+    Tick(true);
+}
+
+void Spectrum::OnShowingChanged(bool showing)
+{
+    StopWaitingForSound();
+    if (!showing)
+        stopTimer();
+    else if (mPullsWanted)
+        StartPulling();
+    SmartComponent::OnShowingChanged(showing);
 }
 
 void Spectrum::Tick(bool showing)
@@ -237,8 +257,39 @@ void Spectrum::Tick(bool showing)
     if (changed)
         repaint();
     const int period = mPacer.Next(changed || HasPendingDrawing());
+    if (mPacer.IsQuiet() && WaitForSound())
+        return;
     if (isTimerRunning() && period != getTimerInterval())
         startTimer(period);
+}
+
+bool Spectrum::WaitForSound()
+{
+    SoundWatch* watch = nullptr;
+    for (FeedbackStream* stream : mStreams)
+        if (stream != nullptr && stream->GetSoundWatch() != nullptr)
+            watch = stream->GetSoundWatch();
+    if (watch == nullptr || !watch->CanWake() || !isTimerRunning())
+        return false;
+    stopTimer();
+    mSoundWatch = watch;
+    watch->WaitForSound(*this);
+    return true;
+}
+
+void Spectrum::StopWaitingForSound()
+{
+    if (mSoundWatch != nullptr)
+        mSoundWatch->Forget(*this);
+    mSoundWatch = nullptr;
+}
+
+void Spectrum::OnSoundStarted()
+{
+    mSoundWatch = nullptr;
+    // A display nobody sees stops again at its first tick.
+    if (mPullsWanted)
+        StartPulling();
 }
 
 void Spectrum::mouseDown(const juce::MouseEvent& /*e*/)

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Streams/SoundWatch.h"
 #include "Widgets/PullPacer.h"
 #include "Widgets/Visualizers/SpectrumAnalysis.h"
 
@@ -24,7 +25,10 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // frequency axis with a dB grid. A timer pulls the streams and analyses them (SpectrumAnalysis).
 //
 // Thread: the message thread; the audio thread only writes the streams.
-class Spectrum : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, protected juce::Timer
+class Spectrum : public DeclarativeUI::SmartComponent,
+                 public DeclarativeUI::IViewControlled,
+                 protected juce::Timer,
+                 private SoundWatch::IListener
 {
 public:
     enum class DisplayMode
@@ -84,6 +88,7 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void LayoutChildren() override;
+    void OnShowingChanged(bool showing) override;
     void PaintBackground(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
     bool RegisterSlotImpl(const std::string& name) override;
@@ -108,6 +113,8 @@ public:
     juce::Colour GetOutlineColour(std::size_t stream) const { return mOutlines[stream]; }
     FeedbackStream* GetStream(std::size_t stream) const { return mStreams[stream]; }
     bool IsPulling() const { return isTimerRunning(); }
+    // Quiet, with streams whose watch can wake it: it pulls again when sound comes.
+    bool IsWaitingForSound() const { return mSoundWatch != nullptr; }
     // The dB range the labels and lines use: [bottom, top].
     std::pair<float, float> GetDrawnDbRange() const;
 
@@ -125,6 +132,10 @@ protected:
 
 private:
     void StartPulling();
+    // Stops pulling until sound comes, when the streams' watch can say so; false otherwise.
+    bool WaitForSound();
+    void StopWaitingForSound();
+    void OnSoundStarted() override;
     void PaintGrid(juce::Graphics& g, float fontHeight) const;
     void PaintLabels(juce::Graphics& g, float fontHeight) const;
     void PaintCurve(juce::Graphics& g, std::size_t stream);
@@ -134,6 +145,10 @@ private:
     SpectrumAnalysis mAnalysis;
     Look mLook;
     PullPacer mPacer{10};
+    // Its streams are bound: it pulls whenever it shows.
+    bool mPullsWanted = false;
+    // The watch it waits on for sound, while it waits.
+    SoundWatch* mSoundWatch = nullptr;
     std::vector<std::uint32_t> mStreamParamIds;
     std::vector<FeedbackStream*> mStreams;
     std::vector<juce::Colour> mColours;

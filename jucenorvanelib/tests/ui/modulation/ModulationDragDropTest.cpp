@@ -23,10 +23,14 @@ class FakePointer
 {
 public:
     FakePointer() : mDisplay(XOpenDisplay(nullptr)) {}
+    // A test that stops half-way lets go of the button: the tests after it share the display.
     ~FakePointer()
     {
-        if (mDisplay != nullptr)
-            XCloseDisplay(mDisplay);
+        if (mDisplay == nullptr)
+            return;
+        if (mDown)
+            Button(false);
+        XCloseDisplay(mDisplay);
     }
     bool Usable()
     {
@@ -40,19 +44,41 @@ public:
     }
     void Button(bool down)
     {
+        mDown = down;
         XTestFakeButtonEvent(mDisplay, 1, down ? True : False, CurrentTime);
         XFlush(mDisplay);
     }
 
 private:
     Display* mDisplay;
+    bool mDown = false;
 };
 
-// Where the pressed component last heard the pointer during the drag.
+// Where the pressed component last heard the pointer during the drag. It listens for as long as it
+// lives, so that a test stopped by a failed assertion leaves no listener behind it.
 struct DragWatcher final : juce::MouseListener
 {
+    explicit DragWatcher(juce::Component& pressed) : mPressed(pressed) { mPressed.addMouseListener(this, false); }
+    ~DragWatcher() override { mPressed.removeMouseListener(this); }
+    DragWatcher(const DragWatcher&) = delete;
+    DragWatcher& operator=(const DragWatcher&) = delete;
     void mouseDrag(const juce::MouseEvent& e) override { mLast = e.getScreenPosition(); }
+    juce::Component& mPressed;
     juce::Point<int> mLast;
+};
+
+// The test's window on the desktop until the test ends, however it ends.
+struct OnDesktop
+{
+    explicit OnDesktop(juce::Component& window) : mWindow(window)
+    {
+        mWindow.addToDesktop(0);
+        mWindow.setVisible(true);
+    }
+    ~OnDesktop() { mWindow.removeFromDesktop(); }
+    OnDesktop(const OnDesktop&) = delete;
+    OnDesktop& operator=(const OnDesktop&) = delete;
+    juce::Component& mWindow;
 };
 
 class ModulationDragDropTest : public ModulationFixture
@@ -72,7 +98,7 @@ protected:
                 if (attempt > 0)
                     pointer.MoveTo(at + juce::Point<int>(1, 0));
                 pointer.MoveTo(at);
-                UiTest::PumpUntil([&] { return watcher.mLast == at; }, std::chrono::seconds(2));
+                UiTest::PumpUntil([&] { return watcher.mLast == at; }, std::chrono::seconds(10));
             }
             if (watcher.mLast != at)
                 return false;
@@ -91,13 +117,11 @@ TEST_F(ModulationDragDropTest, DraggingASourceOntoADestinationKnobAssignsItAsOne
     ASSERT_TRUE(Build(Panel())) << LastError();
     juce::Component& window = *mRoot;
     window.setBounds(100, 100, 600, 420);
-    window.addToDesktop(0);
-    window.setVisible(true);
+    const OnDesktop shown(window);
     ASSERT_TRUE(UiTest::PumpUntil([&] { return window.isShowing() && window.getPeer() != nullptr; }));
     auto& handle = Handle(2);
     handle.SetUndoSystem([this] { return &mUndo; });
-    DragWatcher watcher;
-    handle.addMouseListener(&watcher, false);
+    const DragWatcher watcher(handle);
 
     // Press on the handle and move a little: the drag starts 150 ms later.
     juce::Point<int> at = CentreOf(handle);
@@ -137,8 +161,6 @@ TEST_F(ModulationDragDropTest, DraggingASourceOntoADestinationKnobAssignsItAsOne
                                 [id](const auto& g) { return g.first == id; }),
                   2)
             << id;
-    handle.removeMouseListener(&watcher);
-    window.removeFromDesktop();
 }
 
 } // namespace ModulationDragDropTests

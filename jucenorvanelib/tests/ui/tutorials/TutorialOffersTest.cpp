@@ -7,6 +7,7 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Dialogs/MessagePopup.h"
+#include "Widgets/Button.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserController.h"
 #include "Widgets/ButtonBase.h"
@@ -50,11 +51,12 @@ class LoadingBrowser final : public Norvane::JuceNorvaneLib::PresetBrowserContro
 {
 public:
     LoadingBrowser(Norvane::JuceNorvaneLib::IPresetManager& manager, bool loads) : mManager(manager), mLoads(loads) {}
-    void LoadPresetFromPath(int, int, const std::string& path, int, bool) override
+    bool LoadPresetFromPath(int, int, const std::string& path, int, bool) override
     {
         mRequested.push_back(path);
         if (mLoads)
             mManager.mCurrentPath = path;
+        return mLoads;
     }
     Norvane::JuceNorvaneLib::IPresetManager& mManager;
     bool mLoads;
@@ -76,7 +78,7 @@ protected:
     {
         return BuildWithAction("<tuto_action title=\"Tutorial\" launch-first-time=\"" + launch + "\"/>");
     }
-    bool BuildWithAction(const std::string& action, const std::string& extra = "")
+    bool BuildWithAction(const std::string& action, const std::string& extra = "", const std::string& more = "")
     {
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
@@ -86,7 +88,7 @@ protected:
              at = popups.find("<message-popup ", at + 1))
             popups.insert(at + 15, "hide=\"1\" ");
         const std::string components =
-            "<smartcomponent title=\"Holder\" x=\"0\" y=\"0\" w=\"800\" h=\"600\">" + popups + "</smartcomponent>";
+            "<smartcomponent title=\"Holder\" x=\"0\" y=\"0\" w=\"800\" h=\"600\">" + popups + more + "</smartcomponent>";
         return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, action, extra)), "", "",
                                       false, nullptr);
     }
@@ -115,22 +117,22 @@ TEST_F(TutorialOffersTest, TheWelcomeIsOfferedOnceOnAFirstStart)
     EXPECT_FALSE(Popup("First Start MessagePopup").isVisible()) << "the stored values keep it from coming back";
 }
 
-TEST_F(TutorialOffersTest, TheFirstStartSwitchMayComeFromTheActionsStyle)
+// The first-start switch is the action element's own: a style that sets it is not read.
+TEST_F(TutorialOffersTest, TheFirstStartSwitchIsReadFromTheActionsOwnElementOnly)
 {
     WriteTour("1_News.xml", Tour(R"(<screen cond="next" is-news-tuto="1"/>)"));
     const std::string styles =
         R"(<predefined-styles><predefined-style title="tour" launch-first-time="1"/></predefined-styles>)";
     ASSERT_TRUE(BuildWithAction(R"(<tuto_action title="Tutorial" predefined-style="tour"/>)", styles)) << LastError();
-    EXPECT_TRUE(Popup("First Start MessagePopup").isVisible());
-    EXPECT_EQ(Popup("First Start MessagePopup").GetTitleComponent()->GetText(), "Welcome");
-
-    // The element's own value wins over its style's.
-    mPresets.mSettings.clear();
-    ASSERT_TRUE(
-        BuildWithAction(R"(<tuto_action title="Tutorial" predefined-style="tour" launch-first-time="0"/>)", styles))
-        << LastError();
     EXPECT_EQ(mPresets.mSettings["0StartTutoOnLaunch"], "0");
     EXPECT_NE(Popup("First Start MessagePopup").GetTitleComponent()->GetText(), "Welcome");
+
+    mPresets.mSettings.clear();
+    ASSERT_TRUE(
+        BuildWithAction(R"(<tuto_action title="Tutorial" predefined-style="tour" launch-first-time="1"/>)", styles))
+        << LastError();
+    EXPECT_TRUE(Popup("First Start MessagePopup").isVisible());
+    EXPECT_EQ(Popup("First Start MessagePopup").GetTitleComponent()->GetText(), "Welcome");
 }
 
 TEST_F(TutorialOffersTest, AnUpdateOffersTheNewsTourAndYesRunsIt)
@@ -175,6 +177,36 @@ TEST_F(TutorialOffersTest, AnEditedPresetIsOnlyReplacedAfterOk)
 
     Action().ShouldOverrideCurrentPresetAndLoadTuto(std::string("Missing"));
     EXPECT_EQ(Popup("MessagePopup").GetMessageComponent()->GetText(), "Error while loading Tutorial: Missing");
+}
+
+// Ok on the prompt before a tour, and on the error about a tour that is not there, releases the
+// preset toolbar's library button (pressed while its panel offered the tours); Cancel leaves it.
+TEST_F(TutorialOffersTest, OkOnTheToursPromptReleasesTheLibraryButton)
+{
+    mPresets.mSettings["0StartTutoOnLaunch"] = "0";
+    WriteTour("1_Tour.xml", Tour(R"(<screen cond="next"/>)"));
+    ASSERT_TRUE(BuildWithAction(R"(<tuto_action title="Tutorial" launch-first-time="0"/>)", "",
+                                R"(<button title="Toolbar_Preset_Lib" x="0" y="560" w="40" h="20" monostable="0"/>)"))
+        << LastError();
+    auto* library = Find<Norvane::JuceNorvaneLib::Widgets::Button>("Toolbar_Preset_Lib");
+    ASSERT_NE(library, nullptr);
+    MessagePopup& popup = Popup("MessagePopup");
+    mPresets.mModified = true;
+    struct Case
+    {
+        std::string tour;
+        int button;
+        bool released;
+    };
+    for (const Case& c : {Case{"1_Tour", 1, false}, Case{"1_Tour", 0, true}, Case{"Missing", 0, true}})
+    {
+        SCOPED_TRACE(c.tour + " " + std::to_string(c.button));
+        library->SetToggleState(true);
+        Action().ShouldOverrideCurrentPresetAndLoadTuto(c.tour);
+        ASSERT_TRUE(popup.isVisible());
+        popup.OnButtonClicked(popup.GetButton(c.button));
+        EXPECT_EQ(library->GetToggleState(), !c.released);
+    }
 }
 
 // A step that names a preset loads it before it is shown; a preset that does not load fails the

@@ -169,4 +169,6 @@ TEST(TutorialGeometryTest, TouchingRectanglesShareOneOutlineAndTracingIsBounded)
     const juce::Path path = FocusGeometry::BuildOutlinePath(ring, 5.0f);
     EXPECT_FALSE(path.isEmpty());
     EXPECT_TRUE(path.getBounds().contains(juce::Rectangle<float>(1, 1, 28, 28)));
+    for (const juce::Rectangle<int>& r : ring)
+        EXPECT_TRUE(path.contains(r.toFloat().getCentre())) << r.toString();
 }

@@ -1,5 +1,8 @@
 #include "ui/tutorials/TutorialsTestSupport.h"
 
+#include "LogTestSupport.h"
+
+#include "Actions/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
@@ -11,6 +14,8 @@
 #include "ui/ImageTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Norvane::JuceNorvaneLib::Widgets::Tutorials;
 using TutorialsTest::Tour;
@@ -166,6 +171,56 @@ TEST_F(TutorialRunTest, AFailingStepIsLoggedAndNothingEscapes)
     EXPECT_NO_THROW(mAction->ShouldOverrideCurrentPresetAndLoadTuto(std::string("No such tour")));
 }
 
+// A component a step names that is scrolled partly out of its scroll area is open only where it
+// shows.
+TEST_F(TutorialRunTest, ANamedComponentScrolledPartlyOutOfSightIsOpenOnlyWhereItShows)
+{
+    WriteTour("0_Scrolled.xml", Tour(R"(<screen cond="next" components="KnobA"/>)"));
+    mAction->RefreshTutorials();
+    ASSERT_TRUE(mAction->LoadTuto(mAction->GetTutoIdFromName("0_Scrolled")));
+    Find<ZoomableComponent>("Main View")->GetViewport().setViewPosition(0, 50);
+    mFocus->UpdateFocusArea();
+    EXPECT_TRUE(mFocus->GetOpenArea().containsPoint({50, 20})) << "the part of the knob that shows";
+    EXPECT_FALSE(mFocus->GetOpenArea().containsPoint({50, 40})) << "below the knob";
+    EXPECT_FALSE(mFocus->GetOpenArea().containsPoint({230, 20})) << "the knob the step does not name";
+    mAction->CloseTuto();
+}
+
+// The interface's step animators hold still while a tour runs: a move under way stops where it was
+// and goes on after the tour closes, a move started during the tour waits for its end.
+TEST_F(TutorialRunTest, StepAnimatorsHoldStillWhileATourRuns)
+{
+    ASSERT_TRUE(BuildTourGui("", R"(<ms-component-animator title="Slide"><smartcomponent title="KnobA">)"
+                                 R"(<step time-ms="400" initial-pos-x="0.05" initial-pos-y="0.05" initial-width="0.15")"
+                                 R"( initial-height="0.15" final-pos-x="0.5" final-pos-y="0.05" final-width="0.15")"
+                                 R"( final-height="0.15"/></smartcomponent></ms-component-animator>)"))
+        << LastError();
+    mAction = dynamic_cast<TutorialAction*>(mStoreBuilder->GetContext().mActions.at("Tutorial"));
+    auto* animator =
+        dynamic_cast<Norvane::JuceNorvaneLib::MultipleStepComponentAnimator*>(mStoreBuilder->GetContext().mActions.at("Slide"));
+    ASSERT_NE(animator, nullptr);
+    std::int64_t now = 1'000'000'000;
+    animator->SetClock([&now] { return now; });
+    animator->Animate(1);
+    ASSERT_TRUE(animator->isTimerRunning());
+
+    ASSERT_TRUE(mAction->LoadTuto(0));
+    EXPECT_TRUE(animator->IsPausedByTutorial());
+    EXPECT_FALSE(animator->isTimerRunning()) << "no step while the tour runs";
+    const auto before = animator->GetTransitions().begin()->second.elapsed;
+    now += 300'000'000;
+    animator->timerCallback();
+    EXPECT_EQ(animator->GetTransitions().begin()->second.elapsed, before) << "the pause is not played";
+
+    ASSERT_TRUE(mAction->CloseTuto());
+    EXPECT_FALSE(animator->IsPausedByTutorial());
+    EXPECT_TRUE(animator->isTimerRunning()) << "the move goes on";
+    animator->timerCallback();
+    now += 100'000'000;
+    animator->timerCallback();
+    EXPECT_NEAR(animator->GetTransitions().begin()->second.elapsed, before + 100.0, 1.0);
+}
+
 TEST_F(TutorialRunTest, TheTagsBuildTheirClasses)
 {
     EXPECT_NE(Find<TutoTextDisplay>("Tutorial_TextDisplay"), nullptr);
@@ -234,4 +289,29 @@ TEST_F(TutorialRunTest, RoutingHelpFollowsTheHost)
     mStore.SetFromHost(1, 0.0f);
     EXPECT_EQ(mAction->GetHostName(), "Ardour");
     EXPECT_EQ(names(), std::vector<std::string>{"Unknown Host"});
+}
+
+// A description that leaves out some of the tours' components still builds its editor; each
+// component left out is named in the log.
+class TutorialComponentsTest : public TutorialsTest::TourFixture
+{
+};
+
+TEST_F(TutorialComponentsTest, ADescriptionWithoutTheToursComponentsNamesEachOneMissing)
+{
+    AddParam(1, "Host", 0.0f, {"Ardour", "Reaper"});
+    TestSupport::LogRecorder log;
+    const TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &log);
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Tutorial_Main" x="0" y="0" w="200" h="300"/>)", "",
+                      R"(<tuto_action title="Tutorial" param="Host"/>)"))
+        << LastError();
+    const auto logged = [&](const std::string& text) {
+        return std::any_of(log.lines.begin(), log.lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    for (const char* missing : {"TutoFocusComponent Tutorial_Focus not found .", "Tuto_List not found .",
+                                "TutoTextDisplay Tutorial_TextDisplay not found.", "TutoTitle Tutorial_Title not found.",
+                                "Tuto Text Viewport from tuto-gui-generated not found."})
+        EXPECT_TRUE(logged(missing)) << missing;
+    EXPECT_FALSE(logged("Tuto_ Tutorial not found .")) << "the panel is there";
 }

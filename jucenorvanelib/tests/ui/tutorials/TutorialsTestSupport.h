@@ -38,7 +38,7 @@ protected:
 
     // The editor's area (a zoomable view over "Content" with two knobs), the tour's panel, text
     // box and overlay, and the tour action over parameter 1 ("Host").
-    bool BuildTourGui(const std::string& extraComponents = "")
+    bool BuildTourGui(const std::string& extraComponents = "", const std::string& extraActions = "")
     {
         AddParam(1, "Host", 0.0f, {"Ardour", "Reaper", "Bitwig Studio"});
         AddParam(2, "Cutoff", 0.0f);
@@ -63,7 +63,7 @@ protected:
                         <tuto-list title="Tuto_List" x="400" y="300" w="200" h="100"/>
                         <tuto_focus_component title="Tutorial_Focus" x="0" y="0" w="600" h="400" hide="1" viewport="Main View"/>)"
                          + extraComponents,
-                     "", R"(<tuto_action title="Tutorial" param="Host"/>)");
+                     "", R"(<tuto_action title="Tutorial" param="Host"/>)" + extraActions);
     }
 };
 

@@ -1,10 +1,16 @@
 #include "VisualizersTestSupport.h"
 
+#include "Streams/SoundWatch.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+namespace juce {
+// The toolkit's "serve the next event" step (its message loop's body); not in its headers.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -179,6 +185,55 @@ TEST_F(OscilloscopeTest, SilenceSlowsThePullAndASoundRestoresIt)
     Run(*scope, stream, 2 * Norvane::JuceNorvaneLib::Widgets::PullPacer::kQuietPulls, silence);
     scope->OnShowingChanged(true);
     EXPECT_EQ(scope->GetPullPeriodMs(), Oscilloscope::kPullMs) << "shown again";
+}
+
+// With a stream whose writer can wake it, a quiet scope stops pulling: silence written to the
+// stream leaves it waiting, the first sound brings its own period back. Not seen, it pulls
+// nothing; seen again, it pulls at its own period.
+TEST_F(OscilloscopeTest, AQuietScopeWaitsForSoundAndAHiddenOneForItsShowing)
+{
+    Norvane::JuceNorvaneLib::SoundWatch watch;
+    ASSERT_TRUE(watch.CanWake());
+    Oscilloscope* scope = BuildScope();
+    FeedbackStream& stream = BindAt440(*scope);
+    stream.SetSoundWatch(&watch);
+    const auto silence = [](double) { return 0.0f; };
+    const auto serve = [] {
+        for (int turn = 0; turn < 100 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
+        {
+        }
+    };
+    Run(*scope, stream, 5, SineAt(440.0, 0.5, 0.0));
+    EXPECT_FALSE(scope->IsWaitingForSound());
+    Run(*scope, stream, 2 * Norvane::JuceNorvaneLib::Widgets::PullPacer::kQuietPulls, silence);
+    EXPECT_TRUE(scope->IsWaitingForSound());
+    EXPECT_FALSE(scope->IsPulling());
+
+    std::vector<float> block(882, 0.0f);
+    stream.Write(block.data(), block.size());
+    serve();
+    EXPECT_TRUE(scope->IsWaitingForSound()) << "silence woke the scope";
+    block[400] = 0.25f;
+    stream.Write(block.data(), block.size());
+    for (int turn = 0; turn < 1000 && scope->IsWaitingForSound(); ++turn)
+        juce::dispatchNextMessageOnSystemQueue(true);
+    EXPECT_FALSE(scope->IsWaitingForSound());
+    ASSERT_TRUE(scope->IsPulling());
+    EXPECT_EQ(scope->GetPullPeriodMs(), Oscilloscope::kPullMs);
+
+    scope->OnShowingChanged(false);
+    EXPECT_FALSE(scope->IsPulling());
+    scope->OnShowingChanged(true);
+    ASSERT_TRUE(scope->IsPulling());
+    EXPECT_EQ(scope->GetPullPeriodMs(), Oscilloscope::kPullMs);
+    // Waiting when it is hidden and the scope goes: the watch forgets it.
+    Run(*scope, stream, 2 * Norvane::JuceNorvaneLib::Widgets::PullPacer::kQuietPulls, silence);
+    ASSERT_TRUE(scope->IsWaitingForSound());
+    ASSERT_TRUE(Build(R"(<smartcomponent title="other" x="0" y="0" w="10" h="10"/>)"));
+    block[400] = 0.5f;
+    stream.Write(block.data(), block.size());
+    serve();
+    stream.SetSoundWatch(nullptr);
 }
 
 TEST_F(OscilloscopeTest, APauseLongerThanTwoSecondsStillReadsAndNeverMoreThanTheStreamHolds)

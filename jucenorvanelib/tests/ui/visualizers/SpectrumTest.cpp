@@ -1,5 +1,6 @@
 #include "VisualizersTestSupport.h"
 
+#include "Streams/SoundWatch.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "ui/ParamBlockTestSupport.h"
 
@@ -7,6 +8,11 @@
 
 #include <algorithm>
 #include <complex>
+
+namespace juce {
+// The toolkit's "serve the next event" step (its message loop's body); not in its headers.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -293,6 +299,42 @@ TEST_F(SpectrumTest, QuietPullsSlowThePullAndASoundRestoresIt)
         spectrum->Tick(true);
     }
     EXPECT_EQ(spectrum->GetPullPeriodMs(), own);
+}
+
+// With a stream whose writer can wake it, a quiet display stops pulling until sound comes; not seen,
+// it pulls nothing until it shows again.
+TEST_F(SpectrumTest, AQuietDisplayWaitsForSoundAndAHiddenOneForItsShowing)
+{
+    Norvane::JuceNorvaneLib::SoundWatch watch;
+    FeedbackStream& stream = AddStream(kOutHandle, 48000.0f);
+    stream.SetSoundWatch(&watch);
+    Spectrum* spectrum = BuildSpectrum();
+    BindStream(kOut, kOutHandle);
+    ASSERT_TRUE(spectrum->IsPulling());
+    const int own = spectrum->GetLook().mPullPeriodMs;
+    for (int i = 0; i < Norvane::JuceNorvaneLib::Widgets::PullPacer::kQuietPulls; ++i)
+        spectrum->Tick(true);
+    EXPECT_TRUE(spectrum->IsWaitingForSound());
+    EXPECT_FALSE(spectrum->IsPulling());
+    std::vector<float> tone(480, 0.0f);
+    stream.Write(tone.data(), tone.size());
+    for (int turn = 0; turn < 100 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
+    {
+    }
+    EXPECT_TRUE(spectrum->IsWaitingForSound()) << "silence woke the display";
+    tone[10] = 0.5f;
+    stream.Write(tone.data(), tone.size());
+    for (int turn = 0; turn < 1000 && spectrum->IsWaitingForSound(); ++turn)
+        juce::dispatchNextMessageOnSystemQueue(true);
+    ASSERT_TRUE(spectrum->IsPulling());
+    EXPECT_EQ(spectrum->GetPullPeriodMs(), own);
+
+    spectrum->OnShowingChanged(false);
+    EXPECT_FALSE(spectrum->IsPulling());
+    spectrum->OnShowingChanged(true);
+    EXPECT_TRUE(spectrum->IsPulling());
+    EXPECT_EQ(spectrum->GetPullPeriodMs(), own);
+    stream.SetSoundWatch(nullptr);
 }
 
 TEST_F(SpectrumTest, AValueTooShortForAHandleOrNamingNoStreamStopsThePull)

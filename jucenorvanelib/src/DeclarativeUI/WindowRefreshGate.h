@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+// Lets a toolkit window refresh only while something asks for a frame. The toolkit paints what
+// its components asked for on a timer at the display's rate (100 Hz on a display that names none)
+// for as long as the window exists, which wakes the process a hundred times a second while
+// nothing moves. The gate stops that timer once a few refreshes in a row found nothing asked of
+// them, and starts it again when a frame is asked for (RequestFrame: a repaint in the window's
+// tree, which the owner reports) or when the display asks the window to paint an area again (it
+// was uncovered or mapped).
+//
+// Thread: the message thread.
+class WindowRefreshGate final : private juce::ComponentPeer::VBlankListener
+{
+public:
+    // Refreshes in a row with nothing asked before the timer stops: enough for the toolkit's own
+    // paint of the last request to have been handed to the display.
+    static constexpr int kIdleRefreshesBeforeStop = 10;
+
+    WindowRefreshGate();
+    ~WindowRefreshGate() override;
+    WindowRefreshGate(const WindowRefreshGate&) = delete;
+    WindowRefreshGate& operator=(const WindowRefreshGate&) = delete;
+
+    // Follows a window (null: none); the followed window refreshes until it was idle for a while.
+    // Let go of a window (Follow(nullptr)) before it is destroyed.
+    void Follow(juce::ComponentPeer* window);
+    juce::ComponentPeer* GetWindow() const { return mWindow; }
+
+    // A frame is asked for: the window refreshes again.
+    void RequestFrame();
+    bool IsRefreshing() const;
+
+    // How many times the window's refresh was started again (for the tests).
+    std::uint64_t GetRestarts() const { return mRestarts; }
+
+private:
+    // Stands for the gate among the window's exposure listeners.
+    class ExposeListener final : public juce::Component
+    {
+    public:
+        explicit ExposeListener(WindowRefreshGate& gate) : mGate(gate) {}
+        void handleCommandMessage(int) override { mGate.RequestFrame(); }
+
+    private:
+        WindowRefreshGate& mGate;
+    };
+
+    void onVBlank() override;
+
+    juce::ComponentPeer* mWindow = nullptr;
+    ExposeListener mExposeListener{*this};
+    int mIdleRefreshes = 0;
+    std::uint64_t mRestarts = 0;
+};
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -1,0 +1,75 @@
+// The key colours an NKS host shows on its keyboard, sent again once an editor has opened.
+
+#include "RunningInstrumentSupport.h"
+
+#include "NKS/NKSHostNotifier.h"
+#include "NKS/NKSInterfaces.h"
+#include "VST3/ControllerCallbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace {
+
+using namespace RunningInstrument;
+
+// The NKS side of a host: it takes every message (this machine has no NKS host).
+class NksHost final : public nks::INKSHost
+{
+public:
+    Steinberg::TPtrInt PLUGIN_API vendorSpecific(Steinberg::int32, Steinberg::TPtrInt, void*, float) override
+    {
+        return 1;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+};
+
+class NKSKeyColoursOnInstrumentTest : public RunningInstrumentTest
+{
+protected:
+    static Steinberg::IPlugView* OpenEditor(BaseController& instrument)
+    {
+        return OnMessageThread([&] { return instrument.createView(Steinberg::Vst::ViewType::kEditor); });
+    }
+    static void CloseEditor(Steinberg::IPlugView* view)
+    {
+        OnMessageThread([view] { view->release(); });
+    }
+    static bool RefreshRunning(BaseController& instrument)
+    {
+        return OnMessageThread([&] {
+            const NKSColorUpdaterTimer* refresh = instrument.GetNKSColorUpdater();
+            return refresh != nullptr && refresh->isTimerRunning();
+        });
+    }
+};
+
+// On an NKS host the editor's opening starts the half-second refresh of the key colours, which
+// runs once and stops; on any other host nothing is started.
+TEST_F(NKSKeyColoursOnInstrumentTest, AnEditorOpeningOnAnNksHostSendsTheKeyColoursOnceMore)
+{
+    BaseController& plain = MakeInstance();
+    Steinberg::IPlugView* view = OpenEditor(plain);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(OnMessageThread([&] { return plain.GetNKSColorUpdater(); }), nullptr);
+    CloseEditor(view);
+
+    BaseController& nks = MakeInstance();
+    NksHost host;
+    OnMessageThread([&] { nks.GetNKSHostNotifier().SetHostInterface(&host); });
+    view = OpenEditor(nks);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(RefreshRunning(nks));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (RefreshRunning(nks) && std::chrono::steady_clock::now() < giveUp)
+        Flush();
+    EXPECT_FALSE(RefreshRunning(nks)) << "the refresh fires once and stops";
+    CloseEditor(view);
+    OnMessageThread([&] { nks.GetNKSHostNotifier().SetHostInterface(nullptr); });
+}
+
+} // namespace
