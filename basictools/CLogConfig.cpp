@@ -76,18 +76,31 @@ std::string DateSuffix(std::chrono::system_clock::time_point when)
     return text.str();
 }
 
-// The next rotation index, remembered in the counter file beside the log file.
+// The next rotation index, remembered in the counter file beside the log file. The log may go to a
+// folder others write (a shared desktop, /tmp): the counter is read and replaced without following
+// a link, never from or into a FIFO, and another user's counter there is left alone (index 0).
 int NextRotationIndex(const std::string& counterFile, int rotate)
 {
-    long long previous = 0;
-    int index = 0;
+    const std::size_t slash = counterFile.rfind('/');
+    const std::string name = slash == std::string::npos ? counterFile : counterFile.substr(slash + 1);
+    const Norvane::UserFolder folder =
+        Norvane::UserFolder::Open(slash == std::string::npos ? "." : counterFile.substr(0, slash), "");
+    const Norvane::FileText text = folder.Read(name, 64);
+    if (text.refusal != Norvane::FileRefusal::None && text.refusal != Norvane::FileRefusal::Missing)
     {
-        std::ifstream counter(counterFile);
-        if (counter && counter >> previous)
-            // A damaged counter never gives a negative index.
-            index = static_cast<int>(((previous + 1) % rotate + rotate) % rotate);
+        Print("## WARNING : the log rotation counter " + text.Reason(folder.PathOf(name)));
+        return 0;
     }
-    std::ofstream(counterFile, std::ios::trunc) << index;
+    int index = 0;
+    std::istringstream counter(text.text);
+    if (long long previous = 0; counter >> previous)
+        // A damaged counter never gives a negative index.
+        index = static_cast<int>(((previous + 1) % rotate + rotate) % rotate);
+    // A missing folder is told by the log file that cannot open there either.
+    if (const Norvane::FileRefusal written = folder.Replace(name, std::to_string(index));
+        written != Norvane::FileRefusal::None && written != Norvane::FileRefusal::Missing)
+        Print("## WARNING : the log rotation counter " + folder.PathOf(name) + " " +
+              std::string(Norvane::DescribeFileRefusal(written)));
     return index;
 }
 

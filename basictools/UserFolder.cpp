@@ -13,6 +13,7 @@
 #include <csignal>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -187,6 +188,46 @@ std::string FileText::Reason(std::string_view path) const
     if (!error.empty())
         reason += " (" + error + ")";
     return reason;
+}
+
+std::string TemporaryFileName(std::string_view name)
+{
+    // Unique within the process by the counter and across processes by the process number.
+    static std::atomic<unsigned> counter{0};
+    std::string temporary = ".";
+    temporary += name;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return temporary;
+}
+
+int RemoveStaleTemporaryFilesOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const UserFolder folder = UserFolder::Open(slash == std::string::npos ? "." : path.substr(0, slash), "");
+    DIR* listing = folder.IsOpen() ? ::opendir(folder.GetPath().c_str()) : nullptr;
+    if (listing == nullptr)
+        return 0;
+    const std::string prefix = "." + name + ".tmp-";
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        const std::string candidate = entry->d_name;
+        if (!candidate.starts_with(prefix))
+            continue;
+        struct stat status
+        {
+        };
+        // Only the user's own regular file (Remove refuses a link or anything else).
+        if (::lstat(folder.PathOf(candidate).c_str(), &status) != 0 || !IsTrustedOwner(status.st_uid) ||
+            !IsStaleTemporaryFile(candidate, status.st_mtime, now))
+            continue;
+        if (folder.Remove(candidate) == FileRefusal::None)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 bool IsStaleTemporaryFile(std::string_view name, std::time_t modified, std::time_t now)
@@ -550,12 +591,11 @@ FileRefusal UserFolder::Replace(const std::string& name, std::string_view text) 
     const FileRefusal present = CheckEntry(name, existing);
     if (present != FileRefusal::None && present != FileRefusal::Missing)
         return present;
-    static std::atomic<unsigned> counter{0};
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        temporary = "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary = TemporaryFileName(name);
         fd = ::openat(mFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return FileRefusal::Failed;

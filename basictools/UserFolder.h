@@ -169,7 +169,8 @@ public:
     FileRefusal KeepAside(const std::string& name, std::string& keptAs, const UserFolder* into = nullptr) const;
     // Renames a regular file within this folder, never over anything already at to.
     FileRefusal Rename(const std::string& from, const std::string& to) const;
-    // Removes the regular file (or a link itself, never its target) at name.
+    // Removes the regular file at name. A link there is refused like anything else that is not a
+    // regular file (and, in a shared folder, another user's file): it stays, and so does its target.
     FileRefusal Remove(const std::string& name) const;
     std::string PathOf(const std::string& name) const;
 
@@ -183,10 +184,20 @@ private:
     std::string mRefusedPath;
 };
 
+// The name of a new temporary file for a write of the file name in the same folder, the one form
+// every writer of the program uses: ".<name>.tmp-<process>-<counter>", hidden from every scan and
+// told apart by IsStaleTemporaryFile once its writer is gone.
+std::string TemporaryFileName(std::string_view name);
+
 // Whether name is the temporary file of an interrupted write, as the program names them
-// (".<name>.tmp-<process>-<counter>", hidden from every scan), whose writer is gone: its process
-// no longer runs, or the file is older than a day (a process number used again since).
+// (TemporaryFileName), whose writer is gone: its process no longer runs, or the file is older
+// than a day (a process number used again since).
 bool IsStaleTemporaryFile(std::string_view name, std::time_t modified, std::time_t now);
+
+// Removes what interrupted writes of the file at path left beside it: its stale temporary files
+// that are the user's own regular files (never a link, nor another user's file). For a file written
+// in a folder no scan visits (the preferences); how many were removed.
+int RemoveStaleTemporaryFilesOf(const std::string& path);
 
 // Whether name is one plain path component: not empty, not "." or "..", no separator or NUL.
 bool IsPlainPathComponent(std::string_view name);

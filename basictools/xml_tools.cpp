@@ -6,7 +6,6 @@
 #include "XMLUtils.h"
 #include "xml/XmlDepth.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -343,14 +342,17 @@ bool WriteFileReplacing(const std::string& path, std::string_view text, const Fi
         return false;
     const bool keepMode = targetExists && S_ISREG(existing.st_mode);
 
-    // Unique within the process by the counter and across processes by the pid; O_EXCL refuses
+    // Hidden beside the target, named as every temporary file of the program, so that what a killed
+    // write leaves is known for what it is and removed (RemoveStaleTemporaryFilesOf); O_EXCL refuses
     // anything already there under that name.
-    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary = folder + Norvane::TemporaryFileName(name);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;

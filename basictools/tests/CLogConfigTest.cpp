@@ -3,11 +3,19 @@
 
 #include "LogTestSupport.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <regex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::ScopedEnv;
 using TestSupport::TempFolder;
@@ -184,6 +192,49 @@ TEST_F(CLogConfigTest, RotationCyclesThroughIndices)
     Read(Config("LogRotate 2\nOutputFile " + dotted + "\n"));
     EXPECT_EQ(Log().GetSettings().OutputFile, dotted + "_0");
     EXPECT_EQ(ReadFile(dotted + "_N"), "0");
+}
+
+// The log may go to a folder others write: the rotation counter is never read or written through a
+// link, never waited on as a FIFO, and another user's counter there is left as it is.
+TEST_F(CLogConfigTest, TheRotationCounterIsNeverWrittenThroughALinkOrOverAFifoOrAnotherUsersFile)
+{
+    const std::string outside = mTemp.Write("outside/notes.txt", "7");
+    const std::string folder = mTemp.MakeFolder("logs");
+    const std::string counter = folder + "/app_Log_N.txt";
+    const std::string config = Config("LogRotate 3\nOutputFile " + folder + "/app_Log.txt\n");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        bool strangerOwnsIt;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere", [&] { std::filesystem::create_symlink(outside, counter); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(counter.c_str(), 0600), 0); }, false},
+        {"another user's counter in a shared folder", [&] { std::ofstream(counter) << "1"; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(counter);
+        c.plant();
+        std::optional<Norvane::ScopedTrustedOwnersForTesting> stranger;
+        if (c.strangerOwnsIt)
+        {
+            ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+            stranger.emplace(std::initializer_list<uid_t>{::geteuid() + 1000});
+        }
+        Read(config);
+        EXPECT_EQ(Log().GetSettings().OutputFile, folder + "/app_Log_0.txt");
+        stranger.reset();
+        EXPECT_EQ(ReadFile(outside), "7");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(counter)));
+        if (c.strangerOwnsIt)
+        {
+            EXPECT_EQ(ReadFile(counter), "1");
+        }
+        EXPECT_NE(TakeOut().find("rotation counter " + counter), std::string::npos);
+    }
 }
 
 TEST_F(CLogConfigTest, BareOutputNameGoesToDesktopWithStartTimeSuffix)

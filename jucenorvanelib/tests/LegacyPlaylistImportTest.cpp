@@ -5,6 +5,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Resources.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
 #include <Poco/Zip/Compress.h>
@@ -14,7 +15,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Norvane::JuceNorvaneLib;
 namespace fs = std::filesystem;
@@ -196,4 +203,89 @@ TEST_F(LegacyPlaylistImport, ArchiveEntriesAndNamesNeverLeaveTheirFolders)
     EXPECT_FALSE(fs::exists("/tmp/absolute-outside-tarsel.txt"));
     EXPECT_FALSE(fs::exists(Root() + "/Tarsel3/escaped"));
     EXPECT_FALSE(fs::exists(Root() + "/escaped"));
+}
+
+// The copies go into the presets root, which the users of a machine may share, and the backup beside
+// the resources: neither is written through a link, into a FIFO or over another user's file, and a
+// refused write fails the step (the projects then stay for the next fill).
+TEST_F(LegacyPlaylistImport, CopiesAndTheBackupAreNeverWrittenThroughALinkOrOverAFifoOrAnotherUsersFile)
+{
+    const std::string outside = mFolder.Write("outside/Lead", "my notes");
+    const std::string source = mFolder.Write("unpacked/Lead", PresetBytes("Lead"));
+    const std::string folder = Root() + "/Tarsel3/Playlists/Gig/Opener/id";
+    const std::string target = folder + "/Lead";
+    const std::string backup = mResources + "/ProjectsBackup.zip";
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        bool strangerOwnsIt;
+        bool copied;
+        bool backedUp;
+    };
+    const Case cases[] = {
+        {"nothing there", [] {}, false, true, true},
+        {"the user's own older copy and backup",
+         [&] {
+             std::ofstream(target) << "older";
+             std::ofstream(backup) << "older";
+         },
+         false, true, true},
+        {"links to a file elsewhere",
+         [&] {
+             fs::create_symlink(outside, target);
+             fs::create_symlink(outside, backup);
+         },
+         false, false, false},
+        {"FIFOs",
+         [&] {
+             ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+             ASSERT_EQ(::mkfifo(backup.c_str(), 0600), 0);
+         },
+         false, false, false},
+        {"a playlist folder that is a link",
+         [&] {
+             fs::remove_all(Root() + "/Tarsel3/Playlists/Gig");
+             fs::create_directory_symlink(fs::path(outside).parent_path(), Root() + "/Tarsel3/Playlists/Gig");
+         },
+         false, false, true},
+        {"another user's copy in the shared root", [&] { std::ofstream(target) << "theirs"; }, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Root() + "/Tarsel3");
+        fs::remove(backup);
+        fs::create_directories(folder);
+        c.plant();
+        std::optional<Norvane::ScopedTrustedOwnersForTesting> stranger;
+        if (c.strangerOwnsIt)
+        {
+            ASSERT_EQ(::chmod(Root().c_str(), 0777), 0);
+            stranger.emplace(std::initializer_list<uid_t>{::geteuid() + 1000});
+        }
+        const std::string before = fs::is_regular_file(fs::symlink_status(target)) ? bytes(target) : std::string();
+        EXPECT_EQ(Importer::CopyPlaylists({{source, folder, target}}), c.copied);
+        stranger.reset();
+        ::chmod(Root().c_str(), 0755);
+        EXPECT_EQ(Importer::BackupFolder(mProjects, backup), c.backedUp);
+        EXPECT_EQ(bytes(outside), "my notes");
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(outside).parent_path()), {}), 1);
+        if (c.copied)
+        {
+            EXPECT_EQ(bytes(target), bytes(source));
+        }
+        else if (c.strangerOwnsIt)
+        {
+            EXPECT_EQ(bytes(target), before);
+        }
+        if (c.backedUp)
+        {
+            EXPECT_EQ(bytes(backup).substr(0, 2), "PK");
+        }
+    }
 }

@@ -6,13 +6,17 @@
 
 #include "LogTestSupport.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 
 #include "Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <limits>
 #include <cstdlib>
@@ -193,6 +197,68 @@ TEST(PresetFile, FactoryFavouritesLiveInTheirSidecar)
     PresetData back;
     ASSERT_TRUE(PresetData::ReadPresetFile(path, back, 0));
     EXPECT_TRUE(back.mId.mIsFavorite);
+}
+
+// The edit file lies in the presets root, which the users of a machine may share: what is planted
+// at its name or on its way is never written through, waited on or replaced, and the failed write
+// is reported as one.
+TEST(PresetFile, AFactoryFavouriteIsNeverWrittenThroughALinkOrOverAFifoOrAnotherUsersFile)
+{
+    struct Case
+    {
+        const char* what;
+        // Plants something at the sidecar's path (or a folder on its way) in the root.
+        std::function<void(const std::string& sidecar, const std::string& outside)> plant;
+        bool strangerOwnsTheRoot;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere",
+         [](const std::string& sidecar, const std::string& outside) { fs::create_symlink(outside, sidecar); }, false},
+        {"a FIFO", [](const std::string& sidecar, const std::string&) { ASSERT_EQ(::mkfifo(sidecar.c_str(), 0600), 0); },
+         false},
+        {"a bank folder that is a link",
+         [](const std::string& sidecar, const std::string& outside) {
+             const fs::path bank = fs::path(sidecar).parent_path();
+             fs::remove(bank);
+             fs::create_directory_symlink(fs::path(outside).parent_path(), bank);
+         },
+         false},
+        {"another user's file in a shared root",
+         [](const std::string& sidecar, const std::string&) { std::ofstream(sidecar) << "theirs"; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        const std::string outside = folder.Write("outside/Bright.info", "my notes");
+        const std::string root = folder.MakeFolder("root");
+        PresetData preset = Lead("Bright", "Factory");
+        preset.mId.mIsFactory = true;
+        const std::string path = root + "/Inst/Factory/Factory/Bright";
+        ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+        const std::string sidecar = GetFactoryFavoritePath(path);
+        fs::create_directories(fs::path(sidecar).parent_path());
+        c.plant(sidecar, outside);
+        std::optional<Norvane::ScopedTrustedOwnersForTesting> stranger;
+        if (c.strangerOwnsTheRoot)
+        {
+            ASSERT_EQ(::chmod(root.c_str(), 0777), 0);
+            stranger.emplace(std::initializer_list<uid_t>{::geteuid() + 1000});
+        }
+        preset.mId.mIsFavorite = true;
+        EXPECT_FALSE(WriteFactoryPresetFavorite(path, preset.mId));
+        stranger.reset();
+        EXPECT_EQ(ReadAll(outside), "my notes");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(sidecar)));
+        if (c.strangerOwnsTheRoot)
+        {
+            EXPECT_EQ(ReadAll(sidecar), "theirs");
+        }
+        // Nothing else was put beside the sidecar or beside the file a link points to.
+        for (const std::string& where : {fs::path(sidecar).parent_path().string(), folder.Slash() + "outside"})
+            for (const fs::directory_entry& entry : fs::directory_iterator(where))
+                EXPECT_TRUE(entry.path() == sidecar || entry.path() == outside) << entry.path();
+    }
 }
 
 TEST(PresetFile, VariationIndexIsDerivedFromItsParameter)

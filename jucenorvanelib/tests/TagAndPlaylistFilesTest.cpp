@@ -541,5 +541,18 @@ TEST_F(TagAndPlaylistFiles, AMemberTheProgramDoesNotKnowIsNeverDroppedFromATagFi
     }
     const nlohmann::json now = ReadJson(path);
     EXPECT_EQ(now["mine"], 42);
-    EXPECT_EQ(now["presets"].size(), 2u);
+    ASSERT_EQ(now["presets"].size(), 2u);
+    // And so does the entry it was read with; the entry the edit made has none.
+    for (const nlohmann::json& entry : now["presets"])
+    {
+        SCOPED_TRACE(entry.dump());
+        if (entry["name"] == "P1")
+        {
+            EXPECT_EQ(entry.value("rating", 0), 5);
+        }
+        else
+        {
+            EXPECT_FALSE(entry.contains("rating"));
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "Params/Preferences.h"
 #include "Params/SharedPreferenceStrings.h"
 
+#include "UserFolder.h"
 #include "XmlTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -10,10 +11,13 @@
 #include <map>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Norvane::WrapperLib;
 using testing::ElementsAre;
@@ -324,6 +328,39 @@ TEST_F(PreferencesFile, FailedSavesLeaveTheFileAsItWas)
     EXPECT_FALSE(elsewhere.Save());
     EXPECT_TRUE(HasLineEndingWith(log, "gui", "[Save]  Failed to save preferences on file " + missing));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
+}
+
+// A save killed halfway leaves its temporary file beside the preferences, in a folder no scan
+// visits: the next load removes it once its writer is gone, and nothing else.
+TEST_F(PreferencesFile, ALoadRemovesTheTemporaryFilesOfKilledSavesOnly)
+{
+    prefs.mParams = {{"a", 1.0f}};
+    ASSERT_TRUE(prefs.Save());
+    // A process number that no longer runs: a child that ended.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::filesystem::path tmp = folder.Path() / "tmp";
+    // Named as a save of this program names it, by a process that is gone.
+    const std::string killed = Norvane::TemporaryFileName("plugin.pref.xml");
+    const std::string dead = std::regex_replace(killed, std::regex("tmp-[0-9]+-"), "tmp-" + std::to_string(child) + "-");
+    const std::string running = ".plugin.pref.xml.tmp-" + std::to_string(::getpid()) + "-7";
+    const std::string other = ".other.xml.tmp-" + std::to_string(child) + "-1";
+    const std::string outside = (folder.Path() / "outside").string();
+    WriteFile(outside, "my notes");
+    const std::string link = ".plugin.pref.xml.tmp-" + std::to_string(child) + "-2";
+    for (const std::string& name : {dead, running, other})
+        WriteFile((tmp / name).string(), "partial");
+    std::filesystem::create_symlink(outside, tmp / link);
+
+    EXPECT_TRUE(prefs.Load());
+    EXPECT_FALSE(std::filesystem::exists(tmp / dead)) << dead;
+    EXPECT_TRUE(std::filesystem::exists(tmp / running)) << "a save of this process may still be writing it";
+    EXPECT_TRUE(std::filesystem::exists(tmp / other)) << "another file's, for whoever writes it";
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp / link)) << "never a link";
+    EXPECT_EQ(ReadFile(outside), "my notes");
 }
 
 // Every close saves: a file that already holds the text is left as it is, any other is replaced.

@@ -11,13 +11,21 @@
 #include "LogTestSupport.h"
 #include "Resources.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 
 #include <Poco/Crypto/RSADigestEngine.h>
 #include <Poco/Crypto/RSAKey.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,6 +175,61 @@ TEST_F(PresetSignatureTest, SettingTheSoundDesignModeWritesItsMarker)
         EXPECT_EQ(text, on ? "1" : "0");
         EXPECT_EQ(manager.IsSoundDesignModeEnabled(), on);
         EXPECT_TRUE(manager.IsSoundDesignModeAvailable());
+    }
+}
+
+// The marker lies in the machine-wide folder, where every user of the machine may plant something
+// at its name: the switch writes nothing through a link, never waits on a FIFO and leaves another
+// user's marker as it is.
+TEST_F(PresetSignatureTest, TheSoundDesignMarkerIsNeverWrittenThroughALinkOrOverAFifoOrAnotherUsersFile)
+{
+    const std::filesystem::path system = mFolder.Path() / "system";
+    const std::filesystem::path marker = system / "Norvane" / "sounddesignmode.txt";
+    const std::string outside = mFolder.Write("outside/notes.txt", "my notes");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        bool strangerOwnsIt;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere", [&] { std::filesystem::create_symlink(outside, marker); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(marker.c_str(), 0600), 0); }, false},
+        {"a marker folder that is a link",
+         [&] {
+             std::filesystem::remove(marker.parent_path());
+             std::filesystem::create_directory_symlink(std::filesystem::path(outside).parent_path(), marker.parent_path());
+         },
+         false},
+        {"another user's marker", [&] { std::ofstream(marker) << "0"; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(system);
+        std::filesystem::create_directories(marker.parent_path());
+        ASSERT_EQ(::chmod(system.c_str(), 0777), 0); // open to all, as the machine-wide folder is
+        c.plant();
+        PresetManager manager(nullptr);
+        {
+            std::optional<Norvane::ScopedTrustedOwnersForTesting> stranger;
+            if (c.strangerOwnsIt)
+                stranger.emplace(std::initializer_list<uid_t>{::geteuid() + 1000});
+            manager.SetSoundDesignModeEnabled(true);
+        }
+        // What was planted stays as it was.
+        EXPECT_TRUE(std::filesystem::is_symlink(marker.parent_path()) ||
+                    std::filesystem::exists(std::filesystem::symlink_status(marker)));
+        std::ifstream notes(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "my notes");
+        if (c.strangerOwnsIt)
+        {
+            std::ifstream theirs(marker);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "0");
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(outside).parent_path()),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
 }
 

@@ -13,11 +13,7 @@
 #include "stlutils/PathUtils.h"
 #include "PresetFolderNames.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -33,18 +29,37 @@ void PresetData::CheckPresetDataAgainstFileSystem(const std::string& path, Prese
         id.mBank = parent.empty() ? std::string() : stlutils::GetFileName(parent);
 }
 
-std::string GetFactoryFavoritePath(const std::string& presetPath)
+namespace {
+
+// Where the edit file of a factory preset lives: the presets root, the folders below it, its name.
+struct FactoryFavoriteLocation
+{
+    std::string root;
+    std::string relative;
+    std::string name;
+};
+
+FactoryFavoriteLocation LocateFactoryFavorite(const std::string& presetPath)
 {
     const std::string file = stlutils::GetFileName(presetPath);
     const std::string bankFolder = stlutils::GetParentFolder(presetPath);
     const std::string kindFolder = stlutils::GetParentFolder(bankFolder);
     const std::string instrumentFolder = stlutils::GetParentFolder(kindFolder);
-    const std::string root = stlutils::GetParentFolder(instrumentFolder);
     std::string bank = stlutils::GetFileName(bankFolder);
     if (bank == VintageFactoryBankName)
         bank = FactoryBankName;
-    return root + "/" + std::string(FactoryEditFolderName) + "/" + stlutils::GetFileName(instrumentFolder) + "/" +
-           stlutils::GetFileName(kindFolder) + "/" + bank + "/" + file + ".info";
+    return {stlutils::GetParentFolder(instrumentFolder),
+            std::string(FactoryEditFolderName) + "/" + stlutils::GetFileName(instrumentFolder) + "/" +
+                stlutils::GetFileName(kindFolder) + "/" + bank,
+            file + ".info"};
+}
+
+} // namespace
+
+std::string GetFactoryFavoritePath(const std::string& presetPath)
+{
+    const FactoryFavoriteLocation location = LocateFactoryFavorite(presetPath);
+    return location.root + "/" + location.relative + "/" + location.name;
 }
 
 void ReadFactoryPresetFavorite(const std::string& presetPath, PresetDataId& id)
@@ -59,12 +74,24 @@ void ReadFactoryPresetFavorite(const std::string& presetPath, PresetDataId& id)
 
 bool WriteFactoryPresetFavorite(const std::string& presetPath, const PresetDataId& id)
 {
-    const std::string sidecar = GetFactoryFavoritePath(presetPath);
-    const fs::path folder = fs::path(sidecar).parent_path();
-    if (!fs::exists(folder))
-        fs::create_directories(folder);
-    std::ofstream out(sidecar, std::ios::binary | std::ios::trunc);
-    WritePresetDataFactoryModified(out, PresetDataFactoryModified{id.mIsFavorite});
+    // In the presets root, which the users of a machine may share: written like the tag files,
+    // never through a link, never over a FIFO or another user's file, and all or nothing.
+    const FactoryFavoriteLocation location = LocateFactoryFavorite(presetPath);
+    const UserFolder folder = UserFolder::Open(location.root, location.relative, {.create = true});
+    if (!folder.IsOpen())
+    {
+        NORVANE_LOG("preset", CLog::Error, "Couldn't write the liked flag of ", presetPath, ": ",
+                    folder.RefusalReason());
+        return false;
+    }
+    std::ostringstream text(std::ios::binary);
+    WritePresetDataFactoryModified(text, PresetDataFactoryModified{id.mIsFavorite});
+    if (const FileRefusal written = folder.Replace(location.name, text.view()); written != FileRefusal::None)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Couldn't write the liked flag of ", presetPath, ": ",
+                    folder.PathOf(location.name), " ", DescribeFileRefusal(written));
+        return false;
+    }
     return true;
 }
 

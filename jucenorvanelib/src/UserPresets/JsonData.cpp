@@ -2,7 +2,10 @@
 
 #include "PresetFolderNames.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 namespace Norvane::JuceNorvaneLib::JsonData {
 
@@ -86,12 +89,35 @@ const json& ReadArray(const json& document, std::string_view key)
     return value;
 }
 
+// The members of an entry object other than the known ones, null when there are none.
+json UnknownMembers(const json& entry, std::initializer_list<std::string_view> known)
+{
+    json unknown;
+    if (!entry.is_object())
+        return unknown;
+    for (const auto& [key, value] : entry.items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            unknown[key] = value;
+    return unknown;
+}
+
+// Adds what the program did not know of an entry back to the entry it writes.
+void AddUnknownMembers(json& entry, const json& unknown)
+{
+    if (!unknown.is_object())
+        return;
+    for (const auto& [key, value] : unknown.items())
+        if (!entry.contains(key))
+            entry[key] = value;
+}
+
 TagPreset ReadTagPreset(const json& document)
 {
     TagPreset preset;
     preset.name = ReadString(document, JsonKeyName);
     preset.path = ReadString(document, JsonKeyPath);
     preset.date_added = ReadDate(document, JsonKeyDateAdded);
+    preset.unknown = UnknownMembers(document, {JsonKeyName, JsonKeyPath, JsonKeyDateAdded});
     return preset;
 }
 
@@ -149,8 +175,11 @@ nlohmann::json ToJson(const Tag& tag)
 {
     json presets = json::array();
     for (const TagPreset& preset : tag.presets)
-        presets.push_back(
-            {{JsonKeyName, preset.name}, {JsonKeyPath, preset.path}, {JsonKeyDateAdded, preset.date_added}});
+    {
+        json entry = {{JsonKeyName, preset.name}, {JsonKeyPath, preset.path}, {JsonKeyDateAdded, preset.date_added}};
+        AddUnknownMembers(entry, preset.unknown);
+        presets.push_back(std::move(entry));
+    }
     return {{JsonKeyVersion, tag.version},          {JsonKeyIdx, tag.idx},     {JsonKeyName, tag.name},
             {JsonKeyDisplayName, tag.display_name}, {JsonKeyColor, tag.color}, {JsonKeyShowInMenu, tag.show_in_menu},
             {JsonKeyPresets, std::move(presets)}};

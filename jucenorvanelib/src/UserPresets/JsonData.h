@@ -16,6 +16,8 @@ struct TagPreset
     std::string name;
     std::string path;
     std::uint64_t date_added = 0;
+    // The entry's members this program does not know (a newer version's), written back as read.
+    nlohmann::json unknown{};
 };
 
 struct Tag
@@ -59,7 +61,7 @@ struct Playlist
 Tag ReadTag(const nlohmann::json& document);
 Playlist ReadPlaylist(const nlohmann::json& document);
 
-// Writers: the documents with the same keys.
+// Writers: the documents with the same keys, and the unknown members an entry was read with.
 nlohmann::json ToJson(const Tag& tag);
 nlohmann::json ToJson(const Playlist& playlist);
 

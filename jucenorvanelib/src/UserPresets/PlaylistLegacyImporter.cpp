@@ -10,6 +10,7 @@
 #include "Resources.h"
 #include "XMLUtils.h"
 #include "stlutils/NumberUtils.h"
+#include "UserFolder.h"
 #include "xml_tools.h"
 #include "PresetFolderNames.h"
 
@@ -17,8 +18,10 @@
 #include <Poco/Zip/Compress.h>
 #include <Poco/Zip/Decompress.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::PlaylistLegacyImporter {
@@ -254,50 +257,77 @@ bool UpdatePathPresetToMove(const std::string& playlistFolder, std::vector<Playl
     return true;
 }
 
+namespace {
+
+// Copies one preset into its playlist folder below the presets root, which the users of a machine
+// may share: the folders on the way are never reached through a link, and neither a link nor
+// another user's file at the name is written over.
+bool CopyPresetBelow(const std::string& root, const PresetFileMove& move)
+{
+    const fs::path relative =
+        fs::path(move.destinationFolder).lexically_normal().lexically_relative(fs::path(root).lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Not below the presets folder : ",
+                    move.destinationFolder);
+        return false;
+    }
+    const UserFolder folder = UserFolder::Open(root, relative.string(), {.create = true});
+    if (!folder.IsOpen())
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't open the folder : ",
+                    folder.RefusalReason());
+        return false;
+    }
+    const FileText source = ReadRegularFile(move.source, {.followLinks = false});
+    if (!source.IsRead())
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't read : ",
+                    source.Reason(move.source));
+        return false;
+    }
+    const std::string name = fs::path(move.destinationFile).filename().string();
+    if (const FileRefusal written = folder.Replace(name, source.text); written != FileRefusal::None)
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't copy file : \n", move.source,
+                    " to \n", folder.PathOf(name), ": it ", DescribeFileRefusal(written));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CopyPlaylists(const std::vector<PresetFileMove>& moves)
 {
-    for (const PresetFileMove& move : moves)
-    {
-        std::error_code error;
-        if (!fs::exists(move.destinationFolder, error))
-        {
-            fs::create_directories(move.destinationFolder, error);
-            if (error)
-            {
-                NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't create directory : ",
-                            move.destinationFolder, " ", error.category().name(), ":", error.value());
-                return false;
-            }
-        }
-        fs::copy_file(move.source, move.destinationFile, fs::copy_options::overwrite_existing, error);
-        if (error)
-        {
-            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't copy file : \n", move.source,
-                        " to \n", move.destinationFile, " ", error.category().name(), ":", error.value());
-            return false;
-        }
-    }
-    for (const PresetFileMove& move : moves)
-        if (!Exists(move.destinationFile))
-        {
-            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] File doesn't exist : \n",
-                        move.destinationFile);
-            return false;
-        }
-    return true;
+    const std::string root = GetPresetsRootFolder();
+    return std::all_of(moves.begin(), moves.end(),
+                       [&](const PresetFileMove& move) { return CopyPresetBelow(root, move); });
 }
 
 bool BackupFolder(const std::string& folder, const std::string& archivePath)
 {
+    // Made in memory, then written as every user file is: never through a link, never into a FIFO,
+    // all or nothing.
+    std::ostringstream archive(std::ios::binary);
     {
-        std::ofstream out(archivePath, std::ios::binary | std::ios::trunc);
-        Poco::Zip::Compress compress(out, true);
+        Poco::Zip::Compress compress(archive, true);
         Poco::Path base(folder + "/");
         compress.addRecursive(base, Poco::Zip::ZipCommon::CL_MAXIMUM, false,
                               Poco::Path(std::string(LegacyProjectsFolderName) + "/"));
         compress.close();
     }
-    return Exists(archivePath);
+    const fs::path path(archivePath);
+    const UserFolder parent = UserFolder::Open(path.parent_path().string(), "");
+    const FileRefusal written =
+        parent.IsOpen() ? parent.Replace(path.filename().string(), archive.view()) : parent.GetRefusal();
+    if (written != FileRefusal::None)
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't write ", archivePath, ": it ",
+                    DescribeFileRefusal(written));
+        return false;
+    }
+    return true;
 }
 
 bool ClearPath(const std::string& folder)

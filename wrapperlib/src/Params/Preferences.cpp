@@ -55,6 +55,12 @@ bool Preferences::Load()
     mParams.clear();
     mGuiValues.clear();
     mDataParams.clear();
+    // No scan visits the configuration folder: what a save killed halfway left beside the file goes
+    // here, once its writer is gone.
+    if (!mFilePath.empty())
+        if (const int removed = RemoveStaleTemporaryFilesOf(mFilePath); removed > 0)
+            NORVANE_LOG("gui", CLog::Notice, " Removed ", removed, " temporary files of interrupted saves of ",
+                        mFilePath);
     try
     {
         // The program writes this file too: a link there is never followed, a FIFO or device never

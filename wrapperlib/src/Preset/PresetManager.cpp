@@ -10,11 +10,10 @@
 
 #include "CLog.h"
 #include "Resources.h"
+#include "UserFolder.h"
 
 #include <algorithm>
 #include <utility>
-#include <filesystem>
-#include <fstream>
 
 namespace Norvane::WrapperLib {
 
@@ -25,10 +24,8 @@ std::uint32_t SlotIndex(int slot)
     return slot < 0 ? 0u : static_cast<std::uint32_t>(slot);
 }
 
-std::filesystem::path MarkerFolder()
-{
-    return std::filesystem::path(Resources::GetInstance().GetProgramDataFolder()) / "Norvane";
-}
+constexpr const char* kMarkerFolderName = "Norvane";
+constexpr const char* kSoundDesignMarkerName = "sounddesignmode.txt";
 
 } // namespace
 
@@ -610,13 +607,18 @@ void PresetManager::SetPreference(const std::string& key, double value)
 void PresetManager::SetSoundDesignModeEnabled(bool enabled)
 {
     mSoundDesignEnabled = enabled;
-    const std::filesystem::path folder = MarkerFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::ofstream marker(folder / "sounddesignmode.txt", std::ios::binary | std::ios::trunc);
-    marker << (enabled ? "1" : "0");
-    if (marker)
+    // The machine-wide folder: every user may have put something at the marker's name. Written as
+    // the user files are, never through a link, over a FIFO or over another user's file.
+    const UserFolder folder =
+        UserFolder::Open(Resources::GetInstance().GetProgramDataFolder(), kMarkerFolderName, {.create = true});
+    const FileRefusal written =
+        folder.IsOpen() ? folder.Replace(kSoundDesignMarkerName, enabled ? "1" : "0") : folder.GetRefusal();
+    if (written == FileRefusal::None)
         mSoundDesignAvailable = true;
+    else
+        NORVANE_LOG("preset", CLog::Error, "Couldn't write the sound design marker ",
+                    folder.IsOpen() ? folder.PathOf(kSoundDesignMarkerName) + " " + std::string(DescribeFileRefusal(written))
+                                    : folder.RefusalReason());
 }
 
 bool PresetManager::SetStateFromPresetData(const PresetData& preset)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <filesystem>
 
 namespace Norvane::WrapperLib {
 
@@ -53,10 +54,9 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
     if (tokens.size() != 2)
         return "Error: incorrect number of arguments in command 'import'.\nusage:\n" + GetCommand("import").usage;
     const std::string& path = tokens[1];
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
-        return "Error: string_view::substr";
-    const std::string extension = Lower(path.substr(dot));
+    // The kind by the file name's extension, in any case; a name without one is taken for a
+    // preset or bank archive, which the reader then accepts or refuses by its content.
+    const std::string extension = Lower(std::filesystem::path(path).extension().string());
     std::string refusal;
     const bool ran = onMessageThread([&] {
         if (mController->GetPresetManager() == nullptr)
@@ -71,7 +71,7 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
     // No hardware dump converter exists in this build: a dump is refused as unconvertible.
     if (extension == ".syx")
         return "Error: The Sysex file could not be converted.";
-    if (path.substr(dot) == kPlaylistExtension)
+    if (extension == kPlaylistExtension)
         return ImportPlaylistArchive(path, onMessageThread);
     return ImportArchive(path, onMessageThread);
 }

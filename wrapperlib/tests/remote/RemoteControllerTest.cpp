@@ -1277,8 +1277,14 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
     const std::string giant = (folder.Path() / "big.zip").string();
     std::ofstream(giant).put('x');
     std::filesystem::resize_file(giant, 3ull << 30);
+    // A name without an extension is read as an archive, and refused by what it holds.
+    const std::string bare = (folder.Path() / "dump").string();
+    std::filesystem::copy_file(random, bare);
+    const std::string bareMissing = (folder.Path() / "gone").string();
     ExpectReplies({
         {"import " + random, error + random + ": " + random + " is not a preset or bank archive"},
+        {"import " + bare, error + bare + ": " + bare + " is not a preset or bank archive"},
+        {"import " + bareMissing, error + bareMissing + ": " + bareMissing + " does not exist"},
         {"import " + foreign, error + foreign + ": nothing was imported\nRefused 1: B/Far: a preset of another instrument"},
         {"import " + fifo, error + fifo + ": " + fifo + " is not a regular file"},
         {"import " + giant, error + giant + ": " + giant + " is larger than an exchange archive may be (256 MB)"},
@@ -1294,4 +1300,9 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
     }));
     EXPECT_EQ(Ask("import " + set), "Imported the playlist Set (1)");
     EXPECT_TRUE(std::filesystem::exists(own + "/Playlists/Set (1)/Set (1).json"));
+    // Its extension in any case: a playlist archive named on another system is no preset archive.
+    const std::string upper = (folder.Path() / "SET.NPLST").string();
+    std::filesystem::copy_file(set, upper);
+    EXPECT_EQ(Ask("import " + upper), "Imported the playlist Set (2)");
+    EXPECT_TRUE(std::filesystem::exists(own + "/Playlists/Set (2)/Set (2).json"));
 }
