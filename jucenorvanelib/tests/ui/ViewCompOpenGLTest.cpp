@@ -54,7 +54,7 @@ public:
         if (NorvaneContext* context = GetRenderContext())
         {
             context->UseShader(NorvaneContext::kDefaultShader);
-            mSeenScale = context->mRenderScale;
+            mSeenScale = context->mRenderScale.load();
         }
         glDisable(GL_TEXTURE_2D);
         glMatrixMode(GL_MODELVIEW);
