@@ -117,21 +117,6 @@ FileText ReadDescriptor(int fd, std::uint64_t size, std::uint64_t maxBytes)
     return result;
 }
 
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty())
-    {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // Renames between two open folders (often the same), never over an existing entry.
 int RenameNoReplace(int folder, const std::string& from, int targetFolder, const std::string& to)
@@ -675,6 +660,22 @@ FileRefusal UserFolder::Remove(const std::string& name) const
     if (const FileRefusal refusal = CheckEntry(name, status); refusal != FileRefusal::None)
         return refusal;
     return ::unlinkat(mFd, name.c_str(), 0) == 0 ? FileRefusal::None : RefusalOfErrno(errno);
+}
+
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty())
+    {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 } // namespace Norvane

@@ -202,4 +202,7 @@ int RemoveStaleTemporaryFilesOf(const std::string& path);
 // Whether name is one plain path component: not empty, not "." or "..", no separator or NUL.
 bool IsPlainPathComponent(std::string_view name);
 
+// Writes all of text to fd, resuming after short writes and interruptions; false on an error.
+bool WriteAll(int fd, std::string_view text);
+
 } // namespace Norvane

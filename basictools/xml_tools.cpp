@@ -58,22 +58,6 @@ void CopyChildren(rapidxml::xml_document<>* document, rapidxml::xml_node<>* targ
     }
 }
 
-// Writes all of text to fd, resuming after short writes and interruptions.
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty())
-    {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // Makes a rename in the folder of path durable: without it a crash may bring back the old name.
 void SyncParentFolder(const std::string& path)
@@ -360,7 +344,7 @@ bool WriteFileReplacing(const std::string& path, std::string_view text, const Fi
     if (fd < 0)
         return false;
 
-    bool ok = WriteAll(fd, text);
+    bool ok = Norvane::WriteAll(fd, text);
     // The replacement keeps the permissions of the file it replaces.
     if (ok && keepMode)
         ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
