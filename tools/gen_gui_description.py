@@ -1334,12 +1334,13 @@ READOUTS = [("Pads", "TEXT_2DPAD1_X"), ("Pads", "TEXT_2DPAD1_Y"), ("Pads", "TEXT
 # mixer channels and of the two amplifiers are faders (a soft bar with a handle, dragged up and
 # down as on a mixing desk, so that a row of levels reads at a glance), and the oscillators' coarse
 # tunings are value fields in semitones (dragged like a knob, and typed: a click on the field, then
-# "7" and Return tunes a fifth up exactly). Each takes a knob's cell, its label under it.
+# "7" and Return tunes a fifth up exactly). Each takes a knob's cell, its label under it. A level
+# fader shows a MIDI controller's pick-up ghost as the plain knobs do (its colour: with theirs).
 LEVEL_FADERS = re.compile(r"^(Mixer|Amp) \d+$")
 SEMITONE_FIELDS = re.compile(r"^Osc \d+$")
 KNOB_CELL_KINDS = ("knob", "fader", "semitones")
 FADER_W = 14
-LEVEL_FADER_LOOK = [("type", "fader"), ("fine-tune", 1), ("bg-color", "FF1E2227"), ("fg-color", ACCENT),
+LEVEL_FADER_LOOK = [("type", "ghostfader"), ("fine-tune", 1), ("bg-color", "FF1E2227"), ("fg-color", ACCENT),
                     ("inner-width", 4), ("rounded-corners", "a"), ("rounded-corners-size", 2), ("fader-size", 8),
                     ("fader-color", TITLE_COLOUR), ("fader-hover-color", "FF8AD8FA"), ("fader-corners-size", 2),
                     ("fader-tooltip-tracking", 1)]
@@ -1430,7 +1431,7 @@ def styles():
     return [("Knob", KNOB_LOOK + [("type", "ghost"), ("ghost-color", KNOB_GHOST_COLOUR)]),
             ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magnetic")]),
             ("FeedbackKnob", KNOB_LOOK + [("type", "feedback")]),
-            ("LevelFader", LEVEL_FADER_LOOK),
+            ("LevelFader", LEVEL_FADER_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
             ("SemitoneField", SEMITONE_FIELD_LOOK),
             ("TriggerField", TRIGGER_FIELD_LOOK),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),

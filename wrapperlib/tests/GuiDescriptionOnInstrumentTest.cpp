@@ -4,6 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
+#include "UiTestHarness.h"
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -24,6 +25,7 @@
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
+#include "Widgets/Sliders/features/WithGhost.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
@@ -170,7 +172,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
 }
 
 // The levels of the mixer channels and amplifiers are faders, the oscillators' coarse tunings
-// value fields in semitones. A fader's drag is one gesture for the host and one undo step.
+// value fields in semitones. A fader shows a MIDI controller's pick-up ghost as a knob does; its
+// drag is one gesture for the host and one undo step.
 TEST_F(GuiDescriptionOnInstrumentTest, TheLevelsAreFadersAndTheCoarseTuningsAreValueFields)
 {
     namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
@@ -190,7 +193,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLevelsAreFadersAndTheCoarseTuningsAreV
         {
             auto* fader = dynamic_cast<S::SoftBar*>(editor.builder->FindComponent("Ctl_" + name));
             ASSERT_NE(fader, nullptr) << name;
-            EXPECT_EQ(fader->GetFeatureTypeName(), "fader") << name;
+            EXPECT_EQ(fader->GetFeatureTypeName(), "ghostfader") << name;
+            EXPECT_NE(dynamic_cast<S::WithGhost*>(fader), nullptr) << name;
             EXPECT_FALSE(fader->IsHorizontal()) << name;
         }
         // The engine tunes by whole semitones: the fields step by one.
@@ -209,6 +213,17 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLevelsAreFadersAndTheCoarseTuningsAreV
     OnMessageThread([&] {
         auto* fader = dynamic_cast<S::SoftBar*>(editor.builder->FindComponent("Ctl_VOLUME_VCA1"));
         ASSERT_NE(fader, nullptr);
+        // A controller in pick-up mode stands at 0.75: the track between the level and it turns amber.
+        const juce::Rectangle<float> span = fader->SpanBounds(0.25f, 0.75f);
+        const juce::Point<int> middle(static_cast<int>(span.getCentreX()), static_cast<int>(span.getCentreY()));
+        const juce::Colour plain = UiTest::RenderSnapshot(*fader).getPixelAt(middle.x, middle.y);
+        fader->SetGhostValue(level, 0.75f);
+        const juce::Colour ghost = UiTest::RenderSnapshot(*fader).getPixelAt(middle.x, middle.y);
+        EXPECT_NE(ghost, plain);
+        EXPECT_GT(ghost.getRed(), ghost.getBlue()) << "amber";
+        EXPECT_GT(ghost.getRed(), plain.getRed());
+        fader->SetGhostValue(level, -1.0f);
+        EXPECT_EQ(UiTest::RenderSnapshot(*fader).getPixelAt(middle.x, middle.y), plain) << "caught: no ghost";
         UndoSystem& undo = instrument.GetUndo();
         const int before = undo.GetCurrentTransactionIndex();
         const juce::Point<float> handle = fader->GetThumbBounds(0.25f, 8.0f).getCentre();

@@ -214,41 +214,66 @@ TEST_F(LinkedParamFeaturesTest, TheMouseDownParameterIsOnWhileTheButtonIsHeld)
 }
 
 // result = base + offset: the offset moves the result, a dragged result moves the offset, and
-// while a preset loads only the offset acts.
+// while a preset loads only the offset acts. Every view refreshes itself while the editor opens
+// (the text slider twice, the second time for the shown result) and again when its parameters are
+// rebound: no refresh writes anything, only a change does.
 TEST_F(LinkedParamFeaturesTest, TheSumKeepsResultEqualToBasePlusOffset)
 {
+    struct View
+    {
+        const char* tag;
+        float draggedResult; // after a drag of 100 pixels from 0.5
+    };
+    for (const View& view : std::vector<View>{{"softknob", 0.9f}, {"textslider", 0.9f}})
+    {
+        SCOPED_TRACE(view.tag);
+        const std::string tag = view.tag;
+        Value(kSliderLevel) = 0.25f;
+        Value(kBase) = 0.2f;
+        Value(kOffset) = 0.3f;
+        mStore.mWrites.clear();
+        mStore.mBeginEdits = 0;
+        mStore.mEndEdits = 0;
+        const std::string params = Bound("Base", "sum-base") + Bound("Offset", "sum-offset") + "</" + tag + ">";
+        ASSERT_TRUE(BuildWithStore("<" + tag + R"( title="p" type="parametersum" sum-offset-type="positive" param="Level" )"
+                                   R"(x="0" y="0" w="40" h="40">)"
+                                   + params))
+            << mStoreBuilder->GetLastError();
+        // Built with the result at 0.25, the base at 0.2 and the offset at 0.3, which do not agree:
+        // opening the editor edits nothing, nor does any later refresh.
+        EXPECT_TRUE(mStore.mWrites.empty());
+        EXPECT_EQ(mStore.mBeginEdits, 0);
+        Slider("p")->RefreshAllParameters();
+        Slider("p")->SetParamIdxToPaint(0);
+        EXPECT_TRUE(mStore.mWrites.empty()) << "a refresh wrote";
+        EXPECT_EQ(mStore.mBeginEdits, 0);
+        EXPECT_FLOAT_EQ(Value(kOffset), 0.3f);
+        EXPECT_FLOAT_EQ(Value(kSliderLevel), 0.25f);
+        mStore.SetFromHost(kOffset, 0.35f);
+        EXPECT_NEAR(Value(kSliderLevel), 0.55f, 1e-5f);
+        mStore.SetFromHost(kOffset, 0.3f);
+        EXPECT_NEAR(Value(kSliderLevel), 0.5f, 1e-5f);
+        SliderDrag(*Slider("p"), {100.0f});
+        EXPECT_NEAR(Value(kSliderLevel), view.draggedResult, 1e-5f);
+        EXPECT_NEAR(Value(kOffset), view.draggedResult - 0.2f, 1e-5f);
+        // Above 1 the result stops at 1.
+        mStore.SetFromHost(kOffset, 0.95f);
+        EXPECT_FLOAT_EQ(Value(kSliderLevel), 1.0f);
+        EXPECT_FLOAT_EQ(Value(kOffset), 0.95f) << "the clamped write does not move the offset back";
+        // A preset loading: the base moves alone, the offset still moves the result.
+        mStore.mBusy = true;
+        mStore.SetFromHost(kBase, 0.1f);
+        EXPECT_FLOAT_EQ(Value(kOffset), 0.95f);
+        mStore.SetFromHost(kOffset, 0.4f);
+        EXPECT_NEAR(Value(kSliderLevel), 0.5f, 1e-5f);
+        mStore.mBusy = false;
+        EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    }
     const std::string params = Bound("Base", "sum-base") + Bound("Offset", "sum-offset") + "</softknob>";
-    ASSERT_TRUE(BuildWithStore(R"(<softknob title="p" type="parametersum" sum-offset-type="positive" param="Level" )"
-                               R"(x="0" y="0" w="40" h="40">)"
-                               + params))
-        << mStoreBuilder->GetLastError();
-    // Built with the result at 0.25, the base at 0.2 and the offset at 0.3, which do not agree:
-    // opening the editor edits nothing.
-    EXPECT_TRUE(mStore.mWrites.empty());
-    EXPECT_EQ(mStore.mBeginEdits, 0);
-    EXPECT_FLOAT_EQ(Value(kOffset), 0.3f);
-    EXPECT_FLOAT_EQ(Value(kSliderLevel), 0.25f);
-    mStore.SetFromHost(kOffset, 0.3f);
-    EXPECT_NEAR(Value(kSliderLevel), 0.5f, 1e-5f);
-    SliderDrag(*Slider("p"), {100.0f});
-    EXPECT_NEAR(Value(kSliderLevel), 0.9f, 1e-5f);
-    EXPECT_NEAR(Value(kOffset), 0.7f, 1e-5f);
-    // Above 1 the result stops at 1.
-    mStore.SetFromHost(kOffset, 0.95f);
-    EXPECT_FLOAT_EQ(Value(kSliderLevel), 1.0f);
-    EXPECT_FLOAT_EQ(Value(kOffset), 0.95f) << "the clamped write does not move the offset back";
-    // A preset loading: the base moves alone, the offset still moves the result.
-    mStore.mBusy = true;
-    mStore.SetFromHost(kBase, 0.1f);
-    EXPECT_FLOAT_EQ(Value(kOffset), 0.95f);
-    mStore.SetFromHost(kOffset, 0.4f);
-    EXPECT_NEAR(Value(kSliderLevel), 0.5f, 1e-5f);
-    mStore.mBusy = false;
-    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
 
     // Bipolar (the default): offset 0.5 is none; result 0.2 on base 0.6 writes 0.3 (-0.4).
     Value(kBase) = 0.6f;
-    Value(kOffset) = 0.5f;
+    Value(kOffset) = 0.45f;
     ASSERT_TRUE(BuildWithStore(R"(<softknob title="b" param="Level" type="parametersum" x="0" y="0" w="40" h="40">)" + params));
     mStore.SetFromHost(kOffset, 0.5f);
     EXPECT_NEAR(Value(kSliderLevel), 0.6f, 1e-5f);

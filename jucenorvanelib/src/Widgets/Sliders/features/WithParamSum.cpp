@@ -43,8 +43,9 @@ void WithParamSum::SetAttributes(const rapidxml::xml_node<>* node, const std::st
                          kSource, __LINE__);
     mBaseIndex = base;
     mOffsetIndex = offset;
-    mAwaitingFirstRefresh = true;
     mResultIndex = std::max(0, FindParamTitle(parameters, "sum-result"));
+    for (const int index : {mBaseIndex, mOffsetIndex, mResultIndex})
+        Remember(index);
     const SliderAttributeReader reader(node, shared);
     mSumMappedValues = reader.Bool("sum-mapped-values", mSumMappedValues);
     const std::string type = reader.Text("sum-offset-type", "");
@@ -102,20 +103,51 @@ void WithParamSum::WriteValue(int index, float quantity, bool offset, bool& guar
         return;
     const WriteGuard writing(guard);
     slider.SetValueAsOneGesture(id, n);
+    // The announcement of this write, now or later, is no change to answer.
+    Remember(index);
+}
+
+int WithParamSum::IndexOf(int paramId) const
+{
+    const ISlider& slider = GetSlider();
+    for (const int index : {mOffsetIndex, mBaseIndex, mResultIndex})
+        if (paramId == ParamIdAt(slider, index))
+            return index;
+    return -1;
+}
+
+WithParamSum::Seen& WithParamSum::SeenAt(int index)
+{
+    return mSeen[index == mBaseIndex ? 0 : index == mOffsetIndex ? 1 : 2];
+}
+
+void WithParamSum::Remember(int index)
+{
+    const ISlider& slider = GetSlider();
+    const int id = ParamIdAt(slider, index);
+    SeenAt(index) = {id, slider.GetSliderValue(id)};
+}
+
+bool WithParamSum::Moved(int index)
+{
+    const Seen before = SeenAt(index);
+    Remember(index);
+    const Seen& now = SeenAt(index);
+    return before.mParamId == now.mParamId && before.mValue != now.mValue;
 }
 
 void WithParamSum::OnParamValueChanged(std::uint32_t paramId)
 {
-    // The creator's first refresh comes while the editor opens, from stored values that need not
-    // agree (a preset saved elsewhere, a host that restored only some of them): opening the editor
-    // edits nothing, so the relation is kept from the first change on.
-    if (std::exchange(mAwaitingFirstRefresh, false))
+    // Refreshes come with values that need not agree (a preset saved elsewhere, a host that
+    // restored only some of them) and edit nothing: only a parameter that moved acts.
+    const ISlider& slider = GetSlider();
+    const int id = static_cast<int>(paramId);
+    const int index = IndexOf(id);
+    if (index == -1 || !Moved(index))
         return;
     if (mWritingResult || mWritingOffset)
         return;
-    const ISlider& slider = GetSlider();
-    const int id = static_cast<int>(paramId);
-    if (id == ParamIdAt(slider, mOffsetIndex))
+    if (index == mOffsetIndex)
     {
         WriteValue(mResultIndex, ReadValue(mBaseIndex) + GetOffsetValue(), false, mWritingResult);
         return;
@@ -123,8 +155,7 @@ void WithParamSum::OnParamValueChanged(std::uint32_t paramId)
     const auto* main = slider.ControllerOf(-1);
     if (main != nullptr && main->IsControllerBusy())
         return;
-    if (id == ParamIdAt(slider, mBaseIndex) || id == ParamIdAt(slider, mResultIndex))
-        WriteValue(mOffsetIndex, ReadValue(mResultIndex) - ReadValue(mBaseIndex), true, mWritingOffset);
+    WriteValue(mOffsetIndex, ReadValue(mResultIndex) - ReadValue(mBaseIndex), true, mWritingOffset);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
