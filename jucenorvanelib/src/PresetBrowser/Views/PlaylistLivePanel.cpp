@@ -30,9 +30,13 @@ bool PlaylistLivePanel::RegisterSlotImpl(const std::string& name)
                                                          {"next-preset", kNextPreset},
                                                          {"previous-song", kPreviousSong},
                                                          {"next-song", kNextSong}};
-    for (const auto& [slot, zone] : slots)
-        if (name == slot)
+    for (const auto& entry : slots)
+        if (name == entry.first)
         {
+            // Named copies: not every compiler the project builds with lets a lambda capture a
+            // structured binding.
+            const char* slot = entry.first;
+            const Zone zone = entry.second;
             CreateSlot<void()>(name, [this, slot, zone] { RunUserAction(slot, this, [&] { Press(zone); }); });
             return true;
         }

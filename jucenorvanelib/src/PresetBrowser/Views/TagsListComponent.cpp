@@ -55,9 +55,13 @@ bool TagsListComponent::RegisterSlotImpl(const std::string& name)
                  DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent HideEditButton", list.mHideEditButton);
          }},
     };
-    for (const auto& [slot, action] : slots)
-        if (name == slot)
+    for (const auto& entry : slots)
+        if (name == entry.first)
         {
+            // Named copies: not every compiler the project builds with lets a lambda capture a
+            // structured binding.
+            const auto slot = entry.first;
+            const auto action = entry.second;
             CreateSlot<void()>(name, [this, action, slot] { RunUserAction(slot, this, [&] { action(*this); }); });
             return true;
         }
