@@ -174,9 +174,13 @@ bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
          }},
         {"DragEnded", [](PlaylistsMenu& menu) { menu.EndDrag(); }},
     };
-    for (const auto& [slot, action] : slots)
-        if (name == slot)
+    for (const auto& entry : slots)
+        if (name == entry.first)
         {
+            // Named copies: not every compiler the project builds with lets a lambda capture a
+            // structured binding.
+            const auto slot = entry.first;
+            const auto action = entry.second;
             CreateSlot<void()>(name, [this, action, slot] {
                 RunUserAction(slot, this, [&] { action(*this); });
             });
