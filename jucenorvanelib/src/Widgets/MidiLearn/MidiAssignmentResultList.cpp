@@ -565,12 +565,8 @@ void MidiAssignmentResultList::OnMidiAssignmentRangeChanged(std::int32_t control
 
 void MidiAssignmentResultList::OnPresetLoaded()
 {
-    ResetHoveredRow();
-    const bool skip = std::exchange(mSkipAutoScrollOnLayout, true);
-    LayoutChildren();
-    mSkipAutoScrollOnLayout = skip;
-    repaint();
-    EmitListChanged();
+    // A load lays the rows out again without scrolling, as a refresh does.
+    RefreshRows();
 }
 
 // ---- clicks and keys ----
