@@ -22,8 +22,15 @@ bash scripts/install-deps.sh
 # The race-detector and fuzzing builds link the toolkit archives of this build (scripts/prebuilt-thirdparty.sh).
 export TARSEL_BUILD_DIR=${TARSEL_BUILD_DIR:-build}
 build=$TARSEL_BUILD_DIR
-# Parallel compile jobs, test processes and fuzzers (default: one per processor).
+# Parallel compile jobs and fuzzers (default: one per processor).
 export TARSEL_JOBS=${TARSEL_JOBS:-$(nproc)}
+# Most tests spend their time waiting (for the display server, the event loop's timers, a worker's
+# answer) rather than computing: run one test per processor, the suite kept two processors busy a
+# sixth of the time, and three per processor took a third of the time. Below four processors three
+# tests run per processor; TARSEL_TEST_JOBS sets it.
+if [ -z "${TARSEL_TEST_JOBS:-}" ]; then
+  if [ "$TARSEL_JOBS" -lt 4 ]; then TARSEL_TEST_JOBS=$((TARSEL_JOBS * 3)); else TARSEL_TEST_JOBS=$TARSEL_JOBS; fi
+fi
 phase "building everything in $build"
 # The libraries, test programs and benchmarks compile in batches (TARSEL_UNITY=OFF compiles them file
 # by file; TARSEL_UNITY_LIBRARIES=OFF the libraries alone).
@@ -33,7 +40,7 @@ cmake --build "$build" --parallel "$TARSEL_JOBS"
 phase "running the tests"
 # Tests run under a fresh home so that user folders never touch the real ones (nor the desktop's
 # configuration and data folders, which would otherwise be named apart from the home).
-env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_JOBS" --timeout 600
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_TEST_JOBS" --timeout 600
 
 # The race detector's and the fuzzers' builds each add most of the main build's compile time; on fewer
 # than four processors they would take the whole run past fifty minutes, so there they run only when
