@@ -76,9 +76,18 @@ void IPresetManager::PostListenerMessage(int code)
     mMessageListener.postMessage(new IPresetManagerMessageListener::Message(code));
 }
 
+IPresetManager::ModifiedFlag& IPresetManager::ModifiedFlag::operator=(bool modified)
+{
+    if (modified == mModified)
+        return *this;
+    mModified = modified;
+    mOwner.PostListenerMessage(kPresetModifiedChanged);
+    return *this;
+}
+
 void IPresetManager::DeliverListenerMessage(int code)
 {
-    if (code < kFocusedPresetChanged || code > kPresetManagerChanged)
+    if (code < kFocusedPresetChanged || code > kPresetModifiedChanged)
         return;
     // A listener may leave the set (or add another) while it is told.
     const std::vector<IListener*> listeners(mListeners.begin(), mListeners.end());
@@ -93,6 +102,9 @@ void IPresetManager::DeliverListenerMessage(int code)
             break;
         case kPresetLoaded:
             listener->OnPresetLoaded();
+            break;
+        case kPresetModifiedChanged:
+            listener->OnPresetModifiedChanged();
             break;
         default:
             listener->OnPresetManagerChanged();

@@ -91,12 +91,32 @@ public:
         virtual void OnPresetLoaded() = 0;
         virtual void OnPresetLoadingEnded() {}
         virtual void OnFocusedPresetChanged(const PresetDataId& /*id*/, int /*slot*/, int /*childIndex*/) {}
+        // The current preset became edited, or no longer is (mModified changed).
+        virtual void OnPresetModifiedChanged() {}
     };
 
     // Notification codes.
     static constexpr int kFocusedPresetChanged = 0;
     static constexpr int kPresetLoaded = 1;
     static constexpr int kPresetManagerChanged = 2;
+    static constexpr int kPresetModifiedChanged = 3;
+
+    // Whether the current preset was edited since it was loaded or saved. Edits set it from many
+    // places; each change of its value is told to the listeners (kPresetModifiedChanged, through
+    // PostListenerMessage), so that whatever shows the edited mark need not poll it.
+    class ModifiedFlag
+    {
+    public:
+        explicit ModifiedFlag(IPresetManager& owner) : mOwner(owner) {}
+        ModifiedFlag(const ModifiedFlag&) = delete;
+        ModifiedFlag& operator=(const ModifiedFlag& other) { return *this = static_cast<bool>(other); }
+        ModifiedFlag& operator=(bool modified);
+        operator bool() const { return mModified; }
+
+    private:
+        IPresetManager& mOwner;
+        bool mModified = false;
+    };
 
     explicit IPresetManager(std::unique_ptr<PresetLoader> loader);
     IPresetManager(const IPresetManager&) = delete;
@@ -318,7 +338,7 @@ public:
     std::unique_ptr<PresetBrowserController> mPresetBrowserController;
     std::unique_ptr<PresetLoader> mPresetLoader;
     PresetData mCurrentPreset;
-    bool mModified = false;
+    ModifiedFlag mModified{*this};
     std::string mCurrentPath;
     int mCurrentSlot = 0;
     int mSelectedSlot = 0;

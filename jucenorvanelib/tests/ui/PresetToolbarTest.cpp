@@ -21,6 +21,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ResultListHeaderPreferences.h"
+#include "Toolkit/ToolkitWakeups.h"
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonBase.h"
@@ -741,6 +742,41 @@ TEST_F(PresetToolbar, ANameTooLongForTheLabelIsCutBetweenCharactersAndEndsInTheM
     Bar().OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
     EXPECT_EQ(label.GetText(), "Atmospheric Evolving Layers");
     EXPECT_EQ(names, (Strings{"Atmospheric Evolving Layers"}));
+}
+
+// The edited mark follows the preset manager's modified flag the moment it changes, and the name
+// is fitted again when its label is resized; the toolbar runs no timer to find out either.
+TEST_F(PresetToolbar, TheEditedMarkFollowsTheModifiedFlagAndTheLabelsWidthWithoutATimer)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    MakeCurrent("Warm Pad");
+    mPresets.mModified = false;
+    Bar().OnPresetLoaded();
+    ASSERT_EQ(label.GetText(), "Warm Pad");
+    // The toolbar's timers are private bases of it: a running timer of the toolbar lies inside it.
+    const auto toolbarTimers = [&] {
+        const auto* begin = reinterpret_cast<const char*>(&Bar());
+        const auto* end = begin + sizeof(Toolbar);
+        int inside = 0;
+        for (const Norvane::Toolkit::RunningTimer& timer : Norvane::Toolkit::GetRunningTimers())
+            for (const void* owner : {static_cast<const void*>(timer.mTimer), static_cast<const void*>(timer.mMultiTimer)})
+                if (owner != nullptr && static_cast<const char*>(owner) >= begin && static_cast<const char*>(owner) < end)
+                    ++inside;
+        return inside;
+    };
+    for (const bool modified : {true, false, true})
+    {
+        mPresets.mModified = modified;
+        EXPECT_EQ(label.GetText(), modified ? "Warm Pad*" : "Warm Pad") << "modified " << modified;
+    }
+    const std::string cut = label.GetText();
+    label.setSize(40, label.getHeight());
+    EXPECT_NE(label.GetText(), cut) << "the name was not fitted to the narrower label";
+    EXPECT_EQ(label.GetText().substr(label.GetText().size() - 4), "...*");
+    label.setSize(300, label.getHeight());
+    EXPECT_EQ(label.GetText(), "Warm Pad*");
+    EXPECT_EQ(toolbarTimers(), 0) << "the toolbar polls";
 }
 
 // Every way the save dialog goes away releases previous and next, which the toolbar holds on while

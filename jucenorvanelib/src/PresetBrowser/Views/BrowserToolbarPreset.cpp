@@ -117,8 +117,9 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
     mArchiveImport.reset();
     mPlaylistImporter.reset();
     mSoundDesignWindow.reset();
-    stopTimer(kEditCheckTimer);
     stopTimer(kStepLoadTimer);
+    if (juce::Component* label = mWatchedLabel.getComponent())
+        label->removeComponentListener(this);
     for (SmartComponent* child : mBoundChildren)
         child->RemoveListener(this);
     if (mListening)
@@ -161,6 +162,11 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
         mPresetManager->mListeners.insert(this);
         mListening = true;
     }
+    if (SmartComponent* label = FindChild(kNameLabel, true, 1); label != nullptr && mWatchedLabel == nullptr)
+    {
+        label->addComponentListener(this);
+        mWatchedLabel = label;
+    }
     // The loader tells how a load it ran on its thread ended; a toolbar gone by then hears nothing.
     if (mPresetManager != nullptr && mPresetManager->mPresetLoader != nullptr)
         mPresetManager->mPresetLoader->SetStatusListener(
@@ -173,20 +179,19 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
     UpdateDisplay();
     if (mIsStandalone != nullptr)
         DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsStandalone", mIsStandalone, 0);
-    startTimer(kEditCheckTimer, kEditCheckMs);
 }
 
 void BrowserToolbarPreset::OnShowingChanged(bool showing)
 {
-    // The edited mark is checked while somebody can see it, and brought up to date when shown.
     if (showing)
-    {
         UpdateDisplay();
-        startTimer(kEditCheckTimer, kEditCheckMs);
-    }
-    else
-        stopTimer(kEditCheckTimer);
     SmartComponent::OnShowingChanged(showing);
+}
+
+void BrowserToolbarPreset::componentMovedOrResized(juce::Component&, bool, bool resized)
+{
+    if (resized)
+        UpdateDisplay();
 }
 
 void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
@@ -230,8 +235,6 @@ void BrowserToolbarPreset::timerCallback(int timerId)
 {
     if (timerId == kStepLoadTimer)
         RunUserAction("BrowserToolbarPreset step load", this, [&] { FlushStepLoad(); });
-    else
-        RunUserAction("BrowserToolbarPreset timer", nullptr, [&] { UpdateDisplay(); });
 }
 
 void BrowserToolbarPreset::Step(int direction)

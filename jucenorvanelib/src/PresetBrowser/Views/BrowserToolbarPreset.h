@@ -76,6 +76,7 @@ class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              public Dialogs::PopupsHelper,
                              public IPresetManager::IListener,
                              public ISavePopupListener,
+                             private juce::ComponentListener,
                              private juce::MultiTimer
 {
 public:
@@ -103,12 +104,9 @@ public:
         "StartLoadPreset",   "StopLoadPreset", "OpenAbout",      "ImportSuccessful",     "SaveDone",
         "TutoClicked",       "ZoomIn",        "ZoomOut",         "PresetLoadedAllDone",  "DeletePreset",
         "DeletePlaylistPreset", "CreateNewPlaylist", "PresetSelectedInToolbar"};
-    // How often the edited mark is checked: edits reach the preset manager from many places.
-    static constexpr int kEditCheckMs = 250;
     // Previous and next step the shown preset at once and load once the clicks pause this long, so
     // that a burst of clicks loads one preset, not every one on the way.
     static constexpr int kStepLoadMs = 10;
-    static constexpr int kEditCheckTimer = 0;
     static constexpr int kStepLoadTimer = 1;
     // What the element's attributes set.
     struct Options
@@ -208,7 +206,7 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
-    // The edited mark's check runs while the toolbar shows.
+    // Shown again, the name and the heart are brought up to date.
     void OnShowingChanged(bool showing) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     // Ctrl+L likes or unlikes, Up and Down step, Ctrl+1..9 tag the result list's selection.
@@ -219,6 +217,8 @@ public:
     void OnPresetLoadingEnded() override;
     // A part was edited or renamed: the name shows it and the name signals tell it.
     void OnFocusedPresetChanged(const PresetDataId& id, int slot, int childIndex) override;
+    // The edited mark follows the preset manager's modified flag as it changes: nothing polls it.
+    void OnPresetModifiedChanged() override;
 
     const Options& GetOptions() const { return mOptions; }
     // The builder of the interface the toolbar is part of, for the sizes "Resize Window" offers;
@@ -332,6 +332,8 @@ protected:
 
 private:
     void timerCallback(int timerId) override;
+    // The name label resized: the name is fitted to its new width.
+    void componentMovedOrResized(juce::Component& component, bool moved, bool resized) override;
     void CreateSignalsAndSlots();
     void EmitSignal(const std::string& name) const;
     // Loads the preset at path on the loader ("StartLoadPreset" first).
@@ -414,6 +416,8 @@ private:
     std::string mShownName;
     // The label width mShownName was fitted to: a resized label is fitted again.
     int mShownWidth = -1;
+    // The name label whose size the toolbar follows.
+    juce::Component::SafePointer<juce::Component> mWatchedLabel;
     bool mListening = false;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;

@@ -201,6 +201,18 @@ void BrowserToolbarPreset::OnFocusedPresetChanged(const PresetDataId&, int, int)
     });
 }
 
+void BrowserToolbarPreset::OnPresetModifiedChanged()
+{
+    RunUserAction("BrowserToolbarPreset modified", nullptr, [&] {
+        if (mPresetManager == nullptr)
+            return;
+        // Shown at once. mShownName stays what the name signals last heard: the edit's own
+        // notification (a load or a rename) tells them, once.
+        ShowNameOnLabel(mPresetManager->mCurrentPreset.mId.mName,
+                        mPresetManager->mModified ? std::string(ModifiedMark) : std::string());
+    });
+}
+
 void BrowserToolbarPreset::EmitPresetName()
 {
     if (mPresetManager == nullptr)

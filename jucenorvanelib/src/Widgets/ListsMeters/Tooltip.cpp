@@ -184,7 +184,7 @@ void TooltipManager::Refresh()
         return;
     }
     ShowTooltip(it->first, it->second);
-    if (!isTimerRunning())
+    if (RefreshesWhileShown() && !isTimerRunning())
         startTimer(kRefreshMs);
 }
 

@@ -97,7 +97,8 @@ public:
     juce::Component* GetDisplay() const { return mDisplay.getComponent(); }
 
     void HideTooltip(int delayMs);
-    // Shows the current widget's tooltip again (the timer's work; tests call it directly).
+    // Shows the current widget's tooltip again (the timer's work; tests call it directly). The
+    // timer runs only for a manager whose tooltips change while the pointer rests.
     void Refresh();
     bool IsRefreshing() const { return isTimerRunning(); }
 
@@ -107,6 +108,9 @@ public:
 
 protected:
     virtual void ShowTooltip(DeclarativeUI::SmartComponent* widget, DeclarativeUI::IViewControlled* binding) = 0;
+    // Whether a shown tooltip is shown again every kRefreshMs (a parameter's value moves while the
+    // pointer rests on its widget).
+    virtual bool RefreshesWhileShown() const { return true; }
     // The line the display forwards to, else the display itself when it is a message line; null for
     // a bubble.
     MessageManager* Line() const;
@@ -139,6 +143,8 @@ public:
 
 private:
     void ShowTooltip(DeclarativeUI::SmartComponent* widget, DeclarativeUI::IViewControlled* binding) override;
+    // The text is the widget's own attribute: shown once, it stays right until the pointer leaves.
+    bool RefreshesWhileShown() const override { return false; }
 };
 
 // Serves the parameter-bound widgets on the message line: their parameters' names and values (or

@@ -113,6 +113,8 @@ TEST_F(TooltipBuildTest, HoveringABoundControlPutsItsNameAndValueOnTheLineAndWri
 
     Hover("Help");
     EXPECT_EQ(Bottom(), "Drag to change");
+    // A text tooltip cannot change while the pointer rests: nothing wakes to show it again.
+    EXPECT_FALSE(TextManager()->IsRefreshing());
     Leave("Help");
     EXPECT_EQ(Bottom(), "");
     // Hovering is no edit: nothing reaches the host or its undo history.
