@@ -643,6 +643,7 @@ public:
     void DiscardLoadingSet(std::uint32_t slot) override;
     void ReloadMappings(std::uint32_t slot) override;
     bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override;
+    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds) override;
     bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
     bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
     bool IsRestoringState() const override { return mApplyingStateData; }
