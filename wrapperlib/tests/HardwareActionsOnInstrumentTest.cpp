@@ -601,6 +601,59 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterButtonsSelectASnapshotOnOddValues)
     }
 }
 
+// A filter button keeps the filters in force at its first press and brings them back at every
+// press after: the filters chosen since give way to the kept ones, in their order, and the results
+// follow. Shift and the button keep the filters in force anew; the "Off" item keeps nothing.
+TEST_F(HardwareActionsOnInstrumentTest, AFilterButtonKeepsTheActiveFiltersAndRecallsThem)
+{
+    using Kind = Norvane::JuceNorvaneLib::Browser::ActiveFiltersModel::Kind;
+    namespace SF = Norvane::JuceNorvaneLib::Browser::Views::SearchFilters;
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddFilterBrowser(instrument);
+    const ParamId button = Command(instrument, 20);
+    const ParamId display = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(12, 0); });
+    const float items = OnMessageThread(
+        [&] { return static_cast<float>(instrument.FindParamInterface(display)->GetValueList().mTexts.size()); });
+    const auto press = [&](int item) {
+        Set(instrument, BaseController::kOriginInternal, display, static_cast<float>(item) / (items - 1.0f));
+        Set(instrument, BaseController::kOriginMidiController, button, 1.0f);
+        Set(instrument, BaseController::kOriginMidiController, button, 0.0f);
+    };
+    const auto choose = [&](Kind kind, const std::string& name) {
+        OnMessageThread([&] { browser->GetActiveFilters().MakeEntry(kind, name, *browser).Toggle(); });
+    };
+    const auto active = [&] { return OnMessageThread([&] { return browser->GetActiveFilters().GetNames(); }); };
+    using Names = std::vector<std::string>;
+
+    choose(SF::Bank, "Woods");
+    choose(SF::Type, "Pad");
+    press(2);
+    EXPECT_EQ(active(), (Names{"Woods", "Pad"})) << "keeping changes nothing in force";
+
+    OnMessageThread([&] { browser->ClearFilters(true); });
+    choose(SF::Type, "Pad");
+    press(2);
+    EXPECT_EQ(active(), (Names{"Woods", "Pad"}));
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetTypesFilter().GetSelection(); }), std::set<std::string>{"Pad"});
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetBanksFilter().GetSelection(); }),
+              std::set<std::string>{"Woods"})
+        << "the bank filter, off before the press, is chosen again";
+
+    // "Off" keeps and recalls nothing.
+    press(0);
+    OnMessageThread([&] { browser->ClearFilters(true); });
+    press(0);
+    EXPECT_TRUE(active().empty());
+
+    // Shift and the button: the filters in force now replace what the button kept.
+    choose(SF::Type, "Pad");
+    OnMessageThread([&] { browser->GetHardwareButtons().mShift = true; });
+    press(2);
+    OnMessageThread([&] { browser->ClearFilters(true); });
+    press(2);
+    EXPECT_EQ(active(), (Names{"Pad"}));
+}
+
 // The part selectors and the part button are the hardware's: a short press of the part button
 // cycles the part page, a press held for a second (timer 3) cycles it once and its release nothing.
 TEST_F(HardwareActionsOnInstrumentTest, PartButtonsCycleThePartPageOnShortAndLongPresses)

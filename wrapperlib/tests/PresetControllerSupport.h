@@ -145,6 +145,8 @@ public:
     }
     // Called when the mappings are reloaded, to see what the manager holds then.
     std::function<void(std::uint32_t)> mOnReloadMappings;
+    // What the macro-range repair answers: a load finds ranges to repair while it is set.
+    bool mRepairsMacros = false;
     std::vector<std::pair<ParamId, float>> mReservedWrites;
     int mSwaps = 0;
     int mDiscards = 0;
@@ -265,7 +267,7 @@ public:
     bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override
     {
         Record("repair of page " + std::to_string(page) + " macro " + std::to_string(macroIndex));
-        return false;
+        return mRepairsMacros;
     }
     bool IsRestoringState() const override { return mRestoring.load(); }
     bool IsApplyingPresetData() const override { return false; }

@@ -858,6 +858,24 @@ struct StepListener : IPresetManager::IListener
     PresetManager& mManager;
 };
 
+// The macro fix reports a repair only for the preset it was given: a repair made by an earlier
+// load is that preset's, reported once at most, and never passed off as the applied one's.
+TEST_F(PresetManagerTest, AMacroRepairIsReportedOnlyForThePresetThatNeededIt)
+{
+    const std::string path = Write(MakePreset("Repaired On Load", 0.7f, 0.2f, "saw"));
+    mController->mRepairsMacros = true;
+    ASSERT_TRUE(mManager->RequestLoad(Request(path, false)));
+    mController->mRepairsMacros = false;
+    EXPECT_TRUE(mManager->FixMacroMappings()) << "the load's repair of the current preset";
+    EXPECT_FALSE(mManager->FixMacroMappings()) << "reported once";
+
+    mController->mRepairsMacros = true;
+    ASSERT_TRUE(mManager->RequestLoad(Request(path, false)));
+    mController->mRepairsMacros = false;
+    ASSERT_TRUE(mManager->ApplyPresetData(MakePreset("Clean", 0.5f, 0.5f, "sine")));
+    EXPECT_FALSE(mManager->FixMacroMappings()) << "the earlier load's repair leaked into the applied preset";
+}
+
 TEST_F(PresetManagerTest, LoadPutsValuesInBeforeThePresetBecomesCurrentAndListenersAreTold)
 {
     const std::string path = Write(MakePreset("Next", 0.7f, 0.2f, "saw"));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -70,6 +71,19 @@ protected:
         for (int slot = 1; slot <= 4; ++slot)
             preset.mDataParamValues["Macro" + std::to_string(macro) + "_Mapped" + std::to_string(slot)] =
                 values[static_cast<std::size_t>(slot - 1)];
+    }
+    // The name of the parameter a destination entry (4 bytes: its id) names; empty when unmapped.
+    static std::string DestinationName(BaseController& instrument, const std::string& entry)
+    {
+        std::int32_t id = -1;
+        if (entry.size() >= sizeof id)
+            std::memcpy(&id, entry.data(), sizeof id);
+        if (id == -1)
+            return {};
+        return OnMessageThread([&] {
+            const auto* descriptor = instrument.GetParamDescriptorById(static_cast<ParamId>(id));
+            return descriptor != nullptr ? descriptor->name : std::string();
+        });
     }
     static std::vector<std::string> Unmapped() { return std::vector<std::string>(4, std::string(4, '\xFF')); }
 
@@ -168,7 +182,8 @@ TEST_F(ResetMacrosOnInstrumentTest, APresetOfAnotherInstrumentIsReportedAndKeptW
 
 // A finding of a macro range end outside 0..1 is repaired through the running instrument: the
 // finding's preset is played, the instrument repairs its macros, and the finding's copy takes the
-// instrument's values, the range back within 0..1 and the macro's destination at its own value.
+// instrument's values: the whole range back to 0..1, the destination at the value it played with
+// (its base value takes up the difference) and the macro where it stood.
 // With nothing to repair the finding fails and its copy stays as it was.
 TEST_F(ResetMacrosOnInstrumentTest, AMacroRangeFindingIsRepairedThroughTheInstrument)
 {
@@ -177,13 +192,25 @@ TEST_F(ResetMacrosOnInstrumentTest, AMacroRangeFindingIsRepairedThroughTheInstru
     preset.mId.mName = "Wide Macro";
     preset.mId.mBank = "Pack";
     ASSERT_TRUE(preset.mParamValues.count("Macro1_0_Min"));
+    const std::string destination = DestinationName(instrument, Destinations(preset, 1)[0]);
+    ASSERT_FALSE(destination.empty()) << "the configuration gives the first macro a destination";
     preset.mParamValues["Macro1_0_Min"] = -0.25f;
+    preset.mParamValues["Macro1_0_Max"] = 0.6f;
+    // What the destination plays with the broken range: the repair must keep it.
+    const float played = OnMessageThread([&] {
+        EXPECT_TRUE(ManagerOf(instrument).ApplyPresetData(preset));
+        return ManagerOf(instrument).GetCurrentPresetData().mParamValues.at(destination);
+    });
     SD::PresetCheckResult finding;
     finding.code = 12;
     finding.preset = preset;
     const bool fixed = OnMessageThread([&] { return SD::FixPresetFinding(finding, &ManagerOf(instrument)); });
     EXPECT_TRUE(fixed);
-    EXPECT_GE(finding.preset.mParamValues.at("Macro1_0_Min"), 0.0f);
+    const auto& repaired = finding.preset.mParamValues;
+    EXPECT_EQ(repaired.at("Macro1_0_Min"), 0.0f);
+    EXPECT_EQ(repaired.at("Macro1_0_Max"), 1.0f) << "the whole range back to 0..1";
+    EXPECT_NEAR(repaired.at(destination), played, 1e-6f) << "the destination keeps its value";
+    EXPECT_EQ(repaired.at("Macro1"), preset.mParamValues.at("Macro1")) << "the macro stays where it stood";
 
     SD::PresetCheckResult clean;
     clean.code = 12;

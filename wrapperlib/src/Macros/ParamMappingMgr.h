@@ -226,7 +226,10 @@ public:
     bool GetMacroNumber(std::uint32_t id, std::uint32_t& outNumber) const;
     void SelectEditedMacro(std::int32_t macroIndex);
     std::int32_t GetHardwareControlTarget(std::size_t macroIndex) const;
-    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex);
+    // Remaps the destinations of the macro whose range left 0..1, or whose range end is one of
+    // refusedRangeEnds (a value the instrument would not hold), so that the range is 0..1 again.
+    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex,
+                           const std::vector<std::uint32_t>& refusedRangeEnds = {});
     std::string GetMappingDisplayName(std::int32_t id, bool withPrefix);
     void GetParamDisplayName(std::uint32_t id, std::string& name, std::string& prefix);
     static std::string StripTrailingDigits(const std::string& text);

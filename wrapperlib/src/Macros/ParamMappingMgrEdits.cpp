@@ -6,6 +6,7 @@
 #include "CLog.h"
 #include "Params/InstrumentParamDescArray.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -287,8 +288,13 @@ std::int32_t ParamMappingMgr::GetHardwareControlTarget(std::size_t macroIndex) c
     return second;
 }
 
-bool ParamMappingMgr::RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex)
+bool ParamMappingMgr::RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex,
+                                        const std::vector<std::uint32_t>& refusedRangeEnds)
 {
+    const auto refused = [&refusedRangeEnds](std::int32_t id) {
+        return id != -1 && std::find(refusedRangeEnds.begin(), refusedRangeEnds.end(), std::uint32_t(id)) !=
+                               refusedRangeEnds.end();
+    };
     if (page > 2 || mPages[page].mInstrumentIndex == 0)
         return false;
     if (mCurrentPage != page)
@@ -313,9 +319,11 @@ bool ParamMappingMgr::RepairMacroRanges(std::uint32_t page, std::uint64_t macroI
                 continue;
             const std::int32_t destination = stored + std::int32_t(page * kParamIdsPerSlot);
             const float before = ReadParamFloat(destination);
-            const float mn = ReadParamFloat(MappingGroup::IdAt(group.mMinParamIds, i));
-            const float mx = ReadParamFloat(MappingGroup::IdAt(group.mMaxParamIds, i));
-            if (!(mn >= 0.0f) || mx > 1.0f)
+            const std::int32_t minId = MappingGroup::IdAt(group.mMinParamIds, i);
+            const std::int32_t maxId = MappingGroup::IdAt(group.mMaxParamIds, i);
+            const float mn = ReadParamFloat(minId);
+            const float mx = ReadParamFloat(maxId);
+            if (!(mn >= 0.0f) || mx > 1.0f || refused(minId) || refused(maxId))
             {
                 CSingleton<CLog>::GetInstance().Log("gui", CLog::Warning, "Unmap - remap parameter at idx ", i);
                 SetMappedParameterModel(macro, kNoParamId, std::int32_t(i));

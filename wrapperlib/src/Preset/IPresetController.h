@@ -65,6 +65,13 @@ public:
     // Remaps the destinations of one macro of a mapping page whose ranges left 0..1; true when
     // something was repaired.
     virtual bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) = 0;
+    // The same remapping for the destinations of every macro of the page whose range ends are
+    // among rangeEnds: values a preset gave outside 0..1, which the instrument held within 0..1
+    // instead. Their ranges become 0..1 with the destination's value kept; true when any was.
+    virtual bool ResetMacroRanges(std::uint32_t /*page*/, const std::vector<std::uint32_t>& /*rangeEnds*/)
+    {
+        return false;
+    }
     // Whether the parameter of that name is the minimum or maximum of a macro slot's range.
     virtual bool IsMacroRangeEnd(std::uint32_t /*slot*/, const std::string& /*name*/) const { return false; }
     // Makes one macro (single) or every macro of the slot afresh with its default name and label;

@@ -641,21 +641,28 @@ JuceNorvaneLib::DeclarativeUI::UIBuilder* PresetManager::GetUIBuilder()
 
 bool PresetManager::ApplyPresetData(const PresetData& preset)
 {
+    // What an earlier load repaired is not this preset's: only the load below may report a repair.
+    mLoadRepairedMacros = false;
+    mRefusedRangeEnds.clear();
     if (!mController || !mController->SetStateFromPresetData(preset, true))
         return false;
     // A range end the instrument cannot hold is not taken: it keeps a value within 0..1 instead.
-    mAppliedRangeRefused = std::any_of(preset.mParamValues.begin(), preset.mParamValues.end(), [this](const auto& entry) {
-        return (entry.second < 0.0f || entry.second > 1.0f) && mController->IsMacroRangeEnd(0, entry.first);
-    });
+    for (const auto& [name, value] : preset.mParamValues)
+        if ((value < 0.0f || value > 1.0f) && mController->IsMacroRangeEnd(0, name))
+            if (const std::optional<ParamId> id = mController->FindParamId(0, name))
+                mRefusedRangeEnds.push_back(*id);
     return true;
 }
 
 bool PresetManager::FixMacroMappings()
 {
-    const bool repaired = RepairMacroRanges();
     const bool byLoad = std::exchange(mLoadRepairedMacros, false);
-    const bool refused = std::exchange(mAppliedRangeRefused, false);
-    return repaired || byLoad || refused;
+    const std::vector<std::uint32_t> refused = std::exchange(mRefusedRangeEnds, {});
+    bool repaired = RepairMacroRanges();
+    if (mController && !refused.empty())
+        repaired = mController->ResetMacroRanges(0, refused) || repaired;
+    // A refused end changed the preset's values even where no macro drives its destination.
+    return repaired || byLoad || !refused.empty();
 }
 
 JuceNorvaneLib::PresetData PresetManager::GetCurrentPresetData()

@@ -195,8 +195,9 @@ private:
     bool RepairMacroRanges();
     // The last load repaired macro ranges that FixMacroMappings has not reported yet.
     bool mLoadRepairedMacros = false;
-    // The preset last applied held a macro range end outside 0..1, which the instrument did not take.
-    bool mAppliedRangeRefused = false;
+    // The range ends (slot 0) that the preset last applied gave outside 0..1: the instrument held
+    // them within 0..1, and FixMacroMappings resets their ranges.
+    std::vector<std::uint32_t> mRefusedRangeEnds;
     bool IsLoadInProgress() const;
 
     // Runs the pending message-thread work when its message arrives; messages to a destroyed

@@ -643,6 +643,7 @@ public:
     void DiscardLoadingSet(std::uint32_t slot) override;
     void ReloadMappings(std::uint32_t slot) override;
     bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override;
+    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds) override;
     bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
     bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
     bool IsRestoringState() const override { return mApplyingStateData; }
@@ -1253,9 +1254,16 @@ protected:
     bool mPartButtonLongPress = false;
     bool mActiveFilterPreset = false;
     bool mActiveFilterCategory = false;
+    // The filter buttons' snapshots of the browser's active filters, by button (1 to 9), each as
+    // (filter kind, value) in the order the values were chosen; kept for the session.
+    std::map<int, std::vector<std::pair<int, std::string>>> mFilterSnapshots;
     // The hardware manager as the browser's browse tree reaches it; bound at each hardware use.
     std::shared_ptr<OutputHWBrowseAdaptor> mBrowseHardwareAdaptor;
     JuceNorvaneLib::Browser::PresetBrowserController* StartHardwareBrowser();
+    // A press of filter button filter (0 is "Off": nothing): without a snapshot, or with store
+    // (Shift held), the button keeps the active filters (none empties it); with one, its filters
+    // take the place of those in force, in their order, and the results are refreshed.
+    void PressFilterSnapshotButton(JuceNorvaneLib::Browser::PresetBrowserController& browser, int filter, bool store);
     // The standalone application's choice of input device; empty for the controller's own.
     std::string mStandaloneInputDevice;
     // The engine streams bound to stream parameters: parameter id to the registry's handle.

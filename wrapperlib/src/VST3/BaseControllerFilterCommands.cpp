@@ -106,10 +106,14 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         // The buttons send odd values when pressed.
         if (k % 2 == 0 || browser == nullptr)
             return false;
+        // Read before the validation releases the shift: Shift and a filter button keep the
+        // filters in force under that button.
+        const bool store = browser->GetHardwareButtons().mShift;
         browser->ValidateSelection(true);
         const std::optional<ParamId> display = GetReservedInternalParamId(ReservedInternal::HardwareFilterDisplay, 0);
         const int filter = display ? ItemIndexOf(*display, GetParamFloatValue(*display)) : 0;
         browser->SelectFilterSnapshot(filter, k);
+        PressFilterSnapshotButton(*browser, filter, store);
         return false;
     }
     if (const ParamId first = state(ReservedState::ControllerTabSelect1); first != kNoParamId && id >= first && id < first + 3)
@@ -264,6 +268,36 @@ void BaseController::CopyControllerFlagsToBrowser()
     browser->SetBrowseCapabilities(JuceNorvaneLib::BrowseCapabilities::FromDefinition(flags & kBrowsingFlags, 0));
     if ((flags & ControllerFlags::CanSelectFilteringMode) != 0)
         mPresetManager->SetHardwareFilterMode(browser->GetHardwareButtons().mShift ? 0.0f : 1.0f);
+}
+
+void BaseController::PressFilterSnapshotButton(Browser& browser, int filter, bool store)
+{
+    using ActiveFilters = JuceNorvaneLib::Browser::ActiveFiltersModel;
+    if (filter <= 0)
+        return;
+    const auto kept = mFilterSnapshots.find(filter);
+    if (store || kept == mFilterSnapshots.end())
+    {
+        std::vector<std::pair<int, std::string>> snapshot;
+        for (const ActiveFilters::Entry& entry : browser.GetActiveFilters().GetEntries())
+            snapshot.emplace_back(static_cast<int>(entry.mCategory), entry.mValue);
+        if (snapshot.empty())
+            mFilterSnapshots.erase(filter);
+        else
+            mFilterSnapshots[filter] = std::move(snapshot);
+        return;
+    }
+    // Copied: choosing the filters refreshes the views, which may press a button again.
+    const std::vector<std::pair<int, std::string>> snapshot = kept->second;
+    browser.ClearFilters(false);
+    for (const auto& [kind, name] : snapshot)
+    {
+        const ActiveFilters::Entry entry =
+            ActiveFilters::MakeEntry(static_cast<ActiveFilters::Kind>(kind), name, browser);
+        if (!entry.IsActive())
+            entry.Toggle();
+    }
+    browser.filterPresetList(true, true);
 }
 
 } // namespace Norvane::WrapperLib

@@ -133,6 +133,17 @@ bool BaseController::RepairMacroRanges(std::uint32_t page, std::uint64_t macroIn
     return mParamMappingMgr->RepairMacroRanges(page, macroIndex);
 }
 
+bool BaseController::ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds)
+{
+    if (rangeEnds.empty() || page > 2)
+        return false;
+    bool repaired = false;
+    const std::size_t macros = mParamMappingMgr->mPages[page].mMacroParamIds.size();
+    for (std::uint64_t macro = 0; macro < macros; ++macro)
+        repaired = mParamMappingMgr->RepairMacroRanges(page, macro, rangeEnds) || repaired;
+    return repaired;
+}
+
 bool BaseController::GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single)
 {
     mParamMappingMgr->mCachesDirty.exchange(true);

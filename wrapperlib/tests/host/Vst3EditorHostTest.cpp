@@ -2116,8 +2116,18 @@ protected:
                            std::string(path) + ".midi.png");
         between();
         // Save As (the first item), named, then Set User Config As Default (three enabled items down:
-        // Save is disabled while nothing changed).
+        // Save is disabled while nothing changed). The name field takes the keys only once it
+        // starts editing (its look changes and the name is selected), a moment after the popup shows.
+        const std::optional<Placed> nameField = FindInDescription("Save MidiConfig Name Editor");
+        EXPECT_TRUE(nameField.has_value());
+        const auto fieldLooks = [&] {
+            return nameField ? PixelsIn(mDisplay, EditorWindow(), nameField->bounds) : std::vector<unsigned long>{};
+        };
+        const std::vector<unsigned long> hidden = fieldLooks();
         PickMenuItem(*page.menu, 1);
+        PumpUntilItHappens("the save popup shows", [&] { return fieldLooks() != hidden; });
+        const std::vector<unsigned long> shown = fieldLooks();
+        PumpUntilItHappens("the name field starts editing", [&] { return fieldLooks() != shown; });
         TypeText("hosttest");
         PressKey("Return");
         EXPECT_TRUE(PumpUntil([&] { return UserMidiFiles().find("hosttest") != std::string::npos; }, 4000))

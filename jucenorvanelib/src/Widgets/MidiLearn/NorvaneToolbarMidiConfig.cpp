@@ -70,7 +70,8 @@ NorvaneToolbarMidiConfig::~NorvaneToolbarMidiConfig()
     if (juce::TextEditor* editor = GetNameEditor())
         editor->removeListener(this);
     for (DeclarativeUI::SmartComponent* listened :
-         {mMenuButton, mSaveOkButton, mSaveCancelButton, static_cast<DeclarativeUI::SmartComponent*>(mControllerCombobox)})
+         {mMenuButton, mSaveOkButton, mSaveCancelButton, mSaveDiscardButton,
+          static_cast<DeclarativeUI::SmartComponent*>(mControllerCombobox)})
         if (listened != nullptr)
             listened->RemoveListener(this);
 }
@@ -103,19 +104,7 @@ void NorvaneToolbarMidiConfig::InitAfterAllGUILoaded(const DeclarativeUI::IShare
     SmartComponent::InitAfterAllGUILoaded(context);
     const auto& shared = dynamic_cast<const DeclarativeUI::SShared&>(context);
     mSavePopup = DeclarativeUI::GetRequiredComponent(shared, "MidiSavePopup", "", "");
-    mSaveNameEditor = mSavePopup->FindChild("Save MidiConfig Name Editor", true, 1);
-    if (dynamic_cast<TextBox*>(mSaveNameEditor) == nullptr)
-        mSaveNameEditor = nullptr;
-    if (juce::TextEditor* editor = GetNameEditor())
-        editor->addListener(this);
-    mSaveOkButton = mSavePopup->FindChild("MidiConfig Save Buttons Ok", true, 1);
-    mSaveCancelButton = mSavePopup->FindChild("MidiConfig Save Buttons Cancel", true, 1);
-    for (DeclarativeUI::SmartComponent* button : {mSaveOkButton, mSaveCancelButton})
-        if (button != nullptr)
-            button->AddListener(this);
-    mSaveHintLabel = mSavePopup->FindChild("Save MidiConfig Name Label", true, 1);
-    if (mSaveHintLabel != nullptr)
-        mSaveHintDefaultText = mSaveHintLabel->GetText();
+    BindSavePopup();
     BindControllerCombobox(shared);
     mMessagePopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(shared, "MessagePopup");
     UpdateConfigNameDisplay();
@@ -249,10 +238,7 @@ void NorvaneToolbarMidiConfig::timerCallback(int timerId)
     stopTimer(timerId);
     DeclarativeUI::GuiBorder::Run("NorvaneToolbarMidiConfig::timer", [&] {
         if (timerId == kNameEditorTimer)
-        {
-            if (auto* box = dynamic_cast<TextBox*>(mSaveNameEditor))
-                box->SetEditing(true);
-        }
+            ResumeNameEditing();
         else if (timerId == kMenuButtonTimer && mMenuButton != nullptr)
             mMenuButton->mouseExit(mMenuButton->MakeSyntheticMouseEvent());
     });
@@ -481,10 +467,23 @@ void NorvaneToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartCompo
             ShowMenu();
         else if (component != nullptr && component == mControllerCombobox)
             OnControllerComboboxClicked();
-        else if (component == mSaveOkButton)
+        else if (component != nullptr && component == mSaveOkButton)
+        {
+            stopTimer(kNameEditorTimer);
             SaveCurrentConfig_Ok();
-        else if (component == mSaveCancelButton)
+        }
+        else if (component != nullptr && component == mSaveCancelButton)
+        {
+            stopTimer(kNameEditorTimer);
             HideSavePopup();
+        }
+        else if (component != nullptr && component == mSaveDiscardButton)
+        {
+            // Closes without saving; the name typed stays for the next opening to replace.
+            stopTimer(kNameEditorTimer);
+            if (mSavePopup != nullptr)
+                mSavePopup->setVisible(false);
+        }
         else
             Log().Log("gui", CLog::Error, "No widgets contains the event");
     });
@@ -499,6 +498,8 @@ void NorvaneToolbarMidiConfig::onSmartComponentDeleted(DeclarativeUI::SmartCompo
     mSaveNameEditor = nullptr;
     mSaveOkButton = nullptr;
     mSaveCancelButton = nullptr;
+    mSaveDiscardButton = nullptr;
+    mSaveTitleLabel = nullptr;
     mSaveHintLabel = nullptr;
 }
 

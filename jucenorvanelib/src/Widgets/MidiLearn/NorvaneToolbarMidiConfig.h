@@ -79,6 +79,10 @@ public:
     static constexpr int kNameEditorTimer = 0;
     static constexpr int kMenuButtonTimer = 1;
     static constexpr int kMenuButtonDelayMs = 200;
+    // The name editor starts editing this long after the save popup opens, and after a refused
+    // name, so that the click or key that opened it does not land in the editor.
+    static constexpr int kNameEditorOpenDelayMs = 500;
+    static constexpr int kNameEditorRetryDelayMs = 200;
     static constexpr const char* kControllerCombobox = "Midi_Settings_Select_MidiController";
 
     // generator: binds the toolbar to the assignment-change parameter; null writes no records.
@@ -123,6 +127,9 @@ public:
     void GuardUnsavedChanges(std::function<void()> action);
 
     // ---- dialogs ----
+    // The save popup as the description made it: its title and hint texts, an empty name, no
+    // Discard button.
+    void RestoreMidiSavePopupDefaultState();
     void OpenSavePopup();
     void SaveCurrentConfig_Ok();
     void SaveCurrentConfigAs(const std::string& name);
@@ -170,6 +177,10 @@ private:
     void OnControllerComboboxClicked();
     void LogCurrentAssignments() const;
     void HideSavePopup();
+    void BindSavePopup();
+    void ResumeNameEditing();
+    // After a refused name: the editor takes the keys again and resumes editing shortly.
+    void RefocusNameEditor();
     std::string FilePattern() const;
     std::vector<std::string> TemplateNames() const;
     std::size_t ControllerModel() const;
@@ -184,12 +195,15 @@ private:
     DeclarativeUI::SmartComponent* mSaveNameEditor = nullptr;
     DeclarativeUI::SmartComponent* mSaveOkButton = nullptr;
     DeclarativeUI::SmartComponent* mSaveCancelButton = nullptr;
+    DeclarativeUI::SmartComponent* mSaveDiscardButton = nullptr;
+    DeclarativeUI::SmartComponent* mSaveTitleLabel = nullptr;
     DeclarativeUI::SmartComponent* mSaveHintLabel = nullptr;
     Combobox* mControllerCombobox = nullptr;
     Dialogs::MessagePopup* mMessagePopup = nullptr;
     std::uint32_t mRecordParam = kNoParam;
     boost::signals2::signal<void(int)> mShowHideFader;
     boost::signals2::signal<void(int)> mShowHideMidiAssign;
+    std::string mSaveTitleDefaultText;
     std::string mSaveHintDefaultText;
     std::unique_ptr<IMidiConfigFileChooser> mChooser;
     std::string mFileExtension = "midiconfig";

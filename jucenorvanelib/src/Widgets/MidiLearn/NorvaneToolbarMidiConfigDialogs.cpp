@@ -6,6 +6,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Dialogs/MessagePopup.h"
 #include "Midi/IMidiAssignmentManager.h"
+#include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"
 
 #include <CLog.h>
@@ -37,25 +38,79 @@ std::string NorvaneToolbarMidiConfig::CutConfigName(const std::string& name)
     return name.substr(0, end);
 }
 
+void NorvaneToolbarMidiConfig::BindSavePopup()
+{
+    mSaveNameEditor = mSavePopup->FindChild("Save MidiConfig Name Editor", true, 1);
+    if (dynamic_cast<TextBox*>(mSaveNameEditor) == nullptr)
+        mSaveNameEditor = nullptr;
+    if (juce::TextEditor* editor = GetNameEditor())
+        editor->addListener(this);
+    // Only buttons are listened to: any other component of those names stays unbound.
+    const auto findButton = [this](const char* name) -> DeclarativeUI::SmartComponent* {
+        DeclarativeUI::SmartComponent* found = mSavePopup->FindChild(name, true, 1);
+        return dynamic_cast<ButtonBase*>(found) != nullptr ? found : nullptr;
+    };
+    mSaveOkButton = findButton("MidiConfig Save Buttons Ok");
+    mSaveCancelButton = findButton("MidiConfig Save Buttons Cancel");
+    mSaveDiscardButton = findButton("MidiConfig Save Buttons Discard");
+    for (DeclarativeUI::SmartComponent* button : {mSaveOkButton, mSaveCancelButton, mSaveDiscardButton})
+        if (button != nullptr)
+            button->AddListener(this);
+    mSaveHintLabel = mSavePopup->FindChild("Save MidiConfig Name Label", true, 1);
+    if (mSaveHintLabel != nullptr)
+    {
+        mSaveHintDefaultText = mSaveHintLabel->GetText();
+        mSaveHintLabel->setVisible(!mSaveHintDefaultText.empty());
+    }
+    mSaveTitleLabel = mSavePopup->FindChild("MidiConfig_Save Title", false, 1);
+    if (mSaveTitleLabel != nullptr)
+        mSaveTitleDefaultText = mSaveTitleLabel->GetText();
+}
+
+void NorvaneToolbarMidiConfig::RestoreMidiSavePopupDefaultState()
+{
+    if (mSaveTitleLabel != nullptr)
+        mSaveTitleLabel->SetText(mSaveTitleDefaultText);
+    if (mSaveHintLabel != nullptr)
+    {
+        mSaveHintLabel->setVisible(!mSaveHintDefaultText.empty());
+        mSaveHintLabel->SetText(mSaveHintDefaultText);
+    }
+    if (juce::TextEditor* editor = GetNameEditor())
+        editor->setText({}, false);
+    if (mSaveDiscardButton != nullptr)
+        mSaveDiscardButton->setVisible(false);
+}
+
 void NorvaneToolbarMidiConfig::OpenSavePopup()
 {
     if (mSavePopup == nullptr || GetNameEditor() == nullptr)
         return;
-    if (mSaveHintLabel != nullptr)
-    {
-        mSaveHintLabel->SetText(mSaveHintDefaultText);
-        mSaveHintLabel->setVisible(!mSaveHintDefaultText.empty());
-    }
+    RestoreMidiSavePopupDefaultState();
     mSavePopup->setVisible(true);
     mSavePopup->toFront(false);
-    auto& box = dynamic_cast<TextBox&>(*mSaveNameEditor);
-    box.SetTextBoxText(mManager.GetCurrentMidiConfigName());
-    if (box.isShowing())
+    dynamic_cast<TextBox&>(*mSaveNameEditor).SetTextBoxText(mManager.GetCurrentMidiConfigName());
+    startTimer(kNameEditorTimer, kNameEditorOpenDelayMs);
+}
+
+void NorvaneToolbarMidiConfig::ResumeNameEditing()
+{
+    auto* box = dynamic_cast<TextBox*>(mSaveNameEditor);
+    if (box == nullptr)
+        return;
+    box->SetEditing(true);
+    if (box->isShowing())
     {
-        box.SetEditing(true);
-        box.GetEditor().grabKeyboardFocus();
-        box.GetEditor().selectAll();
+        box->GetEditor().grabKeyboardFocus();
+        box->GetEditor().selectAll();
     }
+}
+
+void NorvaneToolbarMidiConfig::RefocusNameEditor()
+{
+    if (juce::TextEditor* editor = GetNameEditor(); editor != nullptr && editor->isShowing())
+        editor->grabKeyboardFocus();
+    startTimer(kNameEditorTimer, kNameEditorRetryDelayMs);
 }
 
 void NorvaneToolbarMidiConfig::HideSavePopup()
@@ -82,6 +137,7 @@ void NorvaneToolbarMidiConfig::SaveCurrentConfig_Ok()
             mSaveHintLabel->SetText(kEnterNameHint);
             mSaveHintLabel->repaint();
         }
+        RefocusNameEditor();
         return;
     }
     if (!mManager.MidiConfigExists({name, false}) || mMessagePopup == nullptr)
@@ -103,7 +159,12 @@ void NorvaneToolbarMidiConfig::SaveCurrentConfig_Ok()
         }
         return true;
     }, true, true);
-    mMessagePopup->SetButton(1, "Cancel", [] { return true; }, true, true);
+    // The save popup stays open for another name.
+    mMessagePopup->SetButton(1, "Cancel", [self] {
+        if (self != nullptr)
+            self->RefocusNameEditor();
+        return true;
+    }, true, true);
     mMessagePopup->setVisible(true);
 }
 

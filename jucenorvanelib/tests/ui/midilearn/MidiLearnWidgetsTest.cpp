@@ -11,6 +11,7 @@
 #include "Widgets/MidiLearn/NorvaneToolbarMidiConfig.h"
 
 #include "MidiTestSupport.h"
+#include "ui/ButtonTestSupport.h"
 #include "ui/GalleryPageSupport.h"
 #include "ui/GeneralWidgetsBuildFixture.h"
 #include "ui/TextBoxTestSupport.h"
@@ -54,10 +55,12 @@ const std::string kMidiPage =
     R"(<midiassignmentresultlist title="MidiList" predefined-style="midi-look" x="0" y="50" w="400" h="200"/>)"
     R"(<button title="Midi Assign From List" x="310" y="0" w="80" h="24" text="Assign"/>)"
     R"(<smartcomponent title="MidiSavePopup" x="0" y="260" w="300" h="80">)"
+    R"(<label title="MidiConfig_Save Title" x="10" y="0" w="200" h="10" text="Save As"/>)"
     R"(<textbox title="Save MidiConfig Name Editor" x="10" y="10" w="200" h="24"/>)"
     R"(<label title="Save MidiConfig Name Label" x="10" y="40" w="200" h="16" text=""/>)"
     R"(<button title="MidiConfig Save Buttons Ok" x="220" y="10" w="60" h="24" text="Ok"/>)"
     R"(<button title="MidiConfig Save Buttons Cancel" x="220" y="40" w="60" h="24" text="Cancel"/>)"
+    R"(<button title="MidiConfig Save Buttons Discard" x="220" y="66" w="60" h="12" text="Discard"/>)"
     R"(</smartcomponent>)"
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="200">)"
     R"(<label title="MessagePopup Title" x="0" y="0" w="300" h="30"/>)"
@@ -355,6 +358,56 @@ TEST_F(MidiLearnWidgetsTest, SavingNamesTheConfigurationAndAnExistingNameAsksFir
     EXPECT_TRUE(Toolbar().DeleteCurrentConfig());
     EXPECT_FALSE(mManager.MidiConfigExists({"Studio", false}));
     EXPECT_EQ(UserFile().find("Studio"), std::string::npos);
+}
+
+// The name editor takes the keys only once the click that opened the popup is over: 500 ms after
+// the popup opens and 200 ms after a refused name, on the toolbar's timer 0 (run here by hand).
+// Discard closes the popup without saving; the popup opens without it, as the description made it.
+TEST_F(MidiLearnWidgetsTest, TheSavePopupEditsTheNameAfterItsDelayAndDiscardSavesNothing)
+{
+    using Toolbar_ = ML::NorvaneToolbarMidiConfig;
+    ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+    auto& box = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*FindBuilt("Save MidiConfig Name Editor"));
+    auto* discard = FindBuilt("MidiConfig Save Buttons Discard");
+    ASSERT_NE(discard, nullptr);
+    FindBuilt("MidiConfig_Save Title")->SetText("left from before");
+    mManager.SetMIDICCAssigned(kLevel, 74, 0, false, true);
+    Toolbar().SaveCurrentConfigAs("Live");
+
+    Toolbar().OpenSavePopup();
+    ASSERT_TRUE(Toolbar().GetSavePopup()->isVisible());
+    EXPECT_EQ(FindBuilt("MidiConfig_Save Title")->GetText(), "Save As");
+    EXPECT_FALSE(discard->isVisible());
+    EXPECT_EQ(Toolbar().GetNameEditor()->getText(), "Live");
+    EXPECT_FALSE(box.IsEditing()) << "editing began with the opening click";
+    ASSERT_TRUE(Toolbar().isTimerRunning(Toolbar_::kNameEditorTimer));
+    EXPECT_EQ(Toolbar().getTimerInterval(Toolbar_::kNameEditorTimer), 500);
+    Toolbar().timerCallback(Toolbar_::kNameEditorTimer);
+    EXPECT_TRUE(box.IsEditing());
+    EXPECT_FALSE(Toolbar().isTimerRunning(Toolbar_::kNameEditorTimer)) << "timer 0 is one-shot";
+
+    // A refused name resumes editing sooner.
+    Toolbar().GetNameEditor()->setText("", false);
+    Toolbar().SaveCurrentConfig_Ok();
+    ASSERT_TRUE(Toolbar().isTimerRunning(Toolbar_::kNameEditorTimer));
+    EXPECT_EQ(Toolbar().getTimerInterval(Toolbar_::kNameEditorTimer), 200);
+
+    // Discard, shown here by hand as a description could: the popup closes, nothing is saved and
+    // the pending timer is stopped.
+    discard->setVisible(true);
+    Toolbar().GetNameEditor()->setText("Other", false);
+    ButtonTest::Click(*discard);
+    EXPECT_FALSE(Toolbar().GetSavePopup()->isVisible());
+    EXPECT_FALSE(Toolbar().isTimerRunning(Toolbar_::kNameEditorTimer));
+    EXPECT_FALSE(mManager.MidiConfigExists({"Other", false}));
+    EXPECT_EQ(mManager.GetCurrentMidiConfigName(), "Live");
+
+    // Cancel stops the timer too and empties the name.
+    Toolbar().OpenSavePopup();
+    ButtonTest::Click(*FindBuilt("MidiConfig Save Buttons Cancel"));
+    EXPECT_FALSE(Toolbar().GetSavePopup()->isVisible());
+    EXPECT_FALSE(Toolbar().isTimerRunning(Toolbar_::kNameEditorTimer));
+    EXPECT_TRUE(Toolbar().GetNameEditor()->isEmpty());
 }
 
 // Leaving a modified configuration asks; Discard switches once the click is over.
