@@ -221,6 +221,57 @@ TEST_F(PlaylistSongCommands, ACommandWhoseWriteFailsLeavesFileCopiesAndRowsAsThe
     ASSERT_TRUE(mPlaylists.RenameSong("Gig", "Song 1", "Intro", mError)) << "and works once it can be written";
 }
 
+// A newer version's members (of the file, of a song, of an entry) survive every edit of this one,
+// also when the song or entry they belong to is renamed or moved.
+TEST_F(PlaylistSongCommands, MembersTheProgramDoesNotKnowSurviveEveryEdit)
+{
+    nlohmann::json document = Read();
+    document["mine"] = 42;
+    document["songs"][0]["tempo"] = 120;
+    document["songs"][0]["presets"][0]["rating"] = 5;
+    document["songs"][0]["presets"][1]["colour"] = "red";
+    std::ofstream(Json(), std::ios::binary | std::ios::trunc) << document.dump();
+    const std::string lead = Entry(0, 0, "uuid");
+    const std::string pad = Entry(0, 1, "uuid");
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> edits{
+        {"rename song", [&] { return mPlaylists.RenameSong("Gig", "Song 1", "Intro", mError); }},
+        {"add song", [&] { return mPlaylists.AddSong("Gig", "Encore", false, mError); }},
+        {"rename entry", [&] { return mPlaylists.RenamePreset("Gig", lead, "Lead 2", mError); }},
+        {"move entry", [&] { return mPlaylists.MovePresets("Gig", {pad}, 0, mError); }},
+        {"move song", [&] { return mPlaylists.MoveSongs("Gig", {"Encore"}, 0, mError); }},
+        {"paste", [&] { return mPlaylists.InsertPresets("Gig", "Intro", 0, {mLead}, mError); }},
+    };
+    for (const auto& [what, edit] : edits)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(edit()) << mError;
+        const nlohmann::json now = Read();
+        EXPECT_EQ(now.value("mine", 0), 42);
+        nlohmann::json intro;
+        for (const auto& song : now["songs"])
+            if (song["name"] == "Intro" || song["name"] == "Song 1")
+                intro = song;
+        ASSERT_TRUE(intro.is_object());
+        EXPECT_EQ(intro.value("tempo", 0), 120);
+        for (const auto& entry : intro["presets"])
+        {
+            if (entry["uuid"] == lead)
+            {
+                EXPECT_EQ(entry.value("rating", 0), 5);
+            }
+            else if (entry["uuid"] == pad)
+            {
+                EXPECT_EQ(entry.value("colour", ""), "red");
+            }
+            else
+            {
+                EXPECT_FALSE(entry.contains("rating") || entry.contains("colour")) << "a new entry has none";
+            }
+        }
+    }
+}
+
 namespace {
 
 // Every file below folder with its bytes, by path relative to folder.

@@ -367,7 +367,7 @@ bool PlaylistFile::SetFromRows(const std::vector<Row>& rows, std::string& error)
         if (row.mIsSong)
         {
             const JsonData::Song* old = FindSong(row.mSong);
-            songs.push_back({old->name, static_cast<std::int32_t>(songs.size()), {}});
+            songs.push_back({old->name, static_cast<std::int32_t>(songs.size()), {}, old->unknown});
         }
         else
             (songs.empty() ? beforeFirstSong : songs.back().presets).push_back(entries[row.mUuid].second);
