@@ -302,14 +302,23 @@ TEST_F(PlaylistSongCommands, NoEditGoesThroughASongFolderSwappedForALink)
     const auto uuidOf = [](const nlohmann::json& document, std::size_t index) {
         return document["songs"][0]["presets"][index]["uuid"].get<std::string>();
     };
+    using Json = nlohmann::json;
     const std::vector<Case> cases{
-        {"remove entry", [&](const std::string& p, const nlohmann::json& d) { return mPlaylists.RemovePresets(p, {uuidOf(d, 0)}, mError); }},
-        {"rename entry", [&](const std::string& p, const nlohmann::json& d) { return mPlaylists.RenamePreset(p, uuidOf(d, 1), "Pad 2", mError); }},
-        {"paste", [&](const std::string& p, const nlohmann::json&) { return mPlaylists.InsertPresets(p, "Song 1", 0, {mLead}, mError); }},
-        {"rename song", [&](const std::string& p, const nlohmann::json&) { return mPlaylists.RenameSong(p, "Song 1", "Intro", mError); }},
-        {"delete song", [&](const std::string& p, const nlohmann::json&) { return mPlaylists.DeleteSongs(p, {"Song 1"}, mError); }},
-        {"move entry to another song", [&](const std::string& p, const nlohmann::json& d) { return mPlaylists.MovePresets(p, {uuidOf(d, 0)}, 3, mError); }},
-        {"delete playlist", [&](const std::string& p, const nlohmann::json&) { return mPlaylists.DeletePlaylist(p); }},
+        {"remove entry",
+         [&](const std::string& p, const Json& d) { return mPlaylists.RemovePresets(p, {uuidOf(d, 0)}, mError); }},
+        {"rename entry",
+         [&](const std::string& p, const Json& d) {
+             return mPlaylists.RenamePreset(p, uuidOf(d, 1), "Pad 2", mError);
+         }},
+        {"paste",
+         [&](const std::string& p, const Json&) { return mPlaylists.InsertPresets(p, "Song 1", 0, {mLead}, mError); }},
+        {"rename song",
+         [&](const std::string& p, const Json&) { return mPlaylists.RenameSong(p, "Song 1", "Intro", mError); }},
+        {"delete song",
+         [&](const std::string& p, const Json&) { return mPlaylists.DeleteSongs(p, {"Song 1"}, mError); }},
+        {"move entry to another song",
+         [&](const std::string& p, const Json& d) { return mPlaylists.MovePresets(p, {uuidOf(d, 0)}, 3, mError); }},
+        {"delete playlist", [&](const std::string& p, const Json&) { return mPlaylists.DeletePlaylist(p); }},
     };
     int number = 0;
     for (const Case& c : cases)

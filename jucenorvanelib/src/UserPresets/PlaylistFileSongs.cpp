@@ -51,8 +51,7 @@ bool PlaylistFile::DeleteCopyFile(const std::string& path)
     if (removed != FileRefusal::None && removed != FileRefusal::Missing)
     {
         CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", mStem, ": the copy ", path,
-                                            " was not removed: it ",
-                  DescribeFileRefusal(removed));
+                                            " was not removed: it ", DescribeFileRefusal(removed));
         return false;
     }
     // The file is gone (or never was): its rows go with it.
@@ -239,8 +238,10 @@ bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newN
     const fs::path oldCopy = mPresetsFolder + entry->path;
     const std::string fileName = newName + oldCopy.extension().string();
     PresetData data;
-    const UserFolder folder = IsInsidePlaylistFolder(oldCopy.string()) ? OpenFolder(oldCopy.parent_path(), false) : UserFolder();
-    if (!IsPlainFileName(fileName) || !folder.IsOpen() || folder.Check(oldCopy.filename().string()) != FileRefusal::None ||
+    const UserFolder folder =
+        IsInsidePlaylistFolder(oldCopy.string()) ? OpenFolder(oldCopy.parent_path(), false) : UserFolder();
+    if (!IsPlainFileName(fileName) || !folder.IsOpen() ||
+        folder.Check(oldCopy.filename().string()) != FileRefusal::None ||
         !PresetData::ReadPresetFile(oldCopy.string(), data, 0))
     {
         error = "This preset could not be renamed.";
