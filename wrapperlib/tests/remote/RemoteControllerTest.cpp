@@ -1272,6 +1272,7 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
             out.put(static_cast<char>((i * 7919) % 251));
     }
     const std::string foreign = archive("foreign.bank", {preset("B", "Far", 999)});
+    const std::string factory = archive("factory.bank", {preset("Factory", "Lead", 2), preset("factory", "Pad", 2)});
     const std::string fifo = (folder.Path() / "pipe.zip").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string giant = (folder.Path() / "big.zip").string();
@@ -1286,6 +1287,9 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
         {"import " + bare, error + bare + ": " + bare + " is not a preset or bank archive"},
         {"import " + bareMissing, error + bareMissing + ": " + bareMissing + " does not exist"},
         {"import " + foreign, error + foreign + ": nothing was imported\nRefused 1: B/Far: a preset of another instrument"},
+        {"import " + factory, error + factory +
+                                  ": nothing was imported\nRefused 2: Factory/Lead: Factory is a reserved bank name; "
+                                  "factory/Pad: factory is a reserved bank name"},
         {"import " + fifo, error + fifo + ": " + fifo + " is not a regular file"},
         {"import " + giant, error + giant + ": " + giant + " is larger than an exchange archive may be (256 MB)"},
     });
