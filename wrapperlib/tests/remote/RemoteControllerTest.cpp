@@ -50,6 +50,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Norvane::WrapperLib;
@@ -1215,6 +1216,58 @@ TEST_F(RemoteControllerTest, EditorCommandsClickTheBrowsersFilterItemsAndRunItsS
     EXPECT_EQ(Execute("click playlist 2"), "Error: Wrong index");
     EXPECT_EQ(Execute("click playlist 0"), "Selected playlist 0");
     EXPECT_EQ(OnMessageThread<std::string>([&] { return playlists()->GetSelected(); }), "Set One");
+}
+
+// A long import runs beside the console's other clients: while one is held before it reads its
+// archive, another client is served at once and a second import is refused; the importing client
+// hears the import's progress, then its answer.
+TEST_F(RemoteControllerTest, AnImportRunsBesideTheOtherClientsAndTellsItsProgress)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    std::vector<PresetData> presets;
+    for (int i = 0; i < 250; ++i)
+    {
+        PresetData data = HostState();
+        data.mDataParamValues.clear();
+        data.mId = {};
+        data.mId.mName = "P" + std::to_string(i);
+        data.mId.mBank = "Big";
+        data.mId.mInstrument = 2;
+        data.mId.mType = "Bass";
+        presets.push_back(std::move(data));
+    }
+    const std::string archive = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
+
+    std::promise<void> entered;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    mConsole->SetBeforeImportForTesting([&entered, released] {
+        entered.set_value();
+        released.wait();
+    });
+    std::vector<std::string> progress;
+    std::string answer;
+    std::thread importer([&] {
+        Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket,
+                                       [&progress](const std::string& text) { progress.push_back(text); }, 600000,
+                                       false, false);
+        if (client.SendRequest("import " + archive, true).IsSuccess())
+            client.WaitForReply(answer);
+    });
+    entered.get_future().wait();
+    EXPECT_TRUE(Ask("get VOLUME_VCA1").starts_with("VOLUME_VCA1: ")) << "the import held the other clients";
+    EXPECT_EQ(Ask("import " + archive), "Error: another import is running; try again once it has answered.");
+    release.set_value();
+    importer.join();
+    EXPECT_EQ(answer.rfind("Imported 250 presets: Big/", 0), 0u) << answer;
+    EXPECT_EQ(progress, (std::vector<std::string>{"Saved 100 of 250 presets", "Saved 200 of 250 presets",
+                                                  "Saved 250 of 250 presets"}));
+    mConsole->SetBeforeImportForTesting({});
 }
 
 // Archives from outside: an import never writes over a preset it did not write, answers an error
