@@ -605,8 +605,11 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     EXPECT_EQ(mController->GetRemoteController(), nullptr);
 
     // A name that is no plain name does not reach the socket's path: the console keeps its own.
-    EXPECT_EQ(link->sendStandaloneHostMessage(2, "../elsewhere"), Steinberg::kResultOk);
+    // The answer says whether the console serves (another process may hold the default name).
+    const Steinberg::tresult defaultStarted = link->sendStandaloneHostMessage(2, "../elsewhere");
     ASSERT_NE(mController->GetRemoteController(), nullptr);
+    EXPECT_EQ(defaultStarted,
+              mController->GetRemoteController()->IsServing() ? Steinberg::kResultOk : Steinberg::kResultFalse);
     EXPECT_EQ(mController->GetRemoteController()->GetServer().GetName(), "Tarsel3.control");
     const std::string name = UniqueConsoleName();
     EXPECT_EQ(link->sendStandaloneHostMessage(2, name.c_str()), Steinberg::kResultOk);
