@@ -8,14 +8,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <iomanip>
 #include <iostream>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +80,35 @@ std::string DateSuffix(std::chrono::system_clock::time_point when)
          << (local.tm_mday < 10 ? "_" : "") << local.tm_mday << '_' << std::setfill('0') << std::setw(2) << local.tm_hour
          << '-' << std::setw(2) << local.tm_min << '-' << std::setw(2) << local.tm_sec;
     return text.str();
+}
+
+// Opens the log file for writing as the counter beside it is: never through a link, never a FIFO
+// or device (opening one for writing can wait for a reader for ever), in a folder others write
+// never another user's file. Opened first without truncating, checked, and only then emptied; the
+// stream then opens that very file (by its descriptor), not whatever the name meanwhile names.
+bool OpenLogFile(std::ofstream& file, const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        Print("## WARNING : the log file " + path + " could not be opened: " +
+              (errno == ELOOP ? std::string("it is a symbolic link, which is never followed there")
+                              : std::string(std::strerror(errno))));
+        return false;
+    }
+    struct stat status
+    {
+    };
+    const bool usable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && Norvane::IsTrustedOwner(status.st_uid);
+    if (!usable || ::ftruncate(fd, 0) != 0)
+    {
+        ::close(fd);
+        Print("## WARNING : the log file " + path + " is not a regular file of this user's; nothing is logged there");
+        return false;
+    }
+    file.open("/proc/self/fd/" + std::to_string(fd), std::ios::out | std::ios::app);
+    ::close(fd);
+    return file.is_open();
 }
 
 // The next rotation index, remembered in the counter file beside the log file. The log may go to a
@@ -238,8 +273,8 @@ void CLog::ReadConfig(const std::string& configPath, const std::string& outputFi
     if (verbose)
         Print("## Final Output File : " + output);
 
-    if (!mSettings.mFile.is_open())
-        mSettings.mFile.open(output, std::ios::out | std::ios::trunc);
+    if (!mSettings.mFile.is_open() && !output.empty())
+        OpenLogFile(mSettings.mFile, output);
     if (mSettings.mFile.is_open())
     {
         Print("#### Redirect stdout to file " + output);

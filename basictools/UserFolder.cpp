@@ -634,7 +634,7 @@ FileRefusal UserFolder::KeepAside(const std::string& name, std::string& keptAs, 
     return FileRefusal::Exists;
 }
 
-FileRefusal UserFolder::Rename(const std::string& from, const std::string& to) const
+FileRefusal UserFolder::Rename(const std::string& from, const std::string& to, const RenameOptions& options) const
 {
     struct stat status
     {
@@ -643,13 +643,123 @@ FileRefusal UserFolder::Rename(const std::string& from, const std::string& to) c
         return refusal;
     if (!IsPlainPathComponent(to))
         return FileRefusal::BadName;
-    const int error = RenameNoReplace(mFd, from, mFd, to);
+    const UserFolder& target = options.into != nullptr ? *options.into : *this;
+    if (target.mFd < 0)
+        return FileRefusal::Failed;
+    int error = 0;
+    if (options.replaceFile)
+    {
+        struct stat existing
+        {
+        };
+        const FileRefusal there = target.CheckEntry(to, existing);
+        if (there != FileRefusal::None && there != FileRefusal::Missing)
+            return there;
+        error = ::renameat(mFd, from.c_str(), target.mFd, to.c_str()) == 0 ? 0 : errno;
+    }
+    else
+        error = RenameNoReplace(mFd, from, target.mFd, to);
     if (error == EEXIST)
         return FileRefusal::Exists;
     if (error != 0)
         return RefusalOfErrno(error);
-    ::fsync(mFd);
+    ::fsync(target.mFd);
     return FileRefusal::None;
+}
+
+FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string& to, const UserFolder* into) const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    if (!IsPlainPathComponent(from) || !IsPlainPathComponent(to))
+        return FileRefusal::BadName;
+    const UserFolder& target = into != nullptr ? *into : *this;
+    if (target.mFd < 0)
+        return FileRefusal::Failed;
+    struct stat status
+    {
+    };
+    if (::fstatat(mFd, from.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return RefusalOfErrno(errno);
+    if (S_ISLNK(status.st_mode))
+        return FileRefusal::Link;
+    if (!S_ISDIR(status.st_mode))
+        return FileRefusal::NotFolder;
+    if (mShared && !IsTrustedOwner(status.st_uid))
+        return FileRefusal::ForeignOwner;
+    const int error = RenameNoReplace(mFd, from, target.mFd, to);
+    if (error == EEXIST || error == ENOTEMPTY)
+        return FileRefusal::Exists;
+    if (error != 0)
+        return RefusalOfErrno(error);
+    ::fsync(target.mFd);
+    return FileRefusal::None;
+}
+
+namespace {
+
+// Deeper than any folder the program makes: a planted deeper tree stays rather than costing stack.
+constexpr int kMaxRemovedDepth = 32;
+
+FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int depth)
+{
+    struct stat status
+    {
+    };
+    if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return RefusalOfErrno(errno);
+    if (shared && !IsTrustedOwner(status.st_uid))
+        return FileRefusal::ForeignOwner;
+    // A link is an entry like a file: unlinking it leaves its target alone.
+    if (!S_ISDIR(status.st_mode))
+        return ::unlinkat(parent, name.c_str(), 0) == 0 ? FileRefusal::None : RefusalOfErrno(errno);
+    if (depth >= kMaxRemovedDepth)
+        return FileRefusal::Failed;
+    const int fd = ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (fd < 0)
+        return RefusalOfErrno(errno);
+    std::vector<std::string> names;
+    const int listed = ::dup(fd);
+    if (DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr)
+    {
+        while (const dirent* entry = ::readdir(listing))
+            if (IsPlainPathComponent(entry->d_name))
+                names.emplace_back(entry->d_name);
+        ::closedir(listing);
+    }
+    else
+        CloseQuietly(listed);
+    const bool below = shared || IsSharedFolderMode(status.st_uid, status.st_mode);
+    FileRefusal result = FileRefusal::None;
+    for (const std::string& child : names)
+        if (const FileRefusal removed = RemoveEntryAt(fd, child, below, depth + 1);
+            removed != FileRefusal::None && removed != FileRefusal::Missing)
+            result = removed;
+    CloseQuietly(fd);
+    if (result != FileRefusal::None)
+        return result;
+    return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? FileRefusal::None : RefusalOfErrno(errno);
+}
+
+} // namespace
+
+FileRefusal UserFolder::RemoveFolder(const std::string& name) const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    if (!IsPlainPathComponent(name))
+        return FileRefusal::BadName;
+    struct stat status
+    {
+    };
+    if (::fstatat(mFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return RefusalOfErrno(errno);
+    if (!S_ISDIR(status.st_mode))
+        return S_ISLNK(status.st_mode) ? FileRefusal::Link : FileRefusal::NotFolder;
+    const FileRefusal removed = RemoveEntryAt(mFd, name, mShared, 0);
+    if (removed == FileRefusal::None)
+        ::fsync(mFd);
+    return removed;
 }
 
 FileRefusal UserFolder::Remove(const std::string& name) const

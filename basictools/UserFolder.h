@@ -167,8 +167,23 @@ public:
     // keeping its bytes, in this folder or in into (on the same file system); keptAs gets the new
     // name. Missing when there is nothing to keep.
     FileRefusal KeepAside(const std::string& name, std::string& keptAs, const UserFolder* into = nullptr) const;
-    // Renames a regular file within this folder, never over anything already at to.
-    FileRefusal Rename(const std::string& from, const std::string& to) const;
+    struct RenameOptions
+    {
+        // The folder the file moves into (on the same file system); this one when null.
+        const UserFolder* into = nullptr;
+        // A regular file of the user's at to is replaced (never a link, a folder or the like).
+        bool replaceFile = false;
+    };
+    // Renames a regular file, never over anything already at to unless the options allow it.
+    FileRefusal Rename(const std::string& from, const std::string& to, const RenameOptions& options) const;
+    FileRefusal Rename(const std::string& from, const std::string& to) const { return Rename(from, to, {}); }
+    // Renames the folder from (a folder itself, never a link to one) to to in this folder or in
+    // into, never over anything already there.
+    FileRefusal RenameFolder(const std::string& from, const std::string& to, const UserFolder* into = nullptr) const;
+    // Removes the folder name with everything it holds, never following a link: a link inside is
+    // removed itself and its target stays. In a shared folder another user's entry is refused and
+    // stays, and with it the folders that hold it. Missing when nothing is there.
+    FileRefusal RemoveFolder(const std::string& name) const;
     // Removes the regular file at name. A link there is refused like anything else that is not a
     // regular file (and, in a shared folder, another user's file): it stays, and so does its target.
     FileRefusal Remove(const std::string& name) const;

@@ -60,6 +60,10 @@ public:
     virtual void Stop() = 0;
     // Any thread: queued for the session's client, sent by the server's thread.
     virtual void SendNotification(std::shared_ptr<Session> session, const std::string& text) = 0;
+    // Any thread: the answer to the message being handled when its handler returned without one
+    // (its work went on on another thread). Queued behind the session's notifications and sent by
+    // the server's thread; nothing is sent when no answer is due (the session went meanwhile).
+    virtual void SendLateReply(std::shared_ptr<Session> session, const std::string& text) = 0;
     virtual bool HasPendingNotifications() = 0;
     virtual bool IsListening() = 0;
     // Not from inside the handler (its lock is held around the handler).

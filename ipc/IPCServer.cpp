@@ -60,6 +60,12 @@ void IPCServer::SendNotification(std::shared_ptr<Session> session, const std::st
         mTransport->SendNotification(std::move(session), text);
 }
 
+void IPCServer::SendLateReply(std::shared_ptr<Session> session, const std::string& text)
+{
+    if (mTransport)
+        mTransport->SendLateReply(std::move(session), text);
+}
+
 bool IPCServer::HasPendingNotifications()
 {
     return mTransport && mTransport->HasPendingNotifications();

@@ -22,6 +22,7 @@ public:
     bool IsRunning() const override;
     void Stop() override;
     void SendNotification(std::shared_ptr<Session> session, const std::string& text) override;
+    void SendLateReply(std::shared_ptr<Session> session, const std::string& text) override;
     bool HasPendingNotifications() override;
     bool IsListening() override;
     unsigned GetSessionCount() override;

@@ -103,7 +103,15 @@ void SocketServer::SendNotification(std::shared_ptr<Session> session, const std:
     if (!IsRunning() || !session)
         return;
     std::lock_guard lock(mNotificationLock);
-    mNotifications.emplace_back(session, text);
+    mNotifications.push_back({session, text, false});
+}
+
+void SocketServer::SendLateReply(std::shared_ptr<Session> session, const std::string& text)
+{
+    if (!IsRunning() || !session)
+        return;
+    std::lock_guard lock(mNotificationLock);
+    mNotifications.push_back({session, text, true});
 }
 
 bool SocketServer::HasPendingNotifications()
@@ -277,7 +285,7 @@ void SocketServer::FlushNotifications(std::optional<std::chrono::steady_clock::t
     std::lock_guard lock(mNotificationLock);
     for (auto entry = mNotifications.begin(); entry != mNotifications.end();)
     {
-        std::shared_ptr<Session> session = entry->first.lock();
+        std::shared_ptr<Session> session = entry->mSession.lock();
         auto* socketSession = dynamic_cast<SocketSession*>(session.get());
         if (!socketSession || !socketSession->IsRemote() || !IsSessionListed(socketSession))
         {
@@ -289,7 +297,10 @@ void SocketServer::FlushNotifications(std::optional<std::chrono::steady_clock::t
         const int state = socketSession->GetState();
         if (state == SocketSession::kIdle)
         {
-            socketSession->WriteFrame("notif", entry->second, deadline);
+            if (entry->mReply)
+                socketSession->Reply(entry->mText);
+            else
+                socketSession->WriteFrame("notif", entry->mText, deadline);
             entry = mNotifications.erase(entry);
         }
         else if (state == SocketSession::kClosed || deadline)

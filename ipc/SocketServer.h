@@ -60,6 +60,7 @@ public:
     bool IsRunning() const override;
     void Stop() override;
     void SendNotification(std::shared_ptr<Session> session, const std::string& text) override;
+    void SendLateReply(std::shared_ptr<Session> session, const std::string& text) override;
     bool HasPendingNotifications() override;
     bool IsListening() override { return mListeningSocket.load() >= 0; }
     unsigned GetSessionCount() override;
@@ -98,7 +99,14 @@ private:
     MessageHandler mHandler;
     std::vector<std::shared_ptr<SocketSession>> mSessions;
     std::mutex mSessionsLock;
-    std::list<std::pair<std::weak_ptr<Session>, std::string>> mNotifications;
+    struct Outgoing
+    {
+        std::weak_ptr<Session> mSession;
+        std::string mText;
+        // The late answer to the session's request rather than a notification.
+        bool mReply = false;
+    };
+    std::list<Outgoing> mNotifications;
     std::mutex mNotificationLock;
     std::deque<std::pair<std::string, std::string>> mPosted;
     std::mutex mPostedLock;

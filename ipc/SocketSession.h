@@ -14,7 +14,7 @@
 namespace Norvane::IPC {
 
 // One accepted connection of a SocketServer. Everything but the constructor's caller runs on the
-// server's thread; Reply is called from inside the handler.
+// server's thread; Reply is called from inside the handler, or by the server's thread for a late reply.
 class SocketSession final : public IMessageServer::Session, public std::enable_shared_from_this<SocketSession>
 {
 public:

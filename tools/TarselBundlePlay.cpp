@@ -223,16 +223,20 @@ public:
     ConsoleSession& operator=(const ConsoleSession&) = delete;
 
     ConsoleHost& Host() { return mHost; }
+    // Whether the console served when it was started.
+    bool Serves() const { return mServes; }
 
 private:
     ConsoleSession(Norvane::WrapperLib::IStandaloneHostLink* link, const std::string& name) : mLink(link)
     {
         mLink->attachStandaloneHost(&mHost);
-        mLink->sendStandaloneHostMessage(kStartRemoteConsole, name.empty() ? nullptr : name.c_str());
+        mServes = mLink->sendStandaloneHostMessage(kStartRemoteConsole, name.empty() ? nullptr : name.c_str()) ==
+                  Steinberg::kResultOk;
     }
 
     ConsoleHost mHost;
     Norvane::WrapperLib::IStandaloneHostLink* mLink;
+    bool mServes = false;
 };
 
 // The host's values of every parameter, to report what changes.
@@ -326,7 +330,13 @@ int Play(const Options& options)
             return 1;
         }
         knownValues = HostValues(*instance);
-        Report("console: playing for " + std::to_string(options.seconds) + " s; try tarsel_console help");
+        // A refused console (its folder another user's or open to others) serves nobody: no hint
+        // to try a client that cannot reach it.
+        if (console->Serves())
+            Report("console: playing for " + std::to_string(options.seconds) + " s; try tarsel_console help");
+        else
+            Report("console: not serving (the instrument's reason is above; it serves once that is mended); "
+                   "playing for " + std::to_string(options.seconds) + " s");
     }
 
     const int channels =

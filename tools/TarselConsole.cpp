@@ -63,7 +63,10 @@ int main(int argc, char** argv)
         request += " " + QuoteArgument(words[i]);
 
     const int timeout = words.front() == "import" ? kImportTimeoutMs : kTimeoutMs;
-    Norvane::IPC::IPCClient client("tarsel_console", name, Norvane::IPC::kKindSocket, {}, timeout, false, false);
+    // What the instrument tells while it works (an import's progress) goes to standard error: the
+    // answer alone is on standard output.
+    const Norvane::IPC::NotificationHandler progress = [](const std::string& text) { std::cerr << text << std::endl; };
+    Norvane::IPC::IPCClient client("tarsel_console", name, Norvane::IPC::kKindSocket, progress, timeout, false, false);
     Norvane::IPC::IPCErrorCode result = client.SendRequest(request, true);
     std::string reply;
     if (result.IsSuccess())

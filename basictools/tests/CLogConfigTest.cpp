@@ -237,6 +237,59 @@ TEST_F(CLogConfigTest, TheRotationCounterIsNeverWrittenThroughALinkOrOverAFifoOr
     }
 }
 
+// The log file itself goes where log.conf says, often a folder others write: never opened through
+// a link, never a FIFO (opening one to write waits for a reader for ever), never another user's
+// file; a plain file of the user's is emptied and logged into.
+TEST_F(CLogConfigTest, TheLogFileIsNeverOpenedThroughALinkOrAFifoOrAnotherUsersFile)
+{
+    const std::string outside = mTemp.Write("outside/notes.txt", "my notes");
+    const std::string folder = mTemp.MakeFolder("logs");
+    const std::string file = folder + "/app_Log.txt";
+    const std::string config = Config("ExtendedFilename 0\nOutputFile " + file + "\n");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        bool strangerOwnsIt;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere", [&] { std::filesystem::create_symlink(outside, file); }, false},
+        {"a dangling link", [&] { std::filesystem::create_symlink(folder + "/nowhere", file); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+        {"another user's file", [&] { std::ofstream(file) << "theirs"; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        c.plant();
+        {
+            std::optional<Norvane::ScopedTrustedOwnersForTesting> stranger;
+            if (c.strangerOwnsIt)
+                stranger.emplace(std::initializer_list<uid_t>{::geteuid() + 1000});
+            Read(config);
+        }
+        EXPECT_FALSE(Log().GetSettings().mFile.is_open());
+        EXPECT_EQ(ReadFile(outside), "my notes");
+        EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        if (c.strangerOwnsIt)
+        {
+            EXPECT_EQ(ReadFile(file), "theirs");
+        }
+        EXPECT_NE(TakeOut().find("the log file " + file), std::string::npos);
+    }
+
+    // The user's own old log is emptied and written.
+    std::filesystem::remove(file);
+    std::ofstream(file) << "an old session";
+    Read(config);
+    ASSERT_TRUE(Log().GetSettings().mFile.is_open());
+    std::cout << "a new session" << std::endl;
+    EXPECT_EQ(ReadFile(file).find("an old session"), std::string::npos);
+    EXPECT_NE(ReadFile(file).find("a new session"), std::string::npos);
+}
+
 TEST_F(CLogConfigTest, BareOutputNameGoesToDesktopWithStartTimeSuffix)
 {
     Read("", "Tarsel3_Log.txt", false, false);

@@ -217,3 +217,46 @@ TEST_F(UserFolderTest, AFolderOthersMayWriteMakesEverythingBelowItShared)
 }
 
 } // namespace
+
+// The folder operations of a playlist's song and entry folders: a folder moves or goes with what it
+// holds, a link in it goes itself and never its target, and a link in place of the folder is refused.
+TEST_F(UserFolderTest, FoldersMoveAndGoWithoutEverFollowingALink)
+{
+    const fs::path outsideFolder = fs::path(mOutside).parent_path();
+    fs::create_directories(mRoot + "/Gig/Song/uuid");
+    std::ofstream(mRoot + "/Gig/Song/uuid/Lead") << "lead";
+    fs::create_symlink(mOutside, mRoot + "/Gig/Song/uuid/notes");
+    fs::create_directory_symlink(outsideFolder, mRoot + "/Gig/Song/elsewhere");
+    fs::create_directory_symlink(outsideFolder, mRoot + "/Gig/Linked");
+    const UserFolder gig = UserFolder::Open(mRoot, "Gig");
+    ASSERT_TRUE(gig.IsOpen());
+
+    EXPECT_EQ(gig.RenameFolder("Linked", "Moved"), FileRefusal::Link);
+    EXPECT_EQ(gig.RemoveFolder("Linked"), FileRefusal::Link);
+    EXPECT_TRUE(fs::is_symlink(mRoot + "/Gig/Linked"));
+    EXPECT_EQ(gig.RenameFolder("Missing", "Moved"), FileRefusal::Missing);
+    fs::create_directory(mRoot + "/Gig/Taken");
+    EXPECT_EQ(gig.RenameFolder("Song", "Taken"), FileRefusal::Exists);
+    ASSERT_EQ(gig.RenameFolder("Song", "Intro"), FileRefusal::None);
+    EXPECT_EQ(Bytes(mRoot + "/Gig/Intro/uuid/Lead"), "lead");
+
+    // Between two folders, and a file replaced only when asked and only over a regular file.
+    const UserFolder intro = UserFolder::Open(mRoot, "Gig/Intro");
+    const UserFolder taken = UserFolder::Open(mRoot, "Gig/Taken");
+    ASSERT_EQ(intro.RenameFolder("uuid", "uuid", &taken), FileRefusal::None);
+    const UserFolder uuid = UserFolder::Open(mRoot, "Gig/Taken/uuid");
+    std::ofstream(mRoot + "/Gig/Taken/uuid/Lead 2") << "lead 2";
+    EXPECT_EQ(uuid.Rename("Lead 2", "Lead"), FileRefusal::Exists);
+    EXPECT_EQ(uuid.Rename("Lead 2", "notes", {.replaceFile = true}), FileRefusal::Link);
+    ASSERT_EQ(uuid.Rename("Lead 2", "Lead", {.replaceFile = true}), FileRefusal::None);
+    EXPECT_EQ(Bytes(mRoot + "/Gig/Taken/uuid/Lead"), "lead 2");
+
+    // Removing a folder takes the links in it, never what they point at.
+    ASSERT_EQ(gig.RemoveFolder("Taken"), FileRefusal::None);
+    ASSERT_EQ(gig.RemoveFolder("Intro"), FileRefusal::None);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(mRoot + "/Gig/Taken")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(mRoot + "/Gig/Intro")));
+    EXPECT_EQ(Bytes(mOutside), "my notes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), {}), 1);
+    EXPECT_EQ(gig.RemoveFolder("Intro"), FileRefusal::Missing);
+}

@@ -6,6 +6,8 @@
 #include "UserPresets/PlaylistFile.h"
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <set>
 
 using namespace TagAndPlaylistTests;
@@ -217,4 +219,125 @@ TEST_F(PlaylistSongCommands, ACommandWhoseWriteFailsLeavesFileCopiesAndRowsAsThe
     }
     (void)std::system(("chattr -i '" + Json() + "'").c_str());
     ASSERT_TRUE(mPlaylists.RenameSong("Gig", "Song 1", "Intro", mError)) << "and works once it can be written";
+}
+
+// A newer version's members (of the file, of a song, of an entry) survive every edit of this one,
+// also when the song or entry they belong to is renamed or moved.
+TEST_F(PlaylistSongCommands, MembersTheProgramDoesNotKnowSurviveEveryEdit)
+{
+    nlohmann::json document = Read();
+    document["mine"] = 42;
+    document["songs"][0]["tempo"] = 120;
+    document["songs"][0]["presets"][0]["rating"] = 5;
+    document["songs"][0]["presets"][1]["colour"] = "red";
+    std::ofstream(Json(), std::ios::binary | std::ios::trunc) << document.dump();
+    const std::string lead = Entry(0, 0, "uuid");
+    const std::string pad = Entry(0, 1, "uuid");
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> edits{
+        {"rename song", [&] { return mPlaylists.RenameSong("Gig", "Song 1", "Intro", mError); }},
+        {"add song", [&] { return mPlaylists.AddSong("Gig", "Encore", false, mError); }},
+        {"rename entry", [&] { return mPlaylists.RenamePreset("Gig", lead, "Lead 2", mError); }},
+        {"move entry", [&] { return mPlaylists.MovePresets("Gig", {pad}, 0, mError); }},
+        {"move song", [&] { return mPlaylists.MoveSongs("Gig", {"Encore"}, 0, mError); }},
+        {"paste", [&] { return mPlaylists.InsertPresets("Gig", "Intro", 0, {mLead}, mError); }},
+    };
+    for (const auto& [what, edit] : edits)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(edit()) << mError;
+        const nlohmann::json now = Read();
+        EXPECT_EQ(now.value("mine", 0), 42);
+        nlohmann::json intro;
+        for (const auto& song : now["songs"])
+            if (song["name"] == "Intro" || song["name"] == "Song 1")
+                intro = song;
+        ASSERT_TRUE(intro.is_object());
+        EXPECT_EQ(intro.value("tempo", 0), 120);
+        for (const auto& entry : intro["presets"])
+        {
+            if (entry["uuid"] == lead)
+            {
+                EXPECT_EQ(entry.value("rating", 0), 5);
+            }
+            else if (entry["uuid"] == pad)
+            {
+                EXPECT_EQ(entry.value("colour", ""), "red");
+            }
+            else
+            {
+                EXPECT_FALSE(entry.contains("rating") || entry.contains("colour")) << "a new entry has none";
+            }
+        }
+    }
+}
+
+namespace {
+
+// Every file below folder with its bytes, by path relative to folder.
+std::map<std::string, std::string> Tree(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[fs::relative(entry.path(), folder).string()] = {std::istreambuf_iterator<char>(in), {}};
+        }
+    return files;
+}
+
+} // namespace
+
+// A song's folder swapped for a link to a folder outside (holding what the song held, so that every
+// path the playlist names resolves there): no command of the editor reads, writes, moves or removes
+// anything through it, the link stays and so does everything it points at.
+TEST_F(PlaylistSongCommands, NoEditGoesThroughASongFolderSwappedForALink)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const std::string& playlist, const nlohmann::json& document)> edit;
+    };
+    const auto uuidOf = [](const nlohmann::json& document, std::size_t index) {
+        return document["songs"][0]["presets"][index]["uuid"].get<std::string>();
+    };
+    using Json = nlohmann::json;
+    const std::vector<Case> cases{
+        {"remove entry",
+         [&](const std::string& p, const Json& d) { return mPlaylists.RemovePresets(p, {uuidOf(d, 0)}, mError); }},
+        {"rename entry",
+         [&](const std::string& p, const Json& d) {
+             return mPlaylists.RenamePreset(p, uuidOf(d, 1), "Pad 2", mError);
+         }},
+        {"paste",
+         [&](const std::string& p, const Json&) { return mPlaylists.InsertPresets(p, "Song 1", 0, {mLead}, mError); }},
+        {"rename song",
+         [&](const std::string& p, const Json&) { return mPlaylists.RenameSong(p, "Song 1", "Intro", mError); }},
+        {"delete song",
+         [&](const std::string& p, const Json&) { return mPlaylists.DeleteSongs(p, {"Song 1"}, mError); }},
+        {"move entry to another song",
+         [&](const std::string& p, const Json& d) { return mPlaylists.MovePresets(p, {uuidOf(d, 0)}, 3, mError); }},
+        {"delete playlist", [&](const std::string& p, const Json&) { return mPlaylists.DeletePlaylist(p); }},
+    };
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string name = "Case" + std::to_string(++number);
+        ASSERT_TRUE(mPlaylists.CreatePlaylist(name, {mLead, mPad}, false, mError)) << mError;
+        ASSERT_TRUE(mPlaylists.AddSong(name, "Encore", false, mError)) << mError;
+        const std::string folder = mOwn + "/Playlists/" + name;
+        const nlohmann::json document = ReadJson(folder + "/" + name + ".json");
+        const std::string victim = mFolder.MakeFolder("victim" + std::to_string(number));
+        fs::rename(folder + "/Song 1", victim + "/Song 1");
+        std::ofstream(victim + "/Song 1/notes.txt") << "my notes";
+        fs::create_directory_symlink(victim + "/Song 1", folder + "/Song 1");
+        const auto before = Tree(victim);
+
+        c.edit(name, document);
+        EXPECT_EQ(Tree(victim), before) << "a file outside the playlist's folder was changed";
+        EXPECT_TRUE(fs::is_symlink(folder + "/Song 1") || !fs::exists(folder)) << "the link itself is never moved";
+        EXPECT_TRUE(fs::exists(mLead) && fs::exists(mPad));
+    }
 }

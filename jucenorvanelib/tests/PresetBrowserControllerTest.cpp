@@ -12,6 +12,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -296,8 +297,26 @@ TEST_F(PresetTree, AFillStoppedBeforeItsEndIsNotRecordedAsFinishedAndTheNextStar
     const std::string database = mRoot + "/db.db3";
     const std::vector<std::string> instruments{GetInstrumentName(2, true)};
     {
-        TestController scanInstance(database, nullptr, instruments);
+        // Dropped while its fill runs: the fill is cut after its first batch, however fast the
+        // machine scans (the instance going first would otherwise be a race the fill can win).
+        class ScanInstance final : public TestController
+        {
+        public:
+            using TestController::TestController;
+            ~ScanInstance() override { StopPopulation(); }
+            std::atomic<int> mBatches{0};
+
+        protected:
+            void OnPresetBatchCommitted() override
+            {
+                ++mBatches;
+                RequestPopulationStop();
+            }
+        };
+        ScanInstance scanInstance(database, nullptr, instruments);
         scanInstance.Initialize(true, true);
+        scanInstance.WaitForPopulationTask();
+        EXPECT_EQ(scanInstance.mBatches.load(), 1) << "the fill went on after its stop";
     }
     WritePreset("User", "K", "New");
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -302,6 +303,24 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
     EXPECT_EQ(unanswered.text, "no instrument answers at " + (folder.Path() / "Norvane").string() + "/Norvane." + nobody +
                                    " (code 2)\n");
     EXPECT_EQ(RunConsole("").status, 2);
+}
+
+// A console folder others may write is refused: the player says the console does not serve and
+// suggests no client that could not reach it.
+TEST(TarselBundlePlay, SaysSoWhenTheConsoleIsRefused)
+{
+    TestSupport::TempFolder folder;
+    TestSupport::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+    const std::string consoleFolder = folder.MakeFolder("Norvane");
+    ASSERT_EQ(::chmod(consoleFolder.c_str(), 0777), 0);
+    const std::string name = "tarsel-bundle-play-refused-" + std::to_string(::getpid());
+    ChildProcess player({TARSEL_BUNDLE_PLAY, "--bundle", TARSEL_BUNDLE, "--out", (folder.Path() / "x.wav").string(),
+                         "--seconds", "300", "--console", "--console-name", name});
+    const std::optional<std::string> line = player.WaitForLine("console: ");
+    player.Stop();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->find("try tarsel_console"), std::string::npos) << *line;
+    EXPECT_NE(line->find("console: not serving"), std::string::npos) << *line;
 }
 
 TEST(TarselConsole, NeverTalksToAConsoleServedByAnotherUser)

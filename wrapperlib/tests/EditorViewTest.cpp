@@ -388,6 +388,56 @@ TEST_F(EditorViewTest, ABrokenDescriptionStillGivesTheHostAView)
     view = nullptr;
 }
 
+// A description that cannot be read at all: the editor opens at a size that shows its error
+// screen, and the screen names the reason (not only the log), in its pixels too.
+TEST_F(EditorViewTest, AnUnreadableDescriptionSaysWhyInTheEditor)
+{
+    const std::string file = GuiFile();
+    std::string kept;
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        kept = text.str();
+    }
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << "<rootnode syntax_version=\"2\"><components";
+    }
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ViewRect size;
+    const bool attached = view != nullptr && view->attached(window.mHandle, kX11) == kResultTrue;
+    if (view != nullptr)
+        view->getSize(&size);
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << kept;
+    }
+    ASSERT_TRUE(attached);
+    EXPECT_GE(size.getWidth(), JucedBaseView::kErrorScreenWidth);
+    EXPECT_GE(size.getHeight(), JucedBaseView::kErrorScreenHeight);
+    OnMessageThread([&] {
+        JucedBaseView* open = instrument.GetOpenView();
+        ASSERT_NE(open, nullptr);
+        const std::vector<std::string> lines = open->GetErrorScreenText();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[1].find("Tarsel3_gui.xml"), std::string::npos) << lines[1];
+        EXPECT_EQ(lines[1], instrument.GetGuiBuilder()->GetLastError());
+        // The screen is drawn: white text on the black box in the middle of the view.
+        const juce::Image shot = open->createComponentSnapshot(open->getLocalBounds());
+        int white = 0;
+        for (int y = shot.getHeight() / 4; y < shot.getHeight() * 3 / 4; ++y)
+            for (int x = shot.getWidth() / 4 + 2; x < shot.getWidth() * 3 / 4 - 2; ++x)
+                white += shot.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+        EXPECT_GT(white, 200) << "no text on the error screen";
+    });
+    EXPECT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
 TEST_F(EditorViewTest, AnInstrumentTerminatedUnderAnOpenEditorLeavesTheViewHarmless)
 {
     // Another instance of the host's keeps the toolkit's loop running after this one goes.

@@ -5,10 +5,14 @@
 #include "RunningInstrumentSupport.h"
 
 #include "Standalone/IStandaloneHost.h"
+#include "CSingleton.h"
+#include "Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -155,6 +159,40 @@ TEST_F(NoticesOnInstrumentTest, MissingFilesAreShownWhenTheEditorOpens)
     OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
     EXPECT_FALSE(Popup(instrument).mShown);
     CloseEditor(view);
+}
+
+// Preferences kept as a link (by a tool that manages the user's settings): refused unread, its
+// target untouched, and the user is told why once the editor opens.
+TEST_F(NoticesOnInstrumentTest, PreferencesThatAreALinkAreRefusedAndTheUserIsToldWhy)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = CSingleton<Norvane::Resources>::GetInstance().GetUserTmpFolder();
+    ASSERT_FALSE(folder.empty());
+    fs::create_directories(folder);
+    const fs::path preferences = folder / "plugin.pref.xml";
+    const fs::path target = folder / "managed-settings.xml";
+    const std::string bytes = "<rootnode><gui name=\"Zoom\" value=\"2\"/></rootnode>";
+    std::ofstream(target, std::ios::binary) << bytes;
+    std::error_code ignored;
+    fs::remove(preferences, ignored);
+    fs::create_symlink(target, preferences);
+
+    BaseController& instrument = MakeInstance();
+    Steinberg::IPlugView* view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    const PopupState popup = Popup(instrument);
+    EXPECT_TRUE(popup.mShown);
+    EXPECT_EQ(popup.mMessage, "Your settings file " + preferences.string() +
+                                  " is a symbolic link, which is never followed there. The instrument starts with its "
+                                  "default settings and does not save them there. Put the file itself in its place to "
+                                  "keep your settings.");
+    OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
+    CloseEditor(view);
+    EXPECT_TRUE(fs::is_symlink(preferences));
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    fs::remove(preferences, ignored);
+    fs::remove(target, ignored);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DeclarativeUI/BaseView.h"
+#include "UserFolder.h"
 
 #include "CLog.h"
 #include "Debug/DebugWindow.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <sstream>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -81,9 +83,11 @@ void BaseView::ReadXmlFilesList()
     {
         if (!fs::exists(path))
             return;
-        std::ifstream in(path);
-        if (!in)
-            throw std::runtime_error("cannot open " + path.string());
+        // Never a FIFO waited on nor a giant read whole.
+        const FileText file = ReadRegularFile(path.string(), {.maxBytes = 16ull << 20});
+        if (!file.IsRead())
+            throw std::runtime_error("cannot open " + file.Reason(path.string()));
+        std::istringstream in(file.text);
         std::string line;
         while (std::getline(in, line))
         {
@@ -173,10 +177,22 @@ void BaseView::PaintDebugOverlay(juce::Graphics& g)
     g.fillRect(box);
     g.setColour(juce::Colour(0xFFFFFFFF));
     g.drawRect(box.toFloat(), 1.0f);
-    g.drawText("Unexpected error on gui loading", juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8),
-               juce::Justification::centred, false);
-    const std::string detail = mBuilder != nullptr ? mBuilder->GetLastError() : std::string("Unknown error");
-    g.drawMultiLineText(juce::String::fromUTF8(detail.c_str()), w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8);
+    const std::vector<std::string> lines = GetErrorScreenText();
+    g.drawText(lines[0], juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8), juce::Justification::centred, false);
+    // A long path has no blanks to wrap at: fitted into the box rather than cut at its edge.
+    g.drawFittedText(juce::String::fromUTF8(lines[1].c_str()),
+                     juce::Rectangle<int>(w / 4 + w / 16, h / 4 + h / 8, w / 2 - w / 8, h / 2 - h / 8 - h / 16),
+                     juce::Justification::topLeft, 8, 0.5f);
+}
+
+std::vector<std::string> BaseView::GetErrorScreenText() const
+{
+    if (mGuiUsable)
+        return {};
+    std::string detail = mBuilder != nullptr ? mBuilder->GetLastError() : std::string("Unknown error");
+    if (detail.empty())
+        detail = "The interface description could not be read (see the log).";
+    return {"Unexpected error on gui loading", detail};
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -37,7 +38,13 @@ public:
     bool IsAwaitingFirstFrame() const;
     bool IsRebuildPending() const { return mRebuildHelper.isTimerRunning(); }
 
+    // Over an interface that could not be built the view shows why (the error screen); the view
+    // is at least this large then, so that the reason can be read.
     void PaintDebugOverlay(juce::Graphics& g) override;
+    static constexpr int kErrorScreenWidth = 800;
+    static constexpr int kErrorScreenHeight = 400;
+    // The lines of the error screen: empty while the interface is usable.
+    std::vector<std::string> GetErrorScreenText() const;
 
     ViewComp* GetRootView() const { return mRootView; }
     void SetRootView(ViewComp* rootView) { mRootView = rootView; }

@@ -1,4 +1,5 @@
 #include "DeclarativeUI/NorvaneContext.h"
+#include "UserFolder.h"
 
 #include "CLog.h"
 #include "Resources.h"
@@ -27,7 +28,8 @@ int Saturate(double value)
 // The file's lines joined with "\n"; empty when it cannot be read.
 std::string ReadShaderSource(const std::string& path)
 {
-    std::ifstream file(path);
+    const FileText source = ReadRegularFile(path, {.maxBytes = 16ull << 20});
+    std::istringstream file(source.text);
     std::string text;
     std::string line;
     bool first = true;

@@ -1,4 +1,5 @@
 #include "LookAndFeel/NFont.h"
+#include "UserFolder.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -74,18 +75,21 @@ std::string NFont::GetFontName(const std::string& typefaceName) const
     return found != mRequestedNames.end() ? found->second : typefaceName;
 }
 
+namespace {
+constexpr std::uint64_t kFontSizeCap = 32ull << 20;
+}
+
 juce::Typeface::Ptr NFont::LoadFont(const std::string& name)
 {
     std::string path;
     if (!CSingleton<Resources>::GetInstance().GetFilePath("fonts/" + name, path))
         throw CException("Font " + name + " not existing on folder fonts/", "LoadFont", __LINE__);
     CheckPath(path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw CException("Failed to open file " + path, "LoadFont", __LINE__);
-    const std::vector<char> data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        throw CException("Failed to open file " + path, "LoadFont", __LINE__);
+    // Never a FIFO waited on nor a giant file read whole: a font is some hundred kilobytes.
+    const FileText file = ReadRegularFile(path, {.maxBytes = kFontSizeCap});
+    if (!file.IsRead())
+        throw CException("Failed to open file " + file.Reason(path), "LoadFont", __LINE__);
+    const std::vector<char> data(file.text.begin(), file.text.end());
     if (!IsReadableFont(data))
         return nullptr;
     return juce::Typeface::createSystemTypefaceFor(data.data(), data.size());

@@ -1,4 +1,5 @@
 #include "LookAndFeel/NorvaneImageManager.h"
+#include "UserFolder.h"
 
 #include "Images/ImageDecoder.h"
 #include "Images/ImageDimensions.h"
@@ -98,9 +99,11 @@ juce::Image LoadThroughToolkitCache(const juce::File& file)
     juce::Image image = juce::ImageCache::getFromHashCode(key);
     if (image.isValid())
         return image;
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk())
+    // Read as every resource is: a FIFO in place of a picture is never waited on, a giant never read.
+    const FileText bytes = ReadRegularFile(file.getFullPathName().toStdString());
+    if (!bytes.IsRead())
         return {};
+    juce::MemoryInputStream stream(bytes.text.data(), bytes.text.size(), false);
     image = Images::DecodeImage(stream);
     if (image.isValid())
         juce::ImageCache::addImageToCache(image, key);
@@ -426,6 +429,14 @@ const juce::Image& NorvaneImageManager::GetImageFromStrip(const std::string& str
 
 juce::Image NorvaneImageManager::ReadStripFrame(const std::string& resolvedPath, std::uint32_t k)
 {
+    // Looked at before it is opened (frames are read from the file one at a time): a FIFO or
+    // device in place of a strip would hold the editor on its open.
+    if (!IsReadableRegularFile(resolvedPath))
+    {
+        LogError(kCategory,
+                 "Failed to read image strip file '" + resolvedPath + "': it is not a readable regular file");
+        return {};
+    }
     juce::FileInputStream stream(Images::FileAt(resolvedPath));
     if (!stream.openedOk())
     {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Norvane {
+class UserFolder;
+}
+
 namespace Norvane::JuceNorvaneLib {
 
 class FileToImport;
@@ -115,6 +119,10 @@ public:
     // record untouched when the file cannot be opened or its archive is damaged.
     static bool WritePresetFile(const std::string& path, const PresetData& preset);
     static bool ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags);
+    // As SaveToFileFromFullPath, as the file name in an open folder (never through a link, over a FIFO or
+    // another user's file in a shared root: UserFolder::Replace).
+    static bool WritePresetFileInto(const Norvane::UserFolder& folder, const std::string& name,
+                                    const PresetData& preset);
     static void UpdatePartInstruments(PresetData& preset);
     // Into the bank folder below folder; a name starting with a dot (a hidden file, never listed)
     // is refused.

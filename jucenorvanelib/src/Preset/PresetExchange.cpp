@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 
@@ -152,6 +153,17 @@ std::string StripNumericSuffix(const std::string& name)
             return name;
     return name.substr(0, underscore);
 }
+
+namespace {
+// As the save dialog tells it: "factory" in any case.
+bool IsReservedImportBank(const std::string& bank)
+{
+    std::string lower = bank;
+    const auto& facet = std::use_facet<std::ctype<char>>(std::locale());
+    facet.tolower(lower.data(), lower.data() + lower.size());
+    return lower == "factory";
+}
+} // namespace
 
 bool IsSafeImportedName(const std::string& name)
 {
@@ -378,6 +390,15 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
                 NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName,
                             " With error : the bank or preset name cannot be used as a file name");
                 out.mRefused.push_back(entryName + ": the bank or preset name cannot be used as a file name");
+                failed.push_back(id);
+                continue;
+            }
+            // The save dialog's rule: the factory bank's name is not one a user bank may take.
+            if (IsReservedImportBank(id.mBank))
+            {
+                NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName, " With error : ", id.mBank,
+                            " is a reserved bank name");
+                out.mRefused.push_back(shown + ": " + id.mBank + " is a reserved bank name");
                 failed.push_back(id);
                 continue;
             }

@@ -408,6 +408,41 @@ bool PresetData::SaveToFile(const PresetData& preset, const std::string& folder)
     return WritePresetFile(GetPresetFilePath(preset.mId, folder, preset.mId.mIsFactory), preset);
 }
 
+bool PresetData::WritePresetFileInto(const UserFolder& folder, const std::string& name, const PresetData& preset)
+{
+    if (!IsSavableName(preset))
+        return false;
+    const std::string path = folder.PathOf(name);
+    try
+    {
+        // Checked in memory as WritePresetFile checks its temporary file: only bytes that read
+        // back as the record are ever written.
+        PresetData written = preset;
+        const std::string bytes = ArchiveBytes(written);
+        std::istringstream in(bytes, std::ios::binary);
+        PresetData reread;
+        ReadPresetDataArchive(reread, in);
+        if (!(reread == written))
+        {
+            NORVANE_LOG("preset", CLog::Error, "error while writing preset ", preset.mId.ToString());
+            return false;
+        }
+        if (const FileRefusal refusal = folder.Replace(name, bytes); refusal != FileRefusal::None)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Couldn't write preset file ", QuotedPath(path), ": it ",
+                        DescribeFileRefusal(refusal));
+            return false;
+        }
+        NORVANE_LOG("preset", CLog::Notice, "save preset to file : ", path);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Failed to write data to ", QuotedPath(path), " with error : ", e.what());
+    }
+    return false;
+}
+
 bool PresetData::SaveToFileFromFullPath(const PresetData& preset, const std::string& path)
 {
     if (!IsSavableName(preset))

@@ -462,6 +462,9 @@ public:
 protected:
     // Hands a chosen preset file to the preset manager to load; tests observe it.
     virtual void RequestLoad(const std::string& path);
+    // Asks the population to stop at its next check, as StopPopulation does, without waiting for
+    // it: from the filling thread's own hooks, a fill cut short where a test wants it.
+    void RequestPopulationStop() { mStopRequested.store(true); }
 
 private:
     struct QueuedPresetFile

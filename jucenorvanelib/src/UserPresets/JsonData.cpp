@@ -128,6 +128,7 @@ PlaylistPreset ReadPlaylistPreset(const json& document)
     preset.uuid = ReadString(document, JsonKeyUuid);
     preset.path = ReadString(document, JsonKeyPath);
     preset.idx = ReadInt(document, JsonKeyIdx);
+    preset.unknown = UnknownMembers(document, {JsonKeyName, JsonKeyUuid, JsonKeyPath, JsonKeyIdx});
     return preset;
 }
 
@@ -138,6 +139,7 @@ Song ReadSong(const json& document)
     song.idx = ReadInt(document, JsonKeyIdx);
     for (const json& preset : ReadArray(document, JsonKeyPresets))
         song.presets.push_back(ReadPlaylistPreset(preset));
+    song.unknown = UnknownMembers(document, {JsonKeyName, JsonKeyIdx, JsonKeyPresets});
     return song;
 }
 
@@ -192,11 +194,17 @@ nlohmann::json ToJson(const Playlist& playlist)
     {
         json presets = json::array();
         for (const PlaylistPreset& preset : song.presets)
-            presets.push_back({{JsonKeyName, preset.name},
-                               {JsonKeyUuid, preset.uuid},
-                               {JsonKeyPath, preset.path},
-                               {JsonKeyIdx, preset.idx}});
-        songs.push_back({{JsonKeyName, song.name}, {JsonKeyIdx, song.idx}, {JsonKeyPresets, std::move(presets)}});
+        {
+            json entry = {{JsonKeyName, preset.name},
+                          {JsonKeyUuid, preset.uuid},
+                          {JsonKeyPath, preset.path},
+                          {JsonKeyIdx, preset.idx}};
+            AddUnknownMembers(entry, preset.unknown);
+            presets.push_back(std::move(entry));
+        }
+        json entry = {{JsonKeyName, song.name}, {JsonKeyIdx, song.idx}, {JsonKeyPresets, std::move(presets)}};
+        AddUnknownMembers(entry, song.unknown);
+        songs.push_back(std::move(entry));
     }
     return {{JsonKeyVersion, playlist.version},
             {JsonKeyName, playlist.name},

@@ -37,6 +37,8 @@ struct PlaylistPreset
     std::string uuid;
     std::string path;
     std::int32_t idx = 0;
+    // As TagPreset's: written back as read.
+    nlohmann::json unknown{};
 };
 
 struct Song
@@ -44,6 +46,7 @@ struct Song
     std::string name;
     std::int32_t idx = 0;
     std::vector<PlaylistPreset> presets;
+    nlohmann::json unknown{};
 };
 
 struct Playlist
@@ -61,7 +64,8 @@ struct Playlist
 Tag ReadTag(const nlohmann::json& document);
 Playlist ReadPlaylist(const nlohmann::json& document);
 
-// Writers: the documents with the same keys, and the unknown members an entry was read with.
+// Writers: the documents with the same keys, and the unknown members an entry or a song was read
+// with.
 nlohmann::json ToJson(const Tag& tag);
 nlohmann::json ToJson(const Playlist& playlist);
 

@@ -187,14 +187,15 @@ bool PlaylistFile::AddPreset(const std::string& sourcePath, const std::string& s
     if (!IsPlainFileName(fileName))
         return false;
     const std::string uuid = MakePlaylistUuid();
-    const fs::path uuidFolder = fs::path(GetPlaylistFolder()) / song.name / uuid;
-    const std::string destination = (uuidFolder / fileName).string();
-    std::error_code error;
-    fs::create_directories(uuidFolder, error);
+    const fs::path songFolderPath = fs::path(GetPlaylistFolder()) / song.name;
+    const std::string destination = (songFolderPath / uuid / fileName).string();
+    const UserFolder songFolder = OpenFolder(songFolderPath, true);
+    const bool made = songFolder.IsOpen() && OpenFolder(songFolderPath / uuid, true).IsOpen();
     PresetData data;
-    if (error || !ConvertPresetToPlaylistPreset(data, sourcePath, destination))
+    if (!made || !ConvertPresetToPlaylistPreset(data, sourcePath, destination))
     {
-        fs::remove_all(uuidFolder, error);
+        if (songFolder.IsOpen())
+            songFolder.RemoveFolder(uuid);
         Log().Log("playlists", CLog::Error, "Couldn't add ", sourcePath, " to playlist ", mStem);
         return false;
     }
@@ -239,18 +240,18 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     }
     const fs::path oldFolder = GetPlaylistFolder();
     const fs::path newFolder = oldFolder.parent_path() / newName;
-    std::error_code fsError;
-    if (fs::exists(fs::symlink_status(newFolder, fsError)))
+    const UserFolder playlists = OpenFolder(oldFolder.parent_path(), false);
+    if (playlists.IsOpen() && playlists.Check(newName) != FileRefusal::Missing)
     {
         error = "This playlist already exists";
         return false;
     }
-    fs::rename(oldFolder, newFolder, fsError);
-    if (fsError)
+    if (const FileRefusal moved = playlists.RenameFolder(mStem, newName); moved != FileRefusal::None)
     {
-        error = "The playlist could not be renamed: " + fsError.message();
-        Log().Log("playlists", CLog::Error, "Couldn't rename ", oldFolder.string(), " to ", newFolder.string(), ": ",
-                  fsError.message());
+        const std::string why = std::string(DescribeFileRefusal(moved));
+        error = "The playlist could not be renamed: its folder " + why + ".";
+        Log().Log("playlists", CLog::Error, "Couldn't rename ", oldFolder.string(), " to ", newFolder.string(), ": it ",
+                  why);
         return false;
     }
     // Entries follow the folder: their relative paths start with the old folder's.
@@ -272,7 +273,7 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     mKeepAsideBeforeWrite = true;
     if (!SerializeJsonFile())
     {
-        fs::rename(newFolder, oldFolder, fsError);
+        playlists.RenameFolder(newName, oldStem);
         mData = before;
         mStem = oldStem;
         SetLocation(mPresetsFolder, RelativeFolder(mData.instrument, oldStem), oldStem + ".json");
@@ -351,9 +352,27 @@ bool PlaylistFile::Delete()
         if (transaction.Began())
             transaction.Commit();
     }
-    std::error_code error;
-    fs::remove_all(folder, error);
-    return !error;
+    const UserFolder playlistsFolder = OpenFolder(playlists, false);
+    const FileRefusal removed = playlistsFolder.RemoveFolder(mStem);
+    if (removed != FileRefusal::None && removed != FileRefusal::Missing)
+        Log().Log("playlists", CLog::Error, "The folder of playlist ", mStem, " was not removed whole: ",
+                  playlistsFolder.PathOf(mStem), " or an entry in it ", DescribeFileRefusal(removed));
+    return removed == FileRefusal::None || removed == FileRefusal::Missing;
+}
+
+UserFolder PlaylistFile::OpenFolder(const fs::path& folder, bool create) const
+{
+    const fs::path relative = folder.lexically_normal().lexically_relative(fs::path(mPresetsFolder).lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+    {
+        Log().Log("playlists", CLog::Error, "Playlist ", mStem, ": ", folder.string(), " is not in the presets folder");
+        return {};
+    }
+    UserFolder opened = UserFolder::Open(mPresetsFolder, relative == "." ? std::string() : relative.string(),
+                                         {.create = create});
+    if (!opened.IsOpen() && (create || opened.GetRefusal() != FileRefusal::Missing))
+        Log().Log("playlists", CLog::Error, "Playlist ", mStem, ": ", opened.RefusalReason());
+    return opened;
 }
 
 std::string PlaylistFile::GetPlaylistFolder() const
@@ -381,15 +400,14 @@ JsonData::Song& PlaylistFile::AddSong(const std::string& name, int index)
     JsonData::Song& song = mData.songs.emplace_back();
     song.name = name;
     song.idx = index < 0 ? static_cast<std::int32_t>(mData.songs.size() - 1) : index;
-    const fs::path folder = fs::path(GetPlaylistFolder()) / name;
-    const bool newFolder = !fs::exists(folder);
-    fs::create_directories(folder);
+    const fs::path playlistFolder = GetPlaylistFolder();
+    const bool newFolder = OpenFolder(playlistFolder, true).Check(name) == FileRefusal::Missing;
+    OpenFolder(playlistFolder / name, true);
     RegisterSongRow(song);
-    // An edit whose write fails leaves no song behind (a folder only while still empty).
-    AfterWrite({}, [this, folder, newFolder, name] {
-        std::error_code ignored;
+    // An edit whose write fails leaves no song behind (the folder it made for it).
+    AfterWrite({}, [this, playlistFolder, newFolder, name] {
         if (newFolder)
-            fs::remove(folder, ignored);
+            OpenFolder(playlistFolder, false).RemoveFolder(name);
         mModel->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + SqlKey(mPlaylistKey) +
                                       " AND name = " + Quote(name));
     });
@@ -419,7 +437,9 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& data, const std::st
         if (!data.ConvertTimbrehallSlotToPluginSingle(1, true))
             return false;
     }
-    if (!PresetData::SaveToFileFromFullPath(data, destination))
+    const fs::path target(destination);
+    const UserFolder folder = OpenFolder(target.parent_path(), false);
+    if (!folder.IsOpen() || !PresetData::WritePresetFileInto(folder, target.filename().string(), data))
     {
         Log().Log("internal", CLog::Error, "Preset ", destination, " could not be written");
         return false;

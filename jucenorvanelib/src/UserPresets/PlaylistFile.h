@@ -3,6 +3,7 @@
 #include "UserPresets/JsonData.h"
 #include "UserPresets/JsonFile.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -109,6 +110,13 @@ private:
     void AfterWrite(std::function<void()> finish, std::function<void()> undo);
     // Deletes an entry's copy, its row and its uuid folder (only ever inside this playlist's folder).
     void RemoveCopy(const std::string& copy);
+    // Deletes the copy file at path and then its rows; false (logged) when the file stays.
+    bool DeleteCopyFile(const std::string& path);
+    // A folder of this playlist, reached as the playlist's own file is: one component at a time
+    // below the presets folder, never through a link (nor, in a shared root, another user's
+    // folder), so that an edit acts on that very folder even if a name on the way was swapped
+    // for a link meanwhile. Refused folders are logged; create makes missing ones.
+    UserFolder OpenFolder(const std::filesystem::path& folder, bool create) const;
 
     std::string mPlaylistKey;
     std::string mPresetsFolder;

@@ -36,13 +36,28 @@ void PlaylistFile::AfterWrite(std::function<void()> finish, std::function<void()
 
 void PlaylistFile::RemoveCopy(const std::string& copy)
 {
-    if (!IsInsidePlaylistFolder(copy))
+    if (!IsInsidePlaylistFolder(copy) || !DeleteCopyFile(copy))
         return;
-    mController->DeletePreset(copy);
-    std::error_code ignored;
     const fs::path uuidFolder = fs::path(copy).parent_path();
     if (IsPlaylistUuid(uuidFolder.filename().string()) && IsInsidePlaylistFolder(uuidFolder.string()))
-        fs::remove_all(uuidFolder, ignored);
+        OpenFolder(uuidFolder.parent_path(), false).RemoveFolder(uuidFolder.filename().string());
+}
+
+bool PlaylistFile::DeleteCopyFile(const std::string& path)
+{
+    const fs::path copy(path);
+    const UserFolder folder = OpenFolder(copy.parent_path(), false);
+    const FileRefusal removed = folder.IsOpen() ? folder.Remove(copy.filename().string()) : folder.GetRefusal();
+    if (removed != FileRefusal::None && removed != FileRefusal::Missing)
+    {
+        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", mStem, ": the copy ", path,
+                                            " was not removed: it ", DescribeFileRefusal(removed));
+        return false;
+    }
+    // The file is gone (or never was): its rows go with it.
+    if (const std::string key = mModel->GetPresetKey(path); !key.empty())
+        mModel->DeletePresetRows(key, false);
+    return true;
 }
 
 void PlaylistFile::FinishEdit(bool written)
@@ -79,22 +94,30 @@ bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& new
         error = "This song name cannot hold \"/\".";
         return false;
     }
-    const fs::path from = fs::path(GetPlaylistFolder()) / oldName;
-    const fs::path to = fs::path(GetPlaylistFolder()) / newName;
-    std::error_code fsError;
-    if (fs::exists(fs::symlink_status(to, fsError)))
+    const fs::path playlistFolder = GetPlaylistFolder();
+    const fs::path from = playlistFolder / oldName;
+    const fs::path to = playlistFolder / newName;
+    const UserFolder folder = OpenFolder(playlistFolder, true);
+    if (!folder.IsOpen())
+    {
+        error = "The song could not be renamed: " + folder.RefusalReason() + ".";
+        return false;
+    }
+    if (folder.Check(newName) != FileRefusal::Missing)
     {
         error = "The song could not be renamed: a folder of that name is in the way.";
         return false;
     }
-    const bool moveFolder = fs::is_directory(fs::symlink_status(from, fsError));
-    if (moveFolder)
-        fs::rename(from, to, fsError);
-    else
-        fs::create_directories(to, fsError);
-    if (fsError)
+    // The song's folder moves itself; a link or file in its place is left alone and the song gets
+    // a new folder.
+    FileRefusal renamed = folder.RenameFolder(oldName, newName);
+    const bool moveFolder = renamed == FileRefusal::None;
+    if (!moveFolder && renamed != FileRefusal::ForeignOwner && renamed != FileRefusal::Exists)
+        renamed = OpenFolder(to, true).IsOpen() ? FileRefusal::None : FileRefusal::Failed;
+    if (renamed != FileRefusal::None)
     {
-        error = "The song could not be renamed: " + fsError.message();
+        error = "The song could not be renamed: " + folder.PathOf(oldName) + " " +
+                std::string(DescribeFileRefusal(renamed)) + ".";
         return false;
     }
     // The copies moved with the folder: their entries and rows follow.
@@ -126,12 +149,12 @@ bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& new
             transaction.Commit();
     };
     setRows(true, oldName, newName);
-    AfterWrite({}, [from, to, moveFolder, setRows, oldName, newName] {
-        std::error_code ignored;
+    AfterWrite({}, [this, playlistFolder, moveFolder, setRows, oldName, newName] {
+        const UserFolder folder = OpenFolder(playlistFolder, false);
         if (moveFolder)
-            fs::rename(to, from, ignored);
+            folder.RenameFolder(newName, oldName);
         else
-            fs::remove(to, ignored);
+            folder.RemoveFolder(newName);
         setRows(false, newName, oldName);
     });
     return true;
@@ -152,15 +175,13 @@ bool PlaylistFile::RemoveSongs(const std::vector<std::string>& names)
         RemovePresets(uuids);
         mData.songs.erase(it);
         any = true;
-        const std::string folder = (fs::path(GetPlaylistFolder()) / name).string();
         AfterWrite(
-            [this, name, folder] {
+            [this, name] {
                 mModel->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE playlist_key = " +
                                               SqlKey(mPlaylistKey) + " AND name = " + Quote(name));
-                std::error_code ignored;
                 // Only what is left of the song's own folder (its copies went before).
-                if (IsPlainFileName(name) && IsInsidePlaylistFolder(folder))
-                    fs::remove_all(folder, ignored);
+                if (IsPlainFileName(name))
+                    OpenFolder(GetPlaylistFolder(), false).RemoveFolder(name);
             },
             {});
     }
@@ -217,7 +238,10 @@ bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newN
     const fs::path oldCopy = mPresetsFolder + entry->path;
     const std::string fileName = newName + oldCopy.extension().string();
     PresetData data;
-    if (!IsPlainFileName(fileName) || !IsInsidePlaylistFolder(oldCopy.string()) ||
+    const UserFolder folder =
+        IsInsidePlaylistFolder(oldCopy.string()) ? OpenFolder(oldCopy.parent_path(), false) : UserFolder();
+    if (!IsPlainFileName(fileName) || !folder.IsOpen() ||
+        folder.Check(oldCopy.filename().string()) != FileRefusal::None ||
         !PresetData::ReadPresetFile(oldCopy.string(), data, 0))
     {
         error = "This preset could not be renamed.";
@@ -229,11 +253,12 @@ bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newN
     const fs::path newCopy = oldCopy.parent_path() / fileName;
     const bool samePath = newCopy == oldCopy;
     const fs::path written = samePath ? fs::path(oldCopy.string() + ".renaming") : newCopy;
-    std::error_code fsError;
-    if ((!samePath && fs::exists(fs::symlink_status(newCopy, fsError))) ||
-        !PresetData::SaveToFileFromFullPath(data, written.string()))
+    const std::string writtenName = written.filename().string();
+    if ((!samePath && folder.Check(fileName) != FileRefusal::Missing) ||
+        !PresetData::WritePresetFileInto(folder, writtenName, data))
     {
-        fs::remove(written, fsError);
+        if (samePath)
+            folder.Remove(writtenName);
         error = "This preset could not be renamed.";
         return false;
     }
@@ -242,22 +267,21 @@ bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newN
     entry->name = newName;
     entry->path = mModel->GetRelativePresetPath(newCopy.string(), true);
     AfterWrite(
-        [this, oldCopy, written, samePath] {
-            std::error_code ignored;
+        [this, oldCopy, writtenName, samePath] {
             if (samePath)
             {
-                fs::rename(written, oldCopy, ignored);
+                const UserFolder folder = OpenFolder(oldCopy.parent_path(), false);
+                folder.Rename(writtenName, oldCopy.filename().string(), {.replaceFile = true});
                 RegisterCopy(oldCopy.string());
             }
             else
-                mController->DeletePreset(oldCopy.string());
+                DeleteCopyFile(oldCopy.string());
         },
-        [this, written, samePath] {
-            std::error_code ignored;
+        [this, written, writtenName, samePath] {
             if (samePath)
-                fs::remove(written, ignored);
+                OpenFolder(written.parent_path(), false).Remove(writtenName);
             else
-                mController->DeletePreset(written.string());
+                DeleteCopyFile(written.string());
         });
     return true;
 }
@@ -344,7 +368,7 @@ bool PlaylistFile::SetFromRows(const std::vector<Row>& rows, std::string& error)
         if (row.mIsSong)
         {
             const JsonData::Song* old = FindSong(row.mSong);
-            songs.push_back({old->name, static_cast<std::int32_t>(songs.size()), {}});
+            songs.push_back({old->name, static_cast<std::int32_t>(songs.size()), {}, old->unknown});
         }
         else
             (songs.empty() ? beforeFirstSong : songs.back().presets).push_back(entries[row.mUuid].second);
@@ -360,12 +384,23 @@ bool PlaylistFile::SetFromRows(const std::vector<Row>& rows, std::string& error)
         fs::path mTo;
         std::string mCopyBefore;
         std::string mCopyAfter;
+        bool mIsFolder = false;
     };
     std::vector<Move> moves;
-    const auto undoMoves = [](const std::vector<Move>& made) {
-        std::error_code ignored;
+    // Each move renames between the two folders as opened then: a link put in place of a name on
+    // the way is never followed.
+    const auto moveEntry = [this](const fs::path& from, const fs::path& to, bool isFolder) {
+        const UserFolder source = OpenFolder(from.parent_path(), false);
+        const UserFolder target = OpenFolder(to.parent_path(), true);
+        if (!source.IsOpen() || !target.IsOpen())
+            return source.IsOpen() ? target.GetRefusal() : source.GetRefusal();
+        const std::string name = from.filename().string();
+        return isFolder ? source.RenameFolder(name, to.filename().string(), &target)
+                        : source.Rename(name, to.filename().string(), {.into = &target});
+    };
+    const auto undoMoves = [moveEntry](const std::vector<Move>& made) {
         for (auto it = made.rbegin(); it != made.rend(); ++it)
-            fs::rename(it->mTo, it->mFrom, ignored);
+            moveEntry(it->mTo, it->mFrom, it->mIsFolder);
     };
     for (JsonData::Song& song : songs)
     {
@@ -380,21 +415,17 @@ bool PlaylistFile::SetFromRows(const std::vector<Row>& rows, std::string& error)
             const fs::path from = inUuidFolder ? copy.parent_path() : copy;
             const fs::path uuidFolder = fs::path(GetPlaylistFolder()) / song.name / entry.uuid;
             const fs::path to = inUuidFolder ? uuidFolder : uuidFolder / copy.filename();
-            std::error_code fsError;
-            fs::create_directories(inUuidFolder ? uuidFolder.parent_path() : uuidFolder, fsError);
-            std::error_code absent;
-            if (!fsError && fs::exists(fs::symlink_status(to, absent)))
-                fsError = std::make_error_code(std::errc::file_exists);
-            if (!fsError)
-                fs::rename(from, to, fsError);
-            if (fsError)
+            if (const FileRefusal moved = moveEntry(from, to, inUuidFolder); moved != FileRefusal::None)
             {
                 undoMoves(moves);
-                error = "The preset " + entry.name + " could not be moved: " + fsError.message();
+                error = "The preset " + entry.name + " could not be moved: " + to.string() + " " +
+                        std::string(moved == FileRefusal::Exists || moved == FileRefusal::NotFolder
+                                        ? DescribeFileRefusal(FileRefusal::Exists)
+                                        : DescribeFileRefusal(moved));
                 return false;
             }
             const fs::path movedCopy = inUuidFolder ? to / copy.filename() : to;
-            moves.push_back({from, to, copy.string(), movedCopy.string()});
+            moves.push_back({from, to, copy.string(), movedCopy.string(), inUuidFolder});
             entry.path = mModel->GetRelativePresetPath(movedCopy.string(), true);
         }
         RenumberEntries(song);

@@ -1,4 +1,5 @@
 #include "Widgets/TooltipComponent.h"
+#include "UserFolder.h"
 
 #include <Resources.h>
 
@@ -17,7 +18,8 @@ constexpr float kGap = 5.0f;
 
 bool MarkerExists(const std::string& path)
 {
-    return !path.empty() && std::ifstream(path).is_open();
+    // Only looked at: opening a FIFO planted there would hold the editor.
+    return !path.empty() && IsReadableRegularFile(path);
 }
 
 const TooltipEntry& ShownLine(const std::vector<TooltipEntry>& lines)

@@ -55,6 +55,7 @@ bool Preferences::Load()
     mParams.clear();
     mGuiValues.clear();
     mDataParams.clear();
+    mRefusalNotice.clear();
     // No scan visits the configuration folder: what a save killed halfway left beside the file goes
     // here, once its writer is gone.
     if (!mFilePath.empty())
@@ -77,6 +78,13 @@ bool Preferences::Load()
                         "; starting with the defaults");
             if (file.refusal == FileRefusal::TooLarge)
                 KeepFileAside();
+            else if (file.refusal == FileRefusal::Link || file.refusal == FileRefusal::NotRegular)
+                // Following a link would let whatever placed it choose the file the next save
+                // replaces: it stays as it is, and the settings are this session's only.
+                mRefusalNotice = "Your settings file " + mFilePath + " " +
+                                 std::string(DescribeFileRefusal(file.refusal)) +
+                                 ". The instrument starts with its default settings and does not save them there. "
+                                 "Put the file itself in its place to keep your settings.";
             return false;
         }
 

@@ -40,6 +40,9 @@ public:
     // the XML reader's cap or is larger than kPreferencesSizeCap is kept aside
     // ("plugin.pref.xml.corrupt-<seconds>") so that the next save does not destroy it. Never throws.
     bool Load();
+    // After Load: the user-facing reason why the file was refused unread (a link, which is never
+    // followed there, or anything but a regular file); empty when it was read, missing or kept aside.
+    const std::string& GetRefusalNotice() const { return mRefusalNotice; }
     // Replaces the file with the four containers, all or nothing; a file that already holds them
     // is left untouched. False, with a log line, when it cannot be written. Never throws.
     bool Save();
@@ -61,6 +64,7 @@ private:
     void KeepFileAside() const;
 
     std::string mFilePath;
+    std::string mRefusalNotice;
 };
 
 } // namespace Norvane::WrapperLib

@@ -57,6 +57,9 @@ RemoteController::RemoteController(BaseController* controller, std::string_view 
 RemoteController::~RemoteController()
 {
     mGate.Close();
+    // The worker answers through the server: it goes before the server does.
+    if (mImportWorker.joinable())
+        mImportWorker.join();
     mServer.Stop();
 }
 
@@ -78,41 +81,10 @@ void RemoteController::OnServerMessage(std::shared_ptr<IPC::IMessageServer::Sess
         return;
     }
     std::string reply;
-    // An import runs here, visiting the message thread only for short parts of its work.
+    // An import runs on its worker, visiting the message thread only for short parts of its work.
     if (std::optional<Tokens> import = AsImportRequest(message))
     {
-        bool abandoned = false;
-        try
-        {
-            reply = RunImport(*import, [this, &abandoned](const std::function<void()>& work) {
-                std::string failure;
-                std::string unused;
-                const MessageThreadGate::Outcome ran = mGate.Run(
-                    [&work, &failure] {
-                        try
-                        {
-                            work();
-                        }
-                        catch (const std::exception& error)
-                        {
-                            failure = error.what();
-                        }
-                        return std::string();
-                    },
-                    unused);
-                if (ran == MessageThreadGate::Outcome::kAbandoned)
-                    abandoned = true;
-                if (!failure.empty())
-                    throw std::runtime_error(failure);
-                return ran == MessageThreadGate::Outcome::kRan;
-            });
-        }
-        catch (const std::exception& error)
-        {
-            reply = std::string("Error: ") + error.what();
-        }
-        if (!abandoned && expectsReply)
-            session->Reply(reply.empty() ? "Error: the instrument is closing" : reply);
+        StartImport(std::move(session), std::move(*import), expectsReply);
         return;
     }
     const MessageThreadGate::Outcome outcome =
@@ -122,6 +94,69 @@ void RemoteController::OnServerMessage(std::shared_ptr<IPC::IMessageServer::Sess
         return;
     if (expectsReply)
         session->Reply(reply);
+}
+
+void RemoteController::StartImport(std::shared_ptr<IPC::IMessageServer::Session> session, Tokens tokens,
+                                   bool expectsReply)
+{
+    if (mImporting.load())
+    {
+        if (expectsReply)
+            session->Reply("Error: another import is running; try again once it has answered.");
+        return;
+    }
+    // The last worker has ended its work (mImporting is cleared as its last step).
+    if (mImportWorker.joinable())
+        mImportWorker.join();
+    mImporting.store(true);
+    mImportWorker = std::thread([this, session = std::move(session), tokens = std::move(tokens), expectsReply] {
+        RunImportOnWorker(session, tokens, expectsReply);
+        mImporting.store(false);
+    });
+}
+
+void RemoteController::RunImportOnWorker(const std::shared_ptr<IPC::IMessageServer::Session>& session,
+                                         const Tokens& tokens, bool expectsReply)
+{
+    if (mBeforeImportForTesting)
+        mBeforeImportForTesting();
+    std::string reply;
+    bool abandoned = false;
+    try
+    {
+        const ImportProgress progress = [this, &session](const std::string& text) {
+            mServer.SendNotification(session, text);
+        };
+        reply = RunImport(tokens, [this, &abandoned](const std::function<void()>& work) {
+            std::string failure;
+            std::string unused;
+            const MessageThreadGate::Outcome ran = mGate.Run(
+                [&work, &failure] {
+                    try
+                    {
+                        work();
+                    }
+                    catch (const std::exception& error)
+                    {
+                        failure = error.what();
+                    }
+                    return std::string();
+                },
+                unused);
+            if (ran == MessageThreadGate::Outcome::kAbandoned)
+                abandoned = true;
+            if (!failure.empty())
+                throw std::runtime_error(failure);
+            return ran == MessageThreadGate::Outcome::kRan;
+        }, progress);
+    }
+    catch (const std::exception& error)
+    {
+        reply = std::string("Error: ") + error.what();
+    }
+    // The handler has long returned: the server's thread sends the answer.
+    if (!abandoned && expectsReply)
+        mServer.SendLateReply(session, reply.empty() ? "Error: the instrument is closing" : reply);
 }
 
 std::optional<RemoteController::Tokens> RemoteController::AsImportRequest(const std::string& request)

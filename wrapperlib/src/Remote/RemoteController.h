@@ -5,6 +5,7 @@
 #include "Remote/MessageThreadGate.h"
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +36,9 @@ struct ParameterDescriptor;
 // gets a text reply. One per plug-in instance at most, owned by its controller.
 //
 // Threads: requests arrive on the server's thread, which waits while each runs on the toolkit's
-// message thread; everything else (the registry, the caches, the commands) is message-thread only.
+// message thread; an import runs on a worker of its own (one at a time), so that the server's
+// thread serves the other clients meanwhile, and tells its client its progress. Everything else
+// (the registry, the caches, the commands) is message-thread only.
 // The controller sets mNotesOn and empties mParamNames from its notifications on that thread.
 class RemoteController
 {
@@ -84,6 +88,10 @@ public:
     void SetNoteOn(std::size_t note, bool on) { mNotesOn.set(note, on); }
     void ClearParamNames(std::size_t slot);
     const IPC::IPCServer& GetServer() const { return mServer; }
+    // Whether clients reach the console now (its folder refused, it waits and says why).
+    bool IsServing() { return mServer.IsListening(); }
+    // Run on the import worker before it reads the archive: a test holds an import there.
+    void SetBeforeImportForTesting(std::function<void()> hook) { mBeforeImportForTesting = std::move(hook); }
 
     static constexpr std::size_t kSlotCount = 3;
 
@@ -140,8 +148,17 @@ private:
     // archive is read, checked and unpacked on the calling thread, and only short parts (the
     // checks, saving a hundred presets, indexing a playlist) run on the message thread, so that a
     // large import never holds the host's message thread for long.
-    std::string RunImport(const Tokens& tokens, const MessageThreadRunner& onMessageThread);
-    std::string ImportArchive(const std::string& path, const MessageThreadRunner& onMessageThread);
+    // Progress texts for the importing client ("Saved 100 of 3000 presets"); may be empty.
+    using ImportProgress = std::function<void(const std::string& text)>;
+    std::string RunImport(const Tokens& tokens, const MessageThreadRunner& onMessageThread,
+                          const ImportProgress& progress = {});
+    std::string ImportArchive(const std::string& path, const MessageThreadRunner& onMessageThread,
+                              const ImportProgress& progress);
+    // From the server's thread: the import goes to the worker, which answers the session itself
+    // (a late reply); a second import while one runs is refused at once.
+    void StartImport(std::shared_ptr<IPC::IMessageServer::Session> session, Tokens tokens, bool expectsReply);
+    void RunImportOnWorker(const std::shared_ptr<IPC::IMessageServer::Session>& session, const Tokens& tokens,
+                           bool expectsReply);
     std::string ImportPlaylistArchive(const std::string& path, const MessageThreadRunner& onMessageThread);
     std::string Export(const Tokens& tokens);
     std::string Save(const Tokens& tokens);
@@ -180,6 +197,11 @@ private:
     // Indexes imported playlists (message thread).
     std::unique_ptr<JuceNorvaneLib::PlaylistController> mPlaylistImporter;
     std::bitset<128> mNotesOn;
+    // The import worker (started and joined by the server's thread and the destructor, which
+    // closes the gate first so that the worker gives up its message-thread parts).
+    std::thread mImportWorker;
+    std::atomic<bool> mImporting{false};
+    std::function<void()> mBeforeImportForTesting;
 };
 
 } // namespace Norvane::WrapperLib

@@ -1,6 +1,7 @@
 // The console's import of preset and bank archives and of playlist archives. The request may come
-// from the server's thread, which then reads and unpacks the archive itself and hands the
-// message thread only short parts of the work: thousands of presets never hold up the host.
+// from the import worker, which then reads and unpacks the archive itself and hands the message
+// thread only short parts of the work: thousands of presets never hold up the host, nor the other
+// console clients.
 
 #include "Remote/RemoteController.h"
 
@@ -49,7 +50,8 @@ std::string RemoteController::Import(const Tokens& tokens)
     });
 }
 
-std::string RemoteController::RunImport(const Tokens& tokens, const MessageThreadRunner& onMessageThread)
+std::string RemoteController::RunImport(const Tokens& tokens, const MessageThreadRunner& onMessageThread,
+                                        const ImportProgress& progress)
 {
     if (tokens.size() != 2)
         return "Error: incorrect number of arguments in command 'import'.\nusage:\n" + GetCommand("import").usage;
@@ -73,10 +75,11 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
         return "Error: The Sysex file could not be converted.";
     if (extension == kPlaylistExtension)
         return ImportPlaylistArchive(path, onMessageThread);
-    return ImportArchive(path, onMessageThread);
+    return ImportArchive(path, onMessageThread, progress);
 }
 
-std::string RemoteController::ImportArchive(const std::string& path, const MessageThreadRunner& onMessageThread)
+std::string RemoteController::ImportArchive(const std::string& path, const MessageThreadRunner& onMessageThread,
+                                            const ImportProgress& progress)
 {
     const std::string failed = "Error: An error occured while importing " + path;
     JuceNorvaneLib::IPresetManager* manager = nullptr;
@@ -120,8 +123,13 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         if (!ran)
             return {};
         if (saving.mPresets.size() > kPresetsPerPart)
+        {
             Log().Log("preset", CLog::Notice, "Importing ", path, ": ", saving.mNext, " of ", saving.mPresets.size(),
                       " presets");
+            if (progress)
+                progress("Saved " + std::to_string(saving.mNext) + " of " + std::to_string(saving.mPresets.size()) +
+                         " presets");
+        }
     }
     onMessageThread([&] {
         if (auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get()))

@@ -1026,6 +1026,9 @@ protected:
     bool OnSampleRateNoticeOk();
     // The deferred missing-files call: the notice in the editor's message popup.
     void ShowMissingFilesNotice();
+    // A file of the user's the instance refused to read or write (its preferences as a link): the
+    // reason in the editor's message popup, once the editor opens.
+    void ShowRefusedFileNotice(const std::string& message);
     void RegisterReservedListeners();
     void ClearHostParameters(Steinberg::Vst::ParameterContainer& container);
     void TerminateBase();

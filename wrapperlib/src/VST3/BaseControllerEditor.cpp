@@ -17,6 +17,7 @@
 #include "VST3/JucedViewComp.h"
 #include "VST3/ProductInfo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -214,6 +215,15 @@ bool BaseController::LoadGuiDescription(bool checkCase)
         Log().Log("init", CLog::Error, "The instrument version (", ProductInfo::kVersion,
                   ") does not match its resources version (", mResourcesVersion, ").");
     mEditorGui->mBuilt = built;
+    if (!built)
+    {
+        // The view shows the reason over what was built (its error screen), and the host's window
+        // takes the root's size: large enough to read it, never the 10-pixel square of an
+        // interface that declared no size.
+        JucedViewComp& root = *mEditorGui->mRoot;
+        root.setSize(std::max(root.getWidth(), JucedBaseView::kErrorScreenWidth),
+                     std::max(root.getHeight(), JucedBaseView::kErrorScreenHeight));
+    }
 
     // A view that holds the interface takes the new one; an empty view takes it when it connects.
     if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView); view != nullptr && view->IsInterfaceConnected())

@@ -154,6 +154,11 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
         mPresetBrowserStarter->Start();
         mLiveSet.mSlots[0].mPreferences.Load();
+        // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
+        // neither read nor saved: the user hears why, not only the log.
+        if (std::string notice = mLiveSet.mSlots[0].mPreferences.GetRefusalNotice(); !notice.empty())
+            PostDeferredEditorAction(
+                [notice = std::move(notice)](BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
 
         if (mLiveSet.mSlots[0].mInstrumentId == 0)
             mLiveSet.mSlots[0].mInstrumentId = kMainInstrument;

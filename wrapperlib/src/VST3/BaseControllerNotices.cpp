@@ -155,6 +155,16 @@ void BaseController::DisplayMissingFilePopup()
     PostDeferredEditorAction([](BaseController& controller) { controller.ShowMissingFilesNotice(); });
 }
 
+void BaseController::ShowRefusedFileNotice(const std::string& message)
+{
+    Log().Log("gui", CLog::Warning, message);
+    MessagePopup* popup = FindMessagePopup();
+    if (popup == nullptr)
+        return;
+    FillErrorPopup(*popup, "Information", message);
+    popup->Show();
+}
+
 void BaseController::ShowMissingFilesNotice()
 {
     // Throws when the browser controller is missing, which stops the editor's creation.

@@ -250,17 +250,21 @@ Steinberg::tresult PLUGIN_API BaseController::StandaloneHostLinkBridge::attachSt
 Steinberg::tresult PLUGIN_API BaseController::StandaloneHostLinkBridge::sendStandaloneHostMessage(
     Steinberg::int32 messageId, const void* payload)
 {
-    const bool ran = RunOnMessageThread([this, messageId, payload] {
+    bool done = false;
+    const bool ran = RunOnMessageThread([this, messageId, payload, &done] {
         try
         {
             mOwner.OnStandaloneHostMessage(messageId, payload);
+            // The application tells its user whether the console it asked for serves.
+            done = messageId != kStartRemoteConsole ||
+                   (mOwner.mRemoteController != nullptr && mOwner.mRemoteController->IsServing());
         }
         catch (const std::exception& error)
         {
             CSingleton<CLog>::GetInstance().Log("standalone", CLog::Error, "standalone message ", messageId, " failed: ", error.what());
         }
     });
-    return ran ? Steinberg::kResultOk : Steinberg::kResultFalse;
+    return ran && done ? Steinberg::kResultOk : Steinberg::kResultFalse;
 }
 
 } // namespace Norvane::WrapperLib

@@ -19,7 +19,9 @@ public:
     // receiver hears nothing more.
     virtual Steinberg::tresult PLUGIN_API attachStandaloneHost(JuceNorvaneLib::IStandaloneHost* host) = 0;
     // Hands one numbered message to the plug-in (IStandaloneHostListener); the payload need live
-    // only for the call.
+    // only for the call. kResultFalse when it could not be handled, and for the start of the
+    // console (message 2) when the console does not serve (the instrument says why on standard
+    // error; it serves once the reason is gone).
     virtual Steinberg::tresult PLUGIN_API sendStandaloneHostMessage(Steinberg::int32 messageId,
                                                                     const void* payload) = 0;
 };

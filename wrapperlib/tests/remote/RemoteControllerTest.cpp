@@ -50,6 +50,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Norvane::WrapperLib;
@@ -604,8 +605,11 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     EXPECT_EQ(mController->GetRemoteController(), nullptr);
 
     // A name that is no plain name does not reach the socket's path: the console keeps its own.
-    EXPECT_EQ(link->sendStandaloneHostMessage(2, "../elsewhere"), Steinberg::kResultOk);
+    // The answer says whether the console serves (another process may hold the default name).
+    const Steinberg::tresult defaultStarted = link->sendStandaloneHostMessage(2, "../elsewhere");
     ASSERT_NE(mController->GetRemoteController(), nullptr);
+    EXPECT_EQ(defaultStarted,
+              mController->GetRemoteController()->IsServing() ? Steinberg::kResultOk : Steinberg::kResultFalse);
     EXPECT_EQ(mController->GetRemoteController()->GetServer().GetName(), "Tarsel3.control");
     const std::string name = UniqueConsoleName();
     EXPECT_EQ(link->sendStandaloneHostMessage(2, name.c_str()), Steinberg::kResultOk);
@@ -1217,6 +1221,58 @@ TEST_F(RemoteControllerTest, EditorCommandsClickTheBrowsersFilterItemsAndRunItsS
     EXPECT_EQ(OnMessageThread<std::string>([&] { return playlists()->GetSelected(); }), "Set One");
 }
 
+// A long import runs beside the console's other clients: while one is held before it reads its
+// archive, another client is served at once and a second import is refused; the importing client
+// hears the import's progress, then its answer.
+TEST_F(RemoteControllerTest, AnImportRunsBesideTheOtherClientsAndTellsItsProgress)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    std::vector<PresetData> presets;
+    for (int i = 0; i < 250; ++i)
+    {
+        PresetData data = HostState();
+        data.mDataParamValues.clear();
+        data.mId = {};
+        data.mId.mName = "P" + std::to_string(i);
+        data.mId.mBank = "Big";
+        data.mId.mInstrument = 2;
+        data.mId.mType = "Bass";
+        presets.push_back(std::move(data));
+    }
+    const std::string archive = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
+
+    std::promise<void> entered;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    mConsole->SetBeforeImportForTesting([&entered, released] {
+        entered.set_value();
+        released.wait();
+    });
+    std::vector<std::string> progress;
+    std::string answer;
+    std::thread importer([&] {
+        Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket,
+                                       [&progress](const std::string& text) { progress.push_back(text); }, 600000,
+                                       false, false);
+        if (client.SendRequest("import " + archive, true).IsSuccess())
+            client.WaitForReply(answer);
+    });
+    entered.get_future().wait();
+    EXPECT_TRUE(Ask("get VOLUME_VCA1").starts_with("VOLUME_VCA1: ")) << "the import held the other clients";
+    EXPECT_EQ(Ask("import " + archive), "Error: another import is running; try again once it has answered.");
+    release.set_value();
+    importer.join();
+    EXPECT_EQ(answer.rfind("Imported 250 presets: Big/", 0), 0u) << answer;
+    EXPECT_EQ(progress, (std::vector<std::string>{"Saved 100 of 250 presets", "Saved 200 of 250 presets",
+                                                  "Saved 250 of 250 presets"}));
+    mConsole->SetBeforeImportForTesting({});
+}
+
 // Archives from outside: an import never writes over a preset it did not write, answers an error
 // when nothing came in, says what it imported and refused, never reads a giant file or waits on a
 // FIFO, and takes the playlist archives its help promises.
@@ -1272,6 +1328,7 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
             out.put(static_cast<char>((i * 7919) % 251));
     }
     const std::string foreign = archive("foreign.bank", {preset("B", "Far", 999)});
+    const std::string factory = archive("factory.bank", {preset("Factory", "Lead", 2), preset("factory", "Pad", 2)});
     const std::string fifo = (folder.Path() / "pipe.zip").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string giant = (folder.Path() / "big.zip").string();
@@ -1286,6 +1343,9 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
         {"import " + bare, error + bare + ": " + bare + " is not a preset or bank archive"},
         {"import " + bareMissing, error + bareMissing + ": " + bareMissing + " does not exist"},
         {"import " + foreign, error + foreign + ": nothing was imported\nRefused 1: B/Far: a preset of another instrument"},
+        {"import " + factory, error + factory +
+                                  ": nothing was imported\nRefused 2: Factory/Lead: Factory is a reserved bank name; "
+                                  "factory/Pad: factory is a reserved bank name"},
         {"import " + fifo, error + fifo + ": " + fifo + " is not a regular file"},
         {"import " + giant, error + giant + ": " + giant + " is larger than an exchange archive may be (256 MB)"},
     });

@@ -1,6 +1,7 @@
 // The file browser's tree over real folders: what is listed and in which order, the user-folder
 // list file and its safe writing, the folders refused as user folders, and path containment.
 
+#include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/MultiColumn/MCBFileTree.h"
 #include "TempFolder.h"
 
@@ -185,6 +186,26 @@ TEST_F(MCBFileTreeTest, RootsAndTheHomeFolderAreRefusedAsUserFoldersAndContainme
     };
     for (const auto& [path, inside] : cases)
         EXPECT_EQ(MC::IsInsideFolder(path, samples), inside) << path;
+}
+
+// The browser's lists open as the program's other files do: a FIFO in place of one is refused at
+// once (opening it would wait for a writer for ever), and the user folder list, which the program
+// also writes, is never read through a link.
+TEST_F(MCBFileTreeTest, AFifoOrALinkInPlaceOfAListIsRefusedWithoutWaiting)
+{
+    const fs::path fifo = mFolder.Path() / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(MC::ReadUserFolderList(fifo).empty());
+    int lines = 0;
+    EXPECT_FALSE(MC::ForEachFileLine(fifo.string(), [&](const std::string&) { ++lines; }));
+
+    const std::string outside = mFolder.Write("outside/list.json", R"({"user-folders":["/x"]})");
+    const fs::path link = mFolder.Path() / "link.json";
+    fs::create_symlink(outside, link);
+    EXPECT_TRUE(MC::ReadUserFolderList(link).empty());
+    EXPECT_EQ(MC::ReadUserFolderList(outside), std::vector<std::string>{"/x"});
+    EXPECT_TRUE(MC::ForEachFileLine(outside, [&](const std::string&) { ++lines; }));
+    EXPECT_EQ(lines, 1);
 }
 
 } // namespace MCBFileTreeTests

@@ -1,21 +1,24 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
+#include "UserFolder.h"
 
 #include <CLog.h>
 #include <stlutils/StringUtils.h>
 
-#include <fstream>
+#include <sstream>
 #include <unordered_map>
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
 bool ForEachFileLine(const std::string& path, const std::function<void(const std::string&)>& line)
 {
-    std::ifstream in(path);
-    if (!in)
+    // A list of the browser's columns: never a FIFO waited on nor a giant read whole.
+    const FileText file = ReadRegularFile(path, {.maxBytes = 16ull << 20});
+    if (!file.IsRead())
     {
-        NORVANE_LOG("gui", CLog::Warning, "Unable to open file: ", path);
+        NORVANE_LOG("gui", CLog::Warning, "Unable to open file: ", file.Reason(path));
         return false;
     }
+    std::istringstream in(file.text);
     std::string text;
     while (std::getline(in, text))
         line(text);

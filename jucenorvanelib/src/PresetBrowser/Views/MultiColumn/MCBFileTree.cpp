@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/MultiColumn/MCBFileTree.h"
+#include "UserFolder.h"
 #include "PresetFolderNames.h"
 
 #include <CLog.h>
@@ -204,13 +205,24 @@ void PruneEmptyFolders(MCBTreeNode& node)
     node.PruneChildren();
 }
 
+namespace {
+constexpr std::uint64_t kUserListSizeCap = 16ull << 20;
+}
+
 std::vector<std::string> ReadUserFolderList(const fs::path& file)
 {
     std::vector<std::string> folders;
-    const juce::File source(file.string());
-    if (!source.existsAsFile())
+    // The program writes this list too: read as its other files are, never through a link, never
+    // from a FIFO, never a giant.
+    const FileText source = ReadRegularFile(file.string(), {.maxBytes = kUserListSizeCap, .followLinks = false});
+    if (!source.IsRead())
+    {
+        if (source.refusal != FileRefusal::Missing)
+            NORVANE_LOG("gui", CLog::Error, "Refused the folder list ", source.Reason(file.string()));
         return folders;
-    const juce::var document = juce::JSON::parse(source.loadFileAsString());
+    }
+    const juce::var document =
+        juce::JSON::parse(juce::String::fromUTF8(source.text.data(), static_cast<int>(source.text.size())));
     const juce::var list = document.getProperty("user-folders", juce::var());
     if (const juce::Array<juce::var>* array = list.getArray())
         for (const juce::var& element : *array)

@@ -1,4 +1,5 @@
 #include "PresetBrowser/Views/MultiColumn/MCBItemImages.h"
+#include "UserFolder.h"
 
 #include "Widgets/ListsMeters/NodeAttributes.h"
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <sstream>
+#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
@@ -160,7 +163,10 @@ MCBItemPictures MCBItemPictures::Read(const Widgets::NodeAttributes& a, const st
         return pictures;
     try
     {
-        std::ifstream file(path);
+        const FileText text = ReadRegularFile(path, {.maxBytes = 16ull << 20});
+        if (!text.IsRead())
+            throw std::runtime_error(text.Reason(path));
+        std::istringstream file(text.text);
         pictures.mMaps = std::make_shared<MCBItemNameMaps>(MCBItemNameMaps::Parse(file));
     }
     catch (const std::exception& e)
