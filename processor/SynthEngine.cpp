@@ -44,12 +44,19 @@ SynthEngine::SynthEngine()
         Oscillator::Init(osc);
     mOscillatorSettings = OscillatorSettings{};
     for (auto& filter : mFilters)
+    {
         Filter::Init(filter);
+        filter.mSounding = &mSounding;
+    }
     for (auto& envelope : mEnvelopes)
         Envelope::Init(envelope);
     for (auto& vca : mVcas)
+    {
         Vca::Init(vca);
+        vca.mSounding = &mSounding;
+    }
     Mixer::Init(mMixer);
+    mMixer.mSounding = &mSounding;
     TriggerDelay::Init(mTriggerDelay);
     mNoiseSettings = NoiseSettings{};
     NoiseGenerator::Init(mNoise);

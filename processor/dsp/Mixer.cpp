@@ -269,7 +269,7 @@ int Mixer::Setup(Mixer& m, const MixerSettings& settings, std::int64_t message, 
     }
     SoftClipper::Setup(m.mClipper, kMixerChannels * kMaxVoices);
     m.mPendingCount = 0;
-    std::fill(std::begin(m.mVoiceQuiet), std::end(m.mVoiceQuiet), false);
+    m.mQuietVoices = 0;
     std::fill(std::begin(m.mChannelWasInUse), std::end(m.mChannelWasInUse), false);
     std::fill(std::begin(m.mChannelBusMade), std::end(m.mChannelBusMade), false);
     ComputeRateFields(m, sampleRate);
@@ -336,24 +336,26 @@ void Mixer::Process(Mixer& m)
     int voices[kMaxVoices];
     int count = 0;
     const int voiceCount = static_cast<int>(std::clamp<std::int64_t>(m.mVoiceCount, 0, kMaxVoices));
+    const SoundingVoices::Mask all = SoundingVoices::FirstVoices(voiceCount);
     if (m.mAllVoices)
-        for (int v = 0; v < voiceCount; ++v)
-        {
-            m.mVoiceQuiet[v] = false;
-            voices[count++] = v;
-        }
+    {
+        m.mQuietVoices &= ~all;
+        SoundingVoices::ForEach(all, [&](int v) { voices[count++] = v; });
+    }
     else
     {
         // The voice states come for every channel at once (message 3): the first channel's stand
-        // for all.
-        for (int v = 0; v < voiceCount; ++v)
-        {
+        // for all. Beside the engine only its voices of the block and those not yet cleared can
+        // have changed.
+        const SoundingVoices::Mask candidates = m.mSounding ? (m.mSounding->Voices() | ~m.mQuietVoices) & all : all;
+        SoundingVoices::ForEach(candidates, [&](int v) {
+            const SoundingVoices::Mask bit = SoundingVoices::Bit(v);
             const bool sounding = m.mVoiceState[0][v] == VoiceSounding;
-            if (!sounding && m.mVoiceQuiet[v])
-                continue;
-            m.mVoiceQuiet[v] = !sounding;
+            if (!sounding && (m.mQuietVoices & bit))
+                return;
+            m.mQuietVoices = sounding ? m.mQuietVoices & ~bit : m.mQuietVoices | bit;
             voices[count++] = v;
-        }
+        });
     }
 
     const std::array<bool, kMixerChannels> inUse = ChannelsInUse(m);
