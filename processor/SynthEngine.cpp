@@ -41,7 +41,10 @@ float PerSampleCoefficient(double samplesPerMs, double ms)
 SynthEngine::SynthEngine()
 {
     for (auto& osc : mOscillators)
+    {
         Oscillator::Init(osc);
+        osc.mSounding = &mSounding;
+    }
     mOscillatorSettings = OscillatorSettings{};
     for (auto& filter : mFilters)
     {
