@@ -58,6 +58,13 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
         started.Initialize(true, false, false);
         return Outcome::Started;
     }
+    // Off the message thread the timer could fire while the caller is still at work, or after it
+    // has begun to take the instance down: such a caller claims here, as before.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        started.Initialize(true, true, false);
+        return Outcome::Started;
+    }
     mFillPending = true;
     startTimer(kClaimAfterStartMs);
     return Outcome::Started;

@@ -9,9 +9,9 @@ class PresetManager;
 // Starts the preset browser of an instance. The host waits for the instance, so the browser never
 // waits for its database: a database another process holds locked is treated as one not there
 // yet, and the browser is tried again every few seconds until it starts, or is off for good (no
-// presets folder, a file that cannot be opened). A fill in the background is claimed at the
-// timer's first tick, once the host's initialize has returned: the claim writes and checkpoints
-// the database, which makes the disk wait for several syncs.
+// presets folder, a file that cannot be opened). Started on the message thread, a fill in the
+// background is claimed at the timer's first tick, once the host's initialize has returned: the
+// claim writes and checkpoints the database, which makes the disk wait for several syncs.
 //
 // Threads: the message thread.
 class PresetBrowserStarter : private juce::Timer
