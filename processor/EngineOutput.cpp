@@ -72,16 +72,14 @@ void SynthEngine::RenderChain(int chain, float* left, float* right)
     const int frames = static_cast<int>(block);
     const auto& gains = chain == 0 ? mBus1Gain : mBus2Gain;
 
-    const int voices = static_cast<int>(std::clamp<std::int64_t>(mVoiceCount, 0, kMaxVoices));
-    for (int v = 0; v < voices; ++v)
-    {
+    SoundingVoices::ForEach(mSounding.Voices() & SoundingVoices::FirstVoices(mVoiceCount), [&](int v) {
         const float* out = mVcaOutputs[a][static_cast<std::size_t>(v)];
         if (mVoiceState[static_cast<std::size_t>(v)] != VoiceSounding || !out)
-            continue;
+            return;
         const float g = gains[static_cast<std::size_t>(v)];
         for (std::int64_t j = 0; j < block; ++j)
             bus[j] += out[j] * g;
-    }
+    });
 
     if (GateFamily(chain == 0 ? DecayGate1 : DecayGate2).mClaimCount != 0)
         DetectDecay(chain, bus);

@@ -435,12 +435,16 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
     const int voices = static_cast<int>(std::clamp<std::int64_t>(mVoiceCount, 0, kMaxVoices));
     const Envelope& first = mEnvelopes[0];
     const Envelope& second = mEnvelopes[1];
+    mSounding.Clear();
     for (int v = 0; v < voices; ++v)
     {
         const bool active = (first.mActivity.mActive && !Resting(first.mState[v])) ||
                             (second.mActivity.mActive && !Resting(second.mState[v]));
         if (active || mVoiceState[static_cast<std::size_t>(v)] == VoiceSounding || mUpdateIdleVoices == 1)
+        {
             RenderVoiceControl(v, run);
+            mSounding.Add(v);
+        }
     }
 
     for (int e = 2; e < kEngineEnvelopes; ++e)

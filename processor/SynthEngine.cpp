@@ -41,15 +41,25 @@ float PerSampleCoefficient(double samplesPerMs, double ms)
 SynthEngine::SynthEngine()
 {
     for (auto& osc : mOscillators)
+    {
         Oscillator::Init(osc);
+        osc.mSounding = &mSounding;
+    }
     mOscillatorSettings = OscillatorSettings{};
     for (auto& filter : mFilters)
+    {
         Filter::Init(filter);
+        filter.mSounding = &mSounding;
+    }
     for (auto& envelope : mEnvelopes)
         Envelope::Init(envelope);
     for (auto& vca : mVcas)
+    {
         Vca::Init(vca);
+        vca.mSounding = &mSounding;
+    }
     Mixer::Init(mMixer);
+    mMixer.mSounding = &mSounding;
     TriggerDelay::Init(mTriggerDelay);
     mNoiseSettings = NoiseSettings{};
     NoiseGenerator::Init(mNoise);

@@ -24,6 +24,7 @@
 #include "RingModulator.h"
 #include "SampleAndHold.h"
 #include "Sequencer.h"
+#include "SoundingVoices.h"
 #include "TriggerDelay.h"
 #include "Vca.h"
 
@@ -286,6 +287,9 @@ public:
     std::array<KeyRange, 4> mKeyRanges{};
     std::array<float, kMaxVoices> mPressure{};
     std::array<float, kMaxVoices> mPressureTarget{};
+    // The voices the voice control ran this block (sounding, or falling silent in it): built once a
+    // block before the modules render; the per-voice modules and the output chains read it.
+    SoundingVoices mSounding{};
 
     // Engine signals.
     std::array<SignalFamily, FamilyCount> mFamilies{};

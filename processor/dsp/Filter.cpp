@@ -123,6 +123,7 @@ int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /
         voice = FilterVoice{};
         voice.mVoiceState = VoiceFinished;
         voice.mProcessedState = VoiceFinished;
+        filter.mProcessedVoices &= ~SoundingVoices::Bit(v);
         voice.mType = voice.mPreviousType = FilterLowPass;
         voice.mFamily = voice.mPreviousFamily = kMultimodeFamily;
         voice.mResonance = 1.0f;
@@ -766,19 +767,23 @@ void Filter::ProcessVoicesWith(DspKernel kernel, Filter& filter)
         return;
     }
     MultimodeBatch batch;
-    for (int v = 0; v < filter.mVoiceCount; ++v)
-    {
+    const SoundingVoices::Mask all = SoundingVoices::FirstVoices(filter.mVoiceCount);
+    const SoundingVoices::Mask voices =
+        filter.mSounding && !filter.mAllVoices ? (filter.mSounding->Voices() | filter.mProcessedVoices) & all : all;
+    SoundingVoices::ForEach(voices, [&](int v) {
         FilterVoice& voice = filter.mVoices[v];
         if (filter.mAllVoices || voice.mVoiceState == VoiceSounding)
         {
             ProcessVoice(filter, v, &batch);
             voice.mProcessedState = VoiceSounding;
+            filter.mProcessedVoices |= SoundingVoices::Bit(v);
         }
         else
         {
             voice.mProcessedState = VoiceFinished;
+            filter.mProcessedVoices &= ~SoundingVoices::Bit(v);
         }
-    }
+    });
     RunMultimodeBatch(kernel, batch);
 }
 

@@ -5,6 +5,7 @@
 #include "DspKernel.h"
 #include "RangeTable.h"
 #include "SignalPort.h"
+#include "SoundingVoices.h"
 
 #include <array>
 #include <cstdint>
@@ -147,6 +148,10 @@ struct Filter
     float mDriftDepth = 0.0f;
     float mDrift = 0.0f;
     std::int64_t mAllVoices = 0;
+    // The voices the last block processed (mProcessedState sounding), and the engine's voices of
+    // this block: beside the engine only these can change (null for a filter used alone).
+    SoundingVoices::Mask mProcessedVoices = 0;
+    const SoundingVoices* mSounding = nullptr;
 
     std::unique_ptr<float[]> mModulationBuffer; // history + block + margin
     float* mModulation = nullptr;               // the block inside it

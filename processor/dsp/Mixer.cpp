@@ -5,6 +5,7 @@
 #include "PortBuffers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -38,20 +39,20 @@ void MakeBus(Mixer& m, int c, int v)
     m.mOut[c][v].mBlockRate = 1;
 }
 
-bool ChannelInUse(const Mixer& m, int c)
+// Which channels are in use: a channel is while it is active itself or while it is linked to an
+// active channel below it in its chain (back to the chain's head, the first unlinked one). One pass
+// up the channels, once a block: asked channel by channel, every linked chain was walked again.
+std::array<bool, kMixerChannels> ChannelsInUse(const Mixer& m)
 {
-    if (m.mChannelActive[c])
-        return true;
-    if (!m.mLinked[c])
-        return false;
-    for (int below = c - 1; below >= 0; --below)
+    std::array<bool, kMixerChannels> inUse{};
+    bool chainActive = false;
+    for (int c = 0; c < kMixerChannels; ++c)
     {
-        if (m.mChannelActive[below])
-            return true;
-        if (!m.mLinked[below])
-            break; // the chain head was checked
+        const bool active = m.mChannelActive[c] != 0;
+        chainActive = (c > 0 && m.mLinked[c]) ? (chainActive || active) : active;
+        inUse[static_cast<std::size_t>(c)] = chainActive;
     }
-    return false;
+    return inUse;
 }
 
 int Stream(int c, int v)
@@ -268,7 +269,7 @@ int Mixer::Setup(Mixer& m, const MixerSettings& settings, std::int64_t message, 
     }
     SoftClipper::Setup(m.mClipper, kMixerChannels * kMaxVoices);
     m.mPendingCount = 0;
-    std::fill(std::begin(m.mVoiceQuiet), std::end(m.mVoiceQuiet), false);
+    m.mQuietVoices = 0;
     std::fill(std::begin(m.mChannelWasInUse), std::end(m.mChannelWasInUse), false);
     std::fill(std::begin(m.mChannelBusMade), std::end(m.mChannelBusMade), false);
     ComputeRateFields(m, sampleRate);
@@ -335,29 +336,32 @@ void Mixer::Process(Mixer& m)
     int voices[kMaxVoices];
     int count = 0;
     const int voiceCount = static_cast<int>(std::clamp<std::int64_t>(m.mVoiceCount, 0, kMaxVoices));
+    const SoundingVoices::Mask all = SoundingVoices::FirstVoices(voiceCount);
     if (m.mAllVoices)
-        for (int v = 0; v < voiceCount; ++v)
-        {
-            m.mVoiceQuiet[v] = false;
-            voices[count++] = v;
-        }
+    {
+        m.mQuietVoices &= ~all;
+        SoundingVoices::ForEach(all, [&](int v) { voices[count++] = v; });
+    }
     else
     {
         // The voice states come for every channel at once (message 3): the first channel's stand
-        // for all.
-        for (int v = 0; v < voiceCount; ++v)
-        {
+        // for all. Beside the engine only its voices of the block and those not yet cleared can
+        // have changed.
+        const SoundingVoices::Mask candidates = m.mSounding ? (m.mSounding->Voices() | ~m.mQuietVoices) & all : all;
+        SoundingVoices::ForEach(candidates, [&](int v) {
+            const SoundingVoices::Mask bit = SoundingVoices::Bit(v);
             const bool sounding = m.mVoiceState[0][v] == VoiceSounding;
-            if (!sounding && m.mVoiceQuiet[v])
-                continue;
-            m.mVoiceQuiet[v] = !sounding;
+            if (!sounding && (m.mQuietVoices & bit))
+                return;
+            m.mQuietVoices = sounding ? m.mQuietVoices & ~bit : m.mQuietVoices | bit;
             voices[count++] = v;
-        }
+        });
     }
 
+    const std::array<bool, kMixerChannels> inUse = ChannelsInUse(m);
     for (int c = 0; c < kMixerChannels; ++c)
     {
-        if (!ChannelInUse(m, c))
+        if (!inUse[static_cast<std::size_t>(c)])
         {
             m.mChannelWasInUse[c] = false;
             if (m.mClearPending[c])
@@ -370,7 +374,7 @@ void Mixer::Process(Mixer& m)
             // block starts from silence (as a chain head's starts from its own samples), so that the
             // chain's sums do not pile up from pass to pass. Else its ports, once made (block-rate,
             // unread by the mixer), keep what they are.
-            const bool busOfNext = c + 1 < kMixerChannels && m.mLinked[c + 1] && ChannelInUse(m, c + 1);
+            const bool busOfNext = c + 1 < kMixerChannels && m.mLinked[c + 1] && inUse[static_cast<std::size_t>(c + 1)];
             if (busOfNext)
                 for (int i = 0; i < count; ++i)
                 {

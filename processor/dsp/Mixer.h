@@ -5,6 +5,7 @@
 
 #include "SignalPort.h"
 #include "SoftClipper.h"
+#include "SoundingVoices.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,8 +65,10 @@ struct Mixer
     float* mPendingBus[kMixerChannels * kMaxVoices] = {};
     const float* mPendingAddend[kMixerChannels * kMaxVoices] = {};
     int mPendingCount = 0;
-    // Per voice: silent on every channel, and its outputs cleared since (the passes skip it).
-    bool mVoiceQuiet[kMaxVoices] = {};
+    // The voices silent on every channel, and their outputs cleared since (the passes skip them).
+    SoundingVoices::Mask mQuietVoices = 0;
+    // The engine's voices of this block; null for a mixer used alone, which looks at them all.
+    const SoundingVoices* mSounding = nullptr;
     bool mChannelWasInUse[kMixerChannels] = {};
     bool mChannelBusMade[kMixerChannels] = {}; // an unused channel's ports made into buses since
 

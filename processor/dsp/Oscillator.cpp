@@ -1608,6 +1608,17 @@ void Oscillator::UpdateVoice(Oscillator& osc, int voice)
 
 namespace {
 
+// The voices this block visits: every voice while they all run or while the oscillator runs
+// alone; else the engine's voices, those that ran and still have to be reset, and voice 0, which a
+// fixed-frequency or free-running oscillator plays whatever the keyboard does.
+SoundingVoices::Mask VoicesToVisit(const Oscillator& osc)
+{
+    const SoundingVoices::Mask all = SoundingVoices::FirstVoices(osc.mVoiceCount);
+    if (osc.mAlwaysRun != 0 || !osc.mSounding)
+        return all;
+    return (osc.mSounding->Voices() | osc.mRanVoices | SoundingVoices::Bit(0)) & all;
+}
+
 // With batch off, every voice runs alone: the plain model the lanes are held to.
 void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = true)
 {
@@ -1638,8 +1649,7 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
     // Only a voice whose oscillator reads no other voice's outputs can wait for the batch: a
     // shared (monophonic) port is read by every voice.
     const bool batchable = batch && !osc.mPorts[OscillatorSine][0].mShared;
-    for (int v = 0; v < osc.mVoiceCount; ++v)
-    {
+    SoundingVoices::ForEach(VoicesToVisit(osc), [&](int v) {
         OscillatorVoice& s = osc.mVoices[v];
         bool runs = osc.mAlwaysRun != 0;
         if (s.mState == VoiceSounding)
@@ -1649,8 +1659,10 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
         {
             if (s.mClearPending)
                 ResetVoice(osc, v);
-            continue;
+            osc.mRanVoices &= ~SoundingVoices::Bit(v);
+            return;
         }
+        osc.mRanVoices |= SoundingVoices::Bit(v);
         if (s.mStart == 1)
             s.mWritePosition = osc.mReadPosition;
 
@@ -1672,10 +1684,10 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
             (edges.mCount > 0 && edges.mJobs[edges.mCount - 1].mVoice == v))
         {
             deferred[deferredCount++] = Deferred{v, use, osc.mAllBlockRate};
-            continue;
+            return;
         }
         CopyOut(osc, v, use, batchable ? &triangles : nullptr);
-    }
+    });
     if (sines.mCount > 0)
         RunSines(lanes.mSines, osc, sines);
     if (edges.mCount > 0)

@@ -3,6 +3,7 @@
 #include "BandLimitedStepTable.h"
 #include "DspKernel.h"
 #include "SignalPort.h"
+#include "SoundingVoices.h"
 
 #include <cstdint>
 #include <vector>
@@ -161,6 +162,10 @@ struct Oscillator
 
     std::int64_t mLoRange = 0;
     std::int64_t mAlwaysRun = 0;
+    // The voices that ran since they were last reset, and the engine's voices of this block: beside
+    // the engine only these (and voice 0) can run or need a reset (null for an oscillator alone).
+    SoundingVoices::Mask mRanVoices = 0;
+    const SoundingVoices* mSounding = nullptr;
 
     float mWidthSmoothing = 0.0f;
     float mTriangleSmoothing = 0.0f;

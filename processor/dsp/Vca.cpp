@@ -101,7 +101,7 @@ int Vca::Setup(Vca& a, const VcaSettings& settings, std::int64_t message, int sa
     a.mAllVoices = 0;
     a.mClipOn = 0;
     a.mQuietClipOn = 0;
-    std::fill(std::begin(a.mVoiceQuiet), std::end(a.mVoiceQuiet), false);
+    a.mQuietVoices = 0;
     ComputeRateFields(a, sampleRate);
     SoftClipper::Setup(a.mClipper, kMaxVoices);
     return kModuleOk;
@@ -120,24 +120,70 @@ void Vca::SetVolume(Vca& vca, float volumeDb, std::int64_t clipOn)
 
 namespace {
 
-bool ReadsItself(const Vca& a)
+bool ReadsItself(const Vca& a, SoundingVoices::Mask voices)
 {
     const std::less<const SignalPort*> before;
     const SignalPort* first = &a.mOut[0];
     const SignalPort* end = first + kMaxVoices;
     const auto own = [&](const SignalPort* port) { return port && !before(port, first) && before(port, end); };
-    for (int v = 0; v < a.mVoiceCount; ++v)
-        if (own(a.mAudioIn[v]) || own(a.mAmIn[v]))
-            return true;
-    return false;
+    bool reads = false;
+    SoundingVoices::ForEach(voices, [&](int v) { reads = reads || own(a.mAudioIn[v]) || own(a.mAmIn[v]); });
+    return reads;
+}
+
+// The voices this block visits: every voice while all run, while the amplifier runs alone or
+// after the clip switch changed; else the engine's voices and those still to be cleared.
+SoundingVoices::Mask VoicesToVisit(const Vca& a)
+{
+    const SoundingVoices::Mask all = SoundingVoices::FirstVoices(a.mVoiceCount);
+    if (a.mAllVoices || !a.mSounding)
+        return all;
+    return (a.mSounding->Voices() | ~a.mQuietVoices) & all;
+}
+
+void RenderVoice(Vca& a, int v, float* gain, bool readsItself)
+{
+    const std::int64_t history = a.mHistoryLength;
+    const std::int64_t block = a.mBlockLength;
+    if (!a.mAllVoices && a.mVoiceState[v] != VoiceSounding)
+    {
+        if (a.mQuietVoices & SoundingVoices::Bit(v))
+            return;
+        if (a.mClipOn)
+            SoftClipper::ClearVoice(a.mClipper, v);
+        a.mDcState[v] = 0.0f;
+        a.mQuietVoices |= SoundingVoices::Bit(v);
+        return;
+    }
+    a.mQuietVoices &= ~SoundingVoices::Bit(v);
+    FillGain(a, v, gain);
+    float* buffer = a.mOutBuffer[v].get();
+    PortBuffers::ShiftHistory(buffer, history, block);
+    if (!a.mAudioIn[v])
+        return;
+    const float* x = InputPortForVoice(a.mAudioIn, v)->mSamples;
+    float* out = buffer + history;
+    float dc = a.mDcState[v];
+    for (std::int64_t j = 0; j < block; ++j)
+    {
+        dc = a.mDcCoef * dc + a.mDcCoefRest * x[j];
+        out[j] = a.mVolume * gain[j] * (x[j] - dc);
+    }
+    a.mDcState[v] = dc;
+    if (a.mClipOn)
+    {
+        SoftClipper::Queue(a.mClipper, out, block, v);
+        // A voice that reads the amplifier's own outputs (a cable back into itself) waits for
+        // the earlier voices' final samples.
+        if (readsItself)
+            SoftClipper::Run(a.mClipper);
+    }
 }
 
 } // namespace
 
 void Vca::Process(Vca& a)
 {
-    const std::int64_t history = a.mHistoryLength;
-    const std::int64_t block = a.mBlockLength;
     if (!a.mActive)
     {
         if (a.mClearPending)
@@ -156,50 +202,16 @@ void Vca::Process(Vca& a)
 
     a.mVolume += (a.mVolumeTarget - a.mVolume) * a.mVolumeSmoothBlock;
     float* gain = a.mGainBuffer.get();
-    const bool readsItself = ReadsItself(a);
     // A silent voice is cleared once (its DC blocker, and its clipper's history while the clipper
     // is on) and then passed over until it sounds again, or until the clipper is switched.
     if (a.mQuietClipOn != a.mClipOn)
     {
-        std::fill(std::begin(a.mVoiceQuiet), std::end(a.mVoiceQuiet), false);
+        a.mQuietVoices = 0;
         a.mQuietClipOn = a.mClipOn;
     }
-    for (int v = 0; v < a.mVoiceCount; ++v)
-    {
-        if (!a.mAllVoices && a.mVoiceState[v] != VoiceSounding)
-        {
-            if (a.mVoiceQuiet[v])
-                continue;
-            if (a.mClipOn)
-                SoftClipper::ClearVoice(a.mClipper, v);
-            a.mDcState[v] = 0.0f;
-            a.mVoiceQuiet[v] = true;
-            continue;
-        }
-        a.mVoiceQuiet[v] = false;
-        FillGain(a, v, gain);
-        float* buffer = a.mOutBuffer[v].get();
-        PortBuffers::ShiftHistory(buffer, history, block);
-        if (!a.mAudioIn[v])
-            continue;
-        const float* x = InputPortForVoice(a.mAudioIn, v)->mSamples;
-        float* out = buffer + history;
-        float dc = a.mDcState[v];
-        for (std::int64_t j = 0; j < block; ++j)
-        {
-            dc = a.mDcCoef * dc + a.mDcCoefRest * x[j];
-            out[j] = a.mVolume * gain[j] * (x[j] - dc);
-        }
-        a.mDcState[v] = dc;
-        if (a.mClipOn)
-        {
-            SoftClipper::Queue(a.mClipper, out, block, v);
-            // A voice that reads the amplifier's own outputs (a cable back into itself) waits for
-            // the earlier voices' final samples.
-            if (readsItself)
-                SoftClipper::Run(a.mClipper);
-        }
-    }
+    const SoundingVoices::Mask voices = VoicesToVisit(a);
+    const bool readsItself = ReadsItself(a, voices);
+    SoundingVoices::ForEach(voices, [&](int v) { RenderVoice(a, v, gain, readsItself); });
     // The voices' blocks are saturated side by side.
     SoftClipper::Run(a.mClipper);
 }

@@ -5,6 +5,7 @@
 
 #include "SignalPort.h"
 #include "SoftClipper.h"
+#include "SoundingVoices.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,9 +58,11 @@ struct Vca
     float mVolume = 0.0f;
     std::int64_t mClipOn = 0;
     SoftClipper mClipper;
-    // Per voice: silent and cleared since (the clipper's state as it was cleared in mQuietClipOn).
-    bool mVoiceQuiet[kMaxVoices] = {};
+    // The voices silent and cleared since (the clipper's state as it was cleared in mQuietClipOn).
+    SoundingVoices::Mask mQuietVoices = 0;
     std::int64_t mQuietClipOn = 0;
+    // The engine's voices of this block; null for an amplifier used alone, which visits them all.
+    const SoundingVoices* mSounding = nullptr;
 
     static void Init(Vca& vca);
     static int Setup(Vca& vca, const VcaSettings& settings, std::int64_t message, int sampleRate);

@@ -150,3 +150,59 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, SavingAndRestoringAStateNeverWaitForA
     });
     EXPECT_TRUE(Lists(*browser, "Saved While Locked", "Locked"));
 }
+
+// In a host the start of the browser makes no claim on the database (the claim's commits and
+// checkpoints wait for the disk, and the host waits for initialize): the starter's next tick claims
+// the fill, which then lists what the folders hold.
+TEST_F(PresetDatabaseLockOnInstrumentTest, ABackgroundFillIsClaimedAtTheStartersTickNotByTheStart)
+{
+    using Norvane::WrapperLib::PresetBrowserStarter;
+    BaseController& instance = MakeInstance();
+    OwnFillDone(instance);
+    const std::string root = RootOf(instance);
+    const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Locked/Later";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(path, LockedPreset(instance, "Later")));
+    // The last fill is made old enough that a claim fills again rather than passing over it.
+    const std::uint64_t aged = OnMessageThread([&instance]() -> std::uint64_t {
+        auto* own = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+        if (own == nullptr)
+            return 0;
+        own->GetModel().GetDatabase().execute("UPDATE Status SET timestamp = timestamp - 11 WHERE name = 'DBUpdate'");
+        std::string update;
+        std::uint64_t stamp = 0;
+        own->GetModel().GetStatus("DBUpdate", update, stamp);
+        return stamp;
+    });
+    ASSERT_NE(aged, 0u);
+    DropBrowser(instance);
+
+    // Made, run and ended within one call on the message thread: its timer never fires by itself.
+    LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
+        PresetBrowserStarter starter(ManagerOf(instance), PresetBrowserStarter::Options{.mFillInBackground = true});
+        EXPECT_EQ(starter.Start(), PresetBrowserStarter::Outcome::Started);
+        auto* started = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+        if (started == nullptr)
+            return nullptr;
+        std::string update;
+        std::uint64_t stamp = 0;
+        EXPECT_EQ(started->GetModel().GetStatus("DBUpdate", update, stamp), 0);
+        EXPECT_EQ(update + "/" + std::to_string(stamp), "0/" + std::to_string(aged)) << "the start claimed the fill";
+        EXPECT_FALSE(started->IsWaitingForPopulation());
+        EXPECT_TRUE(starter.IsFillPending());
+        EXPECT_FALSE(starter.IsTryingAgain()) << "a started browser is not tried again";
+
+        starter.Tick();
+        EXPECT_FALSE(starter.IsFillPending());
+        started->WaitForPopulationTask();
+        started->timerCallback(0);
+        return started;
+    });
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(Lists(*browser, "Later", "Locked")) << "the tick's fill did not list the new preset";
+    OnMessageThread([&] {
+        browser->WaitForPopulationTask();
+        return 0;
+    });
+    DropBrowser(instance);
+}

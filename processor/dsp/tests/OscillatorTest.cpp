@@ -4,6 +4,7 @@
 #include "KernelTestSupport.h"
 #include "ModuleMessages.h"
 #include "Oscillator.h"
+#include "SoundingVoices.h"
 #include "SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +457,47 @@ TEST(OscillatorTest, VoiceRunsOnlyWhenSoundingAndUsedOrAlwaysRunning)
         ASSERT_EQ(sync.mWords[i], kNoSyncMarker);
     }
     EXPECT_EQ(rig.mOsc->mVoices[2].mStart, 1);
+}
+
+// Beside an engine the oscillator visits the voices of the engine's list, those that ran and are
+// still to be reset, and voice 0 (a fixed or free-running oscillator plays it whatever the keyboard
+// does): a voice stopped without being listed is reset all the same; a reset voice the list leaves
+// out is not looked at until the list names it.
+TEST(OscillatorTest, BesideTheEngineItVisitsTheListedVoicesThoseStillToResetAndVoiceZero)
+{
+    OscillatorRig rig(44100.0, 4);
+    SoundingVoices sounding;
+    rig.mOsc->mSounding = &sounding;
+    for (int v = 0; v < 4; ++v)
+    {
+        rig.Use(OscillatorSine, v);
+        rig.Note(v, 440.0f);
+    }
+    sounding.Add(1);
+    sounding.Add(2);
+    rig.Process(4);
+    const auto peak = [&rig](int v) {
+        const float* x = rig.mOsc->mPorts[OscillatorSine][v].mSamples;
+        return *std::max_element(x, x + kModuleBlockLength);
+    };
+    EXPECT_GT(peak(0), 0.0f) << "voice 0 did not run though unlisted";
+    EXPECT_GT(peak(1), 0.0f);
+    EXPECT_GT(peak(2), 0.0f);
+    EXPECT_EQ(peak(3), 0.0f) << "an unlisted voice that never ran was visited";
+
+    // Voice 2 stops and leaves the list: it is reset once all the same.
+    sounding.Clear();
+    sounding.Add(1);
+    rig.Note(2, 440.0f, 0.1f, 0, VoiceFinished);
+    rig.Process(1);
+    EXPECT_EQ(peak(2), 0.0f);
+    EXPECT_EQ(rig.mOsc->mVoices[2].mStart, 1) << "the stopped voice was not reset";
+
+    // Listed again, it runs.
+    rig.Note(2, 440.0f);
+    sounding.Add(2);
+    rig.Process(4);
+    EXPECT_GT(peak(2), 0.0f);
 }
 
 TEST(OscillatorTest, MessagesSetCountsModesAndFlags)

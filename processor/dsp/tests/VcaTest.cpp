@@ -166,6 +166,46 @@ TEST(VcaTest, SkippedVoicesResetTheirDcBlocker)
     EXPECT_EQ(rig.mVca->mDcState[1], 0.0f);
 }
 
+// Beside an engine the amplifier visits the voices of the engine's list and those it has still to
+// clear: a voice stopped without being listed is cleared all the same, and a cleared voice the list
+// leaves out is not looked at again (its blocks stay as they were) until the list names it.
+TEST(VcaTest, BesideTheEngineItVisitsTheListedVoicesAndThoseStillToClear)
+{
+    VcaRig rig(44100, 3);
+    rig.UnityVolume();
+    rig.mAudio.Fill(1.0f);
+    SoundingVoices sounding;
+    rig.mVca->mSounding = &sounding;
+    for (int v = 0; v < 3; ++v)
+        sounding.Add(v);
+    for (int b = 0; b < 10; ++b)
+        Vca::Process(*rig.mVca);
+    ASSERT_GT(rig.mVca->mDcState[1], 0.0f);
+    ASSERT_GT(rig.mVca->mDcState[2], 0.0f);
+
+    sounding.Clear();
+    sounding.Add(0);
+    rig.mVca->mVoiceState[1] = VoiceFinished; // stopped outside the list (all voices off)
+    Vca::Process(*rig.mVca);
+    EXPECT_EQ(rig.mVca->mDcState[1], 0.0f) << "a stopped voice left out of the list kept its blocker";
+
+    // Voice 1 is cleared and unlisted: it is passed over even were its state to say otherwise.
+    rig.mVca->mVoiceState[1] = VoiceSounding;
+    const std::vector<float> before(rig.Out(1), rig.Out(1) + kModuleBlockLength);
+    const float dcOfVoice0 = rig.mVca->mDcState[0];
+    rig.mAudio.Fill(0.5f);
+    Vca::Process(*rig.mVca);
+    EXPECT_EQ(std::vector<float>(rig.Out(1), rig.Out(1) + kModuleBlockLength), before);
+    EXPECT_EQ(rig.mVca->mDcState[1], 0.0f);
+    EXPECT_NE(rig.mVca->mDcState[0], dcOfVoice0) << "the listed voice did not render";
+
+    // Named again, it renders from a fresh blocker.
+    rig.mAudio.Fill(1.0f);
+    sounding.Add(1);
+    Vca::Process(*rig.mVca);
+    EXPECT_NEAR(rig.Out(1)[0], rig.mVca->mDcCoef, 1e-6);
+}
+
 TEST(VcaTest, InactiveAmplifierClearsItsOutputsOnce)
 {
     VcaRig rig;

@@ -11,6 +11,8 @@ namespace Norvane::WrapperLib {
 namespace {
 
 constexpr int kTryAgainMs = 2000;
+// The claim of a background fill waits only for the host's initialize to return.
+constexpr int kClaimAfterStartMs = 1;
 
 CLog& Log()
 {
@@ -51,16 +53,48 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
         return Outcome::Off;
     StatePresetBrowserController& started = *browser;
     mManager.mPresetBrowserController = std::move(browser);
-    // The test programs fill the database where they run: no background task outlives a test.
-    started.Initialize(true, !IsRunningUnitTests() && !IsRunningUIUnitTests(), false);
+    if (!mOptions.mFillInBackground)
+    {
+        started.Initialize(true, false, false);
+        return Outcome::Started;
+    }
+    // Off the message thread the timer could fire while the caller is still at work, or after it
+    // has begun to take the instance down: such a caller claims here, as before.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        started.Initialize(true, true, false);
+        return Outcome::Started;
+    }
+    mFillPending = true;
+    startTimer(kClaimAfterStartMs);
     return Outcome::Started;
+}
+
+PresetBrowserStarter::Options PresetBrowserStarter::ProgramOptions()
+{
+    // The test programs fill the database where they run: no background task outlives a test.
+    return Options{.mFillInBackground = !IsRunningUnitTests() && !IsRunningUIUnitTests()};
+}
+
+void PresetBrowserStarter::Tick()
+{
+    if (!mFillPending)
+    {
+        Start();
+        return;
+    }
+    stopTimer();
+    mFillPending = false;
+    // The browser this starter started, unless it has been dropped or replaced meanwhile.
+    if (auto* browser = dynamic_cast<StatePresetBrowserController*>(mManager.mPresetBrowserController.get()))
+        browser->Initialize(true, true, false);
 }
 
 void PresetBrowserStarter::timerCallback()
 {
     try
     {
-        Start();
+        Tick();
     }
     catch (const std::exception& e)
     {

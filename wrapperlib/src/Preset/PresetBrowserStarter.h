@@ -9,13 +9,27 @@ class PresetManager;
 // Starts the preset browser of an instance. The host waits for the instance, so the browser never
 // waits for its database: a database another process holds locked is treated as one not there
 // yet, and the browser is tried again every few seconds until it starts, or is off for good (no
-// presets folder, a file that cannot be opened).
+// presets folder, a file that cannot be opened). Started on the message thread, a fill in the
+// background is claimed at the timer's first tick, once the host's initialize has returned: the
+// claim writes and checkpoints the database, which makes the disk wait for several syncs.
 //
 // Threads: the message thread.
 class PresetBrowserStarter : private juce::Timer
 {
 public:
-    explicit PresetBrowserStarter(PresetManager& manager) : mManager(manager) {}
+    struct Options
+    {
+        // Fill the database on a worker thread (a host); else at once, where Start runs (the
+        // test programs, where no task may outlive a test).
+        bool mFillInBackground = true;
+    };
+    // The options of this program: the test programs fill at once.
+    static Options ProgramOptions();
+
+    explicit PresetBrowserStarter(PresetManager& manager, Options options = ProgramOptions())
+        : mManager(manager), mOptions(options)
+    {
+    }
     ~PresetBrowserStarter() override { stopTimer(); }
     PresetBrowserStarter(const PresetBrowserStarter&) = delete;
     PresetBrowserStarter& operator=(const PresetBrowserStarter&) = delete;
@@ -29,12 +43,18 @@ public:
     };
     // One attempt; the instance's initialize makes the first, the timer the others.
     Outcome Start();
-    bool IsTryingAgain() const { return isTimerRunning(); }
+    bool IsTryingAgain() const { return isTimerRunning() && !mFillPending; }
+    // The browser has started and its background fill waits for the timer's next tick.
+    bool IsFillPending() const { return mFillPending; }
+    // What the timer's tick does: claims a pending fill, else tries to start again.
+    void Tick();
 
 private:
     void timerCallback() override;
 
     PresetManager& mManager;
+    Options mOptions;
+    bool mFillPending = false;
 };
 
 } // namespace Norvane::WrapperLib
