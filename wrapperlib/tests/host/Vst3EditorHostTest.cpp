@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,16 +59,45 @@ bool PumpUntil(const std::function<bool()>& done, int turns = 3000)
     return done();
 }
 
+// A wait for an event that never came: the test stops there, naming it.
+struct EventNeverCame : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Far longer than any event waited for takes on a busy machine: past it the event is not coming.
+constexpr std::chrono::seconds kEventBound{120};
+
+// The host's idle tick, as every host's window loop has one: an idle editor asks for no wake-ups,
+// and the toolkit's wait for the next event has no end while nothing comes, so without it a wait
+// for what a worker does (a file written, a database filled) would never look again.
+class HostIdleTick final : private juce::Timer
+{
+public:
+    HostIdleTick() { startTimer(20); }
+    ~HostIdleTick() override { stopTimer(); }
+
+private:
+    void timerCallback() override {}
+};
+
 // Serves the host's events until done, however many it takes: for what must come once the work
 // behind it ends (a file written by a worker, a database filled), whatever the machine's load.
-// A fault shows as the run's time limit; the line printed names what never came.
+// The line printed names what is waited for; an event that does not come within kEventBound fails
+// the test with its name.
 void PumpUntilItHappens(const std::string& what, const std::function<bool()>& done)
 {
     if (done())
         return;
     std::cerr << "waiting until " << what << std::endl;
+    const HostIdleTick tick;
+    const auto giveUp = std::chrono::steady_clock::now() + kEventBound;
     while (!done())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            throw EventNeverCame("never came: " + what);
         juce::dispatchNextMessageOnSystemQueue(false);
+    }
 }
 
 // Serves what is already waiting, without waiting for more.
@@ -1618,10 +1648,9 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
 
 // The keyboard on the host's own window, as after any click in the host: the first click into the
 // search field takes what is typed next, though the plug-in's window learns only after that click
-// that the keyboard came to it.
-// Off: in this build the first click into the field does not yet take what is typed right after
-// it when the host's window had the keyboard (a later click does).
-TEST_F(Vst3BrowserHost, DISABLED_TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHadTheKeyboard)
+// that the keyboard came to it (and the editor's root view, which took the keyboard when the
+// editor opened, is what the toolkit would hand it back to).
+TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHadTheKeyboard)
 {
     const std::optional<Placed> tab = FindInDescription("Tab_Browser");
     const std::optional<Placed> bar = FindInDescription("searchbar");
@@ -1634,8 +1663,8 @@ TEST_F(Vst3BrowserHost, DISABLED_TheFirstClickIntoTheSearchFieldTakesTypingWhenT
     Step([&] { XSetInputFocus(mDisplay, EditorWindow(), RevertToParent, CurrentTime); });
     ClickAt(bar->bounds.getCentre());
     TypeText("lead");
-    // Typed into nowhere, the list would keep every row: waited for long enough to settle.
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 40000)) << "rows shown: " << ShownRows(*list);
+    // Typed into nowhere, the list keeps every row.
+    PumpUntilItHappens("the search \"lead\" leaves one row", [&] { return ShownRows(*list) == 1; });
     CloseEditor();
 }
 
