@@ -1676,7 +1676,7 @@ TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHad
 // for it without end.
 TEST_F(Vst3BrowserHost, DISABLED_APresetSavedIntoANewBankIsListedAndFoundByTheNextInstance)
 {
-    const std::optional<Placed> settings = FindInDescription("Toolbar_Preset_Settings");
+    const std::optional<Placed> settings = FindInDescription("Toolbar_Settings_Button");
     const std::optional<Placed> saveOk = FindInDescription("PresetSavePopup Ok");
     const std::optional<Placed> nameField = FindInDescription("PresetSavePopup Name");
     const std::optional<Placed> bank = FindInDescription("PresetSavePopup Bank");
@@ -2445,7 +2445,7 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
     const std::optional<Placed> undo = FindInDescription("Undo");
     const std::optional<Placed> ab = FindInDescription("AB_Switch");
-    const std::optional<Placed> settings = FindInDescription("Toolbar_Preset_Settings");
+    const std::optional<Placed> settings = FindInDescription("Toolbar_Settings_Button");
     const std::optional<Placed> saveOk = FindInDescription("PresetSavePopup Ok");
     const std::optional<Placed> corner = FindInDescription("ScaleCorner");
     const std::optional<Placed> tours = FindInDescription("Tours_Button");
