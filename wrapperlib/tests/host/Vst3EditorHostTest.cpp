@@ -1672,9 +1672,7 @@ TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHad
 // the toolbar into a new bank is a file there, and a new instance on the same root lists it, finds
 // it by its name and shows it in the details panel; the panel's Delete, answered Ok with a click on
 // the question drawn, takes the file and its row away.
-// Off: in this build one of its steps never comes to pass in the test's host and the test waits
-// for it without end.
-TEST_F(Vst3BrowserHost, DISABLED_APresetSavedIntoANewBankIsListedAndFoundByTheNextInstance)
+TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstance)
 {
     const std::optional<Placed> settings = FindInDescription("Toolbar_Settings_Button");
     const std::optional<Placed> saveOk = FindInDescription("PresetSavePopup Ok");
@@ -1696,9 +1694,23 @@ TEST_F(Vst3BrowserHost, DISABLED_APresetSavedIntoANewBankIsListedAndFoundByTheNe
         popupColour = static_cast<unsigned long>(e.getStringAttribute("bg-color").getHexValue64()) & 0xffffff;
         return true;
     });
+    // Every instance opens with the tests' opening preset: a load is waited for by the cutoff it
+    // puts in force (the lead's, which the copy saved keeps), not by a name shown, which the
+    // opening preset's already is.
+    const auto cutoffIsTheLeads = [&] {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+        Steinberg::Vst::IEditController* controller = EditController();
+        if (parameter == nullptr || controller == nullptr)
+            return false;
+        const auto id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+        const bool leads = std::abs(controller->getParamNormalized(id) - 0.85) < 0.01;
+        controller->release();
+        return leads;
+    };
     ASSERT_TRUE(OpenEditor());
     // A factory preset loaded first: its type and designer go with the copy saved.
     ASSERT_TRUE(LoadTheOnlyMatch("lead"));
+    PumpUntilItHappens("the lead's cutoff is in force", cutoffIsTheLeads);
     PumpUntilItHappens("the details panel shows the loaded preset's name",
                        [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
 
@@ -1742,10 +1754,16 @@ TEST_F(Vst3BrowserHost, DISABLED_APresetSavedIntoANewBankIsListedAndFoundByTheNe
     PumpUntilItHappens("the search finds the saved preset alone", [&] { return ShownRows(*list) == 1; });
     WaitUntilSettled(list->bounds);
 
-    // Its row loads it; the details panel shows it.
+    // Its row loads it; the details panel shows it instead of the opening preset, which the
+    // panel's Delete would otherwise ask about.
+    const std::vector<unsigned long> openingShown = PixelsIn(mDisplay, EditorWindow(), shownName->bounds);
     ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
-    PumpUntilItHappens("the details panel shows the saved preset",
-                       [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
+    PumpUntilItHappens("the saved preset's cutoff is in force", cutoffIsTheLeads);
+    PumpUntilItHappens("the details panel shows the saved preset", [&] {
+        return PixelsIn(mDisplay, EditorWindow(), shownName->bounds) != openingShown
+               && CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3;
+    });
+    WaitUntilSettled(shownName->bounds);
     EXPECT_TRUE(std::filesystem::exists(saved));
 
     // The panel's Delete asks first, in the shared message popup: centred on the editor, as high
