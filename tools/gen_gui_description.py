@@ -811,8 +811,8 @@ def output_view_lines(left, right, indent):
             indent + "<spectrum%s/>" % attributes(spectrum)]
 def preset_toolbar_lines(indent):
     """The preset toolbar under the page tabs: previous and next, the preset's name (" *" once
-    edited), the menu of the current preset (delete, tags, playlists), the heart, and the preset
-    list and settings menus."""
+    edited), the menu of the current preset (delete, tags, playlists), the favourite (heart), and
+    the preset list and settings menus."""
     inner = indent + "\t"
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-fontsize", 12)]
     lines = [indent + "<browser_toolbar_preset%s>" % attributes([("title", "ToolbarPreset"), ("x", 160),
@@ -826,11 +826,11 @@ def preset_toolbar_lines(indent):
     lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_Info"), ("x", 364), ("y", 0),
                                                      ("w", 30), ("h", h), ("text", "..."), ("monostable", 1)]
                                                     + button))
-    lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_Heart"), ("x", 400), ("y", 0),
+    lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_Favorite"), ("x", 400), ("y", 0),
                                                      ("w", 50), ("h", h), ("text", "Like"), ("text-active", "Liked"),
                                                      ("bg-active-color", HEART_COLOUR),
                                                      ("text-color-active", TITLE_COLOUR)] + button))
-    for title, x, text in [("Toolbar_Preset_List", 456, "Presets"), ("Toolbar_Preset_Settings", 546, "Settings")]:
+    for title, x, text in [("Toolbar_Preset_List", 456, "Presets"), ("Toolbar_Settings_Button", 546, "Settings")]:
         lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", 84), ("h", h),
                                                          ("text", text), ("monostable", 1)] + button))
     lines.append(indent + "</browser_toolbar_preset>")

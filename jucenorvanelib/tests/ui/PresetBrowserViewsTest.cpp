@@ -122,6 +122,7 @@ const std::string kToolbar =
     R"(<button title="Toolbar_Preset_Next" x="30" w="26" h="26" text="&gt;" monostable="1"/>)"
     R"(<label title="Toolbar_Preset_Name" x="64" w="300" h="26" text-color="FFFFFFFF"/>)"
     R"(<button title="Toolbar_Preset_Heart" x="370" w="50" h="26" text="Like" text-active="Liked"/>)"
+    R"(<button title="Toolbar_Preset_Settings" x="430" w="50" h="26" text="Settings"/>)"
     R"(</browser_toolbar_preset>)";
 
 const std::string kMessagePopup =
@@ -1170,7 +1171,7 @@ TEST_F(BankViews, TheLikedViewListsExactlyTheLikedPresetsAndFollowsEachLikeAndUn
     EXPECT_EQ(list.GetNbRows(), 1);
     // Unliked with the toolbar's heart, the current preset leaves it too.
     ASSERT_TRUE(mBrowser->SelectPresetAt(RowOf("My Lead")));
-    dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).Click(Views::BrowserToolbarPreset::kHeart);
+    dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).Click(Views::BrowserToolbarPreset::kFavorite);
     EXPECT_EQ(list.GetNbRows(), 0);
     // Liked in the all-sounds view, a preset is in the liked view when it opens.
     Click(page, "All Sounds Button");

@@ -202,7 +202,11 @@ protected:
     // The toolbar with those attributes and the message popup; constants go before the components.
     bool Build(const std::string& attributes, const std::string& constants = "", const std::string& more = "")
     {
-        const std::string components = more + ToolbarElement(attributes) + UiTest::kMessagePopupDescription;
+        return BuildToolbar(ToolbarElement(attributes), constants, more);
+    }
+    bool BuildToolbar(const std::string& toolbar, const std::string& constants = "", const std::string& more = "")
+    {
+        const std::string components = more + toolbar + UiTest::kMessagePopupDescription;
         const std::string path = mFolder.Write("Toolbar_gui.xml", Description(components, "", constants));
         mPresetBuilder.reset();
         mRoot->DeleteAllChildren();
@@ -420,7 +424,8 @@ TEST_F(PresetToolbar, ItsSignalsTellTheDescriptionWhatHappensAndItsSlotsAct)
         ASSERT_TRUE(bar.GetSignal(signal.name, info)) << signal.name;
         EXPECT_EQ(info.mSignature, signal.signature) << signal.name;
     }
-    for (const char* slot : {"ResultListChanged", "Save", "SaveAs", "OpenSettingsMenu", "PresetInfoMenuClicked",
+    for (const char* slot : {"SetAudioSettingsEnabled", "ResultListChanged", "Save", "SaveAs", "OpenSettingsMenu",
+                             "PresetInfoMenuClicked",
                              "FocusToolbar", "ConvertSingleToMulti", "ConvertSingleToMultiWithoutDuplicatingChild",
                              "ConvertMultiToSingle", "LoadPreviousOrNextPreset", "NewPresetToLoad"})
     {
@@ -483,6 +488,106 @@ TEST_F(PresetToolbar, ItsSignalsTellTheDescriptionWhatHappensAndItsSlotsAct)
     bar.ChooseSetting(Toolbar::kSave);
     EXPECT_EQ(requests, (std::vector<int>{1}));
     EXPECT_TRUE(mEmitted.empty()) << "the description saves";
+}
+
+// The description names the children; those of descriptions written before keep working, and a
+// toolbar without one of its mandatory buttons is no toolbar: the build fails and says why.
+TEST_F(PresetToolbar, ItsChildrenGoByTheirNamesOrTheFormerOnesAndAMissingMandatoryButtonFailsTheBuild)
+{
+    const auto renamed = [](std::string element, const std::string& from, const std::string& to) {
+        const std::size_t at = element.find("\"" + from + "\"");
+        if (at == std::string::npos)
+            ADD_FAILURE() << from;
+        else
+            element.replace(at + 1, from.size(), to);
+        return element;
+    };
+    const auto without = [](std::string element, const std::string& child) {
+        const std::size_t at = element.find("title=\"" + child + "\"");
+        if (at == std::string::npos)
+        {
+            ADD_FAILURE() << child;
+            return element;
+        }
+        const std::size_t open = element.rfind('<', at);
+        element.erase(open, element.find("/>", at) + 2 - open);
+        return element;
+    };
+    const std::string former = ToolbarElement("");
+    const std::string current = renamed(renamed(former, "Toolbar_Preset_Heart", "Toolbar_Preset_Favorite"),
+                                        "Toolbar_Preset_Settings", "Toolbar_Settings_Button");
+    struct Case
+    {
+        const char* what;
+        std::string element;
+        bool builds;
+        const char* favourite;
+        const char* settings;
+    };
+    // The banner and the library button are optional.
+    std::string withLibrary = without(current, "Toolbar_banner");
+    withLibrary.insert(withLibrary.rfind("</browser_toolbar_preset>"),
+                       R"(<button title="Toolbar_Preset_Lib" x="590" w="10" h="26"/>)");
+    const std::vector<Case> cases = {
+        {"the names of now", current, true, "Toolbar_Preset_Favorite", "Toolbar_Settings_Button"},
+        {"the former names", former, true, "Toolbar_Preset_Heart", "Toolbar_Preset_Settings"},
+        {"no banner, a library button", withLibrary, true, "Toolbar_Preset_Favorite", "Toolbar_Settings_Button"},
+        {"no favourite", without(current, "Toolbar_Preset_Favorite"), false, nullptr, nullptr},
+        {"no settings", without(former, "Toolbar_Preset_Settings"), false, nullptr, nullptr},
+        {"no previous", without(current, "Toolbar_Preset_Previous"), false, nullptr, nullptr},
+        {"no name", without(current, "Toolbar_Preset_Name"), false, nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(BuildToolbar(c.element), c.builds) << mPresetBuilder->GetLastError();
+        if (!c.builds)
+        {
+            EXPECT_NE(mPresetBuilder->GetLastError().find("Missing at least one mandatory button"), std::string::npos)
+                << mPresetBuilder->GetLastError();
+            continue;
+        }
+        Toolbar& bar = Bar();
+        // The favourite button likes the shown row and shows it; the settings button's menu opens on it.
+        ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+        const std::string shown = mBrowser->GetResultRows()[0].mPath;
+        const bool liked = mBrowser->GetPresetIdByPath(shown).mIsFavorite;
+        mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(shown);
+        bar.Click(c.favourite);
+        EXPECT_NE(mBrowser->GetPresetIdByPath(shown).mIsFavorite, liked);
+        mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(shown);
+        bar.UpdateDisplay();
+        auto* favourite = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase*>(
+            mPresetBuilder->FindComponent(c.favourite));
+        ASSERT_NE(favourite, nullptr);
+        EXPECT_EQ(favourite->GetToggleState(), !liked);
+        const juce::Component* anchor = nullptr;
+        bar.SetMenuPresenter([&](const Toolbar::MenuRequest& request, std::function<void(int)>) {
+            anchor = request.mAnchor;
+        });
+        bar.Click(c.settings);
+        EXPECT_EQ(anchor, mPresetBuilder->FindComponent(c.settings));
+    }
+}
+
+// "Audio Midi Settings" is offered once the description enables audio settings, and tells it to
+// open them; a later 0 takes it away again.
+TEST_F(PresetToolbar, AudioMidiSettingsIsOfferedWhileTheDescriptionEnablesItAndAsksForTheSettings)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Toolbar& bar = Bar();
+    EXPECT_EQ(IdOf(bar.SettingsEntries(), "Audio Midi Settings"), 0);
+    SignalInfo info;
+    ASSERT_TRUE(bar.GetSlot("SetAudioSettingsEnabled", info));
+    const auto enable = boost::any_cast<std::function<void(int)>>(info.mValue);
+    enable(1);
+    const int id = IdOf(bar.SettingsEntries(), "Audio Midi Settings");
+    ASSERT_NE(id, 0);
+    Record({"OpenAudioSettings", "DiscoverSimilarPresets"});
+    bar.ChooseSetting(id);
+    EXPECT_EQ(mEmitted, (Strings{"OpenAudioSettings"}));
+    enable(0);
+    EXPECT_EQ(IdOf(bar.SettingsEntries(), "Audio Midi Settings"), 0);
 }
 
 TEST_F(PresetToolbar, Ctrl1To9AndTheArrowsAndCtrlLActFromTheKeyboard)
@@ -851,6 +956,25 @@ TEST_F(PresetToolbar, ResizeWindowStepsTheEditorOneSizeOrTakesTheChosenOne)
     Bar().ChooseSetting(Toolbar::kZoomIn);
     EXPECT_EQ(mEmitted, (Strings{"ZoomOut", "ZoomIn"}));
     EXPECT_EQ(context.mCurrentResolution, "125%") << "the description zooms";
+}
+
+// "Theme" lists the builder's skins once there is a choice, the current one ticked; another skin
+// is asked of the builder, the current one changes nothing.
+TEST_F(PresetToolbar, ThemeListsTheSkinsOnceThereIsAChoiceAndAsksForTheOneChosen)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Bar().SetUIBuilder(mPresetBuilder.get());
+    auto& context = mPresetBuilder->GetContext();
+    const auto entries = [&] { return Texts(Bar().SettingsEntries(), Toolbar::kThemeText); };
+    context.mSkins = {{"dark", "Dark", ""}};
+    context.mCurrentSkin = "dark";
+    EXPECT_EQ(entries(), Strings{}) << "one skin is no choice";
+    context.mSkins.push_back({"light", "Light", ""});
+    EXPECT_EQ(entries(), (Strings{"Dark*", "Light"}));
+    Bar().ChooseSetting(Toolbar::kFirstSkinId);
+    EXPECT_EQ(mPresetBuilder->mStoredSkin, std::nullopt) << "the current skin changes nothing";
+    Bar().ChooseSetting(Toolbar::kFirstSkinId + 1);
+    EXPECT_EQ(mPresetBuilder->mStoredSkin, std::optional<std::string>("light"));
 }
 
 // The shared pictures of a product: the details' background per preset type (three pictures of

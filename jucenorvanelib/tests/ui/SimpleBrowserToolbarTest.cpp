@@ -29,6 +29,10 @@ std::string SimpleToolbar(const std::string& attributes)
            R"(<label title="Toolbar_Preset_Name" x="30" w="300" h="26" text-color="FFFFFFFF"/>)"
            R"(<button title="Toolbar_Preset_Preset" x="340" w="120" h="26" text="Presets")"
            R"( bg-color="FF3A4048" bg-active-color="FFC0392B" text-color="FFCFD8DC"/>)"
+           R"(<button title="Toolbar_Preset_Previous" x="470" w="26" h="26" text="&lt;"/>)"
+           R"(<button title="Toolbar_Preset_Next" x="500" w="26" h="26" text="&gt;"/>)"
+           R"(<button title="Toolbar_Preset_Favorite" x="530" w="30" h="26" text="Like"/>)"
+           R"(<button title="Toolbar_Settings_Button" x="565" w="30" h="26" text="..."/>)"
            R"(</simple_browser_toolbar_preset>)";
 }
 

@@ -244,6 +244,23 @@ void JucedViewComp::InitRenderContext()
     ViewComp::InitRenderContext();
 }
 
+void JucedViewComp::UpdateFocusWish()
+{
+    setWantsKeyboardFocus(!hasKeyboardFocus(true) || hasKeyboardFocus(false));
+}
+
+void JucedViewComp::focusLost(FocusChangeType cause)
+{
+    ViewComp::focusLost(cause);
+    UpdateFocusWish();
+}
+
+void JucedViewComp::focusOfChildComponentChanged(FocusChangeType cause)
+{
+    ViewComp::focusOfChildComponentChanged(cause);
+    UpdateFocusWish();
+}
+
 bool JucedViewComp::keyPressed(const juce::KeyPress& key)
 {
     // The toolkit's own codes for the arrows (the platform's differ).

@@ -79,8 +79,15 @@ public:
     // In an NKS host the size polling pauses for a second after every layout.
     void LayoutChildren() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // The root takes the keyboard when the editor opens (the controller's focus timer) and wants it
+    // only while no control inside holds it: when the window gets the keyboard back from the host,
+    // the toolkit returns it to the component that last held it, which would take it from the field
+    // clicked meanwhile (what is typed after that first click would go nowhere).
+    void focusLost(FocusChangeType cause) override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
 
 private:
+    void UpdateFocusWish();
     // The view follows the root: the view's own layout then asks the host for the new size.
     void UpdateBaseViewBounds() override;
     void RegisterSignals();

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,16 +59,45 @@ bool PumpUntil(const std::function<bool()>& done, int turns = 3000)
     return done();
 }
 
+// A wait for an event that never came: the test stops there, naming it.
+struct EventNeverCame : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Far longer than any event waited for takes on a busy machine: past it the event is not coming.
+constexpr std::chrono::seconds kEventBound{120};
+
+// The host's idle tick, as every host's window loop has one: an idle editor asks for no wake-ups,
+// and the toolkit's wait for the next event has no end while nothing comes, so without it a wait
+// for what a worker does (a file written, a database filled) would never look again.
+class HostIdleTick final : private juce::Timer
+{
+public:
+    HostIdleTick() { startTimer(20); }
+    ~HostIdleTick() override { stopTimer(); }
+
+private:
+    void timerCallback() override {}
+};
+
 // Serves the host's events until done, however many it takes: for what must come once the work
 // behind it ends (a file written by a worker, a database filled), whatever the machine's load.
-// A fault shows as the run's time limit; the line printed names what never came.
+// The line printed names what is waited for; an event that does not come within kEventBound fails
+// the test with its name.
 void PumpUntilItHappens(const std::string& what, const std::function<bool()>& done)
 {
     if (done())
         return;
     std::cerr << "waiting until " << what << std::endl;
+    const HostIdleTick tick;
+    const auto giveUp = std::chrono::steady_clock::now() + kEventBound;
     while (!done())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            throw EventNeverCame("never came: " + what);
         juce::dispatchNextMessageOnSystemQueue(false);
+    }
 }
 
 // Serves what is already waiting, without waiting for more.
@@ -1618,10 +1648,9 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
 
 // The keyboard on the host's own window, as after any click in the host: the first click into the
 // search field takes what is typed next, though the plug-in's window learns only after that click
-// that the keyboard came to it.
-// Off: in this build the first click into the field does not yet take what is typed right after
-// it when the host's window had the keyboard (a later click does).
-TEST_F(Vst3BrowserHost, DISABLED_TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHadTheKeyboard)
+// that the keyboard came to it (and the editor's root view, which took the keyboard when the
+// editor opened, is what the toolkit would hand it back to).
+TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHadTheKeyboard)
 {
     const std::optional<Placed> tab = FindInDescription("Tab_Browser");
     const std::optional<Placed> bar = FindInDescription("searchbar");
@@ -1634,8 +1663,8 @@ TEST_F(Vst3BrowserHost, DISABLED_TheFirstClickIntoTheSearchFieldTakesTypingWhenT
     Step([&] { XSetInputFocus(mDisplay, EditorWindow(), RevertToParent, CurrentTime); });
     ClickAt(bar->bounds.getCentre());
     TypeText("lead");
-    // Typed into nowhere, the list would keep every row: waited for long enough to settle.
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 1; }, 40000)) << "rows shown: " << ShownRows(*list);
+    // Typed into nowhere, the list keeps every row.
+    PumpUntilItHappens("the search \"lead\" leaves one row", [&] { return ShownRows(*list) == 1; });
     CloseEditor();
 }
 
@@ -1643,11 +1672,9 @@ TEST_F(Vst3BrowserHost, DISABLED_TheFirstClickIntoTheSearchFieldTakesTypingWhenT
 // the toolbar into a new bank is a file there, and a new instance on the same root lists it, finds
 // it by its name and shows it in the details panel; the panel's Delete, answered Ok with a click on
 // the question drawn, takes the file and its row away.
-// Off: in this build one of its steps never comes to pass in the test's host and the test waits
-// for it without end.
-TEST_F(Vst3BrowserHost, DISABLED_APresetSavedIntoANewBankIsListedAndFoundByTheNextInstance)
+TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstance)
 {
-    const std::optional<Placed> settings = FindInDescription("Toolbar_Preset_Settings");
+    const std::optional<Placed> settings = FindInDescription("Toolbar_Settings_Button");
     const std::optional<Placed> saveOk = FindInDescription("PresetSavePopup Ok");
     const std::optional<Placed> nameField = FindInDescription("PresetSavePopup Name");
     const std::optional<Placed> bank = FindInDescription("PresetSavePopup Bank");
@@ -1667,9 +1694,23 @@ TEST_F(Vst3BrowserHost, DISABLED_APresetSavedIntoANewBankIsListedAndFoundByTheNe
         popupColour = static_cast<unsigned long>(e.getStringAttribute("bg-color").getHexValue64()) & 0xffffff;
         return true;
     });
+    // Every instance opens with the tests' opening preset: a load is waited for by the cutoff it
+    // puts in force (the lead's, which the copy saved keeps), not by a name shown, which the
+    // opening preset's already is.
+    const auto cutoffIsTheLeads = [&] {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+        Steinberg::Vst::IEditController* controller = EditController();
+        if (parameter == nullptr || controller == nullptr)
+            return false;
+        const auto id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+        const bool leads = std::abs(controller->getParamNormalized(id) - 0.85) < 0.01;
+        controller->release();
+        return leads;
+    };
     ASSERT_TRUE(OpenEditor());
     // A factory preset loaded first: its type and designer go with the copy saved.
     ASSERT_TRUE(LoadTheOnlyMatch("lead"));
+    PumpUntilItHappens("the lead's cutoff is in force", cutoffIsTheLeads);
     PumpUntilItHappens("the details panel shows the loaded preset's name",
                        [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
 
@@ -1713,10 +1754,16 @@ TEST_F(Vst3BrowserHost, DISABLED_APresetSavedIntoANewBankIsListedAndFoundByTheNe
     PumpUntilItHappens("the search finds the saved preset alone", [&] { return ShownRows(*list) == 1; });
     WaitUntilSettled(list->bounds);
 
-    // Its row loads it; the details panel shows it.
+    // Its row loads it; the details panel shows it instead of the opening preset, which the
+    // panel's Delete would otherwise ask about.
+    const std::vector<unsigned long> openingShown = PixelsIn(mDisplay, EditorWindow(), shownName->bounds);
     ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
-    PumpUntilItHappens("the details panel shows the saved preset",
-                       [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
+    PumpUntilItHappens("the saved preset's cutoff is in force", cutoffIsTheLeads);
+    PumpUntilItHappens("the details panel shows the saved preset", [&] {
+        return PixelsIn(mDisplay, EditorWindow(), shownName->bounds) != openingShown
+               && CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3;
+    });
+    WaitUntilSettled(shownName->bounds);
     EXPECT_TRUE(std::filesystem::exists(saved));
 
     // The panel's Delete asks first, in the shared message popup: centred on the editor, as high
@@ -2426,7 +2473,7 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
     const std::optional<Placed> undo = FindInDescription("Undo");
     const std::optional<Placed> ab = FindInDescription("AB_Switch");
-    const std::optional<Placed> settings = FindInDescription("Toolbar_Preset_Settings");
+    const std::optional<Placed> settings = FindInDescription("Toolbar_Settings_Button");
     const std::optional<Placed> saveOk = FindInDescription("PresetSavePopup Ok");
     const std::optional<Placed> corner = FindInDescription("ScaleCorner");
     const std::optional<Placed> tours = FindInDescription("Tours_Button");

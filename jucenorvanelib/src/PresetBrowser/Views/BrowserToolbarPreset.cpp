@@ -20,6 +20,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/ButtonBase.h"
 
+#include <CException.h>
 #include <CLog.h>
 
 #include "Preset/InstrumentTable.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -97,7 +99,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
     mClickHandlers = {
         {kPrevious, [this] { Step(-1); }},
         {kNext, [this] { Step(1); }},
-        {kHeart, [this] {
+        {kFavorite, [this] {
              if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                  browser->ToggleCurrentPresetFavorite();
              UpdateDisplay();
@@ -130,18 +132,54 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
     ScanPresetBackgrounds();
-    IsMandatoryButtonsDefined();
+    // A toolbar that cannot show, step or save the preset is a broken description.
+    if (!IsMandatoryButtonsDefined())
+        throw CException(kMissingButtonError, "jucenorvanelib/src/PresetBrowser/BrowserToolbarPreset", __LINE__);
 }
 
 bool BrowserToolbarPreset::IsMandatoryButtonsDefined() const
 {
-    for (const char* child : {kNameLabel, kPrevious, kNext, kHeart, kSettings})
-        if (FindChild(child, true, 1) == nullptr)
+    // The preset's name shows on the preset button or, in this instrument's toolbar, on its label.
+    if (FindChild(kPresetButton, true, 1) == nullptr && FindChild(kNameLabel, true, 1) == nullptr)
+    {
+        NORVANE_LOG("internal", CLog::Error, kMissingButtonText, getName().toStdString(), " lacks ", kPresetButton);
+        return false;
+    }
+    for (const char* child : {kPrevious, kNext, kSettings, kFavorite})
+        if (FindToolbarChild(child) == nullptr)
         {
             NORVANE_LOG("internal", CLog::Error, kMissingButtonText, getName().toStdString(), " lacks ", child);
             return false;
         }
     return true;
+}
+
+namespace {
+
+// The children that descriptions written before named otherwise: {current name, former name}.
+constexpr std::pair<const char*, const char*> kFormerChildNames[] = {
+    {BrowserToolbarPreset::kFavorite, BrowserToolbarPreset::kFormerFavorite},
+    {BrowserToolbarPreset::kSettings, BrowserToolbarPreset::kFormerSettings},
+};
+
+} // namespace
+
+const char* BrowserToolbarPreset::CurrentChildName(const std::string& name)
+{
+    for (const auto& [current, former] : kFormerChildNames)
+        if (name == former)
+            return current;
+    return nullptr;
+}
+
+DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindToolbarChild(const std::string& name) const
+{
+    if (SmartComponent* child = FindChild(name, true, 1))
+        return child;
+    for (const auto& [current, former] : kFormerChildNames)
+        if (name == current)
+            return FindChild(former, true, 1);
+    return nullptr;
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
@@ -152,7 +190,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
         if (const auto found = shared->mComponents.find(kPresetInfoBackground); found != shared->mComponents.end())
             mPresetInfoBackground = found->second;
     for (const auto& [childName, handler] : mClickHandlers)
-        if (SmartComponent* child = FindChild(childName, true, 1))
+        if (SmartComponent* child = FindToolbarChild(childName))
         {
             child->AddListener(this);
             mBoundChildren.push_back(child);
@@ -202,7 +240,8 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
 
 void BrowserToolbarPreset::Click(const std::string& child)
 {
-    const auto found = mClickHandlers.find(child);
+    const char* current = CurrentChildName(child);
+    const auto found = mClickHandlers.find(current != nullptr ? std::string(current) : child);
     if (found != mClickHandlers.end())
         RunUserAction("BrowserToolbarPreset click", this, found->second);
 }
@@ -306,7 +345,7 @@ void BrowserToolbarPreset::UpdateDisplay()
         mShownWidth = width;
         ShowNameOnLabel(id.mName, mark);
     }
-    if (auto* heart = dynamic_cast<Widgets::ButtonBase*>(FindChild(kHeart, true, 1)))
+    if (auto* heart = dynamic_cast<Widgets::ButtonBase*>(FindToolbarChild(kFavorite)))
         if (heart->GetToggleState() != id.mIsFavorite)
             heart->SetToggleState(id.mIsFavorite);
 }
@@ -356,6 +395,10 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
         entries.push_back(Separator());
     }
     AddResolutionEntries(entries);
+    AddSkinEntries(entries);
+    // Offered where the description enabled audio settings (the stand-alone application's).
+    if (mAudioSettingsEnabled)
+        entries.push_back(Item(kAudioMidiSettings, "Audio Midi Settings"));
     entries.push_back(Separator());
     entries.push_back(Item(kTutorials, "Tutorials"));
     entries.push_back(Item(kAbout, "About"));
@@ -370,11 +413,30 @@ void BrowserToolbarPreset::AddResolutionEntries(std::vector<MenuEntry>& entries)
     if (mUIBuilder == nullptr)
         return;
     const DeclarativeUI::SShared& context = mUIBuilder->GetContext();
-    const std::size_t count =
-        std::min<std::size_t>(context.mResolutions.size(), kFirstExportBankId - kFirstResolutionId);
+    const std::size_t count = std::min<std::size_t>(context.mResolutions.size(), kFirstSkinId - kFirstResolutionId);
     for (std::size_t i = 0; i < count; ++i)
         entries.push_back(Item(kFirstResolutionId + static_cast<int>(i), context.mResolutions[i].mName, true,
                                context.mResolutions[i].mName == context.mCurrentResolution, kResizeWindowText));
+}
+
+void BrowserToolbarPreset::AddSkinEntries(std::vector<MenuEntry>& entries) const
+{
+    // One skin is no choice: the menu offers no theme then.
+    if (mUIBuilder == nullptr || mUIBuilder->GetContext().mSkins.size() < 2)
+        return;
+    const DeclarativeUI::SShared& context = mUIBuilder->GetContext();
+    const std::size_t count = std::min<std::size_t>(context.mSkins.size(), kFirstExportBankId - kFirstSkinId);
+    for (std::size_t i = 0; i < count; ++i)
+        entries.push_back(Item(kFirstSkinId + static_cast<int>(i), context.mSkins[i].mDisplayName, true,
+                               context.mSkins[i].mName == context.mCurrentSkin, kThemeText));
+}
+
+void BrowserToolbarPreset::ChooseSkin(std::size_t index)
+{
+    if (mUIBuilder == nullptr || index >= mUIBuilder->GetContext().mSkins.size())
+        return;
+    // The current skin changes nothing; another one rebuilds the editor in it.
+    mUIBuilder->SetSkin(mUIBuilder->GetContext().mSkins[index].mName, true);
 }
 
 void BrowserToolbarPreset::ZoomIn()
@@ -468,12 +530,16 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         (this->*found->second)();
     else if (id == kTutorials)
         EmitSignal("TutoClicked");
+    else if (id == kAudioMidiSettings)
+        EmitSignal("OpenAudioSettings");
     else if (id == kImport)
         Import();
     else if (id == kExportPreset)
         ExportPreset();
-    else if (id >= kFirstResolutionId && id < kFirstExportBankId)
+    else if (id >= kFirstResolutionId && id < kFirstSkinId)
         ChooseResolution(static_cast<std::size_t>(id - kFirstResolutionId));
+    else if (id >= kFirstSkinId && id < kFirstExportBankId)
+        ChooseSkin(static_cast<std::size_t>(id - kFirstSkinId));
     else if (id >= kFirstExportBankId)
     {
         // The bank the menu showed at that place.
@@ -633,7 +699,7 @@ void BrowserToolbarPreset::SaveCurrentPreset()
 void BrowserToolbarPreset::ShowMenu(const std::string& child, std::vector<MenuEntry> entries,
                                     std::function<void(int)> choose, MenuPlacement placement)
 {
-    MenuRequest request{std::move(entries), FindChild(child, true, 1), 0, placement.mMaximumColumns};
+    MenuRequest request{std::move(entries), FindToolbarChild(child), 0, placement.mMaximumColumns};
     if (placement.mAtLeastAnchorWidth && request.mAnchor != nullptr)
         request.mMinimumWidth = request.mAnchor->getWidth();
     auto answer = [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), choose = std::move(choose)](int id) {

@@ -56,16 +56,21 @@ struct ToolbarMenuPlacement
 // name: "Toolbar_Preset_Name" shows the current preset's name, with " *" once it is edited (cut
 // with "..." to its width); "Toolbar_Preset_Previous" and "Toolbar_Preset_Next" load the
 // neighbouring preset of the browser's result (a burst of clicks loads once, at its end);
-// "Toolbar_Preset_Heart" likes or unlikes the current preset (its toggle state shows it);
+// "Toolbar_Preset_Favorite" likes or unlikes the current preset (its toggle state shows it);
 // "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Preset" the
-// nested menu of every preset by bank and type; "Toolbar_Preset_Settings" the settings menu (Save
-// Preset, Save Preset As..., Save as Opening Preset, Resize Window, About, then the in-house
+// nested menu of every preset by bank and type; "Toolbar_Settings_Button" the settings menu (Save
+// Preset, Save Preset As..., Save as Opening Preset, Resize Window, Theme where the builder has a
+// second skin, Audio Midi Settings once the description enabled them, About, then the in-house
 // modes the maker's marker files switch on: the sound-designer mode, its window, the tour editor
-// and the debug window; the last two only in an editor with a builder); "Toolbar_Preset_Info"
-// the current preset's menu (save, delete, tags, playlists); "Toolbar_banner" shows the
-// instrument's name. Every child is optional (a missing one of the usual five is logged); Save As
-// opens the editor's preset-save-popup. Menus open without a nested event loop: the chosen entry
-// runs when the menu closes, if the toolbar still exists.
+// and the debug window; the last two only in an editor with a builder); "Toolbar_Preset_Info" the current preset's menu (save, delete, tags,
+// playlists); "Toolbar_banner" shows the instrument's name; "Toolbar_Preset_Lib" (optional) is
+// kept for the description. Descriptions written before may still name the favourite button
+// "Toolbar_Preset_Heart" and the settings button "Toolbar_Preset_Settings".
+// The mandatory children: the preset's name (the name label or the preset button), previous,
+// next, settings and favourite; a toolbar built without one of them is refused (CException
+// "Missing at least one mandatory button"). Save As opens the editor's preset-save-popup. Menus
+// open without a nested event loop: the chosen entry runs when the menu closes, if the toolbar
+// still exists.
 //
 // Signals and slots for the description: see kVoidSignals and the constructor. A load that fails
 // on the loader's thread is told here (the loader's status) and shown in the message popup.
@@ -83,9 +88,13 @@ public:
     static constexpr const char* kNameLabel = "Toolbar_Preset_Name";
     static constexpr const char* kPrevious = "Toolbar_Preset_Previous";
     static constexpr const char* kNext = "Toolbar_Preset_Next";
-    static constexpr const char* kHeart = "Toolbar_Preset_Heart";
+    static constexpr const char* kFavorite = "Toolbar_Preset_Favorite";
     static constexpr const char* kList = "Toolbar_Preset_List";
-    static constexpr const char* kSettings = "Toolbar_Preset_Settings";
+    static constexpr const char* kSettings = "Toolbar_Settings_Button";
+    static constexpr const char* kLibrary = "Toolbar_Preset_Lib";
+    // The names descriptions written before gave the favourite and settings buttons.
+    static constexpr const char* kFormerFavorite = "Toolbar_Preset_Heart";
+    static constexpr const char* kFormerSettings = "Toolbar_Preset_Settings";
     static constexpr const char* kPresetButton = "Toolbar_Preset_Preset";
     static constexpr const char* kInfo = "Toolbar_Preset_Info";
     static constexpr const char* kBanner = "Toolbar_banner";
@@ -98,12 +107,14 @@ public:
     static constexpr int kLoadNotLoadable = 2;
     static constexpr const char* kMissingText = "The preset can't be found.";
     static constexpr const char* kMissingButtonText = "Missing mandatory button in toolbar. ";
+    static constexpr const char* kMissingButtonError = "Missing at least one mandatory button";
     // The signals without arguments the toolbar emits (registered by the constructor, in this order).
     static constexpr const char* kVoidSignals[] = {
         "LoadAnyPreset",     "LoadPreset",    "LoadPresetMulti", "StartLoadPresetMulti", "StopLoadPresetMulti",
         "StartLoadPreset",   "StopLoadPreset", "OpenAbout",      "ImportSuccessful",     "SaveDone",
         "TutoClicked",       "ZoomIn",        "ZoomOut",         "PresetLoadedAllDone",  "DeletePreset",
-        "DeletePlaylistPreset", "CreateNewPlaylist", "PresetSelectedInToolbar"};
+        "DeletePlaylistPreset", "CreateNewPlaylist", "PresetSelectedInToolbar", "OpenAudioSettings",
+        "DiscoverSimilarPresets"};
     // Previous and next step the shown preset at once and load once the clicks pause this long, so
     // that a burst of clicks loads one preset, not every one on the way.
     static constexpr int kStepLoadMs = 10;
@@ -169,8 +180,11 @@ public:
         kNewPlaylist = 23,
         kZoomOut = 24,
         kZoomIn = 25,
+        kAudioMidiSettings = 26,
         // "Resize Window" entries: this id and up, one per resolution of the editor's builder.
         kFirstResolutionId = 500,
+        // "Theme" entries: this id and up, one per skin of the editor's builder.
+        kFirstSkinId = 900,
         // Tag entries of the preset menu: this id and up, one per tag in the order of TagEntries.
         kFirstTagId = 2000,
         // "Add To Playlist" entries: this id and up, one per playlist of PlaylistNames.
@@ -186,6 +200,7 @@ public:
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
     static constexpr const char* kSaveSoundDesignText = "Save (SD)";
     static constexpr const char* kResizeWindowText = "Resize Window";
+    static constexpr const char* kThemeText = "Theme";
 
     // A menu as it goes on screen: anchored to a child, at least as wide as it when asked, the
     // columns capped (0: the toolkit's choice).
@@ -232,9 +247,15 @@ public:
     void EmitPresetName();
     bool IsCurrentPresetPlaylistPreset() const;
     void UpdateBanner();
-    // Whether the usual children (name, previous, next, heart, settings) are there; logs
-    // kMissingButtonText when one is not.
+    // Whether the mandatory children (the name, previous, next, settings, favourite) are there;
+    // logs kMissingButtonText when one is not.
     bool IsMandatoryButtonsDefined() const;
+    // A child by its name, or by the name descriptions written before gave it.
+    DeclarativeUI::SmartComponent* FindToolbarChild(const std::string& name) const;
+    // The name a child of a description written before goes by now (null: the name is current).
+    static const char* CurrentChildName(const std::string& name);
+    // Set by the slot "SetAudioSettingsEnabled": the settings menu offers "Audio Midi Settings".
+    bool IsAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
     // "Save" with 1; when nothing in the description listens, the toolbar saves itself.
     void RequestSave();
     // The save dialog saved the preset as saved: it becomes the one played, and "SaveDone".
@@ -371,6 +392,9 @@ private:
     void ZoomIn();
     void ZoomOut();
     void ChooseResolution(std::size_t index);
+    // "Theme": the builder's skins, the current one ticked; none while there is only one.
+    void AddSkinEntries(std::vector<MenuEntry>& entries) const;
+    void ChooseSkin(std::size_t index);
     // The shared popup as a wait note (title, message, a hidden button), or an error.
     void ShowWaiting(const std::string& title, const std::string& message, bool closable);
     void ShowExchangeError(std::int32_t kind, const std::string& message);
@@ -419,6 +443,7 @@ private:
     // The name label whose size the toolbar follows.
     juce::Component::SafePointer<juce::Component> mWatchedLabel;
     bool mListening = false;
+    bool mAudioSettingsEnabled = false;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;
     // The playlist archives' importer; its worker ends with the toolbar.

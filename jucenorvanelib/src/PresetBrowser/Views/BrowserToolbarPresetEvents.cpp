@@ -95,6 +95,7 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
     const auto guarded = [this](const char* where, std::function<void()> work) {
         return [this, where, work = std::move(work)] { RunUserAction(where, this, work); };
     };
+    CreateSlot<void(int)>("SetAudioSettingsEnabled", [this](int enabled) { mAudioSettingsEnabled = enabled > 0; });
     CreateSlot<void()>("ResultListChanged", [] {});
     CreateSlot<void()>("Save", guarded("BrowserToolbarPreset Save", [this] { SaveCurrentPreset(); }));
     CreateSlot<void()>("SaveAs", guarded("BrowserToolbarPreset SaveAs", [this] { OpenSaveDialog(); }));
@@ -244,7 +245,7 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
         const juce::juce_wchar character = key.getTextCharacter();
         if (command && (character == 'l' || character == 'L' || key.getKeyCode() == 'L'))
         {
-            Click(kHeart);
+            Click(kFavorite);
             used = true;
         }
         else if (key.getKeyCode() == juce::KeyPress::upKey || key.getKeyCode() == juce::KeyPress::downKey)

@@ -325,7 +325,13 @@ const std::map<std::string, std::string> kAttributes = {
     {"timeruler", " max_time=\"10\" ruler_height=\"10\""},
     {"syncedtimeruler", " ruler_height=\"10\" length=\"64\" resolution=\"16\""},
 };
+// The children a preset toolbar cannot be built without.
+const std::string kToolbarButtons = "<label title=\"Toolbar_Preset_Name\"/><button title=\"Toolbar_Preset_Previous\"/>"
+                                    "<button title=\"Toolbar_Preset_Next\"/><button title=\"Toolbar_Preset_Favorite\"/>"
+                                    "<button title=\"Toolbar_Settings_Button\"/>";
 const std::map<std::string, std::string> kContent = {
+    {"browser_toolbar_preset", kToolbarButtons},
+    {"simple_browser_toolbar_preset", kToolbarButtons},
     {"shadower", "<smartcomponent title=\"inner\"/>"},
     {"glower", "<smartcomponent title=\"inner\"/>"},
     {"joystick", "<multiple_params param=\"1\"/><multiple_params param=\"2\"/>"},

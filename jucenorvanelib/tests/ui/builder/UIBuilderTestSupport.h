@@ -61,7 +61,10 @@ public:
         mStore.RetargetParameterController(controller, id);
     }
     std::optional<std::string> ReadSkinSetting() override { return std::nullopt; }
-    void StoreSkinSetting(const std::string&) override {}
+    // The skin asked for last (the next build would take it); the builds here keep theirs.
+    void StoreSkinSetting(const std::string& skin) override { mStoredSkin = skin; }
+
+    std::optional<std::string> mStoredSkin;
 
 private:
     UiTest::ParamStore& mStore;
