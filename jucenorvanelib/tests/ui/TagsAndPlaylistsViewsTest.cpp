@@ -19,7 +19,10 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/TagDetailComponent.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/TagsController.h"
+#include "CException.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
@@ -343,6 +346,69 @@ TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMo
     UiTest::SlotOf<void()>(tags, "ToggleEditMode")();
     EXPECT_FALSE(tags.IsEditMode());
     EXPECT_EQ(heard, (Strings{"HideEditButton", "SetEditButtonText(Done)", "SetEditButtonText(Edit)"}));
+}
+
+// Each tag is a row of its own that paints its dot (filled for the current tag) and, in edit mode,
+// the switch of its place in menus; the list keeps the clicks and drops for itself.
+TEST_F(TagsAndPlaylistsViews, EachTagIsARowThatPaintsItsDotAndInEditModeItsMenuSwitch)
+{
+    std::string page = kPage;
+    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    page.replace(page.find(plain), plain.size(),
+                 R"(row-height="30" text-color="FFCFD8DC" tag-icon-x="6" switch-color="FF00C853"/>)");
+    BuildPage("", page);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.Refresh();
+    const auto& rows = tags.GetTagRows();
+    ASSERT_EQ(static_cast<int>(rows.size()), tags.GetNbRows() - 1);
+    const std::string red = tags.GetTagOfRow(1)->mDisplayName;
+    EXPECT_EQ(rows[0]->getName(), "Tags List_Item_0");
+    EXPECT_EQ(rows[1]->getName(), "Tags List_Item_1");
+    EXPECT_EQ(rows[0]->getTitle(), juce::String(red));
+    EXPECT_EQ(rows[0]->getDescription(), juce::String("Opens the " + red + " preset tag"));
+    EXPECT_EQ(rows[1]->getBounds(), juce::Rectangle<int>(0, 60, 190, 30));
+    EXPECT_EQ(tags.getComponentAt(20, 75), &tags) << "a click on a row reaches the list";
+    const auto handler = tags.createAccessibilityHandler();
+    EXPECT_NE(dynamic_cast<Views::TagsListComponent::TagsListAH*>(handler.get()), nullptr);
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::group);
+
+    // Row h = 30: the dot is r = 10 wide at (6, 10) of its row.
+    tags.ClickRow(1);
+    EXPECT_TRUE(rows[0]->GetState().mSelected);
+    EXPECT_FALSE(rows[1]->GetState().mSelected);
+    const juce::Image chosen = UiTest::RenderSnapshot(tags);
+    EXPECT_EQ(chosen.getPixelAt(11, 30 + 15).getARGB(), 0xFFE41D1Du) << "the current tag's dot is filled";
+    EXPECT_NE(chosen.getPixelAt(11, 60 + 15).getARGB(), 0xFFCE6300u) << "another tag's dot is a ring";
+    EXPECT_TRUE(rows[0]->GetSwitchTrack().isEmpty()) << "no switch out of edit mode";
+
+    // In edit mode: the track at (0.8 w, 0.3 h), 0.12 w x 0.47 h; the knob right while shown.
+    tags.SetEditMode(true);
+    ASSERT_FALSE(tags.IsShownInMenu(4)) << "Green is hidden by default";
+    const juce::Image editing = UiTest::RenderSnapshot(tags);
+    EXPECT_EQ(editing.getPixelAt(158, 30 + 16).getARGB(), 0xFF00C853u) << "a shown tag's track";
+    EXPECT_EQ(editing.getPixelAt(167, 30 + 16).getARGB(), 0xFFFFFFFFu) << "its knob on the right";
+    EXPECT_EQ(editing.getPixelAt(159, 120 + 16).getARGB(), 0xFFFFFFFFu) << "a hidden tag's knob on the left";
+    EXPECT_EQ(editing.getPixelAt(172, 120 + 16).getARGB(), Views::TagDetailComponent::kSwitchOffColour);
+}
+
+// The tag's mark in the menus: a disc, or a ring when the selection does not hold the tag.
+TEST(TagIcon, IsADiscOrARingOfTheTagsColour)
+{
+    using Norvane::JuceNorvaneLib::Browser::TagsController;
+    const juce::Image disc = TagsController::MakeTagIcon("E41D1D", true);
+    const juce::Image ring = TagsController::MakeTagIcon("E41D1D", false);
+    for (const juce::Image* icon : {&disc, &ring})
+    {
+        EXPECT_EQ(icon->getWidth(), 100);
+        EXPECT_EQ(icon->getHeight(), 100);
+        EXPECT_EQ(icon->getPixelAt(1, 1).getAlpha(), 0) << "the corners stay clear";
+    }
+    EXPECT_EQ(disc.getPixelAt(50, 50).getARGB(), 0xFFE41D1Du);
+    EXPECT_EQ(disc.getPixelAt(50, 3).getARGB(), 0xFFE41D1Du);
+    EXPECT_EQ(ring.getPixelAt(50, 15).getARGB(), 0xFFE41D1Du) << "the ring lies on (15, 15, 70, 70)";
+    EXPECT_EQ(ring.getPixelAt(50, 50).getAlpha(), 0);
+    EXPECT_EQ(ring.getPixelAt(50, 5).getAlpha(), 0);
+    EXPECT_THROW(TagsController::MakeTagIcon("not a colour", true), Norvane::CException);
 }
 
 TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
