@@ -14,6 +14,7 @@
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -733,6 +734,153 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     EXPECT_EQ(editor.GetSelectedRow(), 1);
     editor.SelectRow(4);
     EXPECT_EQ(stage.GetSongText(), "Encore");
+}
+
+// The hardware controller's screen, which this machine has none of.
+class PlaylistScreen final : public Norvane::JuceNorvaneLib::IPlaylistHardware
+{
+public:
+    bool IsPalmkeys3() const override { return mPalmkeys3; }
+    bool IsTDE3() const override { return mTDE3; }
+    bool CheckConnectedController() const override { return mConnected; }
+    void ShowPlaylistPosition(const Norvane::JuceNorvaneLib::PlaylistPosition& position) override
+    {
+        mShown.push_back(position.mPresetLabel + " / " + position.mSongName);
+    }
+    bool mPalmkeys3 = false;
+    bool mTDE3 = false;
+    bool mConnected = true;
+    Strings mShown;
+};
+
+// Song 1 (two presets), Empty (none), Encore (one): rows 0 Song 1, 1-2 its presets, 3 Empty,
+// 4 Encore, 5 its preset.
+class LivePlaylistFocus : public TagsAndPlaylistsViews
+{
+protected:
+    void MakePlaylist()
+    {
+        BuildPage(kStage + kLiveColumn);
+        Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+        Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
+                                                   false);
+        file.AddSong("Empty", -1);
+        file.AddSong("Encore", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
+        ASSERT_TRUE(file.Save(true));
+        Live().SetHardware(&mScreen);
+        Live().SetPlaylist("Playlist 1");
+        ASSERT_EQ(Live().GetPlaylistEntries().size(), 6u);
+    }
+    ~LivePlaylistFocus() override { Live().SetHardware(nullptr); }
+    Norvane::JuceNorvaneLib::LivePlaylist& Live() const { return mBrowser->GetLivePlaylist(); }
+    std::string NameAt(int row) const { return Live().GetPlaylistEntries()[static_cast<std::size_t>(row)].mName; }
+
+    PlaylistScreen mScreen;
+};
+
+TEST_F(LivePlaylistFocus, TheFocusFollowsASelectionAndMovesSongBySongWithoutLoading)
+{
+    MakePlaylist();
+    auto& live = Live();
+    EXPECT_EQ(live.GetFocusedEntryIndex(), -1);
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    EXPECT_EQ(live.GetFocusedEntryIndex(), 2) << "the second preset of Song 1";
+    EXPECT_EQ(live.GetCurrentSongAndPresetNames(), std::make_pair(std::string("Song 1"), NameAt(2)));
+
+    struct Move
+    {
+        bool next;
+        bool toFirstPreset;
+        int focused;
+    };
+    // From row 2: Empty's row, Encore's preset, nothing past the last song, back over the
+    // empty song to Song 1's first preset, nothing from there (row 1), then out of the first song.
+    const Move moves[] = {{true, false, 3}, {true, true, 5}, {true, false, 5}, {false, true, 1}, {false, false, 1}};
+    for (const Move& move : moves)
+    {
+        move.next ? live.FocusNextSong(move.toFirstPreset) : live.FocusPreviousSong(move.toFirstPreset);
+        EXPECT_EQ(live.GetFocusedEntryIndex(), move.focused) << move.next << move.toFirstPreset;
+    }
+    live.FocusNextSong(false);
+    EXPECT_EQ(live.GetFocusedEntryIndex(), 3);
+    EXPECT_EQ(live.GetFocusedSongName(), "Empty");
+    EXPECT_EQ(live.GetFocusedPresetLabel(true), "") << "a song's row has no preset label";
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    live.FocusPreviousSong(false);
+    EXPECT_EQ(live.GetFocusedEntryIndex(), -1) << "from inside the first song";
+    EXPECT_EQ(mBrowser->mLoads.size(), 0u) << "focus moves load nothing";
+
+    // The column of the song played lights the focused preset in the hover colour while it is off.
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    live.FocusNextSong(true);
+    live.FocusPreviousSong(true);
+    auto& column = Get<Views::PlaylistLiveComponent>("Live Column");
+    EXPECT_EQ(column.GetFocusedItem(), 0);
+    EXPECT_EQ(column.GetOnItem(), 1);
+    const juce::Image shot = UiTest::RenderSnapshot(column);
+    EXPECT_EQ(shot.getPixelAt(190, 20).getARGB(), 0xFF3A4048u);
+    EXPECT_EQ(shot.getPixelAt(190, 40 + 20).getARGB(), 0xFF2F8FC0u);
+
+    live.SetPlaylist("Playlist 1");
+    EXPECT_EQ(live.GetFocusedEntryIndex(), -1) << "a playlist chosen again starts without a focus";
+}
+
+// The label marks the focused preset when it is also the one played, as each controller shows it;
+// a selection sends the focused preset and its song to a controller that takes them.
+TEST_F(LivePlaylistFocus, TheFocusedPresetsLabelReachesTheHardwareAsEachControllerMarksIt)
+{
+    MakePlaylist();
+    auto& live = Live();
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    const std::string name = NameAt(2);
+    EXPECT_EQ(mScreen.mShown, Strings{"2 *" + name + " / Song 1"});
+    struct Case
+    {
+        bool palmkeys3;
+        bool tde3;
+        std::string numbered;
+        std::string plain;
+    };
+    const Case cases[] = {{false, false, "2 *" + name, name},
+                          {true, false, "*2 " + name, "*" + name},
+                          {false, true, "2 " + name, name}};
+    for (const Case& c : cases)
+    {
+        mScreen.mPalmkeys3 = c.palmkeys3;
+        mScreen.mTDE3 = c.tde3;
+        EXPECT_EQ(live.GetFocusedPresetLabel(true), c.numbered);
+        EXPECT_EQ(live.GetFocusedPresetLabel(false), c.plain);
+    }
+    // Focused elsewhere than the preset played: no mark.
+    mScreen.mPalmkeys3 = true;
+    live.FocusNextSong(true);
+    EXPECT_EQ(live.GetFocusedPresetLabel(true), "1 " + NameAt(5));
+    EXPECT_EQ(mScreen.mShown.size(), 1u) << "a focus move alone sends nothing";
+
+    mScreen.mConnected = false;
+    ASSERT_TRUE(live.SelectEntryAt(2, false));
+    EXPECT_EQ(mScreen.mShown.size(), 1u) << "a controller that does not take the position gets none";
+    mScreen.mConnected = true;
+    ASSERT_TRUE(live.SelectEntryAt(0, false));
+    EXPECT_EQ(mScreen.mShown.back(), "*1 " + NameAt(1) + " / Song 1");
+}
+
+// The stage panel tells what the preset played says of itself.
+TEST_F(TagsAndPlaylistsViews, TheStagePanelSendsTheCommentsOfThePresetPlayed)
+{
+    BuildPage(kStage);
+    auto& stage = Get<Views::PlaylistLivePanel>("Stage");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0)});
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(stage, "preset-comments-changed")
+        .connect([&heard](const std::string& text) { heard.push_back(text); });
+    mPresets.mCurrentPreset.mId.mComment = "Soft strings, slow attack";
+    stage.ChoosePlaylist("Playlist 1");
+    EXPECT_EQ(heard, Strings{"Soft strings, slow attack"});
+    EXPECT_EQ(stage.GetCommentsText(), "Soft strings, slow attack");
+    stage.ChoosePlaylist("No Such Playlist");
+    EXPECT_EQ(heard, (Strings{"Soft strings, slow attack", ""})) << "no preset played: no comments";
 }
 
 // The new-playlist button over the page, with the naming popup and the error message.
