@@ -1134,7 +1134,11 @@ def tags_playlists_panel_lines(indent, height):
     lines = label_lines("Label_Tags", "Tags", x, SIDE_PANEL_Y, DETAILS_W, 20, indent, LABEL_COLOUR, 12, "l")
     lines.append(indent + "<tagslistcomponent%s/>" % attributes([("title", "Tags List"), ("x", x),
                                                                 ("y", SIDE_PANEL_Y + 24), ("w", DETAILS_W),
-                                                                ("h", tags_h)] + look))
+                                                                ("h", tags_h)] + look +
+                                                               # Each tag's dot from the left, and the
+                                                               # switch of a tag shown in menus.
+                                                               [("tag-icon-x", 7),
+                                                                ("switch-color", BUTTON_ON_COLOUR)]))
     lines += label_lines("Label_Playlists", "Playlists", x, playlists_y, half, 20, indent, LABEL_COLOUR, 12, "l")
     # Beside the title: a click names a new playlist with an empty first song; presets dropped on it
     # become a new playlist (the panel's own last row takes drops too).

@@ -26,6 +26,7 @@ struct FixturePreset
     std::map<std::string, std::vector<std::string>> characteristics{};
     bool favorite = false;
     std::string comment{};
+    std::string artist{};
 };
 
 // Returns the written file's path; a failed write fails the test.
@@ -42,6 +43,7 @@ inline std::string WriteFixturePreset(const std::string& instrumentFolder, const
     preset.mId.mIsFactory = fixture.kind == "Factory";
     preset.mId.mIsFavorite = fixture.favorite;
     preset.mId.mComment = fixture.comment;
+    preset.mId.mArtist = fixture.artist;
     preset.mId.mCharacteristics = fixture.characteristics;
     preset.mParamValues["Cutoff"] = 0.5f;
     const std::string path = instrumentFolder + "/" + fixture.kind + "/" + fixture.bank + "/" + fixture.name;

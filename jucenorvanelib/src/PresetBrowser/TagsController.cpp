@@ -2,12 +2,15 @@
 
 #include "Database/Database.h"
 #include "CLog.h"
+#include "CException.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/TagFile.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace Norvane::JuceNorvaneLib::Browser {
 
@@ -17,6 +20,41 @@ TagsController::TagsController(PresetBrowserController& browser)
 }
 
 TagsController::~TagsController() = default;
+
+namespace {
+
+// The colour of a tag file: "RRGGBB" (opaque) or "AARRGGBB", with or without "#" or "0x".
+juce::Colour ParseTagColour(const std::string& text)
+{
+    std::string digits = text;
+    if (digits.starts_with("#"))
+        digits.erase(0, 1);
+    else if (digits.starts_with("0x") || digits.starts_with("0X"))
+        digits.erase(0, 2);
+    const bool hex = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    if (!hex || (digits.size() != 6 && digits.size() != 8))
+        NORVANE_THROW("Attribute color malformed " + text);
+    const auto value = static_cast<juce::uint32>(std::stoul(digits, nullptr, 16));
+    return juce::Colour(digits.size() == 6 ? (0xFF000000u | value) : value);
+}
+
+} // namespace
+
+juce::Image TagsController::MakeTagIcon(const std::string& colourText, bool filled)
+{
+    constexpr int kSize = 100;
+    const juce::Colour colour = ParseTagColour(colourText);
+    juce::Image icon(juce::Image::ARGB, kSize, kSize, true);
+    juce::Graphics g(icon);
+    g.setColour(colour);
+    if (filled)
+        g.fillEllipse(0.0f, 0.0f, static_cast<float>(kSize), static_cast<float>(kSize));
+    else
+        g.drawEllipse(15.0f, 15.0f, 70.0f, 70.0f, 10.0f);
+    return icon;
+}
 
 void TagsController::Reload()
 {

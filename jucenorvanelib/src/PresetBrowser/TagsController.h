@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace juce {
+class Image;
+}
+
 namespace Norvane::JuceNorvaneLib {
 class TagFile;
 }
@@ -70,6 +74,11 @@ public:
     bool ToggleTagNumber(std::size_t number, const std::vector<std::string>& presetPaths, std::string& error);
     // Whether the tag's file lists the preset.
     bool IsPresetInTag(const std::string& presetPath, const std::string& tagName);
+
+    // The tag's mark in menus: a 100 x 100 image, a disc of the colour filling it (filled) or a ring
+    // 10 thick on the ellipse (15, 15, 70, 70). The colour is the tag file's text ("E41D1D");
+    // CException for a text that is no colour.
+    static juce::Image MakeTagIcon(const std::string& colourText, bool filled);
 
     const std::string& GetHighlightedTag() const { return mHighlightedTag; }
     void SetHighlightedTag(const std::string& name) { mHighlightedTag = name; }

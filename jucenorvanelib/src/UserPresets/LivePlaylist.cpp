@@ -7,6 +7,7 @@
 #include "CSingleton.h"
 #include "PresetFolderNames.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -30,6 +31,8 @@ void LivePlaylist::SetPlaylist(const std::string& name)
 {
     mPlaylist = Exists(name) ? name : std::string();
     mEntryUuid.clear();
+    // The focus named a row of the playlist that was current: it means nothing in another one.
+    mFocused = -1;
     Changed();
 }
 
@@ -64,6 +67,8 @@ bool LivePlaylist::SelectEntryAt(int index, bool load)
     if (load && !mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
         throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
     mEntryUuid = entry.mUuid;
+    mFocused = GetCurrentPlaylistEntryIndex();
+    ShowPositionOnHardware();
     Changed();
     return true;
 }
@@ -105,6 +110,127 @@ bool LivePlaylist::StepSong(int songs)
     const int target = std::clamp(song + songs, 0, static_cast<int>(firsts.size()) - 1);
     return firsts[static_cast<std::size_t>(target)] != current &&
            SelectEntryAt(firsts[static_cast<std::size_t>(target)], true);
+}
+
+std::vector<LivePlaylist::PlaylistEntry> LivePlaylist::GetPlaylistEntries() const
+{
+    std::vector<PlaylistEntry> rows;
+    if (mPlaylist.empty() || !Exists(mPlaylist))
+        return rows;
+    const PlaylistFile file(mPlaylist, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+    for (std::size_t s = 0; s < file.mData.songs.size(); ++s)
+    {
+        const JsonData::Song& song = file.mData.songs[s];
+        PlaylistEntry songRow;
+        songRow.mIsSong = true;
+        songRow.mSong = static_cast<int>(s);
+        songRow.mSongName = song.name;
+        rows.push_back(songRow);
+        for (std::size_t p = 0; p < song.presets.size(); ++p)
+            rows.push_back({.mSong = static_cast<int>(s), .mPreset = static_cast<int>(p), .mSongName = song.name,
+                            .mName = song.presets[p].name, .mUuid = song.presets[p].uuid});
+    }
+    return rows;
+}
+
+int LivePlaylist::GetCurrentPlaylistEntryIndex() const
+{
+    if (mEntryUuid.empty())
+        return -1;
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].mIsSong && rows[i].mUuid == mEntryUuid)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void LivePlaylist::FocusRow(int row)
+{
+    mFocused = row;
+    Changed();
+}
+
+void LivePlaylist::FocusNextSong(bool toFirstPreset)
+{
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    if (rows.empty())
+        return;
+    int lastSong = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].mIsSong)
+            lastSong = static_cast<int>(i);
+    if (mFocused >= lastSong)
+        return;
+    const std::string focusedSong = GetFocusedSongName();
+    const auto hasPresets = [&rows](std::size_t song) { return song + 1 < rows.size() && !rows[song + 1].mIsSong; };
+    // Songs are told apart by name: a following song of the focused one's name is passed over.
+    for (std::size_t i = static_cast<std::size_t>(mFocused + 1); i < rows.size(); ++i)
+    {
+        if (!rows[i].mIsSong || rows[i].mSongName == focusedSong || (toFirstPreset && !hasPresets(i)))
+            continue;
+        return FocusRow(static_cast<int>(toFirstPreset ? i + 1 : i));
+    }
+    if (!toFirstPreset)
+        FocusRow(-1);
+}
+
+void LivePlaylist::FocusPreviousSong(bool toFirstPreset)
+{
+    if (mFocused < 2)
+        return;
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    const std::string focusedSong = GetFocusedSongName();
+    const auto hasPresets = [&rows](std::size_t song) { return song + 1 < rows.size() && !rows[song + 1].mIsSong; };
+    for (int i = std::min(mFocused, static_cast<int>(rows.size())) - 1; i >= 0; --i)
+    {
+        const auto row = static_cast<std::size_t>(i);
+        if (!rows[row].mIsSong || rows[row].mSongName == focusedSong || (toFirstPreset && !hasPresets(row)))
+            continue;
+        return FocusRow(toFirstPreset && hasPresets(row) ? i + 1 : i);
+    }
+    FocusRow(-1);
+}
+
+std::string LivePlaylist::GetPresetLabel(const PlaylistEntry& preset, bool withNumber) const
+{
+    const bool smallKeyboard = mHardware != nullptr && mHardware->IsPalmkeys3();
+    const bool tde3 = mHardware != nullptr && mHardware->IsTDE3();
+    const bool focusedIsCurrent = GetCurrentPlaylistEntryIndex() == mFocused;
+    std::string label = focusedIsCurrent && smallKeyboard ? "*" : "";
+    if (withNumber)
+        label += std::to_string(preset.mPreset + 1) + " " + (focusedIsCurrent && !smallKeyboard && !tde3 ? "*" : "");
+    return label + preset.mName;
+}
+
+std::string LivePlaylist::GetFocusedPresetLabel(bool withNumber) const
+{
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    if (mFocused < 0 || mFocused >= static_cast<int>(rows.size()) || rows[static_cast<std::size_t>(mFocused)].mIsSong)
+        return {};
+    return GetPresetLabel(rows[static_cast<std::size_t>(mFocused)], withNumber);
+}
+
+std::string LivePlaylist::GetFocusedSongName() const
+{
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    if (mFocused < 0 || mFocused >= static_cast<int>(rows.size()))
+        return {};
+    return rows[static_cast<std::size_t>(mFocused)].mSongName;
+}
+
+std::pair<std::string, std::string> LivePlaylist::GetCurrentSongAndPresetNames() const
+{
+    const int current = GetCurrentPlaylistEntryIndex();
+    if (current < 0)
+        return {};
+    const PlaylistEntry row = GetPlaylistEntries()[static_cast<std::size_t>(current)];
+    return {row.mSongName, row.mName};
+}
+
+void LivePlaylist::ShowPositionOnHardware() const
+{
+    if (mHardware != nullptr && mFocused != -1 && mHardware->CheckConnectedController())
+        mHardware->ShowPlaylistPosition({GetFocusedPresetLabel(true), GetFocusedSongName()});
 }
 
 void LivePlaylist::SetListener(const void* view, Listener listener)

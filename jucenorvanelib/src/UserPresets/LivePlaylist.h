@@ -1,7 +1,10 @@
 #pragma once
 
+#include "UserPresets/IPlaylistHardware.h"
+
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,19 @@ public:
         // Full path of the playlist's copy.
         std::string mPath;
     };
-    // Called after every change of the playlist or the entry.
+    // One row of the playlist as a hardware controller walks it: each song, then its presets.
+    struct PlaylistEntry
+    {
+        bool mIsSong = false;
+        int mSong = -1;
+        // Position within the song; -1 for a song's own row.
+        int mPreset = -1;
+        std::string mSongName;
+        // The preset's name; empty for a song's row.
+        std::string mName;
+        std::string mUuid;
+    };
+    // Called after every change of the playlist, the entry or the focus.
     using Listener = std::function<void()>;
 
     explicit LivePlaylist(Browser::PresetBrowserController& browser) : mBrowser(browser) {}
@@ -52,15 +67,53 @@ public:
     // The first preset of the next (or, with a negative count, an earlier) song.
     bool StepSong(int songs);
 
+    // The rows of the current playlist: every song (those without presets too), each followed by
+    // its presets.
+    std::vector<PlaylistEntry> GetPlaylistEntries() const;
+    // The row of the current entry in GetPlaylistEntries, -1 without one.
+    int GetCurrentPlaylistEntryIndex() const;
+
+    // The row a hardware controller is browsing: it follows the current entry after every
+    // selection, and moves song by song without loading anything. -1 for none; a new playlist
+    // starts without one.
+    int GetFocusedEntryIndex() const { return mFocused; }
+    // The focus goes to the next song of another name (with toFirstPreset: to the first preset of
+    // the next such song that has presets; nothing when none has). Nothing from the last song.
+    void FocusNextSong(bool toFirstPreset);
+    // The focus goes to the previous song of another name, or its first preset with toFirstPreset;
+    // from within the first song the focus goes (-1).
+    void FocusPreviousSong(bool toFirstPreset);
+
+    // A preset's text on hardware screens and views: with number, its position in its song from 1
+    // and a blank before the name. While the focused row is also the current entry a star marks it:
+    // in front on the small keyboard controller, before the name (numbered only) on the others but
+    // the TDE3, which shows none.
+    std::string GetPresetLabel(const PlaylistEntry& preset, bool withNumber) const;
+    // GetPresetLabel of the focused row when it is a preset, else empty.
+    std::string GetFocusedPresetLabel(bool withNumber) const;
+    // The name of the song that holds the focused row; empty without a focus.
+    std::string GetFocusedSongName() const;
+    // The current entry's song and preset names; both empty without a current entry.
+    std::pair<std::string, std::string> GetCurrentSongAndPresetNames() const;
+
+    // The connected hardware controller's playlist screen (not owned; null: none). A selection
+    // shows the focused preset and song on it while the controller says it takes them.
+    void SetHardware(IPlaylistHardware* hardware) { mHardware = hardware; }
+
     // One listener per view, known by the view's address; an empty listener removes the view's.
     void SetListener(const void* view, Listener listener);
 
 private:
     void Changed() const;
+    void FocusRow(int row);
+    // Sends the focused preset and song to the hardware that takes them.
+    void ShowPositionOnHardware() const;
 
     Browser::PresetBrowserController& mBrowser;
     std::string mPlaylist;
     std::string mEntryUuid;
+    int mFocused = -1;
+    IPlaylistHardware* mHardware = nullptr;
     std::map<const void*, Listener> mListeners;
 };
 

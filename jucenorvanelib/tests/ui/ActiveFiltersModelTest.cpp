@@ -20,6 +20,10 @@ const std::string kPanels =
     R"(<activefilterscomponent title="Active Filters" x="300" y="10" w="290" h="24" text-color="FFFFFFFF")"
     R"( cross="1"/>)";
 
+const std::string kMorePanels =
+    R"(<smartfilledcomponent title="Artists Filter" x="10" y="186" w="580" h="20" filter="artists"/>)"
+    R"(<smartfilledcomponent title="Instruments Filter" x="10" y="208" w="580" h="20" filter="instruments"/>)";
+
 class ActiveFilters : public Fixture
 {
 protected:
@@ -98,6 +102,47 @@ TEST_F(ActiveFilters, TheListFollowsItsFiltersSelectionsAndItems)
     EXPECT_TRUE(Chips().GetChips().empty());
     EXPECT_THROW(JNL::Browser::ActiveFiltersModel::MakeEntry(Views::SearchFilters::kCategoryCount, "x", *mBrowser),
                  std::runtime_error);
+}
+
+// The instrument and artist filters have their chips as the others do: in the order chosen, each
+// removing its own value, also an artist chosen where no panel of the page shows the artists.
+TEST_F(ActiveFilters, InstrumentAndArtistValuesHaveChipsInTheOrderChosen)
+{
+    Write({.bank = "Pads", .name = "Kim's Pad", .type = "Pad", .artist = "Kim"});
+    mBrowser->populateDatabase();
+    Views::PresetBrowser& page = BuildPage(ResultListElement() + kPanels + kMorePanels);
+    const Strings instruments = mBrowser->GetVariationsFilter().GetItems();
+    ASSERT_FALSE(instruments.empty());
+    const std::string instrument = instruments.front();
+
+    Panel("Artists Filter").ClickItem("Kim", false);
+    Panel("Instruments Filter").ClickItem(instrument, false);
+    Panel("Types Filter").ClickItem("Pad", false);
+    EXPECT_EQ(ListedNames(page), (Strings{"Kim's Pad"}));
+    ASSERT_EQ(ChipNames(), (Strings{"Kim", instrument, "Pad"})) << "artist, instrument, type: as chosen";
+    EXPECT_EQ(Model().GetEntries()[0].mCategory, Views::SearchFilters::Artist);
+    EXPECT_EQ(Model().GetEntries()[1].mCategory, Views::SearchFilters::Instrument);
+
+    Chips().ClickChip(Chips().GetChips()[1], false);
+    EXPECT_EQ(ChipNames(), (Strings{"Kim", "Pad"}));
+    EXPECT_TRUE(mBrowser->GetVariationsFilter().GetSelection().empty());
+    Chips().ClickChip(Chips().GetChips()[0], false);
+    EXPECT_EQ(ChipNames(), (Strings{"Pad"}));
+    EXPECT_TRUE(mBrowser->GetArtistsFilter().GetSelection().empty());
+    EXPECT_EQ(Sorted(ListedNames(page)), (Strings{"Dark Pad", "Glass Pad", "Kim's Pad", "Warm Pad"}));
+}
+
+TEST_F(ActiveFilters, AnArtistChosenWithoutItsPanelHasItsChip)
+{
+    Write({.bank = "Pads", .name = "Kim's Pad", .type = "Pad", .artist = "Kim"});
+    mBrowser->populateDatabase();
+    Views::PresetBrowser& page = BuildPage(ResultListElement() + kPanels);
+    mBrowser->GetArtistsFilter().ToggleItem("Kim", false, true, true);
+    EXPECT_EQ(ListedNames(page), (Strings{"Kim's Pad"}));
+    EXPECT_EQ(ChipNames(), (Strings{"Kim"})) << "a filter never narrows the list unseen";
+    Chips().ClickChip(Chips().GetChips()[0], false);
+    EXPECT_TRUE(ChipNames().empty());
+    EXPECT_TRUE(mBrowser->GetArtistsFilter().GetSelection().empty());
 }
 
 } // namespace

@@ -14,12 +14,16 @@
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/TagDetailComponent.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/TagsController.h"
+#include "CException.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
@@ -345,6 +349,69 @@ TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMo
     EXPECT_EQ(heard, (Strings{"HideEditButton", "SetEditButtonText(Done)", "SetEditButtonText(Edit)"}));
 }
 
+// Each tag is a row of its own that paints its dot (filled for the current tag) and, in edit mode,
+// the switch of its place in menus; the list keeps the clicks and drops for itself.
+TEST_F(TagsAndPlaylistsViews, EachTagIsARowThatPaintsItsDotAndInEditModeItsMenuSwitch)
+{
+    std::string page = kPage;
+    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    page.replace(page.find(plain), plain.size(),
+                 R"(row-height="30" text-color="FFCFD8DC" tag-icon-x="6" switch-color="FF00C853"/>)");
+    BuildPage("", page);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.Refresh();
+    const auto& rows = tags.GetTagRows();
+    ASSERT_EQ(static_cast<int>(rows.size()), tags.GetNbRows() - 1);
+    const std::string red = tags.GetTagOfRow(1)->mDisplayName;
+    EXPECT_EQ(rows[0]->getName(), "Tags List_Item_0");
+    EXPECT_EQ(rows[1]->getName(), "Tags List_Item_1");
+    EXPECT_EQ(rows[0]->getTitle(), juce::String(red));
+    EXPECT_EQ(rows[0]->getDescription(), juce::String("Opens the " + red + " preset tag"));
+    EXPECT_EQ(rows[1]->getBounds(), juce::Rectangle<int>(0, 60, 190, 30));
+    EXPECT_EQ(tags.getComponentAt(20, 75), &tags) << "a click on a row reaches the list";
+    const auto handler = tags.createAccessibilityHandler();
+    EXPECT_NE(dynamic_cast<Views::TagsListComponent::TagsListAH*>(handler.get()), nullptr);
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::group);
+
+    // Row h = 30: the dot is r = 10 wide at (6, 10) of its row.
+    tags.ClickRow(1);
+    EXPECT_TRUE(rows[0]->GetState().mSelected);
+    EXPECT_FALSE(rows[1]->GetState().mSelected);
+    const juce::Image chosen = UiTest::RenderSnapshot(tags);
+    EXPECT_EQ(chosen.getPixelAt(11, 30 + 15).getARGB(), 0xFFE41D1Du) << "the current tag's dot is filled";
+    EXPECT_NE(chosen.getPixelAt(11, 60 + 15).getARGB(), 0xFFCE6300u) << "another tag's dot is a ring";
+    EXPECT_TRUE(rows[0]->GetSwitchTrack().isEmpty()) << "no switch out of edit mode";
+
+    // In edit mode: the track at (0.8 w, 0.3 h), 0.12 w x 0.47 h; the knob right while shown.
+    tags.SetEditMode(true);
+    ASSERT_FALSE(tags.IsShownInMenu(4)) << "Green is hidden by default";
+    const juce::Image editing = UiTest::RenderSnapshot(tags);
+    EXPECT_EQ(editing.getPixelAt(158, 30 + 16).getARGB(), 0xFF00C853u) << "a shown tag's track";
+    EXPECT_EQ(editing.getPixelAt(167, 30 + 16).getARGB(), 0xFFFFFFFFu) << "its knob on the right";
+    EXPECT_EQ(editing.getPixelAt(159, 120 + 16).getARGB(), 0xFFFFFFFFu) << "a hidden tag's knob on the left";
+    EXPECT_EQ(editing.getPixelAt(172, 120 + 16).getARGB(), Views::TagDetailComponent::kSwitchOffColour);
+}
+
+// The tag's mark in the menus: a disc, or a ring when the selection does not hold the tag.
+TEST(TagIcon, IsADiscOrARingOfTheTagsColour)
+{
+    using Norvane::JuceNorvaneLib::Browser::TagsController;
+    const juce::Image disc = TagsController::MakeTagIcon("E41D1D", true);
+    const juce::Image ring = TagsController::MakeTagIcon("E41D1D", false);
+    for (const juce::Image* icon : {&disc, &ring})
+    {
+        EXPECT_EQ(icon->getWidth(), 100);
+        EXPECT_EQ(icon->getHeight(), 100);
+        EXPECT_EQ(icon->getPixelAt(1, 1).getAlpha(), 0) << "the corners stay clear";
+    }
+    EXPECT_EQ(disc.getPixelAt(50, 50).getARGB(), 0xFFE41D1Du);
+    EXPECT_EQ(disc.getPixelAt(50, 3).getARGB(), 0xFFE41D1Du);
+    EXPECT_EQ(ring.getPixelAt(50, 15).getARGB(), 0xFFE41D1Du) << "the ring lies on (15, 15, 70, 70)";
+    EXPECT_EQ(ring.getPixelAt(50, 50).getAlpha(), 0);
+    EXPECT_EQ(ring.getPixelAt(50, 5).getAlpha(), 0);
+    EXPECT_THROW(TagsController::MakeTagIcon("not a colour", true), Norvane::CException);
+}
+
 TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
 {
     BuildPage(kMessagePopup);
@@ -667,6 +734,153 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     EXPECT_EQ(editor.GetSelectedRow(), 1);
     editor.SelectRow(4);
     EXPECT_EQ(stage.GetSongText(), "Encore");
+}
+
+// The hardware controller's screen, which this machine has none of.
+class PlaylistScreen final : public Norvane::JuceNorvaneLib::IPlaylistHardware
+{
+public:
+    bool IsPalmkeys3() const override { return mPalmkeys3; }
+    bool IsTDE3() const override { return mTDE3; }
+    bool CheckConnectedController() const override { return mConnected; }
+    void ShowPlaylistPosition(const Norvane::JuceNorvaneLib::PlaylistPosition& position) override
+    {
+        mShown.push_back(position.mPresetLabel + " / " + position.mSongName);
+    }
+    bool mPalmkeys3 = false;
+    bool mTDE3 = false;
+    bool mConnected = true;
+    Strings mShown;
+};
+
+// Song 1 (two presets), Empty (none), Encore (one): rows 0 Song 1, 1-2 its presets, 3 Empty,
+// 4 Encore, 5 its preset.
+class LivePlaylistFocus : public TagsAndPlaylistsViews
+{
+protected:
+    void MakePlaylist()
+    {
+        BuildPage(kStage + kLiveColumn);
+        Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+        Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
+                                                   false);
+        file.AddSong("Empty", -1);
+        file.AddSong("Encore", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
+        ASSERT_TRUE(file.Save(true));
+        Live().SetHardware(&mScreen);
+        Live().SetPlaylist("Playlist 1");
+        ASSERT_EQ(Live().GetPlaylistEntries().size(), 6u);
+    }
+    ~LivePlaylistFocus() override { Live().SetHardware(nullptr); }
+    Norvane::JuceNorvaneLib::LivePlaylist& Live() const { return mBrowser->GetLivePlaylist(); }
+    std::string NameAt(int row) const { return Live().GetPlaylistEntries()[static_cast<std::size_t>(row)].mName; }
+
+    PlaylistScreen mScreen;
+};
+
+TEST_F(LivePlaylistFocus, TheFocusFollowsASelectionAndMovesSongBySongWithoutLoading)
+{
+    MakePlaylist();
+    auto& live = Live();
+    EXPECT_EQ(live.GetFocusedEntryIndex(), -1);
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    EXPECT_EQ(live.GetFocusedEntryIndex(), 2) << "the second preset of Song 1";
+    EXPECT_EQ(live.GetCurrentSongAndPresetNames(), std::make_pair(std::string("Song 1"), NameAt(2)));
+
+    struct Move
+    {
+        bool next;
+        bool toFirstPreset;
+        int focused;
+    };
+    // From row 2: Empty's row, Encore's preset, nothing past the last song, back over the
+    // empty song to Song 1's first preset, nothing from there (row 1), then out of the first song.
+    const Move moves[] = {{true, false, 3}, {true, true, 5}, {true, false, 5}, {false, true, 1}, {false, false, 1}};
+    for (const Move& move : moves)
+    {
+        move.next ? live.FocusNextSong(move.toFirstPreset) : live.FocusPreviousSong(move.toFirstPreset);
+        EXPECT_EQ(live.GetFocusedEntryIndex(), move.focused) << move.next << move.toFirstPreset;
+    }
+    live.FocusNextSong(false);
+    EXPECT_EQ(live.GetFocusedEntryIndex(), 3);
+    EXPECT_EQ(live.GetFocusedSongName(), "Empty");
+    EXPECT_EQ(live.GetFocusedPresetLabel(true), "") << "a song's row has no preset label";
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    live.FocusPreviousSong(false);
+    EXPECT_EQ(live.GetFocusedEntryIndex(), -1) << "from inside the first song";
+    EXPECT_EQ(mBrowser->mLoads.size(), 0u) << "focus moves load nothing";
+
+    // The column of the song played lights the focused preset in the hover colour while it is off.
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    live.FocusNextSong(true);
+    live.FocusPreviousSong(true);
+    auto& column = Get<Views::PlaylistLiveComponent>("Live Column");
+    EXPECT_EQ(column.GetFocusedItem(), 0);
+    EXPECT_EQ(column.GetOnItem(), 1);
+    const juce::Image shot = UiTest::RenderSnapshot(column);
+    EXPECT_EQ(shot.getPixelAt(190, 20).getARGB(), 0xFF3A4048u);
+    EXPECT_EQ(shot.getPixelAt(190, 40 + 20).getARGB(), 0xFF2F8FC0u);
+
+    live.SetPlaylist("Playlist 1");
+    EXPECT_EQ(live.GetFocusedEntryIndex(), -1) << "a playlist chosen again starts without a focus";
+}
+
+// The label marks the focused preset when it is also the one played, as each controller shows it;
+// a selection sends the focused preset and its song to a controller that takes them.
+TEST_F(LivePlaylistFocus, TheFocusedPresetsLabelReachesTheHardwareAsEachControllerMarksIt)
+{
+    MakePlaylist();
+    auto& live = Live();
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    const std::string name = NameAt(2);
+    EXPECT_EQ(mScreen.mShown, Strings{"2 *" + name + " / Song 1"});
+    struct Case
+    {
+        bool palmkeys3;
+        bool tde3;
+        std::string numbered;
+        std::string plain;
+    };
+    const Case cases[] = {{false, false, "2 *" + name, name},
+                          {true, false, "*2 " + name, "*" + name},
+                          {false, true, "2 " + name, name}};
+    for (const Case& c : cases)
+    {
+        mScreen.mPalmkeys3 = c.palmkeys3;
+        mScreen.mTDE3 = c.tde3;
+        EXPECT_EQ(live.GetFocusedPresetLabel(true), c.numbered);
+        EXPECT_EQ(live.GetFocusedPresetLabel(false), c.plain);
+    }
+    // Focused elsewhere than the preset played: no mark.
+    mScreen.mPalmkeys3 = true;
+    live.FocusNextSong(true);
+    EXPECT_EQ(live.GetFocusedPresetLabel(true), "1 " + NameAt(5));
+    EXPECT_EQ(mScreen.mShown.size(), 1u) << "a focus move alone sends nothing";
+
+    mScreen.mConnected = false;
+    ASSERT_TRUE(live.SelectEntryAt(2, false));
+    EXPECT_EQ(mScreen.mShown.size(), 1u) << "a controller that does not take the position gets none";
+    mScreen.mConnected = true;
+    ASSERT_TRUE(live.SelectEntryAt(0, false));
+    EXPECT_EQ(mScreen.mShown.back(), "*1 " + NameAt(1) + " / Song 1");
+}
+
+// The stage panel tells what the preset played says of itself.
+TEST_F(TagsAndPlaylistsViews, TheStagePanelSendsTheCommentsOfThePresetPlayed)
+{
+    BuildPage(kStage);
+    auto& stage = Get<Views::PlaylistLivePanel>("Stage");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0)});
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(stage, "preset-comments-changed")
+        .connect([&heard](const std::string& text) { heard.push_back(text); });
+    mPresets.mCurrentPreset.mId.mComment = "Soft strings, slow attack";
+    stage.ChoosePlaylist("Playlist 1");
+    EXPECT_EQ(heard, Strings{"Soft strings, slow attack"});
+    EXPECT_EQ(stage.GetCommentsText(), "Soft strings, slow attack");
+    stage.ChoosePlaylist("No Such Playlist");
+    EXPECT_EQ(heard, (Strings{"Soft strings, slow attack", ""})) << "no preset played: no comments";
 }
 
 // The new-playlist button over the page, with the naming popup and the error message.

@@ -82,11 +82,17 @@ void PlaylistLiveComponent::Refresh()
     mSong.clear();
     mItems.clear();
     mOnItem = -1;
+    mFocusedItem = -1;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         const LivePlaylist& live = browser->GetLivePlaylist();
         const std::vector<LivePlaylist::Entry> entries = live.GetEntries();
         const int current = live.GetEntryIndex();
+        const std::vector<LivePlaylist::PlaylistEntry> rows = live.GetPlaylistEntries();
+        const int focused = live.GetFocusedEntryIndex();
+        const std::string focusedUuid = focused >= 0 && focused < static_cast<int>(rows.size())
+                                            ? rows[static_cast<std::size_t>(focused)].mUuid
+                                            : std::string();
         if (!entries.empty())
             mSong = entries[static_cast<std::size_t>(std::max(current, 0))].mSong;
         // The song's presets that can be played: an entry without a name or file has no item.
@@ -95,6 +101,8 @@ void PlaylistLiveComponent::Refresh()
             {
                 if (static_cast<int>(i) == current)
                     mOnItem = static_cast<int>(mItems.size());
+                if (!focusedUuid.empty() && entries[i].mUuid == focusedUuid)
+                    mFocusedItem = static_cast<int>(mItems.size());
                 mItems.push_back(entries[i]);
             }
     }
@@ -156,7 +164,8 @@ void PlaylistLiveComponent::PaintBackground(juce::Graphics& g)
             g.setColour(mLook.mBackgroundOn);
             g.fillRect(area);
         }
-        else if (static_cast<int>(i) == mHoveredItem && mLook.mHover != juce::Colour(0x00FFFFFF))
+        else if ((static_cast<int>(i) == mHoveredItem || static_cast<int>(i) == mFocusedItem) &&
+                 mLook.mHover != juce::Colour(0x00FFFFFF))
         {
             g.setColour(mLook.mHover);
             g.fillRect(area);

@@ -35,7 +35,8 @@ struct PlaylistLiveItemLook
 
 // The live view's column of big preset buttons ("liveplaylistcomponent"): one item per preset of
 // the live playlist's song being played (the first song before any preset is), top to bottom; the
-// playing preset's item is on. A click plays that preset. The column is as tall as its items (one
+// playing preset's item is on, and the one a hardware controller is browsing (the focus) takes the
+// hover colour while it is not. A click plays that preset. The column is as tall as its items (one
 // pixel and hidden without any), so that a scrolling parent scrolls through them.
 //
 // Thread: the message thread only.
@@ -54,6 +55,8 @@ public:
     const std::vector<LivePlaylist::Entry>& GetItems() const { return mItems; }
     // The item that is on, -1 when the song's presets hold none being played.
     int GetOnItem() const { return mOnItem; }
+    // The item of the live playlist's focused row, -1 when it shows none.
+    int GetFocusedItem() const { return mFocusedItem; }
     int GetItemHeight() const;
     int GetItemAt(int y) const;
     void ClickItem(int item);
@@ -69,6 +72,7 @@ private:
     std::string mSong;
     std::vector<LivePlaylist::Entry> mItems;
     int mOnItem = -1;
+    int mFocusedItem = -1;
     int mHoveredItem = -1;
     bool mListening = false;
 };

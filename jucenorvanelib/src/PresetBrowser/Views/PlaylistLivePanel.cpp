@@ -21,6 +21,7 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* pr
 {
     mSongNameChanged = CreateSignal<void(const std::string&)>("song-name-changed");
     mPresetNameChanged = CreateSignal<void(const std::string&)>("preset-name-changed");
+    mPresetCommentsChanged = CreateSignal<void(const std::string&)>("preset-comments-changed");
     mSongPresetNameChanged = CreateSignal<void(const std::string&)>("song-preset-name-changed");
 }
 
@@ -76,6 +77,7 @@ void PlaylistLivePanel::Refresh()
 {
     const std::string song = std::exchange(mSong, {});
     const std::string preset = std::exchange(mPreset, {});
+    const std::string comments = std::exchange(mComments, {});
     mPlaylist.clear();
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
@@ -86,12 +88,18 @@ void PlaylistLivePanel::Refresh()
         {
             mSong = entries[static_cast<std::size_t>(index)].mSong;
             mPreset = entries[static_cast<std::size_t>(index)].mName;
+            // The preset played is the one the plug-in holds once the entry's load went through.
+            if (mPresetManager != nullptr)
+                mComments = mPresetManager->mCurrentPreset.mId.mComment;
         }
     }
     if (mSong != song)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-name-changed", mSongNameChanged, mSong);
     if (mPreset != preset)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel preset-name-changed", mPresetNameChanged, mPreset);
+    if (mComments != comments)
+        DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel preset-comments-changed", mPresetCommentsChanged,
+                                             mComments);
     if (mSong != song || mPreset != preset)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-preset-name-changed", mSongPresetNameChanged,
                                              mSong + " : " + mPreset);

@@ -25,7 +25,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // Each step loads the entry's preset; the saved project keeps the playlist and the entry.
 // Signals (each with one text): "song-name-changed" (the song shown, or empty),
 // "preset-name-changed" (the preset shown, or empty) and "song-preset-name-changed" (song, " : ",
-// preset), whenever what they carry changes. Slots: "previous-preset", "next-preset",
+// preset), whenever what they carry changes, and "preset-comments-changed" (the comment of the
+// preset played, empty while none is) with them. Slots: "previous-preset", "next-preset",
 // "previous-song" and "next-song" step as the buttons do.
 //
 // Thread: the message thread only.
@@ -54,6 +55,7 @@ public:
     const std::string& GetSongText() const { return mSong; }
     const std::string& GetPresetText() const { return mPreset; }
     const std::string& GetPlaylistText() const { return mPlaylist; }
+    const std::string& GetCommentsText() const { return mComments; }
 
     Zone GetZoneAt(juce::Point<int> position) const;
     juce::Rectangle<int> GetZoneArea(Zone zone) const;
@@ -73,10 +75,12 @@ private:
     std::string mPlaylist;
     std::string mSong;
     std::string mPreset;
+    std::string mComments;
     bool mListening = false;
     boost::signals2::signal<void(const std::string&)>* mSongNameChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mPresetNameChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mSongPresetNameChanged = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mPresetCommentsChanged = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

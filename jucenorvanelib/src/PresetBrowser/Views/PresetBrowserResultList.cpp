@@ -48,18 +48,20 @@ std::vector<Widgets::SResultListColumn> ColumnsOf(PresetBrowserResultList::Colum
     }
 }
 
-// A tag's colour as a menu icon: a dot, filled when the selection holds the tag.
+// A tag's colour as a menu icon: a dot, filled when the selection holds the tag; none for a tag
+// whose colour is no colour.
 std::unique_ptr<juce::Drawable> TagMenuIcon(const std::string& colour, bool held)
 {
-    auto dot = std::make_unique<juce::DrawablePath>();
-    juce::Path circle;
-    circle.addEllipse(1.0f, 1.0f, 10.0f, 10.0f);
-    dot->setPath(circle);
-    const juce::Colour tint = juce::Colour::fromString("FF" + juce::String(colour));
-    dot->setFill(held ? juce::FillType(tint) : juce::FillType(juce::Colours::transparentBlack));
-    dot->setStrokeFill(juce::FillType(tint));
-    dot->setStrokeThickness(1.5f);
-    return dot;
+    try
+    {
+        auto icon = std::make_unique<juce::DrawableImage>();
+        icon->setImage(TagsController::MakeTagIcon(colour, held));
+        return icon;
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
 }
 
 } // namespace

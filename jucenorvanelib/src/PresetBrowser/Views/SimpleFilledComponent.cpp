@@ -213,8 +213,10 @@ void SimpleFilledComponent::ClickItem(const std::string& item, bool addToSelecti
     ClickChip(shown != mChips.end() ? Chip(*shown) : Chip{item, {}, false, true, {}, false}, addToSelection);
 }
 
-void SimpleFilledComponent::ClickChip(const Chip& chip, bool addToSelection)
+void SimpleFilledComponent::ClickChip(const Chip& clicked, bool addToSelection)
 {
+    // A copy: the caller may hand one of this list's own chips, which the toggle's refresh replaces.
+    const Chip chip = clicked;
     // The extra last item is no value of the list: its owner decides what it does.
     if (chip.mLastElement)
     {

@@ -5,11 +5,13 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/TagDetailComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <XMLUtils.h>
 
 #include <cfloat>
+#include <climits>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -38,6 +40,13 @@ TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* pr
     mHideEditButton = CreateSignal<void()>("HideEditButton");
 }
 
+TagsListComponent::~TagsListComponent() = default;
+
+std::unique_ptr<juce::AccessibilityHandler> TagsListComponent::createAccessibilityHandler()
+{
+    return std::make_unique<TagsListAH>(*this);
+}
+
 bool TagsListComponent::RegisterSlotImpl(const std::string& name)
 {
     using Action = void (*)(TagsListComponent&);
@@ -46,6 +55,7 @@ bool TagsListComponent::RegisterSlotImpl(const std::string& name)
          [](TagsListComponent& list) {
              if (PresetBrowserController* browser = FindBrowser(list.mPresetManager))
                  browser->GetTagsController().SetCurrentTag({});
+             list.UpdateRowStates(true);
              list.repaint();
          }},
         {"ToggleEditMode", [](TagsListComponent& list) { list.SetEditMode(!list.mEditMode); }},
@@ -79,6 +89,9 @@ std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml
     look.mRowHeight = static_cast<int>(XMLUtils::GetAttributeValue<float>(
         "row-height", &node, shared.GetStyleOf(&node), shared.GetNumericConstants(), 22.0f, 200.0f));
     look.mRowHeight = std::max(look.mRowHeight, 8);
+    look.mDotX = XMLUtils::GetAttributeValue<int>("tag-icon-x", &node, shared.GetStyleOf(&node),
+                                                  shared.GetNumericConstants(), 0, INT_MAX);
+    look.mSwitchColour = ReadColour(shared, node, "switch-color", look.mSwitchColour);
     return std::make_unique<TagsListComponent>(name, presetManager, look);
 }
 
@@ -106,7 +119,61 @@ void TagsListComponent::Refresh()
             mShown.push_back(inMenu);
         }
     }
+    RebuildRows();
     repaint();
+}
+
+void TagsListComponent::RebuildRows()
+{
+    for (const auto& row : mRows)
+        removeChildComponent(row.get());
+    mRows.clear();
+    for (const TagRecord& tag : mTags)
+    {
+        auto row = std::make_unique<TagDetailComponent>(getName().toStdString() + "_Item_" + std::to_string(mRows.size()),
+                                                        tag.mName, tag.mDisplayName, tag.mColour);
+        addAndMakeVisible(*row);
+        mRows.push_back(std::move(row));
+    }
+    LayoutRows();
+}
+
+void TagsListComponent::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    LayoutRows();
+}
+
+void TagsListComponent::LayoutRows()
+{
+    const int h = mLook.mRowHeight;
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+        mRows[i]->setBounds(0, static_cast<int>(i + 1) * h, getWidth(), h);
+    UpdateRowStates(true);
+}
+
+void TagsListComponent::UpdateRowStates(bool repaintRows)
+{
+    const int active = GetActiveRow();
+    const float scale = GetScale();
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+    {
+        const int row = static_cast<int>(i) + 1;
+        TagDetailComponent::State state;
+        state.mSelected = row == active;
+        state.mEditMode = mEditMode;
+        state.mShownInMenu = IsShownInMenu(row);
+        state.mDimmed = !state.mShownInMenu;
+        state.mDotX = static_cast<int>(scale * static_cast<float>(mLook.mDotX));
+        state.mSwitchMargin = scale * 5.0f;
+        state.mSwitchColour = mLook.mSwitchColour;
+        state.mText = mLook.mText;
+        state.mFontHeight = static_cast<float>(mLook.mRowHeight) * 0.6f;
+        if (repaintRows)
+            mRows[i]->SetState(state);
+        else
+            mRows[i]->SetStateQuietly(state);
+    }
 }
 
 int TagsListComponent::GetRowAt(int y) const
@@ -165,6 +232,7 @@ void TagsListComponent::ClickRow(int row)
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenFavoritesView", mOpenFavoritesView);
     }
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    UpdateRowStates(true);
     repaint();
 }
 
@@ -299,9 +367,11 @@ void TagsListComponent::itemDropped(const SourceDetails& details)
 void TagsListComponent::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
+    // The result mode and the current tag change from elsewhere too (the hardware's walk, the
+    // page's buttons): the rows, painted right after this, take the state as it is now.
+    UpdateRowStates(false);
     const int active = GetActiveRow();
     const int h = mLook.mRowHeight;
-    g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
     for (int row = 0; row < GetNbRows(); ++row)
     {
         const juce::Rectangle<int> area(0, row * h, getWidth(), h);
@@ -310,25 +380,15 @@ void TagsListComponent::PaintBackground(juce::Graphics& g)
             g.setColour(row == active ? mLook.mActive : mLook.mHover);
             g.fillRect(area);
         }
-        const TagRecord* tag = GetTagOfRow(row);
-        const float dot = static_cast<float>(h) * 0.45f;
-        const juce::Rectangle<float> mark(static_cast<float>(h) * 0.3f, static_cast<float>(row * h) + (static_cast<float>(h) - dot) / 2,
-                                          dot, dot);
-        const bool dimmed = tag != nullptr && !IsShownInMenu(row);
-        if (tag != nullptr)
-        {
-            g.setColour(juce::Colour::fromString("FF" + juce::String(tag->mColour)).withMultipliedAlpha(dimmed ? 0.4f : 1.0f));
-            g.fillEllipse(mark);
-        }
-        else
-        {
-            g.setColour(juce::Colour(0xFFE0454F));
-            g.drawEllipse(mark, 1.5f);
-        }
-        g.setColour(mLook.mText.withMultipliedAlpha(dimmed ? 0.4f : 1.0f));
-        g.drawText(juce::String(tag != nullptr ? tag->mDisplayName : std::string(kLikedRow)),
-                   area.withTrimmedLeft(h + h / 2), juce::Justification::centredLeft, true);
     }
+    // The tags' rows paint themselves; "Liked Sounds" is the list's own.
+    g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
+    const float dot = static_cast<float>(h) * 0.45f;
+    g.setColour(juce::Colour(0xFFE0454F));
+    g.drawEllipse({static_cast<float>(h) * 0.3f, (static_cast<float>(h) - dot) / 2, dot, dot}, 1.5f);
+    g.setColour(mLook.mText);
+    g.drawText(juce::String(kLikedRow), juce::Rectangle<int>(0, 0, getWidth(), h).withTrimmedLeft(h + h / 2),
+               juce::Justification::centredLeft, true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

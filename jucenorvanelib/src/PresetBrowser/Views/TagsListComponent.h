@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/SmartComponentAH.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 
@@ -20,11 +21,15 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
+class TagDetailComponent;
+
 // The tags of the browser's side panel ("tagslistcomponent", named "Tags List" in the page):
 // "Liked Sounds" first, then the colour tags shown in menus (every tag in edit mode, the hidden
 // ones dimmed). A click shows the liked presets or the tag's presets in the result list, a second
 // click on the active row shows all presets again. A context click opens Rename..., Show/Hide and
-// Edit Tags; presets dropped on a tag get it. Every edit goes through the tags controller, which
+// Edit Tags; presets dropped on a tag get it. Each tag's row is a TagDetailComponent, named after
+// the list with "_Item_" and its number, which paints the tag's dot ("tag-icon-x" from the left)
+// and in edit mode its menu switch ("switch-color" while the tag is shown in menus). Every edit goes through the tags controller, which
 // writes the tag's file and mirrors it; a failure shows in the "Error" popup.
 // Signals: "SelectTag" (the tag's display name, on a click on it and after its rename),
 // "OpenTagsView", "OpenFavoritesView" and "OpenAllSoundsView" (the view a click leads to),
@@ -44,6 +49,14 @@ public:
         juce::Colour mActive{0xFF2F8FC0};
         juce::Colour mHover{0x302F8FC0};
         int mRowHeight = 22;
+        int mDotX = 0;
+        juce::Colour mSwitchColour{0x00000000};
+    };
+    // The list's accessibility handler: a group, pressed as a Return key.
+    class TagsListAH : public DeclarativeUI::SmartComponentAH
+    {
+    public:
+        explicit TagsListAH(TagsListComponent& list) : SmartComponentAH(list, juce::AccessibilityRole::group) {}
     };
     static constexpr const char* kLikedRow = "Liked Sounds";
     static constexpr int kRenameId = 1;
@@ -51,6 +64,7 @@ public:
     static constexpr int kEditModeId = 3;
 
     TagsListComponent(const std::string& name, IPresetManager* presetManager, const Look& look);
+    ~TagsListComponent() override;
     static std::unique_ptr<TagsListComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 
@@ -64,6 +78,8 @@ public:
     const TagRecord* GetTagOfRow(int row) const;
     bool IsShownInMenu(int row) const;
     int GetActiveRow() const;
+    // The tag rows, one per tag listed, in the list's order (row 1 onwards).
+    const std::vector<std::unique_ptr<TagDetailComponent>>& GetTagRows() const { return mRows; }
 
     void ClickRow(int row);
     void OnMenuChoice(int id, int row);
@@ -80,15 +96,23 @@ public:
     bool isInterestedInDragSource(const SourceDetails& details) override;
     void itemDropped(const SourceDetails& details) override;
     void PaintBackground(juce::Graphics& g) override;
+    void LayoutChildren() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 protected:
     bool RegisterSlotImpl(const std::string& name) override;
 
 private:
+    void RebuildRows();
+    void LayoutRows();
+    // The state of each row as the list stands; with repaintRows the rows are repainted.
+    void UpdateRowStates(bool repaintRows);
+
     IPresetManager* mPresetManager;
     Look mLook;
     std::vector<TagRecord> mTags;
     std::vector<bool> mShown;
+    std::vector<std::unique_ptr<TagDetailComponent>> mRows;
     bool mEditMode = false;
     int mHovered = -1;
     boost::signals2::signal<void(const std::string&)>* mSelectTag = nullptr;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Widgets/Button.h"
+
+#include <string>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// One tag's row of the tags list: its display name, its colour dot (filled while the tag is the
+// current one) and, in edit mode, the switch that shows whether the tag is listed in menus. The
+// list owns the rows, lays them out and hands them their state at each layout; the list takes the
+// mouse and the keyboard for them, so a row only paints.
+//
+// Thread: the message thread only.
+class TagDetailComponent : public Widgets::Button
+{
+public:
+    // What the list's layout hands each row; all sizes already scaled.
+    struct State
+    {
+        bool mSelected = false;
+        bool mEditMode = false;
+        bool mShownInMenu = true;
+        bool mDimmed = false;
+        int mDotX = 0;
+        float mSwitchMargin = 5.0f;
+        juce::Colour mSwitchColour{0x00000000};
+        juce::Colour mText{0xFFCFD8DC};
+        float mFontHeight = 12.0f;
+    };
+    static constexpr juce::uint32 kSwitchOffColour = 0xffc4c4c4;
+
+    TagDetailComponent(const std::string& componentName, const std::string& tagName, const std::string& displayName,
+                       const std::string& colourText);
+
+    const std::string& GetTagName() const { return mTagName; }
+    const std::string& GetDisplayName() const { return mDisplayName; }
+    const std::string& GetColourText() const { return mColourText; }
+    const State& GetState() const { return mState; }
+    void SetState(const State& state);
+    // The same without a repaint: for the list while it paints, just before its rows paint.
+    void SetStateQuietly(const State& state) { mState = state; }
+
+    // The switch's track and knob in the row (empty outside edit mode).
+    juce::Rectangle<float> GetSwitchTrack() const;
+    juce::Rectangle<float> GetSwitchKnob() const;
+    // The dot's square: r = height / 3, at (dot x, r), r x r.
+    juce::Rectangle<float> GetDot() const;
+
+    void PaintBackground(juce::Graphics& g) override;
+
+private:
+    std::string mTagName;
+    std::string mDisplayName;
+    std::string mColourText;
+    juce::Colour mColour;
+    State mState;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views
