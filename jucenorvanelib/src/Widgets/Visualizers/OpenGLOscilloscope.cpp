@@ -1,4 +1,5 @@
 #include "DeclarativeUI/NorvaneContext.h"
+#include "Widgets/Screens/ScreenPass.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -33,6 +34,28 @@ void DrawGradientBand(const Line& a, std::uint32_t colourA, const Line& b, std::
         glVertex2f(b[i + 1].x, b[i + 1].y);
     }
     glEnd();
+}
+
+// The polyline, y up in a box of height h, as a path with y down.
+juce::Path PathOf(const Line& line, float h)
+{
+    juce::Path path;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (i == 0)
+            path.startNewSubPath(line[i].x, h - line[i].y);
+        else
+            path.lineTo(line[i].x, h - line[i].y);
+    return path;
+}
+
+// The area between two polylines of the same length.
+juce::Path AreaBetween(const Line& a, const Line& b, float h)
+{
+    juce::Path area = PathOf(a, h);
+    for (auto point = b.rbegin(); point != b.rend(); ++point)
+        area.lineTo(point->x, h - point->y);
+    area.closeSubPath();
+    return area;
 }
 
 } // namespace
@@ -88,6 +111,24 @@ OpenGLOscilloscope::Bands OpenGLOscilloscope::BuildBands(const std::vector<float
 void OpenGLOscilloscope::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
+    if (ScreenPass::HasOpenGLPass(*this) || getWidth() < 2 || getHeight() < 2)
+        return;
+    // Without the OpenGL pass the same geometry in flat colours: the envelope and the band around
+    // the trace translucent, the trace itself solid.
+    const Bands bands = BuildBands(GetTrace().GetDisplayValues(), GetZoom(), getWidth(), getHeight(), 1.0f);
+    const auto& l = bands.mLines;
+    if (l[Bands::Trace].size() < 2)
+        return;
+    const auto h = static_cast<float>(getHeight());
+    if (l[Bands::Upper].size() == l[Bands::Lower].size())
+    {
+        g.setColour(juce::Colour(0x0A46FFC6));
+        g.fillPath(AreaBetween(l[Bands::Upper], l[Bands::Lower], h));
+    }
+    g.setColour(juce::Colour(0x1946FFC6));
+    g.fillPath(AreaBetween(l[Bands::Above], l[Bands::Below], h));
+    g.setColour(juce::Colour(0xFF46FFC6));
+    g.strokePath(PathOf(l[Bands::Trace], h), juce::PathStrokeType(2.0f));
 }
 
 void OpenGLOscilloscope::RenderOpenGLWithinParentContext()

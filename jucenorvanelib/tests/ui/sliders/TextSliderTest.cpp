@@ -536,6 +536,107 @@ TEST_F(TextSliderTest, APinchOnTheFieldGoesToTheAreaAroundItAndOnlyItsOwn)
     mRoot->addAndMakeVisible(t);
 }
 
+// Counts the repaints a component asks for, shown or not.
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++mRepaints, false; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++mRepaints, false; }
+    void releaseResources() override {}
+    int mRepaints = 0;
+};
+
+// The view's schema holds its eight entries; a changed entry repaints at once (an unchanged one
+// does not), and the precision stays within what a float can show.
+TEST_F(TextSliderTest, TheSchemasEntriesRepaintWhenTheyChange)
+{
+    ASSERT_TRUE(BuildWithStore(R"(<textslider title="t" type="ghost" param="Level" x="0" y="0" w="100" h="20" )"
+                               R"(bg-color="#ff202020" ghost-color="#ffff0000" span-height="0.2"/>)"))
+        << mStoreBuilder->GetLastError();
+    auto& t = dynamic_cast<S::TextSlider&>(*Slider("t"));
+    const DUI::AttributesMap& schema = t.GetAttributesMap();
+    std::size_t count = 0;
+    std::size_t base = 0;
+    schema.ForEach([&](std::string_view, const auto&) { ++count; });
+    t.ISlider::GetAttributesMap().ForEach([&](std::string_view, const auto&) { ++base; });
+    // The composition adds its "type" and the ghost's own entries to the view's.
+    std::size_t view = 0;
+    t.TextSlider::GetAttributesMap().ForEach([&](std::string_view, const auto&) { ++view; });
+    EXPECT_EQ(view, base + 8);
+    EXPECT_GT(count, view);
+    for (const char* absent : {"text-prefix", "kbd-editable", "display-tooltip", "show-text-editor-on-click"})
+        EXPECT_EQ(t.TextSlider::GetAttributesMap().Find(absent), nullptr) << absent;
+
+    mStore.SetFromHost(kSliderLevel, 0.25f);
+    t.SetGhostValue(kSliderLevel, 0.75f);
+    const juce::Colour red(0xffff0000);
+    EXPECT_NE(UiTest::RenderSnapshot(t).getPixelAt(60, 10), red) << "a bar of 4 pixels at the bottom";
+
+    auto* counter = new RepaintCounter;
+    t.setCachedComponentImage(counter); // the component owns it
+    struct Case
+    {
+        const char* entry;
+        DUI::AttributeValue value;
+    };
+    const std::vector<Case> cases{
+        {"display-mapping", false},          {"display-unit", true},
+        {"unit", std::string("Hz")},         {"precision-displayed", 5u},
+        {"adapt-precision", true},           {"span-height", 0.5f},
+        {"rounded-span", true},              {"value-marker", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        const auto& accessor = schema.GetAttributeAccessor(c.entry);
+        const int before = counter->mRepaints;
+        accessor.setter(t, c.value);
+        EXPECT_EQ(counter->mRepaints, before + 1);
+        accessor.setter(t, c.value);
+        EXPECT_EQ(counter->mRepaints, before + 1) << "the same value again changes nothing";
+    }
+    const auto& precision = schema.GetAttributeAccessor("precision-displayed");
+    precision.setter(t, 40u);
+    EXPECT_EQ(static_cast<unsigned>(precision.getter(t)), 15u);
+    mStore.SetFromHost(kSliderLevel, 0.5f);
+    EXPECT_EQ(t.GetText(), "0.500000000000000") << "the next change writes fifteen decimals";
+    // The counter would stand in for the view's painting.
+    t.setCachedComponentImage(nullptr);
+    EXPECT_EQ(UiTest::RenderSnapshot(t).getPixelAt(60, 10), red) << "the bar now takes half the height";
+
+    // The description's attribute is bounded the same way.
+    S::TextSlider& wide = Build("Level", R"(precision-displayed="40")");
+    EXPECT_EQ(wide.GetPrecision(), 15u);
+    EXPECT_EQ(Build("Level", R"(precision-displayed="-2")").GetPrecision(), 0u);
+}
+
+// The text is the shown parameter's: without a parameter at the paint index (the id shown is -1)
+// only a notification of -1 writes it, from the current parameter; with one, a notification of
+// -1 leaves it.
+TEST_F(TextSliderTest, ANotificationOfMinusOneWritesTheTextOnlyWithoutAShownParameter)
+{
+    mStore.mParams[kSliderCutoff].mValue = 0.5f;
+    S::TextSlider& t = Build("Cutoff");
+    EXPECT_EQ(t.GetText(), "10010.000");
+    const auto noParam = DUI::IViewControlled::kNoParam;
+    t.SetParamIdxToPaint(3);
+    UiTest::SlotOf<void(int)>(t, "DisplayMapping")(0);
+    EXPECT_EQ(t.GetText(), "0.500") << "the slot's -1 writes the current parameter's text";
+    mStore.SetFromHost(kSliderCutoff, 0.25f);
+    EXPECT_EQ(t.GetText(), "0.500") << "a parameter's own id is not the one shown";
+    t.OnParamValueChanged(noParam);
+    EXPECT_EQ(t.GetText(), "0.250");
+
+    t.SetParamIdxToPaint(0);
+    EXPECT_EQ(t.GetText(), "0.250");
+    mStore.mParams[kSliderCutoff].mValue = 0.75f;
+    t.OnParamValueChanged(noParam);
+    EXPECT_EQ(t.GetText(), "0.250") << "-1 is not the shown parameter";
+    t.OnParamValueChanged(kSliderCutoff);
+    EXPECT_EQ(t.GetText(), "0.750");
+}
+
 TEST_F(TextSliderTest, AMalformedTextForAValueIsRefused)
 {
     EXPECT_FALSE(BuildWithStore(R"(<textslider title="t" param="Level" w="60" h="20" text-for-value="0.5"/>)"));

@@ -288,4 +288,26 @@ TEST_F(OscilloscopeTest, TheOpenGLBandsFollowTheTraceAndItsEnvelope)
     EXPECT_EQ(narrow.mLines[OpenGLOscilloscope::Bands::Trace].size(), 9u);
 }
 
+// Without an OpenGL pass the OpenGL scope paints its trace in software: the crest's pixel is lit
+// in the trace colour, a pixel far below it stays the background.
+TEST_F(OscilloscopeTest, TheOpenGLScopePaintsItsTraceUnderTheSoftwareRendererToo)
+{
+    Oscilloscope* scope = BuildScope("opengl_oscilloscope", R"(bg-color="#ff000000")");
+    ASSERT_NE(scope, nullptr);
+    FeedbackStream& stream = BindAt440(*scope);
+    Run(*scope, stream, 10, SineAt(440.0, 0.6, 0.0));
+    const std::vector<float>& values = scope->GetTrace().GetDisplayValues();
+    ASSERT_EQ(values.size(), 200u);
+    const auto crest = static_cast<std::size_t>(std::max_element(values.begin(), values.end() - 2) - values.begin());
+    ASSERT_GT(values[crest], 0.55f);
+    const juce::Image shot = UiTest::RenderSnapshot(*scope);
+    const int x = static_cast<int>(crest);
+    const int y = 100 - static_cast<int>(values[crest] * 50.0f + 50.0f);
+    int litGreen = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        litGreen = std::max(litGreen, static_cast<int>(shot.getPixelAt(x, y + dy).getGreen()));
+    EXPECT_GT(litGreen, 0xC0) << "the trace at " << x << "," << y;
+    EXPECT_LT(shot.getPixelAt(x, 100 - 5).getGreen(), 0x30) << "far below the crest, outside every band";
+}
+
 } // namespace

@@ -85,7 +85,7 @@ void TextSlider::SetSpecificAttributes(const rapidxml::xml_node<>* node, Declara
         mAdaptPrecision = r.Bool("adapt-precision", mAdaptPrecision);
     }
     mDisplayParamText = r.Bool("display-param-text", mDisplayParamText);
-    mPrecision = static_cast<unsigned>(std::clamp(r.Int("precision-displayed", 3), 0, 9));
+    mPrecision = static_cast<unsigned>(std::clamp(r.Int("precision-displayed", 3), 0, static_cast<int>(kMaxPrecision)));
     mKbdEditable = r.Bool("kbd-editable", mKbdEditable);
     mTextPrefix = r.Text("text-prefix", mTextPrefix);
     mSpanHeight = std::clamp(r.Float("span-height", mSpanHeight), 0.0f, 1.0f);
@@ -139,12 +139,19 @@ const DeclarativeUI::AttributesMap& TextSlider::GetAttributesMap() const
         built.DefReadWrite("display-mapping", &TextSlider::mDisplayMapping, true);
         built.DefReadWrite("display-unit", &TextSlider::mDisplayUnit, false);
         built.DefReadWrite("unit", &TextSlider::mUnit, std::string());
-        built.DefReadWrite("precision-displayed", &TextSlider::mPrecision, 3u);
+        // Bounded as the description's attribute is: the text is written with this many decimals.
+        built.Def<TextSlider>(
+            "precision-displayed", [](const TextSlider& t) { return t.mPrecision; },
+            [](TextSlider& t, const DeclarativeUI::AttributeValue& value) {
+                const auto precision = static_cast<unsigned>(
+                    std::min<std::uint64_t>(static_cast<std::uint64_t>(value), kMaxPrecision));
+                if (precision == t.mPrecision)
+                    return;
+                t.mPrecision = precision;
+                t.AttributeChanged();
+            },
+            3u);
         built.DefReadWrite("adapt-precision", &TextSlider::mAdaptPrecision, false);
-        built.DefReadWrite("text-prefix", &TextSlider::mTextPrefix, std::string());
-        built.DefReadWrite("kbd-editable", &TextSlider::mKbdEditable, true);
-        built.DefReadWrite("display-tooltip", &TextSlider::mDisplayTooltip, false);
-        built.DefReadWrite("show-text-editor-on-click", &TextSlider::mShowEditorOnClick, false);
         built.DefReadWrite("span-height", &TextSlider::mSpanHeight, 0.2f);
         built.DefReadWrite("rounded-span", &TextSlider::mRoundedSpan, false);
         built.DefReadWrite("value-marker", &TextSlider::mValueMarker, false);
@@ -249,9 +256,11 @@ void TextSlider::OnParamValueChanged(std::uint32_t paramId)
 {
     const float last = mLastShownValue;
     ISlider::OnParamValueChanged(paramId);
+    // Only the shown parameter's own notification rewrites the text. Without a parameter at the
+    // paint index the id shown is -1: a notification of -1 then writes the text of the current
+    // parameter, any other leaves it.
     const int shown = ShownParamId();
-    const int changed = static_cast<int>(paramId);
-    if (shown == -1 || (changed != shown && changed != -1))
+    if (static_cast<int>(paramId) != shown)
         return;
     const float v = GetSliderValue(shown);
     if (v == last && !GetText().empty())

@@ -89,6 +89,14 @@ public:
     bool WasPressOnText() const { return mClickOnText; }
     // The value text's box as the look lays it out; empty without text.
     juce::Rectangle<float> GetValueTextBounds();
+    unsigned GetPrecision() const { return mPrecision; }
+
+    // The schema's setters announce a changed look here; the value text keeps its words until the
+    // next parameter change.
+    void AttributeChanged() { repaint(); }
+
+    // More decimals than a float carries only print noise.
+    static constexpr unsigned kMaxPrecision = 15;
 
 private:
     // Hears the presses anywhere on the desktop while the entry is open; a member, so it goes with
