@@ -19,7 +19,8 @@ source feeding it) and an output jack per patch source the module makes. A page
 stacks sections; a section packs its panels into columns across the page's whole width, each panel
 into the column that is shortest so far (or into the columns the section names); a rack is a row
 of slots across the page (RACKS). A page with room to spare gives every row of its panels more
-height, so that the panels use the page. A label is 10 px text on one line, or on two where its
+height, and the columns of a section reach down to its bottom (the page's, for the last section),
+so that the panels use the page. The cables hang 12 px at most below the line between their jacks. A label is 10 px text on one line, or on two where its
 cell is too narrow for one (the row is then as tall as its labels need: the widths are those of the
 editor's font, INTER_ADVANCES); a label still too long is cut with an ellipsis, and its tooltip
 (shown on hover) is its whole text. The knobs are soft knobs (a value arc on a ring around a centre disc with
@@ -587,13 +588,15 @@ def section_width(columns, cell_w=KNOB_W):
     return columns * cell_w + 2 * PANEL_PAD
 
 
-def pack_page(sections, modules, extra=0):
+def pack_page(sections, modules, extra=0, room=None):
     """Panels of a page, [(module, x, y, w, h, cells)], its racks [(rack, x, y, w, h, children)] and
     the page's height. A section of panels packs them into as many columns of one width as the page
-    holds, each into the shortest column so far; a rack is a row of slots across the page."""
+    holds, each into the shortest column so far; a rack is a row of slots across the page. Given the
+    page's room, the columns of a section then reach down to its bottom (the page's, for the last
+    section): see stretch_column."""
     placed, racks = [], []
     top = 0
-    for section in sections:
+    for index, section in enumerate(sections):
         if isinstance(section[0], str):
             rack = RACKS[section[0]]
             children, height = rack_layout(rack, modules, extra)
@@ -609,6 +612,7 @@ def pack_page(sections, modules, extra=0):
         width = (WIDTH - 2 * MARGIN + GAP) // count - GAP
         grid = Grid((width - 2 * PANEL_PAD) // columns, extra)
         heights = [top] * count
+        members = [[] for _ in range(count)]
         order = [(name, i) for i, stack in enumerate(stacks) for name in stack] if stacks else \
             [(name, None) for name in names]
         for name, stack in order:
@@ -617,27 +621,70 @@ def pack_page(sections, modules, extra=0):
             cells, height = panel_layout(modules[name], columns, grid)
             height += extra_panel_height(name)
             column = stack if stack is not None else min(range(count), key=lambda i: heights[i])
-            placed.append((name, MARGIN + column * (width + GAP), heights[column], width, height, cells))
+            members[column].append(name)
             heights[column] += height + GAP
-        top = max(heights)
+        bottom = max(heights) - GAP
+        if room is not None and index == len(sections) - 1:
+            bottom = max(bottom, room)
+        for column, stack in enumerate(members):
+            x = MARGIN + column * (width + GAP)
+            for name, y, h, cells in stretch_column(stack, modules, columns, grid, top, bottom if room else None):
+                placed.append((name, x, y, width, h, cells))
+        top = bottom + GAP
     return placed, racks, top - GAP
+
+
+def stretch_column(names, modules, columns, grid, top, bottom):
+    """A column of panels from top, [(module, y, h, cells)]. Down to bottom when one is given: its
+    rows grow first (up to MAX_COLUMN_EXTRA_ROW_H more than the page's), then its panels share what
+    is left, so that no column ends above its neighbours and leaves a hole in the page."""
+    def lay(extra):
+        column_grid = Grid(grid.cell_w, extra)
+        laid, y = [], top
+        for name in names:
+            cells, height = panel_layout(modules[name], columns, column_grid)
+            height += extra_panel_height(name)
+            laid.append((name, y, height, cells))
+            y += height + GAP
+        return laid, y - GAP
+
+    laid, end = lay(grid.extra)
+    if bottom is None:
+        return laid
+    for extra in range(grid.extra + 2, grid.extra + MAX_COLUMN_EXTRA_ROW_H + 1, 2):
+        tried, tried_end = lay(extra)
+        if tried_end > bottom:
+            break
+        laid, end = tried, tried_end
+    # What is left is shared by the column's panels: small margins under each rather than one hole.
+    if laid and end < bottom:
+        share, rest = divmod(bottom - end, len(laid))
+        shifted, moved = [], 0
+        for i, (name, y, height, cells) in enumerate(laid):
+            grown = share + (1 if i < rest else 0)
+            shifted.append((name, y + moved, height + grown, cells))
+            moved += grown
+        laid = shifted
+    return laid
 
 
 def fill_page(sections, modules):
     """The page laid out with as much extra height per row as keeps it inside the page: the panels
     use the page instead of leaving its lower part empty."""
     room = KEYBOARD_Y - MARGIN - PAGE_Y
-    best = pack_page(sections, modules, 0)
+    best = pack_page(sections, modules, 0, room)
     for extra in range(2, MAX_EXTRA_ROW_H + 1, 2):
-        tried = pack_page(sections, modules, extra)
+        tried = pack_page(sections, modules, extra, room)
         if tried[2] > room:
             break
         best = tried
     return best
 
 
-# The most a row grows on a page with room: more would spread a panel's controls apart.
+# The most a row grows on a page with room: more would spread a panel's controls apart. A column
+# shorter than its neighbours grows its rows by as much again before its panels are lengthened.
 MAX_EXTRA_ROW_H = 24
+MAX_COLUMN_EXTRA_ROW_H = 24
 
 
 def label_lines(title, text, x, y, w, h, indent, colour=LABEL_COLOUR, size=LABEL_FONT, justify="c"):
@@ -1775,6 +1822,14 @@ def jack_lines(control, x, y, w, indent, label_count=1):
         indent + "<%s%s/>" % (tag, attributes(jack))]
 
 
+# How far a cable hangs below the line between its jacks at rest: its 39 links pulled by gravity g
+# against springs of strength 15 on points of mass 0.01 sag g x 0.01 x 39^2 / (8 x 15) pixels at the
+# middle, whatever its length. 12 px keeps a cable between the jacks of one row above the labels of
+# the next row (a jack row is 33 px and more, its jack's centre 21 px under the row's top).
+CABLE_SAG = 12
+CABLE_GRAVITY = round(CABLE_SAG * 8 * 15.0 / (0.01 * 39 ** 2))
+
+
 def rack_lines(sources, inputs, indent):
     """The opening of the cable manager over the rack's pages: its inputs, then the jacks' menus by
     family and by module (closed by the caller after the pages)."""
@@ -1782,6 +1837,7 @@ def rack_lines(sources, inputs, indent):
     lines = [indent + "<cablemanager%s>" % attributes([
         ("title", "Patch"), ("x", 0), ("y", PAGE_Y), ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y),
         ("nb-inputs", len(inputs)), ("nb-outputs", len(sources) - 1), ("none-index", 0), ("unplug-hidden", 0),
+        ("gravity", CABLE_GRAVITY),
         ("page-names", "|".join(page for page, _ in PAGES)),
         ("page-tabs", "_".join(str(page_names().index(page)) for page, _ in PAGES))])]
     lines += [jacks + "<multiple_params%s/>" % attributes([("param", name)]) for name, _, _, _ in inputs]
@@ -1863,11 +1919,12 @@ def envelopes_page_lines(path, indent):
     names = {p.get("name") for p in ET.parse(path).getroot().find("vst").findall("param")}
     inner = indent + "\t"
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + ENVELOPES_PAGE), ("x", 0), ("y", PAGE_Y),
-                                                          ("w", WIDTH), ("h", HEIGHT - STATUS_H - PAGE_Y)])]
+                                                          ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y)])]
     columns = ENVELOPE_COLUMNS
     left = MARGIN
     ENVELOPE_W = (WIDTH - 2 * MARGIN + GAP) // columns - GAP
-    ENVELOPE_H = (KEYBOARD_Y - MARGIN - PAGE_Y - GAP) // ENVELOPE_ROWS - GAP - PANEL_TITLE_H - 4
+    # The rows reach the page's margin above the keyboard, as the rack's pages do.
+    ENVELOPE_H = (KEYBOARD_Y - MARGIN - PAGE_Y + GAP) // ENVELOPE_ROWS - GAP - PANEL_TITLE_H - 4
     for i, (module, suffix) in enumerate(ENVELOPES):
         ident = module.replace(" ", "_")
         x, y = left + (i % columns) * (ENVELOPE_W + GAP), (i // columns) * (ENVELOPE_H + PANEL_TITLE_H + 4 + GAP)

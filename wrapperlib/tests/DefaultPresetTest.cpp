@@ -12,10 +12,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Norvane::WrapperLib::FindDefaultPresetPath;
 using TestSupport::OnMessageThread;
@@ -138,9 +145,220 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
     Flush();
     EXPECT_DOUBLE_EQ(volume(opened), 0.3125);
 
-    // Not a preset archive: the instance starts from its description.
+    // Not a preset archive: passed over; this bundle ships no starting voice, so the instance starts
+    // from its description.
     std::ofstream(path, std::ios::trunc) << "not a preset";
     EXPECT_DOUBLE_EQ(volume(MakeInstance()), fresh);
+}
+
+// A host's UI thread serving its run loop, which the host context hands out: once a plug-in
+// attaches it, this thread is the toolkit's message thread. It waits for the registered descriptors
+// (and its own wake-up pipe, written on every change and on stop) and calls their handlers.
+class HostUiThread final : public Steinberg::Linux::IRunLoop
+{
+public:
+    HostUiThread()
+    {
+        EXPECT_EQ(::pipe2(mWake, O_CLOEXEC | O_NONBLOCK), 0);
+        mThread = std::thread([this] { Run(); });
+    }
+    ~HostUiThread()
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mStop = true;
+        }
+        Wake();
+        mThread.join();
+        ::close(mWake[0]);
+        ::close(mWake[1]);
+    }
+
+    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                       Steinberg::Linux::FileDescriptor fd) override
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mHandlers.emplace(fd, handler);
+        }
+        Wake();
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override
+    {
+        {
+            std::lock_guard lock(mMutex);
+            std::erase_if(mHandlers, [handler](const auto& entry) { return entry.second == handler; });
+        }
+        Wake();
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler*, Steinberg::Linux::TimerInterval) override
+    {
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler*) override
+    {
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Linux::IRunLoop)
+        QUERY_INTERFACE(iid, obj, Steinberg::Linux::IRunLoop::iid, Steinberg::Linux::IRunLoop)
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return ++mReferences; }
+    Steinberg::uint32 PLUGIN_API release() override { return --mReferences; }
+
+    std::thread::id ThreadId() const { return mThread.get_id(); }
+
+private:
+    void Wake()
+    {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(mWake[1], &byte, 1);
+    }
+    void Run()
+    {
+        for (;;)
+        {
+            std::vector<pollfd> fds{{mWake[0], POLLIN, 0}};
+            {
+                std::lock_guard lock(mMutex);
+                if (mStop)
+                    return;
+                for (const auto& [fd, handler] : mHandlers)
+                    fds.push_back({fd, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) <= 0)
+                continue;
+            char drained[64];
+            while (::read(mWake[0], drained, sizeof(drained)) > 0)
+            {
+            }
+            for (std::size_t i = 1; i < fds.size(); ++i)
+            {
+                if ((fds[i].revents & POLLIN) == 0)
+                    continue;
+                Steinberg::Linux::IEventHandler* handler = nullptr;
+                {
+                    std::lock_guard lock(mMutex);
+                    const auto found = mHandlers.find(fds[i].fd);
+                    if (found != mHandlers.end())
+                        handler = found->second;
+                }
+                if (handler != nullptr)
+                    handler->onFDIsSet(fds[i].fd);
+            }
+        }
+    }
+
+    int mWake[2] = {-1, -1};
+    std::mutex mMutex;
+    std::multimap<int, Steinberg::Linux::IEventHandler*> mHandlers;
+    bool mStop = false;
+    std::atomic<int> mReferences{1};
+    std::thread mThread;
+};
+
+// A host context that offers its UI thread's run loop.
+class HostWithRunLoop final : public Steinberg::Vst::HostApplication
+{
+public:
+    explicit HostWithRunLoop(HostUiThread& loop) : mLoop(loop) {}
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IRunLoop::iid))
+        {
+            mLoop.addRef();
+            *obj = static_cast<Steinberg::Linux::IRunLoop*>(&mLoop);
+            return Steinberg::kResultOk;
+        }
+        return HostApplication::queryInterface(iid, obj);
+    }
+
+private:
+    HostUiThread& mLoop;
+};
+
+// A host whose UI thread serves the toolkit runs initialize on a worker while that UI thread waits
+// for the worker: initialize returns without the message thread answering, and once the loop runs
+// again the instance has opened with the starting voice, under the value the host set right after
+// initialize.
+TEST_F(DefaultPresetTest, InitializeOnAWorkerReturnsWhileTheHostsUiThreadWaitsForItAndTheHostsValueWins)
+{
+    using Norvane::WrapperLib::BaseController;
+    Norvane::WrapperLib::BaseController& first = MakeInstance();
+    auto* manager = first.GetPresetManagerObject();
+    ASSERT_NE(manager, nullptr);
+    // The bundle's starting voice, told apart from the description by its filter frequency.
+    Norvane::JuceNorvaneLib::PresetData voice = manager->GetCurrentPresetData();
+    voice.mId.mName = Norvane::WrapperLib::kStartingVoiceName;
+    voice.mId.mBank = Norvane::WrapperLib::kStartingVoiceBank;
+    voice.mId.mInstrument = 2;
+    voice.mParamValues["FREQ_FILTRE1"] = 0.375f;
+    const fs::path voiceFile = fs::path(sBundle->ResourcesFolder()) / "FactoryPresets" /
+                               Norvane::WrapperLib::kStartingVoiceBank / Norvane::WrapperLib::kStartingVoiceName;
+    fs::create_directories(voiceFile.parent_path());
+    struct Remove
+    {
+        fs::path folder;
+        ~Remove() { fs::remove_all(folder); }
+    } remove{voiceFile.parent_path()};
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(voiceFile.string(), voice));
+
+    HostUiThread ui;
+    HostWithRunLoop host(ui);
+    // Terminated while the host's loop still serves the toolkit; the last one hands it back to a
+    // thread of ours.
+    std::vector<Steinberg::IPtr<BaseController>> instances;
+    struct Terminate
+    {
+        std::vector<Steinberg::IPtr<BaseController>>& instances;
+        ~Terminate()
+        {
+            for (auto& instance : instances)
+                instance->terminate();
+            instances.clear();
+        }
+    } terminate{instances};
+    const auto make = [&] {
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        instances.push_back(Steinberg::owned(new BaseController(sBundle->ModulePath())));
+        return instances.back();
+    };
+    // The first instance hands the host's loop to the toolkit.
+    ASSERT_EQ(make()->initialize(&host), Steinberg::kResultOk);
+    Flush();
+    ASSERT_EQ(OnMessageThread([] { return std::this_thread::get_id(); }), ui.ThreadId());
+
+    Steinberg::IPtr<BaseController> controller = make();
+    std::promise<Steinberg::tresult> initialised;
+    std::future<Steinberg::tresult> returned = initialised.get_future();
+    std::thread worker;
+    bool back = false;
+    std::promise<void> released;
+    juce::MessageManager::callAsync([&] {
+        worker = std::thread([&] { initialised.set_value(controller->initialize(&host)); });
+        // The host's UI thread waits for its worker. Should the worker wait for this thread in
+        // turn, the wait is given up after a minute so that the test fails instead of hanging.
+        back = returned.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+        if (back)
+            controller->setParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1"), 0.125);
+        released.set_value();
+    });
+    released.get_future().wait();
+    worker.join();
+    ASSERT_TRUE(back) << "initialize waited for the message thread";
+    EXPECT_EQ(returned.get(), Steinberg::kResultOk);
+
+    Flush();
+    const auto value = [&](const char* name) { return controller->getParamNormalized(*controller->FindParamId(0, name)); };
+    EXPECT_EQ(OnMessageThread([&] { return controller->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
+              Norvane::WrapperLib::kStartingVoiceName);
+    EXPECT_NEAR(value("FREQ_FILTRE1"), 0.375, 1e-6);
+    EXPECT_DOUBLE_EQ(value("VOLUME_VCA1"), 0.125) << "the opening load overwrote the host's value";
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // page: every label is drawn at 9 px or more, inside its own bounds, whole or cut with an ellipsis
 // (and then named whole by its tooltip, which the value line shows on hover), no two labels of a page
 // overlap and no label lies over a control; every list shows each of its values whole or cut with an
-// ellipsis.
+// ellipsis. The module panels of each page use the page: they cover it but for the margins and the
+// gaps between them, none overlaps another and none lies outside the page.
 
 #include "RunningInstrumentSupport.h"
 
@@ -233,6 +234,108 @@ TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOver
                 lists(*child);
         };
         lists(*root);
+        builder.reset();
+        root.reset();
+    });
+}
+
+// The panels of a page, as laid out on it: a rack (a row of slots) counts as one panel.
+struct PagePanels
+{
+    juce::Rectangle<int> page; // in the root's coordinates
+    std::vector<std::pair<std::string, juce::Rectangle<int>>> panels;
+};
+
+bool IsPanel(const std::string& title)
+{
+    for (const char* prefix : {"Panel_", "EnvelopePanel_", "Rack_"})
+        if (title.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// The page that shows (the description's "Page_" components) and its outermost panels that show.
+PagePanels ShownPagePanels(juce::Component& root)
+{
+    PagePanels found;
+    std::function<void(juce::Component&, bool)> walk = [&](juce::Component& component, bool onPage) {
+        if (!component.isVisible() && &component != &root)
+            return;
+        const auto* smart = dynamic_cast<const SmartComponent*>(&component);
+        const std::string title = smart != nullptr ? smart->GetTitle() : std::string();
+        const juce::Rectangle<int> bounds = root.getLocalArea(component.getParentComponent(), component.getBounds());
+        if (title.rfind("Page_", 0) == 0)
+        {
+            found.page = bounds;
+            onPage = true;
+        }
+        else if (onPage && IsPanel(title))
+        {
+            found.panels.emplace_back(title, bounds);
+            return;
+        }
+        for (juce::Component* child : component.getChildren())
+            walk(*child, onPage);
+    };
+    walk(root, false);
+    return found;
+}
+
+// The share of the page no panel covers. A page laid out to use its space leaves only its 6-px
+// margins and the 6-px gaps between its panels: 3 to 5 % of a page of four to eight columns in one to
+// four rows. One column of four that ends a quarter of the page's height early leaves 6 % more, which
+// the limit does not let through.
+double UncoveredShare(const PagePanels& found)
+{
+    juce::RectangleList<int> covered;
+    for (const auto& [title, bounds] : found.panels)
+        covered.add(bounds.getIntersection(found.page));
+    std::int64_t area = 0;
+    for (const juce::Rectangle<int>& part : covered)
+        area += static_cast<std::int64_t>(part.getWidth()) * part.getHeight();
+    const double page = static_cast<double>(found.page.getWidth()) * found.page.getHeight();
+    return 1.0 - static_cast<double>(area) / page;
+}
+
+constexpr double kMostUncovered = 0.07;
+
+TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsWithoutOverlapping)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        auto root = std::make_unique<ViewComp>("View");
+        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
+        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
+        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
+        ASSERT_NE(pages, nullptr);
+        int paged = 0;
+        for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
+        {
+            pages->SetActivePage(page, true);
+            const PagePanels found = ShownPagePanels(*root);
+            // The browser and the MIDI page hold no module panels.
+            if (found.panels.empty())
+                continue;
+            ++paged;
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            ASSERT_FALSE(found.page.isEmpty());
+            for (const auto& [title, bounds] : found.panels)
+                EXPECT_TRUE(found.page.contains(bounds)) << title << " " << bounds.toString() << " outside the page "
+                                                         << found.page.toString();
+            for (std::size_t a = 0; a < found.panels.size(); ++a)
+                for (std::size_t b = a + 1; b < found.panels.size(); ++b)
+                    EXPECT_FALSE(found.panels[a].second.intersects(found.panels[b].second))
+                        << found.panels[a].first << " " << found.panels[a].second.toString() << " and "
+                        << found.panels[b].first << " " << found.panels[b].second.toString();
+            const double uncovered = UncoveredShare(found);
+            EXPECT_LT(uncovered, kMostUncovered) << static_cast<int>(uncovered * 1000.0) / 10.0 << " % of the page "
+                                                 << found.page.toString() << " is empty";
+            if (std::getenv("TARSEL_LIST_CUT_LABELS") != nullptr)
+                std::printf("page %d: %.1f %% empty\n", page + 1, uncovered * 100.0);
+        }
+        // The rack's five pages and the envelopes.
+        EXPECT_EQ(paged, 6);
         builder.reset();
         root.reset();
     });

@@ -357,8 +357,15 @@ public:
     void ApplySlotPreferenceParams(std::uint32_t slot);
     bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt);
     bool LoadDefaultPreset(const std::string& bankName);
-    // Applies the default preset read by LoadDefaultPreset, on the message thread.
+    // Message thread: what initialize leaves to it (the macro mappings, a restored state, the parts'
+    // slots), then the opening preset when there is one.
+    void FinishInitialize(bool openingPreset);
+    // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
+    // values the host set while it waited for this thread.
     void ApplyDefaultPreset();
+    // Runs work on the message thread: at once when called there, else posted without waiting, in
+    // order with the other requests (a state saved on the host's thread waits for them).
+    void RunOnMessageThreadLater(std::function<void()> work);
     void SetSlotActive(std::uint32_t slotNumber, std::int32_t active);
     bool UpdateMpeSettings(ParamId id);
     void WriteAccessibilityState(bool on);
@@ -1059,6 +1066,11 @@ protected:
     // reserved tables and the parameters are swapped and written on the message thread.
     std::atomic<bool> mMultiCoreRequested{false};
     JuceNorvaneLib::PresetData mDefaultPresetData;
+    // From initialize to the opening load on the message thread: what the host set in between
+    // (host threads), set again after the load so the host's value wins.
+    std::mutex mOpeningLoadMutex;
+    bool mOpeningLoadPending = false;
+    std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mHostValuesBeforeOpening;
     JuceNorvaneLib::PresetData mStateData;
     JuceNorvaneLib::PresetData mComponentStateData;
     std::atomic<bool> mStateReceived{false};

@@ -31,9 +31,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -111,6 +113,39 @@ std::vector<std::string> ReadControllerNames(const std::string& file)
         Log().Log("midi", CLog::Error, "Could not read the controller names of ", file, ": ", e.what());
         return {};
     }
+}
+
+// The preset file at chosen (absolute, or relative to the presets root), read and upgraded; none
+// when it cannot be read.
+std::optional<JuceNorvaneLib::PresetData> ReadOpeningPreset(const std::string& chosen, const std::string& root)
+{
+    std::string path = chosen;
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing) && !root.empty())
+        path = root + "/" + path;
+    // Never waits on a FIFO or device in place of the file, and never reads a giant one.
+    const FileText text = ReadRegularFile(path);
+    if (!text.IsRead())
+    {
+        Log().Log("init", CLog::Error, "Load preset failed [", text.Reason(path), "] \n[LOG] ## initPresetPath = ",
+                  chosen, "\n[LOG] ## path = ", path, "\n[LOG] ## presetDBFolder = ", root);
+        return std::nullopt;
+    }
+    std::istringstream file(text.text, std::ios::binary);
+    // Only read: a damaged file stays for the user to replace, and never keeps the instrument from
+    // starting.
+    JuceNorvaneLib::PresetData preset;
+    try
+    {
+        JuceNorvaneLib::ReadPresetDataArchive(preset, file);
+        preset.UpgradeToCurrentVersion();
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("init", CLog::Error, "Load preset failed [unreadable] ", path, ": ", e.what());
+        return std::nullopt;
+    }
+    return preset;
 }
 
 } // namespace
@@ -241,34 +276,42 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         mTerminating.store(false);
         for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
             listener->OnPresetLoaded();
-        EnableMacroMappings();
-        ApplyPendingState();
-        for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
-            SetSlotActive(slot, static_cast<std::int32_t>(mLiveSet.mSlots[slot - 1].mInstrumentId));
-
-        if (mProcessDataManager && mHostApplication == 14)
-            mProcessDataManager->SetMidiOutputEnabled(false);
-
-        if (const std::optional<ParamId> accessibility =
-                GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
+        // The rest belongs to the message thread. While that is a thread of ours, this call waits
+        // for it: a host may set or read values as soon as initialize returns, and the opening sound
+        // is in force by then. While the host's own loop serves it, this call does not wait: the
+        // host's thread may be waiting for this very call to return. What the host sets meanwhile
+        // is kept and set again after the opening sound (see ApplyDefaultPreset), so the host's
+        // value wins as if the sound had been in force before.
+        // Run there, what fails is logged: nothing thrown may reach the toolkit's loop, or leave
+        // the call above waiting.
+        const auto finish = [this, defaultPreset] {
+            try
+            {
+                FinishInitialize(defaultPreset);
+            }
+            catch (const std::exception& e)
+            {
+                Log().Log("init", CLog::Error, "The end of initialize failed on the message thread: ", e.what());
+            }
+            // Even when it failed before the opening load: the host's values are no longer kept.
+            std::lock_guard lock(mOpeningLoadMutex);
+            mOpeningLoadPending = false;
+            mHostValuesBeforeOpening.clear();
+        };
+        if (IsMessageThread())
+            FinishInitialize(defaultPreset);
+        else if (!LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
+            mPresetManager->RunOnMessageThreadAndWait(finish);
+        else
         {
-            bool on = false;
-            // In the machine-wide folder: never waited on when something else than a file is there.
-            const FileText state = ReadRegularFile(mAccessibilityStatePath, {.maxBytes = 4096});
-            if (state.IsRead())
+            if (defaultPreset)
             {
-                on = state.text.substr(0, state.text.find('\n')) == "1";
+                std::lock_guard lock(mOpeningLoadMutex);
+                mOpeningLoadPending = true;
+                mHostValuesBeforeOpening.clear();
             }
-            else
-            {
-                on = GetParamFloatValue(*accessibility) > 0.5f;
-                WriteAccessibilityState(on);
-            }
-            ParamValue value(on ? 1.0f : 0.0f);
-            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
+            RunOnMessageThreadLater(finish);
         }
-        if (defaultPreset)
-            ApplyDefaultPreset();
     }
     catch (const std::exception& e)
     {
@@ -282,6 +325,38 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
     }
     DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", 1031, "initialize");
     return kResultOk;
+}
+
+void BaseController::FinishInitialize(bool openingPreset)
+{
+    EnableMacroMappings();
+    ApplyPendingState();
+    for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
+        SetSlotActive(slot, static_cast<std::int32_t>(mLiveSet.mSlots[slot - 1].mInstrumentId));
+
+    if (mProcessDataManager && mHostApplication == 14)
+        mProcessDataManager->SetMidiOutputEnabled(false);
+
+    if (const std::optional<ParamId> accessibility =
+            GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
+    {
+        bool on = false;
+        // In the machine-wide folder: never waited on when something else than a file is there.
+        const FileText state = ReadRegularFile(mAccessibilityStatePath, {.maxBytes = 4096});
+        if (state.IsRead())
+        {
+            on = state.text.substr(0, state.text.find('\n')) == "1";
+        }
+        else
+        {
+            on = GetParamFloatValue(*accessibility) > 0.5f;
+            WriteAccessibilityState(on);
+        }
+        ParamValue value(on ? 1.0f : 0.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
+    }
+    if (openingPreset)
+        ApplyDefaultPreset();
 }
 
 void BaseController::RegisterReservedListeners()
@@ -332,87 +407,84 @@ void BaseController::WriteAccessibilityState(bool on)
         file << (on ? "1" : "0");
 }
 
+void BaseController::RunOnMessageThreadLater(std::function<void()> work)
+{
+    if (IsMessageThread() || !mMessageListener)
+    {
+        work();
+        return;
+    }
+    mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work)));
+}
+
 void BaseController::ApplyDefaultPreset()
 {
-    // Loads and their listeners belong to the message thread; a state the host restores
-    // meanwhile has the last word. The opening sound is a preset like any the browser loads: what
-    // it leaves out (the macros it assigns nothing) keeps the instrument's defaults, where a state
-    // would reset it.
-    const auto apply = [this] {
-        if (mStateReceived.load() || mPresetManager == nullptr)
-            return;
-        // The history starts at the opening sound: no undo takes an instance back to nothing. The
-        // load is kept out of it rather than cleared away after it, which would drop the user's
-        // first edits of the next seconds too.
-        const bool recording = IsPresetUndoRecording();
-        SetPresetUndoRecording(false, false);
-        const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening;
-        if (!mPresetManager->Load(mDefaultPresetData, opening))
-            Log().Log("init", CLog::Warning, "The default preset could not be applied: ",
-                      mDefaultPresetData.mId.mName);
-        SetPresetUndoRecording(recording, false);
+    const auto hostValues = [this] {
+        std::lock_guard lock(mOpeningLoadMutex);
+        mOpeningLoadPending = false;
+        return std::exchange(mHostValuesBeforeOpening, {});
     };
-    if (IsMessageThread())
+    if (mStateReceived.load() || mPresetManager == nullptr)
     {
-        apply();
+        hostValues();
         return;
     }
-    // A host that initialises off the message thread may set values or read them as soon as this
-    // returns: the opening sound is in force by then (as the macro mappings are), or it would
-    // overwrite the host's values when it came.
-    if (mPresetManager)
+    // The opening sound is a preset like any the browser loads: what it leaves out (the macros it
+    // assigns nothing) keeps the instrument's defaults, where a state would reset it. The history
+    // starts at the opening sound: no undo takes an instance back to nothing. The load is kept out
+    // of it rather than cleared away after it, which would drop the user's first edits of the next
+    // seconds too.
+    const bool recording = IsPresetUndoRecording();
+    SetPresetUndoRecording(false, false);
+    const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening;
+    bool loaded = mPresetManager->Load(mDefaultPresetData, opening);
+    if (!loaded && mDefaultPresetData.mId.mName != kStartingVoiceName)
     {
-        mPresetManager->RunOnMessageThreadAndWait(apply);
-        return;
+        // A saved opening preset that reads but does not load is passed over like one that does
+        // not read.
+        Log().Log("init", CLog::Warning, "The opening preset could not be applied: ", mDefaultPresetData.mId.mName,
+                  "; the instance opens with the starting voice");
+        const std::string voice = FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder());
+        if (std::optional<JuceNorvaneLib::PresetData> starting =
+                voice.empty() ? std::nullopt : ReadOpeningPreset(voice, JuceNorvaneLib::GetPresetsRootFolder()))
+            loaded = mPresetManager->Load(*starting, opening);
     }
-    const std::weak_ptr<const void> alive = mAliveToken;
-    juce::MessageManager::callAsync([alive, apply] {
-        if (alive.lock())
-            apply();
-    });
+    if (!loaded)
+        Log().Log("init", CLog::Warning, "The default preset could not be applied: ", mDefaultPresetData.mId.mName);
+    SetPresetUndoRecording(recording, false);
+    for (const auto& [id, value] : hostValues())
+        setParamNormalized(id, value);
 }
 
 bool BaseController::LoadDefaultPreset(const std::string& bankName)
 {
     const std::string root = JuceNorvaneLib::GetPresetsRootFolder();
-    std::string chosen = FindDefaultPresetPath(ProductInfo::kName, bankName,
-                                               JuceNorvaneLib::GetDefaultPresetPath(bankName), root);
-    // An instance opening with nothing chosen starts from the factory bank's starting voice, which
-    // plays in tune; the named default presets (mono, stereo) have no such stand-in.
-    if (chosen.empty() && bankName.empty())
-        chosen = FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder());
+    const std::string chosen = FindDefaultPresetPath(ProductInfo::kName, bankName,
+                                                     JuceNorvaneLib::GetDefaultPresetPath(bankName), root);
+    // An instance opening with nothing chosen, or with a chosen file that no longer reads, starts
+    // from the factory bank's starting voice, which plays in tune; the named default presets (mono,
+    // stereo) have no such stand-in.
+    const std::string startingVoice =
+        bankName.empty() ? FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder())
+                         : std::string();
     Log().Log("state", CLog::Info, "[InitDefaultPreset] Bank:", bankName, " Preset:", chosen);
-    if (chosen.empty())
+    std::optional<JuceNorvaneLib::PresetData> preset;
+    if (!chosen.empty())
+        preset = ReadOpeningPreset(chosen, root);
+    if (!preset && !startingVoice.empty() && startingVoice != chosen)
     {
-        Log().Log("init", CLog::Error, "Load default preset failed - init preset path empty");
+        if (!chosen.empty())
+            Log().Log("init", CLog::Warning, "The opening preset ", chosen,
+                      " is passed over (left as it is); the instance opens with the starting voice");
+        preset = ReadOpeningPreset(startingVoice, root);
+    }
+    if (!preset)
+    {
+        if (chosen.empty() && startingVoice.empty())
+            Log().Log("init", CLog::Error, "Load default preset failed - init preset path empty");
         return false;
     }
-    std::string path = chosen;
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing) && !root.empty())
-        path = root + "/" + path;
-    // Never waits on a FIFO or device in place of the file, and never reads a giant one.
-    const FileText text = ReadRegularFile(path);
-    if (!text.IsRead())
-    {
-        Log().Log("init", CLog::Error, "Load preset failed [", text.Reason(path), "] \n[LOG] ## initPresetPath = ",
-                  chosen, "\n[LOG] ## path = ", path, "\n[LOG] ## presetDBFolder = ", root);
-        return false;
-    }
-    std::istringstream file(text.text, std::ios::binary);
-    // A damaged file must not keep the instrument from starting: it starts from its description.
-    JuceNorvaneLib::PresetData preset;
-    try
-    {
-        JuceNorvaneLib::ReadPresetDataArchive(preset, file);
-        preset.UpgradeToCurrentVersion();
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("init", CLog::Error, "Load preset failed [unreadable] ", path, ": ", e.what());
-        return false;
-    }
-    mDefaultPresetData = std::move(preset);
+    mDefaultPresetData = std::move(*preset);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 namespace Norvane::WrapperLib {
 
@@ -28,6 +29,14 @@ public:
     public:
         explicit ApplyStateRequest(JuceNorvaneLib::PresetData record) : mRecord(std::move(record)) {}
         const JuceNorvaneLib::PresetData mRecord;
+    };
+
+    // Work for the message thread from a thread that must not wait for it.
+    class WorkRequest final : public juce::Message
+    {
+    public:
+        explicit WorkRequest(std::function<void()> work) : mWork(std::move(work)) {}
+        const std::function<void()> mWork;
     };
 
     // Timer ids and periods.

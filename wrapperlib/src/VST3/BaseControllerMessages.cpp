@@ -131,6 +131,8 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
             mController.ApplyStateRecord(state->mRecord);
         else if (const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message))
             mController.HandleMessage(*request);
+        else if (const auto* work = dynamic_cast<const WorkRequest*>(&message))
+            work->mWork();
     });
     mPosted.fetch_sub(1);
 }

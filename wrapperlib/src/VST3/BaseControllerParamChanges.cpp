@@ -279,6 +279,12 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
 {
     try
     {
+        {
+            // Set now, and again once the opening load has run on the message thread.
+            std::lock_guard lock(mOpeningLoadMutex);
+            if (mOpeningLoadPending)
+                mHostValuesBeforeOpening.emplace_back(id, value);
+        }
         if (mPresetManager && mPresetManager->IsPresetBeingApplied())
         {
             Log().Log("parameters", CLog::Info, "Preset is loading : do not process host event.");

@@ -943,6 +943,83 @@ TEST(Vst3Host, AFreshInstanceOpensWithTheStartingVoiceOrTheSavedOpeningPreset)
     std::filesystem::remove_all(scratch);
 }
 
+// An opening preset that no longer reads (not an archive, cut short, emptied) is passed over: the
+// instance opens with the factory bank's starting voice as if none were saved, not with the silent
+// description named "STATE", and the user's file stays as it was for them to replace or mend.
+TEST(Vst3Host, ADamagedOpeningPresetIsPassedOverForTheStartingVoiceAndKept)
+{
+    char pattern[] = "/tmp/tarsel-damaged-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path scratch = pattern;
+    EnvironmentValue home("HOME", (scratch / "home").string());
+    EnvironmentValue config("XDG_CONFIG_HOME", "");
+    EnvironmentValue data("XDG_DATA_HOME", "");
+    EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, kBundle);
+    ASSERT_EQ(found.size(), 1);
+    const auto fresh = [&] {
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance =
+            format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+        EXPECT_NE(instance, nullptr) << error;
+        return instance;
+    };
+
+    // A real opening preset to damage: the archive of a saved sound.
+    std::string archive;
+    {
+        std::unique_ptr<juce::AudioPluginInstance> instance = fresh();
+        ASSERT_NE(instance, nullptr);
+        FindParameter(*instance, "VOLUME_VCA1")->setValue(0.25f);
+        juce::MemoryBlock saved;
+        instance->getStateInformation(saved);
+        const std::unique_ptr<juce::XmlElement> xml =
+            juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+        ASSERT_NE(xml, nullptr);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(bytes.fromBase64Encoding(xml->getChildByName("IComponent")->getAllSubText()));
+        archive.assign(static_cast<const char*>(bytes.getData()), bytes.getSize());
+    }
+    ASSERT_GT(archive.size(), 64u);
+    const std::filesystem::path opening = scratch / "home/.config/Norvane/Tarsel3/defaultpreset.pref";
+    ASSERT_TRUE(std::filesystem::is_directory(opening.parent_path())) << opening.parent_path();
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"not a preset archive", "not a preset"},
+        {"cut short", archive.substr(0, archive.size() / 2)},
+        {"its header only", archive.substr(0, 16)},
+        {"empty", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::ofstream(opening, std::ios::binary | std::ios::trunc).write(c.bytes.data(),
+                                                                       static_cast<std::streamsize>(c.bytes.size()));
+        std::unique_ptr<juce::AudioPluginInstance> instance = fresh();
+        ASSERT_NE(instance, nullptr);
+        const std::string state = HostStateText::ComponentState(*instance);
+        EXPECT_NE(state.find(" 9 Init Ramp "), std::string::npos) << "not the starting voice";
+        EXPECT_NE(state.find(" 18 Tarsel3 Essentials "), std::string::npos);
+        EXPECT_EQ(state.find(" 5 STATE "), std::string::npos);
+        instance->prepareToPlay(48000.0, 256);
+        EXPECT_NEAR(PeriodOfHeldNote(*instance, 60), 183.5, 3.0) << "middle C is not heard at its pitch";
+        instance->releaseResources();
+        instance.reset();
+        std::ifstream kept(opening, std::ios::binary);
+        ASSERT_TRUE(kept.is_open()) << "the user's file is gone";
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes) << "the user's file was changed";
+    }
+    std::filesystem::remove_all(scratch);
+}
+
 TEST_F(ProductInstance, TheFirstNoteAfterRestoringItsOwnStateSoundsLikeTheOthers)
 {
     constexpr int kBlock = 256;
