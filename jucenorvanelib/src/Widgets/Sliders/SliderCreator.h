@@ -50,6 +50,37 @@ std::unique_ptr<ISlider> CreateTypedSliderOf(std::string_view type, const Slider
     return CreateTypedSliderOfHalf<View, 2>(type, request);
 }
 
+// Each view's groups are instantiated once, in the view's own composition files. A translation unit
+// that also sees the compositions' definitions (a batch of sources that joins a composition file to
+// this creator) would otherwise instantiate every composition of every view again: 27 groups, some
+// four hundred classes, which made that one batch take minutes to compile.
+class CurveSlopeSlider;
+class ImageSlider;
+class ImageTextSlider;
+class SlidingKnob;
+class SoftBar;
+class SoftImageKnob;
+class SoftKnob;
+class TextSlider;
+
+#define TARSEL_DECLARE_SLIDER_COMPOSITIONS(View)                                                                  \
+    extern template std::unique_ptr<ISlider> CreateTypedSliderOfHalf<View, 0>(std::string_view,                    \
+                                                                              const SliderBuildRequest&);        \
+    extern template std::unique_ptr<ISlider> CreateTypedSliderOfHalf<View, 1>(std::string_view,                    \
+                                                                              const SliderBuildRequest&);        \
+    extern template std::unique_ptr<ISlider> CreateTypedSliderOfHalf<View, 2>(std::string_view,                    \
+                                                                              const SliderBuildRequest&)
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(ISlider);
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(CurveSlopeSlider);
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(ImageSlider);
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(ImageTextSlider);
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(SlidingKnob);
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(SoftBar);
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(SoftImageKnob);
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(SoftKnob);
+TARSEL_DECLARE_SLIDER_COMPOSITIONS(TextSlider);
+#undef TARSEL_DECLARE_SLIDER_COMPOSITIONS
+
 // Whether name is a slider view element this library builds other than "slider" and "softbar"
 // (exact comparison): the builder asks it for the views its tag table does not list.
 bool IsSliderViewName(std::string_view name);
