@@ -272,6 +272,8 @@ void SynthEngine::ControlFixedOscillators()
             continue;
         s.mVoiceIndex = 0;
         s.mBaseFrequency = c.mBendFactor * kFixedFrequency * c.mPitchRatio * c.mTuneFactor * mMasterTune;
+        if (i == 0)
+            mOscillatorOneFrequency[0] = s.mBaseFrequency;
         s.mVoiceState = VoiceSounding;
         s.mPulseWidth = c.mWidth;
         s.mLoFlag = c.mLowRange;
@@ -294,12 +296,33 @@ void SynthEngine::ControlOscillators(int v, const RunFlags& run)
         s.mBaseFrequency = mBaseFrequency * KeyFollowRatio(c.mKeyboardChoice, v, 1.0f) *
                            SequencerRowFactor(c.mSequencerLink) * c.mBendFactor * c.mPitchRatio * c.mTuneFactor *
                            mDetune[k] * mMasterTune;
+        if (o == 0)
+            mOscillatorOneFrequency[k] = s.mBaseFrequency;
         s.mVoiceState = mVoiceState[k];
         s.mPulseWidth = c.mWidth;
         s.mLoFlag = c.mLowRange;
         s.mSyncMode = c.mSyncMode;
         Oscillator::Update(mOscillators[o], s, Messages::Oscillator::Voice);
     }
+}
+
+int SynthEngine::PlayedFrequencies(float* frequencies, int capacity) const
+{
+    if (mOscillatorCount < 1 || mOscillators[0].mActivity.mActive == 0 || frequencies == nullptr)
+        return 0;
+    const bool followsKeys = mOscillatorControls[0].mFollowsKeyboard == 1;
+    const int voices = static_cast<int>(std::clamp<std::int64_t>(mVoiceCount, 0, kMaxVoices));
+    int count = 0;
+    for (int v = 0; v < voices && count < capacity; ++v)
+    {
+        const auto k = static_cast<std::size_t>(v);
+        if (mKeyHeld[k] == 0 || mVoiceState[k] != VoiceSounding)
+            continue;
+        frequencies[count++] = mOscillatorOneFrequency[followsKeys ? k : 0];
+        if (!followsKeys)
+            break;
+    }
+    return count;
 }
 
 void SynthEngine::RenderVoiceControl(int v, const RunFlags& run)

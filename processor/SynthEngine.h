@@ -175,6 +175,11 @@ public:
 
     // One engine block of 44 frames. Inputs may be null; outputs hold at least one block.
     void Render(const float* inputLeft, const float* inputRight, float* outputLeft, float* outputRight);
+    // The frequencies oscillator 1 plays as the last block set them (key, tuning, range, bend,
+    // glide, spread; not its slow drift): one per voice whose key is held, or its one fixed
+    // frequency while any key is held when it does not follow the keyboard. Writes at most
+    // capacity values and answers how many; none while the oscillator is idle.
+    int PlayedFrequencies(float* frequencies, int capacity) const;
     // value times the frequency ratio of keyboard follower `choice` (1-4) for the voice; other
     // choices give value unchanged.
     float KeyFollowRatio(std::int64_t choice, int voice, float value) const;
@@ -281,6 +286,8 @@ public:
     std::array<std::int64_t, kMaxVoices> mKeyHeld{};
     std::array<std::int64_t, kMaxVoices> mPitchJump{};
     std::array<float, kMaxVoices> mGlidedPitch{};
+    // Oscillator 1's frequency per voice as the last block set it (PlayedFrequencies).
+    std::array<float, kMaxVoices> mOscillatorOneFrequency{};
     std::array<std::array<float, kMaxVoices>, kKeyboardFollowers> mFollowPosition{};
     std::array<NoteMemoryEntry, kNoteMemorySize> mNoteMemory{};
     std::int64_t mNoteMemoryDepth = 0;

@@ -40,3 +40,12 @@ extern "C" Norvane::Processor::IProcessorFactory* GetProcessorFactory()
 {
     return std::make_unique<Norvane::Processor::TarselProcessorFactory>().release();
 }
+
+extern "C" std::int32_t GetPlayedFrequencies(Norvane::Processor::IProcessor* processor, float* frequencies,
+                                             std::int32_t capacity)
+{
+    auto* tarsel = dynamic_cast<Norvane::Processor::TarselProcessor*>(processor);
+    if (tarsel == nullptr || frequencies == nullptr || capacity <= 0)
+        return 0;
+    return tarsel->Engine().PlayedFrequencies(frequencies, capacity);
+}

@@ -16,5 +16,8 @@ public:
 
 } // namespace Norvane::Processor
 
-// The library's only export.
+// The library's exports: the factory, and the report of the frequencies a processor of this
+// library played in its last block (GetPlayedFrequenciesFunction).
 extern "C" __attribute__((visibility("default"))) Norvane::Processor::IProcessorFactory* GetProcessorFactory();
+extern "C" __attribute__((visibility("default"))) std::int32_t GetPlayedFrequencies(
+    Norvane::Processor::IProcessor* processor, float* frequencies, std::int32_t capacity);

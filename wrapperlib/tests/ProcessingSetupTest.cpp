@@ -17,8 +17,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace RunningInstrument;
 using Norvane::JuceNorvaneLib::PresetData;
@@ -66,6 +68,18 @@ protected:
         for (const auto& [name, value] : {std::pair<const char*, float>{"INPUT_VCA1", 3.0f / 159.0f},
                                           {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f},
                                           {"VOLUME_VCA1", volume}})
+            mPatch.emplace_back(*instrument.FindParamId(0, name), value);
+    }
+
+    // Key follower 2, which oscillator 1 follows, at concert pitch (a semitone a key from C4 at its
+    // 261.6 Hz, over the whole keyboard): host changes of the first block played, beside the patch.
+    void FollowTheKeysAtConcertPitch(BaseController& instrument)
+    {
+        for (const auto& [name, value] : {std::pair<const char*, float>{"PENTE_SUIVIT2", 0.25f},
+                                          {"PIVOT_SUIVIT2", 60.0f / 127.0f},
+                                          {"SEUIL_SUIVIT2", 0.0f},
+                                          {"SEUIL_INF_TRIG2", 0.0f},
+                                          {"SEUIL_SUP_TRIG2", 1.0f}})
             mPatch.emplace_back(*instrument.FindParamId(0, name), value);
     }
 
@@ -428,14 +442,24 @@ TEST_F(ProcessingSetupTest, TheOutputReachesTheDisplaysThroughItsTapAndAnOldHand
 
 // Two displays never share a stream (a display takes what it reads): the tap offers each channel
 // twice, and both copies carry every sample of a sound whose pitch moves at every block. The scope's
-// frequency list follows the keys held, lowest first, and empties when they are released.
+// frequency list follows the notes played, lowest first, and empties when they are released.
 TEST_F(ProcessingSetupTest, EachDisplaysTapCarriesTheWholeSweptOutputAndTheScopeHearsTheHeldNotes)
 {
     BaseController& instrument = MakeInstance();
     PatchASine(instrument, 0.6f);
+    FollowTheKeysAtConcertPitch(instrument);
     const std::optional<ParamId> coarse = instrument.FindParamId(0, "ACCORD_OSC1");
     const std::optional<ParamId> frequencies = instrument.FindParamId(0, "ScopeFrequencies");
-    ASSERT_TRUE(coarse && frequencies);
+    const std::optional<ParamId> polyphonic = instrument.FindParamId(0, "POLYPHONIE");
+    const std::optional<ParamId> voices = instrument.FindParamId(0, "CHOIX_NBR_POLYPHONIE");
+    ASSERT_TRUE(coarse && frequencies && polyphonic && voices);
+    {
+        // Four voices, taken at the start of the next block, before the keys go down.
+        TestSupport::HostBlock setUp(kBlock);
+        setUp.mChanges.Add(*polyphonic, {{0, 1.0f}});
+        setUp.mChanges.Add(*voices, {{0, 3.0f / 13.0f}});
+        ASSERT_EQ(instrument.process(setUp.mData), Steinberg::kResultOk);
+    }
     std::array<FeedbackStream*, 2> taps{};
     for (const std::uint32_t tap : {0u, 2u})
     {
@@ -468,6 +492,10 @@ TEST_F(ProcessingSetupTest, EachDisplaysTapCarriesTheWholeSweptOutputAndTheScope
         seen.pop_back();
         EXPECT_EQ(seen, heard);
     }
+    // The list is the pitch played: the coarse tune back at its middle plays the keys' own.
+    block.mChanges.Add(*coarse, {{0, 0.5f}});
+    ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+    block.ClearEvents();
 
     // The controller writes the list from its message-thread timer.
     const auto listed = [&] {
@@ -488,22 +516,92 @@ TEST_F(ProcessingSetupTest, EachDisplaysTapCarriesTheWholeSweptOutputAndTheScope
         {
             Flush();
             list = listed();
+            // The engine's key tables sit within 3 cents of equal temperament.
             if (list.size() >= head.size() && std::equal(head.begin(), head.end(), list.begin(),
-                                                         [](float a, float b) { return std::abs(a - b) < 0.01f; }))
+                                                         [](float a, float b) { return std::abs(a - b) <= 0.002f * a; }))
                 break;
         } while (std::chrono::steady_clock::now() < deadline);
         return list;
     };
     std::vector<float> held = waitFor({220.0f, 329.628f, 0.0f});
     ASSERT_EQ(held.size(), 16u) << "the description's list holds sixteen notes";
-    EXPECT_NEAR(held[0], 220.0f, 0.01f);
-    EXPECT_NEAR(held[1], 329.628f, 0.01f);
+    EXPECT_NEAR(held[0], 220.0f, 0.44f);
+    EXPECT_NEAR(held[1], 329.628f, 0.66f);
     EXPECT_EQ(held[2], 0.0f);
     block.mInputEvents.NoteOff(0, 57);
     block.mInputEvents.NoteOff(0, 64);
     ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
     held = waitFor({0.0f, 0.0f});
     EXPECT_EQ(held[0], 0.0f) << "released keys leave the list";
+}
+
+// The pitch of a steady tone, from the rising zero crossings it makes (interpolated between samples).
+double PitchOf(const std::vector<float>& sound, double rate)
+{
+    std::vector<double> crossings;
+    for (std::size_t i = 1; i < sound.size(); ++i)
+        if (sound[i - 1] < 0.0f && sound[i] >= 0.0f)
+            crossings.push_back(static_cast<double>(i - 1) + sound[i - 1] / (sound[i - 1] - sound[i]));
+    if (crossings.size() < 2)
+        return 0.0;
+    return static_cast<double>(crossings.size() - 1) * rate / (crossings.back() - crossings.front());
+}
+
+// The scope's frequency list is the pitch the engine plays, not the key's: with oscillator 1 moved
+// an octave up by its coarse tune, or off the note by its fine tune, the list holds the
+// frequency of the tone heard.
+TEST_F(ProcessingSetupTest, TheScopesFrequencyIsThePitchARetunedOscillatorPlays)
+{
+    struct Case
+    {
+        const char* parameter;
+        float value;
+    };
+    for (const Case& c : std::vector<Case>{{"ACCORD_OSC1", 1.0f}, {"TUNE_OSC1", 0.8f}})
+    {
+        SCOPED_TRACE(c.parameter);
+        BaseController& instrument = MakeInstance();
+        PatchASine(instrument, 0.6f);
+        FollowTheKeysAtConcertPitch(instrument);
+        const std::optional<ParamId> tune = instrument.FindParamId(0, c.parameter);
+        const std::optional<ParamId> frequencies = instrument.FindParamId(0, "ScopeFrequencies");
+        ASSERT_TRUE(tune && frequencies);
+        TestSupport::HostBlock block(kBlock);
+        block.mInputEvents.NoteOn(0, 57, 0.9f);
+        for (const auto& [id, value] : mPatch)
+            block.mChanges.Add(id, {{0, value}});
+        block.mChanges.Add(*tune, {{0, c.value}});
+        std::vector<float> heard;
+        for (int i = 0; i < 64; ++i)
+        {
+            ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+            // Past the attack: a steady tone.
+            if (i >= 16)
+                heard.insert(heard.end(), block.mOutputStorage[0].begin(), block.mOutputStorage[0].begin() + kBlock);
+            block.ClearEvents();
+        }
+        const double pitch = PitchOf(heard, kSampleRate);
+        ASSERT_GT(pitch, 0.0);
+        EXPECT_GT(std::abs(pitch - 220.0), 2.0) << "the oscillator no longer plays the key's own 220 Hz";
+
+        // The controller writes the list from its message-thread timer.
+        std::vector<float> list;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        do
+        {
+            Flush();
+            list = OnMessageThread([&] {
+                const std::optional<ParamValue> value = instrument.GetParamValue(*frequencies);
+                std::vector<float> read(value && value->IsData() ? value->GetLength() / sizeof(float) : 0);
+                if (!read.empty())
+                    std::memcpy(read.data(), value->GetData(), read.size() * sizeof(float));
+                return read;
+            });
+        } while ((list.empty() || list[0] == 0.0f) && std::chrono::steady_clock::now() < deadline);
+        ASSERT_EQ(list.size(), 16u);
+        EXPECT_NEAR(list[0], pitch, pitch * 0.002) << "the tone heard";
+        EXPECT_EQ(list[1], 0.0f) << "one key, one voice";
+    }
 }
 
 } // namespace

@@ -26,4 +26,11 @@ using GetProcessorFactoryFunction = IProcessorFactory* (*)();
 inline constexpr const char* kGetProcessorFactoryName = "GetProcessorFactory";
 inline constexpr const char* kGetPreProcessorFactoryName = "GetPreProcessorFactory";
 
+// An optional entry an engine library may export for the displays: the frequencies the processor
+// (one this library created) played in its last block, at most capacity of them, written to
+// frequencies; answers how many. The audio thread calls it between blocks: it neither allocates,
+// locks nor waits. A library without it leaves the host to show the held keys' own pitches.
+using GetPlayedFrequenciesFunction = std::int32_t (*)(IProcessor* processor, float* frequencies, std::int32_t capacity);
+inline constexpr const char* kGetPlayedFrequenciesName = "GetPlayedFrequencies";
+
 } // namespace Norvane::Processor

@@ -192,6 +192,8 @@ PlugInFactories PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::s
             library.GetFunction(kGetProcessorFactoryName, false));
         auto preProcessorEntry = reinterpret_cast<GetProcessorFactoryFunction>(
             library.GetFunction(kGetPreProcessorFactoryName, false));
+        const auto playedFrequencies = reinterpret_cast<GetPlayedFrequenciesFunction>(
+            library.GetFunction(kGetPlayedFrequenciesName, false));
         if (!processorEntry)
         {
             Logger().Log("process", CLog::Error, "Factory Create Error : ", library.GetLastError());
@@ -203,6 +205,7 @@ PlugInFactories PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::s
         if (preProcessorEntry)
             factories.mPreProcessor.reset(preProcessorEntry());
         factories.mProcessor.reset(processorEntry());
+        factories.mPlayedFrequencies = playedFrequencies;
         if (!factories.mProcessor)
         {
             Logger().Log("process", CLog::Error, "ERROR : Factory could not be created");
@@ -229,9 +232,14 @@ std::unique_ptr<PlugInHandler> PlugInHandler::CreateHandler(const std::string& n
                                                             PerformanceRecorder* recorder)
 {
     if (!factories.mPreProcessor)
-        return std::make_unique<PlugInHandler>(name, instrumentId, factories.mProcessor.get(), recorder);
+    {
+        auto handler = std::make_unique<PlugInHandler>(name, instrumentId, factories.mProcessor.get(), recorder);
+        handler->SetPlayedFrequenciesEntry(factories.mPlayedFrequencies);
+        return handler;
+    }
 
     auto multi = std::make_unique<MultiPlugInHandler>(name, instrumentId, factories.mProcessor.get(), recorder);
+    multi->SetPlayedFrequenciesEntry(factories.mPlayedFrequencies);
     if (sharedPreProcessor)
         multi->SetPreProcessorHandler(sharedPreProcessor.get());
     else
@@ -820,6 +828,13 @@ bool PlugInHandler::UpdateAsyncLoadState()
 }
 
 // ---- engine reports ---------------------------------------------------------------------------
+
+std::int32_t PlugInHandler::ReadPlayedFrequencies(float* frequencies, std::int32_t capacity) const
+{
+    if (mPlayedFrequencies == nullptr || !mProcessor || !mInitialized)
+        return -1;
+    return std::clamp(mPlayedFrequencies(mProcessor.get(), frequencies, capacity), 0, std::max(capacity, 0));
+}
 
 void PlugInHandler::Log(const char* text, std::int32_t kind)
 {

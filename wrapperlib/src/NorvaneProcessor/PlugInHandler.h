@@ -33,6 +33,8 @@ struct PlugInFactories
 {
     std::unique_ptr<Processor::IProcessorFactory> mPreProcessor;
     std::unique_ptr<Processor::IProcessorFactory> mProcessor;
+    // The library's optional report of the frequencies it plays; null when it has none.
+    Processor::GetPlayedFrequenciesFunction mPlayedFrequencies = nullptr;
 };
 
 using ParamInfoMap = std::unordered_map<std::uint32_t, Processor::ParameterNameRecord>;
@@ -111,6 +113,10 @@ public:
     Rebufferizer& GetRebufferizer() { return mRebufferizer; }
     // The work buffers the engine fills beside its audio, one per feedback channel of its record.
     float** GetFeedbackChannels() { return mFeedbackPointers.data(); }
+    void SetPlayedFrequenciesEntry(Processor::GetPlayedFrequenciesFunction entry) { mPlayedFrequencies = entry; }
+    // The frequencies the engine played in its last block, at most capacity of them; -1 when the
+    // engine does not tell. The audio thread, between blocks.
+    std::int32_t ReadPlayedFrequencies(float* frequencies, std::int32_t capacity) const;
 
     static void LogEngineOutputOverflow(std::uint32_t lost);
     static void LogEngineMidiOutputOverflow(std::uint32_t lost);
@@ -135,6 +141,7 @@ protected:
     std::chrono::steady_clock::time_point mAsyncLoadStart;
     bool mAsyncLoading = false;
     PerformanceRecorder* mRecorder = nullptr;
+    Processor::GetPlayedFrequenciesFunction mPlayedFrequencies = nullptr;
 
 private:
     void CopyInfo(bool legacyRecord);

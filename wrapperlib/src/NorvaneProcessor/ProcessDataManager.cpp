@@ -921,6 +921,8 @@ bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& reco
     }
     data.mOutputMessageCount = 0;
     data.mOutputValueCount = 0;
+    if (handler != nullptr)
+        KeepPlayedFrequencies(slot, *handler);
 
     SendMidiToHost(record, host, slot);
 
@@ -930,6 +932,29 @@ bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& reco
     if (mOutputMidi != nullptr && mOutputMidi->HasPendingOutput())
         mOutputMidi->WakeOutputThread();
     return true;
+}
+
+void ProcessDataManager::KeepPlayedFrequencies(std::uint32_t slot, const PlugInHandler& handler)
+{
+    std::array<float, kPlayedFrequencies> read{};
+    const int count = handler.ReadPlayedFrequencies(read.data(), static_cast<std::int32_t>(read.size()));
+    PlayedFrequencies& kept = mPlayedFrequencies[slot];
+    for (std::size_t i = 0; i < read.size(); ++i)
+        kept.mValues[i].store(read[i], std::memory_order_relaxed);
+    kept.mCount.store(count, std::memory_order_release);
+}
+
+int ProcessDataManager::GetPlayedFrequencies(std::uint32_t slot,
+                                             std::array<float, kPlayedFrequencies>& frequencies) const
+{
+    frequencies.fill(0.0f);
+    if (slot >= kQueueSlots)
+        return -1;
+    const PlayedFrequencies& kept = mPlayedFrequencies[slot];
+    const int count = kept.mCount.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < frequencies.size() && static_cast<int>(i) < count; ++i)
+        frequencies[i] = kept.mValues[i].load(std::memory_order_relaxed);
+    return count;
 }
 
 void ProcessDataManager::CollectOutputMessages(ProcessDataWithBuffers& record, std::uint32_t slot,

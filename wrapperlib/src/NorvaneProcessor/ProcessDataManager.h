@@ -146,6 +146,14 @@ public:
                 mSoundingKeys[slot][1].load(std::memory_order_relaxed)};
     }
 
+    // The most frequencies kept of an engine's report.
+    static constexpr std::size_t kPlayedFrequencies = 16;
+    // Any thread: the frequencies a slot's engine played in its last block, as the audio thread
+    // last copied them, into `frequencies` (the rest 0); -1 when the engine does not tell, and the
+    // displays take the sounding keys. A list read while the next block's replaces it may mix the
+    // two: the displays are drawn again from the next one.
+    int GetPlayedFrequencies(std::uint32_t slot, std::array<float, kPlayedFrequencies>& frequencies) const;
+
     void SetMidiOutputEnabled(bool enabled) { mMidiOutputEnabled = enabled; }
     void SetMidiOutputMode(std::int32_t mode) { mMidiOutputMode = mode; }
     void SetSlotMidiOutput(std::uint32_t slot, const SlotMidiOutput& settings) { mSlotMidiOutput[slot] = settings; }
@@ -204,6 +212,8 @@ private:
     void CollectOutputValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler);
     void SendMidiToHost(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, std::uint32_t slot);
     void PublishNoteDisplay(ProcessDataWithBuffers& record, std::uint32_t slot);
+    // The audio thread, after a slot's block: the engine's played frequencies for the displays.
+    void KeepPlayedFrequencies(std::uint32_t slot, const PlugInHandler& handler);
     bool PushOutputValue(std::uint32_t slot, const OutputValue& value);
     // True when it took anything.
     bool DrainSlotForTimer(std::uint32_t slot);
@@ -252,6 +262,12 @@ private:
     std::array<std::bitset<kKeys>, kQueueSlots> mHeldNotes{};
     std::array<std::uint32_t, kQueueSlots> mHeldNoteCount{};
     std::array<std::array<std::atomic<std::uint64_t>, 2>, kQueueSlots> mSoundingKeys{};
+    struct PlayedFrequencies
+    {
+        std::atomic<int> mCount{-1};
+        std::array<std::atomic<float>, kPlayedFrequencies> mValues{};
+    };
+    std::array<PlayedFrequencies, kQueueSlots> mPlayedFrequencies{};
 
     std::array<NoteEntry, kKeys> mNoteTable{};
     bool mPolyPressureLookedUp = false;

@@ -164,21 +164,28 @@ void BaseController::PublishHeldNoteFrequencies()
     const std::set<ParamId>& ids = GetParameterDescriptors(instrument).GetHeldNoteFrequencyIds();
     if (ids.empty())
         return;
-    // The output carries every slot's sound.
-    std::array<std::uint64_t, 2> keys{};
+    // The output carries every slot's sound: the frequencies each engine says it plays (its
+    // oscillator's tuning, bend and glide included), or, from an engine that does not tell, the
+    // equal-tempered pitches of the slot's sounding keys. The lowest first.
+    std::vector<float> frequencies;
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
     {
-        const std::array<std::uint64_t, 2> sounding = mProcessDataManager->GetSoundingKeys(slot);
-        keys[0] |= sounding[0];
-        keys[1] |= sounding[1];
+        if (mLiveSet.mSlots[slot].mInstrumentId == 0)
+            continue;
+        std::array<float, ProcessDataManager::kPlayedFrequencies> played{};
+        if (const int count = mProcessDataManager->GetPlayedFrequencies(slot, played); count >= 0)
+        {
+            for (int i = 0; i < count; ++i)
+                if (std::isfinite(played[static_cast<std::size_t>(i)]) && played[static_cast<std::size_t>(i)] > 0.0f)
+                    frequencies.push_back(played[static_cast<std::size_t>(i)]);
+            continue;
+        }
+        const std::array<std::uint64_t, 2> keys = mProcessDataManager->GetSoundingKeys(slot);
+        for (int key = 0; key < 128; ++key)
+            if ((keys[static_cast<std::size_t>(key >> 6)] >> (key & 63)) & 1u)
+                frequencies.push_back(static_cast<float>(440.0 * std::exp2((key - 69) / 12.0)));
     }
-    if (keys == mPublishedKeys)
-        return;
-    mPublishedKeys = keys;
-    std::vector<float> frequencies;
-    for (int key = 0; key < 128; ++key)
-        if ((keys[static_cast<std::size_t>(key >> 6)] >> (key & 63)) & 1u)
-            frequencies.push_back(static_cast<float>(440.0 * std::exp2((key - 69) / 12.0)));
+    std::sort(frequencies.begin(), frequencies.end());
     for (const ParamId id : ids)
     {
         const ParamId full = MakeSlotParamId(id, 0);
@@ -188,6 +195,11 @@ void BaseController::PublishHeldNoteFrequencies()
         // As many as the parameter holds, the lowest first; the rest 0 (no note).
         std::vector<float> list(parameter->GetValue().GetLength() / sizeof(float), 0.0f);
         std::copy_n(frequencies.begin(), std::min(frequencies.size(), list.size()), list.begin());
+        // Written only when it changes: the scope re-reads the list at each write.
+        const ParamValue& current = parameter->GetValue();
+        if (current.GetLength() == list.size() * sizeof(float) && current.GetData() != nullptr &&
+            std::memcmp(current.GetData(), list.data(), current.GetLength()) == 0)
+            continue;
         ParamValue value;
         value.SetData(list.data(), list.size() * sizeof(float));
         SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);

@@ -1325,7 +1325,8 @@ ScopeTrace ReadScopeTrace(Display* display, Window window, juce::Rectangle<int> 
 }
 
 // The scope and the spectrum each read a whole stream of their own, and the scope locks to the
-// period of the keys held. A 220 Hz ramp: the scope shows one period, a single edge between two
+// period of the notes played. Key A3 with oscillator 1 tuned an octave up, a 440 Hz ramp: the scope
+// shows one period (a window of the key's 220 Hz would hold two), a single edge between two
 // continuous slopes, no seam of a spliced window. A chord of three sines an octave and more apart
 // on four voices: the spectrum's curve peaks at each of the three notes, well above the valleys
 // between them.
@@ -1350,6 +1351,7 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeShowsOnePeriodOfARampAndTheSpectrumPeaksA
     Parameter("INPUT_VCA1")->setValue(1.0f / 159.0f);
     Parameter("IN_TRIGG_ADSR_VCA1")->setValue(78.0f / 159.0f);
     Parameter("VOLUME_VCA1")->setValue(0.6f);
+    Parameter("ACCORD_OSC1")->setValue(1.0f);
     setenv("NORVANE_RENDERER", "software", 1);
     const bool opened = OpenEditor();
     unsetenv("NORVANE_RENDERER");
@@ -1378,7 +1380,7 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeShowsOnePeriodOfARampAndTheSpectrumPeaksA
         if (ramp.Edges() == 1 && ramp.Span() > kVisible)
             break;
     }
-    EXPECT_EQ(ramp.Edges(), 1) << "the window is one period of 220 Hz, without seams";
+    EXPECT_EQ(ramp.Edges(), 1) << "the window is one period of the 440 Hz played, without seams";
     EXPECT_GT(ramp.Span(), kVisible);
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".ramp.png");
@@ -1387,7 +1389,8 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeShowsOnePeriodOfARampAndTheSpectrumPeaksA
     for (int i = 0; i < 3 * 48000 / kBlock; ++i)
         render();
 
-    // Four voices, oscillator 1's sine, and a chord of A2, E4 and C#6.
+    // Four voices, oscillator 1's sine at the keys' pitch, and a chord of A2, E4 and C#6.
+    Parameter("ACCORD_OSC1")->setValue(0.5f);
     Parameter("POLYPHONIE")->setValue(1.0f);
     Parameter("CHOIX_NBR_POLYPHONIE")->setValue(3.0f / 13.0f);
     Parameter("INPUT_VCA1")->setValue(3.0f / 159.0f);
