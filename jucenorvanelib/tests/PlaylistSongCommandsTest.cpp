@@ -341,3 +341,23 @@ TEST_F(PlaylistSongCommands, NoEditGoesThroughASongFolderSwappedForALink)
         EXPECT_TRUE(fs::exists(mLead) && fs::exists(mPad));
     }
 }
+
+// Renaming a song whose folder was swapped for a link is refused: it used to "succeed" with a new,
+// empty folder and entries pointing into it, naming files that are nowhere.
+TEST_F(PlaylistSongCommands, RenamingASongWhoseFolderIsALinkIsRefusedAndItsEntriesStay)
+{
+    std::string name = "Linked";
+    ASSERT_TRUE(mPlaylists.CreatePlaylist(name, {mLead, mPad}, false, mError)) << mError;
+    const std::string folder = mOwn + "/Playlists/" + name;
+    const std::string victim = mFolder.MakeFolder("victim-rename");
+    fs::rename(folder + "/Song 1", victim + "/Song 1");
+    fs::create_directory_symlink(victim + "/Song 1", folder + "/Song 1");
+    const nlohmann::json before = ReadJson(folder + "/Linked.json");
+
+    EXPECT_FALSE(mPlaylists.RenameSong(name, "Song 1", "Intro", mError));
+    EXPECT_NE(mError.find("Song 1"), std::string::npos) << mError;
+    const nlohmann::json after = ReadJson(folder + "/Linked.json");
+    EXPECT_EQ(after["songs"], before["songs"]);
+    EXPECT_FALSE(fs::exists(folder + "/Intro"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/Song 1"));
+}

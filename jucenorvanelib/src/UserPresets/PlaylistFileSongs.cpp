@@ -108,11 +108,12 @@ bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& new
         error = "The song could not be renamed: a folder of that name is in the way.";
         return false;
     }
-    // The song's folder moves itself; a link or file in its place is left alone and the song gets
-    // a new folder.
+    // The song's folder moves itself; a song without a folder (or a file in its place) gets a new
+    // one. A link in its place is refused: its entries would follow a folder that is not there.
     FileRefusal renamed = folder.RenameFolder(oldName, newName);
     const bool moveFolder = renamed == FileRefusal::None;
-    if (!moveFolder && renamed != FileRefusal::ForeignOwner && renamed != FileRefusal::Exists)
+    if (!moveFolder && renamed != FileRefusal::ForeignOwner && renamed != FileRefusal::Exists &&
+        renamed != FileRefusal::Link)
         renamed = OpenFolder(to, true).IsOpen() ? FileRefusal::None : FileRefusal::Failed;
     if (renamed != FileRefusal::None)
     {

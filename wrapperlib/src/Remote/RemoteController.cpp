@@ -57,10 +57,11 @@ RemoteController::RemoteController(BaseController* controller, std::string_view 
 RemoteController::~RemoteController()
 {
     mGate.Close();
-    // The worker answers through the server: it goes before the server does.
+    // The server's thread starts imports: once it has stopped, no worker can start or be started
+    // again while this one is joined (a late answer or progress line is then dropped by the server).
+    mServer.Stop();
     if (mImportWorker.joinable())
         mImportWorker.join();
-    mServer.Stop();
 }
 
 void RemoteController::ClearParamNames(std::size_t slot)
