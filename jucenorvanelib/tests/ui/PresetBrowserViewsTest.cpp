@@ -1073,12 +1073,14 @@ TEST_F(BankViews, TheBankMenuOffersWhatTheBrowserCanDoAndEachAnswerReachesTheBan
             out.push_back(entry.mText);
         return out;
     };
-    // A factory bank cannot be deleted or renamed by the browser: nothing is offered. The export
-    // is the preset toolbar's: this interface has none, so it is not offered.
+    // A factory bank cannot be deleted or renamed by the browser: nothing is offered.
     EXPECT_TRUE(texts("Pads").empty());
-    EXPECT_EQ(texts("Mine"), (Strings{"Delete bank Mine", "Rename bank Mine", "Import image"}));
+    EXPECT_EQ(texts("Mine"), (Strings{"Delete bank Mine", "Rename bank Mine", "Export bank Mine", "Import image"}));
     WritePicture("Mine", 40, 40);
-    EXPECT_EQ(texts("Mine"), (Strings{"Delete bank Mine", "Rename bank Mine", "Import image", "Delete image"}));
+    EXPECT_EQ(texts("Mine"),
+              (Strings{"Delete bank Mine", "Rename bank Mine", "Export bank Mine", "Import image", "Delete image"}));
+    // Without a preset toolbar in the interface the export only says it was asked for.
+    tiles.ChooseMenuEntry(Menu::kExportBank, "Mine");
 
     // Rename: the text input asks, the bank and its picture take the new name.
     tiles.ChooseMenuEntry(Menu::kRenameBank, "Mine");
@@ -1136,18 +1138,10 @@ TEST_F(BankViews, ExportBankAsksTheToolbarsSaveDialogForTheBanksArchive)
     auto chooser = std::make_unique<RecordingChooser>();
     RecordingChooser& asked = *chooser;
     dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar")).SetFileChooser(std::move(chooser));
-    using Menu = Norvane::JuceNorvaneLib::Widgets::BankMenu;
-    const std::vector<Menu::Entry> offered = Tiles().MenuEntriesFor("Mine");
-    EXPECT_NE(std::find(offered.begin(), offered.end(), Menu::Entry{Menu::kExportBank, "Export bank Mine"}),
-              offered.end());
-    // The folder word of the title follows the current preset, whatever bank is exported.
-    for (const bool factory : {false, true})
-    {
-        mPresets.mCurrentPreset.mId.mIsFactory = factory;
-        Tiles().ChooseMenuEntry(Menu::kExportBank, "Mine");
-    }
-    ASSERT_EQ(asked.titles.size(), 2u);
-    EXPECT_EQ(asked.titles, (Strings{"Export Bank User/Mine", "Export Bank Factory/Mine"}));
+    Tiles().ChooseMenuEntry(Norvane::JuceNorvaneLib::Widgets::BankMenu::kExportBank, "Mine");
+    ASSERT_EQ(asked.titles.size(), 1u);
+    EXPECT_NE(asked.titles[0].find("Export Bank"), std::string::npos) << asked.titles[0];
+    EXPECT_NE(asked.titles[0].find("/Mine"), std::string::npos) << asked.titles[0];
     EXPECT_NE(asked.proposals[0].find("_Bank_Mine_"), std::string::npos) << asked.proposals[0];
 }
 

@@ -97,9 +97,7 @@ Widgets::BankMenu::Actions SmartFilledBank::MakeActions(const std::string& bank)
         };
     };
     actions.mDeleteBank = guarded("SmartFilledBank ask to delete", &SmartFilledBank::AskToDelete);
-    // The export is the preset toolbar's: without one the entry could do nothing.
-    if (mToolbar != nullptr)
-        actions.mExportBank = guarded("SmartFilledBank export", &SmartFilledBank::ExportBank);
+    actions.mExportBank = guarded("SmartFilledBank export", &SmartFilledBank::ExportBank);
     if (GetTextInputPopup() != nullptr)
         actions.mRenameBank = guarded("SmartFilledBank ask to rename", &SmartFilledBank::AskToRename);
     if (GetImages())
