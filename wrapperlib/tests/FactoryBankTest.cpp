@@ -289,9 +289,13 @@ TEST_F(FactoryBankOnInstrumentTest, EachCommentNamesOnlySourcesItsSoundRoutes)
         const std::string comment = juce::String(preset.mId.mComment).toLowerCase().toStdString();
         ASSERT_FALSE(comment.empty());
         for (const auto& [word, source] : words)
+        {
             if (comment.find(word) != std::string::npos)
+            {
                 EXPECT_NE(routed.find(source), std::string::npos)
                     << "the comment names " << word << " but the inputs play " << routed;
+            }
+        }
     }
 }
 
