@@ -19,12 +19,15 @@ function(tarsel_hardened_module target version_script)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
 endfunction()
 
-# Test programs compile at -O1: the code under test is the libraries', built as they ship; the tests'
-# own code spends most of its compile time in optimising what runs once.
+# Test programs' own sources compile at -Og: the code under test is the libraries', built as they
+# ship; the tests' own code spends most of its compile time in optimising what runs once. -Og takes a
+# quarter less than -O1 on most batches of test sources (-O0 saves little more and leaves the tests'
+# own loops over snapshots and buffers slow).
+set(TARSEL_TEST_OPTIMISATION -Og)
 function(tarsel_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tarsel_warnings)
-  target_compile_options(${target} PRIVATE -O1)
+  target_compile_options(${target} PRIVATE ${TARSEL_TEST_OPTIMISATION})
   tarsel_batch_sources(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "TARSEL_TEST=1")
 endfunction()
