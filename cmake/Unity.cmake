@@ -13,7 +13,11 @@
 # already read).
 option(TARSEL_UNITY "Compile the test programs and benchmarks in batches of sources" OFF)
 option(TARSEL_UNITY_LIBRARIES "Compile the framework's libraries in batches of sources too" OFF)
-set(TARSEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch")
+# Sixteen sources a batch: most of a batch's compile time is code generation for the inline and
+# template code every source of the batch shares (signals, strings, the toolkit's classes), done once
+# per batch, so two batches of eight take a fifth to a quarter longer than one of sixteen. A batch of
+# sixteen test sources needs up to 2.6 GB, so two compile jobs stay within a small CI machine.
+set(TARSEL_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch")
 if(TARSEL_UNITY)
   find_program(TARSEL_PYTHON python3)
 endif()
