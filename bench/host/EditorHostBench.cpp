@@ -98,6 +98,15 @@ long VoluntarySwitches(const std::string& thread)
     return 0;
 }
 
+// The processor time a thread of the process has had so far, in seconds (0 once it has gone).
+double ThreadSeconds(const std::string& thread)
+{
+    std::ifstream schedstat("/proc/self/task/" + thread + "/schedstat");
+    double nanoseconds = 0.0;
+    schedstat >> nanoseconds;
+    return nanoseconds * 1e-9;
+}
+
 double ProcessSeconds()
 {
     timespec now{};
@@ -176,6 +185,8 @@ public:
     struct Idle
     {
         double mCpuPercent = 0.0;
+        // Of it, the host's timer thread (the toolkit's VST3 hosting keeps a timer per instance).
+        double mHostTimerCpuPercent = 0.0;
         // The plug-in's timer thread: each wait it comes out of is a wake-up of the process.
         double mTimerWakeupsPerSecond = 0.0;
     };
@@ -188,11 +199,21 @@ public:
                 if (mHostTimerThreads.count(thread) == 0)
                     mPluginTimerThread = thread;
         const long switchesStart = mPluginTimerThread.empty() ? 0 : VoluntarySwitches(mPluginTimerThread);
+        const double hostTimerStart = HostTimerSeconds();
         const auto start = std::chrono::steady_clock::now();
         const double cpuPercent = IdleCpuPercent();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double hostTimerPercent = 100.0 * (HostTimerSeconds() - hostTimerStart) / seconds;
         const long switches = mPluginTimerThread.empty() ? 0 : VoluntarySwitches(mPluginTimerThread) - switchesStart;
-        return {cpuPercent, static_cast<double>(switches) / seconds};
+        return {cpuPercent, hostTimerPercent, static_cast<double>(switches) / seconds};
+    }
+
+    double HostTimerSeconds() const
+    {
+        double seconds = 0.0;
+        for (const std::string& thread : mHostTimerThreads)
+            seconds += ThreadSeconds(thread);
+        return seconds;
     }
 
     // Serves the host's loop for the stretch and answers the process's processor time over it, in
@@ -395,6 +416,11 @@ void BM_EditorIdleCpu(benchmark::State& state)
     }
     state.counters["host_alone_cpu_percent"] = hostAlone;
     state.counters["never_opened_cpu_percent"] = neverOpened.mCpuPercent;
+    // What of each figure the host's own timer thread spent: the rest is the plug-in's (and the
+    // host's loop serving it).
+    state.counters["never_opened_host_timer_cpu_percent"] = neverOpened.mHostTimerCpuPercent;
+    state.counters["open_host_timer_cpu_percent"] = open.mHostTimerCpuPercent;
+    state.counters["closed_host_timer_cpu_percent"] = closed.mHostTimerCpuPercent;
     state.counters["never_opened_timer_wakeups"] = neverOpened.mTimerWakeupsPerSecond;
     state.counters["open_cpu_percent"] = open.mCpuPercent;
     state.counters["open_timer_wakeups"] = open.mTimerWakeupsPerSecond;

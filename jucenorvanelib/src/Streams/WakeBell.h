@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -11,7 +12,13 @@ namespace Norvane::JuceNorvaneLib {
 // it; the message thread then runs the bell's handler, once per arming. Disarmed, a ring costs one
 // atomic read; the first ring after arming one write to an event counter the message loop watches.
 //
-// Thread: made, armed and destroyed on the message thread, where the handler runs; Ring from any
+// Every bell of the process shares that one counter, which is handed to the toolkit's message loop
+// once per loop and never taken back while the loop lives. Making or destroying a bell touches only
+// the bells' own list: the toolkit's loop holds its lock while it sleeps (for up to two seconds), so
+// a host's thread that made an instance must never wait for it.
+//
+// Thread: made and destroyed on any thread (destroying waits for a handler that is running, so never
+// from the bell's own handler); armed on the message thread, where the handler runs; Ring from any
 // thread, without lock or allocation.
 class WakeBell
 {
@@ -20,6 +27,11 @@ public:
     ~WakeBell();
     WakeBell(const WakeBell&) = delete;
     WakeBell& operator=(const WakeBell&) = delete;
+
+    // Hands the bells' counter to the toolkit's current message loop unless it has it already; false
+    // without a loop. Call only where that loop cannot be asleep: on the thread that runs it, or
+    // before any thread runs it. Bells made on the message thread do it themselves.
+    static bool ListenToToolkitLoop();
 
     // The next ring wakes the message thread.
     void Arm() { mShared->mArmed.store(true, std::memory_order_release); }
@@ -35,28 +47,32 @@ public:
             shared.Signal();
     }
 
-    // Whether the message loop watches the bell (it does once the toolkit's message loop exists):
-    // a sleeper that no bell can wake must not sleep.
-    bool IsListening() const { return mShared->mListening; }
+    // Whether the message loop watches the bells: a sleeper that no bell can wake must not sleep.
+    // Asked on the message thread, the answer is checked against the loop (and the counter handed to
+    // a loop that the toolkit made anew); elsewhere it is the last answer known.
+    bool IsListening() const;
 
     // How many rings reached the message thread (for the tests).
     unsigned long GetRingsHeard() const { return mShared->mHeard.load(); }
 
-private:
-    // Kept by the message loop's callback too: a callback already collected when the bell goes
-    // finds it without a handler.
+    // Shared with the list of bells, which may still hold it for a wake-up under way when the bell
+    // goes; that wake-up then finds it without a handler.
     struct Shared
     {
         void Signal();
         void Heard();
 
         int mFd = -1;
-        bool mListening = false;
         std::atomic<bool> mArmed{false};
+        // Rung and not yet heard.
+        std::atomic<bool> mPending{false};
         std::atomic<unsigned long> mHeard{0};
+        // Held while the handler runs, so that the bell's end waits for it.
+        std::mutex mHandlerMutex;
         std::function<void()> mOnRing;
     };
 
+private:
     std::shared_ptr<Shared> mShared;
 };
 

@@ -1,6 +1,7 @@
 #include "VST3/LinuxMessageThread.h"
 
 #include "CLog.h"
+#include "Streams/WakeBell.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -108,6 +109,9 @@ LinuxMessageThread::LinuxMessageThread(Key)
     , mFdSetListener(std::make_unique<FdSetListener>(*this))
 {
     juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*mFdSetListener);
+    // Now, while no thread sleeps in the loop: a bell made later on a host's thread must not wait
+    // for the loop to hand its counter over (the loop holds its lock while it sleeps).
+    JuceNorvaneLib::WakeBell::ListenToToolkitLoop();
     StartOwnThread();
 }
 

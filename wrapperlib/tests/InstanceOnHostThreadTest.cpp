@@ -1,0 +1,82 @@
+// The plug-in object made and released on a host's thread of its own, while the toolkit's message
+// loop runs on the plug-in's message thread.
+
+#include "InstrumentBundle.h"
+#include "InstrumentFolders.h"
+#include "Resources.h"
+#include "ToolkitLoopGate.h"
+#include "VST3/BaseController.h"
+#include "VST3/LinuxMessageThread.h"
+
+#include <juce_events/juce_events.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+namespace {
+
+using Norvane::TestSupport::ToolkitLoopGate;
+using Norvane::WrapperLib::BaseController;
+using Norvane::WrapperLib::LinuxMessageThread;
+
+// Only keeps a wait that never ends from hanging the run: every wait here is for an event.
+constexpr std::chrono::minutes kHangGuard{1};
+
+// The built instrument laid out as in its bundle; the test holds the message loop itself.
+class InstanceOnHostThreadTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sFolders = std::make_unique<TestSupport::InstrumentFolders>();
+        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
+    }
+    static void TearDownTestSuite()
+    {
+        sBundle.reset();
+        sFolders.reset();
+    }
+
+    static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
+    static inline std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
+};
+
+// The loop sleeps holding its lock (for up to two seconds at a time, and more than once in a row
+// when other threads wait for the lock too): an instance made, initialised, terminated and
+// released meanwhile returns without waiting for that lock. The gate keeps the loop asleep until
+// something comes for it (initialize's end is handed to the message thread and waited for, as it
+// must be).
+TEST_F(InstanceOnHostThreadTest, MadeAndReleasedWhileTheLoopSleepsWithoutWaitingForIt)
+{
+    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
+    ASSERT_TRUE(loop->IsOwnThreadRunning());
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    {
+        ToolkitLoopGate gate{ToolkitLoopGate::Sleep::UntilAnEvent};
+        // Woken, the loop's next sleep is behind the gate.
+        juce::MessageManager::callAsync([] {});
+        gate.WaitUntilAsleep();
+        std::future<Steinberg::tresult> lived = std::async(std::launch::async, [] {
+            Steinberg::Vst::HostApplication host;
+            auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+            const Steinberg::tresult initialised = controller->initialize(&host);
+            controller->terminate();
+            return initialised;
+        });
+        const bool returned = lived.wait_for(kHangGuard) == std::future_status::ready;
+        gate.Open();
+        ASSERT_TRUE(returned) << "the instance waited for the sleeping message loop";
+        EXPECT_EQ(lived.get(), Steinberg::kResultOk);
+    }
+    // What the instance posted runs before the loop goes.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
+    juce::MessageManager::callAsync([done] { done->set_value(); });
+    EXPECT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
+}
+
+} // namespace
