@@ -5,7 +5,6 @@
 #include "PortBuffers.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -460,31 +459,26 @@ void SineRun(const float* table, int last, float size, float increment, float& p
 }
 
 // A whole block of a sine-only voice, left to the batch below.
-// Left without initializers: a batch is a local of every block, and only its first mCount jobs are
-// ever read.
 struct SineJob
 {
-    OscillatorVoice* mVoice;
-    float* mRing;
-    std::int64_t mStart;
+    OscillatorVoice* mVoice = nullptr;
+    float* mRing = nullptr;
+    std::int64_t mStart = 0;
 };
 
 struct SineBatch
 {
     SineJob mJobs[kMaxVoices];
     int mCount = 0;
-    // Whether a voice's sine may leave its ramp and pulse for the batch: only where other voices can
-    // join it, since one voice alone fills a vector's lanes at the cost of all of them.
-    bool mTakesSinesBesideEdges = false;
 };
 
 // A whole block of a voice's ramp and pulse, left to the lanes below: one without its sine, sync
 // check or LO triangle, whose pitch and width hold over the block.
 struct EdgeJob
 {
-    int mVoice;
-    std::int64_t mStart; // the block's first slot
-    double mDrift;       // the drift state its edges see
+    int mVoice = 0;
+    std::int64_t mStart = 0; // the block's first slot
+    double mDrift = 0.0;     // the drift state its edges see
 };
 
 struct EdgeBatch
@@ -594,12 +588,11 @@ void RunSines(SineKernel kernel, const Oscillator& osc, SineBatch& batch)
     batch.mCount = 0;
 }
 
-// sines: where a whole block of a voice's sine goes instead of SineRun, or null; edges: where a
+// sines: where a whole block of a sine-only voice goes instead of SineRun, or null; edges: where a
 // whole block of a voice's ramp and pulse goes to run in lanes beside other voices', or null.
-void GenerateBlock(Oscillator& osc, int v, const Usage& usage, SineBatch* sines, EdgeBatch* edges)
+void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, EdgeBatch* edges)
 {
     OscillatorVoice& s = osc.mVoices[v];
-    Usage use = usage; // the sine leaves it once the block's sine has gone to the batch
 
     osc.mDriftA = LogisticClamped(osc.mDriftA, 0.98, 1e-11, 1e-6);
     osc.mDriftB = LogisticClamped(osc.mDriftB, 1.0, 1e-12, 1e-6);
@@ -747,17 +740,6 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& usage, SineBatch* sines,
                 }
                 SineRun(sineTable, sineLast, sineSize, sineIncrement, sinePhase, sine, writePosition, kBlock - k);
                 break;
-            }
-            // Every slot receives its sine once, in slot order (a step's rewind holds the sine until
-            // the generator is back at the edge), so beside the ramp and pulse the sine is the same
-            // run as alone while its increment holds over the block; a block in which a change of
-            // width or pitch waits for an edge, whose update sets the increment again, stays whole.
-            // The ramp and pulse go on without the sine.
-            if (use.mEdgeWork && use.mSine && sines && sines->mTakesSinesBesideEdges && k == 0 && edgePosition < 0 &&
-                !s.mWidthChangePending && !s.mFrequencyChangePending)
-            {
-                sines->mJobs[sines->mCount++] = SineJob{&s, sine, writePosition};
-                use.mSine = false;
             }
             std::int64_t j = k; // k itself is handed to the step insertion by reference
             const bool edgesOnly = use.mEdgeWork && !use.mSine;
@@ -1234,7 +1216,7 @@ void ClearRing(float* ring, std::int64_t start)
 // Triangle outputs left to be computed side by side once every voice's block is out.
 struct TriangleBatch
 {
-    int mVoices[kMaxVoices]; // the first mCount are set
+    int mVoices[kMaxVoices] = {};
     int mCount = 0;
 };
 
@@ -1683,9 +1665,7 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
     // Only a voice whose oscillator reads no other voice's outputs can wait for the batch: a
     // shared (monophonic) port is read by every voice.
     const bool batchable = batch && !osc.mPorts[OscillatorSine][0].mShared;
-    const SoundingVoices::Mask visits = VoicesToVisit(osc);
-    sines.mTakesSinesBesideEdges = std::popcount(visits) > 1;
-    SoundingVoices::ForEach(visits, [&](int v) {
+    SoundingVoices::ForEach(VoicesToVisit(osc), [&](int v) {
         OscillatorVoice& s = osc.mVoices[v];
         bool runs = osc.mAlwaysRun != 0;
         if (s.mState == VoiceSounding)

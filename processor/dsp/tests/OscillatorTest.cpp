@@ -892,61 +892,6 @@ TEST_P(OscillatorKernelTest, RampsAndPulsesOfManyVoicesFollowEachVoiceAlone)
     }
 }
 
-// Voices that play their sine beside their ramp or pulse: the sine goes to the sine lanes while its
-// increment holds over the block and the ramp and pulse go on without it, against the same voices
-// each generated alone. Pitches and widths change mid-way and at audio-rate speed of the edges (so
-// some blocks wait for an edge's update, which changes the sine's increment within the block), the
-// slow drift on. The sine keeps its bits; the ramps and pulses agree within single precision.
-TEST_P(OscillatorKernelTest, SinesBesideRampsAndPulsesFollowEachVoiceAlone)
-{
-    constexpr int kVoices = 11;
-    const float widths[] = {0.0f, 0.03f, 0.5f, 0.45f};
-    for (const double rate : {44100.0, 48000.0, 96000.0})
-    {
-        SCOPED_TRACE(rate);
-        OscillatorRig lanes(rate, kVoices);
-        OscillatorRig alone(rate, kVoices);
-        for (OscillatorRig* rig : {&lanes, &alone})
-        {
-            rig->mSettings.mDriftAmount = 1.0f;
-            Oscillator::Update(*rig->mOsc, rig->mSettings, OscillatorMsg::Drift);
-            for (int v = 0; v < kVoices; ++v)
-            {
-                rig->Note(v, v == kVoices - 1 ? 9000.0f : 23.0f * static_cast<float>(v * v + 1) + 0.37f,
-                          widths[v % 4]);
-                rig->Use(OscillatorSine, v);
-                rig->Use(v % 3 == 0 ? OscillatorPulse : OscillatorRamp, v);
-            }
-        }
-        for (int b = 0; b < 300; ++b)
-        {
-            if (b == 120 || (b > 200 && b % 7 == 0)) // new pitches and widths, taken at the voices' next edges
-                for (OscillatorRig* rig : {&lanes, &alone})
-                    for (int v = b % 2; v < kVoices; v += 2)
-                        rig->Note(v, 70.0f + 13.0f * static_cast<float>(v) + static_cast<float>(b % 5),
-                                  0.2f + 0.01f * static_cast<float>(b % 3));
-            Process(*lanes.mOsc);
-            Oscillator::ProcessAlone(*alone.mOsc);
-            for (int v = 0; v < kVoices; ++v)
-            {
-                const float* sine = lanes.mOsc->mPorts[OscillatorSine][v].mSamples;
-                const float* sineAlone = alone.mOsc->mPorts[OscillatorSine][v].mSamples;
-                for (int k = 0; k < kModuleBlockLength; ++k)
-                    ASSERT_EQ(std::bit_cast<std::uint32_t>(sine[k]), std::bit_cast<std::uint32_t>(sineAlone[k]))
-                        << "voice " << v << ", block " << b << ", sample " << k;
-                const int port = v % 3 == 0 ? OscillatorPulse : OscillatorRamp;
-                const float* edge = lanes.mOsc->mPorts[port][v].mSamples;
-                const float* edgeAlone = alone.mOsc->mPorts[port][v].mSamples;
-                for (int k = 0; k < kModuleBlockLength; ++k)
-                    ASSERT_NEAR(edge[k], edgeAlone[k], 2e-6f) << "voice " << v << ", port " << port << ", block " << b
-                                                              << ", sample " << k;
-                ASSERT_EQ(lanes.mOsc->mVoices[v].mSinePhase, alone.mOsc->mVoices[v].mSinePhase)
-                    << "voice " << v << ", block " << b;
-            }
-        }
-    }
-}
-
 // An edge's mark, which holds the sine until the generator reaches the edge, is cleared once the
 // generator has passed it, also by voices that compute no sine: a sine patched later must not wait
 // for a mark left behind.
