@@ -711,7 +711,7 @@ void ProcessVoice(Filter& filter, int voiceIndex, MultimodeBatch* batch)
         std::fill(window + kInputMargin + 1, window + kInputMargin + 1 + block, 0.0f);
 
     float* buffer = filter.mOutputBuffer[voiceIndex].get();
-    std::memmove(buffer, buffer + block, sizeof(float) * (history + kInputMargin));
+    PortBuffers::ShiftHistory(buffer, history + kInputMargin, block);
 
     FormModulation(filter, voiceIndex);
 

@@ -93,11 +93,15 @@ void ShiftHistory(T* buffer, std::int64_t history, std::int64_t block)
 {
     if (!buffer || history <= 0)
         return;
-    const auto bytes = static_cast<std::size_t>(history) * sizeof(T);
-    if (block >= history) // the block's tail and the history in front of it do not overlap
-        CopyFewBytes(buffer, buffer + block, bytes);
-    else
-        std::memmove(buffer, buffer + block, bytes);
+    if (block <= 0)
+        return;
+    // Pieces of at most a block, front first: a piece's source lies a block above it, past what
+    // the pieces before it wrote, so a history longer than the block moves without a library call too.
+    for (std::int64_t at = 0; at < history; at += block)
+    {
+        const std::int64_t count = std::min(block, history - at);
+        CopyFewBytes(buffer + at, buffer + at + block, static_cast<std::size_t>(count) * sizeof(T));
+    }
 }
 
 template <typename T>
