@@ -2,7 +2,6 @@
 
 #include "DspCommon.h"
 #include "ModuleMessages.h"
-#include "PortBuffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1324,7 +1323,7 @@ void CopyOut(Oscillator& osc, int v, const Usage& use, TriangleBatch* triangles)
     const std::int64_t read = osc.mReadPosition;
     const std::int64_t history = osc.mHistory;
     const std::size_t ring = RingIndex(v, 0);
-    auto shiftHistory = [history](auto* block) { PortBuffers::ShiftHistory(block - history, history, kBlock); };
+    auto shiftHistory = [history](auto* block) { std::copy(block + kBlock - history, block + kBlock, block - history); };
 
     const bool pulseUsed = PortUsed(osc, OscillatorPulse, v);
     const bool rampUsed = PortUsed(osc, OscillatorRamp, v);
@@ -1548,48 +1547,33 @@ void Oscillator::UpdateVoice(Oscillator& osc, int voice)
     // later finds it current.
     std::int64_t P = static_cast<std::int64_t>(static_cast<double>(s.mInverseFrequency) * osc.mSubstepsTimesRate + 0.5);
     P = std::max<std::int64_t>(P, 4);
-    const bool square = s.mPulseWidth == 0.5f;
     std::int64_t H = 0;
-    if (!square)
+    if (s.mPulseWidth != 0.5f)
     {
         H = static_cast<std::int64_t>(static_cast<double>(s.mPulseWidth) * static_cast<double>(P) + 0.5);
         H = std::clamp<std::int64_t>(H, 0, P - 1);
+        s.mInverseLow = 1.0 / static_cast<double>(P - H);
+        s.mSlope = static_cast<double>(S) * s.mInverseLow;
+        s.mLowThreshold = s.mSlope / 2.0 - 0.5;
+        s.mStepHeight = static_cast<double>(H) * s.mInverseLow;
+        s.mHighThreshold = 0.5 - s.mStepHeight + s.mSlope / 2.0;
     }
     else
     {
         H = P / 2;
         P = 2 * H;
-    }
-    // The slopes and thresholds follow from the period's sub-steps alone. The drift moves every
-    // voice's frequency a little every block, mostly by less than a sub-step of its period, so the
-    // divisions are made again only when the sub-steps change.
-    const PeriodShape shape{P, H, S, square};
-    if (shape != s.mShape)
-    {
-        s.mShape = shape;
-        if (!square)
-        {
-            s.mInverseLow = 1.0 / static_cast<double>(P - H);
-            s.mSlope = static_cast<double>(S) * s.mInverseLow;
-            s.mLowThreshold = s.mSlope / 2.0 - 0.5;
-            s.mStepHeight = static_cast<double>(H) * s.mInverseLow;
-            s.mHighThreshold = 0.5 - s.mStepHeight + s.mSlope / 2.0;
-        }
-        else
-        {
-            s.mInverseLow = 1.0 / static_cast<double>(H);
-            s.mSlope = static_cast<double>(S) / static_cast<double>(H);
-            s.mLowThreshold = s.mSlope / 2.0 - 0.5;
-            s.mHighThreshold = s.mLowThreshold;
-            s.mStepHeight = 1.0;
-        }
-        s.mLoTriangleIncrement = H > 0 ? static_cast<double>(S) / static_cast<double>(H) : 0.0;
+        s.mInverseLow = 1.0 / static_cast<double>(H);
+        s.mSlope = static_cast<double>(S) / static_cast<double>(H);
+        s.mLowThreshold = s.mSlope / 2.0 - 0.5;
+        s.mHighThreshold = s.mLowThreshold;
+        s.mStepHeight = 1.0;
     }
     s.mPeriod = P;
     s.mHigh = H;
     const double lp = static_cast<double>(s.mFrequency) * 0.5 * osc.mInverseSampleRate - 1.0;
     s.mLowpassCoefficient = static_cast<float>(lp * lp);
     s.mSineIncrement = static_cast<float>(8192.0 * s.mFrequency * osc.mInverseSampleRate);
+    s.mLoTriangleIncrement = H > 0 ? static_cast<double>(S) / static_cast<double>(H) : 0.0;
 
     if (s.mStart == 1)
     {

@@ -52,18 +52,6 @@ constexpr std::int64_t kOscillatorLookAhead = 88;
 constexpr float kOscillatorMinFrequency = 0.0107f;
 constexpr float kOscillatorMaxFrequency = 20000.0f;
 
-// What a voice's slopes and thresholds were computed from: its period and high part in sub-steps,
-// the sub-steps of a sample and whether the pulse is square.
-struct PeriodShape
-{
-    std::int64_t mPeriod = 0;
-    std::int64_t mHigh = 0;
-    std::int64_t mSubsteps = 0;
-    bool mSquare = false;
-
-    bool operator==(const PeriodShape&) const = default;
-};
-
 struct OscillatorVoice
 {
     std::int64_t mWritePosition = 0;
@@ -79,7 +67,6 @@ struct OscillatorVoice
     double mLowThreshold = 0.0;
     double mHighThreshold = 0.0;
     double mStepHeight = 0.0;
-    PeriodShape mShape; // what the five values above and mLoTriangleIncrement hold
     float mPulseLevel = -0.5f;
     int mPhase = 0; // 0 low part, 1 high part
     int mStart = 1;
