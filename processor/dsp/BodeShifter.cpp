@@ -2,6 +2,7 @@
 
 #include "DspCommon.h"
 #include "ModuleMessages.h"
+#include "PortBuffers.h"
 #include "SweepTable.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ void ZeroOutputs(BodeShifter& s, int voice)
 void ShiftHistory(const BodeShifter& s, SignalPort& port)
 {
     float* start = port.mSamples - s.mHistoryLength;
-    std::memmove(start, start + s.mBlockLength, static_cast<std::size_t>(s.mHistoryLength) * sizeof(float));
+    PortBuffers::ShiftHistory(start, s.mHistoryLength, s.mBlockLength);
 }
 
 float ModulatedFrequency(const BodeShifter& s, float m)

@@ -1,6 +1,7 @@
 #include "Filter.h"
 
 #include "ModuleMessages.h"
+#include "PortBuffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -703,14 +704,14 @@ void ProcessVoice(Filter& filter, int voiceIndex, MultimodeBatch* batch)
 
     // The window keeps the margin of the previous block in front of the new one.
     float* window = filter.mInputWindow[voiceIndex].get();
-    std::memmove(window, window + block, sizeof(float) * (kInputMargin + 1));
+    PortBuffers::ShiftHistory(window, kInputMargin + 1, block);
     if (const SignalPort* in = InputPortForVoice(filter.mAudioInput.data(), voiceIndex))
         std::copy(in->mSamples, in->mSamples + block, window + kInputMargin + 1);
     else
         std::fill(window + kInputMargin + 1, window + kInputMargin + 1 + block, 0.0f);
 
     float* buffer = filter.mOutputBuffer[voiceIndex].get();
-    std::memmove(buffer, buffer + block, sizeof(float) * (history + kInputMargin));
+    PortBuffers::ShiftHistory(buffer, history + kInputMargin, block);
 
     FormModulation(filter, voiceIndex);
 

@@ -1,6 +1,7 @@
 #include "FormantFilter.h"
 
 #include "ModuleMessages.h"
+#include "PortBuffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,7 +235,7 @@ void FormantFilter::Process(FormantFilter& formant)
         }
 
         voice.mRendered = 1;
-        std::memmove(buffer, buffer + block, sizeof(float) * history);
+        PortBuffers::ShiftHistory(buffer, history, block);
         float* out = buffer + history;
         const SignalPort* in = InputPortForVoice(formant.mAudioInput.data(), v);
         if (!in)

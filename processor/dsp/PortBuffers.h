@@ -56,17 +56,52 @@ inline void SetUpGatePort(SignalPort& port, std::unique_ptr<std::int64_t[]>& buf
     port.mKind = SignalGateWords;
 }
 
+// Copies bytes between ranges that do not overlap. A history is a few dozen bytes whose length is
+// known only at run time (it follows the step table of the sample rate), and the library call
+// costs more than moving them: up to 256 bytes go as two copies of a fixed size, the second
+// ending where the range ends (the two may cover some bytes twice), which the compiler writes out
+// in place.
+inline void CopyFewBytes(void* to, const void* from, std::size_t bytes)
+{
+    auto* out = static_cast<unsigned char*>(to);
+    const auto* in = static_cast<const unsigned char*>(from);
+    const auto twoPieces = [&](auto piece) {
+        constexpr std::size_t size = sizeof(piece);
+        std::memcpy(&piece, in, size);
+        std::memcpy(out, &piece, size);
+        std::memcpy(&piece, in + bytes - size, size);
+        std::memcpy(out + bytes - size, &piece, size);
+    };
+    struct Bytes16 { unsigned char mBytes[16]; };
+    struct Bytes32 { unsigned char mBytes[32]; };
+    struct Bytes64 { unsigned char mBytes[64]; };
+    struct Bytes128 { unsigned char mBytes[128]; };
+    if (bytes < 16 || bytes > 256)
+        std::memcpy(out, in, bytes);
+    else if (bytes <= 32)
+        twoPieces(Bytes16{});
+    else if (bytes <= 64)
+        twoPieces(Bytes32{});
+    else if (bytes <= 128)
+        twoPieces(Bytes64{});
+    else
+        twoPieces(Bytes128{});
+}
+
 template <typename T>
 void ShiftHistory(T* buffer, std::int64_t history, std::int64_t block)
 {
     if (!buffer || history <= 0)
         return;
-    // The engine's own geometry takes a copy of known size, which the compiler writes out in place:
-    // a library call costs more than moving these few values.
-    if (history == kModuleHistoryLength && block >= history)
-        std::memcpy(buffer, buffer + block, static_cast<std::size_t>(kModuleHistoryLength) * sizeof(T));
-    else
-        std::memmove(buffer, buffer + block, static_cast<std::size_t>(history) * sizeof(T));
+    if (block <= 0)
+        return;
+    // Pieces of at most a block, front first: a piece's source lies a block above it, past what
+    // the pieces before it wrote, so a history longer than the block moves without a library call too.
+    for (std::int64_t at = 0; at < history; at += block)
+    {
+        const std::int64_t count = std::min(block, history - at);
+        CopyFewBytes(buffer + at, buffer + at + block, static_cast<std::size_t>(count) * sizeof(T));
+    }
 }
 
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include "DspCommon.h"
 #include "ModuleMessages.h"
+#include "PortBuffers.h"
 #include "SweepTable.h"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ void RingModulator::Process(RingModulator& ring, int v)
         return;
     }
     ring.mRendered[v] = 1;
-    std::memmove(start, start + block, static_cast<std::size_t>(ring.mHistoryLength) * sizeof(float));
+    PortBuffers::ShiftHistory(start, ring.mHistoryLength, block);
 
     float& depth = ring.mDepthInUse[v];
     if (std::fabs(depth - d) > 0.0001f)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -889,6 +890,43 @@ TEST_P(OscillatorKernelTest, RampsAndPulsesOfManyVoicesFollowEachVoiceAlone)
                 ASSERT_EQ(x.mPulseLevel, y.mPulseLevel) << "voice " << v << ", block " << b;
             }
         }
+    }
+}
+
+// A voice whose sync output is unpatched runs in the lanes, which leave no sync markers in the ring;
+// once the output is patched again, what it first reads of the lanes' blocks says "no sync" (not
+// the positions that an earlier pass left in those slots), and the generator's own markers follow.
+TEST_P(OscillatorKernelTest, SyncOutputPatchedAfterTheLanesReadsNoLeftOverMarkers)
+{
+    constexpr int kVoices = 5;
+    OscillatorRig rig(44100.0, kVoices);
+    for (int v = 0; v < kVoices; ++v)
+    {
+        rig.Note(v, 110.0f * static_cast<float>(v + 1) + 0.5f, 0.25f);
+        rig.Use(OscillatorRamp, v);
+        rig.Use(OscillatorSync, v);
+    }
+    for (int b = 0; b < 12; ++b) // markers written all round the ring
+        Process(*rig.mOsc);
+    for (int v = 0; v < kVoices; ++v)
+        --rig.mOsc->mPortUse[OscillatorSync][v];
+    for (int b = 0; b < 12; ++b) // the lanes, all round the ring again
+        Process(*rig.mOsc);
+    for (int v = 0; v < kVoices; ++v)
+        rig.Use(OscillatorSync, v);
+
+    Process(*rig.mOsc);
+    for (int v = 0; v < kVoices; ++v)
+    {
+        const std::int64_t* words = rig.mOsc->mPorts[OscillatorSync][v].mWords;
+        for (int k = 0; k < kModuleBlockLength; ++k)
+            ASSERT_EQ(words[k], kNoSyncMarker) << "voice " << v << ", sample " << k;
+    }
+    Process(*rig.mOsc);
+    for (int v = 0; v < kVoices; ++v)
+    {
+        const std::int64_t* words = rig.mOsc->mPorts[OscillatorSync][v].mWords;
+        EXPECT_NE(std::count(words, words + kModuleBlockLength, kNoSyncMarker), kModuleBlockLength) << "voice " << v;
     }
 }
 
