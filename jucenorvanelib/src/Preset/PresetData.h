@@ -123,6 +123,10 @@ public:
     // another user's file in a shared root: UserFolder::Replace).
     static bool WritePresetFileInto(const Norvane::UserFolder& folder, const std::string& name,
                                     const PresetData& preset);
+    // As ReadPresetFile, the file name in an open folder: what was checked there is what is read,
+    // never a file a link put in the way (UserFolder::OpenFile).
+    static bool ReadPresetFileIn(const Norvane::UserFolder& folder, const std::string& name, PresetData& preset,
+                                 unsigned flags);
     static void UpdatePartInstruments(PresetData& preset);
     // Into the bank folder below folder; a name starting with a dot (a hidden file, never listed)
     // is refused.
