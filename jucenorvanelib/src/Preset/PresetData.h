@@ -173,9 +173,11 @@ public:
     // into presets; entries that cannot be imported (unreadable, a name that cannot be a file
     // name, a preset of another instrument) go to failed and, with the reason, to report. False
     // when the archive as a whole cannot be read (report->mError says why) and when an entry
-    // failed to read.
+    // failed to read. stopRequested, asked before the archive is unpacked and before each entry,
+    // ends the import early: false, presets as they were, the report saying it was stopped.
     static bool Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
-                       const ImportHook& hook, ImportReport* report = nullptr);
+                       const ImportHook& hook, ImportReport* report = nullptr,
+                       const std::function<bool()>& stopRequested = {});
 };
 
 bool operator==(const PresetData& a, const PresetData& b);
