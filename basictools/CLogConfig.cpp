@@ -83,27 +83,42 @@ std::string DateSuffix(std::chrono::system_clock::time_point when)
 }
 
 // Opens the log file for writing as the counter beside it is: never through a link, never a FIFO
-// or device (opening one for writing can wait for a reader for ever), in a folder others write
-// never another user's file. Opened first without truncating, checked, and only then emptied; the
-// stream then opens that very file (by its descriptor), not whatever the name meanwhile names.
+// or device (opening one for writing can wait for a reader for ever), never a file with another
+// name elsewhere (emptying the log would empty it), in a folder others write never another user's
+// file. Opened inside its folder first without truncating, checked by its descriptor, and only then
+// emptied; the stream then opens that very file (by its descriptor), not whatever the name
+// meanwhile names.
 bool OpenLogFile(std::ofstream& file, const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    const std::size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The folder is the one the configuration names, as the system resolves it.
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = folder < 0 || name.empty()
+                       ? -1
+                       : ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                  0644);
+    const int openError = errno;
+    if (folder >= 0)
+        ::close(folder);
     if (fd < 0)
     {
         Print("## WARNING : the log file " + path + " could not be opened: " +
-              (errno == ELOOP ? std::string("it is a symbolic link, which is never followed there")
-                              : std::string(std::strerror(errno))));
+              (openError == ELOOP ? std::string("it is a symbolic link, which is never followed there")
+                                  : std::string(std::strerror(openError))));
         return false;
     }
     struct stat status
     {
     };
-    const bool usable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && Norvane::IsTrustedOwner(status.st_uid);
+    const bool usable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+                        Norvane::IsTrustedOwner(status.st_uid);
     if (!usable || ::ftruncate(fd, 0) != 0)
     {
         ::close(fd);
-        Print("## WARNING : the log file " + path + " is not a regular file of this user's; nothing is logged there");
+        Print("## WARNING : the log file " + path +
+              " is not a regular file of this user's with no other name; nothing is logged there");
         return false;
     }
     file.open("/proc/self/fd/" + std::to_string(fd), std::ios::out | std::ios::app);

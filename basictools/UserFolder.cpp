@@ -536,34 +536,60 @@ FileRefusal UserFolder::Check(const std::string& name) const
     return CheckEntry(name, status);
 }
 
-FileText UserFolder::Read(const std::string& name, std::uint64_t maxBytes) const
+RegularFileHandle UserFolder::OpenFile(const std::string& name, std::uint64_t maxBytes) const
 {
-    FileText result;
+    RegularFileHandle handle;
     struct stat before
     {
     };
-    result.refusal = CheckEntry(name, before);
-    if (result.refusal != FileRefusal::None)
-        return result;
+    handle.mRefusal = CheckEntry(name, before);
+    if (handle.mRefusal != FileRefusal::None)
+        return handle;
     const int fd = ::openat(mFd, name.c_str(), kReadFlags | O_NOFOLLOW);
     if (fd < 0)
     {
-        result.refusal = RefusalOfErrno(errno);
-        if (result.refusal == FileRefusal::Failed)
-            result.error = std::strerror(errno);
-        return result;
+        handle.mRefusal = RefusalOfErrno(errno);
+        if (handle.mRefusal == FileRefusal::Failed)
+            handle.mError = std::strerror(errno);
+        return handle;
     }
+    // What was opened is what was checked: not something put in its place meanwhile.
     struct stat opened
     {
     };
     if (::fstat(fd, &opened) != 0 || opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
     {
         CloseQuietly(fd);
-        result.refusal = FileRefusal::Failed;
-        result.error = "the file changed while it was opened";
-        return result;
+        handle.mRefusal = FileRefusal::Failed;
+        handle.mError = "the file changed while it was opened";
+        return handle;
     }
-    result = ReadDescriptor(fd, static_cast<std::uint64_t>(opened.st_size), maxBytes);
+    const auto size = static_cast<std::uint64_t>(opened.st_size);
+    if (size > maxBytes)
+    {
+        CloseQuietly(fd);
+        handle.mRefusal = FileRefusal::TooLarge;
+        return handle;
+    }
+    handle.mFd = fd;
+    handle.mSize = size;
+    handle.mRefusal = FileRefusal::None;
+    return handle;
+}
+
+FileText UserFolder::Read(const std::string& name, std::uint64_t maxBytes) const
+{
+    RegularFileHandle handle = OpenFile(name, maxBytes);
+    if (!handle.IsOpen())
+    {
+        FileText refused;
+        refused.refusal = handle.GetRefusal();
+        refused.error = handle.GetError();
+        return refused;
+    }
+    const std::uint64_t size = handle.GetSize();
+    const int fd = handle.Release();
+    FileText result = ReadDescriptor(fd, size, maxBytes);
     CloseQuietly(fd);
     return result;
 }

@@ -95,6 +95,8 @@ public:
     int Release();
 
 private:
+    friend class UserFolder;
+
     int mFd = -1;
     std::uint64_t mSize = 0;
     FileRefusal mRefusal = FileRefusal::Missing;
@@ -159,6 +161,9 @@ public:
     // (Missing when nothing is there).
     FileRefusal Check(const std::string& name) const;
     FileText Read(const std::string& name, std::uint64_t maxBytes = kDefaultFileSizeCap) const;
+    // The regular file name opened for reading as Read opens it, for a reader that streams what
+    // it needs rather than taking the whole file.
+    RegularFileHandle OpenFile(const std::string& name, std::uint64_t maxBytes = kDefaultFileSizeCap) const;
     // Replaces (or makes) the file name with text: a temporary file in this folder, synced, renamed
     // over the name, the folder synced. A link or anything else than a regular file at name is
     // refused and left as it is; on any failure the old file stays whole.

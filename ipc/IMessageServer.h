@@ -20,6 +20,10 @@ public:
         // Sends the answer to the message being handled: true when one was due and has been handed
         // to the transport. Call from inside the handler.
         virtual bool Reply(const std::string& text) = 0;
+        // From inside the handler, instead of Reply: the answer comes later, by the server's
+        // SendLateReply. Until it has been sent no further message of this client is read (they
+        // wait in the connection), so that the client gets its answers in the order it asked.
+        virtual void DeferReply() {}
         virtual bool IsRemote() = 0;
         virtual std::string GetPeerName() = 0;
         virtual std::int64_t GetId() = 0;
@@ -60,8 +64,8 @@ public:
     virtual void Stop() = 0;
     // Any thread: queued for the session's client, sent by the server's thread.
     virtual void SendNotification(std::shared_ptr<Session> session, const std::string& text) = 0;
-    // Any thread: the answer to the message being handled when its handler returned without one
-    // (its work went on on another thread). Queued behind the session's notifications and sent by
+    // Any thread: the answer to a message whose handler deferred it (Session::DeferReply) and
+    // returned, its work going on on another thread. Queued behind the session's notifications and sent by
     // the server's thread; nothing is sent when no answer is due (the session went meanwhile).
     virtual void SendLateReply(std::shared_ptr<Session> session, const std::string& text) = 0;
     virtual bool HasPendingNotifications() = 0;

@@ -340,7 +340,7 @@ std::shared_ptr<SocketSession>* SocketServer::EvictOldestIdleSession()
 {
     std::shared_ptr<SocketSession>* oldest = nullptr;
     for (auto& entry : mSessions)
-        if (entry && entry->GetState() == SocketSession::kIdle &&
+        if (entry && entry->GetState() == SocketSession::kIdle && !entry->IsAwaitingLateReply() &&
             (!oldest || entry->GetLastActivity() < (*oldest)->GetLastActivity()))
             oldest = &entry;
     if (oldest)
@@ -371,7 +371,12 @@ void SocketServer::ServePass()
             const int state = session->GetState();
             if (state == SocketSession::kClosed)
                 continue;
-            polled.push_back({session->GetSocket(), static_cast<short>(state == SocketSession::kSending ? POLLOUT : POLLIN), 0});
+            // A session awaiting a deferred answer is not read (its client's next frames wait), but
+            // a hang-up still tells (poll reports it whatever was asked).
+            const short wanted = state == SocketSession::kSending ? POLLOUT
+                                 : session->IsAwaitingLateReply() ? 0
+                                                                  : POLLIN;
+            polled.push_back({session->GetSocket(), wanted, 0});
             polledSessions.push_back(session);
         }
     }
@@ -385,6 +390,12 @@ void SocketServer::ServePass()
         const short events = polled[i + 1].revents;
         if (events == 0 || session.GetState() == SocketSession::kClosed)
             continue;
+        if (session.IsAwaitingLateReply() && session.GetState() != SocketSession::kSending)
+        {
+            if ((events & (POLLHUP | POLLERR)) != 0)
+                session.Close();
+            continue;
+        }
         if ((events & (POLLIN | POLLHUP | POLLERR)) != 0 && session.GetState() != SocketSession::kSending)
             session.ReadStep();
         else if ((events & (POLLOUT | POLLHUP | POLLERR)) != 0)

@@ -63,6 +63,8 @@ bool SocketSession::HasStalledFrame(Clock::time_point now, std::chrono::millisec
 
 void SocketSession::ReadStep()
 {
+    if (mAwaitingLateReply)
+        return;
     for (int frames = 0; frames < mLimits.mMaxFramesPerStep; ++frames)
         if (!ReadOneFrame())
             return;
@@ -127,7 +129,8 @@ bool SocketSession::ReadOneFrame()
     if (mState == kClosed || mState == kSending)
         return false;
     mState = kIdle;
-    return true;
+    // A frame already read behind a deferred answer would be answered first.
+    return !mAwaitingLateReply;
 }
 
 void SocketSession::HandleFrame()
@@ -152,8 +155,15 @@ bool SocketSession::Reply(const std::string& text)
     if (!mReplyWanted)
         return false;
     mReplyWanted = false;
+    mAwaitingLateReply = false;
     WriteFrame("message", text);
     return true;
+}
+
+void SocketSession::DeferReply()
+{
+    if (mReplyWanted)
+        mAwaitingLateReply = true;
 }
 
 void SocketSession::WriteFrame(std::string_view key, const std::string& text,

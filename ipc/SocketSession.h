@@ -47,6 +47,9 @@ public:
     SocketSession& operator=(const SocketSession&) = delete;
 
     bool Reply(const std::string& text) override;
+    void DeferReply() override;
+    // A deferred answer is due: the client's next frames are not read until it has been sent.
+    bool IsAwaitingLateReply() const { return mAwaitingLateReply; }
     bool IsRemote() override { return true; }
     std::string GetPeerName() override { return mPeerName; }
     std::int64_t GetId() override { return mId; }
@@ -86,6 +89,7 @@ private:
     IMessageServer::MessageHandler mHandler;
     Limits mLimits;
     bool mReplyWanted = false;
+    bool mAwaitingLateReply = false;
     std::uint32_t mByteCount = 0;
     std::uint32_t mLengthBytesRead = 0;
     std::string mReceiveBuffer;

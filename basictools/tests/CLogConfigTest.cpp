@@ -257,6 +257,8 @@ TEST_F(CLogConfigTest, TheLogFileIsNeverOpenedThroughALinkOrAFifoOrAnotherUsersF
         {"a dangling link", [&] { std::filesystem::create_symlink(folder + "/nowhere", file); }, false},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
         {"another user's file", [&] { std::ofstream(file) << "theirs"; }, true},
+        // A second name of a file elsewhere: emptying the log would empty that file.
+        {"a hard link to a file elsewhere", [&] { std::filesystem::create_hard_link(outside, file); }, false},
     };
     for (const Case& c : cases)
     {

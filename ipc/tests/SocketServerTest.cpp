@@ -397,3 +397,36 @@ TEST(SocketServer, AClientThatNeverReadsCannotHoldUpTheStop)
     auto stopped = std::async(std::launch::async, [&] { echo.Server().Stop(); });
     EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
+
+// A handler that defers its answer (its work goes on on another thread) keeps the session's other
+// frames waiting: the client gets the late answer first and then the next request's, never the
+// next request's in its place with the late one dropped.
+TEST(SocketServer, ADeferredAnswerComesBeforeTheAnswersOfTheClientsLaterRequests)
+{
+    const std::string name = UniqueServerName("deferred");
+    // Before the server, which stops (its handler ends) before this goes.
+    Awaited<std::shared_ptr<IMessageServer::Session>> deferred;
+    SocketServer server(name);
+    server.RunServer([&](std::shared_ptr<IMessageServer::Session> session, const std::string& message, bool) {
+        if (message == "slow")
+        {
+            session->DeferReply();
+            deferred.Set(session);
+        }
+        else
+            session->Reply("echo:" + message);
+    });
+    RawConnection client(name);
+    // Both frames in one write: the server reads them in one step unless it holds the second back.
+    ASSERT_TRUE(client.SendBytes(ClientFrame("slow") + ClientFrame("fast")));
+    const std::optional<std::shared_ptr<IMessageServer::Session>> session = deferred.Wait();
+    ASSERT_TRUE(session);
+    // Another client is served meanwhile, so the server has passed over the first one's frames.
+    RawConnection other(name);
+    ASSERT_TRUE(other.SendBytes(ClientFrame("other")));
+    EXPECT_EQ(other.ReadFrame(), "source:" + name + "\nmessage:echo:other");
+    server.SendLateReply(*session, "late:slow");
+    EXPECT_EQ(client.ReadFrame(), "source:" + name + "\nmessage:late:slow");
+    EXPECT_EQ(client.ReadFrame(), "source:" + name + "\nmessage:echo:fast");
+    server.Stop();
+}

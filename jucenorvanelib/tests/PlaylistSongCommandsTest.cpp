@@ -361,3 +361,86 @@ TEST_F(PlaylistSongCommands, RenamingASongWhoseFolderIsALinkIsRefusedAndItsEntri
     EXPECT_FALSE(fs::exists(folder + "/Intro"));
     EXPECT_TRUE(fs::is_symlink(folder + "/Song 1"));
 }
+
+// A rename writes the file under its new name and removes the old one: what the program does not
+// know of the old file (at its top level too) goes along, also when a stray file of the new name in
+// the folder is kept aside first.
+TEST_F(PlaylistSongCommands, ARenamedPlaylistKeepsTheMembersTheProgramDoesNotKnow)
+{
+    struct Case
+    {
+        const char* what;
+        bool strayFile;
+    };
+    const Case cases[]{{"plain rename", false}, {"a stray file of the new name", true}};
+    std::string name = "Gig";
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string folder = mOwn + "/Playlists/" + name;
+        nlohmann::json document = ReadJson(folder + "/" + name + ".json");
+        document["mine"] = 42;
+        document["songs"][0]["tempo"] = 120;
+        document["songs"][0]["presets"][0]["rating"] = 5;
+        std::ofstream(folder + "/" + name + ".json", std::ios::binary | std::ios::trunc) << document.dump();
+        const std::string newName = "Tour" + std::to_string(++number);
+        if (c.strayFile)
+            std::ofstream(folder + "/" + newName + ".json") << "not mine";
+
+        ASSERT_TRUE(mPlaylists.RenamePlaylist(name, newName, mError)) << mError;
+        const std::string renamed = mOwn + "/Playlists/" + newName + "/" + newName + ".json";
+        const nlohmann::json now = ReadJson(renamed);
+        EXPECT_EQ(now["name"], newName);
+        EXPECT_EQ(now.value("mine", 0), 42);
+        EXPECT_EQ(now["songs"][0].value("tempo", 0), 120);
+        EXPECT_EQ(now["songs"][0]["presets"][0].value("rating", 0), 5);
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/" + newName + "/" + name + ".json"));
+        if (c.strayFile)
+        {
+            const std::vector<std::string> aside = KeptAside(renamed);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadBytes(aside[0]), "not mine");
+        }
+        name = newName;
+    }
+}
+
+// An entry's path that leaves its folder through a link and comes back ("<link>/../<uuid>" in a
+// file edited by hand) names, for the system, a file outside the playlist, while the folder it
+// names once normalised holds the real copy: a rename reads the copy in the folder it checked,
+// never the file the raw path reaches, and leaves everything outside as it was.
+TEST_F(PlaylistSongCommands, RenamingAnEntryReadsItsCopyInTheFolderItCheckedNeverThroughALink)
+{
+    const std::string uuid = Entry(0, 0, "uuid");
+    const std::string path = Entry(0, 0, "path");
+    const std::string song = mOwn + "/Playlists/Gig/Song 1";
+    const std::string victim = mFolder.MakeFolder("victim");
+    fs::create_directories(victim + "/deep");
+    fs::create_directories(victim + "/" + uuid);
+    {
+        PresetData outside;
+        outside.mId.mName = "Outside";
+        outside.mId.mBank = "Mine";
+        outside.mId.mInstrument = ThisInstrumentId;
+        outside.mParamValues["Cutoff"] = 0.875f;
+        ASSERT_TRUE(PresetData::WritePresetFile(victim + "/" + uuid + "/" + fs::path(path).filename().string(), outside));
+    }
+    fs::create_directory_symlink(victim + "/deep", song + "/hop");
+    nlohmann::json document = Read();
+    const std::string detour = "/" + uuid + "/";
+    std::string crafted = path;
+    crafted.replace(crafted.find(detour), detour.size(), "/hop/.." + detour);
+    document["songs"][0]["presets"][0]["path"] = crafted;
+    std::ofstream(Json(), std::ios::binary | std::ios::trunc) << document.dump();
+    const auto before = Tree(victim);
+
+    ASSERT_TRUE(mPlaylists.RenamePreset("Gig", uuid, "Lead 2", mError)) << mError;
+    const std::string renamed = song + "/" + uuid + "/Lead 2";
+    EXPECT_EQ(mRoot + Entry(0, 0, "path"), renamed) << "the entry names its copy by the plain path";
+    PresetData copy;
+    ASSERT_TRUE(PresetData::ReadPresetFile(renamed, copy, 0));
+    EXPECT_EQ(copy.mParamValues["Cutoff"], 0.25f) << "the renamed copy holds the playlist's preset";
+    EXPECT_EQ(copy.mId.mName, "Lead 2");
+    EXPECT_EQ(Tree(victim), before) << "a file outside the playlist's folder was changed";
+}

@@ -333,3 +333,52 @@ TEST_F(PresetExchangeTest, ASaveNeverGoesThroughALinkedBankFolderNorIntoAnotherU
 }
 
 } // namespace
+
+// An import asked to stop (the console's instance is going) ends at its next step: before the
+// archive is unpacked, or between two entries. Nothing it read comes back, its additional files
+// stop with it, and the report says it was stopped rather than that the archive was bad.
+TEST_F(PresetExchangeTest, AnImportAskedToStopEndsBetweenEntriesAndGivesNothingBack)
+{
+    const std::string archive = (mFolder.Path() / "three.zip").string();
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("One", "Pads"), {{"Samples/one.wav", "1"}})},
+                           {"2", PresetEntry(MakePreset("Two", "Pads"), {{"Samples/two.wav", "2"}})},
+                           {"3", PresetEntry(MakePreset("Three", "Pads"), {{"Samples/three.wav", "3"}})}});
+    const fs::path destination = mFolder.Path() / "dest";
+    struct Case
+    {
+        const char* what;
+        // The stop request answered yes from this question on (the first is asked before unpacking).
+        int stopAt;
+        std::vector<std::string> filesWritten;
+    };
+    const Case cases[] = {
+        {"before the archive is unpacked", 1, {}},
+        {"after the first entry", 3, {"one.wav"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(destination);
+        std::vector<PresetData> imported{MakePreset("Kept", "Mine")};
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        int asked = 0;
+        EXPECT_FALSE(PresetData::Import(
+            archive, imported, failed, [&](PresetData&, std::vector<FileToImport>&) { return destination; }, &report,
+            [&] { return ++asked >= c.stopAt; }));
+        EXPECT_EQ(asked, c.stopAt);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(imported[0].mId.mName, "Kept");
+        EXPECT_EQ(report.mError, "the import of " + archive + " was stopped");
+        std::vector<std::string> written;
+        if (fs::exists(destination / "Samples"))
+            for (const auto& entry : fs::directory_iterator(destination / "Samples"))
+                written.push_back(entry.path().filename().string());
+        EXPECT_EQ(written, c.filesWritten);
+    }
+    // Never asked to stop, it reads all three.
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    EXPECT_TRUE(PresetData::Import(archive, imported, failed, {}, nullptr, [] { return false; }));
+    EXPECT_EQ(imported.size(), 3u);
+}

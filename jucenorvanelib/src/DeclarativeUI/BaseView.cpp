@@ -99,7 +99,7 @@ void BaseView::ReadXmlFilesList()
     }
     catch (const std::exception& e)
     {
-        Log().Log("Error while reading xml_files.txt", CLog::Error, e.what());
+        Log().Log("gui", CLog::Error, "Error while reading xml_files.txt: ", e.what());
     }
 }
 

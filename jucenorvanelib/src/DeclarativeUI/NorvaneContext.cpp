@@ -25,10 +25,13 @@ int Saturate(double value)
     return static_cast<int>(value);
 }
 
-// The file's lines joined with "\n"; empty when it cannot be read.
+} // namespace
+
 std::string ReadShaderSource(const std::string& path)
 {
     const FileText source = ReadRegularFile(path, {.maxBytes = 16ull << 20});
+    if (!source.IsRead())
+        LogError("gui", "Failed to read the shader source " + source.Reason(path));
     std::istringstream file(source.text);
     std::string text;
     std::string line;
@@ -42,8 +45,6 @@ std::string ReadShaderSource(const std::string& path)
     }
     return text;
 }
-
-} // namespace
 
 std::string ResolveShaderPath(std::string_view name, std::string_view file)
 {

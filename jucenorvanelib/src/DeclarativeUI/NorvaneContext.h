@@ -20,6 +20,9 @@ class SmartComponent;
 // The full path of a shader file: "shaders/<name>/<file>" looked up in the resource search paths
 // ("/shaders/..." when it is nowhere, which then fails to read).
 std::string ResolveShaderPath(std::string_view name, std::string_view file);
+// The shader file's lines joined with "\n"; empty, the reason logged, when it cannot be read (not
+// a regular file, over 16 MB, missing).
+std::string ReadShaderSource(const std::string& path);
 
 // The drawing context shared by every component of one OpenGL-rendered view, created by the root
 // view: scales, the transform and the viewport and scissor stacks of the render pass, the render

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <unistd.h>
+
 namespace Norvane::JuceNorvaneLib::LookAndFeel {
 
 namespace fs = std::filesystem;
@@ -21,6 +23,48 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCategory = "gui";
+
+// The toolkit's stream over a regular file already opened (and checked) by its descriptor, which
+// it owns: what is read is the file that was checked, never what the name names by then.
+class DescriptorInputStream final : public juce::InputStream
+{
+public:
+    DescriptorInputStream(int fd, std::uint64_t size) : mFd(fd), mSize(static_cast<juce::int64>(size)) {}
+    ~DescriptorInputStream() override { ::close(mFd); }
+    DescriptorInputStream(const DescriptorInputStream&) = delete;
+    DescriptorInputStream& operator=(const DescriptorInputStream&) = delete;
+
+    juce::int64 getTotalLength() override { return mSize; }
+    bool isExhausted() override { return mPosition >= mSize; }
+    juce::int64 getPosition() override { return mPosition; }
+    bool setPosition(juce::int64 position) override
+    {
+        if (position < 0 || ::lseek(mFd, static_cast<off_t>(position), SEEK_SET) < 0)
+            return false;
+        mPosition = position;
+        return true;
+    }
+    int read(void* destination, int bytes) override
+    {
+        int total = 0;
+        while (total < bytes)
+        {
+            const ssize_t got = ::read(mFd, static_cast<char*>(destination) + total, static_cast<std::size_t>(bytes - total));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            total += static_cast<int>(got);
+        }
+        mPosition += total;
+        return total;
+    }
+
+private:
+    int mFd;
+    juce::int64 mSize;
+    juce::int64 mPosition = 0;
+};
 
 // The text from the last "." when that dot lies after the last "/", else empty.
 std::string Extension(const std::string& name)
@@ -100,9 +144,14 @@ juce::Image LoadThroughToolkitCache(const juce::File& file)
     if (image.isValid())
         return image;
     // Read as every resource is: a FIFO in place of a picture is never waited on, a giant never read.
-    const FileText bytes = ReadRegularFile(file.getFullPathName().toStdString());
+    const std::string path = file.getFullPathName().toStdString();
+    const FileText bytes = ReadRegularFile(path);
     if (!bytes.IsRead())
+    {
+        if (bytes.refusal != FileRefusal::Missing)
+            LogError(kCategory, "Failed to read image file " + bytes.Reason(path));
         return {};
+    }
     juce::MemoryInputStream stream(bytes.text.data(), bytes.text.size(), false);
     image = Images::DecodeImage(stream);
     if (image.isValid())
@@ -429,21 +478,20 @@ const juce::Image& NorvaneImageManager::GetImageFromStrip(const std::string& str
 
 juce::Image NorvaneImageManager::ReadStripFrame(const std::string& resolvedPath, std::uint32_t k)
 {
-    // Looked at before it is opened (frames are read from the file one at a time): a FIFO or
-    // device in place of a strip would hold the editor on its open.
-    if (!IsReadableRegularFile(resolvedPath))
+    // Opened once, without waiting, and read from that descriptor (frames are read from the file
+    // one at a time): a FIFO or device in place of a strip, even one swapped in after a look at
+    // the name, would hold the editor on its open.
+    RegularFileHandle file = RegularFileHandle::Open(resolvedPath, {.maxBytes = std::numeric_limits<std::uint64_t>::max()});
+    if (!file.IsOpen())
     {
-        LogError(kCategory,
-                 "Failed to read image strip file '" + resolvedPath + "': it is not a readable regular file");
+        FileText refused;
+        refused.refusal = file.GetRefusal();
+        refused.error = file.GetError();
+        LogError(kCategory, "Failed to read image strip file: " + refused.Reason(resolvedPath));
         return {};
     }
-    juce::FileInputStream stream(Images::FileAt(resolvedPath));
-    if (!stream.openedOk())
-    {
-        LogError(kCategory, "Failed to read image strip file '" + resolvedPath
-                                + "': " + stream.getStatus().getErrorMessage().toStdString());
-        return {};
-    }
+    const std::uint64_t size = file.GetSize();
+    DescriptorInputStream stream(file.Release(), size);
     return Images::ReadImageStripFrame(stream, k, resolvedPath);
 }
 

@@ -123,6 +123,10 @@ public:
     // another user's file in a shared root: UserFolder::Replace).
     static bool WritePresetFileInto(const Norvane::UserFolder& folder, const std::string& name,
                                     const PresetData& preset);
+    // As ReadPresetFile, the file name in an open folder: what was checked there is what is read,
+    // never a file a link put in the way (UserFolder::OpenFile).
+    static bool ReadPresetFileIn(const Norvane::UserFolder& folder, const std::string& name, PresetData& preset,
+                                 unsigned flags);
     static void UpdatePartInstruments(PresetData& preset);
     // Into the bank folder below folder; a name starting with a dot (a hidden file, never listed)
     // is refused.
@@ -169,9 +173,11 @@ public:
     // into presets; entries that cannot be imported (unreadable, a name that cannot be a file
     // name, a preset of another instrument) go to failed and, with the reason, to report. False
     // when the archive as a whole cannot be read (report->mError says why) and when an entry
-    // failed to read.
+    // failed to read. stopRequested, asked before the archive is unpacked and before each entry,
+    // ends the import early: false, presets as they were, the report saying it was stopped.
     static bool Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
-                       const ImportHook& hook, ImportReport* report = nullptr);
+                       const ImportHook& hook, ImportReport* report = nullptr,
+                       const std::function<bool()>& stopRequested = {});
 };
 
 bool operator==(const PresetData& a, const PresetData& b);

@@ -322,10 +322,17 @@ std::string ImportReport::Describe(std::size_t maxNames) const
 }
 
 bool PresetData::Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
-                        const ImportHook& hook, ImportReport* report)
+                        const ImportHook& hook, ImportReport* report, const std::function<bool()>& stopRequested)
 {
     ImportReport ignored;
     ImportReport& out = report != nullptr ? *report : ignored;
+    const auto stopped = [&] {
+        if (!stopRequested || !stopRequested())
+            return false;
+        out.mError = "the import of " + path + " was stopped";
+        NORVANE_LOG("preset", CLog::Notice, "Stopped the import of ", path);
+        return true;
+    };
     // Read whole but never more than the cap, and never from a FIFO or a device it would wait on.
     const FileText file = ReadRegularFile(path, {.maxBytes = kImportSizeCap});
     if (!file.IsRead())
@@ -337,6 +344,8 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
         NORVANE_LOG("preset", CLog::Error, "can only import regular files : ", out.mError);
         return false;
     }
+    if (stopped())
+        return false;
     ZipFile zip;
     try
     {
@@ -359,6 +368,8 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
     bool result = true;
     for (const auto& [entryName, content] : zip.GetEntries())
     {
+        if (stopped())
+            return false;
         try
         {
             std::istringstream in(content);

@@ -61,7 +61,10 @@ class PresetInput
 {
 public:
     explicit PresetInput(const std::string& path)
-        : mHandle(RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()}))
+        : PresetInput(RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()}))
+    {
+    }
+    explicit PresetInput(RegularFileHandle handle) : mHandle(std::move(handle))
     {
         if (!mHandle.IsOpen())
             return;
@@ -332,11 +335,13 @@ void PresetData::UpdatePartInstruments(PresetData& preset)
     part(2, id.mInstrumentPart2, id.mInstrumentPart2VariationIdx, id.mInstVersionPart2);
 }
 
-bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags)
+namespace {
+
+// The preset that input holds, read from path (named for the log and the reconciliation).
+bool ReadPresetInput(PresetInput& input, const std::string& path, PresetData& preset, unsigned flags)
 {
     try
     {
-        PresetInput input(path);
         if (!input.IsOpen())
         {
             if (input.IsMissing())
@@ -348,8 +353,8 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, uns
         // Worked on a copy: a file that fails any step leaves the caller's record as it was.
         PresetData result = preset;
         ReadPresetDataArchive(result, input.Stream());
-        if (flags & ReconcileWithPath)
-            CheckPresetDataAgainstFileSystem(path, result.mId);
+        if (flags & PresetData::ReconcileWithPath)
+            PresetData::CheckPresetDataAgainstFileSystem(path, result.mId);
         if (result.mId.mIsFactory)
             ReadFactoryPresetFavorite(path, result.mId);
         if (result.mId.mVariationIdx == -1)
@@ -358,8 +363,8 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, uns
         if ((id.mInstrument == 1 || id.mInstrument == 50 || id.mInstrument == TimbrehallId) &&
             (id.mInstrumentPart1 == 0 || id.mInstVersionPart1.empty()) &&
             (id.mInstrumentPart2 == 0 || id.mInstVersionPart2.empty()))
-            UpdatePartInstruments(result);
-        if (flags & UpgradeOnRead)
+            PresetData::UpdatePartInstruments(result);
+        if (flags & PresetData::UpgradeOnRead)
             result.UpgradeToCurrentVersion();
         preset = std::move(result);
         NORVANE_LOG("preset", CLog::Info, "+ preset ", preset.mId.mName, " in bank ", preset.mId.mBank, " from file ",
@@ -376,6 +381,20 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, uns
         NORVANE_LOG("preset", CLog::Error, "Invalid preset : could not read data \"", QuotedPath(path), "\"");
     }
     return false;
+}
+
+} // namespace
+
+bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags)
+{
+    PresetInput input(path);
+    return ReadPresetInput(input, path, preset, flags);
+}
+
+bool PresetData::ReadPresetFileIn(const UserFolder& folder, const std::string& name, PresetData& preset, unsigned flags)
+{
+    PresetInput input(folder.OpenFile(name, std::numeric_limits<std::uint64_t>::max()));
+    return ReadPresetInput(input, folder.PathOf(name), preset, flags);
 }
 
 namespace {

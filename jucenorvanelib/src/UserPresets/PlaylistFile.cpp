@@ -269,8 +269,11 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     mStem = newName;
     const std::string newRelative = RelativeFolder(mData.instrument, newName);
     SetLocation(mPresetsFolder, newRelative, newName + ".json");
-    // A stray file of the new name in the folder is kept aside rather than written over.
-    mKeepAsideBeforeWrite = true;
+    // A stray file of the new name in the folder is kept aside rather than written over. Done here
+    // rather than by the write's keep-aside, which takes the document for damaged and would drop
+    // the members of the old file the program does not know.
+    if (!damaged && !KeepStrayFileAside(newRelative, newName + ".json"))
+        mKeepAsideBeforeWrite = true;
     if (!SerializeJsonFile())
     {
         playlists.RenameFolder(newName, oldStem);
@@ -304,6 +307,17 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     if (transaction.Began())
         transaction.Commit();
     return true;
+}
+
+bool PlaylistFile::KeepStrayFileAside(const std::string& relative, const std::string& fileName) const
+{
+    const UserFolder folder = UserFolder::Open(mPresetsFolder, relative);
+    std::string keptAs;
+    const FileRefusal aside = folder.IsOpen() ? folder.KeepAside(fileName, keptAs) : folder.GetRefusal();
+    if (aside == FileRefusal::None)
+        Log().Log("playlists", CLog::Error, "Playlist ", mStem, ": the stray file ", folder.PathOf(fileName),
+                  " was kept as ", folder.PathOf(keptAs));
+    return aside == FileRefusal::None || aside == FileRefusal::Missing;
 }
 
 bool PlaylistFile::Delete()

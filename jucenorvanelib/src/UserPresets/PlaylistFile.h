@@ -117,6 +117,9 @@ private:
     // folder), so that an edit acts on that very folder even if a name on the way was swapped
     // for a link meanwhile. Refused folders are logged; create makes missing ones.
     UserFolder OpenFolder(const std::filesystem::path& folder, bool create) const;
+    // Keeps a file that is not the playlist's at relative / fileName aside (logged); false when
+    // something is there that could not be kept aside.
+    bool KeepStrayFileAside(const std::string& relative, const std::string& fileName) const;
 
     std::string mPlaylistKey;
     std::string mPresetsFolder;

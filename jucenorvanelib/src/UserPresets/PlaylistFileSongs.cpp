@@ -236,14 +236,15 @@ bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newN
     }
     if (entry->name == newName)
         return true;
-    const fs::path oldCopy = mPresetsFolder + entry->path;
+    // The copy is read in the folder that was opened and checked, never again by its path: a path
+    // that detours through a link ("<link>/..") or a folder swapped meanwhile would lead elsewhere.
+    const fs::path oldCopy = fs::path(mPresetsFolder + entry->path).lexically_normal();
     const std::string fileName = newName + oldCopy.extension().string();
     PresetData data;
     const UserFolder folder =
         IsInsidePlaylistFolder(oldCopy.string()) ? OpenFolder(oldCopy.parent_path(), false) : UserFolder();
     if (!IsPlainFileName(fileName) || !folder.IsOpen() ||
-        folder.Check(oldCopy.filename().string()) != FileRefusal::None ||
-        !PresetData::ReadPresetFile(oldCopy.string(), data, 0))
+        !PresetData::ReadPresetFileIn(folder, oldCopy.filename().string(), data, 0))
     {
         error = "This preset could not be renamed.";
         return false;

@@ -1,10 +1,12 @@
 #include "Widgets/TooltipComponent.h"
 #include "UserFolder.h"
 
+#include <CLog.h>
 #include <Resources.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <fstream>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -18,8 +20,20 @@ constexpr float kGap = 5.0f;
 
 bool MarkerExists(const std::string& path)
 {
-    // Only looked at: opening a FIFO planted there would hold the editor.
-    return !path.empty() && IsReadableRegularFile(path);
+    if (path.empty())
+        return false;
+    // Opened without waiting and closed at once: a FIFO planted there must not hold the editor.
+    // Its presence is what counts, whatever its size.
+    const RegularFileHandle marker =
+        RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()});
+    if (!marker.IsOpen() && marker.GetRefusal() != FileRefusal::Missing)
+    {
+        FileText refused;
+        refused.refusal = marker.GetRefusal();
+        refused.error = marker.GetError();
+        LogError("gui", "The developer marker " + refused.Reason(path) + "; the tooltips stay as users see them");
+    }
+    return marker.IsOpen();
 }
 
 const TooltipEntry& ShownLine(const std::vector<TooltipEntry>& lines)

@@ -56,6 +56,9 @@ RemoteController::RemoteController(BaseController* controller, std::string_view 
 
 RemoteController::~RemoteController()
 {
+    // The end waits for the worker on the message thread: the import gives up at its next step
+    // rather than reading the rest of its archive.
+    mStopImport.store(true);
     mGate.Close();
     // The server's thread starts imports: once it has stopped, no worker can start or be started
     // again while this one is joined (a late answer or progress line is then dropped by the server).
@@ -110,6 +113,9 @@ void RemoteController::StartImport(std::shared_ptr<IPC::IMessageServer::Session>
     if (mImportWorker.joinable())
         mImportWorker.join();
     mImporting.store(true);
+    // The client's next requests wait until the import has answered: its answers keep their order.
+    if (expectsReply)
+        session->DeferReply();
     mImportWorker = std::thread([this, session = std::move(session), tokens = std::move(tokens), expectsReply] {
         RunImportOnWorker(session, tokens, expectsReply);
         mImporting.store(false);
@@ -121,6 +127,8 @@ void RemoteController::RunImportOnWorker(const std::shared_ptr<IPC::IMessageServ
 {
     if (mBeforeImportForTesting)
         mBeforeImportForTesting();
+    if (mStopImport.load())
+        return;
     std::string reply;
     bool abandoned = false;
     try

@@ -64,7 +64,8 @@ public:
 
     // Starts the server at once; a console whose socket did not open receives nothing.
     RemoteController(BaseController* controller, std::string_view name);
-    // Abandons a request waiting for the message thread, then stops the server.
+    // Stops a running import (between the archive's entries), abandons a request waiting for the
+    // message thread, stops the server, then waits for the import's worker to end.
     ~RemoteController();
     RemoteController(const RemoteController&) = delete;
     RemoteController& operator=(const RemoteController&) = delete;
@@ -201,6 +202,8 @@ private:
     // closes the gate first so that the worker gives up its message-thread parts).
     std::thread mImportWorker;
     std::atomic<bool> mImporting{false};
+    // Set by the destructor: the import stops at its next step instead of reading on.
+    std::atomic<bool> mStopImport{false};
     std::function<void()> mBeforeImportForTesting;
 };
 

@@ -88,20 +88,26 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     JuceNorvaneLib::ImportSaving saving;
     try
     {
-        // Read and checked here: reading never needs the message thread.
+        // Read and checked here: reading never needs the message thread. The preset manager's
+        // hook is the message thread's, as all of the manager is.
         std::vector<JuceNorvaneLib::PresetDataId> refused;
         JuceNorvaneLib::PresetData::Import(
             path, saving.mPresets, refused,
-            [manager](JuceNorvaneLib::PresetData& preset, std::vector<JuceNorvaneLib::FileToImport>& files) {
-                return manager->HandleImportedFiles(preset, files, false);
+            [manager, &onMessageThread](JuceNorvaneLib::PresetData& preset,
+                                        std::vector<JuceNorvaneLib::FileToImport>& files) {
+                std::filesystem::path folder;
+                onMessageThread([&] { folder = manager->HandleImportedFiles(preset, files, false); });
+                return folder;
             },
-            &saving.mReport);
+            &saving.mReport, [this] { return mStopImport.load(); });
     }
     catch (const std::exception& error)
     {
         Log().Log("preset", CLog::Error, "Import of ", path, " failed: ", error.what());
         return failed + ": " + error.what();
     }
+    if (mStopImport.load())
+        return {};
     // Nothing of an archive with damaged entries is saved: it may be cut short.
     if (!saving.mReport.mError.empty())
         return failed + ": " + saving.mReport.Describe();

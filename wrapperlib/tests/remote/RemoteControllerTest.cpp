@@ -1366,3 +1366,71 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
     EXPECT_EQ(Ask("import " + upper), "Imported the playlist Set (2)");
     EXPECT_TRUE(std::filesystem::exists(own + "/Playlists/Set (2)/Set (2).json"));
 }
+
+// A client that asks for something else on the connection of its running import gets its answers
+// in the order it asked: the import's first, then the other one's (which waits until the import
+// has answered); the import's answer used to be dropped, the other one's taken for it.
+TEST_F(RemoteControllerTest, AnotherRequestOnTheImportingConnectionIsAnsweredAfterTheImport)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    PresetData preset = HostState();
+    preset.mDataParamValues.clear();
+    preset.mId = {};
+    preset.mId.mName = "One";
+    preset.mId.mBank = "Ordered";
+    preset.mId.mInstrument = 2;
+    preset.mId.mType = "Bass";
+    std::vector<PresetData> presets{preset};
+    const std::string archive = (folder.Path() / "one.bank").string();
+    ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
+
+    std::promise<void> entered;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    mConsole->SetBeforeImportForTesting([&entered, released] {
+        entered.set_value();
+        released.wait();
+    });
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    socklen_t length = 0;
+    const sockaddr_un address = Norvane::IPC::MakeSocketAddress(Norvane::IPC::MakeSocketPath(mName), length);
+    ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), length), 0);
+    timeval timeout{10, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    const auto send = [client](const std::string& request) {
+        const std::string frame = Norvane::IPC::BuildClientFrame("cli", true, request);
+        return ::send(client, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
+    };
+    // The next answer on the connection (progress notifications passed over); empty when none came.
+    const auto answer = [client]() -> std::string {
+        for (;;)
+        {
+            unsigned char lengthBytes[4];
+            if (::recv(client, lengthBytes, 4, MSG_WAITALL) != 4)
+                return {};
+            std::string text(Norvane::IPC::ReadLength(lengthBytes), '\0');
+            if (::recv(client, text.data(), text.size(), MSG_WAITALL) != static_cast<ssize_t>(text.size()))
+                return {};
+            const std::optional<Norvane::IPC::SocketFrame> frame = Norvane::IPC::ParseFrame(text);
+            if (!frame)
+                return {};
+            if (!frame->mNotification)
+                return frame->mBody;
+        }
+    };
+
+    ASSERT_TRUE(send("import " + archive));
+    entered.get_future().wait();
+    ASSERT_TRUE(send("get VOLUME_VCA1"));
+    // Another client's answer: by then the server has passed over the importing connection.
+    EXPECT_TRUE(Ask("get VOLUME_VCA1").starts_with("VOLUME_VCA1: "));
+    release.set_value();
+    EXPECT_EQ(answer(), "Imported 1 preset: Ordered/One");
+    EXPECT_TRUE(answer().starts_with("VOLUME_VCA1: "));
+    ::close(client);
+    mConsole->SetBeforeImportForTesting({});
+}
