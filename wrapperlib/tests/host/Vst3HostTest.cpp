@@ -1028,6 +1028,8 @@ TEST(Vst3Host, ADamagedOpeningPresetIsPassedOverForTheStartingVoiceAndKept)
         EXPECT_NE(state.find(" 9 Init Ramp "), std::string::npos) << "not the starting voice";
         EXPECT_NE(state.find(" 18 Tarsel3 Essentials "), std::string::npos);
         EXPECT_EQ(state.find(" 5 STATE "), std::string::npos);
+        // Not the damaged sound: its level was 0.25.
+        EXPECT_NE(HostStateText::ArchivedTextAfter(state, "VOLUME_VCA1"), "0.25");
         instance->prepareToPlay(48000.0, 256);
         EXPECT_NEAR(PeriodOfHeldNote(*instance, 60), 183.5, 3.0) << "middle C is not heard at its pitch";
         instance->releaseResources();
