@@ -91,10 +91,8 @@ tresult PLUGIN_API Vst2Editor::resizeView(IPlugView* view, ViewRect* newSize)
         return ApplySize(*newSize);
     // The message thread asks: the host hears it from its own thread's next call. A later request
     // replaces one not yet delivered.
-    {
-        std::lock_guard lock(mPendingMutex);
-        mPendingSize = *newSize;
-    }
+    std::lock_guard lock(mPendingMutex);
+    mPendingSize = *newSize;
     mSizePending.store(true);
     return kResultOk;
 }

@@ -64,8 +64,8 @@ private:
     bool mAttached = false;
     // The thread that opened the editor.
     std::atomic<std::thread::id> mHostThread{};
-    // The view's last request not yet delivered; the flag is read first, without the mutex, on
-    // every host call.
+    // The view's last request not yet delivered; the flag is read first, without the mutex, on the
+    // host's idle and size calls.
     std::atomic<bool> mSizePending{false};
     std::mutex mPendingMutex;
     Steinberg::ViewRect mPendingSize;
