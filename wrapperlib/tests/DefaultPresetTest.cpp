@@ -10,7 +10,9 @@
 #include "Preset/PresetFileChecks.h"
 #include "VST3/DefaultPresetPath.h"
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -213,6 +215,19 @@ public:
 
     std::thread::id ThreadId() const { return mThread.get_id(); }
 
+    // Runs work on this thread as the host's own code, outside any handler, and waits for it.
+    void RunHostTask(std::function<void()> work)
+    {
+        std::packaged_task<void()> task(std::move(work));
+        std::future<void> done = task.get_future();
+        {
+            std::lock_guard lock(mMutex);
+            mTasks.push_back(std::move(task));
+        }
+        Wake();
+        done.get();
+    }
+
 private:
     void Wake()
     {
@@ -237,6 +252,18 @@ private:
             while (::read(mWake[0], drained, sizeof(drained)) > 0)
             {
             }
+            for (;;)
+            {
+                std::packaged_task<void()> task;
+                {
+                    std::lock_guard lock(mMutex);
+                    if (mTasks.empty())
+                        break;
+                    task = std::move(mTasks.front());
+                    mTasks.pop_front();
+                }
+                task();
+            }
             for (std::size_t i = 1; i < fds.size(); ++i)
             {
                 if ((fds[i].revents & POLLIN) == 0)
@@ -257,6 +284,7 @@ private:
     int mWake[2] = {-1, -1};
     std::mutex mMutex;
     std::multimap<int, Steinberg::Linux::IEventHandler*> mHandlers;
+    std::deque<std::packaged_task<void()>> mTasks;
     bool mStop = false;
     std::atomic<int> mReferences{1};
     std::thread mThread;
@@ -359,6 +387,152 @@ TEST_F(DefaultPresetTest, InitializeOnAWorkerReturnsWhileTheHostsUiThreadWaitsFo
               Norvane::WrapperLib::kStartingVoiceName);
     EXPECT_NEAR(value("FREQ_FILTRE1"), 0.375, 1e-6);
     EXPECT_DOUBLE_EQ(value("VOLUME_VCA1"), 0.125) << "the opening load overwrote the host's value";
+}
+
+// The host's UI thread starts work on a worker and waits for it, serving nothing meanwhile, as a
+// host does that hands a plug-in call to a worker. Should the worker wait for the UI thread in turn,
+// the wait is given up after a minute so that the test fails instead of hanging (the worker then
+// ends once the loop runs again). True when the worker ended within the wait.
+bool UiThreadWaitsForAWorker(HostUiThread& ui, std::function<void()> work)
+{
+    bool back = false;
+    std::thread worker;
+    ui.RunHostTask([&] {
+        std::packaged_task<void()> task(std::move(work));
+        std::future<void> done = task.get_future();
+        worker = std::thread(std::move(task));
+        back = done.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    });
+    worker.join();
+    return back;
+}
+
+// Instances in a host whose UI thread serves the toolkit (once the first has attached its loop);
+// those left are terminated while that loop still serves it.
+struct RunLoopHost
+{
+    explicit RunLoopHost(const std::string& resources, const std::string& module)
+        : resourcesFolder(resources), modulePath(module)
+    {
+    }
+    ~RunLoopHost()
+    {
+        for (auto& instance : instances)
+            instance->terminate();
+        instances.clear();
+    }
+    Steinberg::IPtr<Norvane::WrapperLib::BaseController> Make()
+    {
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(resourcesFolder);
+        instances.push_back(Steinberg::owned(new Norvane::WrapperLib::BaseController(modulePath)));
+        return instances.back();
+    }
+    // Hands the instance over to the caller, which ends it itself.
+    void Forget(const Steinberg::IPtr<Norvane::WrapperLib::BaseController>& instance)
+    {
+        std::erase(instances, instance);
+    }
+
+    const std::string resourcesFolder;
+    const std::string modulePath;
+    HostUiThread ui;
+    HostWithRunLoop host{ui};
+    std::vector<Steinberg::IPtr<Norvane::WrapperLib::BaseController>> instances;
+};
+
+// The bundle's starting voice while it lives, told apart from the description by its filter
+// frequency and its level.
+class StartingVoiceFile
+{
+public:
+    static constexpr float kFilter = 0.375f;
+    static constexpr float kLevel = 0.625f;
+
+    StartingVoiceFile(Norvane::WrapperLib::BaseController& from, const std::string& resources)
+        : mFolder(fs::path(resources) / "FactoryPresets" / Norvane::WrapperLib::kStartingVoiceBank)
+    {
+        Norvane::JuceNorvaneLib::PresetData voice = from.GetPresetManagerObject()->GetCurrentPresetData();
+        voice.mId.mName = Norvane::WrapperLib::kStartingVoiceName;
+        voice.mId.mBank = Norvane::WrapperLib::kStartingVoiceBank;
+        voice.mId.mInstrument = 2;
+        voice.mParamValues["FREQ_FILTRE1"] = kFilter;
+        voice.mParamValues["VOLUME_VCA1"] = kLevel;
+        fs::create_directories(mFolder);
+        EXPECT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(
+            (mFolder / Norvane::WrapperLib::kStartingVoiceName).string(), voice));
+    }
+    ~StartingVoiceFile() { fs::remove_all(mFolder); }
+
+private:
+    fs::path mFolder;
+};
+
+// Such a host may also end an instance on a worker while its UI thread waits: terminate, and the
+// release of an instance never terminated, take the toolkit's callbacks out of the way without
+// waiting for the message thread, and the loop serves the instance that stays.
+TEST_F(DefaultPresetTest, TerminateAndReleaseOnAWorkerReturnWhileTheHostsUiThreadWaitsForThem)
+{
+    using Norvane::WrapperLib::BaseController;
+    MakeInstance();
+    RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
+    Steinberg::IPtr<BaseController> staying = host.Make();
+    ASSERT_EQ(staying->initialize(&host.host), Steinberg::kResultOk);
+    Flush();
+    ASSERT_EQ(OnMessageThread([] { return std::this_thread::get_id(); }), host.ui.ThreadId());
+
+    struct Case
+    {
+        const char* name;
+        bool terminate;
+    };
+    for (const Case& c : {Case{"terminate, then release", true}, Case{"release without terminate", false}})
+    {
+        SCOPED_TRACE(c.name);
+        Steinberg::IPtr<BaseController> going = host.Make();
+        ASSERT_EQ(going->initialize(&host.host), Steinberg::kResultOk);
+        Flush();
+        if (c.terminate)
+        {
+            Steinberg::tresult terminated = Steinberg::kInternalError;
+            EXPECT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] { terminated = going->terminate(); }))
+                << "terminate waited for the message thread";
+            EXPECT_EQ(terminated, Steinberg::kResultOk);
+        }
+        host.Forget(going);
+        EXPECT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] { going = nullptr; }))
+            << "the release waited for the message thread";
+    }
+    // The staying instance's loop still serves the toolkit.
+    EXPECT_EQ(OnMessageThread([] { return std::this_thread::get_id(); }), host.ui.ThreadId());
+}
+
+// Terminated before its opening load could run (the host's UI thread waited for the worker all the
+// while), then initialised again on the message thread: the instance opens with the starting voice,
+// and what the host set in its first life is not set again over it.
+TEST_F(DefaultPresetTest, AnInstanceTerminatedBeforeItsOpeningLoadOpensAfreshWhenInitialisedAgain)
+{
+    using Norvane::WrapperLib::BaseController;
+    const StartingVoiceFile voice(MakeInstance(), sBundle->ResourcesFolder());
+    RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
+    ASSERT_EQ(host.Make()->initialize(&host.host), Steinberg::kResultOk);
+    Flush();
+
+    Steinberg::IPtr<BaseController> controller = host.Make();
+    ASSERT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] {
+        ASSERT_EQ(controller->initialize(&host.host), Steinberg::kResultOk);
+        controller->setParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1"), 0.125);
+        ASSERT_EQ(controller->terminate(), Steinberg::kResultOk);
+    }));
+    Flush();
+
+    ASSERT_EQ(OnMessageThread([&] { return controller->initialize(&host.host); }), Steinberg::kResultOk);
+    Flush();
+    const auto value = [&](const char* name) { return controller->getParamNormalized(*controller->FindParamId(0, name)); };
+    EXPECT_EQ(OnMessageThread([&] { return controller->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
+              Norvane::WrapperLib::kStartingVoiceName);
+    EXPECT_NEAR(value("FREQ_FILTRE1"), StartingVoiceFile::kFilter, 1e-6);
+    EXPECT_NEAR(value("VOLUME_VCA1"), StartingVoiceFile::kLevel, 1e-6)
+        << "a host value of the instance's first life was set over its opening sound";
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
+#include "Widgets/CablesKeyboards/CableJack.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
+#include "Widgets/CablesKeyboards/SimulatedCable.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
 #include "Widgets/Combobox.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -336,6 +339,113 @@ TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsW
         }
         // The rack's five pages and the envelopes.
         EXPECT_EQ(paged, 6);
+        builder.reset();
+        root.reset();
+    });
+}
+
+// The jacks of a page that show, by the panel that holds them, in that panel's coordinates.
+std::map<const juce::Component*, std::vector<juce::Rectangle<int>>> ShownJacksByPanel(juce::Component& root)
+{
+    std::map<const juce::Component*, std::vector<juce::Rectangle<int>>> jacks;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+        if (!component.isVisible() && &component != &root)
+            return;
+        if (dynamic_cast<const W::CableJack*>(&component) != nullptr && component.getParentComponent() != nullptr)
+            jacks[component.getParentComponent()].push_back(component.getBounds());
+        for (juce::Component* child : component.getChildren())
+            walk(*child);
+    };
+    walk(root);
+    return jacks;
+}
+
+// Where a cable between two points comes to rest under the patch's physics: its lowest point.
+double LowestPointAtRest(const W::Physics& physics, juce::Point<int> from, juce::Point<int> to)
+{
+    W::SimulatedCable cable("sag", &physics, from.x, from.y, to.x, to.y);
+    // The patch's 25-ms ticks, for at most five minutes of the cable's time.
+    std::int64_t now = 0;
+    for (int tick = 0; tick < 12000 && !cable.IsAtRest(); ++tick)
+        cable.StepPhysics(now += 25);
+    double lowest = std::max(from.y, to.y);
+    for (const W::CablePoint& point : cable.GetPoints())
+        lowest = std::max(lowest, point.y);
+    return lowest;
+}
+
+constexpr int kLeastJackRow = 33;
+
+// A cable between two jacks of one row of a panel hangs, at rest, above the labels of the panel's
+// next row (the patch's gravity and the rows' height are chosen together), and the rows of jacks of a
+// panel are at least 33 px apart.
+TEST_F(EditorLabelsOnInstrumentTest, ACableWithinARowOfJacksHangsAboveTheNextRowsLabels)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        auto root = std::make_unique<ViewComp>("View");
+        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
+        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
+        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
+        ASSERT_NE(pages, nullptr);
+        const W::CableManager* patch = nullptr;
+        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
+                patch = manager;
+            for (juce::Component* child : c.getChildren())
+                find(*child);
+        };
+        find(*root);
+        ASSERT_NE(patch, nullptr);
+        int rows = 0;
+        for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
+        {
+            pages->SetActivePage(page, true);
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            for (const auto& [panel, jacks] : ShownJacksByPanel(*root))
+            {
+                const std::string panelTitle =
+                    dynamic_cast<const SmartComponent*>(panel) != nullptr ? dynamic_cast<const SmartComponent*>(panel)->GetTitle() : "";
+                // The rows by the height of their jacks' centres: the leftmost and rightmost jack of each.
+                std::map<int, std::pair<juce::Point<int>, juce::Point<int>>> byRow;
+                for (const juce::Rectangle<int>& jack : jacks)
+                {
+                    const juce::Point<int> centre = jack.getCentre();
+                    auto [row, added] = byRow.try_emplace(centre.y, centre, centre);
+                    if (centre.x < row->second.first.x)
+                        row->second.first = centre;
+                    if (centre.x > row->second.second.x)
+                        row->second.second = centre;
+                }
+                for (auto row = byRow.begin(); row != byRow.end(); ++row)
+                {
+                    if (const auto next = std::next(row); next != byRow.end())
+                    {
+                        EXPECT_GE(next->first - row->first, kLeastJackRow)
+                            << panelTitle << ": jack rows at " << row->first << " and " << next->first;
+                    }
+                    const auto [left, right] = row->second;
+                    if (left == right)
+                        continue;
+                    ++rows;
+                    const double lowest = LowestPointAtRest(patch->GetPhysics(), left, right);
+                    for (const juce::Component* child : panel->getChildren())
+                    {
+                        const auto* label = dynamic_cast<const SmartComponent*>(child);
+                        if (label == nullptr || typeid(*label) != typeid(SmartComponent) || !child->isVisible()
+                            || child->getY() <= row->first || child->getRight() <= left.x || child->getX() >= right.x)
+                            continue;
+                        EXPECT_LT(lowest, child->getY())
+                            << panelTitle << ": the cable from " << left.toString() << " to " << right.toString()
+                            << " hangs to " << lowest << ", over " << label->GetTitle() << " at "
+                            << child->getBounds().toString();
+                    }
+                }
+            }
+        }
+        // Rows with two jacks or more on the rack's pages.
+        EXPECT_GT(rows, 20);
         builder.reset();
         root.reset();
     });

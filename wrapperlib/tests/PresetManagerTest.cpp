@@ -19,6 +19,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -201,6 +203,42 @@ TEST_F(PresetManagerTest, WorkForTheMessageThreadRunsThereOrIsDroppedAtTerminate
                 << terminate;
             EXPECT_TRUE(ran) << terminate;
             EXPECT_TRUE(ranOnMessageThread) << terminate;
+        }
+    }
+}
+
+// The loader's worker and initialize may both hand work over at once: each caller waits for its own
+// work, which runs once on the message thread before its caller goes on.
+TEST_F(PresetManagerTest, TwoThreadsHandingWorkToTheMessageThreadAtOnceEachHaveTheirsRun)
+{
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        struct Caller
+        {
+            std::atomic<bool> calling{false};
+            std::atomic<int> runs{0};
+            std::atomic<bool> ranBeforeReturn{false};
+        };
+        std::array<Caller, 2> callers;
+        std::vector<std::future<void>> waiters;
+        for (Caller& caller : callers)
+            waiters.push_back(std::async(std::launch::async, [&] {
+                caller.calling = true;
+                mManager->RunOnMessageThreadAndWait([&] { ++caller.runs; });
+                caller.ranBeforeReturn = caller.runs.load() == 1;
+            }));
+        // The message thread serves nothing until both callers are on their way in.
+        while (!callers[0].calling || !callers[1].calling)
+            std::this_thread::yield();
+        ASSERT_TRUE(PumpUntil([&] {
+            return std::all_of(waiters.begin(), waiters.end(),
+                               [](auto& waiter) { return waiter.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        })) << "round " << round;
+        for (const Caller& caller : callers)
+        {
+            EXPECT_TRUE(caller.ranBeforeReturn) << "round " << round << ": a caller went on before its work ran";
+            EXPECT_EQ(caller.runs.load(), 1) << "round " << round;
         }
     }
 }

@@ -205,37 +205,49 @@ void PresetManager::RunOnMessageThreadAndWait(const std::function<void()>& work)
         work();
         return;
     }
+    const auto call = std::make_shared<PendingCall>();
+    call->mWork = work;
     {
         std::lock_guard lock(mPendingMutex);
-        mPendingWork = work;
-        mPendingRunning = false;
-        mPendingDone = false;
+        mPendingCalls.push_back(call);
     }
     mWorkListener.postMessage(new juce::Message());
-    // The wait gives up when the plug-in terminates, unless the work has already started.
+    // The wait gives up when the plug-in terminates, unless the work has already started; work
+    // given up is taken out, so that it never runs after its caller has returned.
     std::unique_lock lock(mPendingMutex);
-    mPendingChanged.wait(lock, [this] { return mPendingDone || (mAbort.load() && !mPendingRunning); });
-    if (!mPendingDone)
-        mPendingWork = nullptr;
+    mPendingChanged.wait(lock, [&] { return call->mDone || (mAbort.load() && !call->mRunning); });
+    if (!call->mDone)
+        std::erase(mPendingCalls, call);
 }
 
 void PresetManager::RunPendingMessageThreadWork()
 {
-    std::function<void()> work;
+    std::shared_ptr<PendingCall> call;
     {
         std::lock_guard lock(mPendingMutex);
-        if (!mPendingWork)
+        if (mPendingCalls.empty())
             return;
-        work = std::move(mPendingWork);
-        mPendingWork = nullptr;
-        mPendingRunning = true;
+        call = std::move(mPendingCalls.front());
+        mPendingCalls.pop_front();
+        call->mRunning = true;
     }
-    work();
-    // Notified under the mutex: the waiter may destroy the manager as soon as it sees the work done.
-    std::lock_guard lock(mPendingMutex);
-    mPendingRunning = false;
-    mPendingDone = true;
-    mPendingChanged.notify_all();
+    // Its caller is told even when the work throws (the message loop logs it): it must not wait
+    // for ever.
+    struct Finish
+    {
+        PresetManager& manager;
+        PendingCall& call;
+        ~Finish()
+        {
+            // Notified under the mutex: the waiter may destroy the manager as soon as it sees its
+            // work done.
+            std::lock_guard lock(manager.mPendingMutex);
+            call.mRunning = false;
+            call.mDone = true;
+            manager.mPendingChanged.notify_all();
+        }
+    } finish{*this, *call};
+    call->mWork();
 }
 
 void PresetManager::SetCurrentPart(int part)

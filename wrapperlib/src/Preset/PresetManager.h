@@ -9,7 +9,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -63,7 +65,8 @@ public:
     void RunPendingMessageThreadWork();
     // Runs the work on the message thread and waits for it (at once when called there or without a
     // message loop); the wait gives up when the plug-in terminates before the work has started.
-    // One caller at a time: the loader's worker.
+    // Any thread, several at once (the loader's worker and initialize): each call's work runs once,
+    // in the order of the calls.
     void RunOnMessageThreadAndWait(const std::function<void()>& work);
     // The controller's terminate: aborts waits on the engine and stops the loader thread.
     void Terminate();
@@ -216,10 +219,15 @@ private:
     std::atomic<bool> mAbort{false};
     int mCurrentPart = 0;
 
+    // One waiting caller's work; the caller waits for its own call, not for the others'.
+    struct PendingCall
+    {
+        std::function<void()> mWork;
+        bool mRunning = false;
+        bool mDone = false;
+    };
     std::mutex mPendingMutex;
-    std::function<void()> mPendingWork;
-    bool mPendingRunning = false;
-    bool mPendingDone = false;
+    std::deque<std::shared_ptr<PendingCall>> mPendingCalls;
     std::condition_variable mPendingChanged;
     WorkListener mWorkListener{*this};
 

@@ -65,6 +65,7 @@ bool Vst2Editor::Open(void* x11Window)
     if (x11Window == nullptr || !EnsureView())
         return false;
     Close();
+    mHostThread.store(std::this_thread::get_id());
     tresult result = kResultFalse;
     CallOnMessageThread([&] { result = mView->attached(x11Window, kX11WindowType); });
     mAttached = result == kResultOk;
@@ -77,16 +78,52 @@ void Vst2Editor::Close()
         return;
     CallOnMessageThread([this] { mView->removed(); });
     mAttached = false;
+    mSizePending.store(false);
 }
 
 tresult PLUGIN_API Vst2Editor::resizeView(IPlugView* view, ViewRect* newSize)
 {
     if (view == nullptr || newSize == nullptr || view != mView.get())
         return kInvalidArgument;
-    if (!mSizeWindow || !mSizeWindow(newSize->getWidth(), newSize->getHeight()))
+    if (!mSizeWindow)
         return kResultFalse;
-    mRect = ERect{0, 0, ToShort(newSize->getHeight()), ToShort(newSize->getWidth())};
-    return view->onSize(newSize);
+    if (OnHostThread())
+        return ApplySize(*newSize);
+    // The message thread asks: the host hears it from its own thread's next call. A later request
+    // replaces one not yet delivered.
+    std::lock_guard lock(mPendingMutex);
+    mPendingSize = *newSize;
+    mSizePending.store(true);
+    return kResultOk;
+}
+
+bool Vst2Editor::OnHostThread() const
+{
+    return mHostThread.load() == std::this_thread::get_id();
+}
+
+void Vst2Editor::DeliverPendingSize()
+{
+    if (!mSizePending.load() || !OnHostThread())
+        return;
+    ViewRect size;
+    {
+        std::lock_guard lock(mPendingMutex);
+        size = mPendingSize;
+        mSizePending.store(false);
+    }
+    if (mView && mAttached)
+        ApplySize(size);
+}
+
+tresult Vst2Editor::ApplySize(ViewRect size)
+{
+    if (!mSizeWindow(size.getWidth(), size.getHeight()))
+        return kResultFalse;
+    mRect = ERect{0, 0, ToShort(size.getHeight()), ToShort(size.getWidth())};
+    tresult result = kResultFalse;
+    CallOnMessageThread([&] { result = mView->onSize(&size); });
+    return result;
 }
 
 tresult PLUGIN_API Vst2Editor::queryInterface(const TUID iid, void** obj)

@@ -6,7 +6,10 @@
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace Norvane::WrapperLib {
 
@@ -15,7 +18,9 @@ namespace Norvane::WrapperLib {
 // released on closing; its resize requests become the host's size-window call.
 //
 // Threads: the host's user-interface thread calls; the view is driven on the toolkit's message
-// thread (the calls wait for it there when the two differ).
+// thread (the calls wait for it there when the two differ). The view asks for its size on the
+// message thread; the host hears the request on its own thread, the one that opened the editor,
+// from its next call there (DeliverPendingSize), since hosts resize their windows on that thread.
 class Vst2Editor final : public Steinberg::IPlugFrame
 {
 public:
@@ -34,6 +39,10 @@ public:
     bool IsOpen() const { return mAttached; }
     // A wheel value from the host's vendor call; the view has no wheel input of this kind on X11.
     void OnWheel(float /*distance*/) {}
+    // Asks the host for the size the view asked for last, when the view has asked since and this
+    // is the host's thread that opened the editor; then tells the view the size it got. Any thread
+    // the host calls from.
+    void DeliverPendingSize();
 
     Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
 
@@ -43,12 +52,23 @@ public:
 
 private:
     bool EnsureView();
+    bool OnHostThread() const;
+    // On the host's thread: the host resizes its window, then the view follows.
+    Steinberg::tresult ApplySize(Steinberg::ViewRect size);
 
     Steinberg::Vst::IEditController& mController;
     SizeWindow mSizeWindow;
     Steinberg::IPtr<Steinberg::IPlugView> mView;
+    // Written and read on the host's thread.
     ERect mRect{};
     bool mAttached = false;
+    // The thread that opened the editor.
+    std::atomic<std::thread::id> mHostThread{};
+    // The view's last request not yet delivered; the flag is read first, without the mutex, on the
+    // host's idle and size calls.
+    std::atomic<bool> mSizePending{false};
+    std::mutex mPendingMutex;
+    Steinberg::ViewRect mPendingSize;
 };
 
 } // namespace Norvane::WrapperLib

@@ -125,6 +125,7 @@ private:
     VstIntPtr OnEditGetRect(const DispatchArgs&);
     VstIntPtr OnEditOpen(const DispatchArgs&);
     VstIntPtr OnEditClose(const DispatchArgs&);
+    VstIntPtr OnEditIdle(const DispatchArgs&);
     VstIntPtr OnIdentify(const DispatchArgs&);
     VstIntPtr OnGetChunk(const DispatchArgs&);
     VstIntPtr OnSetChunk(const DispatchArgs&);

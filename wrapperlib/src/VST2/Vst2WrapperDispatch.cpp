@@ -105,6 +105,7 @@ const std::array<Vst2Wrapper::Handler, 80>& Vst2Wrapper::Handlers()
         t[effEditGetRect] = &Vst2Wrapper::OnEditGetRect;
         t[effEditOpen] = &Vst2Wrapper::OnEditOpen;
         t[effEditClose] = &Vst2Wrapper::OnEditClose;
+        t[effEditIdle] = &Vst2Wrapper::OnEditIdle;
         t[effIdentify] = &Vst2Wrapper::OnIdentify;
         t[effGetChunk] = &Vst2Wrapper::OnGetChunk;
         t[effSetChunk] = &Vst2Wrapper::OnSetChunk;
@@ -347,6 +348,7 @@ VstIntPtr Vst2Wrapper::OnEditGetRect(const DispatchArgs& a)
 {
     if (!mEditor || a.ptr == nullptr)
         return 0;
+    mEditor->DeliverPendingSize();
     ERect* rect = nullptr;
     if (!mEditor->GetRect(rect))
         return 0;
@@ -357,6 +359,15 @@ VstIntPtr Vst2Wrapper::OnEditGetRect(const DispatchArgs& a)
 VstIntPtr Vst2Wrapper::OnEditOpen(const DispatchArgs& a)
 {
     return mEditor && mEditor->Open(a.ptr) ? 1 : 0;
+}
+
+// Hosts call it on their user-interface thread while the editor is open: the view's size
+// requests reach them there.
+VstIntPtr Vst2Wrapper::OnEditIdle(const DispatchArgs&)
+{
+    if (mEditor)
+        mEditor->DeliverPendingSize();
+    return 0;
 }
 
 VstIntPtr Vst2Wrapper::OnEditClose(const DispatchArgs&)

@@ -23,6 +23,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DiagnosticLog.h"
 #include "VST3/MacroControllerBridge.h"
+#include "VST3/MessageThreadHold.h"
 #include "VST3/StartupTiming.h"
 
 #include "CLog.h"
@@ -101,12 +102,12 @@ BaseController::~BaseController()
     // delivers, on its own thread, so the listener goes while that thread is held.
     if (mMessageListener)
     {
-        std::optional<juce::MessageManagerLock> messageThreadHeld;
-        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
-            && !juce::MessageManager::existsAndIsCurrentThread())
-            messageThreadHeld.emplace();
+        const MessageThreadHold messageThreadHeld;
         mMessageListener.reset();
     }
+    // Released without terminate: the host's run loop is handed back as terminate does, or the
+    // toolkit would stay with a loop the host no longer serves for this instance.
+    DetachHostRunLoop();
     // The engine side first: its threads read the parameter sets.
     mPlugInsMixer.reset();
     mPlugInsManager.reset();
@@ -176,9 +177,8 @@ tresult PLUGIN_API BaseController::terminate()
 {
     // The toolkit's message thread (timers, posted requests) is not the host's thread that terminates:
     // hold it for the whole tear-down, so no callback is under way while the objects it reads go.
-    std::optional<juce::MessageManagerLock> messageThreadHeld;
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-        messageThreadHeld.emplace();
+    // Without waiting for it when it is a host's UI thread, which may be waiting for this call.
+    const MessageThreadHold messageThreadHeld;
     DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                     "terminate");
     mTerminating.store(true);
@@ -194,6 +194,13 @@ tresult PLUGIN_API BaseController::terminate()
     mBoundStreams.clear();
     // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
     mMessageListener.reset();
+    // An opening load still queued went with the listener: the host's values kept for it stay
+    // with it, and recording them ends (the next initialize starts its own).
+    {
+        std::lock_guard lock(mOpeningLoadMutex);
+        mOpeningLoadPending = false;
+        mHostValuesBeforeOpening.clear();
+    }
     mNKSColorUpdater.reset();
     StopOutputTimer();
     DetachHostRunLoop();
@@ -294,6 +301,7 @@ tresult PLUGIN_API BaseController::terminate()
         return kResultFalse;
 
     mDefaultPresetData = JuceNorvaneLib::PresetData();
+    mDefaultPresetIsStartingVoice = false;
     mInitialized.store(false);
     ShutdownGui();
     return kResultOk;

@@ -1066,6 +1066,9 @@ protected:
     // reserved tables and the parameters are swapped and written on the message thread.
     std::atomic<bool> mMultiCoreRequested{false};
     JuceNorvaneLib::PresetData mDefaultPresetData;
+    // Whether mDefaultPresetData is the bundle's starting voice (nothing else to fall back on), not
+    // the user's opening preset, whatever its name.
+    bool mDefaultPresetIsStartingVoice = false;
     // From initialize to the opening load on the message thread: what the host set in between
     // (host threads), set again after the load so the host's value wins.
     std::mutex mOpeningLoadMutex;

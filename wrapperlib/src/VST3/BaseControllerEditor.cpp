@@ -15,6 +15,7 @@
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
+#include "VST3/MessageThreadHold.h"
 #include "VST3/ProductInfo.h"
 
 #include <algorithm>
@@ -260,9 +261,7 @@ void BaseController::DestroyGui()
 {
     if (mEditorGui == nullptr)
         return;
-    std::optional<juce::MessageManagerLock> messageThreadHeld;
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr && !juce::MessageManager::existsAndIsCurrentThread())
-        messageThreadHeld.emplace();
+    const MessageThreadHold messageThreadHeld;
     // A view the host still holds answers without an interface from now on.
     if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
         view->DetachRoot();

@@ -438,7 +438,7 @@ void BaseController::ApplyDefaultPreset()
     SetPresetUndoRecording(false, false);
     const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening;
     bool loaded = mPresetManager->Load(mDefaultPresetData, opening);
-    if (!loaded && mDefaultPresetData.mId.mName != kStartingVoiceName)
+    if (!loaded && !mDefaultPresetIsStartingVoice)
     {
         // A saved opening preset that reads but does not load is passed over like one that does
         // not read.
@@ -469,6 +469,7 @@ bool BaseController::LoadDefaultPreset(const std::string& bankName)
                          : std::string();
     Log().Log("state", CLog::Info, "[InitDefaultPreset] Bank:", bankName, " Preset:", chosen);
     std::optional<JuceNorvaneLib::PresetData> preset;
+    bool startingVoiceRead = !chosen.empty() && chosen == startingVoice;
     if (!chosen.empty())
         preset = ReadOpeningPreset(chosen, root);
     if (!preset && !startingVoice.empty() && startingVoice != chosen)
@@ -477,6 +478,7 @@ bool BaseController::LoadDefaultPreset(const std::string& bankName)
             Log().Log("init", CLog::Warning, "The opening preset ", chosen,
                       " is passed over (left as it is); the instance opens with the starting voice");
         preset = ReadOpeningPreset(startingVoice, root);
+        startingVoiceRead = true;
     }
     if (!preset)
     {
@@ -485,6 +487,7 @@ bool BaseController::LoadDefaultPreset(const std::string& bankName)
         return false;
     }
     mDefaultPresetData = std::move(*preset);
+    mDefaultPresetIsStartingVoice = startingVoiceRead;
     return true;
 }
 

@@ -195,6 +195,15 @@ bool LinuxMessageThread::IsHostRunLoopAttached() const
     return mServingLoop != nullptr;
 }
 
+std::unique_lock<std::recursive_mutex> LinuxMessageThread::HoldHostDispatch()
+{
+    std::unique_lock dispatch(mDispatchMutex);
+    std::lock_guard lock(mMutex);
+    if (mServingLoop == nullptr)
+        return {};
+    return dispatch;
+}
+
 void LinuxMessageThread::StartOwnThread()
 {
     if (mOwnThread.joinable())
@@ -252,6 +261,8 @@ void LinuxMessageThread::OnFdReady(int fd)
     if (juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
         manager != nullptr && !manager->isThisTheMessageThread())
         manager->setCurrentThreadAsMessageThread();
+    // Waits while another thread tears down what the toolkit's callbacks read (HoldHostDispatch).
+    std::lock_guard dispatch(mDispatchMutex);
     CallGuarded("host run loop", [fd] { juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd); });
 }
 

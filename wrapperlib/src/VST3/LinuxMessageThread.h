@@ -54,6 +54,13 @@ public:
     bool IsOwnThreadRunning() const;
     bool IsHostRunLoopAttached() const;
 
+    // While a host's run loop serves the toolkit: keeps that loop from dispatching into the toolkit
+    // until the lock is released, and waits only for a dispatch under way to end. It never asks the
+    // message thread, which is the host's UI thread and may be waiting for the caller. Re-entrant on
+    // the holding thread. Empty (holds nothing) when our own thread serves the toolkit.
+    // Any thread.
+    std::unique_lock<std::recursive_mutex> HoldHostDispatch();
+
 private:
     class FdHandler;
     class FdSetListener;
@@ -70,6 +77,8 @@ private:
     std::shared_ptr<ToolkitHold> mToolkit;
 
     mutable std::recursive_mutex mMutex;
+    // Held by the host loop's dispatch into the toolkit and by HoldHostDispatch; taken before mMutex.
+    std::recursive_mutex mDispatchMutex;
     std::thread mOwnThread;
     // Shared with the thread, which may outlive this object (see StopOwnThread).
     std::shared_ptr<std::atomic<bool>> mStopOwnThread;

@@ -3,6 +3,7 @@
 // directly for what JUCE does not show (capabilities, vendor calls, malformed chunks, host calls).
 
 #include "InstrumentFolders.h"
+#include "WindowManagerAtoms.h"
 #include "VST3/ProductInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,6 +11,9 @@
 #include <pluginterfaces/fst/aeffectx.h>
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -21,6 +25,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,10 +59,15 @@ struct ScriptedHost
     std::string product = "Harness Host";
     std::map<std::string, VstIntPtr> capabilities;
 
+    // Answers the plug-in's window size requests; none: refused.
+    std::function<bool(int width, int height)> sizeWindow;
+
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> calls;
     int displayUpdates = 0;
+    // The thread of each window size request.
+    std::vector<std::thread::id> sizeWindowThreads;
 
     void Record(std::string call)
     {
@@ -111,6 +121,15 @@ VstIntPtr HostCallback(AEffect* /*effect*/, int opcode, int index, VstIntPtr val
     {
         const auto found = host.capabilities.find(static_cast<const char*>(ptr));
         return found == host.capabilities.end() ? 0 : found->second;
+    }
+    if (opcode == audioMasterSizeWindow)
+    {
+        {
+            std::lock_guard lock(host.mutex);
+            host.sizeWindowThreads.push_back(std::this_thread::get_id());
+        }
+        host.Record("size " + std::to_string(index) + " " + std::to_string(value));
+        return host.sizeWindow && host.sizeWindow(index, static_cast<int>(value)) ? 1 : 0;
     }
     if (opcode == audioMasterAutomate)
         host.Record("automate " + std::to_string(index) + " " + std::to_string(opt));
@@ -380,6 +399,122 @@ TEST(Vst2Entry, EveryHostGetsTheEditorAtTheSizeOfItsInterface)
         // No window to embed into: refused.
         EXPECT_EQ(effect.Dispatch(effEditOpen, 0, 0, nullptr), 0);
     }
+}
+
+namespace {
+
+std::pair<int, int> SizeOf(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return {0, 0};
+    return {attributes.width, attributes.height};
+}
+
+// The view's window inside the host's, once it is on the screen; 0 before.
+Window ViewWindowIn(Display* display, Window host)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, host, &root, &parent, &children, &count) == 0)
+        return 0;
+    Window view = count > 0 ? children[0] : 0;
+    if (children != nullptr)
+        XFree(children);
+    XWindowAttributes attributes{};
+    if (view == 0 || XGetWindowAttributes(display, view, &attributes) == 0 || attributes.map_state != IsViewable)
+        return 0;
+    return view;
+}
+
+// A host's own calls on its user-interface thread while the editor is open (its idle timer, every
+// 10 ms here) until done holds; false when it does not within a minute.
+bool IdleUntil(const RawEffect& effect, Display* display, const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        effect.Dispatch(effEditIdle);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+} // namespace
+
+// A host that resizes its window only from its own user-interface thread (the one that opened the
+// editor) refuses a request from any other. The editor made smaller with its shortcut (Ctrl -) asks
+// there only, and the host's window ends at the view's size: no band of the host's window below or
+// beside the interface, nothing of it cut.
+TEST(Vst2Editor, TheViewsSizeRequestsReachTheHostOnTheThreadThatOpenedTheEditor)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    // The display has no window manager.
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    const std::thread::id ui = std::this_thread::get_id();
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    ScriptedHost host;
+    host.sizeWindow = [&](int width, int height) {
+        if (std::this_thread::get_id() != ui)
+            return false;
+        XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(display, False);
+        return true;
+    };
+    {
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        ERect* rect = nullptr;
+        ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+        const std::pair<int, int> opened{rect->right - rect->left, rect->bottom - rect->top};
+        XResizeWindow(display, window, static_cast<unsigned>(opened.first), static_cast<unsigned>(opened.second));
+        XMapWindow(display, window);
+        XSync(display, False);
+        ASSERT_EQ(effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)), 1);
+        Window view = 0;
+        ASSERT_TRUE(IdleUntil(effect, display, [&] { return (view = ViewWindowIn(display, window)) != 0; }));
+
+        // A click into the editor's corner (its logo) first, as a user does before typing.
+        XTestFakeMotionEvent(display, -1, 4, 4, 0);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XSetInputFocus(display, view, RevertToParent, CurrentTime);
+        XSync(display, False);
+        const KeyCode control = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
+        const KeyCode minus = XKeysymToKeycode(display, XStringToKeysym("minus"));
+        XTestFakeKeyEvent(display, control, True, 0);
+        XTestFakeKeyEvent(display, minus, True, 0);
+        XTestFakeKeyEvent(display, minus, False, 0);
+        XTestFakeKeyEvent(display, control, False, 0);
+        XSync(display, False);
+        const auto smaller = [&] {
+            const std::pair<int, int> size = SizeOf(display, view);
+            return size.first < opened.first && size.second < opened.second;
+        };
+        ASSERT_TRUE(IdleUntil(effect, display, smaller)) << "the view did not become smaller";
+        // The view's last request has reached the host.
+        EXPECT_TRUE(IdleUntil(effect, display, [&] { return SizeOf(display, window) == SizeOf(display, view); }))
+            << "the host's window is " << SizeOf(display, window).first << " x " << SizeOf(display, window).second
+            << ", the view " << SizeOf(display, view).first << " x " << SizeOf(display, view).second;
+        ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+        EXPECT_EQ((std::pair<int, int>{rect->right - rect->left, rect->bottom - rect->top}), SizeOf(display, view));
+        {
+            std::lock_guard lock(host.mutex);
+            EXPECT_FALSE(host.sizeWindowThreads.empty());
+            for (const std::thread::id thread : host.sizeWindowThreads)
+                EXPECT_EQ(thread, ui) << "a size request came from another thread than the editor's opener";
+        }
+        effect.Dispatch(effEditClose);
+    }
+    XDestroyWindow(display, window);
 }
 
 TEST(Vst2Entry, AChunkRoundTripRestoresEveryParameterOfAFreshEffect)

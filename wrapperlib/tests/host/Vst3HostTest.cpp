@@ -34,6 +34,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -943,9 +944,21 @@ TEST(Vst3Host, AFreshInstanceOpensWithTheStartingVoiceOrTheSavedOpeningPreset)
     std::filesystem::remove_all(scratch);
 }
 
-// An opening preset that no longer reads (not an archive, cut short, emptied) is passed over: the
-// instance opens with the factory bank's starting voice as if none were saved, not with the silent
-// description named "STATE", and the user's file stays as it was for them to replace or mend.
+// The archive with its instrument version (the first dotted number it holds) replaced by a later
+// major release's: it still reads, and the instrument refuses to load it.
+std::string FromALaterRelease(const std::string& archive)
+{
+    static const std::regex version(R"( (\d+) (\d+\.\d+(?:\.\d+)*) )");
+    std::smatch found;
+    if (!std::regex_search(archive, found, version) || std::stoul(found[1].str()) != found[2].length())
+        return {};
+    return found.prefix().str() + " 4 99.0 " + found.suffix().str();
+}
+
+// An opening preset that no longer reads (not an archive, cut short, emptied), or that reads but
+// does not load, is passed over: the instance opens with the factory bank's starting voice as if
+// none were saved, not with the silent description named "STATE", and the user's file stays as it
+// was for them to replace or mend.
 TEST(Vst3Host, ADamagedOpeningPresetIsPassedOverForTheStartingVoiceAndKept)
 {
     char pattern[] = "/tmp/tarsel-damaged-XXXXXX";
@@ -984,6 +997,11 @@ TEST(Vst3Host, ADamagedOpeningPresetIsPassedOverForTheStartingVoiceAndKept)
         archive.assign(static_cast<const char*>(bytes.getData()), bytes.getSize());
     }
     ASSERT_GT(archive.size(), 64u);
+    // Saved from the starting voice, the sound keeps its name: a refused file is passed over all the
+    // same.
+    ASSERT_NE(archive.find(" 9 Init Ramp "), std::string::npos);
+    const std::string refused = FromALaterRelease(archive);
+    ASSERT_FALSE(refused.empty()) << "no instrument version in the archive";
     const std::filesystem::path opening = scratch / "home/.config/Norvane/Tarsel3/defaultpreset.pref";
     ASSERT_TRUE(std::filesystem::is_directory(opening.parent_path())) << opening.parent_path();
 
@@ -997,6 +1015,7 @@ TEST(Vst3Host, ADamagedOpeningPresetIsPassedOverForTheStartingVoiceAndKept)
         {"cut short", archive.substr(0, archive.size() / 2)},
         {"its header only", archive.substr(0, 16)},
         {"empty", ""},
+        {"a later release's sound, which the instrument refuses", refused},
     };
     for (const Case& c : cases)
     {
@@ -1009,6 +1028,8 @@ TEST(Vst3Host, ADamagedOpeningPresetIsPassedOverForTheStartingVoiceAndKept)
         EXPECT_NE(state.find(" 9 Init Ramp "), std::string::npos) << "not the starting voice";
         EXPECT_NE(state.find(" 18 Tarsel3 Essentials "), std::string::npos);
         EXPECT_EQ(state.find(" 5 STATE "), std::string::npos);
+        // Not the damaged sound: its level was 0.25.
+        EXPECT_NE(HostStateText::ArchivedTextAfter(state, "VOLUME_VCA1"), "0.25");
         instance->prepareToPlay(48000.0, 256);
         EXPECT_NEAR(PeriodOfHeldNote(*instance, 60), 183.5, 3.0) << "middle C is not heard at its pitch";
         instance->releaseResources();
