@@ -312,15 +312,29 @@ int SynthEngine::PlayedFrequencies(float* frequencies, int capacity) const
         return 0;
     const bool followsKeys = mOscillatorControls[0].mFollowsKeyboard == 1;
     const int voices = static_cast<int>(std::clamp<std::int64_t>(mVoiceCount, 0, kMaxVoices));
+    // A voice is heard until its amplifier envelopes rest, whether its key is down or not: a key
+    // released under Hold, or a release still ringing, keeps its pitch on the list.
+    const auto sounding = [this](int v) { return mVoiceState[static_cast<std::size_t>(v)] == VoiceSounding; };
+    // The unison voices of a note, or a note struck again while its last release rings, play one
+    // pitch (their spread aside): the note takes one place on the list, not one per voice.
+    const auto listedBefore = [&](int v) {
+        for (int u = 0; u < v; ++u)
+            if (sounding(u) && mVoiceNote[static_cast<std::size_t>(u)] == mVoiceNote[static_cast<std::size_t>(v)])
+                return true;
+        return false;
+    };
     int count = 0;
     for (int v = 0; v < voices && count < capacity; ++v)
     {
-        const auto k = static_cast<std::size_t>(v);
-        if (mKeyHeld[k] == 0 || mVoiceState[k] != VoiceSounding)
+        if (!sounding(v))
             continue;
-        frequencies[count++] = mOscillatorOneFrequency[followsKeys ? k : 0];
         if (!followsKeys)
+        {
+            frequencies[count++] = mOscillatorOneFrequency[0];
             break;
+        }
+        if (!listedBefore(v))
+            frequencies[count++] = mOscillatorOneFrequency[static_cast<std::size_t>(v)];
     }
     return count;
 }

@@ -176,9 +176,10 @@ public:
     // One engine block of 44 frames. Inputs may be null; outputs hold at least one block.
     void Render(const float* inputLeft, const float* inputRight, float* outputLeft, float* outputRight);
     // The frequencies oscillator 1 plays as the last block set them (key, tuning, range, bend,
-    // glide, spread; not its slow drift): one per voice whose key is held, or its one fixed
-    // frequency while any key is held when it does not follow the keyboard. Writes at most
-    // capacity values and answers how many; none while the oscillator is idle.
+    // glide, spread; not its slow drift): one per note a voice sounds (held, held over by Hold or
+    // in its release; unison voices of one note count once, at the lowest voice's pitch), or its
+    // one fixed frequency while any voice sounds when it does not follow the keyboard. Writes at
+    // most capacity values and answers how many; none while the oscillator is idle.
     int PlayedFrequencies(float* frequencies, int capacity) const;
     // value times the frequency ratio of keyboard follower `choice` (1-4) for the voice; other
     // choices give value unchanged.

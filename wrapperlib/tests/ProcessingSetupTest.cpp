@@ -531,8 +531,23 @@ TEST_F(ProcessingSetupTest, EachDisplaysTapCarriesTheWholeSweptOutputAndTheScope
     block.mInputEvents.NoteOff(0, 57);
     block.mInputEvents.NoteOff(0, 64);
     ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+    block.ClearEvents();
+    held = waitFor({220.0f, 329.628f});
+    EXPECT_NEAR(held[0], 220.0f, 0.44f) << "the notes are heard while their release rings";
+    // Blocks until the release has rung out (at most a minute of sound).
+    float loudest = 1.0f;
+    for (int i = 0; i < 10000 && loudest > 0.0f; ++i)
+    {
+        ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+        loudest = *std::max_element(block.mOutputStorage[0].begin(), block.mOutputStorage[0].begin() + kBlock);
+        loudest = std::max(loudest, -*std::min_element(block.mOutputStorage[0].begin(),
+                                                       block.mOutputStorage[0].begin() + kBlock));
+    }
+    ASSERT_EQ(loudest, 0.0f) << "the release ends";
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
     held = waitFor({0.0f, 0.0f});
-    EXPECT_EQ(held[0], 0.0f) << "released keys leave the list";
+    EXPECT_EQ(held[0], 0.0f) << "silent notes leave the list";
 }
 
 // The pitch of a steady tone, from the rising zero crossings it makes (interpolated between samples).

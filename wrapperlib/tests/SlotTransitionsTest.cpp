@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -26,11 +28,11 @@ constexpr std::size_t kLatency = 44;
 class SlotTransitions : public ::testing::Test
 {
 protected:
-    void Start(std::uint32_t slots)
+    void Start(std::uint32_t slots, const char* engine = TARSEL_TEST_COUNTER_ENGINE)
     {
-        ManagerTest::ManagerWorld::AddProcessor(TARSEL_TEST_COUNTER_ENGINE, "Main", true);
+        ManagerTest::ManagerWorld::AddProcessor(engine, "Main", true);
         if (slots > 1)
-            ManagerTest::ManagerWorld::AddProcessor(TARSEL_TEST_COUNTER_ENGINE, "Part", false);
+            ManagerTest::ManagerWorld::AddProcessor(engine, "Part", false);
         ASSERT_TRUE(mManager.Init(&mParameters, nullptr));
         ASSERT_TRUE(mManager.LoadPlugInsFactories());
         for (std::uint32_t s = 1; s < mManager.GetSlotCount(); ++s)
@@ -206,6 +208,50 @@ TEST_F(SlotTransitions, AutoPlaysBothOnlyWhileTheOldEngineHoldsNotes)
         mHost.mInputEvents.NoteOff(0, 64);
         Run();
     }
+}
+
+// What the scope is told a slot plays while a swap crosses: the pitches the old engine still
+// sounds follow the new engine's, and once the swap is over only the new engine's are left. An
+// engine without the report tells nothing (the scope then takes the held keys).
+TEST_F(SlotTransitions, WhileASwapCrossesTheScopeHearsBothEnginesAndAfterwardsOnlyTheNewOne)
+{
+    // The engines' output is collected for a described instrument only.
+    ManagerTest::ManagerWorld::AddInstrument({});
+    Start(1, TARSEL_TEST_PITCH_ENGINE);
+    SetOffset(mManager.GetActiveInstances(), 0, 0.5f);
+    Warm();
+    const auto played = [&] {
+        std::array<float, ProcessDataManager::kPlayedFrequencies> list{};
+        const int count = mProcessData.GetPlayedFrequencies(0, list);
+        return std::vector<float>(list.begin(), list.begin() + std::max(count, 0));
+    };
+    EXPECT_EQ(played(), std::vector<float>{500.0f});
+
+    AddRetiring(0, 0.25f);
+    mSwap.mode = 2;
+    mSwap.state[0] = SlotSwapState::Crossing;
+    Run();
+    EXPECT_EQ(played(), (std::vector<float>{500.0f, 250.0f})) << "the new engine's first, then the old one's";
+    // Both engines on one pitch: listed once.
+    SetOffset(mManager.GetRetiringInstances(), 0, 0.5f);
+    Run();
+    EXPECT_EQ(played(), std::vector<float>{500.0f});
+    SetOffset(mManager.GetRetiringInstances(), 0, 0.25f);
+    Run();
+
+    mSwap.state[0] = SlotSwapState::Steady;
+    mSwap.fadeKind[0] = SlotSwapState::NoFade;
+    mManager.RemoveProcessorFromSlot(0);
+    Warm(2);
+    EXPECT_EQ(played(), std::vector<float>{500.0f}) << "the old engine's list is gone with it";
+}
+
+TEST_F(SlotTransitions, AnEngineWithoutTheReportTellsNoPitches)
+{
+    Start(1);
+    Warm();
+    std::array<float, ProcessDataManager::kPlayedFrequencies> list{};
+    EXPECT_EQ(mProcessData.GetPlayedFrequencies(0, list), -1);
 }
 
 // A crossing part slot in "switch at first note": the new part engine's first note is held back and

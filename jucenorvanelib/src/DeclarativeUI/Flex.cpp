@@ -190,6 +190,12 @@ void Flex::LayoutChildren()
     UpdateLayout();
 }
 
+void Flex::UpdateDisplayScale()
+{
+    UpdateLayout();
+    SmartComponent::UpdateDisplayScale();
+}
+
 void Flex::OnShowingChanged(bool showing)
 {
     const bool before = isShowing();

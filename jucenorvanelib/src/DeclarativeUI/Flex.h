@@ -64,6 +64,8 @@ public:
     void InitAfterAllGUILoaded(const ISharedContext& context) override;
     void InitAsynchronouslyAtTheEnd() override;
     void LayoutChildren() override;
+    // One layout pass, then every child in child order.
+    void UpdateDisplayScale() override;
     void OnShowingChanged(bool showing) override;
     void AddChild(std::unique_ptr<SmartComponent> child) override;
     SmartComponent* ReleaseChild(const std::string& name) override;

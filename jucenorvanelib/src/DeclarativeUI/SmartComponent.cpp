@@ -295,6 +295,12 @@ void SmartComponent::LayoutChildren()
     EmitSizeSignals();
 }
 
+void SmartComponent::UpdateDisplayScale()
+{
+    for (const ChildEntry& entry : mChildren)
+        entry.child->UpdateDisplayScale();
+}
+
 void SmartComponent::UpdateDrawableBounds()
 {
     const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));

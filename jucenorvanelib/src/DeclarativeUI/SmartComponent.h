@@ -72,6 +72,10 @@ public:
 
     // ---- layout ----
     virtual void LayoutChildren();
+    // The interface's scale changed (a new resolution): passed down the child tree, so that widgets
+    // whose sizes follow the scale by rule rather than through their parent's layout refit at once.
+    // The base only forwards it to every child in table order.
+    virtual void UpdateDisplayScale();
     virtual void UpdateDrawableBounds();
     virtual void SetSize(int width, int height) { setBounds(getX(), getY(), width, height); }
     virtual void SetHeight(int height) { setBounds(getX(), getY(), getWidth(), height); }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -922,7 +923,7 @@ bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& reco
     data.mOutputMessageCount = 0;
     data.mOutputValueCount = 0;
     if (handler != nullptr)
-        KeepPlayedFrequencies(slot, *handler);
+        KeepPlayedFrequencies(slot, *handler, collect);
 
     SendMidiToHost(record, host, slot);
 
@@ -934,13 +935,16 @@ bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& reco
     return true;
 }
 
-void ProcessDataManager::KeepPlayedFrequencies(std::uint32_t slot, const PlugInHandler& handler)
+void ProcessDataManager::KeepPlayedFrequencies(std::uint32_t slot, const PlugInHandler& handler, bool collected)
 {
     std::array<float, kPlayedFrequencies> read{};
     const int count = handler.ReadPlayedFrequencies(read.data(), static_cast<std::int32_t>(read.size()));
-    PlayedFrequencies& kept = mPlayedFrequencies[slot];
+    PlayedFrequencies& kept = collected ? mPlayedFrequencies[slot] : mFadingFrequencies[slot];
     for (std::size_t i = 0; i < read.size(); ++i)
         kept.mValues[i].store(read[i], std::memory_order_relaxed);
+    // One writer, this thread: the collected report's number moves on only here.
+    const std::uint64_t report = mPlayedFrequencies[slot].mReport.load(std::memory_order_relaxed);
+    kept.mReport.store(collected ? report + 1 : report, std::memory_order_relaxed);
     kept.mCount.store(count, std::memory_order_release);
 }
 
@@ -951,10 +955,27 @@ int ProcessDataManager::GetPlayedFrequencies(std::uint32_t slot,
     if (slot >= kQueueSlots)
         return -1;
     const PlayedFrequencies& kept = mPlayedFrequencies[slot];
-    const int count = kept.mCount.load(std::memory_order_acquire);
-    for (std::size_t i = 0; i < frequencies.size() && static_cast<int>(i) < count; ++i)
-        frequencies[i] = kept.mValues[i].load(std::memory_order_relaxed);
-    return count;
+    const int count = std::min(kept.mCount.load(std::memory_order_acquire), static_cast<int>(frequencies.size()));
+    for (int i = 0; i < count; ++i)
+        frequencies[static_cast<std::size_t>(i)] = kept.mValues[static_cast<std::size_t>(i)].load(std::memory_order_relaxed);
+    if (count < 0)
+        return count;
+    // A fading engine's list counts while it was written beside the collected report just made or
+    // the one before (the lanes of a block finish in either order).
+    const PlayedFrequencies& fading = mFadingFrequencies[slot];
+    const int extra = std::min(fading.mCount.load(std::memory_order_acquire), static_cast<int>(kPlayedFrequencies));
+    const bool current =
+        fading.mReport.load(std::memory_order_relaxed) + 1 >= kept.mReport.load(std::memory_order_relaxed);
+    int total = count;
+    for (int i = 0; current && i < extra && total < static_cast<int>(frequencies.size()); ++i)
+    {
+        const float f = fading.mValues[static_cast<std::size_t>(i)].load(std::memory_order_relaxed);
+        // The same note from both engines is one pitch on the list.
+        const auto same = [f](float listed) { return std::abs(listed - f) <= 0.001f * f; };
+        if (f > 0.0f && std::none_of(frequencies.begin(), frequencies.begin() + total, same))
+            frequencies[static_cast<std::size_t>(total++)] = f;
+    }
+    return total;
 }
 
 void ProcessDataManager::CollectOutputMessages(ProcessDataWithBuffers& record, std::uint32_t slot,

@@ -150,8 +150,9 @@ public:
     static constexpr std::size_t kPlayedFrequencies = 16;
     // Any thread: the frequencies a slot's engine played in its last block, as the audio thread
     // last copied them, into `frequencies` (the rest 0); -1 when the engine does not tell, and the
-    // displays take the sounding keys. A list read while the next block's replaces it may mix the
-    // two: the displays are drawn again from the next one.
+    // displays take the sounding keys. While a swap fades an engine out beside the new one, the
+    // notes it still sounds follow the new engine's (each pitch once). A list read while the next
+    // block's replaces it may mix the two: the displays are drawn again from the next one.
     int GetPlayedFrequencies(std::uint32_t slot, std::array<float, kPlayedFrequencies>& frequencies) const;
 
     void SetMidiOutputEnabled(bool enabled) { mMidiOutputEnabled = enabled; }
@@ -212,8 +213,9 @@ private:
     void CollectOutputValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler);
     void SendMidiToHost(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, std::uint32_t slot);
     void PublishNoteDisplay(ProcessDataWithBuffers& record, std::uint32_t slot);
-    // The audio thread, after a slot's block: the engine's played frequencies for the displays.
-    void KeepPlayedFrequencies(std::uint32_t slot, const PlugInHandler& handler);
+    // The audio thread, after a slot's block: the engine's played frequencies for the displays;
+    // those of an engine whose output is not collected (one fading out) are kept apart.
+    void KeepPlayedFrequencies(std::uint32_t slot, const PlugInHandler& handler, bool collected);
     bool PushOutputValue(std::uint32_t slot, const OutputValue& value);
     // True when it took anything.
     bool DrainSlotForTimer(std::uint32_t slot);
@@ -266,8 +268,13 @@ private:
     {
         std::atomic<int> mCount{-1};
         std::array<std::atomic<float>, kPlayedFrequencies> mValues{};
+        // The collected engine's reports counted: its own list's number, or the one a fading
+        // engine's list was written beside. Nothing writes a fading list once the fade is over,
+        // and its number falls behind.
+        std::atomic<std::uint64_t> mReport{0};
     };
     std::array<PlayedFrequencies, kQueueSlots> mPlayedFrequencies{};
+    std::array<PlayedFrequencies, kQueueSlots> mFadingFrequencies{};
 
     std::array<NoteEntry, kKeys> mNoteTable{};
     bool mPolyPressureLookedUp = false;

@@ -186,6 +186,10 @@ void BaseController::PublishHeldNoteFrequencies()
                 frequencies.push_back(static_cast<float>(440.0 * std::exp2((key - 69) / 12.0)));
     }
     std::sort(frequencies.begin(), frequencies.end());
+    // A note two slots play is one pitch: it takes one place, leaving the others to other notes.
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end(),
+                                  [](float lower, float higher) { return higher - lower <= 0.001f * higher; }),
+                      frequencies.end());
     for (const ParamId id : ids)
     {
         const ParamId full = MakeSlotParamId(id, 0);

@@ -1,6 +1,7 @@
 // A version-9 engine whose output is easy to predict: channel 0 is its input plus the "Offset"
 // parameter plus the note number of a note-on at its exact sample; channel 1 counts the frames it
-// has rendered. Built a second time with a pre-processor entry.
+// has rendered. Built a second time with a pre-processor entry, and a third time with the report
+// of played frequencies.
 
 #include "TestEngineProbe.h"
 
@@ -207,3 +208,18 @@ extern "C" __attribute__((visibility("default"))) TestEngineProbe* TestEnginePro
 {
     return &gProbe;
 }
+
+#ifdef TEST_ENGINE_WITH_PITCH_REPORT
+// One pitch, a thousand times the "Offset" (none at 0): two engines set apart report apart.
+extern "C" __attribute__((visibility("default"))) std::int32_t GetPlayedFrequencies(IProcessor* processor,
+                                                                                   float* frequencies,
+                                                                                   std::int32_t capacity)
+{
+    float offset = 0.0f;
+    if (processor == nullptr || frequencies == nullptr || capacity < 1 ||
+        !processor->GetParameter(0, &offset) || offset <= 0.0f)
+        return 0;
+    frequencies[0] = 1000.0f * offset;
+    return 1;
+}
+#endif

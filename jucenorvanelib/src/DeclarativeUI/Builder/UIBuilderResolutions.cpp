@@ -148,11 +148,16 @@ void UIBuilder::UpdateRootCompSize()
     const auto reference = NumberOf(mShared.mResolutions.back().mName);
     if (!reference || *reference == 0)
         return;
+    const float previousScale = mScaleFactor;
     mScaleFactor = static_cast<float>(*current) / static_cast<float>(*reference);
     auto* view = dynamic_cast<ViewComp*>(mRootView);
     if (view != nullptr)
         view->GetRenderContext().mUIScale = mScaleFactor;
     mRootView->SetSize(entry.mWidth, entry.mHeight);
+    // The layout only reaches the widgets whose bounds changed: those sized by the scale itself (an
+    // area capped at a scaled maximum, say) hear of it now.
+    if (mScaleFactor != previousScale)
+        mRootView->UpdateDisplayScale();
     // Menus and combo lists open in the look and feel's popup font: it follows the interface's
     // scale. The root view keeps the process-wide look and feel alive.
     if (view != nullptr)

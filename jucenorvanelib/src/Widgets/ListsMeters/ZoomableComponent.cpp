@@ -208,6 +208,13 @@ void ZoomableComponent::LayoutChildren()
     ZoomableComponent::FitToReferenceChild();
 }
 
+void ZoomableComponent::UpdateDisplayScale()
+{
+    if (DeclarativeUI::SmartComponent* attached = GetAttached())
+        attached->UpdateDisplayScale();
+    ZoomableComponent::FitToReferenceChild();
+}
+
 void ZoomableComponent::FitToReferenceChild()
 {
     DeclarativeUI::SmartComponent* attached = GetAttached();

@@ -87,6 +87,9 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void LayoutChildren() override;
+    // Only the attached component hears of the new scale (the viewport is no SmartComponent), then
+    // an area that follows its content refits to the scaled cap.
+    void UpdateDisplayScale() override;
     bool RegisterSlotImpl(const std::string& name) override;
     // Shown, the area fits itself to its content again; the content hears it as a child does.
     void OnShowingChanged(bool showing) override;

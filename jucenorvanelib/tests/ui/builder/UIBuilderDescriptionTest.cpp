@@ -1,6 +1,7 @@
 #include "UIBuilderTestSupport.h"
 
 #include "LookAndFeel/NLookAndFeel.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/WindowResizerButton.h"
 
 #include <cmath>
@@ -219,6 +220,48 @@ TEST_F(UIBuilderDescriptionTest, SizesAboveTheDrawnOneScaleWidgetsTheirTextAndTh
     EXPECT_FALSE(mBuilder->SelectPreviousResolution());
     EXPECT_EQ(mBuilder->GetContext().mCurrentResolution, "75%");
     mBuilder->SetResolution("100%");
+}
+
+} // namespace
+
+namespace {
+
+// A zoomable area that follows its content's height up to a cap of max-height times the scale sits
+// in a box that keeps its size whatever the resolution: no layout pass reaches it, the new scale
+// must. Each resolution change refits it at once, and its scroll bars take the scaled width.
+TEST_F(UIBuilderDescriptionTest, AResolutionChangeRefitsAZoomableAreaCappedByTheScale)
+{
+    ASSERT_TRUE(Build(Description("<smartcomponent title=\"Box\" w=\"300\" h=\"300\" is-resizing=\"0\">"
+                                  "<zoomablecomponent title=\"Zoom\" attached_comp=\"Content\" w=\"200\" h=\"100\""
+                                  " is-resizing=\"0\" adapt-to-children-height=\"1\" max-height=\"100\""
+                                  " scrollbar-width=\"10\">"
+                                  "<smartcomponent title=\"Content\" w=\"200\" h=\"300\" check-bounds=\"0\"/>"
+                                  "</zoomablecomponent></smartcomponent>",
+                                  "",
+                                  "<resolutions><r name=\"50%\" w=\"400\" h=\"300\"/><r name=\"75%\" w=\"600\""
+                                  " h=\"450\"/><r name=\"100%\" w=\"800\" h=\"600\"/></resolutions>")))
+        << mBuilder->GetLastError();
+    mBuilder->SetDisplayQuery([](juce::Point<int>) {
+        return UIBuilder::DisplayInfo{juce::Rectangle<int>(0, 0, 5000, 5000), 1.0};
+    });
+    using Norvane::JuceNorvaneLib::Widgets::ZoomableComponent;
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(Find("Zoom"));
+    ASSERT_NE(zoomable, nullptr);
+    ASSERT_NE(zoomable->GetAttached(), nullptr);
+    struct Case
+    {
+        const char* name;
+        int height;
+        int thickness;
+    };
+    for (const Case& c : {Case{"100%", 100, 10}, Case{"50%", 50, 5}, Case{"75%", 75, 7}, Case{"100%", 100, 10}})
+    {
+        SCOPED_TRACE(c.name);
+        mBuilder->SetResolution(c.name);
+        EXPECT_EQ(zoomable->getHeight(), c.height) << "the cap follows the scale";
+        EXPECT_EQ(zoomable->GetAttached()->getHeight(), 300) << "the content keeps its own height";
+        EXPECT_EQ(zoomable->GetViewport().getScrollBarThickness(), c.thickness);
+    }
 }
 
 } // namespace

@@ -159,6 +159,47 @@ TEST_F(HighlightedRegionTest, AnEndsDragIsOneGestureAndTakesTheCompositionsSteps
     EXPECT_EQ(mStore.mGestures, expected) << "a gesture of the region parameter per drag";
 }
 
+// The magnets belong to the value: they take the drag axis from 0.7 to 0.8 for the slider's own
+// parameter, which sticks at 0.7 in that stretch, and decline every other id. An end's drag is a
+// drag of the region parameter, so the ends cross the magnet as if it were not there, one gesture
+// each, while the value dragged in the same composition sticks.
+TEST_F(HighlightedRegionTest, AnEndsDragIsNotHeldByTheValuesMagnets)
+{
+    mStore.mParams[24] = UiTest::NamedParam("ModAmount", 0.5f, 0.5f);
+    ASSERT_TRUE(BuildWithStore(R"(<softknob title="k" type="magneticmodulationhighlight" param="Level" )"
+                               R"(x="0" y="0" w="80" h="80"><magnet-values norm-values="0.7"/>)"
+                               + kTipParams + R"(<multiple_params param="ModAmount" title="mod-amount"/></softknob>)"))
+        << mStoreBuilder->GetLastError();
+    S::ISlider& k = *Slider("k");
+    mStore.mParams[kSliderLevel].mValue = 0.4f;
+    struct Case
+    {
+        const char* what;
+        float pixels;
+        float upper;
+    };
+    // 0.004 a pixel, from the upper end at 0.5.
+    const Case cases[] = {{"short of the magnet", 25.0f, 0.6f},
+                          {"into the magnet", 62.5f, 0.75f},
+                          {"past the magnet", 100.0f, 0.9f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StoreRegion({0.3f, 0.5f});
+        mStore.mGestures.clear();
+        SliderDrag(k, {c.pixels});
+        ExpectRegion(Stored(), {0.3f, c.upper}, c.what);
+        EXPECT_EQ(mStore.mGestures, (std::vector<std::pair<std::uint32_t, bool>>{{kRegionParam, true}, {kRegionParam, false}}));
+    }
+    EXPECT_FLOAT_EQ(mStore.mParams[kSliderLevel].mValue, 0.4f) << "the value stays while the ends move";
+
+    // Edit mode off: the same drag into the magnet moves the value, which the magnet holds.
+    mStore.SetFromHost(kTipEdit, 0.0f);
+    mStore.mParams[kSliderLevel].mValue = 0.65f;
+    SliderDrag(k, {25.0f});
+    EXPECT_NEAR(mStore.mParams[kSliderLevel].mValue, 0.7f, 1e-4f);
+}
+
 TEST_F(HighlightedRegionTest, WithoutEditModeOrARegionTheMouseMovesTheValue)
 {
     S::ISlider& k = Build();

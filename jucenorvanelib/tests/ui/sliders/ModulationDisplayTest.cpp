@@ -234,6 +234,30 @@ TEST_F(ModulationDisplayTest, TheClickRuleChoosesTheAmountOrTheValue)
                     S::ISlider::kNoSensitivity);
 }
 
+// Beside a second parameter (the modulation display first, the second parameter next), a reversed
+// fine drag of the amount answers -1000: the slider's own rule, inverted. The answer ends the
+// chain; asked next, the second parameter's hook would answer 1000 for a Ctrl drag and the
+// inversion would be lost. A drag without Ctrl keeps the display's reversed amount sensitivity.
+TEST_F(ModulationDisplayTest, AReversedFineAmountDragEndsTheSensitivityChainBesideASecondParameter)
+{
+    constexpr std::uint32_t kSecond = 30;
+    mStore.mParams[kSecond] = UiTest::NamedParam("Second", 0.5f, 0.5f);
+    ASSERT_TRUE(BuildWithStore(R"(<softbar title="m" type="doubleandmod" horizontal="1" param="Level" x="0" y="0" )"
+                               R"(w="100" h="20" mod-reverse="1"><multiple_params param="ModAmount" title="mod-amount"/>)"
+                               R"(<multiple_params param="Second" title="secondary"/></softbar>)"))
+        << mStoreBuilder->GetLastError();
+    ASSERT_EQ(Bar().GetFeatureTypeName(), "doubleandmod");
+    Assign();
+    using M = juce::ModifierKeys;
+    const auto sensitivity = [&](int mods, int id) {
+        return Bar().GetDragSensitivity(SliderMouse(Bar(), {50.0f, 10.0f}, M(mods)), id);
+    };
+    EXPECT_FLOAT_EQ(sensitivity(M::leftButtonModifier | M::ctrlModifier, kModAmount), -S::ISlider::kNoSensitivity);
+    EXPECT_FLOAT_EQ(sensitivity(M::leftButtonModifier, kModAmount), -1.0f / 375.0f);
+    // The second parameter's own answer still comes through where the display has no opinion.
+    EXPECT_FLOAT_EQ(sensitivity(M::leftButtonModifier, kSecond), Bar().mSensitivity);
+}
+
 // The amount sticks at zero and where the modulated end meets a range end, until the mouse has
 // moved the dead zone further; past a sticky point the drag counts from the new amount.
 TEST_F(ModulationDisplayTest, TheAmountSticksAtZeroAndAtTheRangeEnds)

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -620,6 +621,50 @@ const std::map<std::string, std::size_t> kAddedEntries{
     {"autofold", 32},
 };
 
+// The entries each feature declares, by name, from the features' schema table; the features not
+// listed (the magnets, the mouse-up and mouse-down notifiers, the sum and both random faders)
+// declare none.
+const std::vector<std::string> kFaderEntries{
+    "fader-image", "fader-image-hover", "fader-image-disabled", "fader-size", "fader-moustache-box-external-size",
+    "fader-shape", "fader-hover-size-ratio", "fader-color", "fader-border-color", "fader-hover-border-color",
+    "fader-glow", "fader-glow-size", "fader-border-thickness", "fader-hover-border-thickness", "fader-corners-size",
+    "jump-to-mouse", "fader-with-text", "enable-hit-test", "fader-padding-width", "fader-padding-height",
+    "fader-display-arrows", "fader-display-arrows-hover-only", "fader-arrows-size", "fader-arrows-color",
+    "fader-arrow-next-icon", "fader-arrow-prev-icon", "fader-arrows-spacing", "fader-hit-box-expand"};
+const std::vector<std::string> kFeedbackEntries{
+    "feedback-hide-main-param", "feedback-color", "feedback-reverse", "feedback-display-span",
+    "feedback-history-size", "feedback-smooth-window", "feedback-data-type", "feedback-data-offset",
+    "feedback-data-size", "feedback-over-modulation", "use-assign-param-as-data", "hide-slider-if-not-assigned"};
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+const std::map<std::string, std::vector<std::string>> kFeatureEntries{
+    {"WithFader", kFaderEntries},
+    {"WithSecondaryParam", {"show-both-params", "secondary-color", "hide-secondary-tooltip"}},
+    {"WithFeedback", kFeedbackEntries},
+    {"WithModulationDisplay",
+     Joined(kFeedbackEntries,
+            {"mod-color", "mod-inactive-color", "mod-no-amount-color", "mod-hover-color", "mod-amount-click",
+             "mod-base-click", "mod-reverse", "mod-range-multiplier", "mod-dead-zone", "show-empty-amount",
+             "use-dest-index-as-feedback-offset", "mod-assign-always-on"})},
+    {"WithGhost", {"ghost-color"}},
+    {"WithHideOnDefaultValue", {"hidding-color"}},
+    {"WithVaryingColor", {"min-alpha", "max-alpha", "alpha-origin", "positive-color", "neutral-color", "negative-color"}},
+    {"WithMappedSensitivity", {"bipolar-sensitivity"}},
+    {"WithParamConstrainer", {"constrain-upper-margin", "constrain-lower-margin"}},
+    {"WithCustomResetValue", {"custom-reset-value"}},
+    {"WithSwitch", {"switch-img", "switch-sensitivity", "switch-on-min", "switch-on-state", "tooltip-on", "tooltip-off"}},
+    {"WithDiscretization", {"steps", "apply-discretization-only-on"}},
+    {"WithHighlightedRegion", {"highlight-color", "highlight-edit-range", "highlight-display-extremities"}},
+    {"WithAutoFade", {"fade-in-time-ms", "idle-time-ms", "fade-out-time-ms", "hide-when-transparent"}},
+    {"WithAutoFoldFader",
+     Joined(kFaderEntries, {"fader-padding-fold-height", "fader-padding-fold-width", "fold-animation-duration-ms"})},
+};
+
 std::set<std::string> EntryNames(const DUI::AttributesMap& map)
 {
     std::set<std::string> names;
@@ -661,6 +706,16 @@ TEST_P(SliderSchemaTableTest, EachSetAddsExactlyTheTablesEntriesToTheViewsSchema
         });
         for (const char* entry : {"fader-size", "fader-color"})
             EXPECT_EQ(names.count(entry), fader ? 1u : 0u) << entry;
+        // Entry by entry: "type" and the entries of the set's features, none missing, none more.
+        std::set<std::string> expected{"type"};
+        for (const std::string& mixin : mixins)
+            if (const auto it = kFeatureEntries.find(mixin); it != kFeatureEntries.end())
+                expected.insert(it->second.begin(), it->second.end());
+        std::set<std::string> added;
+        std::set_difference(names.begin(), names.end(), plainNames.begin(), plainNames.end(),
+                            std::inserter(added, added.end()));
+        added.insert("type");
+        EXPECT_EQ(added, expected);
     }
 }
 
