@@ -274,15 +274,15 @@ bool PresetBrowserController::CanDeletePreset(const std::string& path)
 
 bool PresetBrowserController::DeletePreset(const std::string& path)
 {
+    // The host must not hang on another process's lock: while the rows cannot be deleted at once
+    // (a lock, a read-only index), nothing is deleted and the caller is told.
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
     if (!CanDeletePreset(path))
     {
         Log().Log("preset", CLog::Warning, "Not deleted: ", path, " is no preset of the presets folder");
         return false;
     }
-    // The host must not hang on another process's lock: while the rows cannot be deleted at once
-    // (a lock, a read-only index), nothing is deleted and the caller is told.
-    std::optional<DatabaseWaitLimit> limit;
-    LimitHostWait(limit);
     const std::string canonical = CanonicalPath(path, true);
     const std::string key = mModel->GetPresetKey(canonical);
     try
