@@ -3,6 +3,7 @@
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
 #include "Preset/PresetFile.h"
+#include "Preset/PresetFileChecks.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
@@ -720,6 +721,52 @@ TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)
     const std::string deep = mOwn + "/Factory/Basses/Deep";
     fs::remove(deep);
     EXPECT_TRUE(controller->DeletePreset(deep));
+}
+
+// A delete is handed paths by the details panel, the toolbar, the lists and the sound-design
+// tools: none of them can remove a file the browser does not hold as a preset.
+TEST_F(PresetTree, ADeleteRemovesOnlyAListedPresetOfThePresetsFolderAndNeverTheOpeningPreset)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const std::string opening = GetDefaultPresetPath("");
+    ASSERT_FALSE(opening.empty()) << "the tests run with a home";
+    fs::create_directories(fs::path(opening).parent_path());
+    std::ofstream(opening) << "the user's opening preset";
+    const std::string outside = mFolder.MakeFolder("elsewhere") + "/Notes";
+    std::ofstream(outside) << "not a preset";
+    const std::string unlisted = mOwn + "/User/Mine/Unlisted";
+    std::ofstream(unlisted) << "written after the scan";
+    // The database lists the opening preset and a file outside the folder, as a row written by an
+    // older version might: still neither is removed.
+    PresetDataId id;
+    id.mName = "Listed Elsewhere";
+    id.mBank = "Mine";
+    id.mInstrument = ThisInstrumentId;
+    ASSERT_TRUE(controller->AddOrUpdatePreset(id, outside, 0, false));
+    id.mName = "Opening";
+    ASSERT_TRUE(controller->AddOrUpdatePreset(id, opening, 0, false));
+    struct Case
+    {
+        const char* what;
+        std::string path;
+    };
+    for (const Case& c : {Case{"the opening preset", opening}, Case{"a listed file outside the presets folder", outside},
+                          Case{"a file the database does not list", unlisted}, Case{"a bank folder", mOwn + "/User/Mine"},
+                          Case{"the presets folder itself", mRoot}, Case{"an empty path", ""}})
+    {
+        EXPECT_FALSE(controller->CanDeletePreset(c.path)) << c.what;
+        EXPECT_FALSE(controller->DeletePreset(c.path)) << c.what;
+        if (!c.path.empty())
+        {
+            EXPECT_TRUE(fs::exists(c.path)) << c.what;
+        }
+    }
+    EXPECT_TRUE(fs::exists(mOwn + "/User/Mine/My Bass"));
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+    EXPECT_TRUE(controller->CanDeletePreset(mine));
+    EXPECT_TRUE(controller->DeletePreset(mine));
+    EXPECT_FALSE(fs::exists(mine));
 }
 
 TEST_F(PresetTree, InstrumentsAreRegisteredByVersionedOrPlainName)

@@ -42,6 +42,7 @@ class IPresetManager;
 namespace Norvane::JuceNorvaneLib::Browser {
 
 class IBrowserPage;
+class IBrowserToolbar;
 
 // Stored stamps of the indexed files: path -> (time_last_save, key_id).
 using PresetFileStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
@@ -250,7 +251,13 @@ public:
 
     // ---- favourites
     // Writes the liked flag into the preset's file (a factory preset's edit file) and its row.
+    // notify says the preset is the current one: the preset manager's current preset takes the
+    // flag and the bound toolbar's heart shows it (pass it only for the current preset, see
+    // IsCurrentPresetFile).
     bool SetFavorite(const std::string& keyText, bool liked, bool notify, int rowIndex, bool updateDatabase);
+    // Whether the browser's preset file is the preset manager's current preset (by its path, or
+    // by the file of its identity when it was opened from elsewhere, as the opening preset is).
+    bool IsCurrentPresetFile(const std::string& file) const;
     void SetCurrentPresetFavorite(bool liked);
     bool ToggleCurrentPresetFavorite();
 
@@ -270,11 +277,16 @@ public:
     int GetPresetCount();
 
     // ---- save, rename, delete, banks
+    // The preset file "New Preset" starts from; empty when there is none (this browser has none).
+    virtual std::string GetNewPresetTemplatePath() const { return {}; }
     bool CanSavePreset() const { return CanOverwriteCurrentPreset(); }
     virtual bool CanOverwriteCurrentPreset() const;
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
     // when anything fails.
     bool SaveOrRenamePreset(const SaveRequest& request);
+    // Only a preset file of the presets folder that the database lists is deleted; the opening
+    // preset, a file elsewhere or a folder are refused (false, nothing changes).
+    bool CanDeletePreset(const std::string& path);
     bool DeletePreset(const std::string& path);
     bool RenameBank(const std::string& oldName, const std::string& newName);
     bool DeleteBank(const std::string& name);
@@ -376,6 +388,16 @@ public:
             mPage = nullptr;
     }
     IBrowserPage* GetAttachedPage() const { return mPage; }
+    // The preset toolbar of an open editor (not owned: it binds itself once built and is forgotten
+    // in its destructor). Null throws std::runtime_error "Failed to load toolbar browser" and
+    // keeps the toolbar bound before.
+    void SetToolbarBrowser(IBrowserToolbar* toolbar);
+    void ForgetToolbarBrowser(const IBrowserToolbar* toolbar)
+    {
+        if (mToolbar == toolbar)
+            mToolbar = nullptr;
+    }
+    IBrowserToolbar* GetToolbarBrowser() const { return mToolbar; }
     // Something the user should know of a change they asked for that went only part of the way (a
     // tag file that could not follow a rename): the attached page shows it in its "Error" message;
     // without a page it is only logged.
@@ -582,6 +604,7 @@ private:
     IBrowseHardware* mBrowseHardware = nullptr;
     IBrowsePlaylists* mBrowsePlaylists = nullptr;
     IBrowserPage* mPage = nullptr;
+    IBrowserToolbar* mToolbar = nullptr;
     HardwareButtons mHardwareButtons;
     bool mStarted = false;
     std::pair<int, int> mLastFilterSnapshot{-1, -1};

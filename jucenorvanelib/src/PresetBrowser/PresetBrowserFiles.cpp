@@ -11,7 +11,9 @@
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "Resources.h"
 
 #include <filesystem>
 
@@ -97,10 +99,41 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
              found != rows.end())
         found->mId.mIsFavorite = liked;
     if (notify && mManager)
+    {
         mManager->mCurrentPreset.mId.mIsFavorite = liked;
+        if (mToolbar != nullptr)
+            mToolbar->ShowCurrentPresetLiked(liked);
+    }
     if (updateDatabase && (mModel->mSettings.mFavoritesFirst || mModel->mSettings.mResultMode == 1))
         filterPresetList(true, true);
     return true;
+}
+
+bool PresetBrowserController::IsCurrentPresetFile(const std::string& file) const
+{
+    if (mManager == nullptr || file.empty())
+        return false;
+    const std::string path = CanonicalPath(file, false);
+    if (!mManager->mCurrentPath.empty())
+    {
+        if (CanonicalPath(mManager->mCurrentPath, false) == path)
+            return true;
+        // Another preset of the browser is the current one.
+        if (!mModel->GetPresetKey(CanonicalPath(mManager->mCurrentPath, true)).empty())
+            return false;
+    }
+    const PresetDataId& current = mManager->mCurrentPreset.mId;
+    if (current.mName.empty())
+        return false;
+    const std::string listed = mModel->GetPresetFilePath(current, true);
+    return !listed.empty() && CanonicalPath(listed, false) == path;
+}
+
+void PresetBrowserController::SetToolbarBrowser(IBrowserToolbar* toolbar)
+{
+    if (toolbar == nullptr)
+        throw std::runtime_error("Failed to load toolbar browser");
+    mToolbar = toolbar;
 }
 
 void PresetBrowserController::SetCurrentPresetFavorite(bool liked)
@@ -225,12 +258,31 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
     }
 }
 
+bool PresetBrowserController::CanDeletePreset(const std::string& path)
+{
+    // The details panel shows the opening preset by its file in the user's settings folder, and
+    // other callers pass paths they were handed: a delete must never reach beyond the presets.
+    const std::string tmp = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
+    if (path.empty() || mModel->GetPresetsFolder().empty() || !IsInside(path, mModel->GetPresetsFolder()) ||
+        (!tmp.empty() && IsInside(path, tmp)))
+        return false;
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(path, error)))
+        return false;
+    return !mModel->GetPresetKey(CanonicalPath(path, true)).empty();
+}
+
 bool PresetBrowserController::DeletePreset(const std::string& path)
 {
     // The host must not hang on another process's lock: while the rows cannot be deleted at once
     // (a lock, a read-only index), nothing is deleted and the caller is told.
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
+    if (!CanDeletePreset(path))
+    {
+        Log().Log("preset", CLog::Warning, "Not deleted: ", path, " is no preset of the presets folder");
+        return false;
+    }
     const std::string canonical = CanonicalPath(path, true);
     const std::string key = mModel->GetPresetKey(canonical);
     try

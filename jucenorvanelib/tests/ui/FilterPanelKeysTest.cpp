@@ -3,6 +3,7 @@
 // hears the focused item.
 #include "ui/BrowserPageFixture.h"
 
+#include "PresetBrowser/Views/FilterItemsAccessibility.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
@@ -166,6 +167,57 @@ TEST_F(FilterPanelKeys, ReturnOnATileListsItsBankAndOnATypeTogglesIt)
     ASSERT_TRUE(Press(types, juce::KeyPress::returnKey));
     EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
     EXPECT_EQ(ListedNames(page).size(), 4u);
+}
+
+// Each drawn item is an element of the toolkit's accessibility tree under its list: titled with its
+// name and the hint, read as selected when it is, pressed as a click and focused as the arrows do.
+TEST_F(FilterPanelKeys, EachItemIsAnAccessibilityElementThatIsPressedAndFocusedLikeTheItem)
+{
+    Views::PresetBrowser& page = BuildPanels();
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    Views::SmartFilledComponent& types = Panel("Types Filter");
+    juce::AccessibilityHandler* list = types.getAccessibilityHandler();
+    ASSERT_NE(list, nullptr);
+    const auto titles = [&] {
+        Strings texts;
+        for (const juce::AccessibilityHandler* child : list->getChildren())
+            texts.push_back(child->getTitle().toStdString() + (child->getCurrentState().isSelected() ? "*" : ""));
+        return texts;
+    };
+    Strings expected;
+    for (const auto& chip : types.GetChips())
+        expected.push_back(chip.mName + Views::SmartFilledComponent::kNavigationHint);
+    ASSERT_GE(expected.size(), 2u);
+    EXPECT_EQ(titles(), expected);
+    const auto element = [&](const std::string& name) -> juce::AccessibilityHandler* {
+        for (std::size_t i = 0; i < types.GetChips().size(); ++i)
+            if (types.GetChips()[i].mName == name)
+                if (juce::Component* found = types.GetItemsAccessibility().GetItemElement(i))
+                {
+                    EXPECT_EQ(found->getBounds(), types.GetChips()[i].mBounds) << name;
+                    return found->getAccessibilityHandler();
+                }
+        ADD_FAILURE() << "no element for " << name;
+        return nullptr;
+    };
+    juce::AccessibilityHandler* bass = element("Bass");
+    ASSERT_NE(bass, nullptr);
+    EXPECT_EQ(bass->getRole(), juce::AccessibilityRole::button);
+    EXPECT_EQ(bass->getParent(), list);
+    // Pressed: the type is chosen, the list filtered, and the element reads as selected.
+    ASSERT_TRUE(bass->getActions().invoke(juce::AccessibilityActionType::press));
+    EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Bass"}));
+    EXPECT_EQ(ListedNames(page), (Strings{"Deep Bass"}));
+    EXPECT_TRUE(element("Bass")->getCurrentState().isSelected());
+    // Focused: the keyboard is on that item and the list says so.
+    juce::AccessibilityHandler* pad = element("Pad");
+    ASSERT_NE(pad, nullptr);
+    pad->grabFocus();
+    EXPECT_EQ(FocusedName(types), "Pad");
+    EXPECT_TRUE(types.hasKeyboardFocus(false));
+    EXPECT_EQ(types.getTitle().toStdString(), std::string("Pad") + Views::SmartFilledComponent::kNavigationHint);
+    // The items' elements never take the pointer: a click still reaches the list.
+    EXPECT_EQ(types.getComponentAt(types.GetChips().front().mBounds.getCentre()), &types);
 }
 
 } // namespace

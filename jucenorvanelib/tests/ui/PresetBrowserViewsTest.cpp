@@ -29,6 +29,7 @@
 #include "Widgets/BrowserCombobox.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "Preset/PresetFile.h"
+#include "Preset/PresetFileChecks.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"
 #include "Dialogs/TextInputPopup.h"
@@ -1182,6 +1183,106 @@ TEST_F(BankViews, TheLikedViewListsExactlyTheLikedPresetsAndFollowsEachLikeAndUn
     EXPECT_TRUE(IsOn("Liked Sounds Button"));
 }
 
+// The page and the toolbar over a browser that knows its preset manager, as in the instrument:
+// "My Lead" is the current preset.
+class LikesOfTheCurrentPreset : public BankViews
+{
+protected:
+    LikesOfTheCurrentPreset()
+    {
+        auto browser = std::make_unique<CountingBrowser>(mPresetsRoot + "/db.db3", &mPresets,
+                                                         Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+    }
+    Views::BrowserToolbarPreset& Toolbar() const
+    {
+        return dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
+    }
+    void MakeCurrent(const std::string& name)
+    {
+        ASSERT_TRUE(mBrowser->SelectPresetAt(RowOf(name)));
+        const auto& row = mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf(name))];
+        mPresets.mCurrentPreset.mId = row.mId;
+        mPresets.mCurrentPath = row.mPath;
+        Toolbar().OnPresetLoaded();
+    }
+    bool CurrentLiked() const { return mPresets.mCurrentPreset.mId.mIsFavorite; }
+    bool HeartOn() const { return IsOn("Toolbar_Preset_Heart"); }
+};
+
+TEST_F(LikesOfTheCurrentPreset, OnlyTheCurrentPresetsLikeReachesItAndTheToolbarsHeartFollowsAtOnce)
+{
+    Views::PresetBrowser& page = BuildViews(kToolbar);
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    ASSERT_EQ(mBrowser->GetToolbarBrowser(), &Toolbar()) << "the toolbar binds itself once built";
+    MakeCurrent("My Lead");
+    ASSERT_FALSE(HeartOn());
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool currentLiked;
+    };
+    const auto heart = [&](const std::string& name) {
+        const int row = RowOf(name);
+        list.OnRowClicked(Views::PresetBrowserResultList::kClick, row, list.HeartArea(row).getCentreX(), {});
+    };
+    const auto ctrlL = [&](std::vector<int> rows) {
+        list.SetSelectedRows(rows, false);
+        ASSERT_TRUE(list.keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)));
+    };
+    const Step steps[] = {
+        {"another row's heart", [&] { heart("Warm Pad"); }, false},
+        {"the current row's heart", [&] { heart("My Lead"); }, true},
+        {"another row unliked", [&] { heart("Warm Pad"); }, true},
+        {"Ctrl+L on a selection without the current row", [&] { ctrlL({RowOf("Deep Bass"), RowOf("Glass Pad")}); }, true},
+        {"Ctrl+L on a selection with the current row", [&] { ctrlL({RowOf("Glass Pad"), RowOf("My Lead")}); }, false},
+    };
+    for (const Step& step : steps)
+    {
+        step.act();
+        EXPECT_EQ(CurrentLiked(), step.currentLiked) << step.what;
+        // No notification and no poll in between: the browser told the toolbar.
+        EXPECT_EQ(HeartOn(), step.currentLiked) << step.what;
+    }
+    EXPECT_TRUE(mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("Deep Bass"))].mId.mIsFavorite);
+    // The heart of the toolbar itself still likes the current preset.
+    Toolbar().Click(Views::BrowserToolbarPreset::kFavorite);
+    EXPECT_TRUE(CurrentLiked());
+    EXPECT_TRUE(HeartOn());
+}
+
+TEST_F(LikesOfTheCurrentPreset, TheBoundToolbarIsKeptOverANullAndForgottenWhenItGoes)
+{
+    Views::PresetBrowser& page = BuildViews(kToolbar);
+    Views::BrowserToolbarPreset& toolbar = Toolbar();
+    try
+    {
+        mBrowser->SetToolbarBrowser(nullptr);
+        ADD_FAILURE() << "a null toolbar was taken";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "Failed to load toolbar browser");
+    }
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), &toolbar);
+    // A toolbar that goes forgets only itself.
+    std::make_unique<Views::BrowserToolbarPreset>("Other Toolbar", &mPresets).reset();
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), &toolbar);
+    auto other = std::make_unique<Views::BrowserToolbarPreset>("Other Toolbar", &mPresets);
+    mBrowser->SetToolbarBrowser(other.get());
+    other.reset();
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), nullptr);
+    // A like of the current preset with no toolbar left still reaches the preset manager.
+    const auto& row = mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("My Lead"))];
+    mPresets.mCurrentPreset.mId = row.mId;
+    mPresets.mCurrentPath = row.mPath;
+    page.GetResultList()->ToggleLiked(RowOf("My Lead"));
+    EXPECT_TRUE(CurrentLiked());
+}
+
 // Tarsel3's own browser page, as its editor's description declares it, over the database: the
 // sound-banks view shows the factory bank and the user's bank, a bank's tile lists its presets
 // alone, and the liked view lists exactly the liked presets.
@@ -1483,6 +1584,30 @@ TEST_F(PresetExchange, AnExportedPresetHoldsItsEditedStateAndImportsBackIntoTheB
     EXPECT_EQ(mBrowser->mLoads.back(), copy);
     Message().OnButtonClicked(Message().GetButton(0));
     EXPECT_EQ(confirmed, 1);
+}
+
+// An imported bank is the one the page shows: the description learns its name and its image.
+TEST_F(PresetExchange, AnImportedBankIsToldToThePagesDescriptionByItsNameAndImage)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    const std::string archive = mOut.Path().string() + "/mine.exchange";
+    mAnswers = {archive};
+    toolbar.ExportBank("Mine");
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    Strings told;
+    for (const char* name : {"SetBankName", "SetBankImage"})
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo signal;
+        ASSERT_TRUE(page.GetSignal(name, signal)) << name;
+        boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(signal.mValue)
+            ->connect([&told, name](const std::string& value) { told.push_back(std::string(name) + "=" + value); });
+    }
+    mAnswers = {archive};
+    toolbar.Import();
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return Shown() != "Importing, please wait . . ."; }, 120000));
+    EXPECT_EQ(Shown(), "Presets imported successfully.");
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Mine_1"}));
+    EXPECT_EQ(told, (Strings{"SetBankName=Mine_1", "SetBankImage="}));
 }
 
 TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)
@@ -2110,6 +2235,28 @@ TEST_F(PresetDetails, AFactoryPresetIsNotDeletedAndCancelKeepsTheFile)
     EXPECT_TRUE(std::filesystem::exists(viewer.GetShownPath()));
     EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
     EXPECT_EQ(Views::PresetInfoViewer::DeleteQuestion({"A", "B"}), "Are you sure you want to delete 2 presets?\nA, B");
+}
+
+// After the instrument opens, the panel shows the opening preset by its file in the user's settings
+// folder: Delete refuses it, as it refuses a factory preset, and the file stays.
+TEST_F(PresetDetails, TheOpeningPresetIsRefusedByDeleteAndItsFileStays)
+{
+    Views::PresetInfoViewer& viewer = Build();
+    const std::string opening = Norvane::JuceNorvaneLib::GetDefaultPresetPath("");
+    ASSERT_FALSE(opening.empty());
+    std::filesystem::create_directories(std::filesystem::path(opening).parent_path());
+    std::ofstream(opening) << "the user's opening preset";
+    mPresets.mCurrentPreset.mId = mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("My Lead"))].mId;
+    mPresets.mCurrentPreset.mId.mName = "Opening";
+    mPresets.mCurrentPath = opening;
+    viewer.UpdateInfo();
+    ASSERT_EQ(viewer.GetShownPath(), opening);
+    viewer.DeletePreset();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetInfoViewer::kRefusal);
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_TRUE(std::filesystem::exists(opening));
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
 }
 
 // The details panel under its children's longer names, with the artist, the bank selector, the

@@ -95,6 +95,8 @@ public:
     using PresetBrowserController::PresetBrowserController;
     Strings mLoads;
     ToolbarPresets* mPresets = nullptr;
+    std::string mTemplate;
+    std::string GetNewPresetTemplatePath() const override { return mTemplate; }
 
 protected:
     void RequestLoad(const std::string& path) override
@@ -975,6 +977,59 @@ TEST_F(PresetToolbar, ThemeListsTheSkinsOnceThereIsAChoiceAndAsksForTheOneChosen
     EXPECT_EQ(mPresetBuilder->mStoredSkin, std::nullopt) << "the current skin changes nothing";
     Bar().ChooseSetting(Toolbar::kFirstSkinId + 1);
     EXPECT_EQ(mPresetBuilder->mStoredSkin, std::optional<std::string>("light"));
+}
+
+// "New Preset" is offered while the browser has a template file, first in the menu, and loads
+// that file; a template gone by the choice loads nothing.
+TEST_F(PresetToolbar, NewPresetIsOfferedWhileTheBrowsersTemplateIsThereAndLoadsIt)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Toolbar& bar = Bar();
+    EXPECT_EQ(IdOf(bar.SettingsEntries(), "New Preset"), 0) << "no template";
+    mBrowser->mTemplate = mOutFolder.MakeFolder("template") + "/Init";
+    EXPECT_EQ(IdOf(bar.SettingsEntries(), "New Preset"), 0) << "a template that is not there";
+    mBrowser->mTemplate = TestSupport::WriteFixturePreset(mOutFolder.MakeFolder("bundle"),
+                                                          {.bank = "Essentials", .name = "Init", .type = "Lead"});
+    const auto entries = bar.SettingsEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().mText, "New Preset");
+    EXPECT_EQ(entries[1].mId, 0) << "a separator after it";
+    mBrowser->mLoads.clear();
+    bar.ChooseSetting(Toolbar::kNewPreset);
+    EXPECT_EQ(mBrowser->mLoads, Strings{mBrowser->mTemplate});
+    std::filesystem::remove(mBrowser->mTemplate);
+    bar.ChooseSetting(Toolbar::kNewPreset);
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u);
+}
+
+namespace {
+
+class ToolbarKnowingSimilarPresets final : public Toolbar
+{
+public:
+    using Toolbar::Toolbar;
+    bool HasSimilarPresets() const override { return true; }
+};
+
+} // namespace
+
+// The preset menu offers "Discover Similar Presets" only where the toolbar knows similar presets
+// (this product's does not), and its choice asks the description for them.
+TEST_F(PresetToolbar, DiscoverSimilarPresetsIsOfferedOnlyWhereTheToolbarKnowsThemAndAsksForThem)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("My Lead");
+    const PresetDataId preset = mPresets.mCurrentPreset.mId;
+    EXPECT_EQ(IdOf(Bar().PresetInfoEntries(preset), "Discover Similar Presets"), 0);
+    ToolbarKnowingSimilarPresets knowing("Knowing", &mPresets);
+    const int id = IdOf(knowing.PresetInfoEntries(preset), "Discover Similar Presets");
+    ASSERT_EQ(id, Toolbar::kDiscoverSimilarPresets);
+    SignalInfo info;
+    ASSERT_TRUE(knowing.GetSignal("DiscoverSimilarPresets", info));
+    int asked = 0;
+    boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&asked] { ++asked; });
+    knowing.ChoosePresetInfo(id, preset);
+    EXPECT_EQ(asked, 1);
 }
 
 // The shared pictures of a product: the details' background per preset type (three pictures of

@@ -3,6 +3,8 @@
 #include "CLog.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
+#include "Resources.h"
+#include "VST3/DefaultPresetPath.h"
 
 namespace Norvane::WrapperLib {
 
@@ -32,6 +34,11 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
                                             "The preset browser is off: its database cannot be opened: ", e.what());
     }
     return nullptr;
+}
+
+std::string StatePresetBrowserController::GetNewPresetTemplatePath() const
+{
+    return FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder());
 }
 
 int StatePresetBrowserController::GetBrowserMode() const

@@ -49,6 +49,9 @@ public:
     std::string GetCurrentPlaylistName() const override { return GetLivePlaylist().GetPlaylist(); }
     std::string GetCurrentPlaylistEntryId() const override { return GetLivePlaylist().GetEntryUuid(); }
 
+    // "New Preset" starts from the starting voice the bundle ships, as a new instance does.
+    std::string GetNewPresetTemplatePath() const override;
+
     bool WasRestoredFromState() const { return mRestoredFromState; }
 
     using JuceNorvaneLib::Browser::PresetBrowserController::LoadPresetFromPath;

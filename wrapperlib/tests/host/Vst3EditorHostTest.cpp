@@ -1649,6 +1649,34 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
     CloseEditor();
 }
 
+// The settings menu's first item, New Preset, starts again from the starting voice the bundle
+// ships, whatever preset was played before.
+TEST_F(Vst3BrowserHost, NewPresetStartsAgainFromTheBundlesStartingVoice)
+{
+    const std::optional<Placed> settings = FindInDescription("Toolbar_Settings_Button");
+    ASSERT_TRUE(settings);
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+    ASSERT_NE(parameter, nullptr);
+    Steinberg::Vst::IEditController* controller = EditController();
+    ASSERT_NE(controller, nullptr);
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(OpenEditor());
+    ASSERT_TRUE(LoadTheOnlyMatch("lead"));
+    PumpUntilItHappens("the lead's cutoff is in force",
+                       [&] { return std::abs(controller->getParamNormalized(id) - 0.85) < 0.01; });
+    const auto named = [&](const std::string& name) {
+        return HostStateText::ComponentState(*mInstance).find(" " + std::to_string(name.size()) + " " + name + " ")
+               != std::string::npos;
+    };
+    ASSERT_FALSE(named("Init Ramp"));
+    PickMenuItem(*settings, 1);
+    PumpUntilItHappens("the starting voice is the instrument's preset", [&] { return named("Init Ramp"); });
+    EXPECT_TRUE(named("Tarsel3 Essentials"));
+    EXPECT_GT(std::abs(controller->getParamNormalized(id) - 0.85), 0.01) << "the lead's cutoff stayed";
+    controller->release();
+    CloseEditor();
+}
+
 // The keyboard on the host's own window, as after any click in the host: the first click into the
 // search field takes what is typed next, though the plug-in's window learns only after that click
 // that the keyboard came to it (and the editor's root view, which took the keyboard when the
@@ -1717,8 +1745,8 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     PumpUntilItHappens("the details panel shows the loaded preset's name",
                        [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
 
-    // Save Preset As...: the name and bank fields emptied and typed.
-    PickMenuItem(*settings, 2);
+    // Save Preset As... (after New Preset and Save Preset): the name and bank fields emptied and typed.
+    PickMenuItem(*settings, 3);
     PumpUntilItHappens("the save dialog shows",
                        [&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; });
     for (const auto& [field, text] : {std::pair{*nameField, "my pad"}, std::pair{*bank, "mine"}})
@@ -2576,8 +2604,9 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     PeakOfNextBlock(midi);
     EXPECT_TRUE(SoundsWithin(2000, silent));
 
-    // Save Preset As... (the second item of the settings menu), a name, Save.
-    PickMenuItem(*settings, 2);
+    // Save Preset As... (the third item of the settings menu, after New Preset and Save Preset), a
+    // name, Save.
+    PickMenuItem(*settings, 3);
     EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; }, 4000))
         << "no save dialog";
     // The dialog opens with the current name selected in its name field: typing replaces it.

@@ -23,6 +23,8 @@
 #include <CException.h>
 #include <CLog.h>
 
+#include <filesystem>
+
 #include "Preset/InstrumentTable.h"
 
 #include <xml_tools.h>
@@ -126,6 +128,8 @@ BrowserToolbarPreset::~BrowserToolbarPreset()
         child->RemoveListener(this);
     if (mListening)
         mPresetManager->mListeners.erase(this);
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->ForgetToolbarBrowser(this);
 }
 
 void BrowserToolbarPreset::UpdateAfterChildrenLoading()
@@ -213,6 +217,8 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
                     RunUserAction("BrowserToolbarPreset load status", nullptr,
                                   [&] { toolbar->OnPresetLoadStatus(status); });
             });
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->SetToolbarBrowser(this);
     UpdateBanner();
     UpdateDisplay();
     if (mIsStandalone != nullptr)
@@ -248,7 +254,20 @@ void BrowserToolbarPreset::Click(const std::string& child)
 
 void BrowserToolbarPreset::OnPresetManagerChanged()
 {
-    RunUserAction("BrowserToolbarPreset preset manager changed", nullptr, [&] { UpdateDisplay(); });
+    RunUserAction("BrowserToolbarPreset preset manager changed", nullptr, [&] {
+        // A browser made since the toolbar was built has no toolbar yet.
+        if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mListening &&
+                                                                           browser->GetToolbarBrowser() == nullptr)
+            browser->SetToolbarBrowser(this);
+        UpdateDisplay();
+    });
+}
+
+void BrowserToolbarPreset::ShowCurrentPresetLiked(bool liked)
+{
+    if (auto* heart = dynamic_cast<Widgets::ButtonBase*>(FindToolbarChild(kFavorite)))
+        if (heart->GetToggleState() != liked)
+            heart->SetToggleState(liked);
 }
 
 void BrowserToolbarPreset::OnPresetLoaded()
@@ -381,16 +400,19 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     std::vector<MenuEntry> entries;
+    // A new preset starts from the browser's template, where it has one.
+    if (browser != nullptr && !NewPresetTemplate().empty())
+        entries = {Item(kNewPreset, "New Preset"), Separator()};
     if (mOptions.mEnableSave)
     {
         const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
         const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeEnabled();
-        entries = {Item(kSave, soundDesign ? kSaveSoundDesignText : "Save Preset",
-                        browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
-                   Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
-                   Item(kSaveAsOpening, "Save as Opening Preset",
-                        mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
-                   Separator()};
+        entries.insert(entries.end(), {Item(kSave, soundDesign ? kSaveSoundDesignText : "Save Preset",
+                                            browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
+                                       Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
+                                       Item(kSaveAsOpening, "Save as Opening Preset",
+                                            mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
+                                       Separator()});
         AddExchangeEntries(entries);
         entries.push_back(Separator());
     }
@@ -532,6 +554,10 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         EmitSignal("TutoClicked");
     else if (id == kAudioMidiSettings)
         EmitSignal("OpenAudioSettings");
+    else if (id == kNewPreset)
+        NewPreset();
+    else if (id == kDiscoverSimilarPresets)
+        EmitSignal("DiscoverSimilarPresets");
     else if (id == kImport)
         Import();
     else if (id == kExportPreset)
@@ -547,6 +573,26 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         if (const auto index = static_cast<std::size_t>(id - kFirstExportBankId); index < banks.size())
             ExportBank(banks[index]);
     }
+}
+
+std::string BrowserToolbarPreset::NewPresetTemplate() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const std::string path = browser != nullptr ? browser->GetNewPresetTemplatePath() : std::string();
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error) ? path : std::string();
+}
+
+void BrowserToolbarPreset::NewPreset()
+{
+    // The template is read when chosen: a file gone since the menu was built loads nothing.
+    const std::string path = NewPresetTemplate();
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || NewPresetHook() || path.empty())
+        return;
+    // No SetCurrentPresetFavorite(false) after it: that would unlike the user's copy of the
+    // template in the presets folder, and the template file itself is loaded with its own flag.
+    browser->LoadPresetFromPath(false, 0, path, 3);
 }
 
 void BrowserToolbarPreset::OpenAboutPanel()

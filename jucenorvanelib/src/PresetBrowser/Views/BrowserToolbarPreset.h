@@ -5,6 +5,7 @@
 #include "Dialogs/FileChooser.h"
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/IPresetManager.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/Views/ISavePopupListener.h"
 #include "PresetFolderNames.h"
 
@@ -80,6 +81,7 @@ class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::ISmartComponentListener,
                              public Dialogs::PopupsHelper,
                              public IPresetManager::IListener,
+                             public IBrowserToolbar,
                              public ISavePopupListener,
                              private juce::ComponentListener,
                              private juce::MultiTimer
@@ -181,6 +183,8 @@ public:
         kZoomOut = 24,
         kZoomIn = 25,
         kAudioMidiSettings = 26,
+        kNewPreset = 27,
+        kDiscoverSimilarPresets = 28,
         // "Resize Window" entries: this id and up, one per resolution of the editor's builder.
         kFirstResolutionId = 500,
         // "Theme" entries: this id and up, one per skin of the editor's builder.
@@ -234,6 +238,9 @@ public:
     void OnFocusedPresetChanged(const PresetDataId& id, int slot, int childIndex) override;
     // The edited mark follows the preset manager's modified flag as it changes: nothing polls it.
     void OnPresetModifiedChanged() override;
+    // The heart follows a like or unlike of the current preset made elsewhere (the browser tells
+    // the toolbar bound to it: the toolbar binds itself once built).
+    void ShowCurrentPresetLiked(bool liked) override;
 
     const Options& GetOptions() const { return mOptions; }
     // The builder of the interface the toolbar is part of, for the sizes "Resize Window" offers;
@@ -267,6 +274,12 @@ public:
     // Asked before stepping: true when a derived toolbar stepped itself.
     virtual bool NextPresetHook() { return false; }
     virtual bool PreviousPresetHook() { return false; }
+    // Asked before "New Preset" loads the browser's template: true when a derived toolbar made the
+    // new preset itself.
+    virtual bool NewPresetHook() { return false; }
+    // Whether the preset menu offers "Discover Similar Presets" (whose choice emits
+    // "DiscoverSimilarPresets"); this toolbar knows of no similar presets.
+    virtual bool HasSimilarPresets() const { return false; }
     // A backup file picked for import; this toolbar cannot restore one (false, its message shown).
     virtual bool ImportBackupFile(const std::string& path);
     // The browser page searches for text (nothing while the browser knows no names).
@@ -383,6 +396,9 @@ private:
     void AdoptSavedPreset(PresetData preset, const PresetDataId& saved);
     void AskToSaveOpeningPreset();
     void OpenAboutPanel();
+    // The browser's new-preset template when its file is there, else empty.
+    std::string NewPresetTemplate() const;
+    void NewPreset();
     void AddModeEntries(std::vector<MenuEntry>& entries) const;
     void AddExchangeEntries(std::vector<MenuEntry>& entries) const;
     // "Resize Window": "Zoom Out", "Zoom In", then the builder's sizes, the current one ticked.

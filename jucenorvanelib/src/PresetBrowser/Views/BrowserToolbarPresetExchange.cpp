@@ -8,6 +8,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetImportJob.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
 #include "PresetFolderNames.h"
@@ -354,6 +355,9 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
             if (std::find(banks.begin(), banks.end(), preset->mId.mBank) == banks.end())
                 banks.push_back(preset->mId.mBank);
         browser.GetBanksFilter().SetSelectedItems(banks, true);
+        // The page's description shows the first of them by its name and image.
+        if (auto* page = dynamic_cast<PresetBrowser*>(browser.GetAttachedPage()); page != nullptr && !banks.empty())
+            page->TellBank(banks.front());
     }
     if (imported.size() == 1)
     {

@@ -55,6 +55,8 @@ std::vector<BrowserToolbarPreset::MenuEntry> BrowserToolbarPreset::PresetInfoEnt
                 entries.push_back(entry);
     if (ToolbarMayChange(*mPresetManager, preset))
         entries.push_back({kDeletePreset, "Delete Preset", true, false, {}});
+    if (HasSimilarPresets())
+        entries.push_back({kDiscoverSimilarPresets, "Discover Similar Presets", true, false, {}});
     // A playlist's own copy is neither tagged nor put in another playlist.
     if (preset.mPlaylistPreset == 0)
     {
@@ -113,7 +115,7 @@ void BrowserToolbarPreset::ChoosePresetInfo(int id, const PresetDataId& preset)
     if (id <= 0)
         return;
     PresetBrowserController& browser = ToolbarMenusBrowser(mPresetManager);
-    if (id == kSave || id == kSaveAs)
+    if (id == kSave || id == kSaveAs || id == kDiscoverSimilarPresets)
         return ChooseSetting(id);
     if (id == kDeletePreset)
         return DeletePresetAsked(preset);

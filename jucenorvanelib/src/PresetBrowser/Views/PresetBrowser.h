@@ -161,6 +161,9 @@ public:
     // The bank's presets alone, listed in the all-sounds view; the description learns the bank's
     // name and image ("SetBankName", "SetBankImage").
     void SelectPack(const std::string& bank);
+    // The description learns the bank's name and its image from the bank list's pictures
+    // ("SetBankName", "SetBankImage"), as after a bank was chosen or imported.
+    void TellBank(const std::string& bank);
     // Closes the filter panels and gives the search bar the keyboard (editing with edit), except on
     // the home page and once right after the home page led to the list.
     void FocusSearchBar(bool edit);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -364,14 +365,16 @@ bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool 
     if (browser == nullptr)
         return false;
     bool written = true;
-    std::vector<std::int64_t> keys;
+    // Only the current preset's row tells the preset manager and the toolbar's heart.
+    std::map<std::int64_t, bool> keys;
     for (const int row : rows)
         if (row >= 0 && row < GetNbRows())
-            keys.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mKey);
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (const std::int64_t key : keys)
-        written = browser->SetFavorite(std::to_string(key), liked, true, -1, true) && written;
+        {
+            const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+            keys[entry.mKey] = browser->IsCurrentPresetFile(entry.mPath);
+        }
+    for (const auto& [key, current] : keys)
+        written = browser->SetFavorite(std::to_string(key), liked, current, -1, true) && written;
     // The liked view and the liked-first order query again: the rows, not only the hearts, change,
     // and the page's count with them.
     if (browser->GetResultMode() == 1 || browser->GetModel().mSettings.mFavoritesFirst)
@@ -421,7 +424,8 @@ void PresetBrowserResultList::ToggleLiked(int row)
     if (browser == nullptr || row < 0 || row >= GetNbRows())
         return;
     const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
-    if (!browser->SetFavorite(std::to_string(entry.mKey), !entry.mId.mIsFavorite, true, row, true))
+    if (!browser->SetFavorite(std::to_string(entry.mKey), !entry.mId.mIsFavorite, browser->IsCurrentPresetFile(entry.mPath),
+                              row, true))
         throw std::runtime_error("The preset could not be liked: its file cannot be written.");
     // The liked view and the liked-first order query again: the rows, not only the heart, change,
     // and the page's count with them.

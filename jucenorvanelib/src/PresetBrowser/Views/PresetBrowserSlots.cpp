@@ -222,17 +222,20 @@ void PresetBrowser::SelectPack(const std::string& bank)
     browser->ListBankAlone(bank);
     ShowView(View::AllSounds);
     if (!bank.empty())
-    {
-        std::string image;
-        for (const SmartFilledComponent* panel : mPanels)
-            if (const auto* banks = dynamic_cast<const SmartFilledBank*>(panel); banks != nullptr && image.empty())
-                if (const std::optional<Widgets::BankImages> images = banks->GetImages())
-                    image = images->ImagePathOf(bank).value_or("");
-        Emit("PresetBrowser SetBankName", mSignals.mSetBankName, bank);
-        Emit("PresetBrowser SetBankImage", mSignals.mSetBankImage, image);
-    }
+        TellBank(bank);
     if (mList->isShowing())
         mList->grabKeyboardFocus();
+}
+
+void PresetBrowser::TellBank(const std::string& bank)
+{
+    std::string image;
+    for (const SmartFilledComponent* panel : mPanels)
+        if (const auto* banks = dynamic_cast<const SmartFilledBank*>(panel); banks != nullptr && image.empty())
+            if (const std::optional<Widgets::BankImages> images = banks->GetImages())
+                image = images->ImagePathOf(bank).value_or("");
+    Emit("PresetBrowser SetBankName", mSignals.mSetBankName, bank);
+    Emit("PresetBrowser SetBankImage", mSignals.mSetBankImage, image);
 }
 
 bool PresetBrowser::IsHomePageActive() const

@@ -418,7 +418,12 @@ void PresetInfoViewer::DeletePreset()
     }
     if (mMessagePopup == nullptr || mInfo.Count() == 0 || mInfo.mPaths.front().empty())
         return;
-    if (mInfo.mHasFactory && !mPresetManager->IsSoundDesignModeEnabled())
+    // The opening preset (shown by its file in the settings folder) and a file the browser does
+    // not list are no presets to delete: refused before the question, as a factory preset is.
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const bool deletable = std::all_of(mInfo.mPaths.begin(), mInfo.mPaths.end(),
+                                       [browser](const std::string& path) { return browser->CanDeletePreset(path); });
+    if (!deletable || (mInfo.mHasFactory && !mPresetManager->IsSoundDesignModeEnabled()))
     {
         OpenMessagePopup("Delete", kRefusal, false);
         return;

@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "PresetBrowser/Views/FilterItemsAccessibility.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <XMLUtils.h>
@@ -29,6 +30,24 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const Look
     : SmartComponent(name), mLook(look)
 {
     setWantsKeyboardFocus(true);
+    // The items are drawn, not components: a screen reader reaches each through its element.
+    mItemsAccessibility = std::make_unique<FilterItemsAccessibility>(FilterItemsAccessibility::Actions{
+        [this](std::size_t index) {
+            RunUserAction("SimpleFilledComponent accessibility press", this, [&] {
+                // A copy: the click may refresh the chips.
+                if (index < mChips.size() && IsChipUsable(mChips[index]))
+                    OnChipMouseUp(Chip(mChips[index]), juce::ModifierKeys());
+            });
+        },
+        [this](std::size_t index) {
+            FocusChip(index);
+            if (!hasKeyboardFocus(false))
+                grabKeyboardFocus();
+        }});
+    addAndMakeVisible(*mItemsAccessibility);
+    // For a screen reader the items are the list's children; for the keyboard the list stays one
+    // stop (Tab from outside never enters it: the items' elements only pass the focus on).
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 }
 
 SimpleFilledComponent::~SimpleFilledComponent() = default;
@@ -163,6 +182,17 @@ void SimpleFilledComponent::resized()
         return;
     RelayoutItems();
     OnLaidOut();
+    DescribeItemsForAccessibility();
+}
+
+void SimpleFilledComponent::DescribeItemsForAccessibility()
+{
+    std::vector<FilterItemsAccessibility::Item> items;
+    items.reserve(mChips.size());
+    for (const Chip& chip : mChips)
+        items.push_back({chip.mName + mItemHint, chip.mBounds, IsChipUsable(chip), chip.mSelected});
+    mItemsAccessibility->setBounds(getLocalBounds());
+    mItemsAccessibility->SetItems(items);
 }
 
 // ---- painting

@@ -22,6 +22,8 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
+class FilterItemsAccessibility;
+
 // A list of names drawn as chips ("simplefilledcomponent"), bound to no filter: its owner gives the
 // items (FillItems, the "FillWithNames" slot, or the description's "items", names separated by
 // ","), and the selection is its own. A click toggles the item under it (every item toggles by
@@ -323,6 +325,9 @@ public:
     void FocusChip(std::size_t index);
     // What a screen reader hears after an item's name (kNavigationHint unless a kind says more).
     void SetItemHint(std::string hint) { mItemHint = std::move(hint); }
+    // The items as a screen reader reads them: one element per item, titled "<name><hint>",
+    // pressed like a click on the item and focused like an arrow key reaching it.
+    const FilterItemsAccessibility& GetItemsAccessibility() const { return *mItemsAccessibility; }
 
 protected:
     // The chips to show, unplaced; the list's own items here.
@@ -405,6 +410,8 @@ private:
     bool RegisterLayoutSlot(const std::string& name);
     void ActivateFocusedChip();
     void DescribeFocusedChip();
+    // Each item's accessibility element follows the items as they are laid out.
+    void DescribeItemsForAccessibility();
     void EmitSelection(const Chip& chip);
     // ---- look (SimpleFilledComponentLook.cpp)
     struct FilledListLookReader;
@@ -460,6 +467,7 @@ private:
     // Drawn from const paints: filled as pictures are first drawn.
     mutable FilledListPictures mStatePictures;
     std::map<std::string, std::string> mItemPicturePaths;
+    std::unique_ptr<FilterItemsAccessibility> mItemsAccessibility;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -309,7 +309,7 @@ void TagsListComponent::DropPresets(int row, const std::vector<std::string>& pat
     else if (row == 0)
         for (const std::string& path : paths)
             if (const std::string key = browser->GetModel().GetPresetKey(path); !key.empty())
-                ok = browser->SetFavorite(key, true, true, -1, true) && ok;
+                ok = browser->SetFavorite(key, true, browser->IsCurrentPresetFile(path), -1, true) && ok;
     if (!ok)
         throw std::runtime_error(error.empty() ? "The presets could not be liked: a file cannot be written." : error);
     browser->RefreshResults();

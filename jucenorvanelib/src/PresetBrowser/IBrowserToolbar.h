@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+// What the preset browser asks of the preset toolbar of an open editor: the toolbar binds itself
+// (PresetBrowserController::SetToolbarBrowser) once built and is forgotten in its destructor, so
+// the browser never holds a toolbar that is gone. Message thread only.
+class IBrowserToolbar
+{
+public:
+    // The current preset was liked or unliked elsewhere (the result list, the tags list): the
+    // heart shows it at once.
+    virtual void ShowCurrentPresetLiked(bool liked) = 0;
+
+protected:
+    ~IBrowserToolbar() = default;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser
