@@ -1209,6 +1209,53 @@ def tags_playlists_panel_lines(indent, height):
     return lines
 
 
+# The live view over the result list: the stage panel (the playlist chooser, its songs, the song
+# and preset played in large, the four steps) beside the column of the shown song's presets.
+LIVE_BUTTON = "Live Button"
+LIVE_PANEL = "Browser Live Panel"
+LIVE_ITEM_LOOK = [("item-height", 44), ("item-text-x-pos", 14), ("item-text-color-active", TITLE_COLOUR),
+                  ("item-text-color-inactive", VALUE_COLOUR), ("item-bg-color-active", BUTTON_ON_COLOUR),
+                  ("item-hover-color", BUTTON_COLOUR)]
+
+
+def live_panel_lines(indent, height):
+    """The live view, hidden until the Live button shows it: the stage panel, and the presets of the
+    song it shows in their own scroll area (the stage panel finds the column by its name)."""
+    inner = indent + "\t"
+    w = WIDTH - 36 - DETAILS_W
+    h = height - 48 - 12
+    stage_w = w * 2 // 3
+    column_w = w - stage_w - 8
+    return [indent + "<smartcomponent%s>" % attributes([("title", LIVE_PANEL), ("x", 12), ("y", 48), ("w", w),
+                                                         ("h", h), ("bg-color", BACKGROUND), ("hide", 1)]),
+            inner + "<liveplaylistpanel%s/>" % attributes([("title", "Stage Panel"), ("x", 0), ("y", 0),
+                                                            ("w", stage_w), ("h", h), ("bg-color", PANEL_COLOUR)]
+                                                           + LIVE_ITEM_LOOK),
+            scroll_area_line(inner, "Playlist Content Viewport", "Live Playlist Component",
+                             (stage_w + 8, 0, column_w, h), extra=[("bg-color", PANEL_COLOUR)]),
+            inner + "\t<liveplaylistcomponent%s/>" % attributes(
+                [("title", "Live Playlist Component"), ("x", 0), ("y", 0), ("w", column_w - SETS_SCROLLBAR_W - 4),
+                 ("h", 10)] + LIVE_ITEM_LOOK),
+            inner + "</zoomablecomponent>",
+            indent + "</smartcomponent>"]
+
+
+def live_button_lines(indent):
+    """Over the playlist editor's left end, clear of the new-song button: shows and hides the live
+    view."""
+    x = WIDTH - 12 - DETAILS_W + (DETAILS_W - 6) // 2 + 6
+    playlists_y = SIDE_PANEL_Y + 24 + 8 * TAG_ROW_H + 8
+    return [indent + "<button%s/>" % attributes(
+        [("title", LIVE_BUTTON), ("x", x), ("y", playlists_y - 1), ("w", 48), ("h", 22), ("text", "Live"),
+         ("bg-color", BUTTON_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
+         ("text-color-active", TITLE_COLOUR), ("text-fontsize", 12)])]
+
+
+def live_panel_connections(indent):
+    return [indent + "<connect%s/>" % attributes([("src", LIVE_BUTTON), ("signal", "ToggleStateChanged"),
+                                                  ("slot", "OpenOrClose"), ("dest", LIVE_PANEL)])]
+
+
 def browser_page_lines(indent):
     """The preset browser page: the search bar, the count and the view buttons over the result list
     (name, type and designer columns), and the sound-banks view over the list."""
@@ -1250,6 +1297,7 @@ def browser_page_lines(indent):
                                                                     ("bg-color", PANEL_COLOUR)] + list_look),
             deeper + "</zoomablecomponent>",
     ] + sound_banks_panel_lines(deeper, height) + home_panel_lines(deeper, height) + search_suggestions_lines(deeper) + [
+    ] + live_panel_lines(deeper, height) + live_button_lines(deeper) + [
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]
 
@@ -2366,6 +2414,7 @@ def main(argv):
     lines += macro_drawer_connections("\t\t")
     lines += tour_actions("\t\t")
     lines += new_playlist_connections("\t\t")
+    lines += live_panel_connections("\t\t")
     lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:
         out.write("\n".join(lines) + "\n")

@@ -22,6 +22,8 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
 #include "PresetBrowser/IBrowserPage.h"
+#include "UserPresets/LivePlaylist.h"
+#include "UserPresets/PlaylistController.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -1028,6 +1030,70 @@ TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
     EXPECT_TRUE(recorder.WaitForLine("No playlist to open at 2"));
     Terminate();
 }
+
+// The live playlist's position on the controller's screens: a selection hands the focused
+// preset's label and its song to the screen tree of a controller whose definition asks for the
+// position, and nothing to one whose definition does not.
+struct PlaylistScreenCase
+{
+    const char* mFlags;
+    bool mShown;
+};
+
+class PlaylistPositionOnInstrumentTest : public OutputHWOnInstrumentTest,
+                                         public testing::WithParamInterface<PlaylistScreenCase>
+{
+};
+
+TEST_P(PlaylistPositionOnInstrumentTest, ASelectionShowsTheFocusedPresetAndSongOnlyWhereTheControllerAsks)
+{
+    const std::string controllers = std::string(R"(<rootnode version="1">
+<defaultcontroller name="Generic MIDI Controller"/>
+<controller name="Tonedeck Quenby mk3" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <device outputname="Quenby mk3 DAW" inputname="Quenby mk3 DAW"/>
+  <action type="lcd" version="3" subcommandid="0x05" param="Hardware Display"/>
+  <flags )") + GetParam().mFlags + R"(/>
+</controller>
+</rootnode>)";
+    BaseController& instrument = Start("Quenby mk3 DAW", mFolder.Write("playlist-controllers.prefmidi.xml", controllers));
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    const std::string description = "controllers/browser/Tonedeck Quenby mk3-generated.xml";
+    std::filesystem::create_directories(mFolder.Path() / "controllers/browser");
+    std::filesystem::copy_file(std::string(TARSEL_RESOURCES_FOLDER) + "/" + description, mFolder.Path() / description);
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mFolder.Slash());
+    ASSERT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.BuildSysexBrowser("Tonedeck Quenby mk3", false); }));
+    EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.CheckConnectedController(); }), GetParam().mShown);
+
+    std::vector<std::pair<std::string, std::string>> shown;
+    const boost::signals2::scoped_connection listening = OnHardware([&](OutputHWManager& hw) {
+        return hw.GetScreenComponent()->mPlaylistPositionChanged.connect(
+            [&shown](const Norvane::JuceNorvaneLib::PlaylistPosition& position) {
+                shown.emplace_back(position.mPresetLabel, position.mSongName);
+            });
+    });
+    const bool selected = OnMessageThread([&] {
+        std::vector<std::string> paths;
+        for (const char* name : {"Amber", "Birch"})
+            paths.push_back(browser->GetUserFolder() + "/Woods/" + name);
+        std::string playlist = "Stage Set";
+        std::string error;
+        if (!Norvane::JuceNorvaneLib::PlaylistController(*browser).CreatePlaylist(playlist, paths, false, error))
+            return false;
+        Norvane::JuceNorvaneLib::LivePlaylist& live = browser->GetLivePlaylist();
+        live.SetPlaylist(playlist);
+        return live.SelectEntryAt(1, false);
+    });
+    ASSERT_TRUE(selected);
+    using Shown = std::vector<std::pair<std::string, std::string>>;
+    // The entry played is the one focused, which this controller (the TDE3) marks with no star.
+    const Shown expected = GetParam().mShown ? Shown{{"2 Birch", "Song 1"}} : Shown{};
+    EXPECT_EQ(shown, expected);
+    Terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(ControllerFlags, PlaylistPositionOnInstrumentTest,
+                         testing::Values(PlaylistScreenCase{R"(display_values="1" can_select_filtering_mode="1")", true},
+                                         PlaylistScreenCase{R"(display_values="1")", false}));
 
 // The filter page of the controller's screen tree mirrors the real preset browser's filter lists:
 // the types button opens the list of types, the encoder pages through it as the browser moves,

@@ -36,6 +36,7 @@ namespace SoundDesignManager {
 struct PresetCheckResultContainer;
 }
 class IUndoSystem;
+class IPlaylistHardware;
 class PresetBrowserController;
 
 // Receives the notifications of a preset manager on the message thread.
@@ -209,6 +210,8 @@ public:
     virtual int GetProductInfo() { return 0; }
     virtual void RefreshPresetViewer() {}
     virtual WrapperLib::OutputHWManager* GetOutputHWManager() { return nullptr; }
+    // The connected hardware controller's playlist screen (not owned); null without one.
+    virtual IPlaylistHardware* GetPlaylistHardware() { return nullptr; }
     // Makes the hardware controller of that name the one the plug-in talks to; nothing without a
     // plug-in controller.
     virtual void SelectMidiController(const std::string& /*name*/) {}

@@ -120,6 +120,8 @@ public:
     void timerCallback(int timerId) override;
 
     PresetBrowserModel& GetModel() { return *mModel; }
+    // The preset manager the browser works for (not owned; null for a browser of its own).
+    IPresetManager* GetPresetManager() const { return mManager; }
 
     // ---- population
     void populateDatabase();

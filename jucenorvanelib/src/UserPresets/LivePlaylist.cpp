@@ -1,5 +1,6 @@
 #include "UserPresets/LivePlaylist.h"
 
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistFile.h"
 
@@ -193,8 +194,9 @@ void LivePlaylist::FocusPreviousSong(bool toFirstPreset)
 
 std::string LivePlaylist::GetPresetLabel(const PlaylistEntry& preset, bool withNumber) const
 {
-    const bool smallKeyboard = mHardware != nullptr && mHardware->IsPalmkeys3();
-    const bool tde3 = mHardware != nullptr && mHardware->IsTDE3();
+    const IPlaylistHardware* hardware = Hardware();
+    const bool smallKeyboard = hardware != nullptr && hardware->IsPalmkeys3();
+    const bool tde3 = hardware != nullptr && hardware->IsTDE3();
     const bool focusedIsCurrent = GetCurrentPlaylistEntryIndex() == mFocused;
     std::string label = focusedIsCurrent && smallKeyboard ? "*" : "";
     if (withNumber)
@@ -229,8 +231,17 @@ std::pair<std::string, std::string> LivePlaylist::GetCurrentSongAndPresetNames()
 
 void LivePlaylist::ShowPositionOnHardware() const
 {
-    if (mHardware != nullptr && mFocused != -1 && mHardware->CheckConnectedController())
-        mHardware->ShowPlaylistPosition({GetFocusedPresetLabel(true), GetFocusedSongName()});
+    IPlaylistHardware* hardware = Hardware();
+    if (hardware != nullptr && mFocused != -1 && hardware->CheckConnectedController())
+        hardware->ShowPlaylistPosition({GetFocusedPresetLabel(true), GetFocusedSongName()});
+}
+
+IPlaylistHardware* LivePlaylist::Hardware() const
+{
+    if (mHardware != nullptr)
+        return mHardware;
+    IPresetManager* manager = mBrowser.GetPresetManager();
+    return manager != nullptr ? manager->GetPlaylistHardware() : nullptr;
 }
 
 void LivePlaylist::SetListener(const void* view, Listener listener)

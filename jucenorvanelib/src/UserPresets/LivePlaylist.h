@@ -96,7 +96,8 @@ public:
     // The current entry's song and preset names; both empty without a current entry.
     std::pair<std::string, std::string> GetCurrentSongAndPresetNames() const;
 
-    // The connected hardware controller's playlist screen (not owned; null: none). A selection
+    // The hardware controller's playlist screen (not owned): by default the preset manager's
+    // (its hardware manager), or the one set here (null: the preset manager's again). A selection
     // shows the focused preset and song on it while the controller says it takes them.
     void SetHardware(IPlaylistHardware* hardware) { mHardware = hardware; }
 
@@ -108,6 +109,7 @@ private:
     void FocusRow(int row);
     // Sends the focused preset and song to the hardware that takes them.
     void ShowPositionOnHardware() const;
+    IPlaylistHardware* Hardware() const;
 
     Browser::PresetBrowserController& mBrowser;
     std::string mPlaylist;

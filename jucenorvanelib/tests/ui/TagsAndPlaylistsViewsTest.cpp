@@ -31,6 +31,7 @@
 #include "ResultListTestSupport.h"
 #include "pickers/PanelPresetPickersTestSupport.h"
 #include "SmartComponentTestSupport.h"
+#include "TextBoxTestSupport.h"
 #include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -758,9 +759,9 @@ public:
 class LivePlaylistFocus : public TagsAndPlaylistsViews
 {
 protected:
-    void MakePlaylist()
+    void MakePlaylist(const std::string& views = kStage + kLiveColumn)
     {
-        BuildPage(kStage + kLiveColumn);
+        BuildPage(views);
         Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
         Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
                                                    false);
@@ -864,6 +865,101 @@ TEST_F(LivePlaylistFocus, TheFocusedPresetsLabelReachesTheHardwareAsEachControll
     mScreen.mConnected = true;
     ASSERT_TRUE(live.SelectEntryAt(0, false));
     EXPECT_EQ(mScreen.mShown.back(), "*1 " + NameAt(1) + " / Song 1");
+}
+
+// The stage panel of the browser's live view: its songs on the left, and the live column it names
+// in a scroll area two items high.
+const std::string kLinkedStage =
+    R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190" item-height="40" item-text-x-pos="8")"
+    R"( item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0" item-bg-color-active="FF2F8FC0")"
+    R"( item-hover-color="FF3A4048"/>)"
+    R"(<zoomablecomponent title="Playlist Content Viewport" attached_comp="Live Playlist Component" x="600")"
+    R"( y="405" w="200" h="50" zooming="0" show-scrollbar="0">)"
+    R"(<liveplaylistcomponent title="Live Playlist Component" x="0" y="0" w="200" h="10" item-height="40")"
+    R"( item-text-x-pos="12" item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0")"
+    R"( item-bg-color-active="FF2F8FC0" item-hover-color="FF3A4048"/></zoomablecomponent>)";
+
+class StageSongs : public LivePlaylistFocus
+{
+protected:
+    Views::PlaylistLivePanel& Stage() const { return Get<Views::PlaylistLivePanel>("Stage"); }
+    Views::PlaylistLiveComponent& Column() const { return Get<Views::PlaylistLiveComponent>("Live Playlist Component"); }
+    Strings SongItems() const
+    {
+        Strings shown;
+        for (const auto& item : Stage().GetSongButtons())
+            shown.push_back(item->getName().toStdString() + (item->GetToggleState() ? " (on)" : ""));
+        return shown;
+    }
+    void ClickSong(int song)
+    {
+        const juce::Rectangle<int> item = Stage().GetSongButtons()[static_cast<std::size_t>(song)]->getBounds();
+        UiTest::ClickAt(Stage(), 20, Stage().GetSongArea().getY() + item.getCentreY(), 1000);
+        UiTest::DrainMessages();
+    }
+};
+
+// The song shown follows a selection; the hardware's focus moving into another song shows that
+// song a turn later, its preset lit once its column is there; the songs scroll to the one shown.
+TEST_F(StageSongs, TheSongsFollowTheSelectionAndTheFocusWhichWaitsForItsSongToBeShown)
+{
+    MakePlaylist(kLinkedStage);
+    auto& live = Live();
+    EXPECT_EQ(SongItems(), (Strings{"Song 1 (on)", "Empty", "Encore"})) << "empty songs have their item too";
+    ASSERT_TRUE(live.SelectEntryAt(0, false));
+    UiTest::DrainMessages();
+    EXPECT_EQ(Column().GetSong(), "Song 1");
+    EXPECT_EQ(Column().GetItems().size(), 2u);
+    EXPECT_EQ(Column().GetOnItem(), 0);
+
+    live.FocusNextSong(true);
+    ASSERT_EQ(live.GetFocusedEntryIndex(), 5);
+    EXPECT_TRUE(Stage().IsFocusPending()) << "the focus is in a song not shown yet";
+    EXPECT_EQ(Stage().GetDisplayedSong(), 0);
+    EXPECT_EQ(Column().GetFocusedItem(), -1);
+    UiTest::DrainMessages();
+    EXPECT_FALSE(Stage().IsFocusPending());
+    EXPECT_EQ(Stage().GetDisplayedSong(), 2);
+    EXPECT_EQ(SongItems(), (Strings{"Song 1", "Empty", "Encore (on)"}));
+    EXPECT_EQ(Column().GetSong(), "Encore");
+    EXPECT_EQ(Column().GetFocusedItem(), 0);
+    EXPECT_EQ(Column().GetOnItem(), -1);
+    EXPECT_EQ(Stage().GetSongText(), "Encore");
+    EXPECT_EQ(Stage().GetPresetText(), "") << "the preset played is of another song";
+    EXPECT_EQ(UiTest::RenderSnapshot(Column()).getPixelAt(190, 20).getARGB(), 0xFF3A4048u) << "lit, not on";
+    // Three items of 40 in a room of 90: Encore's item is centred as far as the column goes.
+    EXPECT_EQ(Stage().GetSongScroll(), 30);
+    EXPECT_EQ(Stage().GetSongButtons()[2]->getY(), 50);
+    EXPECT_TRUE(mBrowser->mLoads.empty()) << "the focus loads nothing";
+}
+
+// A click on a song plays its first preset and shows it; a song without presets is shown and
+// plays nothing; the column's scroll area follows a preset below its room, not a song's first.
+TEST_F(StageSongs, AClickOnASongPlaysItsFirstPresetAndTheColumnScrollsToThePresetPlayed)
+{
+    MakePlaylist(kLinkedStage);
+    auto& live = Live();
+    auto& viewport = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Content Viewport");
+    ClickSong(1);
+    EXPECT_TRUE(mBrowser->mLoads.empty()) << "an empty song plays nothing";
+    EXPECT_EQ(Stage().GetDisplayedSong(), 1);
+    EXPECT_EQ(SongItems(), (Strings{"Song 1", "Empty (on)", "Encore"}));
+    EXPECT_EQ(Stage().GetSongText(), "Empty");
+    EXPECT_FALSE(Column().isVisible());
+
+    ClickSong(0);
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+    EXPECT_EQ(mBrowser->mLoads.back(), Column().GetItems()[0].mPath);
+    EXPECT_EQ(Stage().GetDisplayedSong(), 0);
+    EXPECT_EQ(viewport.GetViewArea().getY(), 0);
+    ClickSong(0);
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u) << "the song played is only shown";
+
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    UiTest::DrainMessages();
+    EXPECT_EQ(Column().GetOnItem(), 1);
+    // The second item (40 to 80) below a room of 50: centred as far as the column goes.
+    EXPECT_EQ(viewport.GetViewArea().getY(), 30);
 }
 
 // The stage panel tells what the preset played says of itself.

@@ -880,6 +880,20 @@ void OutputHWManager::ShowTwoLineMessage(const std::string& line1, const std::st
         true);
 }
 
+bool OutputHWManager::CheckConnectedController() const
+{
+    // The definition's flag of value 2 marks the controllers that show the playlist position; no
+    // controller connected has no flags.
+    return !mHost.GetCurrentControllerName().empty() &&
+           (mHost.GetCurrentControllerFlags() & ControllerFlags::CanSelectFilteringMode) != 0;
+}
+
+void OutputHWManager::ShowPlaylistPosition(const JuceNorvaneLib::PlaylistPosition& position)
+{
+    if (mScreenComponent != nullptr)
+        mScreenComponent->mPlaylistPositionChanged(position);
+}
+
 void OutputHWManager::ShowPartRangeEditor(int field, bool editing)
 {
     if (!IsTDE3())

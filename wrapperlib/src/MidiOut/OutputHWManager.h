@@ -6,6 +6,7 @@
 #include "MidiOut/ITDE3BrowserHost.h"
 #include "MidiOut/RememberedFilters.h"
 #include "MidiOut/TDE3Browser.h"
+#include "UserPresets/IPlaylistHardware.h"
 
 #include <chrono>
 #include <cstdint>
@@ -71,7 +72,7 @@ struct OutputHWManagerOptions
 //     modified flag of the loaded one  <-> SetModifiedSnapshot
 //     stored shown preset              <-> GetShownPreset
 //     port lock state (int), encoder event value (float): the framework's forms are kept.
-class OutputHWManager final : public ITDE3BrowserHost
+class OutputHWManager final : public ITDE3BrowserHost, public JuceNorvaneLib::IPlaylistHardware
 {
 public:
     // Timer ids.
@@ -103,8 +104,8 @@ public:
     OutputHWManager& operator=(const OutputHWManager&) = delete;
 
     // ---- controller identification (by the name of the controller selected for output)
-    bool IsTDE3() const;
-    bool IsPalmkeys3() const;
+    bool IsTDE3() const override;
+    bool IsPalmkeys3() const override;
     bool IsTonedeckMk3() const;
     bool CanSelectFilteringMode() const;
 
@@ -127,6 +128,10 @@ public:
     void ShowTwoLineMessage(const std::string& line1, const std::string& line2, std::uint8_t code);
     void ShowPartRangeEditor(int field, bool editing);
     void ShowPartTranspose(int part, const std::string& valueText, bool isTranspose, int value);
+    // The live playlist's position: only controllers whose definition asks for it (flag value 2)
+    // take it, and their screen tree's browser hands it to its screens.
+    bool CheckConnectedController() const override;
+    void ShowPlaylistPosition(const JuceNorvaneLib::PlaylistPosition& position) override;
 
     // ---- hardware input
     void OnBrowseEncoder(int step, float value);

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
+class IPlaylistHardware;
 class IUndoSystem;
 class PresetData;
 namespace DeclarativeUI {
@@ -115,6 +116,8 @@ public:
     virtual void ShowPartView(std::uint32_t /*part*/) {}
     // Makes the hardware controller of that name the one the plug-in talks to.
     virtual void SelectMidiController(const std::string& /*name*/) {}
+    // The hardware controller's playlist screen (not owned); null without a hardware manager.
+    virtual JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() { return nullptr; }
     // Speaks the text to a screen reader while the plug-in's accessibility mode is on.
     virtual void AnnounceForAccessibility(const std::string& /*text*/) const {}
     // Message thread: a new builder of the plug-in's own kind for the slot, building into root, so

@@ -534,6 +534,11 @@ void PresetManager::SelectMidiController(const std::string& name)
         mController->SelectMidiController(name);
 }
 
+JuceNorvaneLib::IPlaylistHardware* PresetManager::GetPlaylistHardware()
+{
+    return mController != nullptr ? mController->GetPlaylistHardware() : nullptr;
+}
+
 void PresetManager::AnnounceForAccessibility(const std::string& text)
 {
     if (mController)

@@ -134,6 +134,7 @@ public:
     // ---- undo ----
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;
     void SelectMidiController(const std::string& name) override;
+    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override;
     void AnnounceForAccessibility(const std::string& text) override;
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;

@@ -312,6 +312,7 @@ public:
     // preset browser controller.
     void ShowPartView(std::uint32_t part) override;
     void SelectMidiController(const std::string& name) override { SelectMidiControllerByName(name); }
+    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override;
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
     // into root; the open editor's builder. For the widget editor's previews.
     std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(

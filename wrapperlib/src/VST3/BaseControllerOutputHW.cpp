@@ -67,6 +67,11 @@ void BaseController::CreateOutputHWManager()
     }
 }
 
+JuceNorvaneLib::IPlaylistHardware* BaseController::GetPlaylistHardware()
+{
+    return mOutputHWManager.get();
+}
+
 void BaseController::TerminateOutputHW()
 {
     if (mOutputHWManager)

@@ -2047,6 +2047,102 @@ TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorder
     CloseEditor();
 }
 
+// The Browser page's live view on the running instrument: a playlist entry played from the
+// playlist editor lights its song in the stage panel's songs and its preset in the live column;
+// the stage's "Preset >" plays the next preset, and both lights follow.
+TEST_F(Vst3BrowserOrganizeHost, TheLiveViewShowsTheSongAndPresetPlayedAndFollowsAStep)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> newPlaylist = FindInDescription("New Playlist Button");
+    const std::optional<Placed> newSong = FindInDescription("New Song Button");
+    const std::optional<Placed> editor = FindInDescription("Playlist Editor");
+    const std::optional<Placed> ok = FindInDescription("TextInputPopup Buttons 1");
+    const std::optional<Placed> live = FindInDescription("Live Button");
+    const std::optional<Placed> stage = FindInDescription("Stage Panel");
+    const std::optional<Placed> column = FindInDescription("Live Playlist Component");
+    ASSERT_TRUE(tab && list && newPlaylist && newSong && editor && ok && live && stage && column);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    const auto nameAsProposed = [&](const Placed& button) {
+        const std::vector<unsigned long> closed = PixelsIn(mDisplay, EditorWindow(), ok->bounds);
+        ClickAt(button.bounds.getCentre());
+        ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), ok->bounds) != closed; }, 40000))
+            << "no name asked";
+        WaitUntilSettled(ok->bounds);
+        ClickAt(ok->bounds.getCentre());
+    };
+    // "Playlist 1": an empty "Song 1", then "Song 2" with the list's first two presets.
+    nameAsProposed(*newPlaylist);
+    ASSERT_TRUE(PumpUntil([&] { return !FindFile("Playlist 1.json").empty(); }, 40000));
+    const std::filesystem::path file = FindFile("Playlist 1.json");
+    WaitUntilSettled(ok->bounds);
+    nameAsProposed(*newSong);
+    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(file)).find("Song 2") != std::string::npos; }, 40000));
+    for (int row = 0; row < 2; ++row)
+    {
+        WaitUntilSettled(editor->bounds);
+        DragAcross({list->bounds.getX() + 100, list->bounds.getY() + 24 * row + 12},
+                   {editor->bounds.getX() + 40, editor->bounds.getBottom() - 4});
+        ASSERT_TRUE(PumpUntil([&] { return RowCount(ReadJson(file)) == 3 + row; }, 40000)) << Layout(ReadJson(file));
+    }
+    ASSERT_EQ(Layout(ReadJson(file)).rfind("Song 1: | Song 2: Alpha Bass ", 0), 0u) << Layout(ReadJson(file));
+
+    // The cutoff each preset puts in force tells its load.
+    const auto cutoffIs = [&](float value) {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+        Steinberg::Vst::IEditController* controller = EditController();
+        if (parameter == nullptr || controller == nullptr)
+            return false;
+        const auto id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+        const bool is = std::abs(controller->getParamNormalized(id) - value) < 0.01;
+        controller->release();
+        return is;
+    };
+    const auto cutoffOf = [&](const std::string& name) {
+        for (const FixturePreset& preset : FixturePresets())
+            if (preset.name == name)
+                return preset.cutoff;
+        return -1.0f;
+    };
+    const std::string second = Layout(ReadJson(file)).substr(std::string("Song 1: | Song 2: Alpha Bass ").size());
+    // Alpha Bass, under Song 2, played from the editor (rows of 22: Song 1, Song 2, Alpha Bass).
+    WaitUntilSettled(editor->bounds);
+    ClickAt({editor->bounds.getX() + 40, editor->bounds.getY() + 2 * 22 + 11});
+    PumpUntilItHappens("Alpha Bass plays", [&] { return cutoffIs(cutoffOf("Alpha Bass")); });
+
+    // Lit: in the colour of an item that is on, at an item's right end (clear of its text).
+    const auto lit = [&](juce::Point<int> at) {
+        const unsigned long rgb = PixelsIn(mDisplay, EditorWindow(), {at.x, at.y, 1, 1}).front();
+        const auto near = [rgb](int shift, int value) {
+            return std::abs(static_cast<int>((rgb >> shift) & 0xff) - value) <= 24;
+        };
+        return near(16, 0x2F) && near(8, 0x8F) && near(0, 0xC0);
+    };
+    const int itemH = 44;
+    const auto songItem = [&](int song) {
+        return juce::Point<int>(stage->bounds.getX() + stage->bounds.getWidth() / 3 - 20,
+                                stage->bounds.getY() + 36 + song * itemH + itemH / 2);
+    };
+    const auto presetItem = [&](int preset) {
+        return juce::Point<int>(column->bounds.getRight() - 20, column->bounds.getY() + preset * itemH + itemH / 2);
+    };
+    ClickAt(live->bounds.getCentre());
+    ASSERT_TRUE(PumpUntil([&] { return lit(songItem(1)) && lit(presetItem(0)); }, 40000))
+        << "the live view shows Song 2 and Alpha Bass";
+    EXPECT_FALSE(lit(songItem(0)));
+    EXPECT_FALSE(lit(presetItem(1)));
+
+    // "Preset >", the third of the four steps along the stage's bottom.
+    const int stepW = stage->bounds.getWidth() / 4;
+    ClickAt({stage->bounds.getX() + 2 * stepW + stepW / 2, stage->bounds.getBottom() - 32});
+    PumpUntilItHappens(second + " plays", [&] { return cutoffIs(cutoffOf(second)); });
+    ASSERT_TRUE(PumpUntil([&] { return lit(presetItem(1)) && !lit(presetItem(0)); }, 40000)) << "the light moves down";
+    EXPECT_TRUE(lit(songItem(1)));
+    CloseEditor();
+}
+
 class Vst3MidiLearnHost : public Vst3BrowserHost
 {
 protected:

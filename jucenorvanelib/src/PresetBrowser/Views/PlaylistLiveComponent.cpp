@@ -4,16 +4,16 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
 
 #include <algorithm>
+#include <map>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
-
-constexpr float kLiveItemFontShare = 0.44f;
 
 void ReadLiveItemColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const char* name,
                         juce::Colour& colour)
@@ -24,6 +24,21 @@ void ReadLiveItemColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node
 }
 
 } // namespace
+
+PlaylistLiveItemLook PlaylistLiveItemLook::Read(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node)
+{
+    PlaylistLiveItemLook look;
+    ReadLiveItemColour(shared, node, "item-text-color-active", look.mTextOn);
+    ReadLiveItemColour(shared, node, "item-text-color-inactive", look.mTextOff);
+    ReadLiveItemColour(shared, node, "item-bg-color-active", look.mBackgroundOn);
+    ReadLiveItemColour(shared, node, "item-hover-color", look.mHover);
+    const auto* style = shared.GetStyleOf(&node);
+    look.mItemHeight = std::max(1, XMLUtils::GetAttributeValue<int>("item-height", &node, style,
+                                                                    shared.GetNumericConstants(), 60, 2147483647));
+    look.mTextInset =
+        XMLUtils::GetAttributeValue<int>("item-text-x-pos", &node, style, shared.GetNumericConstants(), 0, 2147483647);
+    return look;
+}
 
 PlaylistLiveComponent::PlaylistLiveComponent(const std::string& name, IPresetManager* presetManager,
                                              const PlaylistLiveItemLook& look)
@@ -43,17 +58,7 @@ std::unique_ptr<PlaylistLiveComponent> PlaylistLiveComponent::Create(const rapid
                                                                      DeclarativeUI::SShared& shared,
                                                                      IPresetManager* presetManager)
 {
-    PlaylistLiveItemLook look;
-    ReadLiveItemColour(shared, node, "item-text-color-active", look.mTextOn);
-    ReadLiveItemColour(shared, node, "item-text-color-inactive", look.mTextOff);
-    ReadLiveItemColour(shared, node, "item-bg-color-active", look.mBackgroundOn);
-    ReadLiveItemColour(shared, node, "item-hover-color", look.mHover);
-    const auto* style = shared.GetStyleOf(&node);
-    look.mItemHeight = std::max(1, XMLUtils::GetAttributeValue<int>("item-height", &node, style,
-                                                                    shared.GetNumericConstants(), 60, 2147483647));
-    look.mTextInset =
-        XMLUtils::GetAttributeValue<int>("item-text-x-pos", &node, style, shared.GetNumericConstants(), 0, 2147483647);
-    return std::make_unique<PlaylistLiveComponent>(name, presetManager, look);
+    return std::make_unique<PlaylistLiveComponent>(name, presetManager, PlaylistLiveItemLook::Read(shared, node));
 }
 
 void PlaylistLiveComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
@@ -81,35 +86,107 @@ void PlaylistLiveComponent::Refresh()
 {
     mSong.clear();
     mItems.clear();
+    mPresetIndices.clear();
     mOnItem = -1;
-    mFocusedItem = -1;
+    if (!mSongChosen)
+        mFocusedItem = -1;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         const LivePlaylist& live = browser->GetLivePlaylist();
         const std::vector<LivePlaylist::Entry> entries = live.GetEntries();
+        std::map<std::string, std::size_t> entryOfUuid;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entryOfUuid.emplace(entries[i].mUuid, i);
         const int current = live.GetEntryIndex();
         const std::vector<LivePlaylist::PlaylistEntry> rows = live.GetPlaylistEntries();
         const int focused = live.GetFocusedEntryIndex();
-        const std::string focusedUuid = focused >= 0 && focused < static_cast<int>(rows.size())
-                                            ? rows[static_cast<std::size_t>(focused)].mUuid
-                                            : std::string();
-        if (!entries.empty())
-            mSong = entries[static_cast<std::size_t>(std::max(current, 0))].mSong;
-        // The song's presets that can be played: an entry without a name or file has no item.
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].mSong == mSong && !entries[i].mName.empty() && !entries[i].mPath.empty())
-            {
-                if (static_cast<int>(i) == current)
-                    mOnItem = static_cast<int>(mItems.size());
-                if (!focusedUuid.empty() && entries[i].mUuid == focusedUuid)
-                    mFocusedItem = static_cast<int>(mItems.size());
-                mItems.push_back(entries[i]);
-            }
+        int song = mChosenSong;
+        if (!mSongChosen)
+        {
+            // The song played, else the first song that has a preset.
+            const int currentRow = live.GetCurrentPlaylistEntryIndex();
+            const auto firstPreset =
+                std::find_if(rows.begin(), rows.end(), [](const auto& row) { return !row.mIsSong; });
+            song = currentRow >= 0                ? rows[static_cast<std::size_t>(currentRow)].mSong
+                   : firstPreset != rows.end() ? firstPreset->mSong
+                                               : -1;
+        }
+        for (std::size_t row = 0; row < rows.size(); ++row)
+        {
+            if (rows[row].mSong != song)
+                continue;
+            mSong = rows[row].mSongName;
+            const auto found = entryOfUuid.find(rows[row].mUuid);
+            if (rows[row].mIsSong || found == entryOfUuid.end())
+                continue;
+            // The song's presets that can be played: an entry without a name or file has no item.
+            const LivePlaylist::Entry& entry = entries[found->second];
+            if (entry.mName.empty() || entry.mPath.empty())
+                continue;
+            if (static_cast<int>(found->second) == current)
+                mOnItem = static_cast<int>(mItems.size());
+            if (!mSongChosen && static_cast<int>(row) == focused)
+                mFocusedItem = static_cast<int>(mItems.size());
+            mItems.push_back(entry);
+            mPresetIndices.push_back(rows[row].mPreset);
+        }
+        MakeButtons(song);
     }
+    else
+        MakeButtons(-1);
+    if (mFocusedItem >= static_cast<int>(mItems.size()))
+        mFocusedItem = -1;
     const int height = static_cast<int>(mItems.size()) * GetItemHeight();
     setSize(getWidth(), std::max(height, 1));
     setVisible(height > 0);
     repaint();
+}
+
+void PlaylistLiveComponent::MakeButtons(int song)
+{
+    mButtons.clear();
+    const int h = GetItemHeight();
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+    {
+        auto button =
+            std::make_unique<PresetLiveComponent>(mItems[i].mName, mLook, GetScaleFactor(), song, mPresetIndices[i]);
+        button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
+        button->SetToggleState(static_cast<int>(i) == mOnItem);
+        button->SetHighlighted(static_cast<int>(i) == mFocusedItem);
+        button->SetHovered(static_cast<int>(i) == mHoveredItem);
+        addAndMakeVisible(*button);
+        mButtons.push_back(std::move(button));
+    }
+}
+
+void PlaylistLiveComponent::SetSong(int song)
+{
+    if (!mSongChosen || song != mChosenSong)
+        mFocusedItem = -1;
+    mSongChosen = true;
+    mChosenSong = song;
+    Refresh();
+}
+
+void PlaylistLiveComponent::SetFocusedItem(int item)
+{
+    mFocusedItem = item >= 0 && item < static_cast<int>(mButtons.size()) ? item : -1;
+    for (std::size_t i = 0; i < mButtons.size(); ++i)
+        mButtons[i]->SetHighlighted(static_cast<int>(i) == mFocusedItem);
+}
+
+void PlaylistLiveComponent::ScrollToItem(int item)
+{
+    auto* zoomable = findParentComponentOfClass<Widgets::ZoomableComponent>();
+    if (zoomable == nullptr || item < 0 || item >= static_cast<int>(mButtons.size()))
+        return;
+    juce::Component* content = zoomable->GetAttached();
+    const juce::Rectangle<int> bounds =
+        content != nullptr ? content->getLocalArea(this, mButtons[static_cast<std::size_t>(item)]->getBounds())
+                           : mButtons[static_cast<std::size_t>(item)]->getBounds();
+    const juce::Rectangle<int> view = zoomable->GetViewArea();
+    if (bounds.getY() < view.getY() || bounds.getBottom() > view.getBottom())
+        zoomable->SetViewY(std::max(0, bounds.getY() + bounds.getHeight() / 2 - zoomable->getHeight() / 2));
 }
 
 int PlaylistLiveComponent::GetItemAt(int y) const
@@ -129,51 +206,23 @@ void PlaylistLiveComponent::ClickItem(int item)
 void PlaylistLiveComponent::mouseMove(const juce::MouseEvent& e)
 {
     SmartComponent::mouseMove(e);
-    if (const int item = GetItemAt(e.y); item != mHoveredItem)
-    {
-        mHoveredItem = item;
-        repaint();
-    }
+    mHoveredItem = GetItemAt(e.y);
+    for (std::size_t i = 0; i < mButtons.size(); ++i)
+        mButtons[i]->SetHovered(static_cast<int>(i) == mHoveredItem);
 }
 
 void PlaylistLiveComponent::mouseExit(const juce::MouseEvent& e)
 {
     SmartComponent::mouseExit(e);
     mHoveredItem = -1;
-    repaint();
+    for (const auto& button : mButtons)
+        button->SetHovered(false);
 }
 
 void PlaylistLiveComponent::mouseUp(const juce::MouseEvent& e)
 {
     if (e.mouseWasClicked() && !e.mods.isPopupMenu())
         RunUserAction("PlaylistLiveComponent click", this, [&] { ClickItem(GetItemAt(e.y)); });
-}
-
-void PlaylistLiveComponent::PaintBackground(juce::Graphics& g)
-{
-    SmartComponent::PaintBackground(g);
-    const int h = GetItemHeight();
-    g.setFont(juce::Font(static_cast<float>(h) * kLiveItemFontShare));
-    const int inset = static_cast<int>(GetScaleFactor() * static_cast<float>(mLook.mTextInset));
-    for (std::size_t i = 0; i < mItems.size(); ++i)
-    {
-        const juce::Rectangle<int> area(0, static_cast<int>(i) * h, getWidth(), h);
-        const bool on = static_cast<int>(i) == mOnItem;
-        if (on)
-        {
-            g.setColour(mLook.mBackgroundOn);
-            g.fillRect(area);
-        }
-        else if ((static_cast<int>(i) == mHoveredItem || static_cast<int>(i) == mFocusedItem) &&
-                 mLook.mHover != juce::Colour(0x00FFFFFF))
-        {
-            g.setColour(mLook.mHover);
-            g.fillRect(area);
-        }
-        g.setColour(on ? mLook.mTextOn : mLook.mTextOff);
-        g.drawText(juce::String::fromUTF8(mItems[i].mName.c_str()), area.withTrimmedLeft(inset),
-                   juce::Justification::centredLeft, true);
-    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/PlaylistLiveItem.h"
+#include "PresetBrowser/Views/PresetLiveComponent.h"
 #include "UserPresets/LivePlaylist.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,24 +22,14 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
-// The look of the live view's big items, read from the element: text colours on and off, the
-// background of the item that is on, the hover colour (transparent white: none), the item height
-// and the text inset, both before the view's scale.
-struct PlaylistLiveItemLook
-{
-    juce::Colour mTextOn = juce::Colour(0x00000000);
-    juce::Colour mTextOff = juce::Colour(0x00000000);
-    juce::Colour mBackgroundOn = juce::Colour(0x00000000);
-    juce::Colour mHover = juce::Colour(0x00000000);
-    int mItemHeight = 60;
-    int mTextInset = 0;
-};
-
-// The live view's column of big preset buttons ("liveplaylistcomponent"): one item per preset of
-// the live playlist's song being played (the first song before any preset is), top to bottom; the
-// playing preset's item is on, and the one a hardware controller is browsing (the focus) takes the
-// hover colour while it is not. A click plays that preset. The column is as tall as its items (one
-// pixel and hidden without any), so that a scrolling parent scrolls through them.
+// The live view's column of big preset buttons ("liveplaylistcomponent"): one PresetLiveComponent
+// per preset of a song of the live playlist, top to bottom (a preset without a name or a file has
+// none); the playing preset's item is on, and the one a hardware controller is browsing (the focus)
+// takes the hover colour while it is not. A click plays that preset. On its own the column shows
+// the song being played (the first song before any preset is) and finds the focus itself; the
+// stage panel that names it "Live Playlist Component" chooses the song and the focus instead. The
+// column is as tall as its items (one pixel and hidden without any), so that a scrolling parent
+// scrolls through them.
 //
 // Thread: the message thread only.
 class PlaylistLiveComponent : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
@@ -60,16 +52,34 @@ public:
     int GetItemHeight() const;
     int GetItemAt(int y) const;
     void ClickItem(int item);
+    const std::vector<std::unique_ptr<PresetLiveComponent>>& GetButtons() const { return mButtons; }
+
+    // The stage panel's choices: the song shown by its position in the playlist (-1: none), and
+    // the item highlighted for the hardware's focus (-1: none). Once chosen, the column no longer
+    // follows the song being played by itself.
+    void SetSong(int song);
+    void SetFocusedItem(int item);
+    // Scrolls the scrolling parent, when there is one, so that the item is in view: its middle
+    // goes to the middle of the view when part of it is outside. Nothing for an item in view.
+    void ScrollToItem(int item);
 
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
-    void PaintBackground(juce::Graphics& g) override;
 
 private:
+    void MakeButtons(int song);
+
     IPresetManager* mPresetManager;
     PlaylistLiveItemLook mLook;
     std::string mSong;
+    // The song the stage panel chose (-1: none); until it chooses, the column follows the song
+    // played.
+    bool mSongChosen = false;
+    int mChosenSong = -1;
+    std::vector<std::unique_ptr<PresetLiveComponent>> mButtons;
+    // Each item's position within its song (an entry without an item leaves a gap).
+    std::vector<int> mPresetIndices;
     std::vector<LivePlaylist::Entry> mItems;
     int mOnItem = -1;
     int mFocusedItem = -1;

@@ -1,11 +1,14 @@
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 
+#include "DeclarativeUI/Builder/SShared.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -14,11 +17,51 @@ namespace {
 constexpr int kChooserHeight = 36;
 constexpr int kButtonsHeight = 64;
 const char* const kButtonTexts[] = {"", "<< Song", "< Preset", "Preset >", "Song >>"};
+constexpr const char* kLiveColumnName = "Live Playlist Component";
+
+using Rows = std::vector<LivePlaylist::PlaylistEntry>;
+
+// A preset's row of the song at that position: its song and its position within the song.
+bool IsPresetRow(const Rows& rows, int row)
+{
+    return row > 0 && row < static_cast<int>(rows.size()) && !rows[static_cast<std::size_t>(row)].mIsSong;
+}
+
+std::vector<std::string> SongNames(const Rows& rows)
+{
+    std::vector<std::string> songs;
+    for (const auto& row : rows)
+        if (row.mIsSong)
+            songs.push_back(row.mSongName);
+    return songs;
+}
+
+// The row of the song's first preset, -1 when the song has none.
+int FirstPresetRow(const Rows& rows, int song)
+{
+    for (std::size_t row = 0; row + 1 < rows.size(); ++row)
+        if (rows[row].mIsSong && rows[row].mSong == song)
+            return rows[row + 1].mIsSong ? -1 : static_cast<int>(row) + 1;
+    return -1;
+}
+
+// The live column's item of the song's preset at that position, -1 when it has none.
+int ColumnItemOf(const PlaylistLiveComponent& column, int preset)
+{
+    const auto& buttons = column.GetButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->GetPresetIndex() == preset)
+            return static_cast<int>(i);
+    return -1;
+}
 } // namespace
 
-PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* presetManager)
-    : SmartComponent(name), mPresetManager(presetManager)
+PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* presetManager,
+                                     const PlaylistLiveItemLook& look)
+    : SmartComponent(name), mPresetManager(presetManager), mLook(look)
 {
+    mSongColumn.setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(mSongColumn);
     mSongNameChanged = CreateSignal<void(const std::string&)>("song-name-changed");
     mPresetNameChanged = CreateSignal<void(const std::string&)>("preset-name-changed");
     mPresetCommentsChanged = CreateSignal<void(const std::string&)>("preset-comments-changed");
@@ -51,21 +94,26 @@ PlaylistLivePanel::~PlaylistLivePanel()
             browser->GetLivePlaylist().SetListener(this, {});
 }
 
-std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml_node<>&, const std::string& name,
-                                                             DeclarativeUI::SShared&, IPresetManager* presetManager)
+std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                                             DeclarativeUI::SShared& shared,
+                                                             IPresetManager* presetManager)
 {
-    return std::make_unique<PlaylistLivePanel>(name, presetManager);
+    return std::make_unique<PlaylistLivePanel>(name, presetManager, PlaylistLiveItemLook::Read(shared, node));
 }
 
 void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
+    if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+        if (const auto found = shared->mComponents.find(std::string(kLiveColumnName));
+            found != shared->mComponents.end())
+            mColumn = dynamic_cast<PlaylistLiveComponent*>(found->second);
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         const juce::Component::SafePointer<PlaylistLivePanel> safe(this);
         browser->GetLivePlaylist().SetListener(this, [safe] {
-            if (PlaylistLivePanel* panel = safe.getComponent())
+            if (PlaylistLivePanel* panel = safe.getComponent(); panel != nullptr && !panel->mChoosing)
                 panel->Refresh();
         });
         mListening = true;
@@ -78,21 +126,54 @@ void PlaylistLivePanel::Refresh()
     const std::string song = std::exchange(mSong, {});
     const std::string preset = std::exchange(mPreset, {});
     const std::string comments = std::exchange(mComments, {});
-    mPlaylist.clear();
+    const std::string playlist = std::exchange(mPlaylist, {});
+    Rows rows;
+    int currentRow = -1;
+    int focusedRow = -1;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         const LivePlaylist& live = browser->GetLivePlaylist();
         mPlaylist = live.GetPlaylist();
-        const auto entries = live.GetEntries();
-        if (const int index = live.GetEntryIndex(); index >= 0)
-        {
-            mSong = entries[static_cast<std::size_t>(index)].mSong;
-            mPreset = entries[static_cast<std::size_t>(index)].mName;
-            // The preset played is the one the plug-in holds once the entry's load went through.
-            if (mPresetManager != nullptr)
-                mComments = mPresetManager->mCurrentPreset.mId.mComment;
-        }
+        rows = live.GetPlaylistEntries();
+        currentRow = live.GetCurrentPlaylistEntryIndex();
+        focusedRow = live.GetFocusedEntryIndex();
     }
+    const std::vector<std::string> songs = SongNames(rows);
+    if (mPlaylist != playlist)
+    {
+        mDisplayedSong = 0;
+        mSongScroll = 0;
+        mDisplayChosen = false;
+    }
+    // A selection shows its song.
+    if (currentRow != mLastCurrentRow && currentRow >= 0)
+        mDisplayedSong = rows[static_cast<std::size_t>(currentRow)].mSong;
+    mLastCurrentRow = currentRow;
+    const bool shown = mDisplayedSong >= 0 && mDisplayedSong < static_cast<int>(songs.size());
+    // Before anything plays the song is named only once the user or the hardware chose it.
+    if (shown && (currentRow >= 0 || mDisplayChosen))
+        mSong = songs[static_cast<std::size_t>(mDisplayedSong)];
+    const bool playedIsShown =
+        IsPresetRow(rows, currentRow) && rows[static_cast<std::size_t>(currentRow)].mSong == mDisplayedSong;
+    if (playedIsShown)
+    {
+        mPreset = rows[static_cast<std::size_t>(currentRow)].mName;
+        // The preset played is the one the plug-in holds once the entry's load went through.
+        if (mPresetManager != nullptr)
+            mComments = mPresetManager->mCurrentPreset.mId.mComment;
+    }
+    MakeSongButtons(songs);
+    if (mColumn != nullptr)
+        mColumn->SetSong(shown ? mDisplayedSong : -1);
+    if (focusedRow != mLastFocusedRow)
+    {
+        mLastFocusedRow = focusedRow;
+        SelectEntry(focusedRow);
+        AutoScrollToIndex(focusedRow);
+    }
+    else if (mPendingFocus)
+        SelectEntry(focusedRow);
+
     if (mSong != song)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-name-changed", mSongNameChanged, mSong);
     if (mPreset != preset)
@@ -104,6 +185,127 @@ void PlaylistLivePanel::Refresh()
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-preset-name-changed", mSongPresetNameChanged,
                                              mSong + " : " + mPreset);
     repaint();
+}
+
+void PlaylistLivePanel::SelectEntry(int row)
+{
+    Rows rows;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        rows = browser->GetLivePlaylist().GetPlaylistEntries();
+    mPendingFocus = false;
+    if (mColumn != nullptr)
+        mColumn->SetFocusedItem(-1);
+    if (!IsPresetRow(rows, row))
+        return;
+    const LivePlaylist::PlaylistEntry& entry = rows[static_cast<std::size_t>(row)];
+    if (entry.mSong != mDisplayedSong)
+        mPendingFocus = true;
+    else if (mColumn != nullptr)
+        mColumn->SetFocusedItem(ColumnItemOf(*mColumn, entry.mPreset));
+}
+
+void PlaylistLivePanel::AutoScrollToIndex(int row)
+{
+    Rows rows;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        rows = browser->GetLivePlaylist().GetPlaylistEntries();
+    if (!IsPresetRow(rows, row))
+        return;
+    const int song = rows[static_cast<std::size_t>(row)].mSong;
+    const int preset = rows[static_cast<std::size_t>(row)].mPreset;
+    // Called from the live playlist's notification: the song shown changes once that is over.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistLivePanel>(this), song, preset] {
+        if (PlaylistLivePanel* panel = safe.getComponent())
+            RunUserAction("PlaylistLivePanel scroll", panel, [&] { panel->ShowSong(song, preset); });
+    });
+}
+
+void PlaylistLivePanel::ShowSong(int song, int preset)
+{
+    if (song != mDisplayedSong)
+    {
+        mDisplayedSong = song;
+        mDisplayChosen = true;
+        Refresh();
+    }
+    ScrollSongsTo(song);
+    // A song's first preset is at the top of its column already.
+    if (preset > 0 && mColumn != nullptr)
+        mColumn->ScrollToItem(ColumnItemOf(*mColumn, preset));
+}
+
+void PlaylistLivePanel::SelectSong(int song)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || song < 0)
+        return;
+    LivePlaylist& live = browser->GetLivePlaylist();
+    const Rows rows = live.GetPlaylistEntries();
+    const int currentRow = live.GetCurrentPlaylistEntryIndex();
+    const int playedSong = currentRow >= 0 ? rows[static_cast<std::size_t>(currentRow)].mSong : -1;
+    if (song != playedSong)
+        if (const int first = FirstPresetRow(rows, song); first > 0)
+            live.SelectEntry(rows[static_cast<std::size_t>(first)].mUuid, true);
+    if (song != mDisplayedSong && song < static_cast<int>(SongNames(rows).size()))
+    {
+        mDisplayedSong = song;
+        mDisplayChosen = true;
+        Refresh();
+    }
+}
+
+juce::Rectangle<int> PlaylistLivePanel::GetSongArea() const
+{
+    return {0, kChooserHeight, getWidth() / 3, std::max(0, getHeight() - kChooserHeight - kButtonsHeight)};
+}
+
+int PlaylistLivePanel::GetSongAt(juce::Point<int> position) const
+{
+    if (!GetSongArea().contains(position))
+        return -1;
+    const juce::Point<int> inColumn = position - GetSongArea().getPosition();
+    for (std::size_t i = 0; i < mSongButtons.size(); ++i)
+        if (mSongButtons[i]->getBounds().contains(inColumn))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
+{
+    mSongButtons.clear();
+    mSongColumn.setBounds(GetSongArea());
+    const int h = std::max(1, static_cast<int>(GetScaleFactor() * static_cast<float>(mLook.mItemHeight)));
+    const int total = h * static_cast<int>(songs.size());
+    mSongScroll = std::clamp(mSongScroll, 0, std::max(0, total - GetSongArea().getHeight()));
+    for (std::size_t i = 0; i < songs.size(); ++i)
+    {
+        auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
+        button->setBounds(0, static_cast<int>(i) * h - mSongScroll, GetSongArea().getWidth(), h);
+        button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
+        mSongColumn.addAndMakeVisible(*button);
+        mSongButtons.push_back(std::move(button));
+    }
+}
+
+void PlaylistLivePanel::ScrollSongsTo(int song)
+{
+    if (song < 0 || song >= static_cast<int>(mSongButtons.size()))
+        return;
+    const int h = mSongButtons.front()->getHeight();
+    const int top = song * h;
+    const int room = GetSongArea().getHeight();
+    if (top >= mSongScroll && top + h <= mSongScroll + room)
+        return;
+    const int total = h * static_cast<int>(mSongButtons.size());
+    mSongScroll = std::clamp(top + h / 2 - room / 2, 0, std::max(0, total - room));
+    for (std::size_t i = 0; i < mSongButtons.size(); ++i)
+        mSongButtons[i]->setTopLeftPosition(0, static_cast<int>(i) * h - mSongScroll);
+}
+
+void PlaylistLivePanel::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    mSongColumn.setBounds(GetSongArea());
 }
 
 juce::Rectangle<int> PlaylistLivePanel::GetZoneArea(Zone zone) const
@@ -170,6 +372,8 @@ void PlaylistLivePanel::ChoosePlaylist(const std::string& name)
 {
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
+        // One change for the panel: the playlist with its first preset playing.
+        const juce::ScopedValueSetter<bool> choosing(mChoosing, true);
         browser->GetLivePlaylist().SetPlaylist(name);
         browser->GetLivePlaylist().SelectEntryAt(0, true);
     }
@@ -185,8 +389,18 @@ void PlaylistLivePanel::mouseDown(const juce::MouseEvent&)
 
 void PlaylistLivePanel::mouseUp(const juce::MouseEvent& e)
 {
-    if (e.mouseWasClicked() && !e.mods.isPopupMenu())
-        RunUserAction("PlaylistLivePanel click", this, [&] { Press(GetZoneAt(e.getPosition())); });
+    if (!e.mouseWasClicked() || e.mods.isPopupMenu())
+        return;
+    if (const int song = GetSongAt(e.getPosition()); song >= 0)
+    {
+        // The click's own turn ends first: the song's load rebuilds the items under the mouse.
+        juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistLivePanel>(this), song] {
+            if (PlaylistLivePanel* panel = safe.getComponent())
+                RunUserAction("PlaylistLivePanel song", panel, [&] { panel->SelectSong(song); });
+        });
+        return;
+    }
+    RunUserAction("PlaylistLivePanel click", this, [&] { Press(GetZoneAt(e.getPosition())); });
 }
 
 bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
@@ -212,7 +426,9 @@ void PlaylistLivePanel::PaintBackground(juce::Graphics& g)
     g.setFont(juce::Font(18.0f));
     g.drawText(juce::String(mPlaylist.empty() ? std::string(kNoPlaylist) : mPlaylist),
                GetZoneArea(kChooser).reduced(12, 0), juce::Justification::centredLeft, true);
-    const juce::Rectangle<int> middle(0, kChooserHeight, getWidth(), getHeight() - kChooserHeight - kButtonsHeight);
+    // Right of the song column.
+    const juce::Rectangle<int> middle(GetSongArea().getRight(), kChooserHeight, getWidth() - GetSongArea().getRight(),
+                                      getHeight() - kChooserHeight - kButtonsHeight);
     g.setColour(juce::Colour(0xFFFFB628));
     g.setFont(juce::Font(static_cast<float>(middle.getHeight()) * 0.22f));
     g.drawText(juce::String(mSong), middle.withHeight(middle.getHeight() / 2), juce::Justification::centred, true);

@@ -2,12 +2,14 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/PlaylistLiveItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
@@ -18,16 +20,29 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
+class PlaylistLiveComponent;
+
 // The stage panel of the live playlist ("liveplaylistpanel"): the playlist's name at the top (a
 // click there chooses another playlist), the current song and preset in big letters, and four
 // big buttons along the bottom: previous song, previous preset, next preset, next song. The
 // arrow keys step as well (left and right through the presets, up and down through the songs).
 // Each step loads the entry's preset; the saved project keeps the playlist and the entry.
+// Between them, on the left, one big PlaylistLiveItem per song of the playlist: the song shown is
+// on, and a click on another song plays its first preset and shows it. The song shown follows
+// every selection, and a hardware controller's focus moving to a preset of another song (its
+// AutoScrollToIndex, a turn of the message loop later) shows that song too: a focus met before its
+// song is shown waits for it (the pending focus), and then lights its preset in the live column.
+// A song column longer than its room scrolls to the song shown, and the live column's scrolling
+// parent to the preset.
+// The live column named "Live Playlist Component", when the description has one, lists the song
+// shown. The items' look comes from the element ("item-height", "item-text-x-pos", the
+// "item-..." colours, as the live column reads them).
 // Signals (each with one text): "song-name-changed" (the song shown, or empty),
-// "preset-name-changed" (the preset shown, or empty) and "song-preset-name-changed" (song, " : ",
-// preset), whenever what they carry changes, and "preset-comments-changed" (the comment of the
-// preset played, empty while none is) with them. Slots: "previous-preset", "next-preset",
-// "previous-song" and "next-song" step as the buttons do.
+// "preset-name-changed" (the preset played when it is of the song shown, else empty) and
+// "song-preset-name-changed" (song, " : ", preset), whenever what they carry changes, and
+// "preset-comments-changed" (the comment of the preset played, empty while none is shown) with
+// them. Slots: "previous-preset", "next-preset", "previous-song" and "next-song" step as the
+// buttons do.
 //
 // Thread: the message thread only.
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
@@ -44,7 +59,7 @@ public:
     };
     static constexpr const char* kNoPlaylist = "Choose a playlist";
 
-    PlaylistLivePanel(const std::string& name, IPresetManager* presetManager);
+    PlaylistLivePanel(const std::string& name, IPresetManager* presetManager, const PlaylistLiveItemLook& look = {});
     ~PlaylistLivePanel() override;
     static std::unique_ptr<PlaylistLivePanel> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, IPresetManager* presetManager);
@@ -57,6 +72,23 @@ public:
     const std::string& GetPlaylistText() const { return mPlaylist; }
     const std::string& GetCommentsText() const { return mComments; }
 
+    // The songs shown on the left, by their position in the playlist; -1 without any.
+    int GetDisplayedSong() const { return mDisplayedSong; }
+    bool IsFocusPending() const { return mPendingFocus; }
+    const std::vector<std::unique_ptr<PlaylistLiveItem>>& GetSongButtons() const { return mSongButtons; }
+    // The area of the song column, and how far its songs are scrolled up.
+    juce::Rectangle<int> GetSongArea() const;
+    int GetSongScroll() const { return mSongScroll; }
+    // The song whose item is at the position, -1 for none.
+    int GetSongAt(juce::Point<int> position) const;
+    // A click on a song's item: plays its first preset unless the song is the one played, and
+    // shows it.
+    void SelectSong(int song);
+    // Brings the row of the live playlist into view, a turn of the message loop later: its song is
+    // shown and scrolled to, and (past a song's first preset) the preset in the live column. Only
+    // a preset's row does anything.
+    void AutoScrollToIndex(int row);
+
     Zone GetZoneAt(juce::Point<int> position) const;
     juce::Rectangle<int> GetZoneArea(Zone zone) const;
     void Press(Zone zone);
@@ -66,12 +98,32 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;
+    void LayoutChildren() override;
 
 protected:
     bool RegisterSlotImpl(const std::string& name) override;
 
 private:
+    // The hardware's focus moved to the row: lit at once in the song shown, else once its song is.
+    void SelectEntry(int row);
+    void ShowSong(int song, int preset);
+    void MakeSongButtons(const std::vector<std::string>& songs);
+    void ScrollSongsTo(int song);
+
     IPresetManager* mPresetManager;
+    PlaylistLiveItemLook mLook;
+    juce::Component::SafePointer<PlaylistLiveComponent> mColumn;
+    // Clips the song items to their room.
+    juce::Component mSongColumn;
+    std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
+    int mDisplayedSong = 0;
+    int mSongScroll = 0;
+    bool mPendingFocus = false;
+    int mLastCurrentRow = -1;
+    int mLastFocusedRow = -1;
+    bool mChoosing = false;
+    // The song shown was clicked or focused, not only the playlist's first.
+    bool mDisplayChosen = false;
     std::string mPlaylist;
     std::string mSong;
     std::string mPreset;

@@ -2,6 +2,7 @@
 
 #include "MidiOut/Controllers/SysexComponent.h"
 #include "MidiOut/HardwarePreset.h"
+#include "UserPresets/IPlaylistHardware.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -60,6 +61,8 @@ public:
 
     // Listened to directly by code (not by name).
     boost::signals2::signal<void(const std::vector<std::uint8_t>&)> mSysexOut;
+    // The live playlist's focused preset and song, for the screens that show the playlist.
+    boost::signals2::signal<void(const JuceNorvaneLib::PlaylistPosition&)> mPlaylistPositionChanged;
     boost::signals2::signal<void()> mPresetShowing;
     boost::signals2::signal<void()> mPresetModifiedChanged;
     // The preset browser selected a filter value (emitted by the hardware state manager).
