@@ -121,8 +121,11 @@ TEST_F(StartupTimingTest, FirstLiveInstanceRecordsTheBootSampleOnce)
     ASSERT_TRUE(sample.has_value());
     EXPECT_EQ(sample->mUnit[0], 's');
     EXPECT_GT(sample->mValue, 0.0f);
-    const auto since = std::chrono::steady_clock::now() - StartupTiming::GetLoadReference();
-    EXPECT_LE(sample->mValue, std::chrono::duration<float>(since).count());
+    // The bound is worked out as the recorder works out its sample (nanoseconds through a double),
+    // since a float's other roundings differ in the last bit late in a long run of the program.
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now() - StartupTiming::GetLoadReference());
+    EXPECT_LE(sample->mValue, static_cast<float>(static_cast<double>(since.count()) * 1e-9));
     EXPECT_FALSE(second->FindValue("Boot first message").has_value());
 }
 
