@@ -950,7 +950,8 @@ std::string FromALaterRelease(const std::string& archive)
 {
     static const std::regex version(R"( (\d+) (\d+\.\d+(?:\.\d+)*) )");
     std::smatch found;
-    if (!std::regex_search(archive, found, version) || std::stoul(found[1].str()) != found[2].length())
+    if (!std::regex_search(archive, found, version) ||
+        std::stoul(found[1].str()) != static_cast<unsigned long>(found[2].length()))
         return {};
     return found.prefix().str() + " 4 99.0 " + found.suffix().str();
 }
