@@ -8,7 +8,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetFileChecks.h"
-#include "VST3/DefaultPresetPath.h"
+#include "Preset/DefaultPresetPath.h"
 
 #include <deque>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
 #include "Resources.h"
-#include "VST3/DefaultPresetPath.h"
+#include "Preset/DefaultPresetPath.h"
 
 namespace Norvane::WrapperLib {
 

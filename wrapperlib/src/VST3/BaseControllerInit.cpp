@@ -14,7 +14,7 @@
 #include "Preset/PresetBrowserStarter.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
-#include "VST3/DefaultPresetPath.h"
+#include "Preset/DefaultPresetPath.h"
 #include "VST3/DiagnosticLog.h"
 #include "VST3/ProductInfo.h"
 #include "Preset/PresetArchive.h"

@@ -1,4 +1,4 @@
-#include "VST3/DefaultPresetPath.h"
+#include "Preset/DefaultPresetPath.h"
 
 #include "Preset/InstrumentTable.h"
 
