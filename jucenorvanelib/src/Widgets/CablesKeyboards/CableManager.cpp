@@ -548,8 +548,14 @@ void CableManager::UpdateCablesOf(const DeclarativeUI::SmartComponent& jack)
 {
     const int position = FindInput(&jack);
     const int outputIndex = FindOutput(&jack);
+    // The inputs plugged into an output as the last update of each left them (every value change
+    // updates its cable): a page shown again shows every jack on it, and asking each input's
+    // parameter for its value once per jack made the reopen pay inputs times jacks.
+    const auto pluggedInto = [this, outputIndex](std::size_t input) {
+        return outputIndex > mSettings.mNoneIndex && input < mPluggedIndex.size() && mPluggedIndex[input] == outputIndex;
+    };
     for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)
-        if (i == position || (outputIndex >= 0 && GetValueIndex(i) == outputIndex))
+        if (i == position || pluggedInto(static_cast<std::size_t>(i)))
             UpdateCable(i);
 }
 

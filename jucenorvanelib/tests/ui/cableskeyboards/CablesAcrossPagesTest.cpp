@@ -238,3 +238,41 @@ TEST_F(CablesAcrossPagesTest, UnpluggingAModuleTakesItsConnectionsInOneStep)
 }
 
 } // namespace
+
+namespace {
+
+// What changes while the sources' page is hidden shows when it shows again: a connection made
+// meanwhile draws its cable, one moved to another source follows it, one taken away draws none.
+TEST_F(CablesAcrossPagesTest, ConnectionsChangedWhileTheSourcesWereHiddenShowWithThem)
+{
+    struct Case
+    {
+        const char* what;
+        int before;
+        int after;
+        bool drawn;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {"made", 0, 1, true, kOscColour},
+        {"moved", 1, 2, true, kLfoColour},
+        {"taken away", 2, 0, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mStore.SetFromHost(kInA, Encoded(c.before));
+        Find("Sources")->setVisible(false);
+        mStore.SetFromHost(kInA, Encoded(c.after));
+        EXPECT_FALSE(Manager().GetCable(0)->GetStyle().isVisible());
+        Find("Sources")->setVisible(true);
+        ASSERT_EQ(Manager().GetCable(0)->GetStyle().isVisible(), c.drawn);
+        if (c.drawn)
+        {
+            EXPECT_EQ(Manager().GetCable(0)->GetStyle().GetColour(), c.colour);
+        }
+        EXPECT_EQ(Manager().GetPlugs().GetInputPlug(0).has_value(), c.drawn);
+    }
+}
+
+} // namespace
