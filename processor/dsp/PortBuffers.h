@@ -65,12 +65,12 @@ inline void CopyFewBytes(void* to, const void* from, std::size_t bytes)
 {
     auto* out = static_cast<unsigned char*>(to);
     const auto* in = static_cast<const unsigned char*>(from);
-    const auto twoPieces = [&](auto piece) {
-        constexpr std::size_t size = sizeof(piece);
-        std::memcpy(&piece, in, size);
-        std::memcpy(out, &piece, size);
-        std::memcpy(&piece, in + bytes - size, size);
-        std::memcpy(out + bytes - size, &piece, size);
+    const auto twoChunks = [&](auto chunk) {
+        constexpr std::size_t size = sizeof(chunk);
+        std::memcpy(&chunk, in, size);
+        std::memcpy(out, &chunk, size);
+        std::memcpy(&chunk, in + bytes - size, size);
+        std::memcpy(out + bytes - size, &chunk, size);
     };
     struct Bytes16 { unsigned char mBytes[16]; };
     struct Bytes32 { unsigned char mBytes[32]; };
@@ -79,13 +79,13 @@ inline void CopyFewBytes(void* to, const void* from, std::size_t bytes)
     if (bytes < 16 || bytes > 256)
         std::memcpy(out, in, bytes);
     else if (bytes <= 32)
-        twoPieces(Bytes16{});
+        twoChunks(Bytes16{});
     else if (bytes <= 64)
-        twoPieces(Bytes32{});
+        twoChunks(Bytes32{});
     else if (bytes <= 128)
-        twoPieces(Bytes64{});
+        twoChunks(Bytes64{});
     else
-        twoPieces(Bytes128{});
+        twoChunks(Bytes128{});
 }
 
 template <typename T>
@@ -95,8 +95,8 @@ void ShiftHistory(T* buffer, std::int64_t history, std::int64_t block)
         return;
     if (block <= 0)
         return;
-    // Pieces of at most a block, front first: a piece's source lies a block above it, past what
-    // the pieces before it wrote, so a history longer than the block moves without a library call too.
+    // Chunks of at most a block, front first: a chunk's source lies a block above it, past what
+    // the chunks before it wrote, so a history longer than the block moves without a library call too.
     for (std::int64_t at = 0; at < history; at += block)
     {
         const std::int64_t count = std::min(block, history - at);
