@@ -185,8 +185,9 @@ TEST_F(SamplesManagerTest, ResolvingAgainstTheFolders)
 
 TEST_F(SamplesManagerTest, SampleChangesAreCheckedAsAudioAndReported)
 {
-    const auto manager = Make();
+    // The listener outlives the manager, which tells its listeners when it goes.
     RecordingListener listener;
+    const auto manager = Make();
     manager->AddListener(&listener);
 
     mWriter.Write(mFactory + "/good.wav", SF_FORMAT_WAV);
@@ -323,10 +324,11 @@ TEST_F(SamplesManagerTest, ResultTexts)
 
 TEST_F(SamplesManagerTest, ReportAllSamplesTellsEveryListenerWithoutWriting)
 {
+    // The listeners outlive the manager, which tells its listeners when it goes.
+    RecordingListener first, second;
     const auto manager = Make();
     mWriter.Write(mFactory + "/pad.wav", SF_FORMAT_WAV);
     mController.mValues[kSample] = DataValue(ISamplesManager::SerializeAudioSample({"pad.wav", 0, 0}));
-    RecordingListener first, second;
     manager->AddListener(&first);
     manager->AddListener(&second);
     const std::size_t writes = mController.mChanges.size();
