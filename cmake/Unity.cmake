@@ -1,4 +1,5 @@
-# Batched compilation: a target's sources compile in groups of TARSEL_UNITY_BATCH_SIZE, one
+# Batched compilation: a target's sources compile in groups of TARSEL_UNITY_BATCH_SIZE (a library's
+# of TARSEL_UNITY_LIBRARY_BATCH_SIZE), one
 # translation unit per group. Most of a test file's compile time goes into instantiating the same test
 # framework, toolkit and standard code that every other file of its program instantiates too; a group
 # does that once, which about halves a clean build of the test programs. Both options are off by
@@ -13,11 +14,14 @@
 # already read).
 option(TARSEL_UNITY "Compile the test programs and benchmarks in batches of sources" OFF)
 option(TARSEL_UNITY_LIBRARIES "Compile the framework's libraries in batches of sources too" OFF)
-# Sixteen sources a batch: most of a batch's compile time is code generation for the inline and
-# template code every source of the batch shares (signals, strings, the toolkit's classes), done once
-# per batch, so two batches of eight take a fifth to a quarter longer than one of sixteen. A batch of
-# sixteen test sources needs up to 2.6 GB, so two compile jobs stay within a small CI machine.
-set(TARSEL_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch")
+# A library's batches hold sixteen sources: most of a batch's compile time is code generation for the
+# inline and template code its sources share (signals, strings, the toolkit's classes), done once per
+# batch, so two batches of eight take a fifth to a quarter longer than one of sixteen. The test
+# programs keep batches of eight: their batches fix the order in which their tests run, and the widget
+# tests in batches of sixteen ran two icon tests after tutorial-editor tests that leave the icons
+# unpainted for them.
+set(TARSEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program or benchmark")
+set(TARSEL_UNITY_LIBRARY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a library")
 if(TARSEL_UNITY)
   find_program(TARSEL_PYTHON python3)
 endif()
@@ -28,11 +32,15 @@ function(tarsel_batch_sources target)
   if(NOT TARSEL_UNITY OR (BATCH_LIBRARY AND NOT TARSEL_UNITY_LIBRARIES))
     return()
   endif()
+  set(size ${TARSEL_UNITY_BATCH_SIZE})
+  if(BATCH_LIBRARY)
+    set(size ${TARSEL_UNITY_LIBRARY_BATCH_SIZE})
+  endif()
   # A type of an anonymous namespace in an included source counts as one from a header for GCC.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON
-    UNITY_BUILD_BATCH_SIZE ${TARSEL_UNITY_BATCH_SIZE}
+    UNITY_BUILD_BATCH_SIZE ${size}
     CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/unity-compile.sh;${CMAKE_CXX_COMPILER_LAUNCHER}")
   # The batches are made once the folder's list file has given the target all its sources and
   # include folders.
@@ -74,7 +82,8 @@ function(tarsel_group_batched_sources target)
     set(include_dirs "")
   endif()
   list(FILTER include_dirs EXCLUDE REGEX "\\$<")
-  execute_process(COMMAND ${TARSEL_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/unity-groups.py ${TARSEL_UNITY_BATCH_SIZE}
+  get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+  execute_process(COMMAND ${TARSEL_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/unity-groups.py ${size}
                           ${list_file} ${include_dirs}
                   OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
   if(failed)

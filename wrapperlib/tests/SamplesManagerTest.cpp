@@ -185,7 +185,7 @@ TEST_F(SamplesManagerTest, ResolvingAgainstTheFolders)
 
 TEST_F(SamplesManagerTest, SampleChangesAreCheckedAsAudioAndReported)
 {
-    // The listener outlives the manager: the manager tells its listeners when it goes.
+    // The listener outlives the manager, which tells its listeners when it goes.
     RecordingListener listener;
     const auto manager = Make();
     manager->AddListener(&listener);
@@ -324,6 +324,7 @@ TEST_F(SamplesManagerTest, ResultTexts)
 
 TEST_F(SamplesManagerTest, ReportAllSamplesTellsEveryListenerWithoutWriting)
 {
+    // The listeners outlive the manager, which tells its listeners when it goes.
     RecordingListener first, second;
     const auto manager = Make();
     mWriter.Write(mFactory + "/pad.wav", SF_FORMAT_WAV);
