@@ -281,6 +281,14 @@ private:
     juce::PluginDescription mDescription;
 };
 
+// The host's own window around the plug-in's repaints nothing of it: its refresh (the toolkit's, a
+// hundred times a second in this host) is the host's cost, not the plug-in's.
+void StopHostWindowRefresh(juce::AudioProcessorEditor& editor)
+{
+    if (juce::ComponentPeer* hostWindow = editor.getPeer())
+        Norvane::Toolkit::SetWindowRefreshRunning(*hostWindow, false);
+}
+
 // Each iteration opens the editor of a fresh instance: the whole interface is built. The host's
 // question whether there is an editor (it makes a view and lets go of it) comes first, as JUCE's
 // hosting asks it, and is timed apart.
@@ -401,10 +409,7 @@ void BM_EditorIdleCpu(benchmark::State& state)
             state.SkipWithError("the editor did not show");
             return;
         }
-        // The host's own window around the plug-in's repaints nothing of it: its refresh (the
-        // toolkit's, a hundred times a second in this host) is the host's cost, not the plug-in's.
-        if (juce::ComponentPeer* hostWindow = editor->getPeer())
-            Norvane::Toolkit::SetWindowRefreshRunning(*hostWindow, false);
+        StopHostWindowRefresh(*editor);
         // What the opening itself drew settles before the stretch.
         host.MeasureIdle();
         open = host.MeasureIdle();
@@ -547,6 +552,18 @@ private:
     std::thread mThread;
 };
 
+// The editor drawn by the software renderer, its host window's refresh stopped as in the idle
+// measure: what is left of the open editor's cost is the plug-in's own.
+std::unique_ptr<juce::AudioProcessorEditor> OpenInSoftware(Host& host, juce::AudioPluginInstance& instance)
+{
+    setenv("NORVANE_RENDERER", "software", 1);
+    std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(instance);
+    unsetenv("NORVANE_RENDERER");
+    if (editor != nullptr)
+        StopHostWindowRefresh(*editor);
+    return editor;
+}
+
 void BM_HostEditorOutputViewsWithAChord(benchmark::State& state)
 {
     if (!BenchDisplay::HasDisplay(state))
@@ -570,9 +587,7 @@ void BM_HostEditorOutputViewsWithAChord(benchmark::State& state)
     for (juce::AudioProcessorParameter* parameter : instance->getParameters())
         if (const auto value = patch.find(parameter->getName(100)); value != patch.end())
             parameter->setValue(value->second);
-    setenv("NORVANE_RENDERER", "software", 1);
-    std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
-    unsetenv("NORVANE_RENDERER");
+    std::unique_ptr<juce::AudioProcessorEditor> editor = OpenInSoftware(host, *instance);
     if (editor == nullptr)
     {
         state.SkipWithError("the editor did not show");
@@ -584,6 +599,8 @@ void BM_HostEditorOutputViewsWithAChord(benchmark::State& state)
     double chordClosed = 0.0;
     for (auto _ : state)
     {
+        // What the opening itself drew settles before the stretches, as in the idle measure.
+        host.IdleCpuPercent();
         silentOpen = host.IdleCpuPercent();
         audio.Start({57, 61, 64});
         chordOpen = host.IdleCpuPercent();
@@ -592,7 +609,12 @@ void BM_HostEditorOutputViewsWithAChord(benchmark::State& state)
         audio.Start({57, 61, 64});
         chordClosed = host.IdleCpuPercent();
         audio.Stop();
-        editor = host.Open(*instance);
+        editor = OpenInSoftware(host, *instance);
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the editor did not show");
+            return;
+        }
     }
     editor.reset();
     instance->releaseResources();
