@@ -332,10 +332,15 @@ TEST_F(FactoryBankOnInstrumentTest, TheShippedBankPassesTheSoundDesignValidation
     const fs::path factory = fs::path(JNL::GetPresetsRootFolder()) /
                              JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
     fs::remove_all(factory);
+    // A fresh index, as on a first start: an earlier instance of this program may have filled one
+    // moments ago, and a start then trusts it rather than filling again.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(fs::path(JNL::GetPresetsRootFolder()) / (std::string(JNL::kPresetsDatabaseFileName) + suffix));
     BaseController& instrument = MakeInstance();
     auto* browser = dynamic_cast<StatePresetBrowserController*>(ManagerOf(instrument).mPresetBrowserController.get());
     ASSERT_NE(browser, nullptr);
     // The installed bank indexed, as the instance's own fill does in the background.
+    browser->WaitForPopulationTask();
     OnMessageThread([&] { browser->CompletePopulationOnce(); });
 
     std::unique_ptr<SD::SoundDesignerModeController> validator;
