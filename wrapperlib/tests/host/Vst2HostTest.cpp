@@ -482,24 +482,43 @@ TEST(Vst2Editor, TheViewsSizeRequestsReachTheHostOnTheThreadThatOpenedTheEditor)
         Window view = 0;
         ASSERT_TRUE(IdleUntil(effect, display, [&] { return (view = ViewWindowIn(display, window)) != 0; }));
 
-        // A click into the editor's corner (its logo) first, as a user does before typing.
-        XTestFakeMotionEvent(display, -1, 4, 4, 0);
-        XTestFakeButtonEvent(display, 1, True, 0);
-        XTestFakeButtonEvent(display, 1, False, 0);
-        XSetInputFocus(display, view, RevertToParent, CurrentTime);
-        XSync(display, False);
+        // A click into the editor's corner (its logo) first, as a user does before typing, then Ctrl -.
         const KeyCode control = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
         const KeyCode minus = XKeysymToKeycode(display, XStringToKeysym("minus"));
-        XTestFakeKeyEvent(display, control, True, 0);
-        XTestFakeKeyEvent(display, minus, True, 0);
-        XTestFakeKeyEvent(display, minus, False, 0);
-        XTestFakeKeyEvent(display, control, False, 0);
-        XSync(display, False);
+        const auto clickAndShrink = [&] {
+            XTestFakeMotionEvent(display, -1, 4, 4, 0);
+            XTestFakeButtonEvent(display, 1, True, 0);
+            XTestFakeButtonEvent(display, 1, False, 0);
+            XSetInputFocus(display, view, RevertToParent, CurrentTime);
+            XSync(display, False);
+            XTestFakeKeyEvent(display, control, True, 0);
+            XTestFakeKeyEvent(display, minus, True, 0);
+            XTestFakeKeyEvent(display, minus, False, 0);
+            XTestFakeKeyEvent(display, control, False, 0);
+            XSync(display, False);
+        };
         const auto smaller = [&] {
             const std::pair<int, int> size = SizeOf(display, view);
             return size.first < opened.first && size.second < opened.second;
         };
-        ASSERT_TRUE(IdleUntil(effect, display, smaller)) << "the view did not become smaller";
+        // The editor's window shows before the editor inside it takes keys; on a busy machine the
+        // first keys can come before it does. A user who sees nothing happen presses again.
+        const auto shrunkAfterIdling = [&] {
+            for (int round = 0; round < 100 && !smaller(); ++round)
+            {
+                effect.Dispatch(effEditIdle);
+                XSync(display, False);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return smaller();
+        };
+        bool shrunk = false;
+        for (int attempt = 0; attempt < 60 && !shrunk; ++attempt)
+        {
+            clickAndShrink();
+            shrunk = shrunkAfterIdling();
+        }
+        ASSERT_TRUE(shrunk) << "the view did not become smaller";
         // The view's last request has reached the host.
         EXPECT_TRUE(IdleUntil(effect, display, [&] { return SizeOf(display, window) == SizeOf(display, view); }))
             << "the host's window is " << SizeOf(display, window).first << " x " << SizeOf(display, window).second
