@@ -462,14 +462,16 @@ TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
     }
 }
 
-TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
+TEST_F(PresetTree, AFileInPlaceOfThePresetsFolderRefusesTheDatabase)
 {
-    // A file where the folder should be fails for every user; a read-only folder only for others
-    // than the superuser.
     std::ofstream(mRoot + "/blocked") << "x";
     EXPECT_THROW(TestController(mRoot + "/blocked/db.db3", nullptr, {}), DatabaseError);
+}
+
+TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
+{
     if (::geteuid() == 0)
-        return;
+        GTEST_SKIP() << "the superuser writes into a read-only folder, so it cannot be refused";
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_THROW(TestController(mRoot + "/db.db3", nullptr, {}), DatabaseError);
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::add);
