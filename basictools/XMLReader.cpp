@@ -10,9 +10,19 @@ namespace Norvane {
 
 XMLReader::XMLReader(const std::string& path)
 {
-    if (!IsReadableRegularFile(path))
+    // Looked at before it is opened and opened without waiting, so a FIFO is refused rather than
+    // waited on; the line says whether the file is missing or what is there instead.
+    if (const RegularFileHandle file = RegularFileHandle::Open(path, {.maxBytes = kDefaultFileSizeCap}); !file.IsOpen())
     {
-        NORVANE_LOG("gui", CLog::Error, " File not found : ", path);
+        if (file.GetRefusal() == FileRefusal::Missing)
+            NORVANE_LOG("gui", CLog::Error, " File not found : ", path);
+        else
+        {
+            FileText refused;
+            refused.refusal = file.GetRefusal();
+            refused.error = file.GetError();
+            NORVANE_LOG("gui", CLog::Error, " File refused : ", refused.Reason(path));
+        }
         return;
     }
     mDocument = std::make_unique<rapidxml::xml_document<>>();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace XmlTestSupport;
 
 TEST(XmlTextDocumentTest, RootIsFirstNodeAfterTheDeclaration)
@@ -96,6 +98,16 @@ TEST(XMLReaderTest, OpensFilesWithRootnodeAndLogsTheOthers)
     ASSERT_EQ(capture.Lines().size(), 2u);
     EXPECT_NE(capture.Lines()[1].find(" [XMLReader]  Error on opening XML file : " + declarationOnly),
               std::string::npos);
+
+    // A FIFO is there, not missing: the line says what it is (and it is never waited on).
+    const std::string fifo = folder.File("presets.featured.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Norvane::XMLReader notRegular(fifo);
+    EXPECT_FALSE(notRegular.IsOpened());
+    ASSERT_EQ(capture.Lines().size(), 3u);
+    EXPECT_NE(capture.Lines()[2].find(" [XMLReader]  File refused : " + fifo + " is not a regular file"),
+              std::string::npos)
+        << capture.Lines()[2];
 
     const std::string bad = folder.File("bad.xml");
     WriteFile(bad, "<rootnode><a></rootnode>");

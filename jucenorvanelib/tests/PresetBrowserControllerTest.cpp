@@ -463,17 +463,92 @@ TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
     }
 }
 
-TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
+TEST_F(PresetTree, AFileInPlaceOfThePresetsFolderRefusesTheDatabase)
 {
-    // A file where the folder should be fails for every user; a read-only folder only for others
-    // than the superuser.
     std::ofstream(mRoot + "/blocked") << "x";
     EXPECT_THROW(TestController(mRoot + "/blocked/db.db3", nullptr, {}), DatabaseError);
+}
+
+TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
+{
     if (::geteuid() == 0)
-        return;
+        GTEST_SKIP() << "the superuser writes into a read-only folder, so it cannot be refused";
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_THROW(TestController(mRoot + "/db.db3", nullptr, {}), DatabaseError);
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The featured list sits in the presets folder the users of a machine may share: a FIFO, a link
+// or a list nested deeper than the parser may descend planted there is refused, and the start
+// goes on with every preset listed and none featured. A FIFO or a link stays as it is (and what
+// the link names keeps its bytes); the deep list is kept aside whole, so no later start meets it.
+TEST_F(PresetTree, APlantedFeaturedListIsRefusedAndTheStartGoesOn)
+{
+    enum class Planted
+    {
+        Fifo,
+        Link,
+        Deep,
+    };
+    const std::string elsewhere = mFolder.Path() / "elsewhere.xml";
+    const std::string goodList = "<rootnode><item path=\"/" + GetInstrumentName(ThisInstrumentId, true) +
+                                 "/Factory/Leads/Screamer\"/></rootnode>";
+    std::string deep = "<rootnode>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<item>";
+    const auto contents = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Planted planted : {Planted::Fifo, Planted::Link, Planted::Deep})
+    {
+        SCOPED_TRACE(static_cast<int>(planted));
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot);
+        WriteFixture();
+        const std::string list = mOwn + "/presets.featured.xml";
+        fs::remove(list);
+        switch (planted)
+        {
+        case Planted::Fifo:
+            ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+            break;
+        case Planted::Link:
+            std::ofstream(elsewhere, std::ios::binary) << goodList;
+            fs::create_symlink(elsewhere, list);
+            break;
+        case Planted::Deep:
+            std::ofstream(list, std::ios::binary) << deep;
+            break;
+        }
+
+        auto controller = Populated();
+        EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+        EXPECT_EQ(TestSupport::SingleValue(controller->GetModel().GetDatabase(), "SELECT count(*) FROM Featured"), "0");
+        controller.reset();
+
+        switch (planted)
+        {
+        case Planted::Fifo:
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(list)));
+            break;
+        case Planted::Link:
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(list)));
+            EXPECT_EQ(contents(elsewhere), goodList);
+            break;
+        case Planted::Deep:
+        {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(list)));
+            std::vector<std::string> kept;
+            for (const auto& entry : fs::directory_iterator(mOwn))
+                if (entry.path().filename().string().rfind("presets.featured.xml.corrupt-", 0) == 0)
+                    kept.push_back(entry.path().string());
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(contents(kept.front()), deep) << "kept aside byte for byte";
+            break;
+        }
+        }
+    }
 }
 
 TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)

@@ -4,10 +4,12 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistImport.h"
+#include "Streams/DescriptorInputStream.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
 #include "PresetFolderNames.h"
+#include "UserFolder.h"
 
 #include <juce_events/juce_events.h>
 
@@ -23,7 +25,31 @@ constexpr const char* kInstrument = kPlaylistInstrument;
 // One import in the whole process: two would race for the same free playlist name.
 std::atomic<bool> gImportRunning{false};
 
-PlaylistController::ImportResult RunImport(const std::string& archivePath, const std::string& presetsFolder)
+// The archive opened once, without waiting: a FIFO or a device named ".nplst" would hold the
+// import (and the instance's end, which joins it) for good. Refused with the reason otherwise.
+RegularFileHandle OpenArchive(const std::string& archivePath, std::string& error)
+{
+    RegularFileHandle archive = RegularFileHandle::Open(archivePath, {.maxBytes = PlaylistImport::kMaxArchiveBytes});
+    if (archive.IsOpen())
+        return archive;
+    if (archive.GetRefusal() == FileRefusal::Missing)
+        error = "The playlist file could not be found.";
+    else if (archive.GetRefusal() == FileRefusal::TooLarge)
+        error = archivePath + " is larger than a playlist archive may be (" +
+                std::to_string(PlaylistImport::kMaxArchiveBytes >> 20) + " MB)";
+    else
+    {
+        FileText refused;
+        refused.refusal = archive.GetRefusal();
+        refused.error = archive.GetError();
+        error = refused.Reason(archivePath);
+    }
+    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist import refused: ", error);
+    return archive;
+}
+
+PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std::string& archivePath,
+                                           const std::string& presetsFolder)
 {
     // A scratch folder of its own, so that nothing another import or the database fill left in
     // "tmp" is taken in, and nothing of theirs is deleted.
@@ -31,9 +57,9 @@ PlaylistController::ImportResult RunImport(const std::string& archivePath, const
     PlaylistController::ImportResult result;
     try
     {
-        juce::FileInputStream in{juce::File(archivePath)};
-        const PlaylistImport::Outcome unpacked =
-            PlaylistImport::UnpackArchive(in.openedOk() ? &in : nullptr, scratch.string());
+        const std::uint64_t size = archive.GetSize();
+        DescriptorInputStream in(archive.Release(), size);
+        const PlaylistImport::Outcome unpacked = PlaylistImport::UnpackArchive(&in, scratch.string());
         if (!unpacked.mOk)
             result.mError = unpacked.mError;
         else
@@ -55,11 +81,9 @@ PlaylistController::ImportResult RunImport(const std::string& archivePath, const
 
 bool PlaylistController::Import(const std::string& archivePath, ImportDone done, std::string& error)
 {
-    if (!juce::File(archivePath).existsAsFile())
-    {
-        error = "The playlist file could not be found.";
+    RegularFileHandle archive = OpenArchive(archivePath, error);
+    if (!archive.IsOpen())
         return false;
-    }
     bool expected = false;
     // Until its completion has run here, an import still counts as running.
     if (mImporting || !gImportRunning.compare_exchange_strong(expected, true))
@@ -72,8 +96,9 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
     mImporting = true;
     std::weak_ptr<PlaylistController*> alive = mAlive;
     const std::string presetsFolder = mBrowser.GetModel().GetPresetsFolder();
-    mImportWorker = std::thread([alive, archivePath, presetsFolder, done = std::move(done)] {
-        const ImportResult result = RunImport(archivePath, presetsFolder);
+    mImportWorker = std::thread([alive, archive = std::move(archive), archivePath, presetsFolder,
+                                 done = std::move(done)]() mutable {
+        const ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder);
         gImportRunning = false;
         // Never waits for the message thread: the completion is posted and the worker ends.
         juce::MessageManager::callAsync([alive, result, done] {
@@ -87,12 +112,14 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
 PlaylistController::ImportResult PlaylistController::UnpackImport(const std::string& archivePath,
                                                                  const std::string& presetsFolder)
 {
-    if (!juce::File(archivePath).existsAsFile())
-        return {false, {}, "The playlist file could not be found."};
+    std::string error;
+    RegularFileHandle archive = OpenArchive(archivePath, error);
+    if (!archive.IsOpen())
+        return {false, {}, error};
     bool expected = false;
     if (!gImportRunning.compare_exchange_strong(expected, true))
         return {false, {}, "A playlist is being imported. Please wait until it has finished."};
-    ImportResult result = RunImport(archivePath, presetsFolder);
+    ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder);
     gImportRunning = false;
     return result;
 }

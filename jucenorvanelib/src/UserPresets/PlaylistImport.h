@@ -23,6 +23,12 @@ struct Limits
     std::uint64_t mMaxBytes = 2ull << 30;
 };
 
+// The largest archive file an import opens. It is read from its descriptor entry by entry, never
+// whole, so memory does not grow with it; the cap keeps an import from reading for minutes through
+// a file that could not unpack within Limits::mMaxBytes anyway: the export deflates every entry,
+// so an archive takes no more room than the files it unpacks to.
+inline constexpr std::uint64_t kMaxArchiveBytes = Limits{}.mMaxBytes;
+
 struct Outcome
 {
     bool mOk = false;

@@ -340,18 +340,18 @@ void BaseController::FinishInitialize(bool openingPreset)
     if (const std::optional<ParamId> accessibility =
             GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
     {
-        bool on = false;
-        // In the machine-wide folder: never waited on when something else than a file is there.
-        const FileText state = ReadRegularFile(mAccessibilityStatePath, {.maxBytes = 4096});
+        bool on = GetParamFloatValue(*accessibility) > 0.5f;
+        // In the machine-wide folder, where another user may have put anything at the name: never
+        // waited on, never read through a link. Only a missing state is written; anything else
+        // there is left as it is and the instrument's own value is used.
+        const FileText state = ReadRegularFile(mAccessibilityStatePath, {.maxBytes = 4096, .followLinks = false});
         if (state.IsRead())
-        {
             on = state.text.substr(0, state.text.find('\n')) == "1";
-        }
-        else
-        {
-            on = GetParamFloatValue(*accessibility) > 0.5f;
+        else if (state.refusal == FileRefusal::Missing)
             WriteAccessibilityState(on);
-        }
+        else
+            NORVANE_LOG("init", CLog::Error, "The accessibility state was not read: ",
+                        state.Reason(mAccessibilityStatePath));
         ParamValue value(on ? 1.0f : 0.0f);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
     }
@@ -402,9 +402,17 @@ void BaseController::OnParamChanged(ParamId id, const ParamValue& value, std::in
 
 void BaseController::WriteAccessibilityState(bool on)
 {
-    std::ofstream file(mAccessibilityStatePath, std::ios::trunc);
-    if (file)
-        file << (on ? "1" : "0");
+    // Replaced in its folder, opened without following a link: a link, a FIFO or another user's
+    // file at the name is refused and stays as it is.
+    const std::filesystem::path path(mAccessibilityStatePath);
+    const UserFolder folder = UserFolder::Open(path.parent_path().parent_path().string(),
+                                               path.parent_path().filename().string(), {.create = true});
+    const FileRefusal written =
+        folder.IsOpen() ? folder.Replace(path.filename().string(), on ? "1" : "0") : folder.GetRefusal();
+    if (written != FileRefusal::None)
+        NORVANE_LOG("init", CLog::Error, "The accessibility state was not written: ",
+                    folder.IsOpen() ? mAccessibilityStatePath + " " + std::string(DescribeFileRefusal(written))
+                                    : folder.RefusalReason());
 }
 
 void BaseController::RunOnMessageThreadLater(std::function<void()> work)

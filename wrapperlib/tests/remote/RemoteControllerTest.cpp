@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -1331,9 +1332,18 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
     const std::string factory = archive("factory.bank", {preset("Factory", "Lead", 2), preset("factory", "Pad", 2)});
     const std::string fifo = (folder.Path() / "pipe.zip").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifoList = (folder.Path() / "pipe.nplst").string();
+    ASSERT_EQ(::mkfifo(fifoList.c_str(), 0600), 0);
+    // Held open at both ends, so that an import opening it anyway reads nothing and answers
+    // otherwise than expected instead of waiting for a writer for ever.
+    const int fifoListEnds = ::open(fifoList.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifoListEnds, 0);
     const std::string giant = (folder.Path() / "big.zip").string();
     std::ofstream(giant).put('x');
     std::filesystem::resize_file(giant, 3ull << 30);
+    const std::string giantList = (folder.Path() / "big.nplst").string();
+    std::ofstream(giantList).put('x');
+    std::filesystem::resize_file(giantList, 3ull << 30);
     // A name without an extension is read as an archive, and refused by what it holds.
     const std::string bare = (folder.Path() / "dump").string();
     std::filesystem::copy_file(random, bare);
@@ -1348,7 +1358,11 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
                                   "factory/Pad: factory is a reserved bank name"},
         {"import " + fifo, error + fifo + ": " + fifo + " is not a regular file"},
         {"import " + giant, error + giant + ": " + giant + " is larger than an exchange archive may be (256 MB)"},
+        {"import " + fifoList, "Error: Couldn't import playlist: " + fifoList + " is not a regular file"},
+        {"import " + giantList,
+         "Error: Couldn't import playlist: " + giantList + " is larger than a playlist archive may be (2048 MB)"},
     });
+    ::close(fifoListEnds);
 
     // A playlist archive goes to the playlists.
     const std::string set = (folder.Path() / "Set.nplst").string();

@@ -28,12 +28,24 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Why the description at path cannot be read, nothing read yet (None when it can): the opening
+// looks before it opens and never waits, so a FIFO there is refused rather than waited on.
+FileText CheckGuiFile(const std::string& path)
+{
+    const RegularFileHandle file = RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()});
+    FileText checked;
+    checked.refusal = file.GetRefusal();
+    checked.error = file.GetError();
+    return checked;
+}
 
 constexpr int kMidiChannels = 16;
 constexpr int kMidiControllersPerChannel = 130;
@@ -218,10 +230,12 @@ bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumen
     mInstrumentName = instrumentName;
 
     bool result = false;
-    // Looked at, not opened: a FIFO in place of the description would hold the editor for ever.
-    if (!IsReadableRegularFile(mGuiFile))
+    // Looked at before it is opened, and opened without waiting: a FIFO in place of the
+    // description would hold the editor for ever. The error says which it was.
+    if (const FileText refused = CheckGuiFile(mGuiFile); !refused.IsRead())
     {
-        mLastError = "[XML] File not existing " + mGuiFile;
+        mLastError = refused.refusal == FileRefusal::Missing ? "[XML] File not existing " + mGuiFile
+                                                             : "[XML] File refused: " + refused.Reason(mGuiFile);
         NORVANE_LOG("gui", CLog::Error, mLastError);
     }
     else

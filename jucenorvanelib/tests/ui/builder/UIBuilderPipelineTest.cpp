@@ -100,7 +100,7 @@ TEST_F(UIBuilderPipelineTest, MissingFileBuildsNothingAndAGoodBuildClearsTheErro
     const std::string fifo = (mFolder.Path() / "Tarsel3_gui.xml").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(mBuilder->BuildUI(fifo, "", "", false, nullptr));
-    EXPECT_EQ(mBuilder->GetLastError(), "[XML] File not existing " + fifo);
+    EXPECT_EQ(mBuilder->GetLastError(), "[XML] File refused: " + fifo + " is not a regular file");
     std::string deep = "<rootnode>";
     for (int i = 0; i < 100000; ++i)
         deep += "<container>";
