@@ -369,9 +369,11 @@ int RegularFileHandle::Release()
     return std::exchange(mFd, -1);
 }
 
-FileText ReadRegularFile(const std::string& path, const RegularFileReadOptions& options)
+namespace {
+
+// The text of a file opened and checked, or why it was refused.
+FileText ReadOpened(RegularFileHandle handle, std::uint64_t maxBytes)
 {
-    RegularFileHandle handle = RegularFileHandle::Open(path, options);
     if (!handle.IsOpen())
     {
         FileText refused;
@@ -381,9 +383,16 @@ FileText ReadRegularFile(const std::string& path, const RegularFileReadOptions& 
     }
     const std::uint64_t size = handle.GetSize();
     const int fd = handle.Release();
-    FileText result = ReadDescriptor(fd, size, options.maxBytes);
+    FileText result = ReadDescriptor(fd, size, maxBytes);
     CloseQuietly(fd);
     return result;
+}
+
+} // namespace
+
+FileText ReadRegularFile(const std::string& path, const RegularFileReadOptions& options)
+{
+    return ReadOpened(RegularFileHandle::Open(path, options), options.maxBytes);
 }
 
 // ---- Folders
@@ -579,19 +588,7 @@ RegularFileHandle UserFolder::OpenFile(const std::string& name, std::uint64_t ma
 
 FileText UserFolder::Read(const std::string& name, std::uint64_t maxBytes) const
 {
-    RegularFileHandle handle = OpenFile(name, maxBytes);
-    if (!handle.IsOpen())
-    {
-        FileText refused;
-        refused.refusal = handle.GetRefusal();
-        refused.error = handle.GetError();
-        return refused;
-    }
-    const std::uint64_t size = handle.GetSize();
-    const int fd = handle.Release();
-    FileText result = ReadDescriptor(fd, size, maxBytes);
-    CloseQuietly(fd);
-    return result;
+    return ReadOpened(OpenFile(name, maxBytes), maxBytes);
 }
 
 FileRefusal UserFolder::Replace(const std::string& name, std::string_view text) const
