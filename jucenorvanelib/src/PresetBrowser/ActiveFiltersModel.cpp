@@ -104,9 +104,11 @@ void ActiveFiltersModel::RefreshKind(Kind kind)
             continue;
         const bool shown = std::find(items.begin(), items.end(), entry.mValue) != items.end();
         const bool isSelected = selected.count(entry.mValue) != 0;
-        if (!shown || !isSelected)
+        // A value still in force keeps its place while its panel's items are filled again (a fill
+        // that ends after the user chose it): taken out and appended, it would move to the end.
+        if (!isSelected)
             removed.push_back(i);
-        else if (filter.IsItemDisabled(entry.mValue))
+        else if (shown && filter.IsItemDisabled(entry.mValue))
             toDeselect.push_back(entry);
     }
     for (auto it = removed.rbegin(); it != removed.rend(); ++it)

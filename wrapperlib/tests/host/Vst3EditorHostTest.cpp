@@ -1932,11 +1932,7 @@ protected:
 // A style, then a bank, then a type, each taken from the search bar's suggestions: the chips read
 // in that order, and a click on the middle one takes the bank away and lists what the style and
 // the type leave.
-// Off while a fault it found is traced: run beside the whole suite on a busy machine, the bank's
-// chip comes last instead of in the middle and removing the middle chip leaves one row; alone, and
-// in its shard alone, it passes. A bank chosen while the instance's first fill still runs seems to
-// lose its place when its panel is filled again. Run it with --gtest_also_run_disabled_tests.
-TEST_F(Vst3BrowserOrganizeHost, DISABLED_ChipsReadInTheOrderChosenAndTheListFollowsTheMiddleOnesRemoval)
+TEST_F(Vst3BrowserOrganizeHost, ChipsReadInTheOrderChosenAndTheListFollowsTheMiddleOnesRemoval)
 {
     const std::optional<Placed> tab = FindInDescription("Tab_Browser");
     const std::optional<Placed> bar = FindInDescription("searchbar");
