@@ -6,6 +6,7 @@
 #include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "SlidersBuildFixture.h"
+#include "ui/ShippedFonts.h"
 #include "ui/ImageTestSupport.h"
 #include "ui/UiTestHarness.h"
 
@@ -231,9 +232,13 @@ TEST_F(SoftKnobLooksTest, TheCentreTakesGradientOutlinesAndShadow)
 }
 
 // An icon instead of the pointer line, drawn in its own colour; without a colour nothing shows.
+// The icon is the shipped icon font's centre dot: with a letter the font lacks, the test would
+// pass only while the font could not be found.
 TEST_F(SoftKnobLooksTest, TheValueIconReplacesThePointer)
 {
-    const std::string centre = R"(center-color="#ff000000" center-value-color="#ffffffff" center-value-icon-text="W" )"
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    const std::string centre = R"(center-color="#ff000000" center-value-color="#ffffffff" center-value-icon-text=")"
+                               "\xEE\xA4\x93" R"(" )"
                                R"(center-value-icon-size="24" center-value-icon-position="0.5" )";
     const auto count = [](const juce::Image& shot, auto predicate) {
         int n = 0;

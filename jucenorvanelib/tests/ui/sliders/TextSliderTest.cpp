@@ -1,6 +1,7 @@
 #include "Widgets/Sliders/views/TextSlider.h"
 
 #include "SlidersBuildFixture.h"
+#include "ui/ShippedFonts.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ui/UiTestHarness.h"
 
@@ -296,7 +297,10 @@ TEST_F(TextSliderTest, TooltipModeAndTheArrowIcon)
     EXPECT_EQ(tip.GetText(), entries.front().mText);
     EXPECT_NE(tip.GetText(), before);
 
-    S::TextSlider& t = Build("Level", R"(display-arrows="1" arrows-color="#ffff0000" arrow-icon="W" arrows-size="16")");
+    // The shipped icon font's arrow (a letter the font lacks would draw only while the font is not found).
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    S::TextSlider& t =
+        Build("Level", "display-arrows=\"1\" arrows-color=\"#ffff0000\" arrow-icon=\"\xEE\xA9\x8A\" arrows-size=\"16\"");
     const juce::Image shot = UiTest::RenderSnapshot(t);
     const auto redIn = [](const juce::Image& image, int x0, int x1) {
         int n = 0;
