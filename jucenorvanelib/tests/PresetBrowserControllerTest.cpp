@@ -821,12 +821,17 @@ TEST_F(PresetTree, ADeleteRemovesOnlyAListedPresetOfThePresetsFolderAndNeverTheO
     ASSERT_TRUE(controller->AddOrUpdatePreset(id, outside, 0, false));
     id.mName = "Opening";
     ASSERT_TRUE(controller->AddOrUpdatePreset(id, opening, 0, false));
+    // A link in a bank folder resolves to a listed preset: deleting "it" would take the other
+    // preset's rows and tags while its file stayed.
+    const std::string link = mOwn + "/User/Mine/Link To Bass";
+    fs::create_symlink(mOwn + "/User/Mine/My Bass", link);
     struct Case
     {
         const char* what;
         std::string path;
     };
     for (const Case& c : {Case{"the opening preset", opening}, Case{"a listed file outside the presets folder", outside},
+                          Case{"a link to a listed preset", link},
                           Case{"a file the database does not list", unlisted}, Case{"a bank folder", mOwn + "/User/Mine"},
                           Case{"the presets folder itself", mRoot}, Case{"an empty path", ""}})
     {
@@ -837,6 +842,7 @@ TEST_F(PresetTree, ADeleteRemovesOnlyAListedPresetOfThePresetsFolderAndNeverTheO
             EXPECT_TRUE(fs::exists(c.path)) << c.what;
         }
     }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << "the link stays";
     EXPECT_TRUE(fs::exists(mOwn + "/User/Mine/My Bass"));
     const std::string mine = mOwn + "/User/Mine/My Bass";
     EXPECT_TRUE(controller->CanDeletePreset(mine));

@@ -266,8 +266,11 @@ bool PresetBrowserController::CanDeletePreset(const std::string& path)
     if (path.empty() || mModel->GetPresetsFolder().empty() || !IsInside(path, mModel->GetPresetsFolder()) ||
         (!tmp.empty() && IsInside(path, tmp)))
         return false;
+    // A link would resolve to the preset it names: the rows and tags of that preset would go while
+    // its file stayed. Only the listed file itself is deleted.
     std::error_code error;
-    if (fs::is_directory(fs::symlink_status(path, error)))
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (fs::is_directory(status) || fs::is_symlink(status))
         return false;
     return !mModel->GetPresetKey(CanonicalPath(path, true)).empty();
 }
