@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
@@ -109,11 +110,11 @@ ToolkitLoopGate::~ToolkitLoopGate()
     Open();
 }
 
-void ToolkitLoopGate::WaitUntilAsleep()
+bool ToolkitLoopGate::WaitUntilAsleep()
 {
     LoopGateState& state = LoopGate();
     std::unique_lock lock(state.mMutex);
-    state.mChanged.wait(lock, [&state] { return state.mAsleep; });
+    return state.mChanged.wait_for(lock, std::chrono::minutes(2), [&state] { return state.mAsleep; });
 }
 
 void ToolkitLoopGate::Open()

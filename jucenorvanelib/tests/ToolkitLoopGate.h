@@ -26,9 +26,11 @@ public:
     ToolkitLoopGate(const ToolkitLoopGate&) = delete;
     ToolkitLoopGate& operator=(const ToolkitLoopGate&) = delete;
 
-    // Returns once the loop sleeps behind the gate; a loop asleep already comes to it at its next
-    // sleep (a message posted to it makes that now).
-    void WaitUntilAsleep();
+    // Returns true once the loop sleeps behind the gate; a loop asleep already comes to it at its
+    // next sleep (a message posted to it makes that now). False only when the loop never came to
+    // sleep within a limit far beyond any sleep (a loop kept busy, or no loop): the test fails
+    // instead of hanging the program.
+    [[nodiscard]] bool WaitUntilAsleep();
     void Open();
 };
 

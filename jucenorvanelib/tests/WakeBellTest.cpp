@@ -78,7 +78,7 @@ private:
 void PutToSleep(ToolkitLoopGate& gate)
 {
     juce::MessageManager::callAsync([] {});
-    gate.WaitUntilAsleep();
+    ASSERT_TRUE(gate.WaitUntilAsleep());
 }
 
 // Serves what the test's own thread, the message thread there, has pending.

@@ -59,7 +59,7 @@ TEST_F(InstanceOnHostThreadTest, MadeAndReleasedWhileTheLoopSleepsWithoutWaiting
         ToolkitLoopGate gate{ToolkitLoopGate::Sleep::UntilAnEvent};
         // Woken, the loop's next sleep is behind the gate.
         juce::MessageManager::callAsync([] {});
-        gate.WaitUntilAsleep();
+        ASSERT_TRUE(gate.WaitUntilAsleep());
         std::future<Steinberg::tresult> lived = std::async(std::launch::async, [] {
             Steinberg::Vst::HostApplication host;
             auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
