@@ -17,9 +17,8 @@ option(TARSEL_UNITY_LIBRARIES "Compile the framework's libraries in batches of s
 # A library's batches hold sixteen sources: most of a batch's compile time is code generation for the
 # inline and template code its sources share (signals, strings, the toolkit's classes), done once per
 # batch, so two batches of eight take a fifth to a quarter longer than one of sixteen. The test
-# programs keep batches of eight: their batches fix the order in which their tests run, and the widget
-# tests in batches of sixteen ran two icon tests after tutorial-editor tests that leave the icons
-# unpainted for them.
+# programs keep batches of eight: their batches fix the order in which their tests run, and the
+# programs that run whole in one process have been run whole in that order only.
 set(TARSEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program or benchmark")
 set(TARSEL_UNITY_LIBRARY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a library")
 if(TARSEL_UNITY)
