@@ -73,6 +73,7 @@ void SynthEngine::RenderChain(int chain, float* left, float* right)
     const auto& gains = chain == 0 ? mBus1Gain : mBus2Gain;
 
     SoundingVoices::ForEach(mSounding.Voices() & SoundingVoices::FirstVoices(mVoiceCount), [&](int v) {
+        ++mChainWork.mVisits;
         const float* out = mVcaOutputs[a][static_cast<std::size_t>(v)];
         if (mVoiceState[static_cast<std::size_t>(v)] != VoiceSounding || !out)
             return;

@@ -483,6 +483,8 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
             mSounding.Add(v);
         }
     }
+    if (mRenderPaths.mEveryVoice)
+        mSounding.AddFirst(voices);
 
     for (int e = 2; e < kEngineEnvelopes; ++e)
         RunEnvelope(e);

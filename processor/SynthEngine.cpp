@@ -97,6 +97,18 @@ SynthEngine::~SynthEngine()
     Vca::ReleaseTable();
 }
 
+void SynthEngine::SetRenderPaths(const RenderPaths& paths)
+{
+    mRenderPaths = paths;
+    for (auto& osc : mOscillators)
+        osc.mVoicesAlone = paths.mPlainKernels;
+    for (auto& filter : mFilters)
+        filter.mVoicesAlone = paths.mPlainKernels;
+    for (auto& vca : mVcas)
+        vca.mClipper.mPlainKernel = paths.mPlainKernels;
+    mMixer.mClipper.mPlainKernel = paths.mPlainKernels;
+}
+
 void SynthEngine::BuildTables()
 {
     const EngineFunctionTables& tables = kEngineFunctionTables;

@@ -27,6 +27,7 @@
 #include "SoundingVoices.h"
 #include "TriggerDelay.h"
 #include "Vca.h"
+#include "VoiceWork.h"
 
 #include <array>
 #include <cstdint>
@@ -124,6 +125,18 @@ struct KeyRange
     std::int64_t mHigh = 0;
 };
 
+// The paths a render takes besides the shipped ones, for tests that render a patch each way and
+// compare every sample: not a setting anyone else changes.
+struct RenderPaths
+{
+    // Every module's plain model: the oscillators' and filters' voices each alone, the saturators on
+    // their baseline kernel, instead of side by side in vector lanes.
+    bool mPlainKernels = false;
+    // Every allocated voice listed for the modules and the output chains, instead of only those the
+    // voice control ran (the per-voice modules then look at each voice's own state).
+    bool mEveryVoice = false;
+};
+
 class SynthEngine
 {
 public:
@@ -186,6 +199,8 @@ public:
     float KeyFollowRatio(std::int64_t choice, int voice, float value) const;
     // The decay-gate detector of output chain 0 or 1 over one block of its bus.
     void DetectDecay(int chain, const float* bus);
+    // Rendering thread, between blocks (tests only).
+    void SetRenderPaths(const RenderPaths& paths);
 
     // 1. Engine header.
     float mSamplesPerMs = 0.0f;
@@ -298,6 +313,9 @@ public:
     // The voices the voice control ran this block (sounding, or falling silent in it): built once a
     // block before the modules render; the per-voice modules and the output chains read it.
     SoundingVoices mSounding{};
+    RenderPaths mRenderPaths{};
+    // Visits: the voices the output chains looked at (each chain counts its own).
+    VoiceWork mChainWork{};
 
     // Engine signals.
     std::array<SignalFamily, FamilyCount> mFamilies{};

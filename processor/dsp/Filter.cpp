@@ -409,8 +409,9 @@ void RunMultimodePairs(const MultimodeJob* jobs, int length)
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
 const DspKernel kChosenKernel = WidestKernel(DspKernel::Avx2);
 
-// Baseline: pairs of voices; Avx2: quads, then pairs; a voice left over runs alone.
-void RunMultimodeBatch(DspKernel kernel, const MultimodeBatch& batch)
+// Baseline: pairs of voices; Avx2: quads, then pairs; a voice left over runs alone. Returns the
+// voices that ran in lanes.
+int RunMultimodeBatch(DspKernel kernel, const MultimodeBatch& batch)
 {
     int j = 0;
     if (kernel >= DspKernel::Avx2)
@@ -418,8 +419,10 @@ void RunMultimodeBatch(DspKernel kernel, const MultimodeBatch& batch)
             RunMultimodeQuads(batch.jobs.data() + j, batch.length);
     for (; j + 2 <= batch.count; j += 2)
         RunMultimodePairs(batch.jobs.data() + j, batch.length);
+    const int inLanes = j;
     for (; j < batch.count; ++j)
         RunMultimodeScalar(batch.jobs[static_cast<std::size_t>(j)], batch.length);
+    return inLanes;
 }
 
 float ModulationFactor(const Filter& filter, float m)
@@ -771,11 +774,13 @@ void Filter::ProcessVoicesWith(DspKernel kernel, Filter& filter)
     const SoundingVoices::Mask all = SoundingVoices::FirstVoices(filter.mVoiceCount);
     const SoundingVoices::Mask voices =
         filter.mSounding && !filter.mAllVoices ? (filter.mSounding->Voices() | filter.mProcessedVoices) & all : all;
+    MultimodeBatch* lanes = filter.mVoicesAlone ? nullptr : &batch;
     SoundingVoices::ForEach(voices, [&](int v) {
+        ++filter.mWork.mVisits;
         FilterVoice& voice = filter.mVoices[v];
         if (filter.mAllVoices || voice.mVoiceState == VoiceSounding)
         {
-            ProcessVoice(filter, v, &batch);
+            ProcessVoice(filter, v, lanes);
             voice.mProcessedState = VoiceSounding;
             filter.mProcessedVoices |= SoundingVoices::Bit(v);
         }
@@ -785,7 +790,7 @@ void Filter::ProcessVoicesWith(DspKernel kernel, Filter& filter)
             filter.mProcessedVoices &= ~SoundingVoices::Bit(v);
         }
     });
-    RunMultimodeBatch(kernel, batch);
+    filter.mWork.mLaneBlocks += static_cast<std::uint64_t>(RunMultimodeBatch(kernel, batch));
 }
 
 void Filter::Free(Filter& filter)

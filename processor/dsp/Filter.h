@@ -6,6 +6,7 @@
 #include "RangeTable.h"
 #include "SignalPort.h"
 #include "SoundingVoices.h"
+#include "VoiceWork.h"
 
 #include <array>
 #include <cstdint>
@@ -152,6 +153,11 @@ struct Filter
     // this block: beside the engine only these can change (null for a filter used alone).
     SoundingVoices::Mask mProcessedVoices = 0;
     const SoundingVoices* mSounding = nullptr;
+    // Tests: every multimode voice runs its own recursion (the plain model) instead of beside
+    // others' in lanes (set between blocks; Setup keeps it).
+    bool mVoicesAlone = false;
+    // Visits of ProcessVoices; lane blocks: the multimode voices that ran in pairs or quads.
+    VoiceWork mWork;
 
     std::unique_ptr<float[]> mModulationBuffer; // history + block + margin
     float* mModulation = nullptr;               // the block inside it

@@ -151,6 +151,7 @@ void AddToBus(Mixer& m, float* sum, const float* y)
 
 void ProcessVoice(Mixer& m, int c, int v)
 {
+    ++m.mWork.mVisits;
     SignalPort& port = m.mOut[c][v];
     float* buffer = m.mOutBuffer[c][v].get();
     if (!m.mAllVoices && m.mVoiceState[c][v] != VoiceSounding)

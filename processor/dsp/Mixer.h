@@ -6,6 +6,7 @@
 #include "SignalPort.h"
 #include "SoftClipper.h"
 #include "SoundingVoices.h"
+#include "VoiceWork.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,8 @@ struct Mixer
     SoundingVoices::Mask mQuietVoices = 0;
     // The engine's voices of this block; null for a mixer used alone, which looks at them all.
     const SoundingVoices* mSounding = nullptr;
+    // Visits: the voice blocks of a channel looked at, silent ones included.
+    VoiceWork mWork;
     bool mChannelWasInUse[kMixerChannels] = {};
     bool mChannelBusMade[kMixerChannels] = {}; // an unused channel's ports made into buses since
 

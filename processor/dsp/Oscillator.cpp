@@ -1650,6 +1650,7 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
     // shared (monophonic) port is read by every voice.
     const bool batchable = batch && !osc.mPorts[OscillatorSine][0].mShared;
     SoundingVoices::ForEach(VoicesToVisit(osc), [&](int v) {
+        ++osc.mWork.mVisits;
         OscillatorVoice& s = osc.mVoices[v];
         bool runs = osc.mAlwaysRun != 0;
         if (s.mState == VoiceSounding)
@@ -1691,7 +1692,10 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
     if (sines.mCount > 0)
         RunSines(lanes.mSines, osc, sines);
     if (edges.mCount > 0)
+    {
         lanes.mEdges(osc, edges.mJobs, edges.mCount);
+        osc.mWork.mLaneBlocks += static_cast<std::uint64_t>(edges.mCount);
+    }
     for (int d = 0; d < deferredCount; ++d)
     {
         osc.mAllBlockRate = deferred[d].mAllBlockRate;
@@ -1707,7 +1711,7 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
 
 void Oscillator::Process(Oscillator& osc)
 {
-    ProcessWithLanes(kChosenLanes, osc);
+    ProcessWithLanes(kChosenLanes, osc, !osc.mVoicesAlone);
 }
 
 void Oscillator::ProcessWith(DspKernel kernel, Oscillator& osc)

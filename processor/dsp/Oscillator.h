@@ -4,6 +4,7 @@
 #include "DspKernel.h"
 #include "SignalPort.h"
 #include "SoundingVoices.h"
+#include "VoiceWork.h"
 
 #include <cstdint>
 #include <vector>
@@ -166,6 +167,11 @@ struct Oscillator
     // the engine only these (and voice 0) can run or need a reset (null for an oscillator alone).
     SoundingVoices::Mask mRanVoices = 0;
     const SoundingVoices* mSounding = nullptr;
+    // Tests: Process generates every voice alone (ProcessAlone, the plain model) instead of in
+    // lanes (set between blocks; Setup keeps it).
+    bool mVoicesAlone = false;
+    // Visits of Process; lane blocks: the voice blocks whose ramp and pulse ran in the edge lanes.
+    VoiceWork mWork;
 
     float mWidthSmoothing = 0.0f;
     float mTriangleSmoothing = 0.0f;

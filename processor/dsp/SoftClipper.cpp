@@ -423,6 +423,12 @@ constexpr GroupKernel kGroupKernels[] = {GroupBlockBaseline, GroupBlockAvx2, Gro
 // Chosen once when the library loads, so the audio thread never meets a guarded first use.
 const GroupKernel kGroupKernel = kGroupKernels[static_cast<int>(WidestKernel(DspKernel::Avx512))];
 
+// The clipper's own kernel: the chosen one, or the baseline (its plain model's bits) when told.
+GroupKernel KernelOf(const SoftClipper& c)
+{
+    return c.mPlainKernel ? kGroupKernels[static_cast<int>(DspKernel::Baseline)] : kGroupKernel;
+}
+
 // Whether every sample is a zero of either sign, by the bits below the sign (NaN has mantissa bits,
 // so it is not zero).
 // The bits of every sample or'ed together: zero when every sample is +0, zero below the sign when
@@ -675,7 +681,7 @@ void SoftClipper::Queue(SoftClipper& c, float* samples, std::int64_t count, int 
         return;
     if (count > kBlock)
     {
-        ProcessWithKernel(kGroupKernel, c, samples, count, stream);
+        ProcessWithKernel(KernelOf(c), c, samples, count, stream);
         return;
     }
     const std::uint32_t bits = SampleBits(samples, count);
@@ -693,14 +699,14 @@ void SoftClipper::Queue(SoftClipper& c, float* samples, std::int64_t count, int 
             return;
         }
         if (c.mRunGroupCount > 0 && count != c.mQueuedCount)
-            RunWithKernel(kGroupKernel, c);
+            RunWithKernel(KernelOf(c), c);
         lane = TakeLane(c, stream);
     }
     const int group = lane / kLanes;
     const int l = lane % kLanes;
     Group& g = c.mGroups[group];
     if ((c.mRunGroupCount > 0 && count != c.mQueuedCount) || g.mQueued[l])
-        RunWithKernel(kGroupKernel, c);
+        RunWithKernel(KernelOf(c), c);
     c.mQueuedCount = count;
     if (g.mQueuedLanes == 0)
         c.mRunGroups[c.mRunGroupCount++] = static_cast<std::int16_t>(group);
@@ -712,7 +718,7 @@ void SoftClipper::Queue(SoftClipper& c, float* samples, std::int64_t count, int 
 
 void SoftClipper::Run(SoftClipper& c)
 {
-    RunWithKernel(kGroupKernel, c);
+    RunWithKernel(KernelOf(c), c);
 }
 
 void SoftClipper::RunWith(SoftClipperKernel kernel, SoftClipper& c)
@@ -722,7 +728,7 @@ void SoftClipper::RunWith(SoftClipperKernel kernel, SoftClipper& c)
 
 void SoftClipper::Process(SoftClipper& c, float* samples, std::int64_t count, int stream)
 {
-    ProcessWithKernel(kGroupKernel, c, samples, count, stream);
+    ProcessWithKernel(KernelOf(c), c, samples, count, stream);
 }
 
 void SoftClipper::ProcessWith(SoftClipperKernel kernel, SoftClipper& c, float* samples, std::int64_t count, int stream)
@@ -748,7 +754,7 @@ void SoftClipper::ClearVoice(SoftClipper& c, int stream)
     const int group = lane / kLanes;
     Group& g = c.mGroups[group];
     if (g.mQueued[lane % kLanes])
-        RunWithKernel(kGroupKernel, c);
+        RunWithKernel(KernelOf(c), c);
     FreeLane(c, group, lane % kLanes);
 }
 

@@ -64,6 +64,9 @@ struct SoftClipper
     float mAtanHigh = 0.0f;
     float mAtanLow = 0.0f;
     float mTableScale = 0.0f;
+    // Tests: Run and Process take the baseline kernel, whose bits are the plain model's, whatever
+    // this processor runs (set between blocks; Setup keeps it).
+    bool mPlainKernel = false;
 
     // Room for `streams` streams, numbered from 0; allocates.
     static void Setup(SoftClipper& clipper, int streams);

@@ -35,6 +35,8 @@ public:
 
     void Clear() { mVoices = 0; }
     void Add(int voice) { mVoices |= Bit(voice); }
+    // The voices 0 .. count-1 besides those listed.
+    void AddFirst(std::int64_t count) { mVoices |= FirstVoices(count); }
     Mask Voices() const { return mVoices; }
 
 private:

@@ -143,6 +143,7 @@ SoundingVoices::Mask VoicesToVisit(const Vca& a)
 
 void RenderVoice(Vca& a, int v, float* gain, bool readsItself)
 {
+    ++a.mWork.mVisits;
     const std::int64_t history = a.mHistoryLength;
     const std::int64_t block = a.mBlockLength;
     if (!a.mAllVoices && a.mVoiceState[v] != VoiceSounding)

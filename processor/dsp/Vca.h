@@ -6,6 +6,7 @@
 #include "SignalPort.h"
 #include "SoftClipper.h"
 #include "SoundingVoices.h"
+#include "VoiceWork.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,8 @@ struct Vca
     std::int64_t mQuietClipOn = 0;
     // The engine's voices of this block; null for an amplifier used alone, which visits them all.
     const SoundingVoices* mSounding = nullptr;
+    // Visits: the voice blocks looked at, silent ones included.
+    VoiceWork mWork;
 
     static void Init(Vca& vca);
     static int Setup(Vca& vca, const VcaSettings& settings, std::int64_t message, int sampleRate);

@@ -4,6 +4,10 @@
 // sound changed, not merely its arithmetic. The references are recorded again
 // (tarsel_reference_render_writer) only when the sound is meant to change.
 //
+// The references hold exact samples in two windows only; the whole render is held to the same
+// tolerance sample by sample against the engine's plain models (every vector lane path off), which
+// the windows tie to the references, and against the render that visits every allocated voice.
+//
 // The heavy patch leaves its mixer channels at their default, off, so its clipped channels carry
 // silence; the audible variant raises them and so holds the clipper's saturation of real signals.
 
@@ -62,6 +66,12 @@ const std::map<std::string, Check>& Checks()
     return checks;
 }
 
+std::string SampleFigures(const SampleDifference& d)
+{
+    return "every sample: peak " + std::to_string(d.mPeakDb) + " dBFS (interleaved sample " +
+           std::to_string(d.mWorstSample) + "), RMS " + std::to_string(d.mRmsDb) + " dBFS";
+}
+
 std::string Figures(const Difference& d)
 {
     return "windows: peak " + std::to_string(d.mWindowPeakDb) + " dBFS, RMS " + std::to_string(d.mWindowRmsDb) +
@@ -80,46 +90,107 @@ std::vector<float> Noise(float rate)
     return samples;
 }
 
+// Every case with its reference: the code's patches and the factory sounds stored with the references.
+struct Cases
+{
+    std::vector<Case> mCases;
+    std::map<std::string, const Reference*> mByKey;
+};
+
+Cases CasesOf(const std::vector<Reference>& references)
+{
+    Cases cases{CodeCases(), {}};
+    for (const Reference& r : references)
+    {
+        cases.mByKey[CaseKey(r.mName, r.mRate)] = &r;
+        if (!r.mPatch.empty())
+            cases.mCases.push_back(FactoryCase(r.mName, r.mRate, r.mPatch));
+    }
+    return cases;
+}
+
+std::uint64_t ChainAndModuleVisits(const SynthEngine& engine)
+{
+    std::uint64_t visits = engine.mChainWork.mVisits + engine.mMixer.mWork.mVisits;
+    for (const Oscillator& osc : engine.mOscillators)
+        visits += osc.mWork.mVisits;
+    for (const Filter& filter : engine.mFilters)
+        visits += filter.mWork.mVisits;
+    for (const Vca& vca : engine.mVcas)
+        visits += vca.mWork.mVisits;
+    return visits;
+}
+
 } // namespace
 
+// Against its reference in the windows and the projections, and at every sample against the same
+// patch rendered on the plain models, which in turn stays within the reference's windows.
 TEST(ReferenceRenders, EveryPatchStaysWithinTheToleranceOfItsReference)
 {
     const auto references = Load(TARSEL_REFERENCE_RENDERS);
     ASSERT_TRUE(references) << "the references cannot be read: " << TARSEL_REFERENCE_RENDERS;
-    std::map<std::string, const Reference*> byKey;
-    std::vector<Case> cases = CodeCases();
-    for (const Reference& r : *references)
-    {
-        byKey[CaseKey(r.mName, r.mRate)] = &r;
-        if (!r.mPatch.empty())
-            cases.push_back(FactoryCase(r.mName, r.mRate, r.mPatch));
-    }
-    EXPECT_GE(cases.size() - CodeCases().size(), 24u) << "the factory bank's sounds are missing";
-    EXPECT_EQ(cases.size(), references->size()) << "a reference has no patch, or a patch no reference";
+    const Cases cases = CasesOf(*references);
+    EXPECT_GE(cases.mCases.size() - CodeCases().size(), 24u) << "the factory bank's sounds are missing";
+    EXPECT_EQ(cases.mCases.size(), references->size()) << "a reference has no patch, or a patch no reference";
 
-    for (const Case& c : cases)
+    double worstPeakDb = -400.0;
+    for (const Case& c : cases.mCases)
     {
         const std::string key = CaseKey(c.mName, c.mRate);
         SCOPED_TRACE(key);
-        const auto found = byKey.find(key);
-        ASSERT_NE(found, byKey.end()) << "no reference recorded";
+        const auto found = cases.mByKey.find(key);
+        ASSERT_NE(found, cases.mByKey.end()) << "no reference recorded";
         const Reference& reference = *found->second;
         ASSERT_EQ(reference.mBlocks, Blocks(c.mRate));
         const auto check = Checks().find(c.mName);
-        const Capture render = Render(c, [&](const SynthEngine& engine) {
+        const std::vector<float> shipped = RenderSamples(c, RenderPaths{}, [&](const SynthEngine& engine) {
             if (check != Checks().end())
                 if (const char* fault = check->second(engine))
                     ADD_FAILURE() << fault;
         });
+        const Capture render = CaptureOf(shipped, c.mRate);
         EXPECT_TRUE(render.mFinite);
         EXPECT_GT(render.mPeak, 0.01);
         const Difference d = Compare(reference.mCapture, render);
         EXPECT_TRUE(d.WithinTolerance()) << Figures(d);
+
+        const std::vector<float> plain = RenderSamples(c, RenderPaths{.mPlainKernels = true});
+        const SampleDifference whole = CompareSamples(plain, shipped);
+        EXPECT_TRUE(whole.WithinTolerance()) << "against the plain models, " << SampleFigures(whole);
+        worstPeakDb = std::max(worstPeakDb, whole.mPeakDb);
+        const Difference plainToReference = Compare(reference.mCapture, CaptureOf(plain, c.mRate));
+        EXPECT_TRUE(plainToReference.WithinTolerance()) << "the plain models, " << Figures(plainToReference);
     }
+    RecordProperty("LargestDifferenceFromThePlainModelsDb", std::to_string(worstPeakDb));
 }
 
-// The comparison itself: what lies within the tolerance passes wherever it is, and a fault outside
-// the windows, or one that only the windows' RMS sees, fails.
+// The modules and the output chains that visit only the voices a block lists sound as they do when
+// they look at every allocated voice: a voice left out while it still had something to clear, end or
+// start shows at once. The visits show that the list left voices out.
+TEST(ReferenceRenders, EveryPatchSoundsTheSameWhenEveryAllocatedVoiceIsVisited)
+{
+    const auto references = Load(TARSEL_REFERENCE_RENDERS);
+    ASSERT_TRUE(references) << "the references cannot be read: " << TARSEL_REFERENCE_RENDERS;
+    std::uint64_t listedVisits = 0;
+    std::uint64_t everyVisits = 0;
+    for (const Case& c : CasesOf(*references).mCases)
+    {
+        SCOPED_TRACE(CaseKey(c.mName, c.mRate));
+        const std::vector<float> listed = RenderSamples(c, RenderPaths{}, nullptr, [&](const SynthEngine& engine) {
+            listedVisits += ChainAndModuleVisits(engine);
+        });
+        const std::vector<float> every =
+            RenderSamples(c, RenderPaths{.mEveryVoice = true}, nullptr,
+                          [&](const SynthEngine& engine) { everyVisits += ChainAndModuleVisits(engine); });
+        const SampleDifference d = CompareSamples(every, listed);
+        EXPECT_TRUE(d.WithinTolerance()) << SampleFigures(d);
+    }
+    EXPECT_LT(listedVisits, everyVisits) << "the lists left no voice out: the comparison compared a path with itself";
+}
+
+// The comparisons themselves, with the references and sample by sample: what lies within the
+// tolerance passes wherever it is, and a fault outside the windows, or one that only the RMS sees,
+// fails.
 TEST(ReferenceRenders, TheComparisonPassesWhatIsInaudibleAndCatchesFaultsAnywhere)
 {
     constexpr float kRate = 48000.0f;
@@ -149,6 +220,7 @@ TEST(ReferenceRenders, TheComparisonPassesWhatIsInaudibleAndCatchesFaultsAnywher
              std::fill_n(s.begin() + static_cast<std::ptrdiff_t>(outside), kSketchValues, 0.0f);
          },
          false},
+        {"a NaN between the windows", [&](std::vector<float>& s) { s[outside] = std::nanf(""); }, false},
         {"noise at -125 dBFS RMS everywhere",
          [](std::vector<float>& s) {
              std::mt19937 random(3);
@@ -165,5 +237,7 @@ TEST(ReferenceRenders, TheComparisonPassesWhatIsInaudibleAndCatchesFaultsAnywher
         fault.change(changed);
         const Difference d = Compare(recorded, CaptureOf(changed, kRate));
         EXPECT_EQ(d.WithinTolerance(), fault.passes) << Figures(d);
+        const SampleDifference whole = CompareSamples(reference, changed);
+        EXPECT_EQ(whole.WithinTolerance(), fault.passes) << SampleFigures(whole);
     }
 }

@@ -8,7 +8,10 @@
 // whole render, one projection of its samples on a fixed pattern of signs. A projection differs by
 // no more than the block's differences allow (at most sqrt(88) times their peak, and the squared
 // projections of a render at most its squared differences), so a render within the tolerance always
-// passes, and one that strays anywhere, in any block, moves the projections there.
+// passes, and one that strays anywhere, in any block, moves the projections there. Between the
+// windows a projection still lets a single sample stray to about -71 dBFS; there the test holds
+// every sample to the same tolerance against the engine's plain models (RenderSamples with
+// RenderPaths), whose windows in turn stay within the reference's.
 //
 // The patches: the factory bank's sounds (their stored values, kept with the references, through the
 // engine's own defaults for everything else, and a chord with a phrase note), the heavy patch, its
@@ -240,13 +243,17 @@ inline Capture CaptureOf(const std::vector<float>& samples, float rate)
     return capture;
 }
 
-// Renders the case; afterFirstBlock sees the engine once the notes of block 0 have sounded. An empty
-// capture when the patch could not be built.
-inline Capture Render(const Case& c, const std::function<void(const SynthEngine&)>& afterFirstBlock = nullptr)
+// Renders the case on the given paths, interleaved left and right samples; afterFirstBlock sees the
+// engine once the notes of block 0 have sounded, afterLastBlock once the render is done. Empty when
+// the patch could not be built.
+inline std::vector<float> RenderSamples(const Case& c, const RenderPaths& paths,
+                                        const std::function<void(const SynthEngine&)>& afterFirstBlock = nullptr,
+                                        const std::function<void(const SynthEngine&)>& afterLastBlock = nullptr)
 {
     auto processor = c.mPatch(c.mRate);
     if (!processor)
         return {};
+    processor->Engine().SetRenderPaths(paths);
     const std::uint32_t blocks = Blocks(c.mRate);
     std::vector<float> samples;
     samples.reserve(std::size_t{blocks} * kSketchValues);
@@ -270,6 +277,18 @@ inline Capture Render(const Case& c, const std::function<void(const SynthEngine&
         if (b == 0 && afterFirstBlock)
             afterFirstBlock(processor->Engine());
     }
+    if (afterLastBlock)
+        afterLastBlock(processor->Engine());
+    return samples;
+}
+
+// The capture of the case rendered as the engine ships; an empty capture when the patch could not
+// be built.
+inline Capture Render(const Case& c, const std::function<void(const SynthEngine&)>& afterFirstBlock = nullptr)
+{
+    const std::vector<float> samples = RenderSamples(c, RenderPaths{}, afterFirstBlock);
+    if (samples.empty())
+        return {};
     return CaptureOf(samples, c.mRate);
 }
 
@@ -296,6 +315,51 @@ inline double Db(double value)
     return value > 0.0 ? 20.0 * std::log10(value) : -400.0;
 }
 
+// A difference's size; a NaN, which compares false both ways, counts as the largest there is.
+inline double Size(double delta)
+{
+    return std::isnan(delta) ? HUGE_VAL : std::fabs(delta);
+}
+
+// How far two whole renders of one case are apart, sample by sample, in dBFS.
+struct SampleDifference
+{
+    double mPeakDb = -400.0;
+    double mRmsDb = -400.0;
+    std::size_t mWorstSample = 0; // interleaved
+    bool mComparable = true;      // the same length, and not empty
+
+    bool WithinTolerance() const
+    {
+        return mComparable && mPeakDb < 20.0 * std::log10(kPeakTolerance) && mRmsDb < 20.0 * std::log10(kRmsTolerance);
+    }
+};
+
+inline SampleDifference CompareSamples(const std::vector<float>& reference, const std::vector<float>& render)
+{
+    SampleDifference d;
+    if (reference.size() != render.size() || reference.empty())
+    {
+        d.mComparable = false;
+        return d;
+    }
+    double peak = 0.0;
+    double squares = 0.0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+    {
+        const double size = Size(static_cast<double>(render[i]) - reference[i]);
+        if (size > peak)
+        {
+            peak = size;
+            d.mWorstSample = i;
+        }
+        squares += size * size;
+    }
+    d.mPeakDb = Db(peak);
+    d.mRmsDb = Db(std::sqrt(squares / static_cast<double>(reference.size())));
+    return d;
+}
+
 inline Difference Compare(const Capture& reference, const Capture& render)
 {
     Difference d;
@@ -316,8 +380,8 @@ inline Difference Compare(const Capture& reference, const Capture& render)
         }
         for (std::size_t n = 0; n < reference.mWindows[w].size(); ++n)
         {
-            const double delta = static_cast<double>(render.mWindows[w][n]) - reference.mWindows[w][n];
-            peak = std::max(peak, std::fabs(delta));
+            const double delta = Size(static_cast<double>(render.mWindows[w][n]) - reference.mWindows[w][n]);
+            peak = std::max(peak, delta);
             squares += delta * delta;
             ++count;
         }
@@ -328,8 +392,8 @@ inline Difference Compare(const Capture& reference, const Capture& render)
     double sketchSquares = 0.0;
     for (std::size_t b = 0; b < reference.mSketch.size(); ++b)
     {
-        const double delta = static_cast<double>(render.mSketch[b]) - reference.mSketch[b];
-        largest = std::max(largest, std::fabs(delta));
+        const double delta = Size(static_cast<double>(render.mSketch[b]) - reference.mSketch[b]);
+        largest = std::max(largest, delta);
         sketchSquares += delta * delta;
     }
     const double values = static_cast<double>(reference.mSketch.size()) * kSketchValues;

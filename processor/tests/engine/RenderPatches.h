@@ -73,9 +73,10 @@ inline std::unique_ptr<TarselProcessor> ReadyProcessor(float sampleRate)
     return processor;
 }
 
-inline void SetVoices(TarselProcessor& processor, int sixteenths)
+// step: 0-11 for one to twelve voices, 12 for sixteen, 13 for 32.
+inline void SetVoices(TarselProcessor& processor, int step)
 {
-    processor.SetParameter(Param::CHOIX_NBR_POLYPHONIE, static_cast<float>(sixteenths) / 13.0f);
+    processor.SetParameter(Param::CHOIX_NBR_POLYPHONIE, static_cast<float>(step) / 13.0f);
     processor.SetParameter(Param::POLYPHONIE, 1.0f); // polyphonic
 }
 
@@ -181,9 +182,11 @@ inline constexpr FilterChoice kCascadeHighPass{0.6f, 0.0f};
 inline constexpr FilterChoice kCascadeBandReject{0.9f, 0.2f};
 inline constexpr FilterChoice kCascadeBandPass{0.9f, 0.8f};
 
-// Four voices of every oscillator waveform, sync and audio-rate FM, noise and the three
-// parameterised filters of the given types, summed in the mixer with clipping.
-inline std::unique_ptr<TarselProcessor> VarietyPatch(float sampleRate, const std::array<FilterChoice, 3>& filters)
+// Four notes of every oscillator waveform, sync and audio-rate FM, noise and the three
+// parameterised filters of the given types, summed in the mixer with clipping; four voices
+// allocated unless voiceChoice (the voice count parameter's step, 13 for 32) says otherwise.
+inline std::unique_ptr<TarselProcessor> VarietyPatch(float sampleRate, const std::array<FilterChoice, 3>& filters,
+                                                     int voiceChoice = 3)
 {
     auto processor = ReadyProcessor(sampleRate);
     for (int f = 0; f < 3; ++f)
@@ -219,7 +222,7 @@ inline std::unique_ptr<TarselProcessor> VarietyPatch(float sampleRate, const std
     for (int c = 3; c < 8; ++c)
         processor->SetParameter(Param::CLIP1_SUPERMIXE + c, 0.0f);
     processor->SetParameter(Param::INPUT_VCA1, CableValue(kMixerOut1));
-    SetVoices(*processor, 3); // four voices
+    SetVoices(*processor, voiceChoice);
     for (int n = 0; n < 4; ++n)
         NoteOn(*processor, 45 + 7 * n);
     return processor;
