@@ -11,6 +11,7 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistDetailComponent.h"
 #include "PresetBrowser/Views/PlaylistEditorRows.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistLiveComponent.h"
@@ -1461,4 +1462,40 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsAreComponentsThatCarryTheirEntryAndS
     EXPECT_EQ(states(), (std::vector<bool>{false, true, true}));
     editor.ToggleRow(0);
     EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+}
+
+// Each playlist is a row of the menu of its own, in the menu's order, on while it is the one open;
+// "IsEmpty" tells whether the menu has a playlist at all.
+TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylistIsOpen)
+{
+    BuildPage();
+    auto& menu = Get<Views::PlaylistsMenu>("Playlists");
+    std::vector<int> empty;
+    UiTest::SignalOf<void(int)>(menu, "IsEmpty").connect([&](int value) { empty.push_back(value); });
+    menu.CreatePlaylist("Gig", {});
+    menu.CreatePlaylist("Rehearsal", {});
+    const auto& rows = menu.GetPlaylistRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const auto on = [&] {
+        std::vector<bool> states;
+        for (const auto* row : menu.GetPlaylistRows())
+            states.push_back(row->GetToggleState());
+        return states;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ(rows[i]->GetPlaylistName(), menu.GetNames()[i]);
+        EXPECT_EQ(rows[i]->getName().toStdString(), "Playlists_Item_" + std::to_string(i));
+        EXPECT_EQ(rows[i]->getBounds(), juce::Rectangle<int>(0, static_cast<int>(i) * 20, menu.getWidth(), 20));
+        EXPECT_EQ(menu.getComponentAt(20, static_cast<int>(i) * 20 + 10), &menu) << "a click reaches the menu";
+    }
+    EXPECT_EQ(on(), (std::vector<bool>{false, true})) << "the playlist made last is open";
+    menu.SelectPlaylist("Gig");
+    EXPECT_EQ(on(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(UiTest::RenderSnapshot(menu).getPixelAt(170, 10).getARGB(), 0xFF2F8FC0u);
+    EXPECT_EQ(empty.back(), 0);
+    menu.Delete("Gig");
+    menu.Delete("Rehearsal");
+    EXPECT_TRUE(menu.GetPlaylistRows().empty());
+    EXPECT_EQ(empty.back(), 1);
 }

@@ -52,7 +52,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // editor, "_Item_" and its position, switched on while it is selected or marked for a drop; the
 // editor takes the mouse and the keys for its rows. Its look: "item-h" (else "row-height") the rows'
 // height, "item-active-color" the background of a row that is on, "text-color" and
-// "text-color-grey" (a preset's number and type) the texts.
+// "text-color-grey" (a preset's number and type) the texts, "dragging-line-color" the line that
+// shows where a drag of rows lands; the other attributes of the user presets lists are read too.
 //
 // A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
 // again; while the editor shows that playlist, the entry played is selected when nothing else is,
