@@ -2,6 +2,7 @@
 
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
 
 #include "CLog.h"
@@ -34,7 +35,33 @@ void LivePlaylist::SetPlaylist(const std::string& name)
     mEntryUuid.clear();
     // The focus named a row of the playlist that was current: it means nothing in another one.
     mFocused = -1;
-    Changed();
+    NotifyPlaylistUpdated();
+}
+
+void LivePlaylist::RefreshPlaylist(const std::string& name)
+{
+    if (!mPlaylist.empty() && name == mPlaylist)
+        NotifyPlaylistUpdated();
+}
+
+std::vector<PlaylistModel::PlaylistEntry> LivePlaylist::GetCurrentEntries() const
+{
+    return mPlaylist.empty() || !Exists(mPlaylist) ? std::vector<PlaylistModel::PlaylistEntry>{}
+                                                   : ReadPlaylistEntries(mBrowser, mPlaylist);
+}
+
+bool LivePlaylist::SelectEntry(int entry, bool selectOnly)
+{
+    if (entry == -1)
+    {
+        mEntryUuid.clear();
+        return true;
+    }
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    if (entry < 0 || entry >= static_cast<int>(rows.size()))
+        return false;
+    const PlaylistEntry& row = rows[static_cast<std::size_t>(entry)];
+    return row.mIsSong || SelectEntry(row.mUuid, !selectOnly);
 }
 
 std::vector<LivePlaylist::Entry> LivePlaylist::GetEntries() const
@@ -68,9 +95,15 @@ bool LivePlaylist::SelectEntryAt(int index, bool load)
     if (load && !mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
         throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
     mEntryUuid = entry.mUuid;
-    mFocused = GetCurrentPlaylistEntryIndex();
+    const int current = GetCurrentPlaylistEntryIndex();
+    mFocused = current;
+    if (current >= 0)
+        NotifyScrollToEntry(current);
+    NotifySelectEntry(mFocused);
+    if (mFocused >= 0)
+        NotifyScrollToEntry(mFocused);
     ShowPositionOnHardware();
-    Changed();
+    NotifyCurrentEntryChanged(current);
     return true;
 }
 
@@ -148,7 +181,9 @@ int LivePlaylist::GetCurrentPlaylistEntryIndex() const
 void LivePlaylist::FocusRow(int row)
 {
     mFocused = row;
-    Changed();
+    NotifySelectEntry(row);
+    if (row >= 0)
+        NotifyScrollToEntry(row);
 }
 
 void LivePlaylist::FocusNextSong(bool toFirstPreset)
@@ -242,22 +277,6 @@ IPlaylistHardware* LivePlaylist::Hardware() const
         return mHardware;
     IPresetManager* manager = mBrowser.GetPresetManager();
     return manager != nullptr ? manager->GetPlaylistHardware() : nullptr;
-}
-
-void LivePlaylist::SetListener(const void* view, Listener listener)
-{
-    if (listener)
-        mListeners[view] = std::move(listener);
-    else
-        mListeners.erase(view);
-}
-
-void LivePlaylist::Changed() const
-{
-    // A copy: a listener may add or remove views while it runs.
-    const std::map<const void*, Listener> listeners = mListeners;
-    for (const auto& [view, listener] : listeners)
-        listener();
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "UserPresets/IPlaylistController.h"
 #include "UserPresets/IPlaylistHardware.h"
 
-#include <functional>
-#include <map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -18,8 +17,12 @@ class PresetBrowserController;
 // the plug-in's saved state share. The entries are read from the playlist's file at each change,
 // never cached across edits; an entry is named by its uuid, which survives reorders and renames.
 //
+// Its views are told of every change: the playlist made current or read again after an edit
+// (OnPlaylistUpdated), a selection (ScrollToEntry, SelectEntry with the focus, ScrollToEntry again,
+// then OnCurrentEntryChanged) and a move of the focus alone (SelectEntry, then ScrollToEntry).
+//
 // Thread: the message thread only.
-class LivePlaylist
+class LivePlaylist final : public IPlaylistController
 {
 public:
     struct Entry
@@ -42,15 +45,18 @@ public:
         std::string mName;
         std::string mUuid;
     };
-    // Called after every change of the playlist, the entry or the focus.
-    using Listener = std::function<void()>;
-
     explicit LivePlaylist(Browser::PresetBrowserController& browser) : mBrowser(browser) {}
 
     bool Exists(const std::string& name) const;
     // Makes the playlist current with no current entry ("" for none).
-    void SetPlaylist(const std::string& name);
+    void SetPlaylist(const std::string& name) override;
     const std::string& GetPlaylist() const { return mPlaylist; }
+    const std::string& GetCurrentPlaylistName() const override { return mPlaylist; }
+    std::vector<PlaylistModel::PlaylistEntry> GetCurrentEntries() const override;
+    int GetCurrentEntryIndex() const override { return GetCurrentPlaylistEntryIndex(); }
+    void RefreshPlaylist(const std::string& name) override;
+    // The row of GetPlaylistEntries; a song's row changes nothing.
+    bool SelectEntry(int entry, bool selectOnly) override;
     const std::string& GetEntryUuid() const { return mEntryUuid; }
     // The preset entries of the current playlist in playlist order.
     std::vector<Entry> GetEntries() const;
@@ -76,7 +82,7 @@ public:
     // The row a hardware controller is browsing: it follows the current entry after every
     // selection, and moves song by song without loading anything. -1 for none; a new playlist
     // starts without one.
-    int GetFocusedEntryIndex() const { return mFocused; }
+    int GetFocusedEntryIndex() const override { return mFocused; }
     // The focus goes to the next song of another name (with toFirstPreset: to the first preset of
     // the next such song that has presets; nothing when none has). Nothing from the last song.
     void FocusNextSong(bool toFirstPreset);
@@ -101,11 +107,7 @@ public:
     // shows the focused preset and song on it while the controller says it takes them.
     void SetHardware(IPlaylistHardware* hardware) { mHardware = hardware; }
 
-    // One listener per view, known by the view's address; an empty listener removes the view's.
-    void SetListener(const void* view, Listener listener);
-
 private:
-    void Changed() const;
     void FocusRow(int row);
     // Sends the focused preset and song to the hardware that takes them.
     void ShowPositionOnHardware() const;
@@ -116,7 +118,6 @@ private:
     std::string mEntryUuid;
     int mFocused = -1;
     IPlaylistHardware* mHardware = nullptr;
-    std::map<const void*, Listener> mListeners;
 };
 
 } // namespace Norvane::JuceNorvaneLib

@@ -88,6 +88,9 @@ bool PlaylistController::EditPlaylist(const std::string& name, std::string& erro
     }
     if (!written && error.empty())
         error = "The playlist \"" + name + "\" could not be saved. It was left as it was.";
+    // Once per write: the views of the playlist played read it again.
+    if (written)
+        mBrowser.GetLivePlaylist().RefreshPlaylist(name);
     return written;
 }
 
@@ -224,6 +227,8 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
         CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Couldn't delete playlist ", name, ": ", e.what());
         return false;
     }
+    // The views of a playlist played that is gone show it empty.
+    mBrowser.GetLivePlaylist().RefreshPlaylist(name);
     // The playlists after it move up one place, in their files and their rows.
     names.erase(at);
     for (std::size_t i = 0; i < names.size(); ++i)

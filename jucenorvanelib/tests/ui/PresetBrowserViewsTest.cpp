@@ -18,6 +18,9 @@
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserListContainer.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistEditorRows.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
@@ -693,6 +696,29 @@ protected:
         browser.OnShowingChanged(true);
         return browser;
     }
+    // Tarsel3's own browser page, as its editor's description declares it, at the editor's size.
+    void BuildInstrumentsOwnPage()
+    {
+        const std::string text =
+            juce::File(juce::String(TARSEL_RESOURCES_FOLDER) + "/Tarsel3_gui.xml").loadFileAsString().toStdString();
+        const std::size_t begin = text.find("<presetbrowser");
+        const std::size_t end = text.find("</presetbrowser>");
+        ASSERT_NE(begin, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        // The editor's size, which the page fills.
+        mRoot->setSize(1580, 1024);
+        const std::string path = mFolder.Write(
+            "Tarsel3_browser_gui.xml",
+            R"(<rootnode syntax_version="2"><components x="0" y="0" w="1580" h="1024">)" +
+                text.substr(begin, end + std::string("</presetbrowser>").size() - begin) + kMessagePopup +
+                kTextInputPopup + "</components><actions></actions></rootnode>");
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
+        ASSERT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
+        dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+        mBrowser->UpdateSmartFilledControllers(true);
+    }
     Views::SmartFilledBankImage& Tiles() const
     {
         return dynamic_cast<Views::SmartFilledBankImage&>(*Found("Browser Sound Banks Filter"));
@@ -1291,26 +1317,8 @@ TEST_F(BankViews, TheInstrumentsOwnBrowserPageShowsItsBanksAndItsLikedPresets)
     for (const char* name : {"Round Bass", "Glass Keys"})
         WritePreset("Factory", "Tarsel3 Essentials", name, "Keys", "");
     mBrowser->populateDatabase();
-    const std::string text =
-        juce::File(juce::String(TARSEL_RESOURCES_FOLDER) + "/Tarsel3_gui.xml").loadFileAsString().toStdString();
-    const std::size_t begin = text.find("<presetbrowser");
-    const std::size_t end = text.find("</presetbrowser>");
-    ASSERT_NE(begin, std::string::npos);
-    ASSERT_NE(end, std::string::npos);
-    // The editor's size, which the page fills.
-    mRoot->setSize(1580, 1024);
-    const std::string path = mFolder.Write(
-        "Tarsel3_browser_gui.xml",
-        R"(<rootnode syntax_version="2"><components x="0" y="0" w="1580" h="1024">)" +
-            text.substr(begin, end + std::string("</presetbrowser>").size() - begin) + kMessagePopup + kTextInputPopup +
-            "</components><actions></actions></rootnode>");
-    mPresetBuilder.reset();
-    mRoot->DeleteAllChildren();
-    mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
-    ASSERT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
+    ASSERT_NO_FATAL_FAILURE(BuildInstrumentsOwnPage());
     auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
-    page.OnShowingChanged(true);
-    mBrowser->UpdateSmartFilledControllers(true);
 
     Click(page, Views::PresetBrowser::kSoundBanksButton);
     ASSERT_TRUE(Found(Views::PresetBrowser::kSoundBanksPanel)->isVisible());
@@ -1338,6 +1346,44 @@ TEST_F(BankViews, TheInstrumentsOwnBrowserPageShowsItsBanksAndItsLikedPresets)
     EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead", "Round Bass"}));
     page.GetResultList()->ToggleLiked(RowOf("Round Bass"));
     EXPECT_EQ(SortedShownNames(page), (Strings{"My Lead"}));
+}
+
+// Tarsel3's own playlist editor shows each song and each preset of the playlist as a row of its
+// own, one under the other across the editor, the preset's type in its row; a selected row is drawn
+// in the selection's colour.
+TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorShowsEachSongAndPresetAsARowOfItsOwn)
+{
+    mBrowser->populateDatabase();
+    ASSERT_NO_FATAL_FAILURE(BuildInstrumentsOwnPage());
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    mBrowser->ClearFilters(true);
+    page.ShowResults();
+    std::vector<std::string> paths;
+    for (const char* name : {"Warm Pad", "Deep Bass"})
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mId.mName == name)
+                paths.push_back(row.mPath);
+    ASSERT_EQ(paths.size(), 2u);
+    dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles")).DropPresets(0, paths);
+    auto& editor = dynamic_cast<Views::PlaylistComponent&>(*Found("Playlist Editor"));
+    const auto& rows = editor.GetRowComponents();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NE(dynamic_cast<const Views::SongDetailComponent*>(rows[0].get()), nullptr);
+    const auto* bass = dynamic_cast<const Views::PresetsDetailComponent*>(rows[2].get());
+    ASSERT_NE(bass, nullptr);
+    EXPECT_EQ(bass->GetPreset().mName, "Deep Bass");
+    EXPECT_EQ(bass->GetPreset().mType, "Bass");
+    const int rowHeight = rows[0]->getHeight();
+    EXPECT_GT(rowHeight, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_TRUE(rows[i]->isVisible());
+        EXPECT_EQ(rows[i]->getBounds(),
+                  juce::Rectangle<int>(0, static_cast<int>(i) * rowHeight, editor.getWidth(), rowHeight));
+    }
+    editor.SelectRow(2);
+    const juce::Image shot = UiTest::RenderSnapshot(editor, rows[2]->getBounds());
+    EXPECT_TRUE(UiTest::PixelIs(shot, shot.getWidth() - 2, rowHeight / 2, juce::Colour(0xFF2F8FC0), 2));
 }
 
 const std::string& kSavePopup = UiTest::kSavePopupDescription;

@@ -11,10 +11,13 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistDetailComponent.h"
+#include "PresetBrowser/Views/PlaylistEditorRows.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "UserPresets/LivePlaylist.h"
+#include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -38,6 +41,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <fstream>
 #include <set>
 #include <string>
@@ -1231,4 +1236,266 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
     EXPECT_TRUE(red);
     EXPECT_EQ(shown.getPixelAt(550, redY).getARGB(), 0xFF2F8FC0u);
     EXPECT_EQ(shown.getPixelAt(560, 200 + 20 + 10).getARGB(), 0xFF2F8FC0u);
+}
+
+namespace {
+
+// Writes down what the live playlist tells it, as "<name> <notification> [entry]".
+class RecordingView final : public Norvane::JuceNorvaneLib::IPlaylistController::IView
+{
+public:
+    RecordingView(std::string name, Strings& log) : mName(std::move(name)), mLog(log) {}
+    void OnPlaylistUpdated() override
+    {
+        mLog.push_back(mName + " updated");
+        if (mOnUpdated)
+            mOnUpdated();
+    }
+    void OnCurrentEntryChanged(int entry) override { mLog.push_back(mName + " current " + std::to_string(entry)); }
+    void ScrollToEntry(int entry) override { mLog.push_back(mName + " scroll " + std::to_string(entry)); }
+    void SelectEntry(int entry) override { mLog.push_back(mName + " focus " + std::to_string(entry)); }
+    std::function<void()> mOnUpdated;
+
+private:
+    std::string mName;
+    Strings& mLog;
+};
+
+// The views stay registered while the test runs and leave with it.
+class Registered
+{
+public:
+    Registered(Norvane::JuceNorvaneLib::IPlaylistController& controller,
+               std::initializer_list<Norvane::JuceNorvaneLib::IPlaylistController::IView*> views)
+        : mController(controller), mViews(views)
+    {
+        for (auto* view : mViews)
+            mController.AddView(*view);
+    }
+    ~Registered()
+    {
+        for (auto* view : mViews)
+            mController.RemoveView(*view);
+    }
+
+private:
+    Norvane::JuceNorvaneLib::IPlaylistController& mController;
+    std::vector<Norvane::JuceNorvaneLib::IPlaylistController::IView*> mViews;
+};
+
+using PlaylistModelViews = LivePlaylistFocus;
+
+} // namespace
+
+// Every write of the playlist played reaches each view once, in the order the views registered; a
+// refused write and another playlist's writes reach none. A selection tells where to scroll, the
+// focus, where to scroll again and the entry played; a move of the focus alone tells the focus
+// and where to scroll.
+TEST_F(PlaylistModelViews, EachWriteOfThePlaylistPlayedTellsEveryViewOnceInTheOrderTheyCame)
+{
+    using Norvane::JuceNorvaneLib::PlaylistController;
+    MakePlaylist();
+    auto& live = Live();
+    Strings log;
+    RecordingView first("first", log);
+    RecordingView second("second", log);
+    const Registered registered(live, {&first, &second, &first});
+    PlaylistController controller(*mBrowser);
+    const std::string uuid = live.GetPlaylistEntries()[1].mUuid;
+    struct Edit
+    {
+        const char* what;
+        std::function<bool(PlaylistController&, std::string&)> run;
+    };
+    const std::string playlist = "Playlist 1";
+    const Edit edits[] = {
+        {"add presets", [&](PlaylistController& c, std::string& e) { return c.AddPresets(playlist, {PathOfRow(2)}, e); }},
+        {"move a preset", [&](PlaylistController& c, std::string& e) { return c.MovePreset(playlist, "Song 1", 0, 1, e); }},
+        {"move songs", [&](PlaylistController& c, std::string& e) { return c.MoveSongs(playlist, {"Encore"}, -1, e); }},
+        {"rename a preset", [&](PlaylistController& c, std::string& e) { return c.RenamePreset(playlist, uuid, "Renamed", e); }},
+        {"add a song", [&](PlaylistController& c, std::string& e) { return c.AddSong(playlist, "Finale", false, e); }},
+        {"rename a song", [&](PlaylistController& c, std::string& e) { return c.RenameSong(playlist, "Finale", "Last", e); }},
+        {"remove a preset", [&](PlaylistController& c, std::string& e) { return c.RemovePreset(playlist, uuid, e); }},
+        {"delete songs", [&](PlaylistController& c, std::string& e) { return c.DeleteSongs(playlist, {"Last"}, e); }},
+    };
+    for (const Edit& edit : edits)
+    {
+        log.clear();
+        std::string error;
+        ASSERT_TRUE(edit.run(controller, error)) << edit.what << ": " << error;
+        EXPECT_EQ(log, (Strings{"first updated", "second updated"})) << edit.what;
+    }
+
+    log.clear();
+    std::string error;
+    EXPECT_FALSE(controller.RenameSong(playlist, "Nowhere", "Other", error));
+    std::string other = "Elsewhere";
+    ASSERT_TRUE(controller.CreatePlaylist(other, {PathOfRow(0)}, false, error)) << error;
+    ASSERT_TRUE(controller.AddSong(other, "Aside", false, error)) << error;
+    EXPECT_TRUE(log.empty()) << "a refusal and another playlist's writes tell nobody";
+
+    ASSERT_TRUE(live.SelectEntryAt(0, false));
+    const std::string row = std::to_string(live.GetCurrentPlaylistEntryIndex());
+    EXPECT_EQ(log, (Strings{"first scroll " + row, "second scroll " + row, "first focus " + row,
+                            "second focus " + row, "first scroll " + row, "second scroll " + row,
+                            "first current " + row, "second current " + row}));
+    log.clear();
+    live.FocusNextSong(false);
+    const std::string focused = std::to_string(live.GetFocusedEntryIndex());
+    ASSERT_NE(focused, row);
+    EXPECT_EQ(log, (Strings{"first focus " + focused, "second focus " + focused, "first scroll " + focused,
+                            "second scroll " + focused}));
+
+    // A view that another one removes while they are told is told no more.
+    RecordingView third("third", log);
+    live.RemoveView(second);
+    const Registered after(live, {&third, &second});
+    third.mOnUpdated = [&] { live.RemoveView(second); };
+    log.clear();
+    live.SetPlaylist(playlist);
+    EXPECT_EQ(log, (Strings{"first updated", "third updated"}));
+}
+
+// The entry index the views use selects without loading; a song's row changes nothing; a row
+// outside the playlist is refused.
+TEST_F(PlaylistModelViews, AnEntryIsMadeCurrentByItsRowWithOrWithoutItsLoad)
+{
+    MakePlaylist();
+    auto& live = Live();
+    const std::size_t loads = mBrowser->mLoads.size();
+    EXPECT_FALSE(live.SelectEntry(6, true));
+    EXPECT_FALSE(live.SelectEntry(-2, true));
+    EXPECT_TRUE(live.SelectEntry(4, true)) << "Encore's row";
+    EXPECT_EQ(live.GetCurrentEntryIndex(), -1);
+    EXPECT_TRUE(live.SelectEntry(5, true));
+    EXPECT_EQ(live.GetCurrentEntryIndex(), 5);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    EXPECT_TRUE(live.SelectEntry(2, false));
+    EXPECT_EQ(live.GetCurrentEntryIndex(), 2);
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 1);
+    EXPECT_EQ(live.GetCurrentEntries()[2].mPreset.mFilePath, mBrowser->mLoads.back());
+    EXPECT_EQ(live.GetCurrentEntries()[2].mPreset.mType, "Pad");
+    EXPECT_TRUE(live.SelectEntry(-1, true));
+    EXPECT_EQ(live.GetCurrentEntryIndex(), -1);
+}
+
+// A write made outside the editor and the stage panel (another view's, the hardware's) reaches
+// both; while the editor shows the playlist played, the hardware's focus selects its row there.
+TEST_F(PlaylistModelViews, AWriteMadeElsewhereReachesTheEditorAndTheStageAndTheFocusSelectsInTheEditor)
+{
+    MakePlaylist();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& stage = Get<Views::PlaylistLivePanel>("Stage");
+    editor.SetPlaylist("Playlist 1");
+    ASSERT_EQ(editor.GetRows().size(), 6u);
+    ASSERT_EQ(stage.GetSongButtons().size(), 3u);
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).AddSong("Playlist 1", "Finale", false, error))
+        << error;
+    ASSERT_EQ(editor.GetRows().size(), 7u);
+    EXPECT_EQ(editor.GetRows().back().mName, "Finale");
+    EXPECT_EQ(editor.GetRowComponents().size(), 7u);
+    EXPECT_EQ(stage.GetSongButtons().size(), 4u);
+
+    Live().FocusNextSong(true);
+    ASSERT_EQ(Live().GetFocusedEntryIndex(), 1);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
+    std::string elsewhere = "Elsewhere";
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(elsewhere, {PathOfRow(0)},
+                                                                                      false, error))
+        << error;
+    editor.SetPlaylist(elsewhere);
+    Live().FocusNextSong(true);
+    EXPECT_TRUE(editor.GetSelection().empty()) << "the focus is of another playlist";
+}
+
+// Each entry of the editor is a row component of its own, named after the editor and its place,
+// carrying its song or its preset; the rows lie one under the other, and a selection (kept over a
+// rebuild) switches exactly its rows on.
+TEST_F(TagsAndPlaylistsViews, TheEditorsRowsAreComponentsThatCarryTheirEntryAndShowTheSelection)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    const Strings names = ShownNames();
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    const auto& rows = editor.GetRowComponents();
+    ASSERT_EQ(rows.size(), 3u);
+    const auto* song = dynamic_cast<const Views::SongDetailComponent*>(rows[0].get());
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->GetSongName(), "Song 1");
+    EXPECT_EQ(song->GetSongIndex(), 0);
+    ASSERT_EQ(song->GetPresets().size(), 2u);
+    EXPECT_EQ(song->GetPresets()[1].mName, names[1]);
+    for (int i = 1; i <= 2; ++i)
+    {
+        const auto* preset = dynamic_cast<const Views::PresetsDetailComponent*>(rows[static_cast<std::size_t>(i)].get());
+        ASSERT_NE(preset, nullptr) << i;
+        const auto& row = editor.GetRows()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(preset->GetPreset().mIdx, i - 1);
+        EXPECT_EQ(preset->GetPreset().mName, names[static_cast<std::size_t>(i - 1)]);
+        EXPECT_EQ(preset->GetPreset().mSongName, "Song 1");
+        EXPECT_EQ(preset->GetPreset().mUuid, row.mUuid);
+        EXPECT_EQ(preset->GetPreset().mFilePath, row.mPath);
+        EXPECT_EQ(preset->GetPreset().mType, "Pad");
+        EXPECT_TRUE(preset->GetPreset().mAvailable);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ(rows[i]->getName().toStdString(), "Playlist Editor_Item_" + std::to_string(i));
+        EXPECT_EQ(rows[i]->getParentComponent(), &editor);
+        EXPECT_TRUE(rows[i]->isVisible());
+        EXPECT_EQ(rows[i]->getBounds(), juce::Rectangle<int>(0, static_cast<int>(i) * 20, editor.getWidth(), 20));
+    }
+    const auto states = [&] {
+        std::vector<bool> on;
+        for (const auto& row : editor.GetRowComponents())
+            on.push_back(row->GetToggleState());
+        return on;
+    };
+    editor.SelectRow(1);
+    EXPECT_EQ(states(), (std::vector<bool>{false, true, false}));
+    editor.ToggleRow(2);
+    EXPECT_EQ(states(), (std::vector<bool>{false, true, true}));
+    const juce::Component::SafePointer<juce::Component> before(rows[1].get());
+    editor.Refresh();
+    EXPECT_EQ(before.getComponent(), nullptr) << "a rebuild makes new rows";
+    EXPECT_EQ(states(), (std::vector<bool>{false, true, true}));
+    editor.ToggleRow(0);
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+}
+
+// Each playlist is a row of the menu of its own, in the menu's order, on while it is the one open;
+// "IsEmpty" tells whether the menu has a playlist at all.
+TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylistIsOpen)
+{
+    BuildPage();
+    auto& menu = Get<Views::PlaylistsMenu>("Playlists");
+    std::vector<int> empty;
+    UiTest::SignalOf<void(int)>(menu, "IsEmpty").connect([&](int value) { empty.push_back(value); });
+    menu.CreatePlaylist("Gig", {});
+    menu.CreatePlaylist("Rehearsal", {});
+    const auto& rows = menu.GetPlaylistRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const auto on = [&] {
+        std::vector<bool> states;
+        for (const auto* row : menu.GetPlaylistRows())
+            states.push_back(row->GetToggleState());
+        return states;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ(rows[i]->GetPlaylistName(), menu.GetNames()[i]);
+        EXPECT_EQ(rows[i]->getName().toStdString(), "Playlists_Item_" + std::to_string(i));
+        EXPECT_EQ(rows[i]->getBounds(), juce::Rectangle<int>(0, static_cast<int>(i) * 20, menu.getWidth(), 20));
+        EXPECT_EQ(menu.getComponentAt(20, static_cast<int>(i) * 20 + 10), &menu) << "a click reaches the menu";
+    }
+    EXPECT_EQ(on(), (std::vector<bool>{false, true})) << "the playlist made last is open";
+    menu.SelectPlaylist("Gig");
+    EXPECT_EQ(on(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(UiTest::RenderSnapshot(menu).getPixelAt(170, 10).getARGB(), 0xFF2F8FC0u);
+    EXPECT_EQ(empty.back(), 0);
+    menu.Delete("Gig");
+    menu.Delete("Rehearsal");
+    EXPECT_TRUE(menu.GetPlaylistRows().empty());
+    EXPECT_EQ(empty.back(), 1);
 }

@@ -1,11 +1,14 @@
 #include "PresetBrowser/Views/PlaylistComponent.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Widgets/Button.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PlaylistEditorRows.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
 
 #include <XMLUtils.h>
@@ -16,27 +19,173 @@
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
-constexpr const char* kInstrument = kPlaylistInstrument;
+
+void ReadColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const char* name,
+                juce::uint32& colour)
+{
+    const std::string text = XMLUtils::GetStringAttribute(shared, name, &node, shared.GetStyleOf(&node), "");
+    if (!text.empty())
+        colour = juce::Colour::fromString(juce::String(text)).getARGB();
 }
 
-PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager* presetManager, int rowHeight)
-    : SmartComponent(name), mPresetManager(presetManager), mRowHeight(std::max(rowHeight, 8))
+} // namespace
+
+namespace {
+PlaylistComponent::Look LookOfHeight(int rowHeight)
 {
+    PlaylistComponent::Look look;
+    look.mRowHeight = rowHeight;
+    return look;
+}
+} // namespace
+
+PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager* presetManager, int rowHeight)
+    : PlaylistComponent(name, presetManager, LookOfHeight(rowHeight))
+{
+}
+
+PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager* presetManager, const Look& look)
+    : UserPresetsViewBase(name), mPresetManager(presetManager), mLook(look), mRowHeight(std::max(look.mRowHeight, 8))
+{
+    mListLook.mItemHeight = mRowHeight;
+    mListLook.mItemActive = juce::Colour(look.mActive);
+    mListLook.mTextGrey = juce::Colour(look.mGrey);
+    mListLook.mDraggingLine = juce::Colour(kDraggingLineColour);
+    GetDraggingLine().GetBackground().WriteColour(mListLook.mDraggingLine);
+    // The rows sit flush; a separator would cut into the selection's colour.
+    SetSeparatorsEnabled(false);
+}
+
+PlaylistComponent::~PlaylistComponent()
+{
+    if (mController != nullptr)
+        mController->RemoveView(*this);
 }
 
 std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                              DeclarativeUI::SShared& shared,
                                                              IPresetManager* presetManager)
 {
-    const float rowHeight = XMLUtils::GetAttributeValue<float>("row-height", &node, shared.GetStyleOf(&node),
-                                                               shared.GetNumericConstants(), 22.0f, 200.0f);
-    return std::make_unique<PlaylistComponent>(name, presetManager, static_cast<int>(rowHeight));
+    const auto* style = shared.GetStyleOf(&node);
+    const float rowHeight =
+        XMLUtils::GetAttributeValue<float>("row-height", &node, style, shared.GetNumericConstants(), 22.0f, 200.0f);
+    Look look;
+    look.mRowHeight = static_cast<int>(rowHeight);
+    ReadColour(shared, node, "text-color", look.mText);
+    auto editor = std::make_unique<PlaylistComponent>(name, presetManager, look);
+    editor->ReadListAttributes(node, shared);
+    editor->mRowHeight = std::clamp(editor->mListLook.mItemHeight, 8, 200);
+    return editor;
 }
 
 void PlaylistComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
-    SmartComponent::InitAfterAllGUILoaded(context);
-    InitPopups(context);
+    UserPresetsViewBase::InitAfterAllGUILoaded(context);
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
+    {
+        mController = &browser->GetLivePlaylist();
+        mController->AddView(*this);
+    }
+}
+
+bool PlaylistComponent::ShowsLivePlaylist() const
+{
+    return mController != nullptr && !mPlaylist.empty() && mController->GetCurrentPlaylistName() == mPlaylist;
+}
+
+void PlaylistComponent::OnPlaylistUpdated()
+{
+    // Another playlist's news: what the editor shows did not change.
+    if (ShowsLivePlaylist())
+        RunUserAction("PlaylistComponent playlist updated", this, [&] { Refresh(); });
+}
+
+void PlaylistComponent::OnCurrentEntryChanged(int /*entry*/)
+{
+    // Refresh selects the entry played while nothing else is.
+    if (ShowsLivePlaylist())
+        RunUserAction("PlaylistComponent entry changed", this, [&] { Refresh(); });
+}
+
+void PlaylistComponent::ScrollToEntry(int entry)
+{
+    auto* viewport = findParentComponentOfClass<juce::Viewport>();
+    if (mDropping || viewport == nullptr || viewport->getViewedComponent() == nullptr || !ShowsLivePlaylist() ||
+        entry < 0 || entry >= static_cast<int>(GetItems().size()))
+        return;
+    // The row's bounds in the viewed component's space.
+    const juce::Rectangle<int> row =
+        viewport->getViewedComponent()->getLocalArea(this, GetItems()[static_cast<std::size_t>(entry)]->getBounds());
+    const juce::Rectangle<int> shown = viewport->getViewArea();
+    if (row.getY() >= shown.getY() && row.getBottom() <= shown.getBottom())
+        return;
+    viewport->setViewPosition(0, row.getY() + row.getHeight() / 2 - viewport->getHeight() / 2);
+}
+
+void PlaylistComponent::SelectEntry(int entry)
+{
+    if (!ShowsLivePlaylist() || entry < 0 || entry >= static_cast<int>(mRows.size()))
+        return;
+    mSelected = entry;
+    mSelection = {entry};
+    RefreshSelectionDisplay();
+}
+
+bool PlaylistComponent::IsItemSelected(int row) const
+{
+    return row == mDropHighlight || mSelection.count(row) != 0;
+}
+
+void PlaylistComponent::RefreshSelectionDisplay()
+{
+    RefreshItemStates();
+    DeclarativeUI::SmartComponent& line = GetDraggingLine();
+    if (mDropLine >= 0)
+    {
+        line.setBounds(0, mDropLine, getWidth(), 3);
+        line.setVisible(true);
+        line.toFront(false);
+    }
+    else
+        line.setVisible(false);
+    repaint();
+}
+
+void PlaylistComponent::MakeRowComponents(const std::vector<PlaylistModel::PlaylistEntry>& entries)
+{
+    // The selection is of rows, which a rebuild keeps: it is shown again on the new ones.
+    const std::set<int> selection = mSelection;
+    ClearItems();
+    mSelection = selection;
+    for (const PlaylistModel::PlaylistEntry& entry : entries)
+    {
+        const std::string name = getName().toStdString() + "_Item_" + std::to_string(GetItems().size());
+        if (entry.mIsSong)
+            AddItem(std::make_unique<SongDetailComponent>(name, entry.mSong));
+        else
+            AddItem(std::make_unique<PresetsDetailComponent>(name, entry.mPreset, mListLook.mTextGrey));
+    }
+    LayoutChildren();
+}
+
+void PlaylistComponent::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    PlaylistRowLook look;
+    look.mActive = mListLook.mItemActive;
+    look.mText = juce::Colour(mLook.mText);
+    look.mGrey = mListLook.mTextGrey;
+    look.mFontHeight = static_cast<float>(mRowHeight) * 0.6f;
+    look.mTextX = mRowHeight / 3;
+    for (std::size_t i = 0; i < GetItems().size(); ++i)
+    {
+        Widgets::Button& row = *GetItems()[i];
+        row.setBounds(0, static_cast<int>(i) * mRowHeight, getWidth(), mRowHeight);
+        if (auto* song = dynamic_cast<SongDetailComponent*>(&row))
+            song->SetLook(look);
+        else if (auto* preset = dynamic_cast<PresetsDetailComponent*>(&row))
+            preset->SetLook(look);
+    }
 }
 
 void PlaylistComponent::SetPlaylist(const std::string& name)
@@ -51,18 +200,20 @@ void PlaylistComponent::Refresh()
 {
     mRows.clear();
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser != nullptr && !mPlaylist.empty())
+    std::vector<PlaylistModel::PlaylistEntry> entries;
+    // A playlist that is gone (deleted, renamed) shows empty: reading it would make it again.
+    if (browser != nullptr && !mPlaylist.empty() && browser->GetLivePlaylist().Exists(mPlaylist))
     {
-        const PlaylistFile file(mPlaylist, kInstrument, *browser, browser->GetModel(), true, false);
-        const std::string root = browser->GetModel().GetPresetsFolder();
-        for (const JsonData::Song& song : file.mData.songs)
-        {
-            mRows.push_back({song.name, -1, song.name, {}, {}});
-            for (std::size_t i = 0; i < song.presets.size(); ++i)
-                mRows.push_back({song.name, static_cast<int>(i), song.presets[i].name, song.presets[i].uuid,
-                                 root + song.presets[i].path});
-        }
+        const PlaylistFile file(mPlaylist, kPlaylistInstrument, *browser, browser->GetModel(), true, false);
+        entries = ReadPlaylistEntries(*browser, mPlaylist, file);
     }
+    for (const PlaylistModel::PlaylistEntry& entry : entries)
+        if (entry.mIsSong)
+            mRows.push_back({entry.mSong.mName, -1, entry.mSong.mName, {}, {}});
+        else
+            mRows.push_back({entry.mPreset.mSongName, entry.mPreset.mIdx, entry.mPreset.mName, entry.mPreset.mUuid,
+                             entry.mPreset.mFilePath});
+    MakeRowComponents(entries);
     if (mSelected >= static_cast<int>(mRows.size()))
         mSelected = -1;
     std::erase_if(mSelection, [&](int row) { return row >= static_cast<int>(mRows.size()); });
@@ -76,7 +227,7 @@ void PlaylistComponent::Refresh()
                 mSelected = static_cast<int>(i);
                 mSelection = {mSelected};
             }
-    repaint();
+    RefreshSelectionDisplay();
 }
 
 int PlaylistComponent::GetRowAt(int y) const
@@ -91,7 +242,7 @@ void PlaylistComponent::SelectRow(int row)
         return;
     mSelected = row;
     mSelection = {row};
-    repaint();
+    RefreshSelectionDisplay();
     const Row& entry = mRows[static_cast<std::size_t>(row)];
     if (entry.mIndex < 0)
         return;
@@ -123,6 +274,7 @@ void PlaylistComponent::MoveRow(int row, int target)
     Refresh();
     mSelected = target - (to.mIndex < 0 ? -1 : 0);
     mSelection = {mSelected};
+    RefreshSelectionDisplay();
 }
 
 void PlaylistComponent::RemoveRow(int row)
@@ -225,28 +377,6 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
 void PlaylistComponent::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
-    const int h = mRowHeight;
-    g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
-    for (std::size_t i = 0; i < mRows.size(); ++i)
-    {
-        const Row& row = mRows[i];
-        const juce::Rectangle<int> area(0, static_cast<int>(i) * h, getWidth(), h);
-        if (mSelection.count(static_cast<int>(i)) != 0 || static_cast<int>(i) == mDropHighlight)
-        {
-            g.setColour(juce::Colour(0xFF2F8FC0));
-            g.fillRect(area);
-        }
-        const bool song = row.mIndex < 0;
-        g.setColour(song ? juce::Colour(0xFFFFB628) : juce::Colour(0xFFCFD8DC));
-        const juce::String text = song ? juce::String(row.mName).toUpperCase()
-                                       : juce::String(row.mIndex + 1) + ". " + juce::String(row.mName);
-        g.drawText(text, area.withTrimmedLeft(song ? h / 3 : h), juce::Justification::centredLeft, true);
-    }
-    if (mDropLine >= 0)
-    {
-        g.setColour(juce::Colour(kDraggingLineColour));
-        g.fillRect(0, mDropLine, getWidth(), 3);
-    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

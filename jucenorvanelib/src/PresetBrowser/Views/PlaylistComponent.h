@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/UserPresetsViewBase.h"
+#include "UserPresets/IPlaylistController.h"
 #include "UserPresets/JsonData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,10 +48,19 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // of the playlist's file; a refused one shows the reason under "Error". "ItemDropped" is emitted at
 // the start of every drop on the editor.
 //
+// Each row is a child of its own (SongDetailComponent, PresetsDetailComponent) named after the
+// editor, "_Item_" and its position, switched on while it is selected or marked for a drop; the
+// editor takes the mouse and the keys for its rows. Its look: "item-h" (else "row-height") the rows'
+// height, "item-active-color" the background of a row that is on, "text-color" and
+// "text-color-grey" (a preset's number and type) the texts, "dragging-line-color" the line that
+// shows where a drag of rows lands; the other attributes of the user presets lists are read too.
+//
+// A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
+// again; while the editor shows that playlist, the entry played is selected when nothing else is,
+// a hardware controller's focus selects its row and a scroll brings the row into view.
+//
 // Thread: the message thread only.
-class PlaylistComponent : public DeclarativeUI::SmartComponent,
-                          public Dialogs::PopupsHelper,
-                          public juce::DragAndDropTarget
+class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView
 {
 public:
     struct Row
@@ -83,7 +92,17 @@ public:
         kDeletePlaylistId
     };
 
+    struct Look
+    {
+        int mRowHeight = 22;
+        juce::uint32 mActive = 0xFF2F8FC0;
+        juce::uint32 mText = 0xFFCFD8DC;
+        juce::uint32 mGrey = 0xFF8FA4B0;
+    };
+
     PlaylistComponent(const std::string& name, IPresetManager* presetManager, int rowHeight);
+    PlaylistComponent(const std::string& name, IPresetManager* presetManager, const Look& look);
+    ~PlaylistComponent() override;
     static std::unique_ptr<PlaylistComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 
@@ -93,6 +112,18 @@ public:
     // Reads the playlist's file again.
     void Refresh();
     const std::vector<Row>& GetRows() const { return mRows; }
+    // The row components, one per row in the same order.
+    const std::vector<std::unique_ptr<Widgets::Button>>& GetRowComponents() const { return GetItems(); }
+    // Switches every row on that is selected or marked for a drop, and off the others.
+    void RefreshSelectionDisplay();
+    bool IsItemSelected(int row) const;
+    bool IsItemActive(int row) const override { return IsItemSelected(row); }
+
+    // The live playlist's notifications.
+    void OnPlaylistUpdated() override;
+    void OnCurrentEntryChanged(int entry) override;
+    void ScrollToEntry(int entry) override;
+    void SelectEntry(int entry) override;
     int GetRowAt(int y) const;
     int GetSelectedRow() const { return mSelected; }
 
@@ -170,11 +201,15 @@ public:
     // The presets a drag out of the editor carries: the selected preset rows' copies.
     std::vector<std::string> GetDraggedPresetPaths() const;
     void PaintBackground(juce::Graphics& g) override;
+    void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
     bool RegisterSignalImpl(const std::string& name) override;
 
 private:
     const Row* RowAt(int row) const;
+    // The editor shows the playlist the live playlist plays.
+    bool ShowsLivePlaylist() const;
+    void MakeRowComponents(const std::vector<PlaylistModel::PlaylistEntry>& entries);
     // The internal drop and the dragging line of a drag at position.
     void ShowDropLine(int row);
     void StartRowDrag(const juce::MouseEvent& e, int row);
@@ -185,11 +220,13 @@ private:
     void Emit(boost::signals2::signal<void()>* signal) const;
 
     IPresetManager* mPresetManager;
+    Look mLook;
     int mRowHeight;
+    IPlaylistController* mController = nullptr;
+
     std::string mPlaylist;
     std::vector<Row> mRows;
     int mSelected = -1;
-    std::set<int> mSelection;
     std::vector<Row> mCopied;
     int mPressedRow = -1;
     boost::signals2::signal<void(const std::string&)>* mRenamePresetDone = nullptr;

@@ -53,7 +53,7 @@ void PlaylistComponent::ToggleRow(int row)
     if (mSelection.erase(row) == 0)
         mSelection.insert(row);
     mSelected = row;
-    repaint();
+    RefreshSelectionDisplay();
 }
 
 void PlaylistComponent::ExtendSelectionTo(int row)
@@ -71,7 +71,7 @@ void PlaylistComponent::ExtendSelectionTo(int row)
     for (int r = std::min(row, mSelected); r <= std::max(row, mSelected); ++r)
         if ((mRows[static_cast<std::size_t>(r)].mIndex < 0) == songs)
             mSelection.insert(r);
-    repaint();
+    RefreshSelectionDisplay();
 }
 
 juce::PopupMenu PlaylistComponent::BuildItemMenu(int row) const
@@ -98,7 +98,7 @@ void PlaylistComponent::ShowItemMenu(int row)
     {
         mSelection = {row};
         mSelected = row;
-        repaint();
+        RefreshSelectionDisplay();
     }
     BuildItemMenu(row).showMenuAsync(
         juce::PopupMenu::Options().withTargetComponent(this),
@@ -375,7 +375,7 @@ void PlaylistComponent::AskDeleteLoadedPreset()
         {
             mSelected = static_cast<int>(i);
             mSelection = {mSelected};
-            repaint();
+            RefreshSelectionDisplay();
             AskDeleteSelection();
             return;
         }

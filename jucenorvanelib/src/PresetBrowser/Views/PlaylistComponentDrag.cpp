@@ -119,7 +119,7 @@ void PlaylistComponent::MoveItems(int row)
             mSelection.insert(static_cast<int>(r));
     }
     mSelected = mSelection.empty() ? -1 : *mSelection.begin();
-    repaint();
+    RefreshSelectionDisplay();
 }
 
 void PlaylistComponent::DropPresetsAt(const std::vector<std::string>& paths, int row)
@@ -151,7 +151,7 @@ void PlaylistComponent::ShowDropLine(int row)
         const int y = row < 0 ? 0 : (row + 1) * mRowHeight;
         mDropLine = y <= 0 ? 0 : std::min(y - 1, std::max(getHeight() - 3, 0));
     }
-    repaint();
+    RefreshSelectionDisplay();
 }
 
 void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
@@ -173,7 +173,7 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
     if (container == nullptr || container->isDragAndDropActive())
         return;
     mDragging = true;
-    repaint();
+    RefreshSelectionDisplay();
     // The selected rows one below the other, faded, under the pointer where the row was taken.
     const int rows = static_cast<int>(mSelection.size());
     juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(rows * mRowHeight, 1), true);
@@ -229,7 +229,7 @@ void PlaylistComponent::itemDragExit(const SourceDetails&)
 {
     mDropHighlight = -1;
     mDropLine = -1;
-    repaint();
+    RefreshSelectionDisplay();
 }
 
 void PlaylistComponent::itemDropped(const SourceDetails& details)

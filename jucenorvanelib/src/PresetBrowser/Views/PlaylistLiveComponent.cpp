@@ -48,9 +48,8 @@ PlaylistLiveComponent::PlaylistLiveComponent(const std::string& name, IPresetMan
 
 PlaylistLiveComponent::~PlaylistLiveComponent()
 {
-    if (mListening)
-        if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-            browser->GetLivePlaylist().SetListener(this, {});
+    if (mController != nullptr)
+        mController->RemoveView(*this);
 }
 
 std::unique_ptr<PlaylistLiveComponent> PlaylistLiveComponent::Create(const rapidxml::xml_node<>& node,
@@ -65,16 +64,29 @@ void PlaylistLiveComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
 {
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
     {
-        const juce::Component::SafePointer<PlaylistLiveComponent> safe(this);
-        browser->GetLivePlaylist().SetListener(this, [safe] {
-            if (PlaylistLiveComponent* column = safe.getComponent())
-                RunUserAction("PlaylistLiveComponent live playlist changed", nullptr, [&] { column->Refresh(); });
-        });
-        mListening = true;
+        mController = &browser->GetLivePlaylist();
+        mController->AddView(*this);
     }
     Refresh();
+}
+
+void PlaylistLiveComponent::OnPlaylistUpdated()
+{
+    RunUserAction("PlaylistLiveComponent playlist updated", nullptr, [&] { Refresh(); });
+}
+
+void PlaylistLiveComponent::OnCurrentEntryChanged(int /*entry*/)
+{
+    RunUserAction("PlaylistLiveComponent entry changed", nullptr, [&] { Refresh(); });
+}
+
+void PlaylistLiveComponent::ScrollToEntry(int /*entry*/) {}
+
+void PlaylistLiveComponent::SelectEntry(int /*entry*/)
+{
+    RunUserAction("PlaylistLiveComponent focus changed", nullptr, [&] { Refresh(); });
 }
 
 int PlaylistLiveComponent::GetItemHeight() const

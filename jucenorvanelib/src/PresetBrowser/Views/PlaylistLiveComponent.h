@@ -32,7 +32,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // scrolls through them.
 //
 // Thread: the message thread only.
-class PlaylistLiveComponent : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
+class PlaylistLiveComponent : public DeclarativeUI::SmartComponent,
+                              public Dialogs::PopupsHelper,
+                              public IPlaylistController::IView
 {
 public:
     PlaylistLiveComponent(const std::string& name, IPresetManager* presetManager, const PlaylistLiveItemLook& look);
@@ -43,6 +45,12 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     // Reads the live playlist's song and entry again.
     void Refresh();
+    // The live playlist's notifications: each but a scroll (the stage panel's, or nothing to do on
+    // its own) reads it again.
+    void OnPlaylistUpdated() override;
+    void OnCurrentEntryChanged(int entry) override;
+    void ScrollToEntry(int entry) override;
+    void SelectEntry(int entry) override;
     const std::string& GetSong() const { return mSong; }
     const std::vector<LivePlaylist::Entry>& GetItems() const { return mItems; }
     // The item that is on, -1 when the song's presets hold none being played.
@@ -84,7 +92,7 @@ private:
     int mOnItem = -1;
     int mFocusedItem = -1;
     int mHoveredItem = -1;
-    bool mListening = false;
+    IPlaylistController* mController = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

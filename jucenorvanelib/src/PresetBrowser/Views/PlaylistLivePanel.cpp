@@ -89,9 +89,8 @@ bool PlaylistLivePanel::RegisterSlotImpl(const std::string& name)
 
 PlaylistLivePanel::~PlaylistLivePanel()
 {
-    if (mListening)
-        if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-            browser->GetLivePlaylist().SetListener(this, {});
+    if (mController != nullptr)
+        mController->RemoveView(*this);
 }
 
 std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -109,14 +108,10 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
         if (const auto found = shared->mComponents.find(std::string(kLiveColumnName));
             found != shared->mComponents.end())
             mColumn = dynamic_cast<PlaylistLiveComponent*>(found->second);
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
     {
-        const juce::Component::SafePointer<PlaylistLivePanel> safe(this);
-        browser->GetLivePlaylist().SetListener(this, [safe] {
-            if (PlaylistLivePanel* panel = safe.getComponent(); panel != nullptr && !panel->mChoosing)
-                panel->Refresh();
-        });
-        mListening = true;
+        mController = &browser->GetLivePlaylist();
+        mController->AddView(*this);
     }
     Refresh();
 }
@@ -165,14 +160,14 @@ void PlaylistLivePanel::Refresh()
     MakeSongButtons(songs);
     if (mColumn != nullptr)
         mColumn->SetSong(shown ? mDisplayedSong : -1);
+    // A focus that moved without its own notification (a playlist made current drops it).
     if (focusedRow != mLastFocusedRow)
     {
-        mLastFocusedRow = focusedRow;
-        SelectEntry(focusedRow);
+        FocusRow(focusedRow);
         AutoScrollToIndex(focusedRow);
     }
     else if (mPendingFocus)
-        SelectEntry(focusedRow);
+        FocusRow(focusedRow);
 
     if (mSong != song)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-name-changed", mSongNameChanged, mSong);
@@ -187,8 +182,34 @@ void PlaylistLivePanel::Refresh()
     repaint();
 }
 
-void PlaylistLivePanel::SelectEntry(int row)
+void PlaylistLivePanel::OnPlaylistUpdated()
 {
+    // While the user chooses a playlist the panel follows once the choice is made.
+    if (!mChoosing)
+        Refresh();
+}
+
+void PlaylistLivePanel::OnCurrentEntryChanged(int /*entry*/)
+{
+    if (!mChoosing)
+        Refresh();
+}
+
+void PlaylistLivePanel::ScrollToEntry(int entry)
+{
+    if (!mChoosing)
+        AutoScrollToIndex(entry);
+}
+
+void PlaylistLivePanel::SelectEntry(int entry)
+{
+    if (!mChoosing)
+        FocusRow(entry);
+}
+
+void PlaylistLivePanel::FocusRow(int row)
+{
+    mLastFocusedRow = row;
     Rows rows;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         rows = browser->GetLivePlaylist().GetPlaylistEntries();

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/PlaylistLiveItem.h"
+#include "UserPresets/IPlaylistController.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -45,7 +46,9 @@ class PlaylistLiveComponent;
 // buttons do.
 //
 // Thread: the message thread only.
-class PlaylistLivePanel : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
+class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
+                          public Dialogs::PopupsHelper,
+                          public IPlaylistController::IView
 {
 public:
     enum Zone
@@ -89,6 +92,14 @@ public:
     // a preset's row does anything.
     void AutoScrollToIndex(int row);
 
+    // The live playlist's notifications. The panel reads the playlist, its current entry and its
+    // focus again; a scroll brings the row into view (AutoScrollToIndex); a focus is lit at once in
+    // the song shown, else once its song is.
+    void OnPlaylistUpdated() override;
+    void OnCurrentEntryChanged(int entry) override;
+    void ScrollToEntry(int entry) override;
+    void SelectEntry(int entry) override;
+
     Zone GetZoneAt(juce::Point<int> position) const;
     juce::Rectangle<int> GetZoneArea(Zone zone) const;
     void Press(Zone zone);
@@ -105,7 +116,7 @@ protected:
 
 private:
     // The hardware's focus moved to the row: lit at once in the song shown, else once its song is.
-    void SelectEntry(int row);
+    void FocusRow(int row);
     void ShowSong(int song, int preset);
     void MakeSongButtons(const std::vector<std::string>& songs);
     void ScrollSongsTo(int song);
@@ -128,7 +139,7 @@ private:
     std::string mSong;
     std::string mPreset;
     std::string mComments;
-    bool mListening = false;
+    IPlaylistController* mController = nullptr;
     boost::signals2::signal<void(const std::string&)>* mSongNameChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mPresetNameChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mSongPresetNameChanged = nullptr;

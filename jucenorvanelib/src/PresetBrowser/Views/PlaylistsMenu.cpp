@@ -8,6 +8,7 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistDetailComponent.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
@@ -24,9 +25,11 @@ constexpr int kNameLength = 64;
 
 PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName,
                              int rowHeight)
-    : SmartComponent(name), mPresetManager(presetManager), mEditorName(std::move(editorName)),
+    : UserPresetsViewBase(name), mPresetManager(presetManager), mEditorName(std::move(editorName)),
       mRowHeight(std::max(rowHeight, 8))
 {
+    SetSeparatorsEnabled(false);
+    GetDraggingLine().GetBackground().WriteColour(juce::Colour(0xFF4FC3F7));
 }
 
 PlaylistsMenu::~PlaylistsMenu()
@@ -47,8 +50,7 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>&
 
 void PlaylistsMenu::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
-    SmartComponent::InitAfterAllGUILoaded(context);
-    InitPopups(context);
+    UserPresetsViewBase::InitAfterAllGUILoaded(context);
     Refresh();
 }
 
@@ -60,7 +62,49 @@ void PlaylistsMenu::Refresh()
     mNames = mController ? mController->GetPlaylistNames() : std::vector<std::string>{};
     if (std::find(mNames.begin(), mNames.end(), mSelected) == mNames.end())
         mSelected.clear();
+    RebuildRows();
     FitHeightToRows();
+    ShowRowStates();
+}
+
+void PlaylistsMenu::RebuildRows()
+{
+    ClearItems();
+    mRows.clear();
+    for (const std::string& name : mNames)
+    {
+        auto row = std::make_unique<PlaylistDetailComponent>(
+            getName().toStdString() + "_Item_" + std::to_string(mRows.size()), name);
+        mRows.push_back(row.get());
+        AddItem(std::move(row));
+    }
+    LayoutChildren();
+}
+
+void PlaylistsMenu::LayoutChildren()
+{
+    UserPresetsViewBase::LayoutChildren();
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+        mRows[i]->setBounds(0, static_cast<int>(i) * mRowHeight, getWidth(), mRowHeight);
+}
+
+bool PlaylistsMenu::IsItemActive(int row) const
+{
+    return row >= 0 && row < static_cast<int>(mNames.size()) && mNames[static_cast<std::size_t>(row)] == mSelected;
+}
+
+void PlaylistsMenu::ShowRowStates()
+{
+    RefreshItemStates();
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+        mRows[i]->SetDropTarget(static_cast<int>(i) == mDropRow && !mRows[i]->GetToggleState());
+    DeclarativeUI::SmartComponent& line = GetDraggingLine();
+    line.setVisible(mDropLine >= 0);
+    if (mDropLine >= 0)
+    {
+        line.setBounds(0, mDropLine, getWidth(), 3);
+        line.toFront(false);
+    }
     repaint();
 }
 
@@ -97,7 +141,7 @@ void PlaylistsMenu::SelectPlaylist(const std::string& name)
         browser->GetLivePlaylist().SetPlaylist(name);
     if (PlaylistComponent* editor = FindEditor())
         editor->SetPlaylist(name);
-    repaint();
+    ShowRowStates();
 }
 
 void PlaylistsMenu::ClickRow(int row)
@@ -316,31 +360,12 @@ bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)
 void PlaylistsMenu::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
+    // The last row, which makes a new playlist.
     const int h = mRowHeight;
+    const juce::Rectangle<int> area(0, static_cast<int>(mNames.size()) * h, getWidth(), h);
     g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
-    for (std::size_t i = 0; i <= mNames.size(); ++i)
-    {
-        const juce::Rectangle<int> area(0, static_cast<int>(i) * h, getWidth(), h);
-        const bool last = i == mNames.size();
-        if (!last && mNames[i] == mSelected)
-        {
-            g.setColour(juce::Colour(0xFF2F8FC0));
-            g.fillRect(area);
-        }
-        else if (!last && static_cast<int>(i) == mDropRow)
-        {
-            g.setColour(juce::Colour(0xFF2F8FC0).withAlpha(0.5f));
-            g.fillRect(area);
-        }
-        g.setColour(last ? juce::Colour(0xFF8FA4B0) : juce::Colour(0xFFCFD8DC));
-        g.drawText(juce::String(last ? std::string(kNewRow) : mNames[i]), area.withTrimmedLeft(h / 2),
-                   juce::Justification::centredLeft, true);
-    }
-    if (mDropLine >= 0)
-    {
-        g.setColour(juce::Colour(0xFF4FC3F7));
-        g.fillRect(0, mDropLine, getWidth(), 3);
-    }
+    g.setColour(juce::Colour(0xFF8FA4B0));
+    g.drawText(juce::String(kNewRow), area.withTrimmedLeft(h / 2), juce::Justification::centredLeft, true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

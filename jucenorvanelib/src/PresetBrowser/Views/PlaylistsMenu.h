@@ -1,7 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/UserPresetsViewBase.h"
 #include "UserPresets/PlaylistController.h"
 #include "PresetFolderNames.h"
 
@@ -22,6 +21,7 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 class PlaylistComponent;
+class PlaylistDetailComponent;
 
 // The playlists of the browser's side panel ("playlistsmenu"): one row per playlist of this
 // instrument in its order, then "+ New Playlist". A click makes the playlist the one the playlist
@@ -38,11 +38,11 @@ class PlaylistComponent;
 // "RenameCurrentPlaylist", "DeleteCurrentPlaylist" and "ExportCurrentPlaylist" act on the open
 // one as the context menu does, "DragEnded" clears what a drag left shown.
 //
+// Each playlist's row is a PlaylistDetailComponent named after the menu, "_Item_" and its place;
+// the menu paints the last row itself.
+//
 // Thread: the message thread only.
-class PlaylistsMenu : public DeclarativeUI::SmartComponent,
-                      public Dialogs::PopupsHelper,
-                      public juce::DragAndDropTarget,
-                      private juce::Timer
+class PlaylistsMenu : public UserPresetsViewBase, private juce::Timer
 {
 public:
     static constexpr const char* kNewRow = "+ New Playlist";
@@ -65,6 +65,10 @@ public:
     // Reads the playlists again; in a scroll area the menu then takes the height of its rows.
     void Refresh();
     const std::vector<std::string>& GetNames() const { return mNames; }
+    // One per playlist, in the order of GetNames.
+    const std::vector<PlaylistDetailComponent*>& GetPlaylistRows() const { return mRows; }
+    // The open playlist's row is on.
+    bool IsItemActive(int row) const override;
     const std::string& GetSelected() const { return mSelected; }
     int GetRowAt(int y) const;
 
@@ -102,9 +106,13 @@ public:
     void itemDragExit(const SourceDetails& details) override;
     void itemDropped(const SourceDetails& details) override;
     void PaintBackground(juce::Graphics& g) override;
+    void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
 
 private:
+    void RebuildRows();
+    // The rows' states, the dragging line and a repaint.
+    void ShowRowStates();
     void timerCallback() override;
     void ShowDropLine(int position);
     void FitHeightToRows();
@@ -118,6 +126,7 @@ private:
     int mRowHeight;
     std::unique_ptr<PlaylistController> mController;
     std::vector<std::string> mNames;
+    std::vector<PlaylistDetailComponent*> mRows;
     std::string mSelected;
     std::unique_ptr<juce::FileChooser> mChooser;
     // The row pressed, and whether the toolkit carries its drag.

@@ -51,7 +51,7 @@ void PlaylistsMenu::ShowDropLine(int position)
         const int y = position < 0 ? 0 : (position + 1) * mRowHeight;
         mDropLine = y <= 0 ? 0 : std::min(y - 1, std::max(getHeight() - 3, 0));
     }
-    repaint();
+    ShowRowStates();
 }
 
 void PlaylistsMenu::mouseDown(const juce::MouseEvent& e)
@@ -80,7 +80,7 @@ void PlaylistsMenu::mouseDrag(const juce::MouseEvent& e)
 void PlaylistsMenu::itemDragEnter(const SourceDetails&)
 {
     mDropRow = -1;
-    repaint();
+    ShowRowStates();
 }
 
 void PlaylistsMenu::itemDragMove(const SourceDetails& details)
@@ -96,7 +96,7 @@ void PlaylistsMenu::itemDragMove(const SourceDetails& details)
     {
         stopTimer();
         mDropRow = -1;
-        repaint();
+        ShowRowStates();
         return;
     }
     // Resting on the playlist the timer already opened changes nothing; another one starts the
@@ -104,7 +104,7 @@ void PlaylistsMenu::itemDragMove(const SourceDetails& details)
     if (row == mHoverOpenedRow || row == mDropRow)
         return;
     mDropRow = row;
-    repaint();
+    ShowRowStates();
     startTimer(kHoverOpenMs);
 }
 

@@ -30,8 +30,10 @@ juce::Colour ReadColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node
 } // namespace
 
 TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* presetManager, const Look& look)
-    : SmartComponent(name), mPresetManager(presetManager), mLook(look)
+    : UserPresetsViewBase(name), mPresetManager(presetManager), mLook(look)
 {
+    // The rows' own backgrounds part them.
+    SetSeparatorsEnabled(false);
     mSelectTag = CreateSignal<void(const std::string&)>("SelectTag");
     mSetEditButtonText = CreateSignal<void(const std::string&)>("SetEditButtonText");
     mOpenTagsView = CreateSignal<void()>("OpenTagsView");
@@ -97,8 +99,7 @@ std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml
 
 void TagsListComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
-    SmartComponent::InitAfterAllGUILoaded(context);
-    InitPopups(context);
+    UserPresetsViewBase::InitAfterAllGUILoaded(context);
     Refresh();
 }
 
@@ -125,15 +126,14 @@ void TagsListComponent::Refresh()
 
 void TagsListComponent::RebuildRows()
 {
-    for (const auto& row : mRows)
-        removeChildComponent(row.get());
+    ClearItems();
     mRows.clear();
     for (const TagRecord& tag : mTags)
     {
         auto row = std::make_unique<TagDetailComponent>(getName().toStdString() + "_Item_" + std::to_string(mRows.size()),
                                                         tag.mName, tag.mDisplayName, tag.mColour);
-        addAndMakeVisible(*row);
-        mRows.push_back(std::move(row));
+        mRows.push_back(row.get());
+        AddItem(std::move(row));
     }
     LayoutRows();
 }

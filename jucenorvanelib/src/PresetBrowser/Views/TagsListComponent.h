@@ -1,9 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentAH.h"
-#include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/Views/UserPresetsViewBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -38,9 +37,7 @@ class TagDetailComponent;
 // button outside edit mode).
 //
 // Thread: the message thread only.
-class TagsListComponent : public DeclarativeUI::SmartComponent,
-                          public Dialogs::PopupsHelper,
-                          public juce::DragAndDropTarget
+class TagsListComponent : public UserPresetsViewBase
 {
 public:
     struct Look
@@ -79,7 +76,7 @@ public:
     bool IsShownInMenu(int row) const;
     int GetActiveRow() const;
     // The tag rows, one per tag listed, in the list's order (row 1 onwards).
-    const std::vector<std::unique_ptr<TagDetailComponent>>& GetTagRows() const { return mRows; }
+    const std::vector<TagDetailComponent*>& GetTagRows() const { return mRows; }
 
     void ClickRow(int row);
     void OnMenuChoice(int id, int row);
@@ -112,7 +109,8 @@ private:
     Look mLook;
     std::vector<TagRecord> mTags;
     std::vector<bool> mShown;
-    std::vector<std::unique_ptr<TagDetailComponent>> mRows;
+    // The list's items, as the rows they are.
+    std::vector<TagDetailComponent*> mRows;
     bool mEditMode = false;
     int mHovered = -1;
     boost::signals2::signal<void(const std::string&)>* mSelectTag = nullptr;

@@ -1,0 +1,110 @@
+#include "PresetBrowser/Views/PlaylistEditorRows.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+// The colour with its alpha multiplied by factor, rounded to the nearest step.
+juce::Colour WithAlphaFactor(juce::Colour colour, float factor)
+{
+    const float alpha = std::round(static_cast<float>(colour.getAlpha()) * factor);
+    return colour.withAlpha(static_cast<juce::uint8>(std::clamp(alpha, 0.0f, 255.0f)));
+}
+
+void PaintOnBackground(juce::Graphics& g, const juce::Component& row, bool on, juce::Colour active)
+{
+    if (on)
+    {
+        g.setColour(active);
+        g.fillRect(row.getLocalBounds());
+    }
+}
+
+} // namespace
+
+SongDetailComponent::SongDetailComponent(const std::string& name, const PlaylistModel::PlaylistSong& song)
+    : Button(name, true), mSongIndex(song.mIdx), mSongName(song.mName), mPresets(song.mPresets)
+{
+    setInterceptsMouseClicks(false, false);
+    SetAccessibilityTexts(song.mName, "The song " + song.mName + " of the playlist", {}, false);
+}
+
+void SongDetailComponent::SetLook(const PlaylistRowLook& look)
+{
+    mLook = look;
+    repaint();
+}
+
+float SongDetailComponent::GetFontHeight() const
+{
+    return std::clamp(1.3f * mLook.mFontHeight * mLook.mScale, 0.1f, 10000.0f);
+}
+
+void SongDetailComponent::PaintBackground(juce::Graphics& g)
+{
+    Button::PaintBackground(g);
+    PaintOnBackground(g, *this, GetToggleState(), mLook.mActive);
+    g.setColour(mLook.mSongText);
+    g.setFont(juce::Font(GetFontHeight()));
+    g.drawText(juce::String(mSongName).toUpperCase(), getLocalBounds().withTrimmedLeft(mLook.mTextX),
+               juce::Justification::centredLeft, true);
+}
+
+PresetsDetailComponent::PresetsDetailComponent(const std::string& name, const PlaylistModel::PlaylistPreset& preset,
+                                               juce::Colour grey)
+    : Button(name, true), mPreset(preset), mGrey(grey)
+{
+    setInterceptsMouseClicks(false, false);
+    SetAccessibilityTexts(preset.mName, "Loads the preset " + preset.mName, {}, false);
+}
+
+void PresetsDetailComponent::SetLook(const PlaylistRowLook& look)
+{
+    mLook = look;
+    repaint();
+}
+
+PresetsDetailComponent::Columns PresetsDetailComponent::GetColumns(int width, int textX, float scale, int widthOf9999)
+{
+    Columns columns;
+    columns.mNumberX = textX;
+    columns.mNumberWidth = static_cast<int>(20.0f * scale + static_cast<float>(widthOf9999));
+    columns.mTextWidth = (width - (columns.mNumberWidth + 2 * textX)) / 3;
+    columns.mNameX = textX + columns.mNumberWidth;
+    columns.mTypeX = columns.mNameX + columns.mTextWidth;
+    return columns;
+}
+
+juce::Font PresetsDetailComponent::GetFont() const
+{
+    return juce::Font(std::clamp(mLook.mFontHeight * mLook.mScale, 0.1f, 10000.0f));
+}
+
+void PresetsDetailComponent::PaintBackground(juce::Graphics& g)
+{
+    Button::PaintBackground(g);
+    PaintOnBackground(g, *this, GetToggleState(), mLook.mActive);
+    const float k = mPreset.mAvailable ? 1.0f : 0.5f;
+    const juce::Font font = GetFont();
+    const Columns columns = GetColumns(getWidth(), mLook.mTextX, mLook.mScale, font.getStringWidth("9999"));
+    const int h = getHeight();
+    g.setFont(font);
+    g.setColour(WithAlphaFactor(mGrey, k));
+    g.drawText(juce::String(mPreset.mIdx + 1), columns.mNumberX, 0, columns.mNumberWidth, h,
+               juce::Justification::centredLeft, false);
+    juce::Font nameFont = font;
+    nameFont.setItalic(mPreset.mPlaceholder);
+    g.setFont(nameFont);
+    g.setColour(WithAlphaFactor(mPreset.mPlaceholder ? mGrey : mLook.mText, k));
+    g.drawText(juce::String(mPreset.mName), columns.mNameX, 0, columns.mTextWidth, h,
+               juce::Justification::centredLeft, false);
+    // The type in the name's font.
+    g.setColour(WithAlphaFactor(mGrey, k));
+    g.drawText(juce::String(mPreset.mType), columns.mTypeX, 0, columns.mTextWidth, h,
+               juce::Justification::centredLeft, false);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

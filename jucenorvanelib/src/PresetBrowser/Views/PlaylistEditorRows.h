@@ -1,0 +1,94 @@
+#pragma once
+
+#include "UserPresets/IPlaylistController.h"
+#include "Widgets/Button.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// How the playlist editor dresses its rows; the editor hands it to every row at each layout.
+struct PlaylistRowLook
+{
+    // The background of a row that is on (selected, or marked for a drop).
+    juce::Colour mActive{0xFF2F8FC0};
+    juce::Colour mText{0xFFCFD8DC};
+    juce::Colour mSongText{0xFFFFB628};
+    // The preset's number and type, and the name of a placeholder.
+    juce::Colour mGrey{0xFF8FA4B0};
+    float mFontHeight = 12.0f;
+    // Where a row's text starts, scaled.
+    int mTextX = 0;
+    float mScale = 1.0f;
+};
+
+// The row of one song of the playlist editor: the song's name, in capitals and a larger font. It
+// carries a copy of the song (its position, name and presets) so that a menu or a drag can act on
+// the row alone. The editor takes the mouse and the keyboard for its rows and switches a row on
+// while it is selected; a row only paints.
+//
+// Thread: the message thread only.
+class SongDetailComponent : public Widgets::Button
+{
+public:
+    SongDetailComponent(const std::string& name, const PlaylistModel::PlaylistSong& song);
+
+    int GetSongIndex() const { return mSongIndex; }
+    const std::string& GetSongName() const { return mSongName; }
+    const std::vector<PlaylistModel::PlaylistPreset>& GetPresets() const { return mPresets; }
+    void SetLook(const PlaylistRowLook& look);
+    const PlaylistRowLook& GetLook() const { return mLook; }
+    // 1.3 times the editor's font height.
+    float GetFontHeight() const;
+
+    void PaintBackground(juce::Graphics& g) override;
+
+private:
+    int mSongIndex;
+    std::string mSongName;
+    std::vector<PlaylistModel::PlaylistPreset> mPresets;
+    PlaylistRowLook mLook;
+};
+
+// The row of one preset entry of the playlist editor, in three columns: the preset's position in
+// its song (from 1) and its type in the grey colour, its name between them in the text colour (a
+// placeholder's in grey italics). A preset that cannot be loaded is drawn at half its alpha. It
+// carries a copy of the entry's preset.
+//
+// Thread: the message thread only.
+class PresetsDetailComponent : public Widgets::Button
+{
+public:
+    PresetsDetailComponent(const std::string& name, const PlaylistModel::PlaylistPreset& preset, juce::Colour grey);
+
+    const PlaylistModel::PlaylistPreset& GetPreset() const { return mPreset; }
+    juce::Colour GetGreyColour() const { return mGrey; }
+    void SetLook(const PlaylistRowLook& look);
+    const PlaylistRowLook& GetLook() const { return mLook; }
+
+    // The three columns: number, name, type (x and width each).
+    struct Columns
+    {
+        int mNumberX = 0;
+        int mNumberWidth = 0;
+        int mNameX = 0;
+        int mTextWidth = 0;
+        int mTypeX = 0;
+    };
+    // The number column is 20 pixels (scaled) wider than "9999" in the font; name and type share a
+    // third each of what is left after it and the text inset on both sides.
+    static Columns GetColumns(int width, int textX, float scale, int widthOf9999);
+    juce::Font GetFont() const;
+
+    void PaintBackground(juce::Graphics& g) override;
+
+private:
+    PlaylistModel::PlaylistPreset mPreset;
+    juce::Colour mGrey;
+    PlaylistRowLook mLook;
+};
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,169 @@
+#include "PresetBrowser/Views/UserPresetsViewBase.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/SignalSlotOwner.h"
+#include "LookAndFeel/NColour.h"
+#include "Widgets/Button.h"
+
+#include <XMLUtils.h>
+
+#include <algorithm>
+
+namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+namespace {
+
+void ReadColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+                const char* name, juce::Colour& colour)
+{
+    if (const auto found = LookAndFeel::NColour::FindColourFromAttribute(name, &node, style, shared))
+        colour = *found;
+}
+
+void ReadFloat(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+               const char* name, float& value)
+{
+    value = XMLUtils::GetAttributeValue<float>(name, &node, style, shared.GetNumericConstants(), value, 1.0e6f);
+}
+
+} // namespace
+
+UserPresetsViewBase::UserPresetsViewBase(const std::string& name)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"),
+      mDraggingLine(std::make_unique<DeclarativeUI::SmartComponent>(name + "_DraggingLine"))
+{
+    mDraggingLine->setInterceptsMouseClicks(false, false);
+    mDraggingLine->setVisible(false);
+    addChildComponent(*mDraggingLine);
+    mIsEmpty = CreateSignal<void(int)>("IsEmpty");
+}
+
+UserPresetsViewBase::~UserPresetsViewBase()
+{
+    for (const auto& item : mItems)
+        item->RemoveListener(this);
+    if (mHeldItem != nullptr)
+        mHeldItem->RemoveListener(this);
+}
+
+UserPresetsViewBase::PointerState UserPresetsViewBase::ReadPointer() const
+{
+    if (mPointerProbe)
+        return mPointerProbe();
+    const juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
+    return {source.getCurrentModifiers().isAnyMouseButtonDown(), source.getComponentUnderMouse()};
+}
+
+void UserPresetsViewBase::ClearItems()
+{
+    const PointerState pointer = ReadPointer();
+    if (pointer.mButtonDown && mHeldItem == nullptr)
+    {
+        // The item of a gesture in progress (a drag started on it) outlives the rebuild.
+        const auto held = std::find_if(mItems.begin(), mItems.end(),
+                                       [&](const auto& item) { return item.get() == pointer.mUnderPointer; });
+        if (held != mItems.end())
+        {
+            mHeldItem = std::move(*held);
+            mItems.erase(held);
+            mHeldItem->setVisible(false);
+            mHeldItem->RemoveListener(this);
+        }
+    }
+    else if (!pointer.mButtonDown && mHeldItem != nullptr)
+        mItems.push_back(std::move(mHeldItem));
+    for (const auto& item : mItems)
+    {
+        item->RemoveListener(this);
+        removeChildComponent(item.get());
+    }
+    mItems.clear();
+    mSelection.clear();
+    mFocusIndex = -1;
+    repaint();
+    DeclarativeUI::SignalSlotOwner::Emit("UserPresetsViewBase IsEmpty", mIsEmpty, 1);
+}
+
+void UserPresetsViewBase::RefreshItemStates()
+{
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+        mItems[i]->SetToggleState(IsItemActive(static_cast<int>(i)));
+}
+
+bool UserPresetsViewBase::IsItemActive(int index) const
+{
+    return mSelection.count(index) != 0;
+}
+
+void UserPresetsViewBase::SelectIndex(int /*index*/) {}
+
+void UserPresetsViewBase::OpenItemMenu(Widgets::Button& /*item*/) {}
+
+void UserPresetsViewBase::AddItem(std::unique_ptr<Widgets::Button> item)
+{
+    if (!mListLook.mItemHover.isTransparent())
+        item->SetHoverColour(mListLook.mItemHover);
+    addAndMakeVisible(*item);
+    item->AddListener(this);
+    mItems.push_back(std::move(item));
+    // The dragging line stays over the items.
+    mDraggingLine->toFront(false);
+    DeclarativeUI::SignalSlotOwner::Emit("UserPresetsViewBase IsEmpty", mIsEmpty, 0);
+}
+
+int UserPresetsViewBase::GetItemIndex(const juce::Component* item) const
+{
+    const auto found = std::find_if(mItems.begin(), mItems.end(), [&](const auto& own) { return own.get() == item; });
+    return found == mItems.end() ? -1 : static_cast<int>(found - mItems.begin());
+}
+
+void UserPresetsViewBase::ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
+    mListLook.mMinimumHeightComponent =
+        XMLUtils::GetStringAttribute(shared, "minimum-height-component", &node, style, "");
+    ReadColour(shared, node, style, "item-hover-color", mListLook.mItemHover);
+    ReadColour(shared, node, style, "item-active-color", mListLook.mItemActive);
+    ReadColour(shared, node, style, "text-color-hover", mListLook.mTextHover);
+    ReadColour(shared, node, style, "text-color-active", mListLook.mTextActive);
+    ReadColour(shared, node, style, "text-color-grey", mListLook.mTextGrey);
+    ReadColour(shared, node, style, "separator-color", mListLook.mSeparator);
+    ReadColour(shared, node, style, "dragging-line-color", mListLook.mDraggingLine);
+    mListLook.mItemHeight = static_cast<int>(XMLUtils::GetAttributeValue<float>(
+        "item-h", &node, style, shared.GetNumericConstants(), static_cast<float>(mListLook.mItemHeight), 1.0e6f));
+    ReadFloat(shared, node, style, "item-rounded-corners-size", mListLook.mItemCornerSize);
+    ReadFloat(shared, node, style, "item-spacing", mListLook.mItemSpacing);
+    if (!mListLook.mDraggingLine.isTransparent())
+        mDraggingLine->GetBackground().WriteColour(mListLook.mDraggingLine);
+}
+
+void UserPresetsViewBase::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    SmartComponent::InitAfterAllGUILoaded(context);
+    mMinimumHeight = nullptr;
+    if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context);
+        shared != nullptr && !mListLook.mMinimumHeightComponent.empty())
+        if (const auto found = shared->mComponents.find(mListLook.mMinimumHeightComponent);
+            found != shared->mComponents.end())
+            mMinimumHeight = found->second;
+    InitPopups(context);
+}
+
+int UserPresetsViewBase::GetSeparatorThickness() const
+{
+    return std::max(1, static_cast<int>(GetScale()));
+}
+
+void UserPresetsViewBase::paintOverChildren(juce::Graphics& g)
+{
+    SmartComponent::paintOverChildren(g);
+    if (!mSeparatorsEnabled)
+        return;
+    const int thickness = GetSeparatorThickness();
+    g.setColour(mListLook.mSeparator);
+    for (const auto& item : mItems)
+        if (item->isVisible())
+            g.fillRect(0, item->getBottom() - thickness, getWidth(), thickness);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

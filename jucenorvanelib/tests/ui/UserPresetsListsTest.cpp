@@ -1,0 +1,292 @@
+// The common base of the user presets' side lists and the playlist editor's rows, each on its own:
+// the items and their rebuild under a held button, the separators, the "IsEmpty" signal and the
+// description's attributes; the rows' columns, fading and fonts.
+#include "DeclarativeUI/Builder/SShared.h"
+#include "Graphics/IScaleProvider.h"
+#include "PresetBrowser/Views/PlaylistEditorRows.h"
+#include "PresetBrowser/Views/UserPresetsViewBase.h"
+#include "Widgets/Button.h"
+#include "SmartComponentTestSupport.h"
+#include "UiTestHarness.h"
+#include "ui/builder/BuilderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace JNL = Norvane::JuceNorvaneLib;
+namespace Views = JNL::Browser::Views;
+using Views::UserPresetsViewBase;
+
+class List final : public UserPresetsViewBase
+{
+public:
+    List() : UserPresetsViewBase("Tags") { setBounds(0, 0, 100, 60); }
+    // count items of 20 pixels, one under the other.
+    void Fill(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto item = std::make_unique<JNL::Widgets::Button>("Tags_Item_" + std::to_string(i), true);
+            item->setBounds(0, 20 * i, 100, 20);
+            AddItem(std::move(item));
+        }
+    }
+    void SetSeparatorColour(juce::Colour colour) { mListLook.mSeparator = colour; }
+    void Select(int index) { mSelection.insert(index); }
+};
+
+class FixedScale final : public JNL::Graphics::IScaleProvider
+{
+public:
+    explicit FixedScale(float scale) : mScale(scale) {}
+    float GetHorizontalScale() const override { return mScale; }
+
+private:
+    float mScale;
+};
+
+// Whether any pixel of the row y has that colour.
+bool RowHolds(const juce::Image& image, int y, juce::Colour colour)
+{
+    for (int x = 0; x < image.getWidth(); ++x)
+        if (image.getPixelAt(x, y) == colour)
+            return true;
+    return false;
+}
+
+TEST(UserPresetsListBase, IsEmptyFollowsTheItemsAndTheSeparatorsLieUnderEveryVisibleItem)
+{
+    List list;
+    std::vector<int> empty;
+    UiTest::SignalOf<void(int)>(list, "IsEmpty").connect([&](int value) { empty.push_back(value); });
+    const juce::Colour red(0xFFFF0000);
+    list.SetSeparatorColour(red);
+    list.ClearItems();
+    EXPECT_EQ(empty, std::vector<int>{1});
+    const juce::Image none = UiTest::RenderSnapshot(list);
+    for (int y = 0; y < none.getHeight(); ++y)
+        EXPECT_FALSE(RowHolds(none, y, red)) << "no item, no separator: row " << y;
+
+    list.Fill(2);
+    EXPECT_EQ(empty, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(list.GetItems()[1]->getParentComponent(), &list);
+    list.GetItems()[1]->setVisible(false);
+    const juce::Image shown = UiTest::RenderSnapshot(list);
+    EXPECT_TRUE(RowHolds(shown, 19, red)) << "at the first item's bottom edge";
+    EXPECT_FALSE(RowHolds(shown, 18, red));
+    EXPECT_FALSE(RowHolds(shown, 39, red)) << "a hidden item has none";
+
+    list.SetSeparatorsEnabled(false);
+    EXPECT_FALSE(RowHolds(UiTest::RenderSnapshot(list), 19, red));
+    list.Select(1);
+    list.RefreshItemStates();
+    EXPECT_FALSE(list.GetItems()[0]->GetToggleState());
+    EXPECT_TRUE(list.GetItems()[1]->GetToggleState());
+    list.ClearItems();
+    EXPECT_TRUE(list.GetItems().empty());
+    EXPECT_FALSE(list.IsItemActive(1)) << "the selection goes with the items";
+    EXPECT_EQ(empty.back(), 1);
+}
+
+TEST(UserPresetsListBase, TheSeparatorsThicknessIsTheScaleTruncatedAndAtLeastOnePixel)
+{
+    struct Case
+    {
+        float scale;
+        int thickness;
+    };
+    for (const Case c : {Case{0.5f, 1}, Case{1.0f, 1}, Case{1.9f, 1}, Case{2.0f, 2}, Case{2.5f, 2}, Case{3.2f, 3}})
+    {
+        List list;
+        const FixedScale scale(c.scale);
+        list.SetScaleProvider(&scale);
+        EXPECT_EQ(list.GetSeparatorThickness(), c.thickness) << "scale " << c.scale;
+    }
+}
+
+TEST(UserPresetsListBase, AnItemUnderAHeldButtonOutlivesTheRebuildUntilTheButtonIsUp)
+{
+    List list;
+    list.Fill(3);
+    UserPresetsViewBase::PointerState pointer{true, list.GetItems()[1].get()};
+    list.SetPointerProbe([&pointer] { return pointer; });
+    const juce::Component::SafePointer<juce::Component> pressed(list.GetItems()[1].get());
+    const juce::Component::SafePointer<juce::Component> other(list.GetItems()[0].get());
+
+    list.ClearItems();
+    ASSERT_NE(pressed.getComponent(), nullptr) << "the gesture's item lives on";
+    EXPECT_EQ(list.GetHeldItem(), pressed.getComponent());
+    EXPECT_FALSE(pressed->isVisible());
+    EXPECT_EQ(other.getComponent(), nullptr);
+    EXPECT_TRUE(list.GetItems().empty());
+
+    // Still held: a second rebuild keeps the same item.
+    list.Fill(2);
+    list.ClearItems();
+    EXPECT_EQ(list.GetHeldItem(), pressed.getComponent());
+
+    pointer = {false, nullptr};
+    list.Fill(2);
+    list.ClearItems();
+    EXPECT_EQ(pressed.getComponent(), nullptr) << "destroyed with the others once the button is up";
+    EXPECT_EQ(list.GetHeldItem(), nullptr);
+}
+
+TEST(UserPresetsListBase, TheDescriptionGivesTheLookAndAnAbsentItemHeightIs85)
+{
+    JNL::Testing::DescriptionFiles files;
+    JNL::DeclarativeUI::SShared shared(JNL::Testing::TestSetup());
+    struct Case
+    {
+        std::string element;
+        int itemHeight;
+        juce::uint32 active;
+        float spacing;
+    };
+    const Case cases[] = {
+        {R"(<list/>)", 85, 0x00000000, 0.0f},
+        {R"(<list item-h="40 + 5" item-active-color="FF2F8FC0" item-spacing="3"/>)", 45, 0xFF2F8FC0, 3.0f},
+        {R"(<list item-h="30.9" dragging-line-color="FF4FC3F7"/>)", 30, 0x00000000, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        List list;
+        list.ReadListAttributes(*files.Parse(c.element), shared);
+        EXPECT_EQ(list.GetListLook().mItemHeight, c.itemHeight) << c.element;
+        EXPECT_EQ(list.GetListLook().mItemActive.getARGB(), c.active) << c.element;
+        EXPECT_EQ(list.GetListLook().mItemSpacing, c.spacing) << c.element;
+    }
+    List list;
+    EXPECT_ANY_THROW(list.ReadListAttributes(*files.Parse(R"(<list separator-color="not a colour"/>)"), shared));
+    EXPECT_EQ(list.GetDraggingLine().getName(), "Tags_DraggingLine");
+    EXPECT_EQ(list.GetListenerName(), "Tags_Listener");
+}
+
+TEST(PlaylistEditorRow, ThePresetsColumnsShareWhatTheNumberLeaves)
+{
+    struct Case
+    {
+        int width, textX;
+        float scale;
+        int widthOf9999;
+        Views::PresetsDetailComponent::Columns expected;
+    };
+    const Case cases[] = {
+        {600, 10, 1.0f, 28, {10, 48, 58, 177, 235}},
+        {390, 6, 2.0f, 28, {6, 68, 74, 103, 177}},
+        {100, 0, 1.0f, 40, {0, 60, 60, 13, 73}},
+    };
+    for (const Case& c : cases)
+    {
+        const auto columns = Views::PresetsDetailComponent::GetColumns(c.width, c.textX, c.scale, c.widthOf9999);
+        EXPECT_EQ(columns.mNumberX, c.expected.mNumberX) << c.width;
+        EXPECT_EQ(columns.mNumberWidth, c.expected.mNumberWidth) << c.width;
+        EXPECT_EQ(columns.mNameX, c.expected.mNameX) << c.width;
+        EXPECT_EQ(columns.mTextWidth, c.expected.mTextWidth) << c.width;
+        EXPECT_EQ(columns.mTypeX, c.expected.mTypeX) << c.width;
+    }
+}
+
+// The most opaque pixel of the columns [from, to) and whether one of them has the colour's rgb.
+struct Ink
+{
+    int mAlpha = 0;
+    bool mHasColour = false;
+};
+Ink InkIn(const juce::Image& image, int from, int to, juce::Colour colour)
+{
+    Ink ink;
+    for (int x = from; x < to; ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const juce::Colour pixel = image.getPixelAt(x, y);
+            ink.mAlpha = std::max(ink.mAlpha, static_cast<int>(pixel.getAlpha()));
+            // Within the rounding of a half-transparent pixel's stored colour.
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+            ink.mHasColour |= pixel.getAlpha() == ink.mAlpha && near(pixel.getRed(), colour.getRed()) &&
+                              near(pixel.getGreen(), colour.getGreen()) && near(pixel.getBlue(), colour.getBlue());
+        }
+    return ink;
+}
+
+TEST(PlaylistEditorRow, AnUnavailablePresetFadesToHalfAndAPlaceholdersNameIsGrey)
+{
+    const juce::Colour grey(0xFF808080);
+    const juce::Colour text(0xFFFFFFFF);
+    struct Case
+    {
+        bool available;
+        bool placeholder;
+        int alpha;
+        juce::Colour name;
+    };
+    for (const Case c : {Case{true, false, 255, text}, Case{false, false, 128, text}, Case{true, true, 255, grey}})
+    {
+        JNL::PlaylistModel::PlaylistPreset preset;
+        preset.mIdx = 9;
+        preset.mName = "Warm Pad";
+        preset.mType = "Pad";
+        preset.mAvailable = c.available;
+        preset.mPlaceholder = c.placeholder;
+        Views::PresetsDetailComponent row("Playlist_Item_1", preset, grey);
+        row.setBounds(0, 0, 600, 40);
+        Views::PlaylistRowLook look;
+        look.mText = text;
+        look.mGrey = grey;
+        look.mFontHeight = 30.0f;
+        look.mTextX = 10;
+        row.SetLook(look);
+        const juce::Image image = UiTest::RenderSnapshot(row);
+        const auto columns = Views::PresetsDetailComponent::GetColumns(600, 10, 1.0f,
+                                                                       row.GetFont().getStringWidth("9999"));
+        const Ink number = InkIn(image, columns.mNumberX, columns.mNameX, grey);
+        const Ink name = InkIn(image, columns.mNameX, columns.mTypeX, c.name);
+        const Ink type = InkIn(image, columns.mTypeX, columns.mTypeX + columns.mTextWidth, grey);
+        EXPECT_EQ(number.mAlpha, c.alpha);
+        EXPECT_EQ(name.mAlpha, c.alpha);
+        EXPECT_EQ(type.mAlpha, c.alpha);
+        EXPECT_TRUE(number.mHasColour && name.mHasColour && type.mHasColour)
+            << "available " << c.available << " placeholder " << c.placeholder;
+        EXPECT_FALSE(InkIn(image, columns.mTypeX + columns.mTextWidth, 600, grey).mAlpha > 0) << "nothing after";
+    }
+}
+
+TEST(PlaylistEditorRow, ASongsFontIs1Point3TimesTheListsScaledAndSelectionTurnsRowsOn)
+{
+    struct Case
+    {
+        float fontHeight, scale, expected;
+    };
+    JNL::PlaylistModel::PlaylistSong song;
+    song.mIdx = 2;
+    song.mName = "Encore";
+    song.mPresets.emplace_back().mName = "Warm Pad";
+    for (const Case c : {Case{14.0f, 1.0f, 18.2f}, Case{12.0f, 2.0f, 31.2f}, Case{0.01f, 1.0f, 0.1f}})
+    {
+        Views::SongDetailComponent row("Playlist_Item_0", song);
+        Views::PlaylistRowLook look;
+        look.mFontHeight = c.fontHeight;
+        look.mScale = c.scale;
+        row.SetLook(look);
+        EXPECT_NEAR(row.GetFontHeight(), c.expected, 1e-4f) << c.fontHeight << " x " << c.scale;
+        EXPECT_EQ(row.GetSongIndex(), 2);
+        EXPECT_EQ(row.GetPresets().size(), 1u);
+    }
+    Views::SongDetailComponent row("Playlist_Item_0", song);
+    row.setBounds(0, 0, 200, 20);
+    const juce::Colour active(0xFF2F8FC0);
+    Views::PlaylistRowLook look;
+    look.mActive = active;
+    row.SetLook(look);
+    EXPECT_NE(UiTest::RenderSnapshot(row).getPixelAt(195, 10), active);
+    row.SetToggleState(true);
+    EXPECT_EQ(UiTest::RenderSnapshot(row).getPixelAt(195, 10), active);
+}
+
+} // namespace
