@@ -158,6 +158,7 @@ void BaseController::ShowHardwarePresetState()
     {
         mOutputHWManager->SetModifiedSnapshot(mHardwarePresetModified.load());
         mOutputHWManager->UpdateCurrentPresetStateParam(false);
+        BindBrowseHardware();
     }
     catch (const std::exception& e)
     {
