@@ -1277,8 +1277,8 @@ protected:
     // (filter kind, value) in the order the values were chosen; kept for the session.
     std::map<int, std::vector<std::pair<int, std::string>>> mFilterSnapshots;
     // The hardware manager as the browser's browse tree reaches it; bound at each hardware use and
-    // each time the hardware is shown the current preset, so that a change the editor makes to
-    // that preset (its liked mark) reaches the screen too.
+    // each time a controller on an open port is shown the current preset, so that a change the
+    // editor makes to that preset (its liked mark) reaches the screen too.
     std::shared_ptr<OutputHWBrowseAdaptor> mBrowseHardwareAdaptor;
     // The browser of the preset manager, bound to the adaptor while a hardware manager runs (and
     // unbound without one); null without a browser.
