@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 using namespace RunningInstrument;
 using TestSupport::Hex;
@@ -623,6 +624,63 @@ TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown
     EXPECT_NE(liked.back().find(Text("Liked " + rowName(3))), std::string::npos) << liked.back();
 
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
+}
+
+// The editor's heart of a result row: the current preset's new liked mark goes to the controller's
+// screen at once; liking or unliking another row leaves the screen alone.
+TEST_F(OutputHWOnInstrumentTest, LikingTheCurrentPresetInTheEditorRedrawsTheScreenAndAnotherRowSendsNothing)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    const auto row = [&](int index) {
+        return OnMessageThread([&] { return browser->GetResultRows().at(static_cast<std::size_t>(index)); });
+    };
+    const std::string birch = row(1).mId.mName;
+    const std::string birchPath = row(1).mPath;
+    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, birchPath, 0, true); }));
+    Flush();
+    ASSERT_EQ(ManagerOf(instrument).mCurrentPreset.mId.mName, birch);
+    const auto screenOfBirch = [&](bool liked) {
+        return LcdV2(Bytes({1}) + "Preset" + Bytes({0, 2}) + "*" + birch + Bytes({0, 3}) + "Pad" + Bytes({0, 4}) +
+                     (liked ? "F " : "") + Bytes({0}));
+    };
+    struct Case
+    {
+        int mRow;
+        bool mLiked;
+        // The screen expected; none when nothing may be sent.
+        std::optional<bool> mShownLiked;
+    };
+    const Case cases[] = {
+        {1, true, true},
+        {1, false, false},
+        {3, true, std::nullopt},
+        {3, false, std::nullopt},
+        {1, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("row " + std::to_string(c.mRow) + (c.mLiked ? " liked" : " unliked"));
+        // The screen takes a new page at most every 33 ms.
+        Advance(std::chrono::milliseconds(33));
+        Sent();
+        const Norvane::JuceNorvaneLib::PresetResultRow target = row(c.mRow);
+        // As the row's heart does it: the preset manager is told only for the current preset.
+        ASSERT_TRUE(OnMessageThread([&] {
+            return browser->SetFavorite(std::to_string(target.mKey), c.mLiked, browser->IsCurrentPresetFile(target.mPath),
+                                        -1, true);
+        }));
+        EXPECT_EQ(row(c.mRow).mId.mIsFavorite, c.mLiked);
+        const std::vector<std::string> screens = Screens();
+        if (!c.mShownLiked)
+        {
+            EXPECT_TRUE(screens.empty()) << screens.front();
+            continue;
+        }
+        ASSERT_EQ(screens.size(), 1u);
+        EXPECT_EQ(screens.front(), screenOfBirch(*c.mShownLiked));
+    }
+    EXPECT_TRUE(ManagerOf(instrument).mCurrentPreset.mId.mIsFavorite);
 }
 
 // A timer that fires without a browser to load from logs and goes on: nothing leaves the timer.

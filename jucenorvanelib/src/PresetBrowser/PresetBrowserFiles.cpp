@@ -103,6 +103,10 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
         mManager->mCurrentPreset.mId.mIsFavorite = liked;
         if (mToolbar != nullptr)
             mToolbar->ShowCurrentPresetLiked(liked);
+        // A connected controller's screen shows the current preset with its liked mark. The
+        // toolbar binds itself only to the browser of its own preset manager, which is this one,
+        // so this call serves the toolbar's preset as well.
+        SendCurrentPresetToHardware(false);
     }
     if (updateDatabase && (mModel->mSettings.mFavoritesFirst || mModel->mSettings.mResultMode == 1))
         filterPresetList(true, true);

@@ -194,6 +194,57 @@ TEST_F(FilterListKinds, TheUnboundListSharesTheKeysOfThePanels)
     EXPECT_EQ(list.getTitle().toStdString(), std::string("A") + Views::SimpleFilledComponent::kNavigationHint);
 }
 
+// "arrow-navigation" off, the keys sent through the window reach the list and move nothing: the
+// list leaves them to the editor's own key handling and reads as no element of its own. On (the
+// default), the same keys walk the items; switched on later, the list walks and reads as a button.
+TEST_F(FilterListKinds, TheKeysWalkTheItemsOnlyWhileTheListsArrowNavigationIsOn)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Walked" y="0" w="300" h="30" item-h="24" items="A,B,C"/>)"
+                          R"(<simplefilledcomponent title="Still" y="40" w="300" h="30" item-h="24" items="A,B,C")"
+                          R"( arrow-navigation="0"/>)"))
+        << mPresetBuilder->GetLastError();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    struct Step
+    {
+        int code;
+        std::string focused;
+    };
+    const Step steps[] = {{juce::KeyPress::downKey, "A"}, {juce::KeyPress::rightKey, "B"},
+                          {juce::KeyPress::endKey, "C"},  {juce::KeyPress::leftKey, "B"},
+                          {juce::KeyPress::upKey, "A"},   {juce::KeyPress::homeKey, "A"}};
+    const auto walk = [&](Views::SimpleFilledComponent& list, bool navigates) {
+        list.grabKeyboardFocus();
+        ASSERT_TRUE(list.hasKeyboardFocus(false));
+        juce::ComponentPeer* peer = list.getPeer();
+        ASSERT_NE(peer, nullptr);
+        for (const Step& step : steps)
+        {
+            peer->handleKeyPress(juce::KeyPress(step.code));
+            EXPECT_EQ(FocusedName(list), navigates ? step.focused : "(none)") << step.code;
+        }
+        ASSERT_NE(list.getAccessibilityHandler(), nullptr);
+        EXPECT_EQ(list.getAccessibilityHandler()->getRole(),
+                  navigates ? juce::AccessibilityRole::button : juce::AccessibilityRole::ignored);
+    };
+    struct Case
+    {
+        std::string list;
+        bool navigates;
+    };
+    for (const Case& c : {Case{"Walked", true}, Case{"Still", false}})
+    {
+        SCOPED_TRACE(c.list);
+        auto& list = As<Views::SimpleFilledComponent>(c.list);
+        EXPECT_EQ(list.HasArrowNavigation(), c.navigates);
+        walk(list, c.navigates);
+        EXPECT_TRUE(list.GetSelectedNames().empty());
+    }
+    SCOPED_TRACE("Still, switched on");
+    auto& still = As<Views::SimpleFilledComponent>("Still");
+    still.SetArrowNavigation(true);
+    walk(still, true);
+}
+
 // "default-selected": an unbound list selects its item itself, a bound one through its filter,
 // which narrows the browser's list once the editor is built.
 TEST_F(FilterListKinds, TheDefaultSelectedItemIsChosenOnceTheEditorIsBuilt)

@@ -1276,8 +1276,13 @@ protected:
     // The filter buttons' snapshots of the browser's active filters, by button (1 to 9), each as
     // (filter kind, value) in the order the values were chosen; kept for the session.
     std::map<int, std::vector<std::pair<int, std::string>>> mFilterSnapshots;
-    // The hardware manager as the browser's browse tree reaches it; bound at each hardware use.
+    // The hardware manager as the browser's browse tree reaches it; bound at each hardware use and
+    // each time a controller on an open port is shown the current preset, so that a change the
+    // editor makes to that preset (its liked mark) reaches the screen too.
     std::shared_ptr<OutputHWBrowseAdaptor> mBrowseHardwareAdaptor;
+    // The browser of the preset manager, bound to the adaptor while a hardware manager runs (and
+    // unbound without one); null without a browser.
+    JuceNorvaneLib::Browser::PresetBrowserController* BindBrowseHardware();
     JuceNorvaneLib::Browser::PresetBrowserController* StartHardwareBrowser();
     // A press of filter button filter (0 is "Off": nothing): without a snapshot, or with store
     // (Shift held), the button keeps the active filters (none empties it); with one, its filters

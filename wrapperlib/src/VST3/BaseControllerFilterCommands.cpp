@@ -47,16 +47,26 @@ float FloatOf(const ParamValue& value)
 
 } // namespace
 
-Browser* BaseController::StartHardwareBrowser()
+Browser* BaseController::BindBrowseHardware()
 {
-    if (!mPresetManager || mPresetManager->mPresetBrowserController == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    if (!mPresetManager)
+        return nullptr;
     auto* browser = dynamic_cast<Browser*>(mPresetManager->mPresetBrowserController.get());
     if (browser == nullptr)
         return nullptr;
     if (!mBrowseHardwareAdaptor)
         mBrowseHardwareAdaptor = std::make_shared<OutputHWBrowseAdaptor>(*this);
     browser->SetBrowseHardware(mOutputHWManager ? mBrowseHardwareAdaptor.get() : nullptr);
+    return browser;
+}
+
+Browser* BaseController::StartHardwareBrowser()
+{
+    if (!mPresetManager || mPresetManager->mPresetBrowserController == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    Browser* browser = BindBrowseHardware();
+    if (browser == nullptr)
+        return nullptr;
     browser->Start();
     return browser;
 }

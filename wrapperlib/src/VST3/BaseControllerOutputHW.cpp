@@ -158,6 +158,11 @@ void BaseController::ShowHardwarePresetState()
     {
         mOutputHWManager->SetModifiedSnapshot(mHardwarePresetModified.load());
         mOutputHWManager->UpdateCurrentPresetStateParam(false);
+        // A controller on an open port shows the current preset: the browser's changes to it (a
+        // like from the editor) reach that screen from now on. Without one nothing is bound, and
+        // the browser stays as an editor alone uses it.
+        if (mOutputMidiManager && mOutputMidiManager->HasOpenPort())
+            BindBrowseHardware();
     }
     catch (const std::exception& e)
     {

@@ -78,6 +78,8 @@ SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_
     look.mGap = size("padding", look.mGap);
     look.mColumns = size("elem-by-row", look.mColumns);
     look.mDefaultSelected = XMLUtils::GetStringAttribute(shared, "default-selected", &node, style, "");
+    look.mArrowNavigation =
+        XMLUtils::GetBoolAttributeValue("arrow-navigation", &node, style, true, shared.GetNumericConstants());
     ReadLayoutSettings(node, shared, look);
     ReadLookColours(node, shared, look);
     return look;

@@ -57,6 +57,7 @@ class FilterItemsAccessibility;
 // jump to the ends, Return or Space act as a click on the focused item, and Tab leaves. A screen
 // reader hears the focused item's name and how to move. Inside a scroll area (a
 // zoomablecomponent), the area follows the focused item when the keyboard moves past what it shows.
+// A description that gives "arrow-navigation"="0" keeps these keys from the list (Look).
 //
 // The filter panels of the browser (SmartFilledComponent) are this list bound to a filter.
 //
@@ -160,6 +161,11 @@ public:
         Layout mLayout;
         // The item selected once the editor is built ("default-selected"); none when empty.
         std::string mDefaultSelected;
+        // The arrows, Home, End, Return and Space move over and act on the items ("arrow-navigation",
+        // on unless the description says otherwise). Off, every key goes to the widget's own key
+        // handling and the list reads as no element of its own to a screen reader: its items'
+        // elements are what a screen reader walks.
+        bool mArrowNavigation = true;
         Colours mColours;
     };
     struct Chip
@@ -312,6 +318,13 @@ public:
     bool RegisterSlotImpl(const std::string& name) override;
 
     // ---- keyboard (SimpleFilledComponentKeys.cpp)
+    // The list's accessibility handlers: a button while it moves over its items itself, ignored
+    // while its arrow navigation is off.
+    class SimpleFilledComponentDefaultAH;
+    class SimpleFilledComponentIgnoredAH;
+    bool HasArrowNavigation() const { return mLook.mArrowNavigation; }
+    // Switches the arrow navigation; the accessibility handler follows.
+    void SetArrowNavigation(bool on);
     bool keyPressed(const juce::KeyPress& key) override;
     void focusGained(FocusChangeType cause) override;
     void focusLost(FocusChangeType cause) override;

@@ -8,8 +8,39 @@
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
+class SimpleFilledComponent::SimpleFilledComponentDefaultAH final : public DeclarativeUI::SmartComponentAH
+{
+public:
+    explicit SimpleFilledComponentDefaultAH(SimpleFilledComponent& list)
+        : SmartComponentAH(list, juce::AccessibilityRole::button)
+    {
+    }
+};
+
+class SimpleFilledComponent::SimpleFilledComponentIgnoredAH final : public DeclarativeUI::SmartComponentAH
+{
+public:
+    explicit SimpleFilledComponentIgnoredAH(SimpleFilledComponent& list)
+        : SmartComponentAH(list, juce::AccessibilityRole::ignored)
+    {
+    }
+};
+
+void SimpleFilledComponent::SetArrowNavigation(bool on)
+{
+    if (mLook.mArrowNavigation == on)
+        return;
+    mLook.mArrowNavigation = on;
+    if (!on)
+        mFocusedChip.reset();
+    invalidateAccessibilityHandler();
+    repaint();
+}
+
 bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
 {
+    if (!mLook.mArrowNavigation)
+        return SmartComponent::keyPressed(key);
     const int code = key.getKeyCode();
     const bool plain = !key.getModifiers().isAnyModifierKeyDown();
     const bool previous = code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey;
@@ -116,7 +147,9 @@ void SimpleFilledComponent::focusLost(FocusChangeType cause)
 
 std::unique_ptr<juce::AccessibilityHandler> SimpleFilledComponent::createAccessibilityHandler()
 {
-    return std::make_unique<DeclarativeUI::SmartComponentAH>(*this, juce::AccessibilityRole::button);
+    if (mLook.mArrowNavigation)
+        return std::make_unique<SimpleFilledComponentDefaultAH>(*this);
+    return std::make_unique<SimpleFilledComponentIgnoredAH>(*this);
 }
 
 // ---- the items' accessibility elements (FilterItemsAccessibility.h); kept in this file, which
