@@ -2,6 +2,7 @@
 
 #include "PresetManagerTestSupport.h"
 #include "SoundDesignFixture.h"
+#include "Toolkit/MessageThreadHeldHere.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -149,6 +150,31 @@ TEST_F(SoundDesignTaskRunnerTest, ClosingWhileTheWorkerWaitsForTheMessageThreadL
     ASSERT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_FALSE(result.get());
     EXPECT_FALSE(ran);
+}
+
+// A thread that keeps the message thread back without the toolkit's lock (an instance torn down on
+// a host's worker while the host's loop is held) runs work that needs the lock at once: the toolkit's
+// lock would wait for the very message thread it keeps back. The message thread serves nothing
+// meanwhile, as a held one does; should the work wait for it all the same, the wait is given up
+// after a minute and the work stopped, so that the test fails instead of hanging.
+TEST_F(SoundDesignTaskRunnerTest, WorkThatNeedsTheLockRunsAtOnceWhereTheMessageThreadIsHeld)
+{
+    std::promise<bool> outcome;
+    std::future<bool> result = outcome.get_future();
+    std::atomic<bool> ran{false};
+    mRunner->StartTask({"Save",
+                        [&](ITaskContext& context) {
+                            const Norvane::Toolkit::MessageThreadHeldHere held;
+                            outcome.set_value(context.RunWithMessageThreadLock([&] { ran = true; }));
+                        }},
+                       {});
+    const bool returned = result.wait_for(std::chrono::milliseconds(kGenerousMs)) == std::future_status::ready;
+    if (!returned)
+        mRunner->RequestStop();
+    ASSERT_TRUE(WaitForState(TaskState::Finished));
+    ASSERT_TRUE(returned) << "the work waited for the held message thread";
+    EXPECT_TRUE(result.get());
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(SoundDesignTaskRunnerTest, SteppedWorkClaimsTheRunnerUntilItsEndIsTold)

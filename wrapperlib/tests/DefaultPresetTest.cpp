@@ -9,6 +9,7 @@
 #include "Preset/PresetManager.h"
 #include "Preset/PresetFileChecks.h"
 #include "Preset/DefaultPresetPath.h"
+#include "VST3/StartupTiming.h"
 
 #include <deque>
 #include <filesystem>
@@ -504,6 +505,51 @@ TEST_F(DefaultPresetTest, TerminateAndReleaseOnAWorkerReturnWhileTheHostsUiThrea
     }
     // The staying instance's loop still serves the toolkit.
     EXPECT_EQ(OnMessageThread([] { return std::this_thread::get_id(); }), host.ui.ThreadId());
+}
+
+// The instance that ends on a worker is the only one the host's loop was attached for: once the loop
+// is handed back, our own thread serves the toolkit and nothing holds it. A request queued before
+// the end runs only once the tear-down is over: after terminate, once the instance's presets are
+// gone; after a release, once the instance no longer counts among the live ones.
+TEST_F(DefaultPresetTest, ARequestQueuedBeforeTheOnlyAttachedInstanceEndsRunsOnlyAfterItsTearDown)
+{
+    using Norvane::WrapperLib::BaseController;
+    namespace StartupTiming = Norvane::WrapperLib::StartupTiming;
+    MakeInstance();
+    RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
+    struct Case
+    {
+        const char* name;
+        bool terminate;
+    };
+    for (const Case& c : {Case{"terminate", true}, Case{"release without terminate", false}})
+    {
+        SCOPED_TRACE(c.name);
+        Steinberg::IPtr<BaseController> going = host.Make();
+        ASSERT_EQ(going->initialize(&host.host), Steinberg::kResultOk);
+        Flush();
+        ASSERT_EQ(OnMessageThread([] { return std::this_thread::get_id(); }), host.ui.ThreadId());
+        host.Forget(going);
+        const int counted = StartupTiming::GetLiveInstanceCount();
+        BaseController* const instance = going.get();
+        std::promise<bool> tornDown;
+        std::future<bool> ran = tornDown.get_future();
+        Steinberg::tresult terminated = Steinberg::kResultOk;
+        EXPECT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] {
+            juce::MessageManager::callAsync([&tornDown, &c, instance, counted] {
+                tornDown.set_value(c.terminate ? instance->GetPresetManagerObject() == nullptr
+                                               : StartupTiming::GetLiveInstanceCount() < counted);
+            });
+            if (c.terminate)
+                terminated = going->terminate();
+            else
+                going = nullptr;
+        })) << "the end waited for the message thread";
+        EXPECT_EQ(terminated, Steinberg::kResultOk);
+        ASSERT_EQ(ran.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "the request never ran";
+        EXPECT_TRUE(ran.get()) << "the request ran while the instance was torn down";
+        going = nullptr;
+    }
 }
 
 // Terminated before its opening load could run (the host's UI thread waited for the worker all the

@@ -2,6 +2,9 @@
 
 #include "AllocationCounter.h"
 #include "LogTestSupport.h"
+#include "MessageThreadCall.h"
+
+#include "VST3/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <future>
+#include <optional>
 #include <thread>
 
 namespace juce {
@@ -394,6 +399,78 @@ TEST(ProcessDataManager, TheDrainSleepsWhileNothingComesBackAndTheNextBlockWithW
     serve();
     EXPECT_TRUE(rig.manager.IsDraining()) << "the caller's work did not wake the drain";
     EXPECT_GT(rig.controller.mDeliveries, deliveries);
+}
+
+// The audio thread rings the sleeping drain and the plug-in's message thread runs it, while another
+// thread (a host releasing the instance) destroys the manager: the destruction waits for the drain
+// under way before it empties the rings that drain reads, so every value the block sent back
+// reaches the controller exactly once. The drain is held in the middle of its values until the
+// destruction has begun. Several rounds, each with a manager of its own.
+TEST(ProcessDataManager, DestroyingTheManagerWaitsForTheDrainItsBellStarted)
+{
+    constexpr int kRounds = 10;
+    constexpr int kValues = 8;
+    const auto runner = Norvane::WrapperLib::LinuxMessageThread::Acquire();
+    TestController controller;
+    TestSlots slots;
+    CounterEngine engine;
+    slots.mHandlers[0] = engine.handler.get();
+    ProcessDataWithBuffers record;
+    std::array<float*, 2> outputs{};
+    std::array<float*, 2> inputs{};
+    std::array<float*, 2> aux{};
+    record.Data().mOutputs = outputs.data();
+    record.Data().mInputs = inputs.data();
+    record.Data().mSideChainInputs = aux.data();
+    TestSupport::HostBlock host{256};
+    TestSupport::LogRecorder recorder;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        SCOPED_TRACE(round);
+        controller.mReceived.clear();
+        std::optional<ProcessDataManager> manager;
+        const bool asleep = TestSupport::OnMessageThread([&] {
+            manager.emplace();
+            manager->SetUp(&controller, &slots);
+            manager->InitSlotValues(0);
+            for (int drain = 0; drain < ProcessDataManager::kIdleDrainsBeforeSleep; ++drain)
+                manager->timerCallback();
+            return !manager->IsDraining();
+        });
+        ASSERT_TRUE(asleep) << "the drain did not go to sleep";
+
+        std::promise<void> draining;
+        std::future<void> drainStarted = draining.get_future();
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        controller.mOnEngineValue = [&, first = true]() mutable {
+            if (!std::exchange(first, false))
+                return;
+            draining.set_value();
+            released.wait();
+        };
+        manager->SetUpNorvaneProcessData(host.mData, record, 0, engine.handler.get(), true);
+        for (int i = 0; i < kValues; ++i)
+            record.AddOutputValue({1, 0.0f, 0.5f});
+        manager->TearDownNorvaneProcessData(record, host.mData, 0, engine.handler.get(), true);
+        manager->WakeIfPending(false);
+        ASSERT_EQ(drainStarted.wait_for(std::chrono::minutes(1)), std::future_status::ready)
+            << "the ring did not wake the drain";
+
+        std::thread destroying;
+        {
+            const TestSupport::ScopedLogCapture capture({{"exit", CLog::Debug}}, &recorder);
+            destroying = std::thread([&manager] { manager.reset(); });
+            EXPECT_TRUE(recorder.WaitForLine("[~ProcessDataManager]")) << "the destruction did not begin";
+        }
+        release.set_value();
+        destroying.join();
+        controller.mOnEngineValue = nullptr;
+        EXPECT_EQ(controller.mReceived.size(), std::size_t(kValues))
+            << "the destruction emptied the rings under the running drain";
+        std::lock_guard lock(recorder.mutex);
+        recorder.lines.clear();
+    }
 }
 
 TEST(ProcessDataManager, AFullOutputQueueStopsCollectionUntilTheTimerDrainsIt)

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -132,7 +133,12 @@ public:
         const auto found = mValues.find(id);
         return found != mValues.end() ? found->second : ParamValue(0.0f);
     }
-    void SetParamValueFromEngine(ParamId id, const ParamValue& value) override { mReceived.emplace_back(id, value); }
+    void SetParamValueFromEngine(ParamId id, const ParamValue& value) override
+    {
+        mReceived.emplace_back(id, value);
+        if (mOnEngineValue)
+            mOnEngineValue();
+    }
     void DeliverPendingEngineValues() override { ++mDeliveries; }
     bool IsMidiControllerSwitchOn() const override { return mMidiSwitch; }
     MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override
@@ -152,6 +158,8 @@ public:
     std::atomic<bool> mProcessing{true};
     std::map<ParamId, ParamValue> mValues;
     std::vector<std::pair<ParamId, ParamValue>> mReceived;
+    // Called after each engine value is received, on the thread that delivers it.
+    std::function<void()> mOnEngineValue;
     int mDeliveries = 0;
     bool mMidiSwitch = false;
     std::map<std::pair<std::int32_t, std::int32_t>, MidiCcAssignment> mAssignments;

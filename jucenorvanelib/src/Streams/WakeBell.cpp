@@ -115,6 +115,13 @@ WakeBell::WakeBell(std::function<void()> onRing) : mShared(std::make_shared<Shar
 
 WakeBell::~WakeBell()
 {
+    Close();
+}
+
+void WakeBell::Close()
+{
+    // Off the list first, so no later wake-up collects it; one that collected it already finds the
+    // handler gone, or is waited for here.
     BellBoard::Get().Remove(*mShared);
     const std::lock_guard lock(mShared->mHandlerMutex);
     mShared->mOnRing = nullptr;

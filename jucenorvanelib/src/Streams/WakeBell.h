@@ -17,9 +17,11 @@ namespace Norvane::JuceNorvaneLib {
 // the bells' own list: the toolkit's loop holds its lock while it sleeps (for up to two seconds), so
 // a host's thread that made an instance must never wait for it.
 //
-// Thread: made and destroyed on any thread (destroying waits for a handler that is running, so never
-// from the bell's own handler); armed on the message thread, where the handler runs; Ring from any
-// thread, without lock or allocation.
+// Thread: made and destroyed on any thread; armed on the message thread, where the handler runs;
+// Ring from any thread, without lock or allocation. The message thread may have taken a ring and be
+// about to run the handler, or be running it, at any time: an owner silences the bell (Close) before
+// it destroys anything the handler reads, whichever member order it has. Close and destroying wait
+// for a handler that is running, so never from the bell's own handler.
 class WakeBell
 {
 public:
@@ -32,6 +34,10 @@ public:
     // without a loop. Call only where that loop cannot be asleep: on the thread that runs it, or
     // before any thread runs it. Bells made on the message thread do it themselves.
     static bool ListenToToolkitLoop();
+
+    // From now on the handler never runs; once this returns, a run under way has ended. Rings are
+    // still allowed and reach nobody. Closing again does nothing.
+    void Close();
 
     // The next ring wakes the message thread.
     void Arm() { mShared->mArmed.store(true, std::memory_order_release); }

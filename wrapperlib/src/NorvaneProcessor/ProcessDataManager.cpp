@@ -99,6 +99,9 @@ ProcessDataManager::~ProcessDataManager()
 {
     CSingleton<CLog>::GetInstance().Log("exit", CLog::Debug, "In : ", Norvane::Detail::SourceFileName(__FILE__), ':',
                                         __LINE__, " [~ProcessDataManager] ");
+    // Before anything the drain reads goes: a ring the message thread took may be running the
+    // drain on it right now, and the rings below must have one reader.
+    mDrainBell.Close();
     stopTimer();
     // No block runs any more: this thread is now the only reader of every ring, so it may empty
     // the audio thread's rings itself and free the data copies still in them.

@@ -2,6 +2,8 @@
 
 #include "VST2/Vst2MessageThread.h"
 
+#include "CLog.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -88,7 +90,7 @@ tresult PLUGIN_API Vst2Editor::resizeView(IPlugView* view, ViewRect* newSize)
     if (!mSizeWindow)
         return kResultFalse;
     if (OnHostThread())
-        return ApplySize(*newSize);
+        return ApplySize(*newSize).value_or(kResultFalse);
     // The message thread asks: the host hears it from its own thread's next call. A later request
     // replaces one not yet delivered.
     std::lock_guard lock(mPendingMutex);
@@ -112,14 +114,21 @@ void Vst2Editor::DeliverPendingSize()
         size = mPendingSize;
         mSizePending.store(false);
     }
-    if (mView && mAttached)
-        ApplySize(size);
+    if (!mView || !mAttached || ApplySize(size))
+        return;
+    // The view was told its request was taken: refused now, it hears the size it keeps, or it would
+    // go on drawing for a window the host never made.
+    CSingleton<CLog>::GetInstance().Log("gui", CLog::Warning, "[VST2] the host refused the editor size ",
+                                        size.getWidth(), " x ", size.getHeight(), "; the editor stays at ",
+                                        mRect.right - mRect.left, " x ", mRect.bottom - mRect.top);
+    ViewRect kept(0, 0, mRect.right - mRect.left, mRect.bottom - mRect.top);
+    CallOnMessageThread([&] { mView->onSize(&kept); });
 }
 
-tresult Vst2Editor::ApplySize(ViewRect size)
+std::optional<tresult> Vst2Editor::ApplySize(ViewRect size)
 {
     if (!mSizeWindow(size.getWidth(), size.getHeight()))
-        return kResultFalse;
+        return std::nullopt;
     mRect = ERect{0, 0, ToShort(size.getHeight()), ToShort(size.getWidth())};
     tresult result = kResultFalse;
     CallOnMessageThread([&] { result = mView->onSize(&size); });

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace Norvane::WrapperLib {
@@ -40,8 +41,8 @@ public:
     // A wheel value from the host's vendor call; the view has no wheel input of this kind on X11.
     void OnWheel(float /*distance*/) {}
     // Asks the host for the size the view asked for last, when the view has asked since and this
-    // is the host's thread that opened the editor; then tells the view the size it got. Any thread
-    // the host calls from.
+    // is the host's thread that opened the editor; then tells the view the size it got, which is
+    // the size it had when the host refuses (logged). Any thread the host calls from.
     void DeliverPendingSize();
 
     Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
@@ -53,8 +54,9 @@ public:
 private:
     bool EnsureView();
     bool OnHostThread() const;
-    // On the host's thread: the host resizes its window, then the view follows.
-    Steinberg::tresult ApplySize(Steinberg::ViewRect size);
+    // On the host's thread: the host resizes its window, then the view follows; the view's answer,
+    // none when the host refused the size.
+    std::optional<Steinberg::tresult> ApplySize(Steinberg::ViewRect size);
 
     Steinberg::Vst::IEditController& mController;
     SizeWindow mSizeWindow;

@@ -55,6 +55,20 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
+// Hands the instance's host run loop back when the tear-down it guards ends. Made after the
+// message-thread hold, so it runs while that hold still keeps the host's loop back.
+class HostRunLoopHandBack
+{
+public:
+    explicit HostRunLoopHandBack(BaseController& controller) : mController(controller) {}
+    ~HostRunLoopHandBack() { mController.DetachHostRunLoop(); }
+    HostRunLoopHandBack(const HostRunLoopHandBack&) = delete;
+    HostRunLoopHandBack& operator=(const HostRunLoopHandBack&) = delete;
+
+private:
+    BaseController& mController;
+};
+
 } // namespace
 
 BaseController::BaseController(const std::string& modulePath)
@@ -91,39 +105,41 @@ FUnknown* BaseController::CreateInstance(const std::string& modulePath)
 
 BaseController::~BaseController()
 {
-    mRemoteController.reset();
-    DestroyGui();
-    Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
-              static_cast<const void*>(this), " FirstCtorLastDtor::Id ", StartupTiming::GetLiveInstanceCount());
-    if (mPlugView != nullptr)
-        Log().Log("internal", CLog::Error, "Condition failed  => mPlugView == 0\nin file : ",
-                  Detail::SourceFileName(__FILE__), ':', __LINE__, "\nPlugView should have been reset in terminate");
-    // No queued request may reach a half-destroyed object: the toolkit checks the listener before it
-    // delivers, on its own thread, so the listener goes while that thread is held.
-    if (mMessageListener)
     {
+        // Released without terminate, on any thread: the toolkit's callbacks stay held while what
+        // they read goes, and the host's run loop is handed back only at the end (see terminate).
         const MessageThreadHold messageThreadHeld;
+        const HostRunLoopHandBack handBack(*this);
+        mRemoteController.reset();
+        DestroyGui();
+        Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
+                  static_cast<const void*>(this), " FirstCtorLastDtor::Id ", StartupTiming::GetLiveInstanceCount());
+        if (mPlugView != nullptr)
+            Log().Log("internal", CLog::Error, "Condition failed  => mPlugView == 0\nin file : ",
+                      Detail::SourceFileName(__FILE__), ':', __LINE__, "\nPlugView should have been reset in terminate");
+        // No queued request may reach a half-destroyed object: the toolkit checks the listener
+        // before it delivers.
         mMessageListener.reset();
+        // Its timer ticks on the message thread.
+        mNKSColorUpdater.reset();
+        // The engine side first: its threads read the parameter sets.
+        mPlugInsMixer.reset();
+        mPlugInsManager.reset();
+        mProcessDataManager.reset();
+        if (mPresetManager)
+            mPresetManager->Terminate();
+        mProcessorContentLoader.reset();
+        mPresetBrowserStarter.reset();
+        mPresetManager.reset();
+        // The object's own registrations point into its listener tables, which go before its bases.
+        const Registrations registrations = GetRegistrations();
+        for (const auto& [id, registry] : registrations)
+            if (registry != nullptr)
+                registry->RemoveListener(id, *this);
+        ClearHostParameters(parameters);
+        ClearHostParameters(mLoadingParameters);
+        StartupTiming::UnregisterInstance();
     }
-    // Released without terminate: the host's run loop is handed back as terminate does, or the
-    // toolkit would stay with a loop the host no longer serves for this instance.
-    DetachHostRunLoop();
-    // The engine side first: its threads read the parameter sets.
-    mPlugInsMixer.reset();
-    mPlugInsManager.reset();
-    mProcessDataManager.reset();
-    if (mPresetManager)
-        mPresetManager->Terminate();
-    mPresetBrowserStarter.reset();
-    mPresetManager.reset();
-    // The object's own registrations point into its listener tables, which go before its bases.
-    const Registrations registrations = GetRegistrations();
-    for (const auto& [id, registry] : registrations)
-        if (registry != nullptr)
-            registry->RemoveListener(id, *this);
-    ClearHostParameters(parameters);
-    ClearHostParameters(mLoadingParameters);
-    StartupTiming::UnregisterInstance();
     CLog::RemoveUser();
 }
 
@@ -179,6 +195,9 @@ tresult PLUGIN_API BaseController::terminate()
     // hold it for the whole tear-down, so no callback is under way while the objects it reads go.
     // Without waiting for it when it is a host's UI thread, which may be waiting for this call.
     const MessageThreadHold messageThreadHeld;
+    // The host's run loop is handed back last, whichever way this returns: once no host loop is
+    // left, our own thread serves the toolkit, and nothing holds it from dispatching.
+    const HostRunLoopHandBack handBack(*this);
     DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                     "terminate");
     mTerminating.store(true);
@@ -203,7 +222,6 @@ tresult PLUGIN_API BaseController::terminate()
     }
     mNKSColorUpdater.reset();
     StopOutputTimer();
-    DetachHostRunLoop();
     const auto guarded = [this](auto&& step) -> bool {
         try
         {

@@ -6,34 +6,24 @@
 
 namespace Norvane::WrapperLib {
 
-namespace {
-
-// The holds of the calling thread that keep a host's loop back: the toolkit does not know of
-// them, so a nested hold must not ask it for its lock.
-thread_local int tHostDispatchHolds = 0;
-
-} // namespace
-
 MessageThreadHold::MessageThreadHold()
 {
     juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
     if (manager == nullptr || manager->isThisTheMessageThread() || manager->currentThreadHasLockedMessageManager() ||
-        tHostDispatchHolds > 0)
+        Toolkit::MessageThreadHeldHere::Now())
         return;
     mRunner = LinuxMessageThread::Acquire();
     mHostDispatch = mRunner->HoldHostDispatch();
     if (mHostDispatch.owns_lock())
     {
-        ++tHostDispatchHolds;
+        // The toolkit does not know of this hold: nested holds, and code that would ask the toolkit
+        // for its lock, learn of it here.
+        mHeldHere.emplace();
         return;
     }
     mToolkitLock = std::make_unique<juce::MessageManagerLock>();
 }
 
-MessageThreadHold::~MessageThreadHold()
-{
-    if (mHostDispatch.owns_lock())
-        --tHostDispatchHolds;
-}
+MessageThreadHold::~MessageThreadHold() = default;
 
 } // namespace Norvane::WrapperLib

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Toolkit/MessageThreadHeldHere.h"
+
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace juce {
 class MessageManagerLock;
@@ -21,7 +24,8 @@ class LinuxMessageThread;
 // worker): it keeps the host's loop from dispatching into the toolkit until it goes instead.
 //
 // The holder must not wait for the message thread (posted work, the toolkit's own lock) while it
-// holds this; nested holds are free.
+// holds this; nested holds are free. While it keeps a host's loop back, the thread is marked
+// (Toolkit::MessageThreadHeldHere), so that code that would take the toolkit's lock goes ahead.
 class MessageThreadHold
 {
 public:
@@ -34,6 +38,8 @@ private:
     // Declared first: released after the dispatch lock it owns.
     std::shared_ptr<LinuxMessageThread> mRunner;
     std::unique_lock<std::recursive_mutex> mHostDispatch;
+    // Released before the dispatch lock.
+    std::optional<Toolkit::MessageThreadHeldHere> mHeldHere;
     std::unique_ptr<juce::MessageManagerLock> mToolkitLock;
 };
 

@@ -429,8 +429,9 @@ Window ViewWindowIn(Display* display, Window host)
     return view;
 }
 
-// A host's own calls on its user-interface thread while the editor is open (its idle timer, every
-// 10 ms here) until done holds; false when it does not within a minute.
+// A host's own calls on its user-interface thread while the editor is open (its idle timer), one
+// after the other, each followed by a round trip to the display, until done holds. The minute is
+// only a guard that fails a wait that never ends instead of hanging the run.
 bool IdleUntil(const RawEffect& effect, Display* display, const std::function<bool()>& done)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -440,9 +441,16 @@ bool IdleUntil(const RawEffect& effect, Display* display, const std::function<bo
             return false;
         effect.Dispatch(effEditIdle);
         XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+bool HasInputFocus(Display* display, Window window)
+{
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focused, &revert);
+    return focused == window;
 }
 
 } // namespace
@@ -482,41 +490,42 @@ TEST(Vst2Editor, TheViewsSizeRequestsReachTheHostOnTheThreadThatOpenedTheEditor)
         Window view = 0;
         ASSERT_TRUE(IdleUntil(effect, display, [&] { return (view = ViewWindowIn(display, window)) != 0; }));
 
-        // A click into the editor's corner (its logo) first, as a user does before typing, then Ctrl -.
+        // A click into the editor's corner (its logo) first, as a user does before typing, then Ctrl -
+        // with Ctrl held until the editor has handled the keys, as a user's hand holds it: the
+        // toolkit may read the keyboard's state when it gets to the key, late on a busy machine.
         const KeyCode control = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
         const KeyCode minus = XKeysymToKeycode(display, XStringToKeysym("minus"));
-        const auto clickAndShrink = [&] {
-            XTestFakeMotionEvent(display, -1, 4, 4, 0);
-            XTestFakeButtonEvent(display, 1, True, 0);
-            XTestFakeButtonEvent(display, 1, False, 0);
-            XSetInputFocus(display, view, RevertToParent, CurrentTime);
-            XSync(display, False);
-            XTestFakeKeyEvent(display, control, True, 0);
-            XTestFakeKeyEvent(display, minus, True, 0);
-            XTestFakeKeyEvent(display, minus, False, 0);
-            XTestFakeKeyEvent(display, control, False, 0);
-            XSync(display, False);
-        };
         const auto smaller = [&] {
             const std::pair<int, int> size = SizeOf(display, view);
             return size.first < opened.first && size.second < opened.second;
         };
-        // The editor's window shows before the editor inside it takes keys; on a busy machine the
-        // first keys can come before it does. A user who sees nothing happen presses again.
-        const auto shrunkAfterIdling = [&] {
-            for (int round = 0; round < 100 && !smaller(); ++round)
-            {
-                effect.Dispatch(effEditIdle);
-                XSync(display, False);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            return smaller();
+        // The editor has handled what the display had sent it once it has answered two calls that
+        // each wait for its message thread, after a round trip to the display.
+        const auto editorCaughtUp = [&] {
+            XSync(display, False);
+            ERect* answered = nullptr;
+            effect.Dispatch(effEditGetRect, 0, 0, &answered);
+            effect.Dispatch(effEditGetRect, 0, 0, &answered);
         };
+        // Now and then the first keys after the editor shows never reach it, although its window has
+        // the input focus: a user who sees nothing happen presses again, and so does this host, but
+        // only once the editor has caught up with the keys before.
         bool shrunk = false;
-        for (int attempt = 0; attempt < 60 && !shrunk; ++attempt)
+        for (int press = 0; press < 10 && !shrunk; ++press)
         {
-            clickAndShrink();
-            shrunk = shrunkAfterIdling();
+            XTestFakeMotionEvent(display, -1, 4, 4, 0);
+            XTestFakeButtonEvent(display, 1, True, 0);
+            XTestFakeButtonEvent(display, 1, False, 0);
+            XSetInputFocus(display, view, RevertToParent, CurrentTime);
+            ASSERT_TRUE(IdleUntil(effect, display, [&] { return HasInputFocus(display, view); }));
+            XTestFakeKeyEvent(display, control, True, 0);
+            XTestFakeKeyEvent(display, minus, True, 0);
+            XTestFakeKeyEvent(display, minus, False, 0);
+            editorCaughtUp();
+            shrunk = smaller();
+            XTestFakeKeyEvent(display, control, False, 0);
+            editorCaughtUp();
+            shrunk = shrunk || smaller();
         }
         ASSERT_TRUE(shrunk) << "the view did not become smaller";
         // The view's last request has reached the host.

@@ -1,6 +1,7 @@
 #include "Authoring/SoundDesign/SoundDesignTaskRunner.h"
 
 #include "CLog.h"
+#include "Toolkit/MessageThreadHeldHere.h"
 
 #include <juce_events/juce_events.h>
 
@@ -126,7 +127,10 @@ void SoundDesignTaskRunner::AddProgress(double step)
 bool SoundDesignTaskRunner::RunWithMessageThreadLock(const std::function<void()>& work)
 {
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
-    if (manager == nullptr || manager->isThisTheMessageThread() || manager->currentThreadHasLockedMessageManager())
+    // A thread that keeps the message thread back without the toolkit's lock would wait for it here
+    // for ever: it holds what the lock would give.
+    if (manager == nullptr || manager->isThisTheMessageThread() || manager->currentThreadHasLockedMessageManager() ||
+        Toolkit::MessageThreadHeldHere::Now())
     {
         if (StopRequested() && manager != nullptr && !manager->isThisTheMessageThread())
             return false;

@@ -1,6 +1,7 @@
 #include "Authoring/SoundDesign/UtilityOperation.h"
 
 #include "CLog.h"
+#include "Toolkit/MessageThreadHeldHere.h"
 #include "stlutils/PlatformFolders.h"
 
 #include <juce_events/juce_events.h>
@@ -36,7 +37,9 @@ UtilityStatus RunGuarded(const std::function<UtilityStatus()>& body)
 bool RunWithMessageThread(const UtilityControl& control, const std::function<void()>& work)
 {
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-    if (messages == nullptr || messages->isThisTheMessageThread())
+    // A thread that keeps the message thread back would wait for it for ever; it has the message
+    // thread out of the way, which is what the hand-over gives.
+    if (messages == nullptr || messages->isThisTheMessageThread() || Toolkit::MessageThreadHeldHere::Now())
     {
         work();
         return true;
