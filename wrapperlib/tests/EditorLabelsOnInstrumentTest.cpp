@@ -3,9 +3,12 @@
 // (and then named whole by its tooltip, which the value line shows on hover), no two labels of a page
 // overlap and no label lies over a control; every list shows each of its values whole or cut with an
 // ellipsis. The module panels of each page use the page: they cover it but for the margins and the
-// gaps between them, none overlaps another and none lies outside the page.
+// gaps between them, none overlaps another and none lies outside the page, and each is as tall as
+// what it holds.
 
 #include "RunningInstrumentSupport.h"
+
+#include "GalleryPageSupport.h"
 
 #include "Actions/TabbedGroup.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -302,6 +306,36 @@ double UncoveredShare(const PagePanels& found)
 
 constexpr double kMostUncovered = 0.07;
 
+// The module panels that show, racks' panels included, and how far the lowest of each one's
+// children ends above its foot: the band it leaves empty there.
+std::vector<std::pair<std::string, int>> ShownPanelFootBands(juce::Component& root)
+{
+    std::vector<std::pair<std::string, int>> bands;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+        if (!component.isVisible() && &component != &root)
+            return;
+        const auto* smart = dynamic_cast<const SmartComponent*>(&component);
+        const std::string title = smart != nullptr ? smart->GetTitle() : std::string();
+        if (IsPanel(title) && title.rfind("Rack_", 0) != 0)
+        {
+            int lowest = 0;
+            for (const juce::Component* child : component.getChildren())
+                if (child->isVisible())
+                    lowest = std::max(lowest, child->getBottom());
+            bands.emplace_back(title, component.getHeight() - lowest);
+            return;
+        }
+        for (juce::Component* child : component.getChildren())
+            walk(*child);
+    };
+    walk(root);
+    return bands;
+}
+
+// A panel's last row keeps the few pixels under it that every row has; a panel stretched to fill its
+// column without growing what it holds shows a band as tall as a row of jacks (33 px) or more.
+constexpr int kWidestFootBand = 24;
+
 TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsWithoutOverlapping)
 {
     BaseController& instrument = MakeInstance();
@@ -334,6 +368,10 @@ TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsW
             const double uncovered = UncoveredShare(found);
             EXPECT_LT(uncovered, kMostUncovered) << static_cast<int>(uncovered * 1000.0) / 10.0 << " % of the page "
                                                  << found.page.toString() << " is empty";
+            for (const auto& [title, band] : ShownPanelFootBands(*root))
+                EXPECT_LE(band, kWidestFootBand) << title << " leaves " << band << " px empty at its foot";
+            // The page as the software renderer draws it, beside the test program, to be looked at.
+            UiTest::WriteGalleryPage(UiTest::RenderSnapshot(*root), "gallery-tarsel3-page-" + std::to_string(page + 1) + ".png");
             if (std::getenv("TARSEL_LIST_CUT_LABELS") != nullptr)
                 std::printf("page %d: %.1f %% empty\n", page + 1, uncovered * 100.0);
         }
