@@ -151,8 +151,11 @@ KNOB_FEEDBACK = dict([("RATE_LFO%d" % n, "LED_LFO%d" % n) for n in (1, 2)] +
 # modules in order). Modules are the processor description's "group_name" values; every module
 # with a control must be on one page.
 PAGES = [
-    ("Patch", [(7, ["Osc 1", "Osc 2", "Filter 1", "Filter 2", "Filter 3", "Amp 1", "Amp 2", "Noise", "Voice",
-                    "Pads"])]),
+    # The voice's gates trigger both amps' envelopes: it stands under the first amp and beside the
+    # second, so that a cable from it to either crosses no other panel (a cable hangs nearly straight
+    # whatever its length, see CABLE_SAG, and lies over whatever stands between its ends).
+    ("Patch", [(7, [["Osc 1", "Filter 3"], ["Osc 2", "Amp 1", "Voice"], ["Filter 1", "Amp 2"],
+                    ["Filter 2", "Noise", "Pads"]])]),
     # The drivers in a row of three and the key followers in a row of four: seven panels in four
     # columns would leave one follower alone in a column twice its height.
     ("Oscillators", [("oscillators",), (7, ["Osc Driver 1", "Osc Driver 2", "Osc Driver 3"]),

@@ -4,7 +4,8 @@
 // overlap and no label lies over a control; every list shows each of its values whole or cut with an
 // ellipsis. The module panels of each page use the page: they cover it but for the margins and the
 // gaps between them, none overlaps another and none lies outside the page, and each is as tall as
-// what it holds.
+// what it holds. Cables hang clear of the labels under their row, and those of a first patch lie
+// over no panel but the two they join.
 
 #include "RunningInstrumentSupport.h"
 
@@ -484,6 +485,86 @@ TEST_F(EditorLabelsOnInstrumentTest, ACableWithinARowOfJacksHangsAboveTheNextRow
         }
         // Rows with two jacks or more on the rack's pages.
         EXPECT_GT(rows, 20);
+        builder.reset();
+        root.reset();
+    });
+}
+
+// The centre of the jack a panel labels so, in the root's coordinates; (-1, -1) when it has none.
+juce::Point<int> JackCentre(juce::Component& root, const juce::Component& panel, const std::string& label)
+{
+    for (const juce::Component* child : panel.getChildren())
+    {
+        const auto* text = dynamic_cast<const SmartComponent*>(child);
+        if (text == nullptr || text->GetTitle().rfind("PatchLabel_", 0) != 0 || text->GetTextPart().GetText() != label)
+            continue;
+        // PatchLabel_In_105 names the jack "Patch In 105".
+        std::string jack = text->GetTitle().substr(std::string("PatchLabel_").size());
+        jack = "Patch " + jack.replace(jack.find('_'), 1, " ");
+        for (const juce::Component* other : panel.getChildren())
+            if (const auto* smart = dynamic_cast<const SmartComponent*>(other); smart != nullptr && smart->GetTitle() == jack)
+                return root.getLocalArea(&panel, other->getBounds()).getCentre();
+    }
+    return {-1, -1};
+}
+
+// The cables of a first patch (an oscillator into the first amp, the keyboard's gate to both amps'
+// envelopes) hang, at rest under the patch's physics, over no panel but the two they join: the
+// voice, whose gates every amp takes, stands next to both amps.
+TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButTheirEnds)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        auto root = std::make_unique<ViewComp>("View");
+        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
+        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
+        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
+        ASSERT_NE(pages, nullptr);
+        pages->SetActivePage(0, true);
+        const W::CableManager* patch = nullptr;
+        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
+                patch = manager;
+            for (juce::Component* child : c.getChildren())
+                find(*child);
+        };
+        find(*root);
+        ASSERT_NE(patch, nullptr);
+        const PagePanels found = ShownPagePanels(*root);
+        struct Cable
+        {
+            const char* fromPanel;
+            const char* fromJack;
+            const char* toPanel;
+            const char* toJack;
+        };
+        for (const Cable& cable : {Cable{"Panel_Osc_1", "Ramp", "Panel_Amp_1", "Audio"},
+                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"},
+                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_2", "Envelope Trigger"}})
+        {
+            SCOPED_TRACE(std::string(cable.fromPanel) + " " + cable.fromJack + " to " + cable.toPanel + " " + cable.toJack);
+            const juce::Component* from = builder->FindComponent(cable.fromPanel);
+            const juce::Component* to = builder->FindComponent(cable.toPanel);
+            ASSERT_TRUE(from != nullptr && to != nullptr);
+            const juce::Point<int> a = JackCentre(*root, *from, cable.fromJack);
+            const juce::Point<int> b = JackCentre(*root, *to, cable.toJack);
+            ASSERT_TRUE(a.x >= 0 && b.x >= 0);
+            W::SimulatedCable hung("first", &patch->GetPhysics(), a.x, a.y, b.x, b.y);
+            std::int64_t now = 0;
+            for (int tick = 0; tick < 12000 && !hung.IsAtRest(); ++tick)
+                hung.StepPhysics(now += 25);
+            ASSERT_TRUE(hung.IsAtRest());
+            for (const auto& [title, bounds] : found.panels)
+            {
+                if (title == cable.fromPanel || title == cable.toPanel)
+                    continue;
+                int over = 0;
+                for (const W::CablePoint& point : hung.GetPoints())
+                    over += bounds.contains(static_cast<int>(point.x), static_cast<int>(point.y)) ? 1 : 0;
+                EXPECT_EQ(over, 0) << "the cable lies over " << title << " " << bounds.toString();
+            }
+        }
         builder.reset();
         root.reset();
     });
