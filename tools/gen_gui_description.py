@@ -151,10 +151,15 @@ KNOB_FEEDBACK = dict([("RATE_LFO%d" % n, "LED_LFO%d" % n) for n in (1, 2)] +
 # modules in order). Modules are the processor description's "group_name" values; every module
 # with a control must be on one page.
 PAGES = [
-    ("Patch", [(7, ["Osc 1", "Osc 2", "Filter 1", "Filter 2", "Filter 3", "Amp 1", "Amp 2", "Noise", "Voice",
-                    "Pads"])]),
-    ("Oscillators", [("oscillators",), (7, ["Osc Driver 1", "Osc Driver 2", "Osc Driver 3", "Key Follow 1",
-                                            "Key Follow 2", "Key Follow 3", "Key Follow 4"])]),
+    # The voice's gates trigger both amps' envelopes: it stands under the first amp and beside the
+    # second, so that a cable from it to either crosses no other panel (a cable hangs nearly straight
+    # whatever its length, see CABLE_SAG, and lies over whatever stands between its ends).
+    ("Patch", [(7, [["Osc 1", "Filter 3"], ["Osc 2", "Amp 1", "Voice"], ["Filter 1", "Amp 2"],
+                    ["Filter 2", "Noise", "Pads"]])]),
+    # The drivers in a row of three and the key followers in a row of four: seven panels in four
+    # columns would leave one follower alone in a column twice its height.
+    ("Oscillators", [("oscillators",), (7, ["Osc Driver 1", "Osc Driver 2", "Osc Driver 3"]),
+                     (7, ["Key Follow 1", "Key Follow 2", "Key Follow 3", "Key Follow 4"])]),
     ("Modulation", [(7, ["Aux Env 1", "Aux Env 2", "Aux Env 3", "Aux Env 4", "Aux Env 5", "Aux Env 6", "LFO 1",
                          "LFO 2", "Trigger Delay", "Follower 1", "Follower 2", "Follower 3", "Follower 4", "S&H 1",
                          "S&H 2"])]),
@@ -517,7 +522,8 @@ def xy_pad_lines(control, x, y, w, indent):
 
 class Grid:
     """The cells of a panel: the width of a knob cell (a small cell is as wide), the knob's size and
-    the extra height every row gets on a page with room to spare."""
+    the extra height every row gets on a page with room to spare. A row stands in the middle of its
+    grown height, so that the panel's last row leaves no more under it than its first leaves over it."""
 
     def __init__(self, cell_w=KNOB_W, extra=0):
         self.cell_w = cell_w
@@ -529,6 +535,13 @@ class Grid:
 
     def small_row_h(self, lines):
         return LABEL_LINE_H * lines + 1 + CONTROL_H + 3 + self.extra // 2
+
+    def knob_row_top(self):
+        """How far a knob row's cells stand under the row's top."""
+        return self.extra // 2
+
+    def small_row_top(self):
+        return self.extra // 4
 
 
 def label_of(control):
@@ -545,7 +558,7 @@ def panel_layout(controls, columns, grid=None):
     pads = [c for c in controls if c[3] == "xypad"]
     width = (columns * cw) // max(1, len(pads))
     for i, control in enumerate(pads):
-        cells.append((control, PANEL_PAD + i * width, y, width, 1, grid.knob))
+        cells.append((control, PANEL_PAD + i * width, y + grid.knob_row_top(), width, 1, grid.knob))
     if pads:
         y += XY_CELL_H + grid.extra
     controls = [c for c in controls if c[3] != "xypad"]
@@ -554,7 +567,7 @@ def panel_layout(controls, columns, grid=None):
         members = knobs[row:row + columns]
         lines = max(label_line_count(label_of(c), cw - LABEL_GAP) for c in members)
         for i, control in enumerate(members):
-            cells.append((control, PANEL_PAD + i * cw, y, cw, lines, grid.knob))
+            cells.append((control, PANEL_PAD + i * cw, y + grid.knob_row_top(), cw, lines, grid.knob))
         y += grid.knob_row_h(lines)
     small = [c for c in controls if c[3] not in KNOB_CELL_KINDS + ("keyboardselector", "jack", "source")]
     # The jacks after the other controls: inputs, then outputs.
@@ -572,7 +585,7 @@ def panel_layout(controls, columns, grid=None):
     for members in rows:
         lines = max(label_line_count(label_of(c), span * cw - LABEL_GAP) for c, _, span in members)
         for control, column, span in members:
-            cells.append((control, PANEL_PAD + column * cw, y, span * cw, lines, grid.knob))
+            cells.append((control, PANEL_PAD + column * cw, y + grid.small_row_top(), span * cw, lines, grid.knob))
         y += grid.small_row_h(lines)
     for control in [c for c in controls if c[3] == "keyboardselector"]:
         cells.append((control, PANEL_PAD, y + 4, columns * cw, 1, grid.knob))
@@ -588,84 +601,117 @@ def section_width(columns, cell_w=KNOB_W):
     return columns * cell_w + 2 * PANEL_PAD
 
 
+def section_layout(section, modules, extra):
+    """A section of panels as it packs without room to fill: its columns' width, its grid and the
+    modules of each column. The panels go into as many columns of one width as the page holds, each
+    into the shortest column so far, unless the section names its columns."""
+    columns, names = section
+    # Names given as lists are the columns themselves.
+    stacks = names if isinstance(names[0], list) else None
+    count = max(1, (WIDTH - 2 * MARGIN + GAP) // (section_width(columns) + GAP))
+    count = len(stacks) if stacks else min(count, len(names))
+    # The panels take the page's width: what is left is shared among their cells.
+    width = (WIDTH - 2 * MARGIN + GAP) // count - GAP
+    grid = Grid((width - 2 * PANEL_PAD) // columns, extra)
+    heights = [0] * count
+    members = [[] for _ in range(count)]
+    order = [(name, i) for i, stack in enumerate(stacks) for name in stack] if stacks else \
+        [(name, None) for name in names]
+    for name, stack in order:
+        if name not in modules:
+            sys.exit("no parameters of the module %r" % name)
+        cells, height = panel_layout(modules[name], columns, grid)
+        height += extra_panel_height(name)
+        column = stack if stack is not None else min(range(count), key=lambda i: heights[i])
+        members[column].append(name)
+        heights[column] += height + GAP
+    return width, grid, members, max(heights) - GAP
+
+
+def takes_room(members):
+    """Whether every column of a section holds a panel with a screen, which can take a page's room
+    without spreading the controls of any panel apart."""
+    return all(any(extra_panel_height(name) for name in stack) for stack in members)
+
+
 def pack_page(sections, modules, extra=0, room=None):
-    """Panels of a page, [(module, x, y, w, h, cells)], its racks [(rack, x, y, w, h, children)] and
-    the page's height. A section of panels packs them into as many columns of one width as the page
-    holds, each into the shortest column so far; a rack is a row of slots across the page. Given the
-    page's room, the columns of a section then reach down to its bottom (the page's, for the last
-    section): see stretch_column."""
-    placed, racks = [], []
-    top = 0
-    for index, section in enumerate(sections):
+    """Panels of a page, [(module, x, y, w, h, cells, grown)], its racks [(rack, x, y, w, h,
+    children)] and the page's height. A section is a rack (a row of slots across the page) or panels
+    in columns (see section_layout). Given the page's room, what the sections leave of it goes to
+    those whose every column has a screen to grow, else to the last section; the columns of each
+    section then reach down to its bottom (see stretch_column)."""
+    laid = []
+    for section in sections:
         if isinstance(section[0], str):
             rack = RACKS[section[0]]
             children, height = rack_layout(rack, modules, extra)
-            racks.append((rack, MARGIN, top, WIDTH - 2 * MARGIN, height, children))
+            laid.append((rack, children, height))
+        else:
+            width, grid, members, height = section_layout(section, modules, extra)
+            laid.append((section[0], (width, grid, members), height))
+    given = [0] * len(laid)
+    left = (room - (sum(height for _, _, height in laid) + GAP * (len(laid) - 1))) if room is not None else 0
+    if left > 0:
+        takers = [i for i, (columns, layout, _) in enumerate(laid)
+                  if not isinstance(columns, Rack) and takes_room(layout[2])]
+        takers = takers or [len(laid) - 1]
+        for n, i in enumerate(takers):
+            given[i] = left // len(takers) + (1 if n < left % len(takers) else 0)
+    placed, racks = [], []
+    top = 0
+    for (columns, layout, height), grow in zip(laid, given):
+        if isinstance(columns, Rack):
+            racks.append((columns, MARGIN, top, WIDTH - 2 * MARGIN, height, layout))
             top += height + GAP
             continue
-        columns, names = section
-        # Names given as lists are the columns themselves.
-        stacks = names if isinstance(names[0], list) else None
-        count = max(1, (WIDTH - 2 * MARGIN + GAP) // (section_width(columns) + GAP))
-        count = len(stacks) if stacks else min(count, len(names))
-        # The panels take the page's width: what is left is shared among their cells.
-        width = (WIDTH - 2 * MARGIN + GAP) // count - GAP
-        grid = Grid((width - 2 * PANEL_PAD) // columns, extra)
-        heights = [top] * count
-        members = [[] for _ in range(count)]
-        order = [(name, i) for i, stack in enumerate(stacks) for name in stack] if stacks else \
-            [(name, None) for name in names]
-        for name, stack in order:
-            if name not in modules:
-                sys.exit("no parameters of the module %r" % name)
-            cells, height = panel_layout(modules[name], columns, grid)
-            height += extra_panel_height(name)
-            column = stack if stack is not None else min(range(count), key=lambda i: heights[i])
-            members[column].append(name)
-            heights[column] += height + GAP
-        bottom = max(heights) - GAP
-        if room is not None and index == len(sections) - 1:
-            bottom = max(bottom, room)
+        width, grid, members = layout
+        bottom = top + height + grow
         for column, stack in enumerate(members):
             x = MARGIN + column * (width + GAP)
-            for name, y, h, cells in stretch_column(stack, modules, columns, grid, top, bottom if room else None):
-                placed.append((name, x, y, width, h, cells))
+            for name, y, h, cells, grown in stretch_column(stack, modules, columns, grid, top,
+                                                           bottom if room is not None else None):
+                placed.append((name, x, y, width, h, cells, grown))
         top = bottom + GAP
     return placed, racks, top - GAP
 
 
 def stretch_column(names, modules, columns, grid, top, bottom):
-    """A column of panels from top, [(module, y, h, cells)]. Down to bottom when one is given: its
-    rows grow first (up to MAX_COLUMN_EXTRA_ROW_H more than the page's), then its panels share what
-    is left, so that no column ends above its neighbours and leaves a hole in the page."""
+    """A column of panels from top, [(module, y, h, cells, grown)]. Down to bottom when one is given,
+    so that no column ends above its neighbours and leaves a hole in the page: its rows grow first
+    (up to MAX_COLUMN_EXTRA_ROW_H more than the page's), then the screens of its panels take what is
+    left (grown is how much taller a panel's screens are). A column without a screen grows its rows
+    further. Every panel stays as tall as its content: no panel keeps an empty band at its foot."""
     def lay(extra):
         column_grid = Grid(grid.cell_w, extra)
         laid, y = [], top
         for name in names:
             cells, height = panel_layout(modules[name], columns, column_grid)
             height += extra_panel_height(name)
-            laid.append((name, y, height, cells))
+            laid.append((name, y, height, cells, 0))
             y += height + GAP
         return laid, y - GAP
 
     laid, end = lay(grid.extra)
     if bottom is None:
         return laid
-    for extra in range(grid.extra + 2, grid.extra + MAX_COLUMN_EXTRA_ROW_H + 1, 2):
+    screens = [i for i, name in enumerate(names) if extra_panel_height(name)]
+    most = grid.extra + MAX_COLUMN_EXTRA_ROW_H if screens else bottom - top
+    for extra in range(grid.extra + 2, most + 1, 2):
         tried, tried_end = lay(extra)
         if tried_end > bottom:
             break
         laid, end = tried, tried_end
-    # What is left is shared by the column's panels: small margins under each rather than one hole.
-    if laid and end < bottom:
-        share, rest = divmod(bottom - end, len(laid))
-        shifted, moved = [], 0
-        for i, (name, y, height, cells) in enumerate(laid):
-            grown = share + (1 if i < rest else 0)
-            shifted.append((name, y + moved, height + grown, cells))
-            moved += grown
-        laid = shifted
-    return laid
+    if not laid or end >= bottom:
+        return laid
+    # The screens take what is left; without one, the few pixels the rows' steps leave are shared.
+    takers = screens or list(range(len(laid)))
+    share, rest = divmod(bottom - end, len(takers))
+    shifted, moved = [], 0
+    for i, (name, y, height, cells, _) in enumerate(laid):
+        grown = (share + (1 if takers.index(i) < rest else 0)) if i in takers else 0
+        shifted.append((name, y + moved, height + grown, cells, grown))
+        moved += grown
+    return shifted
 
 
 def fill_page(sections, modules):
@@ -773,7 +819,8 @@ def stepped_list_lines(common, x, top, w, display, indent):
     return lines
 
 
-def panel_lines(module, x, y, w, h, cells, stand_in, indent, titled=True):
+def panel_lines(module, x, y, w, h, cells, stand_in, indent, titled=True, grown=0):
+    """A module panel; its screens (if any) under its controls, grown taller than they are alone."""
     ident = module.replace(" ", "_").replace("&", "and")
     inner = indent + "\t"
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Panel_" + ident), ("x", x), ("y", y), ("w", w),
@@ -786,7 +833,7 @@ def panel_lines(module, x, y, w, h, cells, stand_in, indent, titled=True):
                              "l")
     for control, cx, cy, cw, label_count, knob in cells:
         lines += control_lines(control, cx, cy, cw, stand_in, inner, label_count, knob)
-    lines += extra_panel_lines(module, w, h - extra_panel_height(module), stand_in, inner)
+    lines += extra_panel_lines(module, w, h - extra_panel_height(module) - grown, stand_in, inner, grown)
     lines.append(indent + "</smartcomponent>")
     return lines
 
@@ -2102,20 +2149,21 @@ def extra_panel_height(module):
     return 0
 
 
-def extra_panel_lines(module, w, top, stand_in, indent):
-    """What a panel shows under its controls: a filter's screen, the bank's bars, the step rows."""
+def extra_panel_lines(module, w, top, stand_in, indent, grown=0):
+    """What a panel shows under its controls: a filter's screen, the bank's bars, the step rows;
+    grown pixels taller than alone, where the panel takes room its column has to spare."""
     if stand_in:
         return []
     if module in FILTER_SCREENS:
-        return filter_screen_lines(module, FILTER_SCREENS[module], w, top, indent)
+        return filter_screen_lines(module, FILTER_SCREENS[module], w, top, indent, FILTER_SCREEN_H + grown)
     if module in LFO_SCREENS:
-        return lfo_screen_lines(module, LFO_SCREENS[module], w, top, indent)
+        return lfo_screen_lines(module, LFO_SCREENS[module], w, top, indent, LFO_SCREEN_H + grown)
     if module == PHASER:
-        return phaser_screen_lines(w, top, indent)
+        return phaser_screen_lines(w, top, indent, FILTER_SCREEN_H + grown)
     if module == FILTER_BANK:
-        return filter_bank_lines(w, top, indent)
+        return filter_bank_lines(w, top, indent, HISTOGRAM_H + grown // 2)
     if module == SEQUENCER:
-        return sequencer_row_lines(w, top, indent)
+        return sequencer_row_lines(w, top, indent, STEP_ROW_H + grown // SEQUENCER_ROWS)
     return []
 
 
@@ -2124,13 +2172,13 @@ def params_lines(pairs, indent):
             for title, param in pairs]
 
 
-def filter_screen_lines(module, suffix, w, top, indent):
+def filter_screen_lines(module, suffix, w, top, indent, height=FILTER_SCREEN_H):
     ident = module.replace(" ", "_")
     roles = [("Cutoff", "FREQ_"), ("Cutoff_Cont", "FREQ_"), ("Resonance", "RES_"), ("Resonance_Cont", "RES_"),
              ("Model", "SELECT_"), ("Type", "TYPE_"), ("Gain", "GAIN_")]
     lines = [indent + "<filterscreen_tarsel%s>" % attributes([
         ("title", "FilterScreen_" + ident), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD),
-        ("h", FILTER_SCREEN_H), ("fg-color", ACCENT), ("bg-color", "FF4A525C"), ("dB-scale-min", -36),
+        ("h", height), ("fg-color", ACCENT), ("bg-color", "FF4A525C"), ("dB-scale-min", -36),
         ("dB-scale-max", 30), ("line-thickness", 3), ("pretty-alpha-amount", 0.35),
         # The panels paint their backgrounds with the toolkit, which covers the OpenGL pass: the
         # screen is drawn by the toolkit too, so it shows whichever renderer runs.
@@ -2139,11 +2187,11 @@ def filter_screen_lines(module, suffix, w, top, indent):
     return lines + [indent + "</filterscreen_tarsel>"]
 
 
-def phaser_screen_lines(w, top, indent):
+def phaser_screen_lines(w, top, indent, height=FILTER_SCREEN_H):
     """The phaser's response over its sweep; the stage count comes from the type (see
     phaser_stage_actions), and a drag across moves the sweep."""
     lines = [indent + "<filterscreen_phaser%s>" % attributes([
-        ("title", "PhaserScreen"), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD), ("h", FILTER_SCREEN_H),
+        ("title", "PhaserScreen"), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD), ("h", height),
         ("fg-color", ACCENT), ("bg-color", "FF4A525C"), ("dB-scale-min", -36), ("dB-scale-max", 12),
         ("line-thickness", 3), ("pretty-alpha-amount", 0.35),
         # Drawn by the toolkit, as the filter screens: the panel's painting covers the OpenGL pass.
@@ -2161,10 +2209,10 @@ def phaser_stage_actions(indent):
         [indent + "</discrete_param_converter>"]
 
 
-def lfo_screen_lines(module, suffix, w, top, indent):
+def lfo_screen_lines(module, suffix, w, top, indent, height=LFO_SCREEN_H):
     ident = module.replace(" ", "_")
     lines = [indent + "<lfoscreen_tarsel%s>" % attributes([
-        ("title", "LfoScreen_" + ident), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD), ("h", LFO_SCREEN_H),
+        ("title", "LfoScreen_" + ident), ("x", PANEL_PAD), ("y", top), ("w", w - 2 * PANEL_PAD), ("h", height),
         ("waveforms", "Triangle"), ("fg-color", ACCENT), ("bg-color", SCREEN_COLOUR), ("border-color", "FF5A6470"),
         ("draw-glow", 0),
         # Drawn by the toolkit, as the filter screens: the panel's painting covers the OpenGL pass.
@@ -2173,33 +2221,33 @@ def lfo_screen_lines(module, suffix, w, top, indent):
     return lines + [indent + "</lfoscreen_tarsel>"]
 
 
-def filter_bank_lines(w, top, indent):
+def filter_bank_lines(w, top, indent, bar_h=HISTOGRAM_H):
     lines = []
     for i, (title, prefix, signed) in enumerate((("GAINS", "RES_GAIN_BANDE", 1), ("Q", "RES_QUAL_BANDE", 0))):
-        y = top + i * (STEP_ROW_LABEL_H + HISTOGRAM_H + 4)
+        y = top + i * (STEP_ROW_LABEL_H + bar_h + 4)
         lines += label_lines("FilterBankTitle_" + title, title, PANEL_PAD, y, 100, STEP_ROW_LABEL_H, indent,
                              LABEL_COLOUR, LABEL_FONT, "l")
         lines.append(indent + "<histogram%s>" % attributes([
             ("title", "FilterBank_" + ("Gains" if signed else "Q")), ("x", PANEL_PAD), ("y", y + STEP_ROW_LABEL_H),
-            ("w", w - 2 * PANEL_PAD), ("h", HISTOGRAM_H), ("bars-count", FILTER_BANK_BANDS), ("signed", signed),
+            ("w", w - 2 * PANEL_PAD), ("h", bar_h), ("bars-count", FILTER_BANK_BANDS), ("signed", signed),
             ("fg-color", ACCENT), ("bg-color", SCREEN_COLOUR)]))
         lines += params_lines([(None, "%s%d" % (prefix, b)) for b in range(1, FILTER_BANK_BANDS + 1)], indent + "\t")
         lines.append(indent + "</histogram>")
     return lines
 
 
-def sequencer_row_lines(w, top, indent):
+def sequencer_row_lines(w, top, indent, row_h=STEP_ROW_H):
     inner = indent + "\t"
     width = w - 2 * PANEL_PAD
     pitch = width // SEQUENCER_STEPS
     lines = []
     for row in range(1, SEQUENCER_ROWS + 1):
-        y = top + (row - 1) * (STEP_ROW_LABEL_H + STEP_ROW_H + 4)
+        y = top + (row - 1) * (STEP_ROW_LABEL_H + row_h + 4)
         lines += label_lines("StepRowTitle_%d" % row, "ROW %d" % row, PANEL_PAD, y, 100, STEP_ROW_LABEL_H, indent,
                              LABEL_COLOUR, LABEL_FONT, "l")
         lines.append(indent + "<step-sequencer%s>" % attributes([
             ("title", "StepRow_%d" % row), ("x", PANEL_PAD), ("y", y + STEP_ROW_LABEL_H), ("w", width),
-            ("h", STEP_ROW_H), ("max-step", SEQUENCER_STEPS), ("min-step", SEQUENCER_STEPS), ("link", 0),
+            ("h", row_h), ("max-step", SEQUENCER_STEPS), ("min-step", SEQUENCER_STEPS), ("link", 0),
             ("accent", 0), ("position-lights", 1), ("reset-value", 0.5), ("current-color", TITLE_COLOUR),
             ("axis-color", LABEL_COLOUR), ("grid-color", "FF3A4048"), ("bg-color", SCREEN_COLOUR)]))
         # Length, position and the two grids have no parameter; the lights give the position.
@@ -2209,10 +2257,10 @@ def sequencer_row_lines(w, top, indent):
             name = sequencer_row_param(row, step)
             lines.append(inner + "<fader%s/>" % attributes([
                 ("title", "Ctl_" + name), ("param", name), ("style", "kVerticalBar"), ("x", (step - 1) * pitch),
-                ("y", 0), ("w", pitch - 4), ("h", STEP_ROW_H), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
+                ("y", 0), ("w", pitch - 4), ("h", row_h), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
                 ("param-tooltip-name", SEQUENCER_DISPLAYS[name])]))
         lines.append(indent + "</step-sequencer>")
-    y = top + SEQUENCER_ROWS * (STEP_ROW_LABEL_H + STEP_ROW_H + 4) + 2
+    y = top + SEQUENCER_ROWS * (STEP_ROW_LABEL_H + row_h + 4) + 2
     for i, (tool, _) in enumerate(STEP_TOOLS):
         lines.append(indent + "<button%s/>" % attributes([
             ("title", "StepTool_" + tool), ("x", PANEL_PAD + i * 70), ("y", y), ("w", 64), ("h", STEP_TOOL_H),
@@ -2376,8 +2424,8 @@ def main(argv):
                                                               ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y)]))
         for rack, x, y, w, h, children in racks:
             lines += rack_element_lines(rack, x, y, w, h, children, stand_in, "\t\t\t\t")
-        for module, x, y, w, h, cells in placed:
-            lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t\t")
+        for module, x, y, w, h, cells, grown in placed:
+            lines += panel_lines(module, x, y, w, h, cells, stand_in, "\t\t\t\t", grown=grown)
         lines.append("\t\t\t</smartcomponent>")
     lines.append("\t\t</cablemanager>")
     lines += envelopes_page_lines(source, "\t\t")

@@ -11,6 +11,9 @@
 #include "Preset/DefaultPresetPath.h"
 #include "VST3/StartupTiming.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -474,7 +477,6 @@ private:
 TEST_F(DefaultPresetTest, TerminateAndReleaseOnAWorkerReturnWhileTheHostsUiThreadWaitsForThem)
 {
     using Norvane::WrapperLib::BaseController;
-    MakeInstance();
     RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
     Steinberg::IPtr<BaseController> staying = host.Make();
     ASSERT_EQ(staying->initialize(&host.host), Steinberg::kResultOk);
@@ -550,6 +552,32 @@ TEST_F(DefaultPresetTest, ARequestQueuedBeforeTheOnlyAttachedInstanceEndsRunsOnl
         EXPECT_TRUE(ran.get()) << "the request ran while the instance was torn down";
         going = nullptr;
     }
+}
+
+// The process's very first instance, initialised by the host on a thread other than the UI thread
+// that already runs the host's loop (its main thread, say): once that loop serves the toolkit, the
+// first request posted to the message thread is answered there. The case runs in a process made
+// for it, so that the instance is the first of its process whatever ran before.
+TEST_F(DefaultPresetTest, TheProcesssFirstInstanceAttachingTheHostsLoopFromAnotherThreadHasItsFirstRequestAnswered)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool fresh = juce::MessageManager::getInstanceWithoutCreating() == nullptr;
+            RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
+            const bool initialised = host.Make()->initialize(&host.host) == Steinberg::kResultOk;
+            auto answer = std::make_shared<std::promise<std::thread::id>>();
+            std::future<std::thread::id> answered = answer->get_future();
+            const bool posted = juce::MessageManager::callAsync([answer] { answer->set_value(std::this_thread::get_id()); });
+            // A bound only so that a lost request fails the case instead of hanging it.
+            const bool back = posted && answered.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+            const bool onTheHostsThread = back && answered.get() == host.ui.ThreadId();
+            std::fprintf(stderr, "fresh %d, initialised %d, answered %d, on the host's UI thread %d\n", fresh,
+                         initialised, back, onTheHostsThread);
+            // Straight out: the verdict is given, and the instance's end is not this case's subject.
+            std::_Exit(fresh && initialised && onTheHostsThread ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "fresh 1, initialised 1, answered 1, on the host's UI thread 1");
 }
 
 // Terminated before its opening load could run (the host's UI thread waited for the worker all the

@@ -3,9 +3,13 @@
 // (and then named whole by its tooltip, which the value line shows on hover), no two labels of a page
 // overlap and no label lies over a control; every list shows each of its values whole or cut with an
 // ellipsis. The module panels of each page use the page: they cover it but for the margins and the
-// gaps between them, none overlaps another and none lies outside the page.
+// gaps between them, none overlaps another and none lies outside the page, and each is as tall as
+// what it holds. Cables hang clear of the labels under their row, and those of a first patch lie
+// over no panel but the two they join.
 
 #include "RunningInstrumentSupport.h"
+
+#include "GalleryPageSupport.h"
 
 #include "Actions/TabbedGroup.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -302,6 +307,36 @@ double UncoveredShare(const PagePanels& found)
 
 constexpr double kMostUncovered = 0.07;
 
+// The module panels that show, racks' panels included, and how far the lowest of each one's
+// children ends above its foot: the band it leaves empty there.
+std::vector<std::pair<std::string, int>> ShownPanelFootBands(juce::Component& root)
+{
+    std::vector<std::pair<std::string, int>> bands;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+        if (!component.isVisible() && &component != &root)
+            return;
+        const auto* smart = dynamic_cast<const SmartComponent*>(&component);
+        const std::string title = smart != nullptr ? smart->GetTitle() : std::string();
+        if (IsPanel(title) && title.rfind("Rack_", 0) != 0)
+        {
+            int lowest = 0;
+            for (const juce::Component* child : component.getChildren())
+                if (child->isVisible())
+                    lowest = std::max(lowest, child->getBottom());
+            bands.emplace_back(title, component.getHeight() - lowest);
+            return;
+        }
+        for (juce::Component* child : component.getChildren())
+            walk(*child);
+    };
+    walk(root);
+    return bands;
+}
+
+// A panel's last row keeps the few pixels under it that every row has; a panel stretched to fill its
+// column without growing what it holds shows a band as tall as a row of jacks (33 px) or more.
+constexpr int kWidestFootBand = 24;
+
 TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsWithoutOverlapping)
 {
     BaseController& instrument = MakeInstance();
@@ -334,6 +369,10 @@ TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsW
             const double uncovered = UncoveredShare(found);
             EXPECT_LT(uncovered, kMostUncovered) << static_cast<int>(uncovered * 1000.0) / 10.0 << " % of the page "
                                                  << found.page.toString() << " is empty";
+            for (const auto& [title, band] : ShownPanelFootBands(*root))
+                EXPECT_LE(band, kWidestFootBand) << title << " leaves " << band << " px empty at its foot";
+            // The page as the software renderer draws it, beside the test program, to be looked at.
+            UiTest::WriteGalleryPage(UiTest::RenderSnapshot(*root), "gallery-tarsel3-page-" + std::to_string(page + 1) + ".png");
             if (std::getenv("TARSEL_LIST_CUT_LABELS") != nullptr)
                 std::printf("page %d: %.1f %% empty\n", page + 1, uncovered * 100.0);
         }
@@ -446,6 +485,86 @@ TEST_F(EditorLabelsOnInstrumentTest, ACableWithinARowOfJacksHangsAboveTheNextRow
         }
         // Rows with two jacks or more on the rack's pages.
         EXPECT_GT(rows, 20);
+        builder.reset();
+        root.reset();
+    });
+}
+
+// The centre of the jack a panel labels so, in the root's coordinates; (-1, -1) when it has none.
+juce::Point<int> JackCentre(juce::Component& root, const juce::Component& panel, const std::string& label)
+{
+    for (const juce::Component* child : panel.getChildren())
+    {
+        const auto* text = dynamic_cast<const SmartComponent*>(child);
+        if (text == nullptr || text->GetTitle().rfind("PatchLabel_", 0) != 0 || text->GetTextPart().GetText() != label)
+            continue;
+        // PatchLabel_In_105 names the jack "Patch In 105".
+        std::string jack = text->GetTitle().substr(std::string("PatchLabel_").size());
+        jack = "Patch " + jack.replace(jack.find('_'), 1, " ");
+        for (const juce::Component* other : panel.getChildren())
+            if (const auto* smart = dynamic_cast<const SmartComponent*>(other); smart != nullptr && smart->GetTitle() == jack)
+                return root.getLocalArea(&panel, other->getBounds()).getCentre();
+    }
+    return {-1, -1};
+}
+
+// The cables of a first patch (an oscillator into the first amp, the keyboard's gate to both amps'
+// envelopes) hang, at rest under the patch's physics, over no panel but the two they join: the
+// voice, whose gates every amp takes, stands next to both amps.
+TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButTheirEnds)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        auto root = std::make_unique<ViewComp>("View");
+        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
+        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
+        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
+        ASSERT_NE(pages, nullptr);
+        pages->SetActivePage(0, true);
+        const W::CableManager* patch = nullptr;
+        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
+                patch = manager;
+            for (juce::Component* child : c.getChildren())
+                find(*child);
+        };
+        find(*root);
+        ASSERT_NE(patch, nullptr);
+        const PagePanels found = ShownPagePanels(*root);
+        struct Cable
+        {
+            const char* fromPanel;
+            const char* fromJack;
+            const char* toPanel;
+            const char* toJack;
+        };
+        for (const Cable& cable : {Cable{"Panel_Osc_1", "Ramp", "Panel_Amp_1", "Audio"},
+                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"},
+                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_2", "Envelope Trigger"}})
+        {
+            SCOPED_TRACE(std::string(cable.fromPanel) + " " + cable.fromJack + " to " + cable.toPanel + " " + cable.toJack);
+            const juce::Component* from = builder->FindComponent(cable.fromPanel);
+            const juce::Component* to = builder->FindComponent(cable.toPanel);
+            ASSERT_TRUE(from != nullptr && to != nullptr);
+            const juce::Point<int> a = JackCentre(*root, *from, cable.fromJack);
+            const juce::Point<int> b = JackCentre(*root, *to, cable.toJack);
+            ASSERT_TRUE(a.x >= 0 && b.x >= 0);
+            W::SimulatedCable hung("first", &patch->GetPhysics(), a.x, a.y, b.x, b.y);
+            std::int64_t now = 0;
+            for (int tick = 0; tick < 12000 && !hung.IsAtRest(); ++tick)
+                hung.StepPhysics(now += 25);
+            ASSERT_TRUE(hung.IsAtRest());
+            for (const auto& [title, bounds] : found.panels)
+            {
+                if (title == cable.fromPanel || title == cable.toPanel)
+                    continue;
+                int over = 0;
+                for (const W::CablePoint& point : hung.GetPoints())
+                    over += bounds.contains(static_cast<int>(point.x), static_cast<int>(point.y)) ? 1 : 0;
+                EXPECT_EQ(over, 0) << "the cable lies over " << title << " " << bounds.toString();
+            }
+        }
         builder.reset();
         root.reset();
     });

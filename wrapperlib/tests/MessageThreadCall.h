@@ -21,7 +21,9 @@ auto OnMessageThread(Work work) -> decltype(work())
 {
     auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
     auto result = task->get_future();
-    juce::MessageManager::callAsync([task] { (*task)(); });
+    // Refused when no message loop runs (no instance holds the toolkit): no answer can come.
+    if (!juce::MessageManager::callAsync([task] { (*task)(); }))
+        throw std::runtime_error("no message thread runs");
     if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
         throw std::runtime_error("the message thread did not answer");
     return result.get();

@@ -53,12 +53,14 @@ protected:
         return *controller;
     }
 
-    // Waits until everything posted to the message thread so far has run.
+    // Waits until everything posted to the message thread so far has run. Without a message loop
+    // (the last instance took the toolkit with it) nothing is pending and nothing can be posted.
     static void Flush()
     {
         auto done = std::make_shared<std::promise<void>>();
         std::future<void> ran = done->get_future();
-        juce::MessageManager::callAsync([done] { done->set_value(); });
+        if (!juce::MessageManager::callAsync([done] { done->set_value(); }))
+            return;
         ASSERT_EQ(ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     }
 

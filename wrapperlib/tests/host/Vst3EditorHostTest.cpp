@@ -2701,9 +2701,16 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     EXPECT_TRUE(SoundsWithin(2000, silent));
 
     // Save Preset As... (the third item of the settings menu, after New Preset and Save Preset), a
-    // name, Save.
+    // name, Save. The dialog shows when its button's place changes: the page under it may be as
+    // colourful as the button.
+    const std::vector<unsigned long> underTheDialog = PixelsIn(mDisplay, EditorWindow(), saveOk->bounds);
     PickMenuItem(*settings, 3);
-    EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; }, 4000))
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != underTheDialog
+                   && CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3;
+        },
+        4000))
         << "no save dialog";
     // The dialog opens with the current name selected in its name field: typing replaces it.
     TypeText("Walked");
