@@ -321,11 +321,13 @@ std::string ImportReport::Describe(std::size_t maxNames) const
     return text;
 }
 
-bool PresetData::Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
-                        const ImportHook& hook, ImportReport* report, const std::function<bool()>& stopRequested)
+namespace {
+
+// PresetData::Import, but for the bank picture's fate.
+bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
+                         const PresetData::ImportHook& hook, ImportReport& out,
+                         const std::function<bool()>& stopRequested)
 {
-    ImportReport ignored;
-    ImportReport& out = report != nullptr ? *report : ignored;
     const auto stopped = [&] {
         if (!stopRequested || !stopRequested())
             return false;
@@ -376,10 +378,17 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
             if (EndsWith(entryName, ".png"))
             {
                 std::vector<FileToImport> files;
-                // In the maker's shared folder: written whole, never through a link placed there.
-                if (ReadFilesToImport(in, files) && !files.empty() &&
-                    !WriteFileReplacing((BankImageFolder() / BankImagePathComponent).string(), files.back().mContent))
-                    out.mRefused.push_back(entryName + ": the bank picture could not be written");
+                // Kept in a scratch file of this import's own until its presets are saved.
+                if (ReadFilesToImport(in, files) && !files.empty())
+                {
+                    std::string error;
+                    out.mBankImage = ImportedBankImage::Write(files.back().mContent, error);
+                    if (!out.mBankImage.IsHeld())
+                    {
+                        NORVANE_LOG("preset", CLog::Error, "Couldn't import the bank picture ", entryName, " : ", error);
+                        out.mRefused.push_back(entryName + ": the bank picture could not be written: " + error);
+                    }
+                }
                 continue;
             }
 
@@ -460,6 +469,39 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
     return result;
 }
 
+// Installs the import's bank picture with the bank its presets were saved into, or removes it
+// when none was saved.
+void SettleBankImage(ImportSaving& saving)
+{
+    ImportedBankImage& image = saving.mReport.mBankImage;
+    if (!image.IsHeld())
+        return;
+    if (saving.mReport.mImported.empty())
+    {
+        image.Discard();
+        return;
+    }
+    std::string reason;
+    if (image.Install(saving.mBank, reason))
+        return;
+    NORVANE_LOG("preset", CLog::Error, "The bank picture of ", saving.mBank, " was not installed: ", reason);
+    saving.mReport.mRefused.push_back(saving.mBank + ".png: the bank picture was not installed: " + reason);
+}
+
+} // namespace
+
+bool PresetData::Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
+                        const ImportHook& hook, ImportReport* report, const std::function<bool()>& stopRequested)
+{
+    ImportReport ignored;
+    ImportReport& out = report != nullptr ? *report : ignored;
+    const bool read = ReadExchangeArchive(path, presets, failed, hook, out, stopRequested);
+    // An archive that is not imported brings no picture either.
+    if (!read || !out.mError.empty())
+        out.mBankImage.Discard();
+    return read;
+}
+
 ExportResult IPresetManager::Export(const std::string& path, std::vector<PresetData> presets)
 {
     if (mPresetParamWrapper)
@@ -527,7 +569,10 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
 {
     std::vector<PresetData>& presets = saving.mPresets;
     if (presets.empty() || saving.Done())
+    {
+        SettleBankImage(saving);
         return;
+    }
     PresetBrowserController* browser = mPresetBrowserController.get();
     if (!saving.mBankChosen)
     {
@@ -535,9 +580,6 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
         saving.mBank = ChooseImportBank(presets);
     }
     const std::string& bank = saving.mBank;
-
-    if (saving.mNext == 0)
-        MoveImportedBankImage(bank);
 
     const std::size_t end = std::min(presets.size(), saving.mNext + count);
     for (; saving.mNext < end; ++saving.mNext)
@@ -563,6 +605,8 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
         }
     }
     mBatchSave = false;
+    if (saving.Done())
+        SettleBankImage(saving);
     if (browser)
         browser->UpdateSmartFilledControllers(true);
 }
@@ -594,26 +638,6 @@ std::string IPresetManager::ChooseImportBank(const std::vector<PresetData>& pres
         }
     }
     return bank;
-}
-
-void IPresetManager::MoveImportedBankImage(const std::string& bank)
-{
-    try
-    {
-        // The image an import left under the hand-over name belongs to the bank chosen now.
-        const fs::path folder = BankImageFolder();
-        const fs::path pending = folder / mBankImageName;
-        if (fs::exists(fs::symlink_status(pending)))
-        {
-            if (!IsSafeImportedName(bank))
-                throw std::runtime_error("the bank name cannot be used as a file name");
-            fs::rename(pending, folder / (bank + ".png"));
-        }
-    }
-    catch (const std::exception& error)
-    {
-        NORVANE_LOG("preset", CLog::Error, "could not rename bank png file to ", bank, ".png ", error.what());
-    }
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -59,6 +59,7 @@ void PresetImportJob::SaveNextPart()
         CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Import of ", mPath, " failed: ", error.what());
         for (; mSaving.mNext < mSaving.mPresets.size(); ++mSaving.mNext)
             mSaving.mReport.mRefused.push_back(mSaving.mPresets[mSaving.mNext].mId.mName + ": could not be saved");
+        mSaving.mReport.mBankImage.Discard();
     }
     if (mProgress)
         mProgress(mSaving.mNext, mSaving.mPresets.size());
