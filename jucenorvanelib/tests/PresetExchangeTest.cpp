@@ -539,3 +539,50 @@ TEST_F(PresetExchangeTest, TheImportedPictureNeverGoesThroughALinkNorOverAnythin
         EXPECT_EQ(PictureFolderNames(mPacks, planted), std::set<std::string>{"Pads.png"});
     }
 }
+
+// A large archive is read and checked a few megabytes at a time, each part followed by the stop
+// question, so that a stop (the instance or the editor going) ends even the reading of a file of
+// hundreds of megabytes at once. Stopped anywhere, nothing of it is written: no additional file,
+// no bank picture, no preset.
+TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOfItIsWritten)
+{
+    const std::string archive = (mFolder.Path() / "large.zip").string();
+    WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")},
+                           {"Tarsel/User/Pads/Big", PresetEntry(MakePreset("Big", "Pads"),
+                                                                {{"Samples/big.wav", std::string(12u << 20, 'w')}})}});
+    const fs::path destination = mFolder.Path() / "dest";
+    const PresetData::ImportHook hook = [&](PresetData&, std::vector<FileToImport>&) { return destination; };
+
+    int asked = 0;
+    {
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        ASSERT_TRUE(PresetData::Import(archive, imported, failed, hook, &report, [&] { return ++asked < 0; }));
+        ASSERT_EQ(imported.size(), 1u);
+    }
+    // Three parts read and three checked, once before the entries and once before each entry.
+    EXPECT_EQ(asked, 3 + 3 + 1 + 2);
+    fs::remove_all(destination);
+
+    const struct
+    {
+        const char* what;
+        int stopAt;
+    } cases[] = {{"while the file is read", 2}, {"while its entries are checked", 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        int question = 0;
+        EXPECT_FALSE(
+            PresetData::Import(archive, imported, failed, hook, &report, [&] { return ++question >= c.stopAt; }));
+        EXPECT_EQ(question, c.stopAt) << "it ends at the question it was stopped by";
+        EXPECT_EQ(report.mError, "the import of " + archive + " was stopped");
+        EXPECT_TRUE(imported.empty());
+        EXPECT_FALSE(fs::exists(destination));
+        EXPECT_TRUE(fs::is_empty(mPacks));
+    }
+}

@@ -16,11 +16,15 @@
 #include "PresetFolderNames.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -323,20 +327,77 @@ std::string ImportReport::Describe(std::size_t maxNames) const
 
 namespace {
 
+// The archive is read in parts this large, asked between two whether to stop.
+constexpr std::size_t kArchiveReadPart = 4u << 20;
+
+// The whole archive file (at most kImportSizeCap bytes), read a part at a time so that a stop
+// request ends even a long read; empty when stopped (stopped said so).
+FileText ReadArchiveFile(const std::string& path, const std::function<bool()>& stopped)
+{
+    RegularFileHandle handle = RegularFileHandle::Open(path, {.maxBytes = kImportSizeCap});
+    FileText file;
+    if (!handle.IsOpen())
+    {
+        file.refusal = handle.GetRefusal();
+        file.error = handle.GetError();
+        return file;
+    }
+    const std::uint64_t size = handle.GetSize();
+    const int fd = handle.Release();
+    file.text.resize(static_cast<std::size_t>(size));
+    std::size_t filled = 0;
+    std::size_t sinceAsked = 0;
+    while (filled < file.text.size())
+    {
+        const std::size_t part = std::min(kArchiveReadPart - sinceAsked, file.text.size() - filled);
+        const ssize_t got = ::read(fd, file.text.data() + filled, part);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            file.refusal = FileRefusal::Failed;
+            file.error = std::strerror(errno);
+            filled = 0;
+            break;
+        }
+        // Shorter than measured: what is there is all there is.
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+        sinceAsked += static_cast<std::size_t>(got);
+        if (sinceAsked == kArchiveReadPart && filled < file.text.size())
+        {
+            sinceAsked = 0;
+            if (stopped())
+            {
+                filled = 0;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    file.text.resize(filled);
+    return file;
+}
+
 // PresetData::Import, but for the bank picture's fate.
 bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
                          const PresetData::ImportHook& hook, ImportReport& out,
                          const std::function<bool()>& stopRequested)
 {
+    bool wasStopped = false;
     const auto stopped = [&] {
         if (!stopRequested || !stopRequested())
             return false;
+        wasStopped = true;
         out.mError = "the import of " + path + " was stopped";
         NORVANE_LOG("preset", CLog::Notice, "Stopped the import of ", path);
         return true;
     };
     // Read whole but never more than the cap, and never from a FIFO or a device it would wait on.
-    const FileText file = ReadRegularFile(path, {.maxBytes = kImportSizeCap});
+    const FileText file = ReadArchiveFile(path, stopped);
+    if (wasStopped)
+        return false;
     if (!file.IsRead())
     {
         out.mError = file.refusal == FileRefusal::TooLarge
@@ -351,9 +412,11 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
     ZipFile zip;
     try
     {
-        std::istringstream in(file.text, std::ios::binary);
-        if (!ZipFile::Read(zip, in))
+        if (!ZipFile::Read(zip, file.text, stopped))
         {
+            // Stopped while its entries were checked: the report says so already.
+            if (wasStopped)
+                return false;
             out.mError = path + " is not a preset or bank archive";
             NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
             return false;

@@ -23,7 +23,7 @@ PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Prog
                 [this](PresetData& preset, std::vector<FileToImport>& files) {
                     return mManager.HandleImportedFiles(preset, files, false);
                 },
-                &mSaving.mReport))
+                &mSaving.mReport, [this] { return mStopping.load(); }))
                 mSaving.mPresets.clear();
         }
         catch (const std::exception& error)
@@ -41,6 +41,7 @@ PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Prog
 
 PresetImportJob::~PresetImportJob()
 {
+    mStopping = true;
     mAlive.reset();
     if (mReader.joinable())
         mReader.join();
