@@ -397,6 +397,57 @@ FileText ReadRegularFile(const std::string& path, const RegularFileReadOptions& 
 
 // ---- Folders
 
+namespace {
+
+// Replaces fd, a folder opened without following links, by its folder component, opened the same
+// way (made first when asked), and checks it for the ownership rule; shared becomes true below a
+// folder others may write. On a refusal fd is closed.
+FileRefusal StepInto(int& fd, bool& shared, const std::string& component, bool create)
+{
+    int next = ::openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (next < 0 && errno == ENOENT && create)
+    {
+        if (::mkdirat(fd, component.c_str(), 0777) == 0 || errno == EEXIST)
+            next = ::openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
+    }
+    if (next < 0)
+    {
+        const int openError = errno;
+        struct stat entry
+        {
+        };
+        FileRefusal refusal = RefusalOfErrno(openError);
+        if (::fstatat(fd, component.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
+            refusal = S_ISLNK(entry.st_mode) ? FileRefusal::Link
+                      : !S_ISDIR(entry.st_mode) ? FileRefusal::NotFolder
+                                                : FileRefusal::Failed;
+        CloseQuietly(fd);
+        fd = -1;
+        return refusal;
+    }
+    CloseQuietly(fd);
+    fd = next;
+    struct stat status
+    {
+    };
+    FileRefusal refusal = FileRefusal::None;
+    if (::fstat(fd, &status) != 0)
+        refusal = FileRefusal::Failed;
+    else if (shared && !IsTrustedOwner(status.st_uid))
+        refusal = FileRefusal::ForeignOwner;
+    if (refusal != FileRefusal::None)
+    {
+        CloseQuietly(fd);
+        fd = -1;
+        return refusal;
+    }
+    // A folder others may write makes everything below it shared.
+    shared = shared || IsSharedFolderMode(status.st_uid, status.st_mode);
+    return FileRefusal::None;
+}
+
+} // namespace
+
 UserFolder UserFolder::Open(const std::string& root, const std::string& relative, const UserFolderOptions& options)
 {
     UserFolder folder;
@@ -444,51 +495,54 @@ UserFolder UserFolder::Open(const std::string& root, const std::string& relative
             folder.mRefusedPath = folder.mPath;
             return folder;
         }
-        int next = ::openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
-        if (next < 0 && errno == ENOENT && options.create)
+        if (const FileRefusal refusal = StepInto(fd, shared, component, options.create); refusal != FileRefusal::None)
         {
-            if (::mkdirat(fd, component.c_str(), 0777) == 0 || errno == EEXIST)
-                next = ::openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
-        }
-        if (next < 0)
-        {
-            const int openError = errno;
-            struct stat entry
-            {
-            };
-            FileRefusal refusal = RefusalOfErrno(openError);
-            if (::fstatat(fd, component.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
-                refusal = S_ISLNK(entry.st_mode) ? FileRefusal::Link
-                          : !S_ISDIR(entry.st_mode) ? FileRefusal::NotFolder
-                                                    : FileRefusal::Failed;
-            CloseQuietly(fd);
             folder.mRefusal = refusal;
             folder.mRefusedPath = folder.mPath;
             return folder;
         }
-        CloseQuietly(fd);
-        fd = next;
-        if (::fstat(fd, &status) != 0)
-        {
-            CloseQuietly(fd);
-            folder.mRefusal = FileRefusal::Failed;
-            folder.mRefusedPath = folder.mPath;
-            return folder;
-        }
-        if (shared && !IsTrustedOwner(status.st_uid))
-        {
-            CloseQuietly(fd);
-            folder.mRefusal = FileRefusal::ForeignOwner;
-            folder.mRefusedPath = folder.mPath;
-            return folder;
-        }
-        // A folder others may write makes everything below it shared.
-        shared = shared || IsSharedFolderMode(status.st_uid, status.st_mode);
     }
     folder.mFd = fd;
     folder.mShared = shared;
     folder.mRefusal = FileRefusal::None;
     return folder;
+}
+
+UserFolder UserFolder::OpenFolder(const std::string& name, const UserFolderOptions& options) const
+{
+    UserFolder folder;
+    folder.mPath = PathOf(name);
+    folder.mRefusedPath = folder.mPath;
+    if (mFd < 0)
+    {
+        folder.mRefusal = mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+        folder.mRefusedPath = mRefusedPath.empty() ? mPath : mRefusedPath;
+        return folder;
+    }
+    if (!IsPlainPathComponent(name))
+    {
+        folder.mRefusal = FileRefusal::BadName;
+        return folder;
+    }
+    int fd = ::fcntl(mFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        folder.mRefusal = FileRefusal::Failed;
+        return folder;
+    }
+    bool shared = mShared;
+    folder.mRefusal = StepInto(fd, shared, name, options.create);
+    if (folder.mRefusal != FileRefusal::None)
+        return folder;
+    folder.mFd = fd;
+    folder.mShared = shared;
+    folder.mRefusedPath.clear();
+    return folder;
+}
+
+std::string UserFolder::DescriptorPath() const
+{
+    return mFd < 0 ? std::string() : "/proc/self/fd/" + std::to_string(mFd);
 }
 
 UserFolder::~UserFolder()
@@ -626,6 +680,27 @@ FileRefusal UserFolder::Replace(const std::string& name, std::string_view text) 
         return FileRefusal::Failed;
     }
     // The new name itself reaches the disk before anyone relies on it.
+    ::fsync(mFd);
+    return FileRefusal::None;
+}
+
+FileRefusal UserFolder::Create(const std::string& name, std::string_view text) const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    if (!IsPlainPathComponent(name))
+        return FileRefusal::BadName;
+    const int fd = ::openat(mFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? FileRefusal::Exists : RefusalOfErrno(errno);
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok)
+    {
+        ::unlinkat(mFd, name.c_str(), 0);
+        return FileRefusal::Failed;
+    }
     ::fsync(mFd);
     return FileRefusal::None;
 }

@@ -149,6 +149,13 @@ public:
     UserFolder& operator=(const UserFolder&) = delete;
 
     bool IsOpen() const { return mFd >= 0; }
+    // The folder name of this one, opened as Open opens every component (made when asked).
+    UserFolder OpenFolder(const std::string& name, const UserFolderOptions& options = {}) const;
+    // A path naming this very folder through the process's descriptor of it, for code that takes
+    // paths: it reaches this folder whatever is renamed or linked in place of its names meanwhile.
+    // Valid while the object lives; empty when it is not open.
+    std::string DescriptorPath() const;
+
     // Why Open failed; refusals name the component in GetRefusedPath.
     FileRefusal GetRefusal() const { return mRefusal; }
     const std::string& GetRefusedPath() const { return mRefusedPath; }
@@ -168,6 +175,10 @@ public:
     // over the name, the folder synced. A link or anything else than a regular file at name is
     // refused and left as it is; on any failure the old file stays whole.
     FileRefusal Replace(const std::string& name, std::string_view text) const;
+    // Makes the new file name with text, synced, never over anything already there (a link
+    // included, which is neither followed nor replaced): Exists then. On a failed write the file
+    // made is removed again.
+    FileRefusal Create(const std::string& name, std::string_view text) const;
     // Renames the regular file name to "<name>.corrupt-<seconds>" (a counter added when taken),
     // keeping its bytes, in this folder or in into (on the same file system); keptAs gets the new
     // name. Missing when there is nothing to keep.

@@ -204,9 +204,13 @@ void SocketServer::SetUpListeningSocket()
         ::close(lockFile);
         return;
     }
-    mLastRefusal.clear();
     mLockFile = lockFile;
     mListeningSocket = socket;
+    // A refusal was told: so is its end, once the socket takes connections.
+    if (!mLastRefusal.empty())
+        LogInfo("ipc", "The console " + GetName() + " serves at " + mSocketPath + "; before, it did not: " +
+                           mLastRefusal + ".");
+    mLastRefusal.clear();
 }
 
 int SocketServer::TakeLock(std::string& refusal) const

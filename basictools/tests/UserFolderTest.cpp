@@ -75,14 +75,21 @@ TEST_F(UserFolderTest, ALinkAFifoOrAFolderAtTheNameIsRefusedByEveryOperationAndL
             // Nothing there: a write makes the file.
             EXPECT_EQ(folder.Replace("Red.json", "{}"), FileRefusal::None);
             EXPECT_EQ(Bytes(tags / "Red.json"), "{}");
+            // A new file is made once; a second making finds it taken and leaves its bytes.
+            EXPECT_EQ(folder.Create("New.json", "new"), FileRefusal::None);
+            EXPECT_EQ(folder.Create("New.json", "again"), FileRefusal::Exists);
+            EXPECT_EQ(Bytes(tags / "New.json"), "new");
         }
         else
         {
+            // Not even a dangling link is written through: the name counts as taken.
+            EXPECT_EQ(folder.Create("Red.json", "{}"), FileRefusal::Exists);
             EXPECT_EQ(folder.Replace("Red.json", "{}"), entry.refusal);
             EXPECT_EQ(folder.Remove("Red.json"), entry.refusal);
             EXPECT_TRUE(fs::exists(fs::symlink_status(tags / "Red.json")));
         }
         EXPECT_EQ(Bytes(mOutside), "my notes");
+        EXPECT_FALSE(fs::exists(mOutside + "-gone"));
         EXPECT_FALSE(fs::exists(mOutside + ".corrupt-0"));
         // No temporary file is left behind by a refused or finished write.
         for (const fs::directory_entry& left : fs::directory_iterator(tags))
@@ -259,4 +266,50 @@ TEST_F(UserFolderTest, FoldersMoveAndGoWithoutEverFollowingALink)
     EXPECT_EQ(Bytes(mOutside), "my notes");
     EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), {}), 1);
     EXPECT_EQ(gig.RemoveFolder("Intro"), FileRefusal::Missing);
+}
+
+// A folder opened inside an open one keeps every rule of Open, the sharing of its parent included;
+// its descriptor path reaches it even after its name was given to a link.
+TEST_F(UserFolderTest, AFolderOpenedInsideAnOpenOneKeepsTheRulesAndItsDescriptorPathStaysWithIt)
+{
+    const fs::path outsideFolder = fs::path(mOutside).parent_path();
+    fs::create_directory_symlink(outsideFolder, mRoot + "/linked");
+    mFolder.Write("root/plain", "a file");
+    const UserFolder root = UserFolder::Open(mRoot, "");
+    ASSERT_TRUE(root.IsOpen());
+    const struct
+    {
+        const char* name;
+        FileRefusal refusal;
+    } refused[] = {{"linked", FileRefusal::Link}, {"plain", FileRefusal::NotFolder}, {"..", FileRefusal::BadName},
+                   {"a/b", FileRefusal::BadName}, {"missing", FileRefusal::Missing}};
+    for (const auto& c : refused)
+    {
+        const UserFolder child = root.OpenFolder(c.name, {.create = c.refusal == FileRefusal::Link});
+        EXPECT_FALSE(child.IsOpen()) << c.name;
+        EXPECT_EQ(child.GetRefusal(), c.refusal) << c.name;
+        EXPECT_EQ(child.GetRefusedPath(), mRoot + "/" + c.name);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), {}), 1);
+
+    const UserFolder work = root.OpenFolder("work", {.create = true});
+    ASSERT_TRUE(work.IsOpen()) << work.RefusalReason();
+    EXPECT_EQ(work.GetPath(), mRoot + "/work");
+    std::ofstream(work.DescriptorPath() + "/before") << "1";
+    EXPECT_EQ(Bytes(mRoot + "/work/before"), "1");
+    // Its name is taken away and given to a link elsewhere: the path still reaches the folder.
+    fs::rename(mRoot + "/work", mRoot + "/moved");
+    fs::create_directory_symlink(outsideFolder, mRoot + "/work");
+    std::ofstream(work.DescriptorPath() + "/after") << "2";
+    EXPECT_EQ(Bytes(mRoot + "/moved/after"), "2");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), {}), 1);
+
+    // Below a folder others may write, the user's own folder is shared too: with the test's files
+    // counted as another user's, it is refused.
+    ASSERT_EQ(::chmod(mRoot.c_str(), 0777), 0);
+    fs::create_directories(mRoot + "/Shared/Tags");
+    const UserFolder shared = UserFolder::Open(mRoot, "Shared");
+    ASSERT_TRUE(shared.IsShared());
+    const ScopedTrustedOwnersForTesting strangerMadeThem({::geteuid() + 1000});
+    EXPECT_EQ(shared.OpenFolder("Tags").GetRefusal(), FileRefusal::ForeignOwner);
 }

@@ -143,7 +143,7 @@ TEST(SocketFolder, AServerNeverListensInARefusedFolderSaysWhyAndServesOnceTheFol
     TestSupport::TempFolder base;
     TestSupport::StreamCapture errors(std::cerr);
     TestSupport::LogRecorder recorder;
-    TestSupport::ScopedLogCapture capture({{"ipc", CLog::Warning}}, &recorder);
+    TestSupport::ScopedLogCapture capture({{"ipc", CLog::Info}}, &recorder);
     for (const FolderCase& entry : kRefusedFolders)
     {
         const std::string path = base.Path().string() + "/" + entry.name;
@@ -173,9 +173,8 @@ TEST(SocketFolder, AServerNeverListensInARefusedFolderSaysWhyAndServesOnceTheFol
     server.RunServer([](auto session, const std::string&, bool) { session->Reply("served"); });
     ASSERT_FALSE(server.IsListening());
     ASSERT_EQ(::chmod(loose.c_str(), 0700), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!server.IsListening() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Told once the socket takes connections.
+    ASSERT_TRUE(recorder.WaitForLine("The console " + server.GetName() + " serves at " + server.GetSocketPath()));
     ASSERT_TRUE(server.IsListening());
     RawConnection client(server.GetName(), *options.mFolder);
     ASSERT_TRUE(client.SendBytes(BuildClientFrame("cli", true, "x")));

@@ -5,6 +5,7 @@
 #include "Preset/PresetExchange.h"
 
 #include "CException.h"
+#include "SharedConstants.h"
 #include "UserFolder.h"
 #include "ZipFile.h"
 
@@ -12,6 +13,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -381,4 +384,205 @@ TEST_F(PresetExchangeTest, AnImportAskedToStopEndsBetweenEntriesAndGivesNothingB
     std::vector<PresetDataId> failed;
     EXPECT_TRUE(PresetData::Import(archive, imported, failed, {}, nullptr, [] { return false; }));
     EXPECT_EQ(imported.size(), 3u);
+}
+
+namespace {
+
+// A bank picture as an export writes it: the picture's bytes among the entry's additional files.
+std::string PictureEntry(const std::string& bytes)
+{
+    std::ostringstream out;
+    WriteFilesToImport(out, {FileToImport{"Pads.png", bytes}});
+    return out.str();
+}
+
+// The names in the bank images folder, but for those a test planted.
+std::set<std::string> PictureFolderNames(const std::string& packs, const std::set<std::string>& planted = {})
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(packs))
+        if (const std::string name = entry.path().filename().string(); !planted.count(name))
+            names.insert(name);
+    return names;
+}
+
+} // namespace
+
+// The picture of an import that saved nothing (a damaged entry, presets all refused, a stop) is
+// gone with it; before, it waited under one fixed name for the next import of any archive, which
+// then installed it as its own bank's picture over the one there.
+TEST_F(PresetExchangeTest, APictureOfAnImportThatSavedNothingIsNeverLeftForTheNextImport)
+{
+    PresetData otherInstrument = MakePreset("Lead", "Pads");
+    otherInstrument.mId.mInstrument = 999;
+    struct Case
+    {
+        const char* what;
+        std::string presetEntry;
+        // Read as the console reads, asked to stop after the picture; otherwise the manager's import.
+        bool stopAfterPicture;
+    };
+    const Case cases[] = {
+        {"a damaged entry", "22 serialization::archive 10 garbage", false},
+        {"presets of another instrument only", PresetEntry(otherInstrument), false},
+        {"an import stopped after its picture", PresetEntry(MakePreset("Lead", "Pads")), true},
+    };
+    mFolder.Write("system/Norvane/Shared/images/quillset8_images/packs/Keys.png", "my picture");
+    const std::string fresh = (mFolder.Path() / "keys.zip").string();
+    int next = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string archive = (mFolder.Path() / "pads.zip").string();
+        WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")}, {"Tarsel/User/Pads/Lead", c.presetEntry}});
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        if (c.stopAfterPicture)
+        {
+            int asked = 0;
+            EXPECT_FALSE(PresetData::Import(archive, imported, failed, {}, &report, [&] { return ++asked > 2; }));
+            EXPECT_EQ(report.mError, "the import of " + archive + " was stopped");
+        }
+        else
+        {
+            mManager->Import(archive, imported, failed, &report);
+            EXPECT_FALSE(report.ImportedAny()) << report.Describe();
+        }
+        // Nothing of it is left, not even while its report is still held.
+        EXPECT_EQ(PictureFolderNames(mPacks), std::set<std::string>{"Keys.png"});
+
+        // The next import, of a bank that has a picture of its own and brings none.
+        const std::string name = "Fresh" + std::to_string(next++);
+        WriteArchive(fresh, {{"Tarsel/User/Keys/" + name, PresetEntry(MakePreset(name, "Keys"))}});
+        ImportReport freshReport;
+        std::vector<PresetData> freshPresets;
+        ASSERT_TRUE(mManager->Import(fresh, freshPresets, failed, &freshReport)) << freshReport.Describe();
+        EXPECT_EQ(freshReport.mImported, std::vector<std::string>{"Keys/" + name});
+        EXPECT_EQ(ReadFile(mPacks + "/Keys.png"), "my picture");
+        EXPECT_EQ(PictureFolderNames(mPacks), std::set<std::string>{"Keys.png"});
+    }
+}
+
+// The picture becomes "<bank>.png" of the bank the import saved into, in one rename inside the
+// bank images folder. A link is never written through or moved, whether planted at the picture's
+// name, at the fixed name earlier versions used or at the scratch names the import will try; a
+// picture of the user's own for that bank is the bank's picture imported again and is replaced.
+TEST_F(PresetExchangeTest, TheImportedPictureNeverGoesThroughALinkNorOverAnythingButTheBanksOwnPicture)
+{
+    const std::string decoy = mFolder.Write("outside/notes.txt", "my notes");
+    const fs::path picture = fs::path(mPacks) / "Pads.png";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        // What Pads.png holds afterwards; empty when it is not a file.
+        std::string installed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, "their picture", nullptr},
+        {"the bank's older picture", [&] { mFolder.Write("system/Norvane/Shared/images/quillset8_images/packs/Pads.png", "old"); },
+         "their picture", nullptr},
+        {"a link to a file elsewhere", [&] { fs::create_symlink(decoy, picture); }, "", "is a symbolic link"},
+        {"a dangling link", [&] { fs::create_symlink(decoy + "-gone", picture); }, "", "is a symbolic link"},
+        {"a folder", [&] { fs::create_directory(picture); }, "", "is not a regular file"},
+    };
+    int next = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& entry : fs::directory_iterator(mPacks))
+            fs::remove_all(entry.path());
+        c.plant();
+        // The fixed name of earlier versions, and the next scratch names of this process.
+        fs::create_symlink(decoy, fs::path(mPacks) / "__Bank_Image");
+        std::set<std::string> planted{"__Bank_Image"};
+        const std::string taken = Norvane::TemporaryFileName(BankImagePathComponent);
+        const std::string stem = taken.substr(0, taken.rfind('-') + 1);
+        const int counter = std::stoi(taken.substr(taken.rfind('-') + 1));
+        for (int k = 1; k <= 3; ++k)
+        {
+            const std::string name = stem + std::to_string(counter + k);
+            fs::create_symlink(decoy + "-planted" + std::to_string(k), fs::path(mPacks) / name);
+            planted.insert(name);
+        }
+
+        const std::string name = "New" + std::to_string(next++);
+        const std::string archive = (mFolder.Path() / "pads.zip").string();
+        WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")},
+                               {"Tarsel/User/Pads/" + name, PresetEntry(MakePreset(name, "Pads"))}});
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        ASSERT_TRUE(mManager->Import(archive, imported, failed, &report)) << report.Describe();
+        EXPECT_EQ(report.mImported, std::vector<std::string>{"Pads/" + name});
+
+        if (c.refusal == nullptr)
+        {
+            EXPECT_TRUE(report.mRefused.empty()) << report.Describe();
+            EXPECT_EQ(ReadFile(picture), c.installed);
+        }
+        else
+        {
+            ASSERT_EQ(report.mRefused.size(), 1u) << report.Describe();
+            EXPECT_NE(report.mRefused[0].find(std::string("Pads.png ") + c.refusal), std::string::npos)
+                << report.mRefused[0];
+            EXPECT_TRUE(Logged("The bank picture of Pads was not installed: ")) << c.what;
+            EXPECT_TRUE(fs::is_symlink(picture) || fs::is_directory(fs::symlink_status(picture)));
+        }
+        EXPECT_EQ(ReadFile(decoy), "my notes");
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(decoy).parent_path()), {}), 1)
+            << "nothing was made beside the link's target";
+        for (const std::string& link : planted)
+            EXPECT_TRUE(fs::is_symlink(fs::path(mPacks) / link)) << link;
+        EXPECT_EQ(PictureFolderNames(mPacks, planted), std::set<std::string>{"Pads.png"});
+    }
+}
+
+// A large archive is read and checked a few megabytes at a time, each part followed by the stop
+// question, so that a stop (the instance or the editor going) ends even the reading of a file of
+// hundreds of megabytes at once. Stopped anywhere, nothing of it is written: no additional file,
+// no bank picture, no preset.
+TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOfItIsWritten)
+{
+    const std::string archive = (mFolder.Path() / "large.zip").string();
+    WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")},
+                           {"Tarsel/User/Pads/Big", PresetEntry(MakePreset("Big", "Pads"),
+                                                                {{"Samples/big.wav", std::string(12u << 20, 'w')}})}});
+    const fs::path destination = mFolder.Path() / "dest";
+    const PresetData::ImportHook hook = [&](PresetData&, std::vector<FileToImport>&) { return destination; };
+
+    int asked = 0;
+    {
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        ASSERT_TRUE(PresetData::Import(archive, imported, failed, hook, &report, [&] { return ++asked < 0; }));
+        ASSERT_EQ(imported.size(), 1u);
+    }
+    // Three parts read and three checked, once before the entries and once before each entry.
+    EXPECT_EQ(asked, 3 + 3 + 1 + 2);
+    fs::remove_all(destination);
+
+    const struct
+    {
+        const char* what;
+        int stopAt;
+    } cases[] = {{"while the file is read", 2}, {"while its entries are checked", 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        int question = 0;
+        EXPECT_FALSE(
+            PresetData::Import(archive, imported, failed, hook, &report, [&] { return ++question >= c.stopAt; }));
+        EXPECT_EQ(question, c.stopAt) << "it ends at the question it was stopped by";
+        EXPECT_EQ(report.mError, "the import of " + archive + " was stopped");
+        EXPECT_TRUE(imported.empty());
+        EXPECT_FALSE(fs::exists(destination));
+        EXPECT_TRUE(fs::is_empty(mPacks));
+    }
 }

@@ -7,11 +7,14 @@
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistImport.h"
 #include "UserPresets/TagFile.h"
+#include "UserFolder.h"
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <sys/resource.h>
 
@@ -453,4 +456,64 @@ TEST_F(TagAndPlaylistEditing, AnArchiveThatReachesOutOrIsTooLargeIsRefusedAndLea
     EXPECT_EQ(Jq("[.songs[].presets[].name]", PlaylistJson("P")), R"(["N"])");
     EXPECT_FALSE(fs::exists(fs::path(mRoot).parent_path() / "outside"));
     EXPECT_EQ(PlaylistRows("P"), "1");
+}
+
+// The import's scratch folder lies in the presets root's "tmp". In a root several users share,
+// another user could make "tmp" first, or put a link there: a file of the import would then be
+// written wherever it points. Such a "tmp" is refused with its reason, logged, and left as it is.
+TEST_F(TagAndPlaylistEditing, AScratchFolderThatIsALinkOrAnotherUsersIsRefusedWithItsReasonAndReceivesNothing)
+{
+    const std::string archive = MakeArchive(mFolder.MakeFolder("archives") + "/P.nplst",
+                                            {{"P/P.json", kPlaylist}, {"P/S/aaaa-bbbb-cccc-dddd/N", "preset"}});
+    const std::string elsewhere = mFolder.MakeFolder("elsewhere");
+    const std::string tmp = mRoot + "/tmp";
+    const struct
+    {
+        const char* what;
+        std::function<void()> plant;
+        bool strangersRoot;
+        const char* reason;
+    } cases[] = {
+        {"a link to a folder elsewhere", [&] { fs::create_directory_symlink(elsewhere, tmp); }, false,
+         "is a symbolic link"},
+        {"a plain file", [&] { std::ofstream(tmp) << "x"; }, false, "is not a folder"},
+        {"another user's folder in a shared root", [&] { fs::create_directory(tmp); }, true,
+         "belongs to another user"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        ::TestSupport::LogRecorder lines;
+        PlaylistController::ImportResult result;
+        {
+            const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+            if (c.strangersRoot)
+            {
+                ASSERT_EQ(::chmod(mRoot.c_str(), 0777), 0);
+                // Everything the test made counts as another user's.
+                const Norvane::ScopedTrustedOwnersForTesting stranger({::geteuid() + 1000});
+                result = PlaylistController::UnpackImport(archive, mRoot);
+                ASSERT_EQ(::chmod(mRoot.c_str(), 0755), 0);
+            }
+            else
+                result = PlaylistController::UnpackImport(archive, mRoot);
+        }
+        EXPECT_FALSE(result.mOk);
+        EXPECT_NE(result.mError.find(tmp + " " + c.reason), std::string::npos) << result.mError;
+        EXPECT_TRUE(std::any_of(lines.lines.begin(), lines.lines.end(), [&](const std::string& line) {
+            return line.find("Playlist import refused: " + tmp + " " + c.reason) != std::string::npos;
+        }));
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/P"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(tmp))) << "what was planted stays";
+        fs::remove(tmp);
+    }
+
+    // A "tmp" of the user's own: the import runs, and its scratch folder goes.
+    const PlaylistController::ImportResult result = PlaylistController::UnpackImport(archive, mRoot);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(result.mName, "P");
+    EXPECT_TRUE(fs::is_regular_file(PlaylistJson("P")));
+    EXPECT_TRUE(fs::is_empty(tmp));
 }

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -42,6 +43,42 @@ std::uint32_t Crc32(std::string_view bytes)
     }
     return static_cast<std::uint32_t>(crc);
 }
+
+// Bytes checked between two questions whether to stop: a small archive is read without one.
+constexpr std::size_t kStopCheckBytes = 4u << 20;
+
+// Asks whether to stop each time another kStopCheckBytes have been checked.
+class StopChecks
+{
+public:
+    explicit StopChecks(const std::function<bool()>& stopRequested) : mStopRequested(stopRequested) {}
+
+    // Crc32 of bytes in pieces, counting them; none when asked to stop.
+    std::optional<std::uint32_t> Crc32Of(std::string_view bytes)
+    {
+        if (!mStopRequested)
+            return Crc32(bytes);
+        uLong crc = crc32(0L, Z_NULL, 0);
+        while (!bytes.empty())
+        {
+            const std::size_t piece = std::min(bytes.size(), kStopCheckBytes - mSince);
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(piece));
+            bytes.remove_prefix(piece);
+            mSince += piece;
+            if (mSince == kStopCheckBytes)
+            {
+                mSince = 0;
+                if (mStopRequested())
+                    return std::nullopt;
+            }
+        }
+        return static_cast<std::uint32_t>(crc);
+    }
+
+private:
+    const std::function<bool()>& mStopRequested;
+    std::size_t mSince = 0;
+};
 
 void CurrentDosDateTime(std::uint16_t& dosTime, std::uint16_t& dosDate)
 {
@@ -259,14 +296,18 @@ void ZipFile::Write(std::ostream& out, const ZipFile& archive)
 bool ZipFile::Read(ZipFile& archive, std::istream& stream)
 {
     const std::string bytes = ReadAll(stream);
-    const std::string_view all(bytes);
+    return Read(archive, bytes, {});
+}
+
+bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<bool()>& stopRequested)
+{
 
     bool found = false;
     const std::size_t endAt = FindEndRecord(all, found);
     if (!found)
     {
         CSingleton<CLog>::GetInstance().Log("common", CLog::Warning, "No zip archive found in a stream of ",
-                                            bytes.size(), " bytes");
+                                            all.size(), " bytes");
         archive = ZipFile();
         return false;
     }
@@ -355,10 +396,14 @@ bool ZipFile::Read(ZipFile& archive, std::istream& stream)
             Malformed("entries " + byOffset[index - 1]->name + " and " + byOffset[index]->name + " overlap");
 
     ZipFile result;
+    StopChecks checks(stopRequested);
     for (const ParsedEntry& entry : entries)
     {
         const std::string_view data = all.substr(entry.dataOffset, entry.size);
-        if (Crc32(data) != entry.crc)
+        const std::optional<std::uint32_t> crc = checks.Crc32Of(data);
+        if (!crc)
+            return false;
+        if (*crc != entry.crc)
             Malformed("the CRC of " + entry.name + " does not match its bytes");
         if (!result.mEntries.emplace(entry.name, std::string(data)).second)
             Malformed("the entry " + entry.name + " appears twice");

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -42,6 +44,10 @@ public:
     // with an empty map; an archive that is damaged, truncated or uses anything but stored
     // entries throws CException and leaves archive as it was.
     static bool Read(ZipFile& archive, std::istream& stream);
+    // The same for the bytes of a whole file, without copying them first. stopRequested, asked as
+    // the entries' bytes are checked (between entries and every few megabytes of one), ends the
+    // reading early: false, archive as it was; the caller tells a stop from its own request.
+    static bool Read(ZipFile& archive, std::string_view bytes, const std::function<bool()>& stopRequested);
 
     const EntryMap& GetEntries() const { return mEntries; }
     const std::vector<DirectoryRecord>& GetDirectory() const { return mDirectory; }

@@ -478,3 +478,34 @@ TEST_F(ZipFileTest, ACommentAfterTheEndRecordIsAccepted)
 }
 
 } // namespace
+
+// A large archive is checked a few megabytes at a time, each step asking whether to stop: a stop
+// ends the reading there and leaves the archive it would have filled as it was.
+TEST_F(ZipFileTest, AStopRequestEndsTheCheckOfALargeEntryPartWayAndLeavesTheArchiveAsItWas)
+{
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "big", std::string(9u << 20, 'b')));
+    ASSERT_TRUE(Add(zip, "small", "s"));
+    const std::string bytes = Written(zip);
+
+    int asked = 0;
+    ZipFile whole;
+    ASSERT_TRUE(ZipFile::Read(whole, bytes, [&] { return ++asked < 0; }));
+    EXPECT_EQ(whole.GetEntries(), zip.GetEntries());
+    // Asked after each 4 MB checked; nothing is asked of a small archive.
+    EXPECT_EQ(asked, 2);
+    ZipFile small;
+    ASSERT_TRUE(ZipFile::Read(small, InfoZipBytes(), [&] { return ++asked < 0; }));
+    EXPECT_EQ(asked, 2);
+
+    ZipFile kept;
+    ASSERT_TRUE(Add(kept, "kept", "k"));
+    for (const int stopAt : {1, 2})
+    {
+        int question = 0;
+        EXPECT_FALSE(ZipFile::Read(kept, bytes, [&] { return ++question >= stopAt; })) << stopAt;
+        EXPECT_EQ(question, stopAt) << "no question after the stop";
+        ASSERT_EQ(kept.GetEntries().size(), 1u);
+        EXPECT_EQ(kept.GetEntries().begin()->first, "kept");
+    }
+}

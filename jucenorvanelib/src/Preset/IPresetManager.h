@@ -323,7 +323,8 @@ public:
     // leave the message thread between its parts. Nothing is ever written over a preset the
     // import did not write: when any preset's name is taken, in the database or on disk (a file
     // not indexed yet), the whole import goes to a new bank "<bank>_1", and a name still taken
-    // there becomes "<name>_1". Saved and failed presets go to the report.
+    // there becomes "<name>_1". Saved and failed presets go to the report. With the last part the
+    // archive's bank picture becomes the bank's, when any preset was saved (see ImportedBankImage).
     void SaveImportedPresets(ImportSaving& saving, std::size_t count, bool fromImport = true);
     // Whether a preset of that identity (as a user preset) is listed or its file is on disk.
     bool IsImportNameTaken(const PresetDataId& id, bool sameBank);
@@ -331,10 +332,8 @@ public:
     // The bank an import goes to: its own, or a new "<bank>_<n>" when any of its presets would
     // take a name already there.
     std::string ChooseImportBank(const std::vector<PresetData>& presets);
-    void MoveImportedBankImage(const std::string& bank);
 
     // ---- state; the library's own classes use it directly ----
-    std::string mBankImageName{BankImagePathComponent};
     std::set<IListener*> mListeners;
     IPresetManagerMessageListener mMessageListener{*this};
     std::string mPresetsRoot = "./";

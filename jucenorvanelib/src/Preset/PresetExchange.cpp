@@ -16,11 +16,15 @@
 #include "PresetFolderNames.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -321,20 +325,79 @@ std::string ImportReport::Describe(std::size_t maxNames) const
     return text;
 }
 
-bool PresetData::Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
-                        const ImportHook& hook, ImportReport* report, const std::function<bool()>& stopRequested)
+namespace {
+
+// The archive is read in parts this large, asked between two whether to stop.
+constexpr std::size_t kArchiveReadPart = 4u << 20;
+
+// The whole archive file (at most kImportSizeCap bytes), read a part at a time so that a stop
+// request ends even a long read; empty when stopped (stopped said so).
+FileText ReadArchiveFile(const std::string& path, const std::function<bool()>& stopped)
 {
-    ImportReport ignored;
-    ImportReport& out = report != nullptr ? *report : ignored;
+    RegularFileHandle handle = RegularFileHandle::Open(path, {.maxBytes = kImportSizeCap});
+    FileText file;
+    if (!handle.IsOpen())
+    {
+        file.refusal = handle.GetRefusal();
+        file.error = handle.GetError();
+        return file;
+    }
+    const std::uint64_t size = handle.GetSize();
+    const int fd = handle.Release();
+    file.text.resize(static_cast<std::size_t>(size));
+    std::size_t filled = 0;
+    std::size_t sinceAsked = 0;
+    while (filled < file.text.size())
+    {
+        const std::size_t part = std::min(kArchiveReadPart - sinceAsked, file.text.size() - filled);
+        const ssize_t got = ::read(fd, file.text.data() + filled, part);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            file.refusal = FileRefusal::Failed;
+            file.error = std::strerror(errno);
+            filled = 0;
+            break;
+        }
+        // Shorter than measured: what is there is all there is.
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+        sinceAsked += static_cast<std::size_t>(got);
+        if (sinceAsked == kArchiveReadPart && filled < file.text.size())
+        {
+            sinceAsked = 0;
+            if (stopped())
+            {
+                filled = 0;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    file.text.resize(filled);
+    return file;
+}
+
+// PresetData::Import, but for the bank picture's fate.
+bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
+                         const PresetData::ImportHook& hook, ImportReport& out,
+                         const std::function<bool()>& stopRequested)
+{
+    bool wasStopped = false;
     const auto stopped = [&] {
         if (!stopRequested || !stopRequested())
             return false;
+        wasStopped = true;
         out.mError = "the import of " + path + " was stopped";
         NORVANE_LOG("preset", CLog::Notice, "Stopped the import of ", path);
         return true;
     };
     // Read whole but never more than the cap, and never from a FIFO or a device it would wait on.
-    const FileText file = ReadRegularFile(path, {.maxBytes = kImportSizeCap});
+    const FileText file = ReadArchiveFile(path, stopped);
+    if (wasStopped)
+        return false;
     if (!file.IsRead())
     {
         out.mError = file.refusal == FileRefusal::TooLarge
@@ -349,9 +412,11 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
     ZipFile zip;
     try
     {
-        std::istringstream in(file.text, std::ios::binary);
-        if (!ZipFile::Read(zip, in))
+        if (!ZipFile::Read(zip, file.text, stopped))
         {
+            // Stopped while its entries were checked: the report says so already.
+            if (wasStopped)
+                return false;
             out.mError = path + " is not a preset or bank archive";
             NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
             return false;
@@ -376,10 +441,17 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
             if (EndsWith(entryName, ".png"))
             {
                 std::vector<FileToImport> files;
-                // In the maker's shared folder: written whole, never through a link placed there.
-                if (ReadFilesToImport(in, files) && !files.empty() &&
-                    !WriteFileReplacing((BankImageFolder() / BankImagePathComponent).string(), files.back().mContent))
-                    out.mRefused.push_back(entryName + ": the bank picture could not be written");
+                // Kept in a scratch file of this import's own until its presets are saved.
+                if (ReadFilesToImport(in, files) && !files.empty())
+                {
+                    std::string error;
+                    out.mBankImage = ImportedBankImage::Write(files.back().mContent, error);
+                    if (!out.mBankImage.IsHeld())
+                    {
+                        NORVANE_LOG("preset", CLog::Error, "Couldn't import the bank picture ", entryName, " : ", error);
+                        out.mRefused.push_back(entryName + ": the bank picture could not be written: " + error);
+                    }
+                }
                 continue;
             }
 
@@ -460,6 +532,39 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
     return result;
 }
 
+// Installs the import's bank picture with the bank its presets were saved into, or removes it
+// when none was saved.
+void SettleBankImage(ImportSaving& saving)
+{
+    ImportedBankImage& image = saving.mReport.mBankImage;
+    if (!image.IsHeld())
+        return;
+    if (saving.mReport.mImported.empty())
+    {
+        image.Discard();
+        return;
+    }
+    std::string reason;
+    if (image.Install(saving.mBank, reason))
+        return;
+    NORVANE_LOG("preset", CLog::Error, "The bank picture of ", saving.mBank, " was not installed: ", reason);
+    saving.mReport.mRefused.push_back(saving.mBank + ".png: the bank picture was not installed: " + reason);
+}
+
+} // namespace
+
+bool PresetData::Import(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
+                        const ImportHook& hook, ImportReport* report, const std::function<bool()>& stopRequested)
+{
+    ImportReport ignored;
+    ImportReport& out = report != nullptr ? *report : ignored;
+    const bool read = ReadExchangeArchive(path, presets, failed, hook, out, stopRequested);
+    // An archive that is not imported brings no picture either.
+    if (!read || !out.mError.empty())
+        out.mBankImage.Discard();
+    return read;
+}
+
 ExportResult IPresetManager::Export(const std::string& path, std::vector<PresetData> presets)
 {
     if (mPresetParamWrapper)
@@ -527,7 +632,10 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
 {
     std::vector<PresetData>& presets = saving.mPresets;
     if (presets.empty() || saving.Done())
+    {
+        SettleBankImage(saving);
         return;
+    }
     PresetBrowserController* browser = mPresetBrowserController.get();
     if (!saving.mBankChosen)
     {
@@ -535,9 +643,6 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
         saving.mBank = ChooseImportBank(presets);
     }
     const std::string& bank = saving.mBank;
-
-    if (saving.mNext == 0)
-        MoveImportedBankImage(bank);
 
     const std::size_t end = std::min(presets.size(), saving.mNext + count);
     for (; saving.mNext < end; ++saving.mNext)
@@ -563,6 +668,8 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
         }
     }
     mBatchSave = false;
+    if (saving.Done())
+        SettleBankImage(saving);
     if (browser)
         browser->UpdateSmartFilledControllers(true);
 }
@@ -594,26 +701,6 @@ std::string IPresetManager::ChooseImportBank(const std::vector<PresetData>& pres
         }
     }
     return bank;
-}
-
-void IPresetManager::MoveImportedBankImage(const std::string& bank)
-{
-    try
-    {
-        // The image an import left under the hand-over name belongs to the bank chosen now.
-        const fs::path folder = BankImageFolder();
-        const fs::path pending = folder / mBankImageName;
-        if (fs::exists(fs::symlink_status(pending)))
-        {
-            if (!IsSafeImportedName(bank))
-                throw std::runtime_error("the bank name cannot be used as a file name");
-            fs::rename(pending, folder / (bank + ".png"));
-        }
-    }
-    catch (const std::exception& error)
-    {
-        NORVANE_LOG("preset", CLog::Error, "could not rename bank png file to ", bank, ".png ", error.what());
-    }
 }
 
 } // namespace Norvane::JuceNorvaneLib

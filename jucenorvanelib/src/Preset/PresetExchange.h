@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preset/ImportedBankImage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +40,9 @@ struct ImportReport
     std::vector<std::string> mImported;
     // "<entry or bank/name>: <reason>".
     std::vector<std::string> mRefused;
+    // The archive's bank picture while the import runs: installed with its presets' bank once
+    // they are saved, removed with the report otherwise.
+    ImportedBankImage mBankImage;
 
     bool ImportedAny() const { return mError.empty() && !mImported.empty(); }
     // "Imported 2 presets: A/x, A/y" and, on a second line, "Refused 1: ..."; at most

@@ -23,7 +23,7 @@ PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Prog
                 [this](PresetData& preset, std::vector<FileToImport>& files) {
                     return mManager.HandleImportedFiles(preset, files, false);
                 },
-                &mSaving.mReport))
+                &mSaving.mReport, [this] { return mStopping.load(); }))
                 mSaving.mPresets.clear();
         }
         catch (const std::exception& error)
@@ -41,6 +41,7 @@ PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Prog
 
 PresetImportJob::~PresetImportJob()
 {
+    mStopping = true;
     mAlive.reset();
     if (mReader.joinable())
         mReader.join();
@@ -59,6 +60,7 @@ void PresetImportJob::SaveNextPart()
         CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Import of ", mPath, " failed: ", error.what());
         for (; mSaving.mNext < mSaving.mPresets.size(); ++mSaving.mNext)
             mSaving.mReport.mRefused.push_back(mSaving.mPresets[mSaving.mNext].mId.mName + ": could not be saved");
+        mSaving.mReport.mBankImage.Discard();
     }
     if (mProgress)
         mProgress(mSaving.mNext, mSaving.mPresets.size());

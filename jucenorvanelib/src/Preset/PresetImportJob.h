@@ -2,6 +2,7 @@
 
 #include "Preset/IPresetManager.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -12,8 +13,9 @@ namespace Norvane::JuceNorvaneLib {
 
 // An import of one exchange archive for the editor: the archive is read and checked on a worker
 // thread, then its presets are saved a part at a time, each part in a message of its own, so that
-// the editor keeps drawing and its waiting note can count them. Destroying the job joins its
-// worker (which never waits for the message thread) and drops what is still to be saved.
+// the editor keeps drawing and its waiting note can count them. Destroying the job asks its worker
+// to stop, joins it (it never waits for the message thread, and a long read ends at its next part)
+// and drops what is still to be saved.
 //
 // Thread: made, used and destroyed on the message thread; the worker only reads the archive.
 class PresetImportJob
@@ -42,6 +44,7 @@ private:
     Done mDone;
     ImportSaving mSaving;
     bool mFinished = false;
+    std::atomic<bool> mStopping{false};
     // Lets posted messages tell whether the job still exists.
     std::shared_ptr<PresetImportJob*> mAlive;
     std::thread mReader;

@@ -48,33 +48,52 @@ RegularFileHandle OpenArchive(const std::string& archivePath, std::string& error
     return archive;
 }
 
+PlaylistController::ImportResult Refused(const std::string& reason)
+{
+    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist import refused: ", reason);
+    return {false, {}, "The playlist could not be imported: " + reason};
+}
+
 PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std::string& archivePath,
                                            const std::string& presetsFolder)
 {
     // A scratch folder of its own, so that nothing another import or the database fill left in
-    // "tmp" is taken in, and nothing of theirs is deleted.
-    const fs::path scratch = fs::path(presetsFolder) / TempFolderName / ("playlist-import-" + MakePlaylistUuid());
+    // "tmp" is taken in, and nothing of theirs is deleted. Both are opened without following a
+    // link and, in a shared root, only when they are the user's; the unpacking then goes through
+    // the opened folder itself, so that nothing put in place of "tmp" meanwhile receives a file.
+    const UserFolder tmp = UserFolder::Open(presetsFolder, std::string(TempFolderName), {.create = true});
+    if (!tmp.IsOpen())
+        return Refused(tmp.RefusalReason());
+    const std::string scratchName = "playlist-import-" + MakePlaylistUuid();
     PlaylistController::ImportResult result;
-    try
     {
-        const std::uint64_t size = archive.GetSize();
-        DescriptorInputStream in(archive.Release(), size);
-        const PlaylistImport::Outcome unpacked = PlaylistImport::UnpackArchive(&in, scratch.string());
-        if (!unpacked.mOk)
-            result.mError = unpacked.mError;
-        else
+        const UserFolder scratch = tmp.OpenFolder(scratchName, {.create = true});
+        if (!scratch.IsOpen())
+            return Refused(scratch.RefusalReason());
+        try
         {
-            const PlaylistImport::Outcome placed = PlaylistImport::PreparePlaylist(
-                scratch.string(), fs::path(archivePath).stem().string(), unpacked.mName, presetsFolder, kInstrument);
-            result = {placed.mOk, placed.mName, placed.mError};
+            const std::uint64_t size = archive.GetSize();
+            DescriptorInputStream in(archive.Release(), size);
+            const PlaylistImport::Outcome unpacked = PlaylistImport::UnpackArchive(&in, scratch.DescriptorPath());
+            if (!unpacked.mOk)
+                result.mError = unpacked.mError;
+            else
+            {
+                const PlaylistImport::Outcome placed =
+                    PlaylistImport::PreparePlaylist(scratch.DescriptorPath(), fs::path(archivePath).stem().string(),
+                                                    unpacked.mName, presetsFolder, kInstrument);
+                result = {placed.mOk, placed.mName, placed.mError};
+            }
+        }
+        catch (const std::exception& e)
+        {
+            result = {false, {}, std::string("The playlist could not be imported: ") + e.what()};
         }
     }
-    catch (const std::exception& e)
-    {
-        result = {false, {}, std::string("The playlist could not be imported: ") + e.what()};
-    }
-    std::error_code error;
-    fs::remove_all(scratch, error);
+    if (const FileRefusal removed = tmp.RemoveFolder(scratchName);
+        removed != FileRefusal::None && removed != FileRefusal::Missing)
+        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist import: ", tmp.PathOf(scratchName),
+                                            " could not be removed: it ", DescribeFileRefusal(removed));
     return result;
 }
 } // namespace

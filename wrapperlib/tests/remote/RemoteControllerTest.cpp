@@ -554,11 +554,23 @@ TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClient
         EXPECT_EQ(orphan.ExecuteCommand("help"), "Error: no access to controller.");
         EXPECT_EQ(orphan.ExecuteCommand("he --complete 0"), "help");
         EXPECT_EQ(orphan.ExecuteCommand("help --complete 1"), "");
-        // Without a controller nothing is answered at all.
-        Norvane::IPC::IPCClient client("test", orphanName, Norvane::IPC::kKindSocket, {}, 200, false, false);
-        ASSERT_TRUE(client.SendRequest("help", true).IsSuccess());
-        std::string reply;
-        EXPECT_EQ(client.WaitForReply(reply).GetCode(), Norvane::IPC::IPCErrorCode::kTimedOut);
+        // Without a controller nothing is answered at all. The request is followed by a
+        // notification, which closes a client's session once the request before it was handled:
+        // the stream then ends, and an answer would have come before its end.
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        socklen_t length = 0;
+        const sockaddr_un address =
+            Norvane::IPC::MakeSocketAddress(Norvane::IPC::MakeSocketPath(orphanName), length);
+        ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), length), 0);
+        // Only so that a server that never closes fails the test rather than hanging it.
+        timeval guard{60, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof(guard));
+        const std::string frames = Norvane::IPC::BuildClientFrame("test", true, "help") +
+                                   Norvane::IPC::BuildServerFrame("test", "notif", "help");
+        ASSERT_EQ(::send(client, frames.data(), frames.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frames.size()));
+        char byte = 0;
+        EXPECT_EQ(::recv(client, &byte, 1, 0), 0) << "an answer came: " << byte;
+        ::close(client);
     }
 }
 

@@ -14,11 +14,12 @@ namespace {
 
 constexpr std::int32_t kTimbrehall = 60;
 
-// The archive's presets, or nothing when it cannot be imported (or the import was stopped).
-std::optional<std::vector<PresetData>> ReadArchive(IPresetManager& manager, const std::string& path,
-                                                   const UtilityControl& control)
+// The archive's presets and its bank picture, or nothing when it cannot be imported (or the
+// import was stopped).
+std::optional<ImportSaving> ReadArchive(IPresetManager& manager, const std::string& path,
+                                        const UtilityControl& control)
 {
-    std::vector<PresetData> presets;
+    ImportSaving saving;
     std::vector<PresetDataId> failed;
     bool read = false;
     // Read without the manager's own import, which adds the presets to the database at once:
@@ -26,14 +27,16 @@ std::optional<std::vector<PresetData>> ReadArchive(IPresetManager& manager, cons
     const PresetData::ImportHook files = [&manager](PresetData& preset, std::vector<FileToImport>& extra) {
         return manager.HandleImportedFiles(preset, extra, false);
     };
-    if (!RunWithMessageThread(control, [&] { read = PresetData::Import(path, presets, failed, files); }) || !read)
+    if (!RunWithMessageThread(control, [&] {
+            read = PresetData::Import(path, saving.mPresets, failed, files, &saving.mReport);
+        }) || !read)
         return std::nullopt;
-    return presets;
+    return saving;
 }
 
-bool AddToDatabase(IPresetManager& manager, std::vector<PresetData>& presets, const UtilityControl& control)
+bool AddToDatabase(IPresetManager& manager, ImportSaving& saving, const UtilityControl& control)
 {
-    return RunWithMessageThread(control, [&] { manager.AddPresetsToDataBase(presets, true); });
+    return RunWithMessageThread(control, [&] { manager.SaveImportedPresets(saving, saving.mPresets.size()); });
 }
 
 // Writes through a temporary file renamed over the old one: a failed write leaves the installed
@@ -79,12 +82,13 @@ UtilityStatus ImportAsDefaultBank(IPresetManager& manager, const BankImportInput
                                   const UtilityControl& control)
 {
     control.Report(UtilityLevel::Info, "Importing as default bank " + input.mBankName);
-    std::optional<std::vector<PresetData>> presets = ReadArchive(manager, input.mArchivePath, control);
-    if (!presets)
+    std::optional<ImportSaving> read = ReadArchive(manager, input.mArchivePath, control);
+    if (!read)
         return {UtilityLevel::Error, "Error when trying to open file"};
+    std::vector<PresetData>* presets = &read->mPresets;
     if (presets->size() != 1)
         return {UtilityLevel::Error, "Should have only one preset"};
-    if (!AddToDatabase(manager, *presets, control))
+    if (!AddToDatabase(manager, *read, control))
         return {UtilityLevel::Working, "Import cancelled"};
     PresetData& preset = presets->front();
     preset.mId.mName = "Default";
@@ -103,10 +107,11 @@ UtilityStatus ImportAsFactoryBank(IPresetManager& manager, const BankImportInput
     control.Report(UtilityLevel::Info, "Importing as factory bank " + input.mBankName);
     if (!IsPlainFileName(input.mBankName))
         return {UtilityLevel::Error, "Not a bank name: " + input.mBankName};
-    std::optional<std::vector<PresetData>> presets = ReadArchive(manager, input.mArchivePath, control);
-    if (!presets)
+    std::optional<ImportSaving> read = ReadArchive(manager, input.mArchivePath, control);
+    if (!read)
         return {UtilityLevel::Error, "Error when trying to open file"};
-    if (!AddToDatabase(manager, *presets, control))
+    std::vector<PresetData>* presets = &read->mPresets;
+    if (!AddToDatabase(manager, *read, control))
         return {UtilityLevel::Working, "Import cancelled"};
     bool samplesMissing = false;
     std::vector<std::string> unwritten;
