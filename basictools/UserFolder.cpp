@@ -369,18 +369,21 @@ int RegularFileHandle::Release()
     return std::exchange(mFd, -1);
 }
 
+FileText RegularFileHandle::Refused() const
+{
+    FileText refused;
+    refused.refusal = mRefusal;
+    refused.error = mError;
+    return refused;
+}
+
 namespace {
 
 // The text of a file opened and checked, or why it was refused.
 FileText ReadOpened(RegularFileHandle handle, std::uint64_t maxBytes)
 {
     if (!handle.IsOpen())
-    {
-        FileText refused;
-        refused.refusal = handle.GetRefusal();
-        refused.error = handle.GetError();
-        return refused;
-    }
+        return handle.Refused();
     const std::uint64_t size = handle.GetSize();
     const int fd = handle.Release();
     FileText result = ReadDescriptor(fd, size, maxBytes);

@@ -91,6 +91,10 @@ public:
     FileRefusal GetRefusal() const { return mRefusal; }
     const std::string& GetError() const { return mError; }
     std::uint64_t GetSize() const { return mSize; }
+    // What a caller reports of a handle that did not open: its refusal and error, with no text.
+    FileText Refused() const;
+    // "<path> is not a regular file", as FileText::Reason says it.
+    std::string Reason(std::string_view path) const { return Refused().Reason(path); }
     // Gives up the descriptor (the caller closes it).
     int Release();
 

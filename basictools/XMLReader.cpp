@@ -17,12 +17,7 @@ XMLReader::XMLReader(const std::string& path)
         if (file.GetRefusal() == FileRefusal::Missing)
             NORVANE_LOG("gui", CLog::Error, " File not found : ", path);
         else
-        {
-            FileText refused;
-            refused.refusal = file.GetRefusal();
-            refused.error = file.GetError();
-            NORVANE_LOG("gui", CLog::Error, " File refused : ", refused.Reason(path));
-        }
+            NORVANE_LOG("gui", CLog::Error, " File refused : ", file.Reason(path));
         return;
     }
     mDocument = std::make_unique<rapidxml::xml_document<>>();

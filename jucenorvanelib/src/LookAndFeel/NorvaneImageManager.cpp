@@ -443,10 +443,7 @@ juce::Image NorvaneImageManager::ReadStripFrame(const std::string& resolvedPath,
     RegularFileHandle file = RegularFileHandle::Open(resolvedPath, {.maxBytes = std::numeric_limits<std::uint64_t>::max()});
     if (!file.IsOpen())
     {
-        FileText refused;
-        refused.refusal = file.GetRefusal();
-        refused.error = file.GetError();
-        LogError(kCategory, "Failed to read image strip file: " + refused.Reason(resolvedPath));
+        LogError(kCategory, "Failed to read image strip file: " + file.Reason(resolvedPath));
         return {};
     }
     const std::uint64_t size = file.GetSize();

@@ -335,13 +335,9 @@ constexpr std::size_t kArchiveReadPart = 4u << 20;
 FileText ReadArchiveFile(const std::string& path, const std::function<bool()>& stopped)
 {
     RegularFileHandle handle = RegularFileHandle::Open(path, {.maxBytes = kImportSizeCap});
-    FileText file;
     if (!handle.IsOpen())
-    {
-        file.refusal = handle.GetRefusal();
-        file.error = handle.GetError();
-        return file;
-    }
+        return handle.Refused();
+    FileText file;
     const std::uint64_t size = handle.GetSize();
     const int fd = handle.Release();
     file.text.resize(static_cast<std::size_t>(size));

@@ -74,13 +74,7 @@ public:
     bool IsOpen() const { return mBuffer != nullptr; }
     bool IsMissing() const { return mHandle.GetRefusal() == FileRefusal::Missing; }
     std::istream& Stream() { return mStream; }
-    std::string Reason(const std::string& path) const
-    {
-        FileText refused;
-        refused.refusal = mHandle.GetRefusal();
-        refused.error = mHandle.GetError();
-        return refused.Reason(path);
-    }
+    std::string Reason(const std::string& path) const { return mHandle.Reason(path); }
 
 private:
     RegularFileHandle mHandle;

@@ -38,12 +38,7 @@ RegularFileHandle OpenArchive(const std::string& archivePath, std::string& error
         error = archivePath + " is larger than a playlist archive may be (" +
                 std::to_string(PlaylistImport::kMaxArchiveBytes >> 20) + " MB)";
     else
-    {
-        FileText refused;
-        refused.refusal = archive.GetRefusal();
-        refused.error = archive.GetError();
-        error = refused.Reason(archivePath);
-    }
+        error = archive.Reason(archivePath);
     CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist import refused: ", error);
     return archive;
 }

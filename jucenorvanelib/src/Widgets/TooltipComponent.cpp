@@ -27,12 +27,7 @@ bool MarkerExists(const std::string& path)
     const RegularFileHandle marker =
         RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()});
     if (!marker.IsOpen() && marker.GetRefusal() != FileRefusal::Missing)
-    {
-        FileText refused;
-        refused.refusal = marker.GetRefusal();
-        refused.error = marker.GetError();
-        LogError("gui", "The developer marker " + refused.Reason(path) + "; the tooltips stay as users see them");
-    }
+        LogError("gui", "The developer marker " + marker.Reason(path) + "; the tooltips stay as users see them");
     return marker.IsOpen();
 }
 

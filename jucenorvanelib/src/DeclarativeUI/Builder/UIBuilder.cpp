@@ -40,11 +40,7 @@ namespace {
 // looks before it opens and never waits, so a FIFO there is refused rather than waited on.
 FileText CheckGuiFile(const std::string& path)
 {
-    const RegularFileHandle file = RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()});
-    FileText checked;
-    checked.refusal = file.GetRefusal();
-    checked.error = file.GetError();
-    return checked;
+    return RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()}).Refused();
 }
 
 constexpr int kMidiChannels = 16;
