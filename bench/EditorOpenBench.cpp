@@ -18,6 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -191,15 +195,31 @@ void BM_EditorInProcessFirstOpen(benchmark::State& state)
 }
 BENCHMARK(BM_EditorInProcessFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The bytes malloc holds for live blocks, over all its arenas, in MB (0 where it does not say).
+double HeapInUseMegabytes()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
+}
+
 // The editor of one instance opened again and again: the interface is kept, only a view is made.
+// The first openings fill what stays (the renderer's caches, the arenas of its threads): the growth
+// a cycle is counted from the tenth cycle on, in resident memory and in the heap in use.
 void BM_EditorInProcessReopen(benchmark::State& state)
 {
     const std::unique_ptr<ShownEditor> shown = ShowEditor(state);
     if (shown == nullptr)
         return;
+    constexpr benchmark::IterationCount kWarmUpCycles = 10;
     ShownEditor& editor = *shown;
     Close(editor.mView);
-    const double before = ResidentMegabytes();
+    double residentAfterWarmUp = ResidentMegabytes();
+    double heapAfterWarmUp = HeapInUseMegabytes();
+    benchmark::IterationCount cycles = 0;
     for (auto _ : state)
     {
         Steinberg::IPtr<Steinberg::IPlugView> view = Open(*editor.mInstance.mController, editor.mWindow.mHandle);
@@ -210,12 +230,18 @@ void BM_EditorInProcessReopen(benchmark::State& state)
             return;
         }
         Close(view);
+        if (++cycles == kWarmUpCycles)
+        {
+            residentAfterWarmUp = ResidentMegabytes();
+            heapAfterWarmUp = HeapInUseMegabytes();
+        }
         state.ResumeTiming();
     }
-    state.counters["growth_MB_per_cycle"] =
-        (ResidentMegabytes() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const auto measured = static_cast<double>(std::max<benchmark::IterationCount>(1, cycles - kWarmUpCycles));
+    state.counters["growth_MB_per_cycle"] = (ResidentMegabytes() - residentAfterWarmUp) / measured;
+    state.counters["heap_growth_KB_per_cycle"] = (HeapInUseMegabytes() - heapAfterWarmUp) * 1024.0 / measured;
 }
-BENCHMARK(BM_EditorInProcessReopen)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_EditorInProcessReopen)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 double ProcessCpuSeconds()
 {

@@ -13,6 +13,10 @@
 
 #include <poll.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -70,6 +74,18 @@ double AnonymousMegabytes()
         if (line.rfind("Anonymous:", 0) == 0)
             return std::stod(line.substr(line.find(':') + 1)) / 1024.0;
     return 0.0;
+}
+
+// The bytes malloc holds for live blocks, over all its arenas, in KB (0 where it does not say):
+// unlike the resident memory it does not step when a thread's arena keeps the pages it freed.
+double HeapInUseKilobytes()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+#else
+    return 0.0;
+#endif
 }
 
 // The threads of the process that the toolkit named for its timer thread ("JUCE Timer"): the
@@ -152,9 +168,20 @@ public:
         return mFormat.createInstanceFromDescription(mDescription, 48000.0, 256, error);
     }
 
+    struct OpenOptions
+    {
+        // Serves the loop until the window shows the interface; otherwise the editor is handed back
+        // at once, as to a user who closes it before its first frame.
+        bool mUntilShown = true;
+    };
+
     // Opens the instance's editor in a window of the host's and serves the loop until the window
-    // shows the interface; null when it never did.
+    // shows the interface (unless told otherwise); null when it never did.
     std::unique_ptr<juce::AudioProcessorEditor> Open(juce::AudioPluginInstance& instance)
+    {
+        return Open(instance, OpenOptions{});
+    }
+    std::unique_ptr<juce::AudioProcessorEditor> Open(juce::AudioPluginInstance& instance, OpenOptions options)
     {
         const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditorIfNeeded());
@@ -165,6 +192,8 @@ public:
         // What the host's own calls took (the view made and attached), before the first paint.
         mAttachMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ++mOpenings;
+        if (!options.mUntilShown)
+            return editor;
         for (int turn = 0; turn < 20000; ++turn)
         {
             if (editor->getWidth() > 10 && ShownColours(*editor) > 8)
@@ -435,11 +464,16 @@ void BM_EditorIdleCpu(benchmark::State& state)
 BENCHMARK(BM_EditorIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The process's resident memory with one instance loaded and its editor never opened, open, closed
-// again, and after the given number of further reopenings (with the growth per reopening).
+// again, and after the given number of further reopenings. The first reopenings fill what stays
+// (the driver's shader variants, the arenas the render threads' allocations leave in malloc): what
+// they added is reported apart, and the growth per reopening is taken from the tenth reopening on,
+// in resident memory and in the heap malloc holds for live blocks. The second argument 1 closes
+// each reopened editor as soon as the host made it, before its first frame.
 void BM_EditorMemory(benchmark::State& state)
 {
     if (!BenchDisplay::HasDisplay(state))
         return;
+    constexpr int kWarmUpReopenings = 10;
     const juce::ScopedJuceInitialiser_GUI toolkit;
     const double toolkitAlone = ResidentMegabytes();
     Host host;
@@ -451,11 +485,15 @@ void BM_EditorMemory(benchmark::State& state)
         return;
     }
     const auto reopenings = static_cast<int>(state.range(0));
+    const Host::OpenOptions reopenOptions{.mUntilShown = state.range(1) == 0};
     double loaded = 0.0;
     double loadedAnonymous = 0.0;
     double open = 0.0;
     double closed = 0.0;
+    double afterWarmUp = 0.0;
+    double heapAfterWarmUp = 0.0;
     double afterReopenings = 0.0;
+    double heapAfterReopenings = 0.0;
     for (auto _ : state)
     {
         host.IdleCpuPercent();
@@ -471,9 +509,9 @@ void BM_EditorMemory(benchmark::State& state)
         editor.reset();
         host.IdleCpuPercent();
         closed = ResidentMegabytes();
-        for (int reopening = 0; reopening < reopenings; ++reopening)
+        for (int reopening = 1; reopening <= reopenings; ++reopening)
         {
-            editor = host.Open(*instance);
+            editor = host.Open(*instance, reopenOptions);
             if (editor == nullptr)
             {
                 state.SkipWithError("the editor did not show");
@@ -483,9 +521,15 @@ void BM_EditorMemory(benchmark::State& state)
             while (juce::dispatchNextMessageOnSystemQueue(true))
             {
             }
+            if (reopening == kWarmUpReopenings)
+            {
+                afterWarmUp = ResidentMegabytes();
+                heapAfterWarmUp = HeapInUseKilobytes();
+            }
         }
         host.IdleCpuPercent();
         afterReopenings = ResidentMegabytes();
+        heapAfterReopenings = HeapInUseKilobytes();
     }
     state.counters["toolkit_alone_mb"] = toolkitAlone;
     // JUCE's hosting found the bundle's plug-in: it loaded the module and asked an instance of it.
@@ -495,9 +539,15 @@ void BM_EditorMemory(benchmark::State& state)
     state.counters["open_mb"] = open;
     state.counters["closed_mb"] = closed;
     state.counters["after_reopenings_mb"] = afterReopenings;
-    state.counters["growth_per_reopening_mb"] = reopenings > 0 ? (afterReopenings - closed) / reopenings : 0.0;
+    if (reopenings > kWarmUpReopenings)
+    {
+        const double measured = reopenings - kWarmUpReopenings;
+        state.counters["warm_up_growth_mb"] = afterWarmUp - closed;
+        state.counters["growth_per_reopening_mb"] = (afterReopenings - afterWarmUp) / measured;
+        state.counters["heap_growth_per_reopening_kb"] = (heapAfterReopenings - heapAfterWarmUp) / measured;
+    }
 }
-BENCHMARK(BM_EditorMemory)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EditorMemory)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What the toolbar's scope and spectrum cost while a chord sounds, drawn by the software renderer:
 // the process's processor time (per cent of one core) with the audio call running in real time on

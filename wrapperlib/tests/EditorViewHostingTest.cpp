@@ -441,8 +441,14 @@ TEST_F(EditorViewHostingTest, TheEditorsWindowRefreshesOnlyWhileItsInterfaceAsks
 
 // With OpenGL chosen every opening attaches a context to the new view and every closing releases
 // it: what a context costs is given back at closing, so a host that opens and closes the editor
-// again and again does not grow without bound. The first openings fill the caches that stay (the
-// kept frame, the toolkit's and the driver's own), so the measure starts after the second.
+// again and again does not grow without bound. The first openings fill what stays (the kept frame,
+// the toolkit's and the driver's caches, the arenas of the render threads), so the measure runs
+// from the tenth opening to the thirtieth. Two measures: the bytes malloc holds for live blocks,
+// which a leak of a few kilobytes an opening passes (a listener, a cache entry, a shader program
+// kept per context; the toolkit, Xlib and the driver keep under 1 KB an opening between them), and
+// the resident memory, which catches what is mapped outside malloc (a context's window-sized
+// buffers, tens of megabytes on Mesa's software renderer) but steps by megabytes whenever a
+// thread's arena keeps pages it freed.
 TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
 {
     const ScopedEnv opengl("NORVANE_RENDERER", "opengl");
@@ -450,11 +456,12 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
     if (!Norvane::WrapperLib::IsOpenGLOffered())
         GTEST_SKIP() << "the display offers no OpenGL";
     HostWindow window = MakeHostWindow();
-    constexpr int kOpenings = 20;
-    // A context of the editor's size costs tens of megabytes on Mesa's software renderer: a leak
-    // of one per opening passes this margin within two openings.
-    constexpr long kMarginMegabytes = 40;
-    long afterSecond = 0;
+    constexpr int kWarmUpOpenings = 10;
+    constexpr int kOpenings = 30;
+    constexpr std::size_t kHeapMarginBytes = 16 * 1024 * (kOpenings - kWarmUpOpenings);
+    constexpr long kResidentMarginMegabytes = 40;
+    long residentAfterWarmUp = 0;
+    std::size_t heapAfterWarmUp = 0;
     for (int opening = 1; opening <= kOpenings; ++opening)
     {
         SCOPED_TRACE("opening " + std::to_string(opening));
@@ -466,12 +473,21 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
         Flush();
-        if (opening == 2)
-            afterSecond = TestSupport::ResidentMegabytes();
+        if (opening == kWarmUpOpenings)
+        {
+            residentAfterWarmUp = TestSupport::ResidentMegabytes();
+            heapAfterWarmUp = TestSupport::HeapBytesInUse();
+        }
     }
-    const long afterLast = TestSupport::ResidentMegabytes();
-    EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
-        << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+    const long residentAfterLast = TestSupport::ResidentMegabytes();
+    const std::size_t heapAfterLast = TestSupport::HeapBytesInUse();
+    RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(heapAfterLast) - static_cast<long long>(heapAfterWarmUp)));
+    RecordProperty("resident_growth_mb", std::to_string(residentAfterLast - residentAfterWarmUp));
+    EXPECT_LE(heapAfterLast, heapAfterWarmUp + kHeapMarginBytes)
+        << "the heap in use grew by " << (static_cast<double>(heapAfterLast) - static_cast<double>(heapAfterWarmUp)) / 1024.0
+        << " KB over " << kOpenings - kWarmUpOpenings << " openings";
+    EXPECT_LE(residentAfterLast, residentAfterWarmUp + kResidentMarginMegabytes)
+        << "resident memory grew from " << residentAfterWarmUp << " MB to " << residentAfterLast << " MB";
     DropHostWindow(window);
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
-// The process's resident memory, for tests that check an operation repeated many times does not
-// make it grow.
+// The process's resident memory and the bytes its allocator holds for live blocks, for tests that
+// check an operation repeated many times does not make it grow.
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstddef>
 #include <cstdio>
 
 namespace TestSupport {
@@ -21,6 +26,20 @@ inline long ResidentMegabytes()
         std::fclose(statm);
     }
     return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+// The bytes of every block malloc handed out and was not given back yet, over all of its arenas
+// (the render thread's and the driver's threads' included); 0 where the allocator does not say.
+// Unlike the resident memory it does not step when a thread's arena keeps freed pages, so it
+// shows a leak of a few kilobytes a repetition.
+inline std::size_t HeapBytesInUse()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
 }
 
 } // namespace TestSupport
