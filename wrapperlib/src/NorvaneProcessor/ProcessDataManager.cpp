@@ -88,7 +88,7 @@ NorvaneMidiEvent MakeEvent(std::uint8_t status, std::uint8_t data1, std::uint8_t
 } // namespace
 
 ProcessDataManager::ProcessDataManager()
-    : mQueues(std::make_unique<ProcessDataQueues>())
+    : mQueues(MakeResident<ProcessDataQueues>())
 {
     for (auto& arena : mArenas)
         arena = std::make_unique<OutputMessageArena>();

@@ -6,6 +6,7 @@
 #include "NorvaneProcessor/NorvaneProcessData.h"
 #include "NorvaneProcessor/OutputMessageArena.h"
 #include "NorvaneProcessor/ProcessDataQueues.h"
+#include "Memory/ResidentAllocator.h"
 #include "Params/ParamIds.h"
 #include "Streams/WakeBell.h"
 
@@ -234,7 +235,7 @@ private:
     IProcessorSlots* mProcessorSlots = nullptr;
     OutputMidiQueues* mOutputMidi = nullptr;
 
-    std::unique_ptr<ProcessDataQueues> mQueues;
+    ResidentPtr<ProcessDataQueues> mQueues;
     // Rung by the audio thread's end of block while the drain sleeps.
     JuceNorvaneLib::WakeBell mDrainBell{[this] { Wake(); }};
     // Message thread: drains in a row that found nothing.

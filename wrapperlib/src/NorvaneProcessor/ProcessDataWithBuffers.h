@@ -2,6 +2,8 @@
 
 #include <NorvaneProcessor/NorvaneProcessData.h>
 
+#include "Memory/ResidentAllocator.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -10,7 +12,8 @@ namespace Norvane::WrapperLib {
 
 // An engine record that owns every list a host fills or collects, each of fixed capacity, so
 // that filling it on the audio thread never allocates. The record points into this object:
-// it can be neither copied nor moved.
+// it can be neither copied nor moved. The large lists come resident (ResidentAllocator): the
+// audio thread never faults their pages in.
 class ProcessDataWithBuffers
 {
 public:
@@ -39,14 +42,17 @@ public:
     void ClearEvents();
 
 private:
+    template <class T>
+    using List = std::vector<T, ResidentAllocator<T>>;
+
     Processor::NorvaneProcessData mData;
-    std::vector<Processor::NorvaneParameterPoint> mParameterPoints;
-    std::vector<Processor::DataParameterChange> mDataParameterChanges;
-    std::vector<Processor::NorvaneMidiEvent> mMidiInput;
-    std::vector<Processor::NorvaneMidiEvent> mMidiOutput;
-    std::array<std::vector<Processor::NorvaneMidiEvent>, kMaxSlotMidiOutputs> mSlotMidiStorage;
+    List<Processor::NorvaneParameterPoint> mParameterPoints;
+    List<Processor::DataParameterChange> mDataParameterChanges;
+    List<Processor::NorvaneMidiEvent> mMidiInput;
+    List<Processor::NorvaneMidiEvent> mMidiOutput;
+    std::array<List<Processor::NorvaneMidiEvent>, kMaxSlotMidiOutputs> mSlotMidiStorage;
     std::array<Processor::NorvaneMidiEventList, kMaxSlotMidiOutputs> mSlotMidiLists{};
-    std::vector<Processor::ParameterChange> mOutputValues;
+    List<Processor::ParameterChange> mOutputValues;
 };
 
 } // namespace Norvane::WrapperLib

@@ -409,15 +409,18 @@ std::vector<ParameterDescriptor> MakeMpeParameters(const ReservedParameterContex
     return descriptors;
 }
 
-std::vector<ParameterDescriptor> MakeMidiCcHelpers()
+namespace {
+
+// Straight into the caller's list: the 2080 records are most of the reserved ones, and a list of
+// their own, moved over and freed, cost the first instance of a process a megabyte of fresh memory.
+void AppendMidiCcHelpers(std::vector<ParameterDescriptor>& descriptors)
 {
-    std::vector<ParameterDescriptor> descriptors;
-    descriptors.reserve(kMidiCcHelperCount);
+    descriptors.reserve(descriptors.size() + kMidiCcHelperCount);
     for (std::size_t channel = 1; channel <= kMidiChannelCount; ++channel)
     {
         for (std::size_t controller = 0; controller < kMidiCcControllerCount; ++controller)
         {
-            ParameterDescriptor descriptor = MakeUnsavedRecord();
+            ParameterDescriptor& descriptor = descriptors.emplace_back(MakeUnsavedRecord());
             descriptor.mDefaultValue.SetFloat(-1.0f);
             descriptor.resetvalnorm = -1.0f;
             descriptor.mHostFlags = HostFlags::MidiController;
@@ -425,9 +428,16 @@ std::vector<ParameterDescriptor> MakeMidiCcHelpers()
             const std::string name =
                 "MIDI CC helper " + std::to_string(controller) + " [" + std::to_string(channel) + "]";
             SetNames(descriptor, name, "");
-            descriptors.push_back(std::move(descriptor));
         }
     }
+}
+
+} // namespace
+
+std::vector<ParameterDescriptor> MakeMidiCcHelpers()
+{
+    std::vector<ParameterDescriptor> descriptors;
+    AppendMidiCcHelpers(descriptors);
     return descriptors;
 }
 
@@ -440,7 +450,7 @@ std::vector<ParameterDescriptor> MakeHostParameters(ParameterDescriptors& owner,
     Append(descriptors, MakeBrowsingParameters(context));
     Append(descriptors, MakeMpeParameters(context));
     if (context.mMainInstrument)
-        Append(descriptors, MakeMidiCcHelpers());
+        AppendMidiCcHelpers(descriptors);
     return descriptors;
 }
 

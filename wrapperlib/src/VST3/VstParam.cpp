@@ -2,6 +2,7 @@
 #include "Params/ParamChangeOrigin.h"
 
 #include "Params/ValueText.h"
+#include "Memory/FixedSizePool.h"
 
 #include <pluginterfaces/base/ustring.h>
 
@@ -20,7 +21,29 @@ void CopyTitle(const std::string& text, Steinberg::Vst::String128 target)
     target[length] = 0;
 }
 
+// Never destroyed: a parameter may be released while the process exits.
+FixedSizePool& ParameterPool()
+{
+    static auto* pool = new FixedSizePool(FixedSizePool::Options{.mBlockSize = sizeof(VstParam)});
+    return *pool;
+}
+
 } // namespace
+
+void* VstParam::operator new(std::size_t size)
+{
+    FixedSizePool& pool = ParameterPool();
+    return size <= pool.GetBlockSize() ? pool.Allocate() : ::operator new(size);
+}
+
+void VstParam::operator delete(void* object, std::size_t size) noexcept
+{
+    FixedSizePool& pool = ParameterPool();
+    if (size <= pool.GetBlockSize())
+        pool.Free(object);
+    else
+        ::operator delete(object, size);
+}
 
 VstParam::VstParam(ParamId id, const std::string& name, const std::string& units, std::uint32_t hostFlags,
                    float defaultValue, const SItemList* valueList, const MappingTools::PotardMappingHolder& mapping,

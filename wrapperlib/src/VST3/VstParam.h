@@ -5,6 +5,7 @@
 
 #include <public.sdk/source/vst/vstparameters.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,11 @@ public:
     VstParam(const VstParam& other);
     VstParam& operator=(const VstParam& other);
     ~VstParam() override;
+
+    // The objects come from a pool of resident pages, not one heap block each: an instrument makes
+    // thousands at once (see FixedSizePool). The reference count still decides when one goes.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
     const MappingTools::PotardMappingHolder& GetMapping() const { return mMapping; }
     void SetMapping(const MappingTools::PotardMappingHolder& mapping) { mMapping = mapping; }
