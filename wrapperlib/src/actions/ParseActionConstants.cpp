@@ -9,12 +9,12 @@ namespace Norvane::WrapperLib {
 
 namespace {
 
-std::string_view NameOf(const rapidxml::xml_node<>* node)
+std::string_view ElementNameOf(const rapidxml::xml_node<>* node)
 {
     return {node->name(), node->name_size()};
 }
 
-std::string_view ValueOf(const rapidxml::xml_attribute<>* attribute)
+std::string_view AttributeTextOf(const rapidxml::xml_attribute<>* attribute)
 {
     return {attribute->value(), attribute->value_size()};
 }
@@ -31,14 +31,14 @@ void ParseActionConstants(const rapidxml::xml_node<>* node, ActionsBuildContext&
     {
         if (element->type() != rapidxml::node_element)
             continue;
-        const std::string kind(NameOf(element));
+        const std::string kind(ElementNameOf(element));
         const std::string where = "constants/" + kind;
         const rapidxml::xml_attribute<>* nameAttribute = FindXmlAttribute(element, "name");
         XMLUtils::CheckRequiredAttribute(nameAttribute, __FILE__, __LINE__, "name", where);
         const rapidxml::xml_attribute<>* valueAttribute = FindXmlAttribute(element, "value");
         XMLUtils::CheckRequiredAttribute(valueAttribute, __FILE__, __LINE__, "value", where);
-        const std::string name(ValueOf(nameAttribute));
-        const std::string value(ValueOf(valueAttribute));
+        const std::string name(AttributeTextOf(nameAttribute));
+        const std::string value(AttributeTextOf(valueAttribute));
         if (name.empty())
             NORVANE_THROW(where + ": empty constant name");
 
