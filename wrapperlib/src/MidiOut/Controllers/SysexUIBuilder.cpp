@@ -37,13 +37,12 @@ using UI::XmlElements::FirstChild;
 using UI::XmlElements::FirstChildTagged;
 using UI::XmlElements::NextSibling;
 using UI::XmlElements::TagOf;
-using UI::XmlElements::ValueOf;
 using Element = rapidxml::xml_node<>;
 
 bool IsIgnoreIfExists(const Element& element)
 {
     const rapidxml::xml_attribute<>* attribute = AttributeOf(&element, "ignore-if-exists");
-    return attribute != nullptr && ParseXmlBool(ValueOf(*attribute), TagOf(element), "ignore-if-exists");
+    return attribute != nullptr && ParseXmlBool(UI::XmlElements::ValueOf(*attribute), TagOf(element), "ignore-if-exists");
 }
 
 } // namespace
@@ -143,7 +142,7 @@ void SysexUIBuilder::BuildConstantsNode(const Element& element)
         XMLUtils::CheckRequiredAttribute(name, __FILE__, __LINE__, "name", {});
         XMLUtils::CheckRequiredAttribute(AttributeOf(child, "value"), __FILE__, __LINE__, "value", {});
         const bool ignoreIfExists = IsIgnoreIfExists(*child);
-        const std::string_view constantName = ValueOf(*name);
+        const std::string_view constantName = UI::XmlElements::ValueOf(*name);
         if (tag == "double")
         {
             const double value = XMLUtils::GetRequiredAttributeValue<double>("value", child, nullptr,
@@ -259,7 +258,7 @@ void SysexUIBuilder::AddTabGroup(const Element& element)
 {
     const rapidxml::xml_attribute<>* title = AttributeOf(&element, "title");
     XMLUtils::CheckRequiredAttribute(title, __FILE__, __LINE__, "title", {});
-    auto group = std::make_unique<SysexTabGroup>(ValueOf(*title));
+    auto group = std::make_unique<SysexTabGroup>(UI::XmlElements::ValueOf(*title));
     group->SetAttributes(element, mShared);
     mShared.AddAction(std::move(group));
 }
@@ -311,13 +310,13 @@ std::string SysexUIBuilder::RequiredResolved(const Element& element, const char*
 {
     const rapidxml::xml_attribute<>* attribute = AttributeOf(&element, name);
     XMLUtils::CheckRequiredAttribute(attribute, __FILE__, line, name, {});
-    return mShared.ResolveConstants(ValueOf(*attribute));
+    return mShared.ResolveConstants(UI::XmlElements::ValueOf(*attribute));
 }
 
 std::string SysexUIBuilder::Resolved(const Element& element, const char* name)
 {
     const rapidxml::xml_attribute<>* attribute = AttributeOf(&element, name);
-    return attribute == nullptr ? std::string() : mShared.ResolveConstants(ValueOf(*attribute));
+    return attribute == nullptr ? std::string() : mShared.ResolveConstants(UI::XmlElements::ValueOf(*attribute));
 }
 
 } // namespace Norvane::WrapperLib
