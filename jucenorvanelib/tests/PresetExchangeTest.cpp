@@ -437,6 +437,8 @@ TEST_F(PresetExchangeTest, TheFilesOfAnImportThatSavesNothingAreTakenBack)
     mManager->Import(archive, imported, failed, &report);
     ASSERT_TRUE(fs::remove(presets));
     EXPECT_TRUE(report.mImported.empty()) << report.Describe();
+    // Refused where it is saved: the presets folder is no folder.
+    EXPECT_EQ(report.mRefused, (std::vector<std::string>{"Pads/Pad: could not be saved"})) << report.Describe();
     EXPECT_EQ(ReadFile(destination / "Samples/kick.wav"), "user's kick");
     EXPECT_FALSE(fs::exists(destination / "Samples/New"));
 
