@@ -338,52 +338,120 @@ TEST_F(PresetExchangeTest, ASaveNeverGoesThroughALinkedBankFolderNorIntoAnotherU
 } // namespace
 
 // An import asked to stop (the console's instance is going) ends at its next step: before the
-// archive is unpacked, or between two entries. Nothing it read comes back, its additional files
-// stop with it, and the report says it was stopped rather than that the archive was bad.
+// archive is unpacked, or between two entries. Nothing it read comes back, and the report says it
+// was stopped rather than that the archive was bad. The additional files it wrote go with it: what
+// it created (files and folders) is removed, a file of the user's it wrote over is back byte for
+// byte, and the user's other files stay.
 TEST_F(PresetExchangeTest, AnImportAskedToStopEndsBetweenEntriesAndGivesNothingBack)
 {
     const std::string archive = (mFolder.Path() / "three.zip").string();
-    WriteArchive(archive, {{"1", PresetEntry(MakePreset("One", "Pads"), {{"Samples/one.wav", "1"}})},
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("One", "Pads"),
+                                             {{"Samples/one.wav", "1"}, {"Samples/Loops/new.wav", "new"}})},
                            {"2", PresetEntry(MakePreset("Two", "Pads"), {{"Samples/two.wav", "2"}})},
                            {"3", PresetEntry(MakePreset("Three", "Pads"), {{"Samples/three.wav", "3"}})}});
     const fs::path destination = mFolder.Path() / "dest";
+    const std::string usersOne("the user's \0one", 15);
     struct Case
     {
         const char* what;
         // The stop request answered yes from this question on (the first is asked before unpacking).
         int stopAt;
-        std::vector<std::string> filesWritten;
     };
     const Case cases[] = {
-        {"before the archive is unpacked", 1, {}},
-        {"after the first entry", 3, {"one.wav"}},
+        {"before the archive is unpacked", 1},
+        {"after the first entry", 3},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         fs::remove_all(destination);
+        fs::create_directories(destination / "Samples");
+        std::ofstream(destination / "Samples/one.wav", std::ios::binary) << usersOne;
+        std::ofstream(destination / "Samples/mine.wav", std::ios::binary) << "mine";
         std::vector<PresetData> imported{MakePreset("Kept", "Mine")};
         std::vector<PresetDataId> failed;
         ImportReport report;
         int asked = 0;
+        bool hooked = false;
         EXPECT_FALSE(PresetData::Import(
-            archive, imported, failed, [&](PresetData&, std::vector<FileToImport>&) { return destination; }, &report,
-            [&] { return ++asked >= c.stopAt; }));
+            archive, imported, failed,
+            [&](PresetData&, std::vector<FileToImport>&) {
+                hooked = true;
+                return destination;
+            },
+            &report, [&] {
+                // The first entry's files are in place when the stop comes after it.
+                if (hooked && asked + 1 == c.stopAt)
+                {
+                    EXPECT_EQ(ReadFile(destination / "Samples/one.wav"), "1");
+                    EXPECT_EQ(ReadFile(destination / "Samples/Loops/new.wav"), "new");
+                }
+                return ++asked >= c.stopAt;
+            }));
         EXPECT_EQ(asked, c.stopAt);
+        EXPECT_EQ(hooked, c.stopAt > 1);
         ASSERT_EQ(imported.size(), 1u);
         EXPECT_EQ(imported[0].mId.mName, "Kept");
         EXPECT_EQ(report.mError, "the import of " + archive + " was stopped");
-        std::vector<std::string> written;
-        if (fs::exists(destination / "Samples"))
-            for (const auto& entry : fs::directory_iterator(destination / "Samples"))
-                written.push_back(entry.path().filename().string());
-        EXPECT_EQ(written, c.filesWritten);
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(destination / "Samples"))
+            left.insert(entry.path().filename().string());
+        EXPECT_EQ(left, (std::set<std::string>{"mine.wav", "one.wav"}));
+        EXPECT_EQ(ReadFile(destination / "Samples/one.wav"), usersOne);
+        EXPECT_EQ(ReadFile(destination / "Samples/mine.wav"), "mine");
     }
-    // Never asked to stop, it reads all three.
+    // Never asked to stop, it reads all three; the files it brought stay, the user's one.wav is
+    // written over as before.
     std::vector<PresetData> imported;
     std::vector<PresetDataId> failed;
-    EXPECT_TRUE(PresetData::Import(archive, imported, failed, {}, nullptr, [] { return false; }));
+    EXPECT_TRUE(PresetData::Import(
+        archive, imported, failed, [&](PresetData&, std::vector<FileToImport>&) { return destination; }, nullptr,
+        [] { return false; }));
     EXPECT_EQ(imported.size(), 3u);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(destination / "Samples"))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"Loops", "mine.wav", "one.wav", "three.wav", "two.wav"}));
+    EXPECT_EQ(ReadFile(destination / "Samples/one.wav"), "1");
+}
+
+// Through the manager's own import: an archive none of whose presets is saved (here each one's
+// name is refused) leaves none of its files, and one whose presets are saved keeps them.
+TEST_F(PresetExchangeTest, TheFilesOfAnImportThatSavesNothingAreTakenBack)
+{
+    const fs::path destination = mFolder.Path() / "dest";
+    fs::create_directories(destination / "Samples");
+    std::ofstream(destination / "Samples/kick.wav", std::ios::binary) << "user's kick";
+    mHooked->mDestination = destination;
+    const std::string archive = (mFolder.Path() / "pads.zip").string();
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("Pad", "Pads"),
+                                             {{"Samples/kick.wav", "their kick"}, {"Samples/New/pad.wav", "pad"}})}});
+
+    // A file where the instrument's presets folder belongs: no preset can be saved, so nothing of
+    // the archive stays.
+    const std::string presets = mRoot + "/" + GetInstrumentName(2, true);
+    mFolder.Write("Presets/" + GetInstrumentName(2, true), "not a folder");
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ImportReport report;
+    mManager->Import(archive, imported, failed, &report);
+    ASSERT_TRUE(fs::remove(presets));
+    EXPECT_TRUE(report.mImported.empty()) << report.Describe();
+    // Refused where it is saved: the presets folder is no folder.
+    EXPECT_EQ(report.mRefused, (std::vector<std::string>{"Pads/Pad: could not be saved"})) << report.Describe();
+    EXPECT_EQ(ReadFile(destination / "Samples/kick.wav"), "user's kick");
+    EXPECT_FALSE(fs::exists(destination / "Samples/New"));
+
+    imported.clear();
+    ImportReport saved;
+    EXPECT_TRUE(mManager->Import(archive, imported, failed, &saved));
+    EXPECT_EQ(saved.mImported, (std::vector<std::string>{"Pads/Pad"})) << saved.Describe();
+    EXPECT_EQ(ReadFile(destination / "Samples/kick.wav"), "their kick");
+    EXPECT_EQ(ReadFile(destination / "Samples/New/pad.wav"), "pad");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(destination / "Samples"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"New", "kick.wav"})) << "nothing of the user's is left aside";
 }
 
 namespace {

@@ -324,7 +324,8 @@ public:
     // import did not write: when any preset's name is taken, in the database or on disk (a file
     // not indexed yet), the whole import goes to a new bank "<bank>_1", and a name still taken
     // there becomes "<name>_1". Saved and failed presets go to the report. With the last part the
-    // archive's bank picture becomes the bank's, when any preset was saved (see ImportedBankImage).
+    // archive's bank picture becomes the bank's and its additional files stay, when any preset was
+    // saved; otherwise both are taken back (see ImportedBankImage, ImportedFiles).
     void SaveImportedPresets(ImportSaving& saving, std::size_t count, bool fromImport = true);
     // Whether a preset of that identity (as a user preset) is listed or its file is on disk.
     bool IsImportNameTaken(const PresetDataId& id, bool sameBank);

@@ -98,9 +98,9 @@ std::string EntryName(const PresetDataId& id)
            "/" + id.mName;
 }
 
-// Writes the additional files of one imported preset under destination; false when one could not
-// be written, so that the preset is left out.
-bool WriteImportedFiles(const std::vector<FileToImport>& files, const fs::path& destination)
+// Writes the additional files of one imported preset under destination, each recorded in written;
+// false when one could not be written, so that the preset is left out.
+bool WriteImportedFiles(const std::vector<FileToImport>& files, const fs::path& destination, ImportedFiles& written)
 {
     for (const FileToImport& file : files)
     {
@@ -122,25 +122,18 @@ bool WriteImportedFiles(const std::vector<FileToImport>& files, const fs::path& 
             continue;
         }
         const fs::path target = destination / file.mArchivePath;
-        const fs::path parent = target.parent_path();
-        if (!fs::exists(parent) && !fs::create_directories(parent))
-        {
-            NORVANE_LOG("preset", CLog::Error, "Additional file: could not creat folder for : ", path);
-            continue;
-        }
         // A link inside the destination must not carry the file elsewhere.
-        if (!StaysInside(parent, destination) || fs::is_symlink(fs::symlink_status(target)))
+        if (!StaysInside(target.parent_path(), destination) || fs::is_symlink(fs::symlink_status(target)))
         {
             NORVANE_LOG("preset", CLog::Error, "Additional file: ", path, " leads outside ", destination.string());
             continue;
         }
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out)
+        std::string error;
+        if (!written.Write(target.string(), file.mContent, error))
         {
-            NORVANE_LOG("preset", CLog::Error, "Couldn't import additional file: ", path);
+            NORVANE_LOG("preset", CLog::Error, "Couldn't import additional file: ", path, " : ", error);
             return false;
         }
-        out.write(file.mContent.data(), static_cast<std::streamsize>(file.mContent.size()));
     }
     return true;
 }
@@ -498,7 +491,7 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
                     result = false;
 
             const fs::path destination = hook ? hook(preset, files) : fs::path();
-            if (!files.empty() && !WriteImportedFiles(files, destination))
+            if (!files.empty() && !WriteImportedFiles(files, destination, out.mFiles))
             {
                 out.mRefused.push_back(shown + ": its additional files could not be written");
                 failed.push_back(preset.mId);
@@ -529,9 +522,13 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
 }
 
 // Installs the import's bank picture with the bank its presets were saved into, or removes it
-// when none was saved.
-void SettleBankImage(ImportSaving& saving)
+// when none was saved; the additional files likewise stay or go.
+void SettleImport(ImportSaving& saving)
 {
+    if (saving.mReport.mImported.empty())
+        saving.mReport.mFiles.Discard();
+    else
+        saving.mReport.mFiles.Keep();
     ImportedBankImage& image = saving.mReport.mBankImage;
     if (!image.IsHeld())
         return;
@@ -555,9 +552,12 @@ bool PresetData::Import(const std::string& path, std::vector<PresetData>& preset
     ImportReport ignored;
     ImportReport& out = report != nullptr ? *report : ignored;
     const bool read = ReadExchangeArchive(path, presets, failed, hook, out, stopRequested);
-    // An archive that is not imported brings no picture either.
+    // An archive that is not imported brings no picture and no files either.
     if (!read || !out.mError.empty())
+    {
         out.mBankImage.Discard();
+        out.mFiles.Discard();
+    }
     return read;
 }
 
@@ -629,7 +629,7 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
     std::vector<PresetData>& presets = saving.mPresets;
     if (presets.empty() || saving.Done())
     {
-        SettleBankImage(saving);
+        SettleImport(saving);
         return;
     }
     PresetBrowserController* browser = mPresetBrowserController.get();
@@ -665,7 +665,7 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
     }
     mBatchSave = false;
     if (saving.Done())
-        SettleBankImage(saving);
+        SettleImport(saving);
     if (browser)
         browser->UpdateSmartFilledControllers(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preset/ImportedBankImage.h"
+#include "Preset/ImportedFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,9 @@ struct ImportReport
     // The archive's bank picture while the import runs: installed with its presets' bank once
     // they are saved, removed with the report otherwise.
     ImportedBankImage mBankImage;
+    // The additional files its presets brought, written while the archive is read: taken back
+    // with the report's presets when the import is stopped, refused or saves none of them.
+    ImportedFiles mFiles;
 
     bool ImportedAny() const { return mError.empty() && !mImported.empty(); }
     // "Imported 2 presets: A/x, A/y" and, on a second line, "Refused 1: ..."; at most

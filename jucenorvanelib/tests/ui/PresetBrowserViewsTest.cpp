@@ -1539,10 +1539,13 @@ public:
 class PresetExchange : public PresetBrowserViews
 {
 protected:
-    Views::BrowserToolbarPreset& Build()
+    // views: more of the page, inside it.
+    Views::BrowserToolbarPreset& Build(const std::string& views = "")
     {
         mPresets.mPresetsRoot = mPresetsRoot;
-        EXPECT_TRUE(BuildWith(kPage + kToolbar + kMessagePopup)) << mPresetBuilder->GetLastError();
+        std::string page = kPage;
+        page.insert(page.rfind("</presetbrowser>"), views);
+        EXPECT_TRUE(BuildWith(page + kToolbar + kMessagePopup)) << mPresetBuilder->GetLastError();
         auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
         auto chooser = std::make_unique<AnsweringChooser>(mAnswers);
         mChooser = chooser.get();
@@ -1635,7 +1638,28 @@ TEST_F(PresetExchange, AnExportedPresetHoldsItsEditedStateAndImportsBackIntoTheB
 // An imported bank is the one the page shows: the description learns its name and its image.
 TEST_F(PresetExchange, AnImportedBankIsToldToThePagesDescriptionByItsNameAndImage)
 {
-    Views::BrowserToolbarPreset& toolbar = Build();
+    // The bank pictures of an installation of this test's own: the export takes the bank's
+    // picture along, the import installs it as the imported bank's.
+    const std::string systemRoot = mPresetFolder.MakeFolder("system");
+    mPresetFolder.MakeFolder("system/Norvane/Shared");
+    const SystemRootOfThisTest installation(mFolder.Path().string(), systemRoot);
+    const std::string packs = Norvane::Resources::GetInstance().GetPacksImagesFolder();
+    ASSERT_EQ(packs.rfind(systemRoot, 0), 0u) << packs;
+    std::filesystem::create_directories(packs);
+    const auto readWhole = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    juce::Image picture(juce::Image::RGB, 40, 40, true);
+    picture.clear(picture.getBounds(), juce::Colour(kPictureColour));
+    {
+        juce::FileOutputStream out{juce::File(packs + "/Mine.png")};
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    const std::string pictureBytes = readWhole(packs + "/Mine.png");
+
+    Views::BrowserToolbarPreset& toolbar = Build(kViews);
     const std::string archive = mOut.Path().string() + "/mine.exchange";
     mAnswers = {archive};
     toolbar.ExportBank("Mine");
@@ -1653,7 +1677,9 @@ TEST_F(PresetExchange, AnImportedBankIsToldToThePagesDescriptionByItsNameAndImag
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return Shown() != "Importing, please wait . . ."; }, 120000));
     EXPECT_EQ(Shown(), "Presets imported successfully.");
     EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Mine_1"}));
-    EXPECT_EQ(told, (Strings{"SetBankName=Mine_1", "SetBankImage="}));
+    EXPECT_EQ(told, (Strings{"SetBankName=Mine_1", "SetBankImage=" + packs + "/Mine_1.png"}));
+    EXPECT_EQ(readWhole(packs + "/Mine_1.png"), pictureBytes);
+    EXPECT_EQ(readWhole(packs + "/Mine.png"), pictureBytes);
 }
 
 TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)

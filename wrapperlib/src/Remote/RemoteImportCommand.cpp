@@ -86,6 +86,9 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     if (!onMessageThread([&] { manager = mController->GetPresetManager(); }) || manager == nullptr)
         return failed;
     JuceNorvaneLib::ImportSaving saving;
+    // The message thread no longer took the hook's work: the preset's files have no folder, so
+    // the import ends there rather than bring presets without their samples.
+    bool hookRefused = false;
     try
     {
         // Read and checked here: reading never needs the message thread. The preset manager's
@@ -93,21 +96,31 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         std::vector<JuceNorvaneLib::PresetDataId> refused;
         JuceNorvaneLib::PresetData::Import(
             path, saving.mPresets, refused,
-            [manager, &onMessageThread](JuceNorvaneLib::PresetData& preset,
-                                        std::vector<JuceNorvaneLib::FileToImport>& files) {
+            [manager, &onMessageThread, &hookRefused](JuceNorvaneLib::PresetData& preset,
+                                                      std::vector<JuceNorvaneLib::FileToImport>& files) {
                 std::filesystem::path folder;
-                onMessageThread([&] { folder = manager->HandleImportedFiles(preset, files, false); });
+                if (!onMessageThread([&] { folder = manager->HandleImportedFiles(preset, files, false); }))
+                    hookRefused = true;
                 return folder;
             },
-            &saving.mReport, [this] { return mStopImport.load(); });
+            &saving.mReport, [this, &hookRefused] { return hookRefused || mStopImport.load(); });
     }
     catch (const std::exception& error)
     {
         Log().Log("preset", CLog::Error, "Import of ", path, " failed: ", error.what());
+        saving.mReport.mFiles.Discard();
         return failed + ": " + error.what();
     }
+    // Read whole but not to be saved: the files it wrote go with it.
+    if (mStopImport.load() || hookRefused)
+        saving.mReport.mFiles.Discard();
     if (mStopImport.load())
         return {};
+    if (hookRefused)
+    {
+        Log().Log("preset", CLog::Error, "Import of ", path, " failed: the message thread did not place its files");
+        return failed + ": the instrument did not answer while the archive's files were placed";
+    }
     // Nothing of an archive with damaged entries is saved: it may be cut short.
     if (!saving.mReport.mError.empty())
         return failed + ": " + saving.mReport.Describe();
@@ -127,7 +140,12 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
             }
         });
         if (!ran)
+        {
+            // The instance is going: files of presets none of which was saved are no one's.
+            if (saving.mReport.mImported.empty())
+                saving.mReport.mFiles.Discard();
             return {};
+        }
         if (saving.mPresets.size() > kPresetsPerPart)
         {
             Log().Log("preset", CLog::Notice, "Importing ", path, ": ", saving.mNext, " of ", saving.mPresets.size(),

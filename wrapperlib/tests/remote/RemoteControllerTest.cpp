@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +42,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <cmath>
@@ -52,10 +54,17 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Norvane::WrapperLib;
 using namespace std::chrono_literals;
+
+namespace {
+
+// How long a test waits for an event before it calls the wait hung: a guard, never a budget.
+constexpr std::chrono::minutes kHangGuard{5};
+}
 
 namespace {
 
@@ -1414,29 +1423,78 @@ TEST_F(RemoteControllerTest, AnotherRequestOnTheImportingConnectionIsAnsweredAft
     const std::string archive = (folder.Path() / "one.bank").string();
     ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
 
-    std::promise<void> entered;
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    mConsole->SetBeforeImportForTesting([&entered, released] {
-        entered.set_value();
-        released.wait();
+    // The import waits in its hook until released. The guard releases it however the test ends,
+    // and takes the hook away once the worker has left it, so a failed assertion never leaves the
+    // worker waiting for the fixture's end (which joins it).
+    struct Held
+    {
+        std::promise<void> entered;
+        std::promise<void> left;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+    };
+    struct Release
+    {
+        Norvane::WrapperLib::RemoteController& console;
+        std::shared_ptr<Held> held;
+        std::future<void> entered = held->entered.get_future();
+        std::future<void> left = held->left.get_future();
+        bool released = false;
+        void Now()
+        {
+            if (!std::exchange(released, true))
+                held->release.set_value();
+        }
+        ~Release()
+        {
+            Now();
+            // Never entered: the hook keeps its own state and returns at once, whenever it runs.
+            if (entered.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+                left.wait_for(kHangGuard) == std::future_status::ready)
+                console.SetBeforeImportForTesting({});
+        }
+    };
+    const auto held = std::make_shared<Held>();
+    Release guard{*mConsole, held};
+    mConsole->SetBeforeImportForTesting([held] {
+        held->entered.set_value();
+        held->released.wait();
+        held->left.set_value();
     });
-    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    struct Client
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ~Client()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } connection;
+    const int client = connection.fd;
+    ASSERT_GE(client, 0);
     socklen_t length = 0;
     const sockaddr_un address = Norvane::IPC::MakeSocketAddress(Norvane::IPC::MakeSocketPath(mName), length);
     ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), length), 0);
-    timeval timeout{10, 0};
-    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     const auto send = [client](const std::string& request) {
         const std::string frame = Norvane::IPC::BuildClientFrame("cli", true, request);
         return ::send(client, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
     };
+    // Waits until the connection has bytes to read (or is closed); false only past the hang guard.
+    const auto readable = [client] {
+        pollfd ready{client, POLLIN, 0};
+        const int timeoutMs = static_cast<int>(std::chrono::milliseconds(kHangGuard).count());
+        int got = 0;
+        while ((got = ::poll(&ready, 1, timeoutMs)) < 0 && errno == EINTR)
+        {
+        }
+        return got > 0;
+    };
     // The next answer on the connection (progress notifications passed over); empty when none came.
-    const auto answer = [client]() -> std::string {
+    const auto answer = [client, readable]() -> std::string {
         for (;;)
         {
             unsigned char lengthBytes[4];
-            if (::recv(client, lengthBytes, 4, MSG_WAITALL) != 4)
+            if (!readable() || ::recv(client, lengthBytes, 4, MSG_WAITALL) != 4)
                 return {};
             std::string text(Norvane::IPC::ReadLength(lengthBytes), '\0');
             if (::recv(client, text.data(), text.size(), MSG_WAITALL) != static_cast<ssize_t>(text.size()))
@@ -1450,13 +1508,11 @@ TEST_F(RemoteControllerTest, AnotherRequestOnTheImportingConnectionIsAnsweredAft
     };
 
     ASSERT_TRUE(send("import " + archive));
-    entered.get_future().wait();
+    ASSERT_EQ(guard.entered.wait_for(kHangGuard), std::future_status::ready);
     ASSERT_TRUE(send("get VOLUME_VCA1"));
     // Another client's answer: by then the server has passed over the importing connection.
     EXPECT_TRUE(Ask("get VOLUME_VCA1").starts_with("VOLUME_VCA1: "));
-    release.set_value();
+    guard.Now();
     EXPECT_EQ(answer(), "Imported 1 preset: Ordered/One");
     EXPECT_TRUE(answer().starts_with("VOLUME_VCA1: "));
-    ::close(client);
-    mConsole->SetBeforeImportForTesting({});
 }
