@@ -1,5 +1,6 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
+#include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/Views/FilterItemsAccessibility.h"
 #include "PresetBrowser/Views/ViewGuard.h"
