@@ -47,8 +47,10 @@ bool NameIsUsable(const std::string& name, std::string& error)
 // The row and song of the entry played while the hardware browses from it; none otherwise.
 std::optional<std::pair<int, std::string>> PlayedPosition(const LivePlaylist& live, const std::string& playlist)
 {
+    if (live.GetCurrentPlaylistName() != playlist)
+        return std::nullopt;
     const int current = live.GetCurrentEntryIndex();
-    if (live.GetCurrentPlaylistName() != playlist || current < 0 || live.GetFocusedEntryIndex() != current)
+    if (current < 0 || live.GetFocusedEntryIndex() != current)
         return std::nullopt;
     return std::make_pair(current, live.GetCurrentSongAndPresetNames().first);
 }
