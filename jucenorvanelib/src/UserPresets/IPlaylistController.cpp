@@ -25,6 +25,12 @@ void IPlaylistController::ForEachView(const Call& call) const
             call(*view);
 }
 
+void IPlaylistController::FollowDelete(const std::string& name)
+{
+    if (!name.empty() && GetCurrentPlaylistName() == name)
+        SetPlaylist({});
+}
+
 void IPlaylistController::NotifyPlaylistUpdated() const
 {
     ForEachView([](IView& view) { view.OnPlaylistUpdated(); });

@@ -92,6 +92,11 @@ public:
     virtual void SetPlaylist(const std::string& name) = 0;
     // The playlist's file was changed: when it is the current one its views read it again.
     virtual void RefreshPlaylist(const std::string& name) = 0;
+    // The playlist was renamed: when it is the current one it stays current under its new name,
+    // with its current and focused entries (its rows are the same), and its views read it again.
+    virtual void FollowRename(const std::string& oldName, const std::string& newName) = 0;
+    // The playlist was deleted: when it is the current one no playlist is current any more.
+    void FollowDelete(const std::string& name);
     // Makes the entry current (-1: none); a preset entry's preset is loaded unless selectOnly.
     // False, with nothing changed, for an index outside the entries or a refused load.
     virtual bool SelectEntry(int entry, bool selectOnly) = 0;

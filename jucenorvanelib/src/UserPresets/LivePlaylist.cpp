@@ -44,6 +44,15 @@ void LivePlaylist::RefreshPlaylist(const std::string& name)
         NotifyPlaylistUpdated();
 }
 
+void LivePlaylist::FollowRename(const std::string& oldName, const std::string& newName)
+{
+    // Unlike SetPlaylist, the entry played and the focus stay: a rename keeps every row and uuid.
+    if (mPlaylist.empty() || oldName != mPlaylist || newName == oldName || !Exists(newName))
+        return;
+    mPlaylist = newName;
+    NotifyPlaylistUpdated();
+}
+
 std::vector<PlaylistModel::PlaylistEntry> LivePlaylist::GetCurrentEntries() const
 {
     return mPlaylist.empty() || !Exists(mPlaylist) ? std::vector<PlaylistModel::PlaylistEntry>{}

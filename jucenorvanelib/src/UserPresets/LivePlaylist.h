@@ -55,6 +55,7 @@ public:
     std::vector<PlaylistModel::PlaylistEntry> GetCurrentEntries() const override;
     int GetCurrentEntryIndex() const override { return GetCurrentPlaylistEntryIndex(); }
     void RefreshPlaylist(const std::string& name) override;
+    void FollowRename(const std::string& oldName, const std::string& newName) override;
     // The row of GetPlaylistEntries; a song's row changes nothing.
     bool SelectEntry(int entry, bool selectOnly) override;
     const std::string& GetEntryUuid() const { return mEntryUuid; }

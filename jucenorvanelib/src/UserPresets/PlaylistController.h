@@ -65,6 +65,7 @@ public:
     bool AddPresets(const std::string& playlist, const std::vector<std::string>& presetPaths, std::string& error);
     // A copy with its songs and copies of its presets (new uuids) under a free name (handed back).
     bool DuplicatePlaylist(const std::string& source, std::string& name, std::string& error);
+    // The playlist played follows a rename (its entry and focus kept) and stops with a delete.
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
     bool DeletePlaylist(const std::string& name);
     bool MovePreset(const std::string& playlist, const std::string& song, std::size_t from, std::size_t to,

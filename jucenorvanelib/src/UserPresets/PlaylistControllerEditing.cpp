@@ -4,6 +4,7 @@
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 
 #include "CLog.h"
@@ -13,6 +14,8 @@
 #include <juce_core/juce_core.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -40,6 +43,17 @@ bool NameIsUsable(const std::string& name, std::string& error)
     }
     return true;
 }
+
+// The row and song of the entry played while the hardware browses from it; none otherwise.
+std::optional<std::pair<int, std::string>> PlayedPosition(const LivePlaylist& live, const std::string& playlist)
+{
+    if (live.GetCurrentPlaylistName() != playlist)
+        return std::nullopt;
+    const int current = live.GetCurrentEntryIndex();
+    if (current < 0 || live.GetFocusedEntryIndex() != current)
+        return std::nullopt;
+    return std::make_pair(current, live.GetCurrentSongAndPresetNames().first);
+}
 } // namespace
 
 std::vector<std::string> PlaylistController::GetPlaylistNames()
@@ -56,6 +70,8 @@ bool PlaylistController::EditPlaylist(const std::string& name, std::string& erro
 {
     bool written = false;
     error.clear();
+    LivePlaylist& live = mBrowser.GetLivePlaylist();
+    const auto played = PlayedPosition(live, name);
     try
     {
         {
@@ -86,12 +102,19 @@ bool PlaylistController::EditPlaylist(const std::string& name, std::string& erro
         CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", name, ": ", e.what());
         written = false;
     }
-    if (!written && error.empty())
-        error = "The playlist \"" + name + "\" could not be saved. It was left as it was.";
+    if (!written)
+    {
+        if (error.empty())
+            error = "The playlist \"" + name + "\" could not be saved. It was left as it was.";
+        return false;
+    }
     // Once per write: the views of the playlist played read it again.
-    if (written)
-        mBrowser.GetLivePlaylist().RefreshPlaylist(name);
-    return written;
+    live.RefreshPlaylist(name);
+    // The entry played, moved or with its song renamed, is where the hardware browses from: it is
+    // chosen again where it now is (no load), which puts the focus on it and shows it there.
+    if (played && PlayedPosition(live, name) != played)
+        live.SelectEntry(live.GetEntryUuid(), false);
+    return true;
 }
 
 bool PlaylistController::IsPlaylistNameTaken(const std::vector<std::string>& names, const std::string& candidate)
@@ -201,13 +224,18 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
     try
     {
         PlaylistFile file(oldName, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
-        return file.Rename(newName, error);
+        if (!file.Rename(newName, error))
+            return false;
     }
     catch (const std::exception& e)
     {
         error = std::string("The playlist could not be renamed: ") + e.what();
         return false;
     }
+    // The playlist played goes on under its new name: left on the old one it would show nothing,
+    // and a write through it would make the old playlist again.
+    mBrowser.GetLivePlaylist().FollowRename(oldName, newName);
+    return true;
 }
 
 bool PlaylistController::DeletePlaylist(const std::string& name)
@@ -227,8 +255,8 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
         CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Couldn't delete playlist ", name, ": ", e.what());
         return false;
     }
-    // The views of a playlist played that is gone show it empty.
-    mBrowser.GetLivePlaylist().RefreshPlaylist(name);
+    // A playlist played that is gone is played no more: its views show none.
+    mBrowser.GetLivePlaylist().FollowDelete(name);
     // The playlists after it move up one place, in their files and their rows.
     names.erase(at);
     for (std::size_t i = 0; i < names.size(); ++i)

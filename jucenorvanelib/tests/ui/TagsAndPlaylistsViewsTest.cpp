@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -1498,4 +1499,184 @@ TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylis
     menu.Delete("Rehearsal");
     EXPECT_TRUE(menu.GetPlaylistRows().empty());
     EXPECT_EQ(empty.back(), 1);
+}
+
+namespace {
+
+// Playlists shaped as LivePlaylistFocus's, made on demand (one per case): Song 1 (two presets),
+// Empty, Encore (one); rows 0 Song 1, 1-2 its presets, 3 Empty, 4 Encore, 5 its preset.
+class PlayedPlaylistEdits : public LivePlaylistFocus
+{
+protected:
+    void SetUp() override
+    {
+        LivePlaylistFocus::SetUp();
+        MakePlaylist();
+    }
+    void MakeSet(const std::string& name)
+    {
+        std::string chosen = name;
+        std::string error;
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(
+            chosen, {PathOfRow(0), PathOfRow(1)}, false, error))
+            << error;
+        Norvane::JuceNorvaneLib::PlaylistFile file(name, "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+        file.AddSong("Empty", -1);
+        file.AddSong("Encore", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Encore"));
+        ASSERT_TRUE(file.Save(true));
+        Menu().Refresh();
+    }
+    fs::path Folder(const std::string& playlist) const
+    {
+        return fs::path(mPresetsRoot) / "Tarsel3" / std::string(PlaylistsFolderName) / playlist;
+    }
+    bool Listed(const std::string& playlist) const
+    {
+        const Strings names = Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames();
+        return std::find(names.begin(), names.end(), playlist) != names.end();
+    }
+    Views::PlaylistsMenu& Menu() const { return Get<Views::PlaylistsMenu>("Playlists"); }
+    Views::PlaylistLivePanel& Stage() const { return Get<Views::PlaylistLivePanel>("Stage"); }
+    Views::PlaylistComponent& Editor() const { return Get<Views::PlaylistComponent>("Playlist Editor"); }
+};
+
+} // namespace
+
+// The playlist played, renamed from the playlists menu, plays on under its new name with the entry
+// played and the hardware's focus, whether it is open in the editor or another playlist is; deleted,
+// it leaves the stage and the hardware without a playlist. Nothing is ever written under the old
+// name again, not even by playing on.
+TEST_F(PlayedPlaylistEdits, ThePlaylistPlayedRenamedFromTheMenuPlaysOnUnderItsNewNameAndDeletedLeavesNone)
+{
+    using Zone = Views::PlaylistLivePanel;
+    struct Case
+    {
+        const char* what;
+        bool openInMenu;
+        bool remove;
+    };
+    const Case cases[] = {{"rename while it is open", true, false},
+                          {"rename while another playlist is open", false, false},
+                          {"delete while it is open", true, true},
+                          {"delete while another playlist is open", false, true}};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string set = "Set " + std::to_string(++n);
+        const std::string other = "Other " + std::to_string(n);
+        const std::string renamed = "Tour " + std::to_string(n);
+        MakeSet(set);
+        MakeSet(other);
+        if (c.openInMenu)
+            Menu().SelectPlaylist(set);
+        else
+        {
+            Menu().SelectPlaylist(other);
+            Stage().ChoosePlaylist(set);
+        }
+        ASSERT_EQ(Live().GetCurrentPlaylistName(), set);
+        ASSERT_TRUE(Live().SelectEntryAt(2, false)) << "Encore's preset";
+        const std::string played = Live().GetEntryUuid();
+        const std::string name = NameAt(5);
+        const std::size_t loads = mBrowser->mLoads.size();
+        mScreen.mShown.clear();
+
+        c.remove ? Menu().Delete(set) : Menu().Rename(set, renamed);
+
+        EXPECT_FALSE(fs::exists(Folder(set)));
+        EXPECT_EQ(Menu().GetSelected(), c.openInMenu ? (c.remove ? "" : renamed) : other);
+        EXPECT_EQ(Editor().GetPlaylist(), Menu().GetSelected());
+        if (c.remove)
+        {
+            EXPECT_EQ(Live().GetCurrentPlaylistName(), "");
+            EXPECT_EQ(Live().GetEntryUuid(), "");
+            EXPECT_EQ(Live().GetFocusedEntryIndex(), -1);
+            EXPECT_EQ(Live().GetFocusedPresetLabel(true), "");
+            EXPECT_EQ(Stage().GetPlaylistText(), "") << "the stage asks for a playlist";
+            EXPECT_EQ(Stage().GetSongText(), "");
+            EXPECT_EQ(Stage().GetPresetText(), "");
+            EXPECT_TRUE(Stage().GetSongButtons().empty());
+            Stage().Press(Zone::kNextPreset);
+            EXPECT_EQ(mBrowser->mLoads.size(), loads) << "nothing left to play";
+        }
+        else
+        {
+            EXPECT_TRUE(fs::is_regular_file(Folder(renamed) / (renamed + ".json")));
+            EXPECT_EQ(Live().GetCurrentPlaylistName(), renamed);
+            EXPECT_EQ(Live().GetEntryUuid(), played);
+            EXPECT_EQ(Live().GetCurrentEntryIndex(), 5);
+            EXPECT_EQ(Live().GetFocusedEntryIndex(), 5);
+            EXPECT_EQ(Live().GetFocusedPresetLabel(true), "1 *" + name);
+            EXPECT_EQ(Live().GetFocusedSongName(), "Encore");
+            EXPECT_EQ(Stage().GetPlaylistText(), renamed);
+            EXPECT_EQ(Stage().GetSongText(), "Encore");
+            EXPECT_EQ(Stage().GetPresetText(), name);
+            if (c.openInMenu)
+            {
+                EXPECT_EQ(Editor().GetSelection(), std::set<int>{5}) << "the editor shows the entry played";
+            }
+            EXPECT_EQ(mBrowser->mLoads.size(), loads) << "a rename loads nothing";
+            // Playing on loads from the renamed playlist's copies and shows on the hardware.
+            Stage().Press(Zone::kPreviousPreset);
+            EXPECT_EQ(Live().GetEntryIndex(), 1);
+            ASSERT_EQ(mBrowser->mLoads.size(), loads + 1);
+            EXPECT_NE(mBrowser->mLoads.back().find("/" + renamed + "/"), std::string::npos) << mBrowser->mLoads.back();
+            EXPECT_EQ(mScreen.mShown, Strings{"2 *" + NameAt(2) + " / Song 1"});
+            EXPECT_TRUE(Listed(renamed));
+        }
+        EXPECT_FALSE(fs::exists(Folder(set))) << "nothing wrote under the old name";
+        EXPECT_FALSE(Listed(set));
+    }
+}
+
+// Renaming the song of the entry played, or dragging that entry into another song in the editor,
+// keeps the same entry playing (same preset, no load) in its new song or place, with the
+// hardware's focus on it.
+TEST_F(PlayedPlaylistEdits, TheEntryPlayedStaysPlayingWhenItsSongIsRenamedOrItIsDraggedToAnotherSong)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Views::PlaylistComponent&)> edit;
+        std::string song;
+        int row;
+        // Its place in its song on the hardware's screen.
+        int number;
+    };
+    const Case cases[] = {
+        {"rename its song", [](Views::PlaylistComponent& editor) { editor.RenameSong("Encore", "Finale"); }, "Finale", 5,
+         1},
+        {"drag it behind Song 1's first preset", [](Views::PlaylistComponent& editor) { editor.MoveItems(1); },
+         "Song 1", 2, 2},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string set = "Set " + std::to_string(++n);
+        MakeSet(set);
+        Menu().SelectPlaylist(set);
+        ASSERT_TRUE(Live().SelectEntryAt(2, false)) << "Encore's preset";
+        ASSERT_EQ(Editor().GetSelection(), std::set<int>{5});
+        const std::string played = Live().GetEntryUuid();
+        const std::string name = NameAt(5);
+        const std::size_t loads = mBrowser->mLoads.size();
+        mScreen.mShown.clear();
+
+        c.edit(Editor());
+
+        EXPECT_EQ(Live().GetEntryUuid(), played);
+        EXPECT_EQ(Live().GetCurrentEntryIndex(), c.row);
+        EXPECT_EQ(Live().GetCurrentSongAndPresetNames(), std::make_pair(c.song, name));
+        EXPECT_EQ(Live().GetFocusedEntryIndex(), c.row) << "the hardware browses from the entry played";
+        EXPECT_EQ(Live().GetFocusedSongName(), c.song);
+        EXPECT_EQ(mScreen.mShown, Strings{std::to_string(c.number) + " *" + name + " / " + c.song})
+            << "the hardware shows where the entry played now is";
+        EXPECT_EQ(Stage().GetSongText(), c.song);
+        EXPECT_EQ(Stage().GetPresetText(), name);
+        EXPECT_EQ(Editor().GetSelection(), std::set<int>{c.row});
+        EXPECT_EQ(mBrowser->mLoads.size(), loads) << "the preset played is not loaded again";
+    }
 }

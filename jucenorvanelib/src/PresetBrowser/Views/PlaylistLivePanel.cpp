@@ -139,6 +139,8 @@ void PlaylistLivePanel::Refresh()
         mDisplayedSong = 0;
         mSongScroll = 0;
         mDisplayChosen = false;
+        // A playlist that plays on under a new name shows the song played again.
+        mLastCurrentRow = -1;
     }
     // A selection shows its song.
     if (currentRow != mLastCurrentRow && currentRow >= 0)

@@ -136,9 +136,14 @@ PlaylistComponent* PlaylistsMenu::FindEditor() const
 
 void PlaylistsMenu::SelectPlaylist(const std::string& name)
 {
-    mSelected = name;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         browser->GetLivePlaylist().SetPlaylist(name);
+    OpenInEditor(name);
+}
+
+void PlaylistsMenu::OpenInEditor(const std::string& name)
+{
+    mSelected = name;
     if (PlaylistComponent* editor = FindEditor())
         editor->SetPlaylist(name);
     ShowRowStates();
@@ -194,16 +199,19 @@ void PlaylistsMenu::Rename(const std::string& oldName, const std::string& newNam
     Refresh();
     if (!renamed)
         throw std::runtime_error(error);
+    // The playlist played has followed the rename already (with its entry): choosing it again
+    // would start it over.
     if (mSelected.empty() || mSelected == oldName)
-        SelectPlaylist(newName);
+        OpenInEditor(newName);
 }
 
 void PlaylistsMenu::Delete(const std::string& name)
 {
     if (mController == nullptr || !mController->DeletePlaylist(name))
         throw std::runtime_error("The playlist \"" + name + "\" could not be deleted.");
+    // The playlist played stops only when it is the one deleted (the controller saw to that).
     if (mSelected == name)
-        SelectPlaylist({});
+        OpenInEditor({});
     Refresh();
 }
 

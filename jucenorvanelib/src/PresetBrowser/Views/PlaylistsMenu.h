@@ -111,6 +111,8 @@ public:
 
 private:
     void RebuildRows();
+    // The playlist the editor shows and whose row is on; what is played stays as it is.
+    void OpenInEditor(const std::string& name);
     // The rows' states, the dragging line and a repaint.
     void ShowRowStates();
     void timerCallback() override;
