@@ -124,7 +124,7 @@ void PlaylistComponent::ScrollToEntry(int entry)
 
 void PlaylistComponent::SelectEntry(int entry)
 {
-    if (!ShowsLivePlaylist() || entry < 0 || entry >= static_cast<int>(mRows.size()))
+    if (mEditing || !ShowsLivePlaylist() || entry < 0 || entry >= static_cast<int>(mRows.size()))
         return;
     mSelected = entry;
     mSelection = {entry};

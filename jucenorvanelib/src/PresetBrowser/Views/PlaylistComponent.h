@@ -235,6 +235,8 @@ private:
     // A drag of rows started from here, carried by the toolkit (another view may take it).
     bool mDragging = false;
     bool mDropping = false;
+    // While the editor's own edit runs (its answer moves the live playlist's focus).
+    bool mEditing = false;
     int mDropLine = -1;
     int mDropHighlight = -1;
     boost::signals2::signal<void()>* mRenamePlaylist = nullptr;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <unordered_map>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -18,14 +19,22 @@ constexpr int kEditorNameLength = 32;
 const char* const kCreateIcon = "\xEE\xAC\xAB";
 const char* const kRenameIcon = "\xEE\xA7\xBE";
 
-// Runs a controller command and turns its refusal into the text the user sees.
+// Runs a controller command and turns its refusal into the text the user sees. While it runs the
+// editor is marked as editing: the focus the live playlist moves in answer to the editor's own edit
+// does not replace the selection the user made there.
 template <class Command>
-void Require(PresetBrowserController* browser, Command command)
+void Require(PresetBrowserController* browser, bool& editing, Command command)
 {
     if (browser == nullptr)
         return;
     PlaylistController controller(*browser);
     std::string error;
+    struct Restore
+    {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{editing, std::exchange(editing, true)};
     if (!command(controller, error))
         throw std::runtime_error(error);
 }
@@ -275,10 +284,10 @@ void PlaylistComponent::DeleteSelection(int count)
         return;
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (SelectionIsSongs())
-        Require(browser, [&](PlaylistController& c, std::string& e) { return c.DeleteSongs(mPlaylist, songs, e); });
+        Require(browser, mEditing, [&](PlaylistController& c, std::string& e) { return c.DeleteSongs(mPlaylist, songs, e); });
     else
     {
-        Require(browser, [&](PlaylistController& c, std::string& e) { return c.RemovePresets(mPlaylist, uuids, e); });
+        Require(browser, mEditing, [&](PlaylistController& c, std::string& e) { return c.RemovePresets(mPlaylist, uuids, e); });
         // A deleted entry is not pasted back later.
         std::erase_if(mCopied, [&](const Row& copied) {
             return std::find(uuids.begin(), uuids.end(), copied.mUuid) != uuids.end();
@@ -291,14 +300,14 @@ void PlaylistComponent::DeleteSelection(int count)
 
 void PlaylistComponent::AddSong(const std::string& name)
 {
-    Require(FindBrowser(mPresetManager),
+    Require(FindBrowser(mPresetManager), mEditing,
             [&](PlaylistController& c, std::string& e) { return c.AddSong(mPlaylist, name, false, e); });
     Refresh();
 }
 
 void PlaylistComponent::RenameSong(const std::string& oldName, const std::string& newName)
 {
-    Require(FindBrowser(mPresetManager),
+    Require(FindBrowser(mPresetManager), mEditing,
             [&](PlaylistController& c, std::string& e) { return c.RenameSong(mPlaylist, oldName, newName, e); });
     Refresh();
 }
@@ -306,7 +315,7 @@ void PlaylistComponent::RenameSong(const std::string& oldName, const std::string
 void PlaylistComponent::RenamePreset(const std::string& uuid, const std::string& newName)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    Require(browser, [&](PlaylistController& c, std::string& e) { return c.RenamePreset(mPlaylist, uuid, newName, e); });
+    Require(browser, mEditing, [&](PlaylistController& c, std::string& e) { return c.RenamePreset(mPlaylist, uuid, newName, e); });
     Refresh();
     // The loaded preset's shown name follows its entry's.
     if (browser != nullptr && mRenamePresetDone != nullptr && browser->GetLivePlaylist().GetPlaylist() == mPlaylist &&
@@ -320,7 +329,7 @@ void PlaylistComponent::SavePlaylistAs(const std::string& name)
     std::string chosen = name;
     if (name == mPlaylist)
         throw std::runtime_error("You must select a different name");
-    Require(browser,
+    Require(browser, mEditing,
             [&](PlaylistController& c, std::string& e) { return c.DuplicatePlaylist(mPlaylist, chosen, e); });
     SetPlaylist(chosen);
 }
@@ -349,7 +358,7 @@ void PlaylistComponent::PasteAfter(int row)
         paths.push_back(copied.mPath);
     const std::size_t position = row < 0 || after->mIndex < 0 ? 0 : static_cast<std::size_t>(after->mIndex) + 1;
     const std::string song = after->mSong;
-    Require(FindBrowser(mPresetManager), [&](PlaylistController& c, std::string& e) {
+    Require(FindBrowser(mPresetManager), mEditing, [&](PlaylistController& c, std::string& e) {
         return c.InsertPresets(mPlaylist, song, position, paths, e);
     });
     Refresh();
