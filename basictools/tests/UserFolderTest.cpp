@@ -292,14 +292,14 @@ TEST_F(UserFolderTest, AFolderOpenedInsideAnOpenOneKeepsTheRulesAndItsDescriptor
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), {}), 1);
 
-    const UserFolder work = root.OpenFolder("work", {.create = true});
+    const UserFolder work = root.OpenFolder("scratch", {.create = true});
     ASSERT_TRUE(work.IsOpen()) << work.RefusalReason();
-    EXPECT_EQ(work.GetPath(), mRoot + "/work");
+    EXPECT_EQ(work.GetPath(), mRoot + "/scratch");
     std::ofstream(work.DescriptorPath() + "/before") << "1";
-    EXPECT_EQ(Bytes(mRoot + "/work/before"), "1");
+    EXPECT_EQ(Bytes(mRoot + "/scratch/before"), "1");
     // Its name is taken away and given to a link elsewhere: the path still reaches the folder.
-    fs::rename(mRoot + "/work", mRoot + "/moved");
-    fs::create_directory_symlink(outsideFolder, mRoot + "/work");
+    fs::rename(mRoot + "/scratch", mRoot + "/moved");
+    fs::create_directory_symlink(outsideFolder, mRoot + "/scratch");
     std::ofstream(work.DescriptorPath() + "/after") << "2";
     EXPECT_EQ(Bytes(mRoot + "/moved/after"), "2");
     EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), {}), 1);
