@@ -2700,6 +2700,9 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     PeakOfNextBlock(midi);
     EXPECT_TRUE(SoundsWithin(2000, silent));
 
+    // The save writes a file and the index: on a loaded machine that takes seconds, so the dialog's
+    // coming and going is waited for under a guard against hanging, not a budget.
+    constexpr int kDialogGuardMs = 60000;
     // Save Preset As... (the third item of the settings menu, after New Preset and Save Preset), a
     // name, Save. The dialog shows when its button's place changes: the page under it may be as
     // colourful as the button.
@@ -2710,13 +2713,14 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
             return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != underTheDialog
                    && CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3;
         },
-        4000))
+        kDialogGuardMs))
         << "no save dialog";
     // The dialog opens with the current name selected in its name field: typing replaces it.
     TypeText("Walked");
     const std::vector<unsigned long> withDialog = PixelsIn(mDisplay, EditorWindow(), saveOk->bounds);
     ClickAt(saveOk->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != withDialog; }, 4000))
+    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != withDialog; },
+                          kDialogGuardMs))
         << "the dialog stays";
     // The preset is a file in the user's folders, and the browser loads it back: from B (no cable)
     // the load brings the saved cable.
