@@ -1,8 +1,16 @@
 #include "UserPresets/IPlaylistController.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib {
+
+IPlaylistController::~IPlaylistController()
+{
+    const std::vector<IView*> views = std::exchange(mViews, {});
+    for (IView* view : views)
+        view->OnControllerGone();
+}
 
 void IPlaylistController::AddView(IView& view)
 {

@@ -72,12 +72,16 @@ public:
         virtual void ScrollToEntry(int entry) = 0;
         // The focused entry changed (-1: none).
         virtual void SelectEntry(int entry) = 0;
+        // The controller is going (its owner, the preset browser, went before the view): a view
+        // that keeps a pointer to it forgets it here and never removes itself from it.
+        virtual void OnControllerGone() {}
     };
 
     IPlaylistController() = default;
     IPlaylistController(const IPlaylistController&) = delete;
     IPlaylistController& operator=(const IPlaylistController&) = delete;
-    virtual ~IPlaylistController() = default;
+    // Tells the views still registered that it goes.
+    virtual ~IPlaylistController();
 
     // Appended to the views unless it is one already.
     void AddView(IView& view);

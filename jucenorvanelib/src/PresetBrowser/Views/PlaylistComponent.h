@@ -124,6 +124,7 @@ public:
     void OnCurrentEntryChanged(int entry) override;
     void ScrollToEntry(int entry) override;
     void SelectEntry(int entry) override;
+    void OnControllerGone() override { mController = nullptr; }
     int GetRowAt(int y) const;
     int GetSelectedRow() const { return mSelected; }
 

@@ -51,6 +51,7 @@ public:
     void OnCurrentEntryChanged(int entry) override;
     void ScrollToEntry(int entry) override;
     void SelectEntry(int entry) override;
+    void OnControllerGone() override { mController = nullptr; }
     const std::string& GetSong() const { return mSong; }
     const std::vector<LivePlaylist::Entry>& GetItems() const { return mItems; }
     // The item that is on, -1 when the song's presets hold none being played.

@@ -99,6 +99,7 @@ public:
     void OnCurrentEntryChanged(int entry) override;
     void ScrollToEntry(int entry) override;
     void SelectEntry(int entry) override;
+    void OnControllerGone() override { mController = nullptr; }
 
     Zone GetZoneAt(juce::Point<int> position) const;
     juce::Rectangle<int> GetZoneArea(Zone zone) const;
