@@ -47,6 +47,40 @@ constexpr float kSmallestText = 9.0f;
 class EditorLabelsOnInstrumentTest : public RunningInstrumentTest
 {
 protected:
+    struct BuiltEditor
+    {
+        std::unique_ptr<ViewComp> root;
+        std::unique_ptr<JucedUIBuilder> builder;
+        Norvane::JuceNorvaneLib::TabbedGroup* pages = nullptr;
+    };
+    struct EditorBuild
+    {
+        bool strictParamNames = false;
+    };
+
+    // The shipped editor built on the message thread; `pages` stays null, with the failure
+    // recorded, when the description does not build.
+    static BuiltEditor BuildShippedEditor(BaseController& instrument, EditorBuild options)
+    {
+        BuiltEditor editor;
+        editor.root = std::make_unique<ViewComp>("View");
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        if (options.strictParamNames)
+            editor.builder->mFlags = UIBuilder::kStrictParamNames;
+        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        if (!editor.builder->BuildUI(gui, "", "", false, nullptr))
+        {
+            ADD_FAILURE() << editor.builder->GetLastError();
+            return editor;
+        }
+        editor.pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(editor.builder->FindAction("Pages"));
+        return editor;
+    }
+    static BuiltEditor BuildShippedEditor(BaseController& instrument)
+    {
+        return BuildShippedEditor(instrument, EditorBuild{});
+    }
+
     struct Label
     {
         const SmartComponent* component;
@@ -173,13 +207,11 @@ TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOver
 {
     BaseController& instrument = MakeInstance();
     OnMessageThread([&] {
-        auto root = std::make_unique<ViewComp>("View");
-        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
-        builder->mFlags = UIBuilder::kStrictParamNames;
-        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
-        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
-        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
-        ASSERT_NE(pages, nullptr);
+        BuiltEditor editor = BuildShippedEditor(instrument, {.strictParamNames = true});
+        ASSERT_NE(editor.pages, nullptr);
+        std::unique_ptr<ViewComp>& root = editor.root;
+        std::unique_ptr<JucedUIBuilder>& builder = editor.builder;
+        Norvane::JuceNorvaneLib::TabbedGroup* const pages = editor.pages;
         int cut = 0;
         int walked = 0;
         for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
@@ -341,12 +373,11 @@ TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsW
 {
     BaseController& instrument = MakeInstance();
     OnMessageThread([&] {
-        auto root = std::make_unique<ViewComp>("View");
-        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
-        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
-        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
-        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
-        ASSERT_NE(pages, nullptr);
+        BuiltEditor editor = BuildShippedEditor(instrument);
+        ASSERT_NE(editor.pages, nullptr);
+        std::unique_ptr<ViewComp>& root = editor.root;
+        std::unique_ptr<JucedUIBuilder>& builder = editor.builder;
+        Norvane::JuceNorvaneLib::TabbedGroup* const pages = editor.pages;
         int paged = 0;
         for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
         {
@@ -422,12 +453,11 @@ TEST_F(EditorLabelsOnInstrumentTest, ACableWithinARowOfJacksHangsAboveTheNextRow
 {
     BaseController& instrument = MakeInstance();
     OnMessageThread([&] {
-        auto root = std::make_unique<ViewComp>("View");
-        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
-        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
-        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
-        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
-        ASSERT_NE(pages, nullptr);
+        BuiltEditor editor = BuildShippedEditor(instrument);
+        ASSERT_NE(editor.pages, nullptr);
+        std::unique_ptr<ViewComp>& root = editor.root;
+        std::unique_ptr<JucedUIBuilder>& builder = editor.builder;
+        Norvane::JuceNorvaneLib::TabbedGroup* const pages = editor.pages;
         const W::CableManager* patch = nullptr;
         std::function<void(juce::Component&)> find = [&](juce::Component& c) {
             if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
@@ -515,12 +545,11 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButThei
 {
     BaseController& instrument = MakeInstance();
     OnMessageThread([&] {
-        auto root = std::make_unique<ViewComp>("View");
-        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
-        const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
-        ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
-        auto* pages = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(builder->FindAction("Pages"));
-        ASSERT_NE(pages, nullptr);
+        BuiltEditor editor = BuildShippedEditor(instrument);
+        ASSERT_NE(editor.pages, nullptr);
+        std::unique_ptr<ViewComp>& root = editor.root;
+        std::unique_ptr<JucedUIBuilder>& builder = editor.builder;
+        Norvane::JuceNorvaneLib::TabbedGroup* const pages = editor.pages;
         pages->SetActivePage(0, true);
         const W::CableManager* patch = nullptr;
         std::function<void(juce::Component&)> find = [&](juce::Component& c) {
