@@ -10,7 +10,9 @@
 #include "CLog.h"
 #include "CSingleton.h"
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib {
@@ -63,6 +65,9 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
             entry.mName = preset.name;
             entry.mFilePath = root + preset.path;
             entry.mUuid = preset.uuid;
+            // The playlist's copy gone from the presets folder: the row says it cannot be loaded.
+            std::error_code error;
+            entry.mAvailable = std::filesystem::is_regular_file(std::filesystem::path(entry.mFilePath), error);
             if (const auto found = types.find(preset.uuid); found != types.end())
                 std::tie(entry.mType, entry.mSubtype) = found->second;
             songEntry.mSong.mPresets.push_back(std::move(entry));

@@ -485,7 +485,10 @@ TEST_F(TypesList, WithoutABrowserTheTypesListShowsNothingAndItsKeysFallBack)
     types.Refresh();
     EXPECT_TRUE(types.GetChips().empty());
     EXPECT_TRUE(Press(types, juce::KeyPress::tabKey));
-    EXPECT_TRUE(Press(types, juce::KeyPress::downKey));
+    // The types walk no arrows of their own: Down goes to the editor's key handling, which has
+    // nothing to do with it here.
+    EXPECT_FALSE(Press(types, juce::KeyPress::downKey));
+    EXPECT_FALSE(types.GetFocusedChip().has_value());
     types.OpenType("Keys");
     ASSERT_NE(types.FindSubtypeList("Keys"), nullptr);
     EXPECT_TRUE(types.FindSubtypeList("Keys")->GetChips().empty());

@@ -38,13 +38,24 @@ protected:
     {
         return panel.keyPressed(juce::KeyPress(code, mods, 0));
     }
-    // Home, then Right until the item.
+    // Home, then Right until the item; Tab from the list itself where the arrows are not the list's.
     static void FocusOn(Views::SmartFilledComponent& panel, const std::string& item)
     {
-        Press(panel, juce::KeyPress::homeKey);
-        for (std::size_t i = 0; i < panel.GetChips().size() && FocusedName(panel) != item; ++i)
-            Press(panel, juce::KeyPress::rightKey);
+        const bool arrows = panel.HasArrowNavigation();
+        if (arrows)
+            Press(panel, juce::KeyPress::homeKey);
+        else
+            panel.FocusWidget();
+        for (std::size_t i = 0; i <= panel.GetChips().size() && FocusedName(panel) != item; ++i)
+            Press(panel, arrows ? juce::KeyPress::rightKey : juce::KeyPress::tabKey);
         ASSERT_EQ(FocusedName(panel), item);
+    }
+    static Strings ChipNames(const Views::SmartFilledComponent& panel)
+    {
+        Strings names;
+        for (const auto& chip : panel.GetChips())
+            names.push_back(chip.mName);
+        return names;
     }
     static std::string FocusedName(const Views::SmartFilledComponent& panel)
     {
@@ -53,37 +64,97 @@ protected:
     }
 };
 
-TEST_F(FilterPanelKeys, TheArrowsHomeAndEndWalkTheBankTilesWithoutWrappingAround)
+// The tiles are stops of the page's Tab order after their list, one each: Tab walks them and
+// leaves past the last, Shift+Tab walks back to the list itself; the arrows, Home and End are not
+// the tiles'.
+TEST_F(FilterPanelKeys, TabWalksTheBankTilesOneByOneAndTheArrowsAreNotTheirs)
 {
     Views::PresetBrowser& page = BuildPanels();
     page.ShowView(Views::PresetBrowser::View::SoundBanks);
     Views::SmartFilledComponent& tiles = Panel("Browser Sound Banks Filter");
     ASSERT_EQ(tiles.GetChips().size(), 3u);
+    EXPECT_FALSE(tiles.HasArrowNavigation());
     const std::string first = tiles.GetChips().front().mName;
-    const std::string last = tiles.GetChips().back().mName;
     const std::string second = tiles.GetChips()[1].mName;
+    const std::string last = tiles.GetChips().back().mName;
+    const juce::ModifierKeys shift(juce::ModifierKeys::shiftModifier);
+    struct Step
+    {
+        int code;
+        juce::ModifierKeys mods;
+        std::string focused;
+    };
+    for (const Step& step : {Step{juce::KeyPress::downKey, {}, "(none)"}, Step{juce::KeyPress::tabKey, {}, first},
+                             Step{juce::KeyPress::tabKey, {}, second}, Step{juce::KeyPress::homeKey, {}, second},
+                             Step{juce::KeyPress::endKey, {}, second}, Step{juce::KeyPress::leftKey, {}, second},
+                             Step{juce::KeyPress::tabKey, shift, first}, Step{juce::KeyPress::tabKey, shift, "(none)"},
+                             Step{juce::KeyPress::tabKey, {}, first}, Step{juce::KeyPress::tabKey, {}, second},
+                             Step{juce::KeyPress::tabKey, {}, last}})
+    {
+        Press(tiles, step.code, step.mods);
+        EXPECT_EQ(FocusedName(tiles), step.focused) << step.code;
+    }
+    // A screen reader hears the tile and how to move on; the list is no element of its own.
+    EXPECT_EQ(tiles.getTitle().toStdString(), last + Views::SmartFilledBankImage::kTileHint);
+    EXPECT_EQ(tiles.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
+    // Past the last tile Tab is the page's: the tiles let it go.
+    Press(tiles, juce::KeyPress::tabKey);
+    EXPECT_EQ(FocusedName(tiles), "(none)");
+}
+
+// Types that the other filters leave without results are dimmed and take no click: the keyboard
+// steps over them, and over every item of a list disabled through its page unless the list
+// reacts while disabled.
+TEST_F(FilterPanelKeys, TheKeysStepOverItemsThatTakeNoClick)
+{
+    Views::PresetBrowser& page = BuildPanels();
+    mBrowser->GetBanksFilter().SetSelectedItems({"Basses", "Pads"}, true);
+    page.ShowResults();
+    Views::SmartFilledComponent& types = Panel("Types Filter");
+    ASSERT_EQ(ChipNames(types), (Strings{"Bass", "Lead", "Pad"}));
+    ASSERT_FALSE(types.TakesKeyboardFocus(types.GetChips()[1]));
     struct Step
     {
         int code;
         std::string focused;
     };
-    // From the panel itself, Up reaches the last tile; Down the first.
-    ASSERT_TRUE(Press(tiles, juce::KeyPress::upKey));
-    EXPECT_EQ(FocusedName(tiles), last);
-    for (const Step& step : {Step{juce::KeyPress::rightKey, last}, Step{juce::KeyPress::leftKey, second},
-                             Step{juce::KeyPress::homeKey, first}, Step{juce::KeyPress::leftKey, first},
-                             Step{juce::KeyPress::downKey, second}, Step{juce::KeyPress::endKey, last},
-                             Step{juce::KeyPress::upKey, second}})
+    for (const Step& step : {Step{juce::KeyPress::downKey, "Bass"}, Step{juce::KeyPress::rightKey, "Pad"},
+                             Step{juce::KeyPress::rightKey, "Pad"}, Step{juce::KeyPress::upKey, "Bass"},
+                             Step{juce::KeyPress::endKey, "Pad"}, Step{juce::KeyPress::homeKey, "Bass"}})
     {
-        EXPECT_TRUE(Press(tiles, step.code)) << step.code;
-        EXPECT_EQ(FocusedName(tiles), step.focused) << step.code;
+        EXPECT_TRUE(Press(types, step.code)) << step.code;
+        EXPECT_EQ(FocusedName(types), step.focused) << step.code;
     }
-    // A screen reader hears the tile and how to move on.
-    EXPECT_EQ(tiles.getTitle().toStdString(), second + Views::SmartFilledComponent::kNavigationHint);
-    EXPECT_EQ(tiles.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
-    // Arrows with Shift are not the panel's.
-    EXPECT_FALSE(Press(tiles, juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier));
-    EXPECT_EQ(FocusedName(tiles), second);
+    page.setEnabled(false);
+    EXPECT_TRUE(Press(types, juce::KeyPress::endKey));
+    EXPECT_EQ(FocusedName(types), "Bass");
+    types.SetReactToMouseWhenDisabled(true);
+    EXPECT_TRUE(Press(types, juce::KeyPress::endKey));
+    EXPECT_EQ(FocusedName(types), "Pad");
+}
+
+// Tab from an item brings the keyboard back to the list itself (the key is the list's); the next
+// Tab leaves the list, and Down from the list itself starts at the first item again.
+TEST_F(FilterPanelKeys, TabFromAnItemComesBackToTheListAndASecondTabLeavesIt)
+{
+    BuildPanels();
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    Views::SmartFilledComponent& types = Panel("Types Filter");
+    types.grabKeyboardFocus();
+    juce::ComponentPeer* peer = types.getPeer();
+    ASSERT_NE(peer, nullptr);
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::downKey));
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::rightKey));
+    ASSERT_EQ(FocusedName(types), "Lead");
+    EXPECT_TRUE(Press(types, juce::KeyPress::tabKey));
+    EXPECT_EQ(FocusedName(types), "(none)");
+    EXPECT_TRUE(types.hasKeyboardFocus(false));
+    EXPECT_EQ(types.getTitle().toStdString(), std::string("Types Filter") + Views::SmartFilledComponent::kNavigationHint);
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+    EXPECT_FALSE(types.hasKeyboardFocus(true));
+    types.grabKeyboardFocus();
+    EXPECT_TRUE(Press(types, juce::KeyPress::downKey));
+    EXPECT_EQ(FocusedName(types), "Bass");
 }
 
 TEST_F(FilterPanelKeys, AScrolledPanelFollowsTheKeyboardPastWhatItShows)

@@ -1029,7 +1029,10 @@ TEST_F(BankViews, InAScrollAreaTheTilesTakeTheHeightOfTheirRowsAndTheLastIsReach
     ASSERT_EQ(NamesOf(banks), (Strings{"Basses", "Pads", "Mine"}));
     EXPECT_EQ(banks.getHeight(), 2 * (banks.GetTileSize() + banks.GetLook().mGap));
     EXPECT_FALSE(area.getLocalBounds().contains(area.getLocalArea(&banks, TileOf(banks, "Mine"))));
-    ASSERT_TRUE(banks.keyPressed(juce::KeyPress(juce::KeyPress::endKey)));
+    // Tab walks the tiles, from the list itself, to the last one.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(banks.keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+    ASSERT_EQ(banks.GetFocusedChip(), 2u);
     const juce::Rectangle<int> shown = area.getLocalArea(&banks, TileOf(banks, "Mine"));
     EXPECT_TRUE(area.getLocalBounds().contains(shown)) << shown.toString();
     ClickTile("Mine");

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/TagHash.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
+#include "Graphics/IScaleProvider.h"
 #include "Widgets/Button.h"
 #include "Widgets/TextBox.h"
 #include "Preset/InstrumentTable.h"
@@ -1463,6 +1464,71 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsAreComponentsThatCarryTheirEntryAndS
     EXPECT_EQ(states(), (std::vector<bool>{false, true, true}));
     editor.ToggleRow(0);
     EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+}
+
+// At a scale of 2 the editor's rows are twice the description's height, one under the other, a
+// click lands on the row drawn under it, and each row draws its text at that scale.
+TEST_F(TagsAndPlaylistsViews, TheEditorsRowsFollowTheEditorsScale)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float GetHorizontalScale() const override { return 2.0f; }
+    } scale;
+    editor.SetScaleProvider(&scale);
+    editor.LayoutChildren();
+    const auto& rows = editor.GetRowComponents();
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->getBounds(), juce::Rectangle<int>(0, static_cast<int>(i) * 40, editor.getWidth(), 40)) << i;
+    EXPECT_EQ(editor.GetRowAt(45), 1);
+    EXPECT_EQ(editor.GetRowAt(85), 2);
+    const auto* preset = dynamic_cast<const Views::PresetsDetailComponent*>(rows[1].get());
+    ASSERT_NE(preset, nullptr);
+    EXPECT_FLOAT_EQ(preset->GetFont().getHeight(), 24.0f) << "0.6 of the row height, scaled";
+    UiTest::ClickAt(editor, 60, 85, 1000);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+    editor.SetScaleProvider(nullptr);
+}
+
+// A preset whose copy in the playlist is gone from the presets folder is marked unavailable: its
+// row is drawn at half its colours' alpha, and a click on it selects nothing and loads nothing,
+// while its neighbour still loads.
+TEST_F(TagsAndPlaylistsViews, APresetWhoseFileIsGoneIsDrawnFadedAndAClickOnItLoadsNothing)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    ASSERT_EQ(editor.GetRows().size(), 3u);
+    const juce::Image before = UiTest::RenderSnapshot(*editor.GetRowComponents()[2]);
+    ASSERT_TRUE(fs::remove(editor.GetRows()[2].mPath));
+    editor.Refresh();
+    const auto available = [&](std::size_t row) {
+        return dynamic_cast<const Views::PresetsDetailComponent&>(*editor.GetRowComponents()[row]).GetPreset().mAvailable;
+    };
+    EXPECT_TRUE(available(1));
+    EXPECT_FALSE(available(2));
+    // Faded: every pixel of the row's texts is fainter than before, none brighter.
+    const juce::Image faded = UiTest::RenderSnapshot(*editor.GetRowComponents()[2]);
+    int fainter = 0;
+    for (int y = 0; y < faded.getHeight(); ++y)
+        for (int x = 0; x < faded.getWidth(); ++x)
+        {
+            const float was = before.getPixelAt(x, y).getBrightness();
+            const float now = faded.getPixelAt(x, y).getBrightness();
+            EXPECT_LE(now, was + 0.01f) << x << "," << y;
+            fainter += now + 0.05f < was ? 1 : 0;
+        }
+    EXPECT_GT(fainter, 0);
+    const std::size_t loads = mBrowser->mLoads.size();
+    UiTest::ClickAt(editor, 60, 2 * 20 + 5, 1000);
+    EXPECT_TRUE(editor.GetSelection().empty());
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    UiTest::ClickAt(editor, 60, 20 + 5, 3000);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
 }
 
 // Each playlist is a row of the menu of its own, in the menu's order, on while it is the one open;

@@ -1,6 +1,7 @@
 // The common base of the user presets' side lists and the playlist editor's rows, each on its own:
 // the items and their rebuild under a held button, the separators, the "IsEmpty" signal and the
 // description's attributes; the rows' columns, fading and fonts.
+#include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Graphics/IScaleProvider.h"
 #include "PresetBrowser/Views/PlaylistEditorRows.h"
@@ -38,6 +39,7 @@ public:
         }
     }
     void SetSeparatorColour(juce::Colour colour) { mListLook.mSeparator = colour; }
+    void SetLook(const ListLook& look) { mListLook = look; }
     void Select(int index) { mSelection.insert(index); }
 };
 
@@ -92,6 +94,46 @@ TEST(UserPresetsListBase, IsEmptyFollowsTheItemsAndTheSeparatorsLieUnderEveryVis
     EXPECT_TRUE(list.GetItems().empty());
     EXPECT_FALSE(list.IsItemActive(1)) << "the selection goes with the items";
     EXPECT_EQ(empty.back(), 1);
+}
+
+// An item added to the list reads as the list: the list's justification, font size and text
+// colour, the description's active background and text and its hover background, and its corner
+// size at the list's scale; each item takes the keyboard.
+TEST(UserPresetsListBase, AnAddedItemTakesTheListsLookAtItsScaleAndTheKeyboard)
+{
+    const juce::Colour active(0xFFC00000);
+    const juce::Colour hover(0xFF00C000);
+    const juce::Colour textActive(0xFF0000C0);
+    const juce::Colour text(0xFFFFFFFF);
+    List list;
+    const FixedScale scale(2.0f);
+    list.SetScaleProvider(&scale);
+    JNL::Graphics::TextDrawable& listText = list.GetTextPart();
+    listText.GetAttributesMap().GetAttributeAccessor("text-justify").setter(
+        listText, static_cast<int>(juce::Justification::centredLeft));
+    listText.WriteFontSize(20.0f);
+    listText.WriteColour(text);
+    UserPresetsViewBase::ListLook look;
+    look.mItemActive = active;
+    look.mItemHover = hover;
+    look.mTextActive = textActive;
+    look.mItemCornerSize = 5.0f;
+    list.SetLook(look);
+    list.Fill(1);
+    JNL::Widgets::Button& item = *list.GetItems()[0];
+    EXPECT_EQ(item.GetTextPart().GetJustification(), static_cast<int>(juce::Justification::centredLeft));
+    EXPECT_FLOAT_EQ(item.GetTextPart().GetScaledFontSize(), 20.0f) << "the list's own size";
+    EXPECT_EQ(item.GetTextPart().GetColour(), text);
+    EXPECT_EQ(item.GetHoverColour(), hover);
+    EXPECT_FLOAT_EQ(item.GetScaledCornerSize(), 10.0f) << "at the list's scale";
+    EXPECT_TRUE(item.getWantsKeyboardFocus());
+    // On, the item is drawn in the active colours; off again, in its own.
+    item.SetToggleState(true);
+    EXPECT_EQ(item.GetTextPart().GetColour(), textActive);
+    EXPECT_EQ(UiTest::RenderSnapshot(item).getPixelAt(50, 2), active);
+    item.SetToggleState(false);
+    EXPECT_EQ(item.GetTextPart().GetColour(), text);
+    EXPECT_NE(UiTest::RenderSnapshot(item).getPixelAt(50, 2), active);
 }
 
 TEST(UserPresetsListBase, TheSeparatorsThicknessIsTheScaleTruncatedAndAtLeastOnePixel)

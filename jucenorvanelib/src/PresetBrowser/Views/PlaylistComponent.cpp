@@ -175,12 +175,14 @@ void PlaylistComponent::LayoutChildren()
     look.mActive = mListLook.mItemActive;
     look.mText = juce::Colour(mLook.mText);
     look.mGrey = mListLook.mTextGrey;
+    // The rows follow the editor's scale: their height, text inset, font and number column.
     look.mFontHeight = static_cast<float>(mRowHeight) * 0.6f;
-    look.mTextX = mRowHeight / 3;
+    look.mScale = GetScale();
+    look.mTextX = RowHeight() / 3;
     for (std::size_t i = 0; i < GetItems().size(); ++i)
     {
         Widgets::Button& row = *GetItems()[i];
-        row.setBounds(0, static_cast<int>(i) * mRowHeight, getWidth(), mRowHeight);
+        row.setBounds(0, static_cast<int>(i) * RowHeight(), getWidth(), RowHeight());
         if (auto* song = dynamic_cast<SongDetailComponent*>(&row))
             song->SetLook(look);
         else if (auto* preset = dynamic_cast<PresetsDetailComponent*>(&row))
@@ -230,9 +232,14 @@ void PlaylistComponent::Refresh()
     RefreshSelectionDisplay();
 }
 
+int PlaylistComponent::RowHeight() const
+{
+    return std::max(1, static_cast<int>(static_cast<float>(mRowHeight) * GetScale()));
+}
+
 int PlaylistComponent::GetRowAt(int y) const
 {
-    const int row = y < 0 ? -1 : y / mRowHeight;
+    const int row = y < 0 ? -1 : y / RowHeight();
     return row < static_cast<int>(mRows.size()) ? row : -1;
 }
 
@@ -327,7 +334,28 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
     else if (e.mouseWasClicked() && e.mods.isShiftDown())
         ExtendSelectionTo(row);
     else if (e.mouseWasClicked())
-        RunUserAction("PlaylistComponent click", this, [&] { SelectRow(row); });
+        RunUserAction("PlaylistComponent click", this, [&] {
+            // A preset whose file is gone cannot load: the click leaves nothing selected.
+            if (IsUnavailablePresetRow(row))
+                ClearSelection();
+            else
+                SelectRow(row);
+        });
+}
+
+bool PlaylistComponent::IsUnavailablePresetRow(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(GetItems().size()))
+        return false;
+    const auto* preset = dynamic_cast<const PresetsDetailComponent*>(GetItems()[static_cast<std::size_t>(row)].get());
+    return preset != nullptr && !preset->GetPreset().mAvailable;
+}
+
+void PlaylistComponent::ClearSelection()
+{
+    mSelected = -1;
+    mSelection.clear();
+    RefreshSelectionDisplay();
 }
 
 void PlaylistComponent::mouseDoubleClick(const juce::MouseEvent& e)

@@ -220,8 +220,14 @@ private:
     void ShowPlaylistMenu();
     void Emit(boost::signals2::signal<void()>* signal) const;
 
+    // A row's height in pixels: the description's at the editor's scale.
+    int RowHeight() const;
+    bool IsUnavailablePresetRow(int row) const;
+    void ClearSelection();
+
     IPresetManager* mPresetManager;
     Look mLook;
+    // Unscaled.
     int mRowHeight;
     IPlaylistController* mController = nullptr;
 

@@ -25,14 +25,15 @@ int PlaylistComponent::GetRowIndexAt(juce::Point<int> position, bool forInsert) 
     if (count == 0)
         return -2;
     const int y = position.getY();
-    if (y >= 0 && y < count * mRowHeight)
+    if (y >= 0 && y < count * RowHeight())
     {
-        const int row = y / mRowHeight;
-        const int top = row * mRowHeight;
+        const int row = y / RowHeight();
+        const int top = row * RowHeight();
         const bool songs = !mSelection.empty() && SelectionIsSongs();
-        return row - (forInsert && songs && y < mRowHeight / 2 ? 1 : 0) - (row > 0 && y < top + mRowHeight / 2 ? 1 : 0);
+        const int half = RowHeight() / 2;
+        return row - (forInsert && songs && y < half ? 1 : 0) - (row > 0 && y < top + half ? 1 : 0);
     }
-    return y >= getHeight() || y >= count * mRowHeight ? count - 1 : -2;
+    return y >= getHeight() || y >= count * RowHeight() ? count - 1 : -2;
 }
 
 int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
@@ -58,7 +59,7 @@ int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
             break;
         }
     const int y = position.getY();
-    return y - start * mRowHeight < next * mRowHeight - y ? start - 1 : next - 1;
+    return y - start * RowHeight() < next * RowHeight() - y ? start - 1 : next - 1;
 }
 
 int PlaylistComponent::SongRowOf(int row) const
@@ -148,7 +149,7 @@ void PlaylistComponent::ShowDropLine(int row)
         mDropLine = -1;
     else
     {
-        const int y = row < 0 ? 0 : (row + 1) * mRowHeight;
+        const int y = row < 0 ? 0 : (row + 1) * RowHeight();
         mDropLine = y <= 0 ? 0 : std::min(y - 1, std::max(getHeight() - 3, 0));
     }
     RefreshSelectionDisplay();
@@ -176,20 +177,20 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
     RefreshSelectionDisplay();
     // The selected rows one below the other, faded, under the pointer where the row was taken.
     const int rows = static_cast<int>(mSelection.size());
-    juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(rows * mRowHeight, 1), true);
+    juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(rows * RowHeight(), 1), true);
     int above = 0;
     {
         juce::Graphics g(image);
         int y = 0;
         for (const int selected : mSelection)
         {
-            above += selected < row ? mRowHeight : 0;
-            g.drawImageAt(createComponentSnapshot({0, selected * mRowHeight, getWidth(), mRowHeight}), 0, y);
-            y += mRowHeight;
+            above += selected < row ? RowHeight() : 0;
+            g.drawImageAt(createComponentSnapshot({0, selected * RowHeight(), getWidth(), RowHeight()}), 0, y);
+            y += RowHeight();
         }
     }
     image.multiplyAllAlphas(0.7f);
-    const juce::Point<int> offset(-e.getMouseDownX(), -(above + e.getMouseDownY() - row * mRowHeight));
+    const juce::Point<int> offset(-e.getMouseDownX(), -(above + e.getMouseDownY() - row * RowHeight()));
     container->startDragging(MakePresetsDragDescription(GetDraggedPresetPaths(), kPresetsFromPlaylists), this,
                              juce::ScaledImage(image), false, &offset);
 }

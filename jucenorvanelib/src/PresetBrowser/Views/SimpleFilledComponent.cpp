@@ -40,11 +40,7 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const Look
                     OnChipMouseUp(Chip(mChips[index]), juce::ModifierKeys());
             });
         },
-        [this](std::size_t index) {
-            FocusChip(index);
-            if (!hasKeyboardFocus(false))
-                grabKeyboardFocus();
-        }});
+        [this](std::size_t index) { OnItemFocusGained(index); }});
     addAndMakeVisible(*mItemsAccessibility);
     // For a screen reader the items are the list's children; for the keyboard the list stays one
     // stop (Tab from outside never enters it: the items' elements only pass the focus on).

@@ -53,11 +53,14 @@ class FilterItemsAccessibility;
 // ("show"), faint and unclickable unless selected ("obscure", the default) or left out ("hide").
 //
 // The list is one stop of the keyboard order: the arrows move a framed focus over the items (no
-// wrap-around; from the list itself Down/Right reach the first, Up/Left the last), Home and End
-// jump to the ends, Return or Space act as a click on the focused item, and Tab leaves. A screen
-// reader hears the focused item's name and how to move. Inside a scroll area (a
-// zoomablecomponent), the area follows the focused item when the keyboard moves past what it shows.
-// A description that gives "arrow-navigation"="0" keeps these keys from the list (Look).
+// wrap-around; from the list itself Down/Right reach the first, Up/Left the last; dimmed and
+// disabled items are stepped over), Home and End jump to the ends, Return or Space act as a click
+// on the focused item; Tab from an item brings the keyboard back to the list itself, and a second
+// Tab leaves. A screen reader hears the focused item's name and how to move. Inside a scroll area
+// (a zoomablecomponent), the area follows the focused item when the keyboard moves past what it
+// shows. A description that gives "arrow-navigation"="0" keeps the arrows, Home and End from the
+// list (Look); its items then follow it in the Tab order: Tab walks them one by one after the
+// list, Shift+Tab back to the list.
 //
 // The filter panels of the browser (SmartFilledComponent) are this list bound to a filter.
 //
@@ -161,10 +164,10 @@ public:
         Layout mLayout;
         // The item selected once the editor is built ("default-selected"); none when empty.
         std::string mDefaultSelected;
-        // The arrows, Home, End, Return and Space move over and act on the items ("arrow-navigation",
-        // on unless the description says otherwise). Off, every key goes to the widget's own key
-        // handling and the list reads as no element of its own to a screen reader: its items'
-        // elements are what a screen reader walks.
+        // The arrows, Home and End move over the items ("arrow-navigation", on unless the
+        // description says otherwise). Off, Tab walks the items instead, the other keys but Return
+        // and Space go to the widget's own key handling, and the list reads as no element of its
+        // own to a screen reader: its items' elements are what a screen reader walks.
         bool mArrowNavigation = true;
         Colours mColours;
     };
@@ -331,11 +334,18 @@ public:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     // The item the keyboard is on; none until an arrow reaches one.
     std::optional<std::size_t> GetFocusedChip() const { return mFocusedChip; }
-    // The first (next) or the last item gets the keyboard's focus.
+    // The first (next) or the last item the keyboard can rest on gets the keyboard's focus.
     void FocusEdgeItem(bool next);
-    // One item further (next) or back; the focus stays at either end.
+    // To the next (or previous) item the keyboard can rest on; with none the focus stays.
     void MoveFocus(bool next);
     void FocusChip(std::size_t index);
+    // The keyboard on the list itself, on none of its items.
+    void FocusWidget();
+    // An item's accessibility element was given the focus: the keyboard goes to that item.
+    void OnItemFocusGained(std::size_t index);
+    // Where the keyboard may rest: not dimmed as not matching, not in a disabled tree (unless
+    // the list reacts while disabled).
+    bool TakesKeyboardFocus(const Chip& chip) const;
     // What a screen reader hears after an item's name (kNavigationHint unless a kind says more).
     void SetItemHint(std::string hint) { mItemHint = std::move(hint); }
     // The items as a screen reader reads them: one element per item, titled "<name><hint>",
@@ -423,6 +433,10 @@ private:
     bool RegisterLayoutSlot(const std::string& name);
     void ActivateFocusedChip();
     void DescribeFocusedChip();
+    bool LeaveItemsByTab(const juce::KeyPress& key);
+    bool WalkItemsByTab(const juce::KeyPress& key);
+    // From index on (next) or back, the first item TakesKeyboardFocus accepts.
+    std::optional<std::size_t> FindFocusableChip(std::size_t from, bool next) const;
     // Each item's accessibility element follows the items as they are laid out.
     void DescribeItemsForAccessibility();
     void EmitSelection(const Chip& chip);

@@ -39,20 +39,27 @@ void SimpleFilledComponent::SetArrowNavigation(bool on)
 
 bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
 {
-    if (!mLook.mArrowNavigation)
-        return SmartComponent::keyPressed(key);
     const int code = key.getKeyCode();
     const bool plain = !key.getModifiers().isAnyModifierKeyDown();
+    // Return or Space act on the item the keyboard is on, however the list is walked; a list that
+    // walks its items itself keeps them even with no item focused.
+    const bool activate = code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey;
+    if (plain && activate && (mFocusedChip || mLook.mArrowNavigation))
+    {
+        RunUserAction("SimpleFilledComponent key", this, [&] { ActivateFocusedChip(); });
+        return true;
+    }
+    if (code == juce::KeyPress::tabKey)
+        return mLook.mArrowNavigation ? LeaveItemsByTab(key) : WalkItemsByTab(key);
+    if (!mLook.mArrowNavigation)
+        return SmartComponent::keyPressed(key);
     const bool previous = code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey;
     const bool next = code == juce::KeyPress::downKey || code == juce::KeyPress::rightKey;
     const bool edge = code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey;
-    const bool activate = code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey;
-    if (!plain || !(previous || next || edge || activate))
+    if (!plain || !(previous || next || edge))
         return SmartComponent::keyPressed(key);
     RunUserAction("SimpleFilledComponent key", this, [&] {
-        if (activate)
-            ActivateFocusedChip();
-        else if (edge)
+        if (edge)
             FocusEdgeItem(code == juce::KeyPress::homeKey);
         else if (!mFocusedChip)
             FocusEdgeItem(next);
@@ -62,10 +69,70 @@ bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
     return true;
 }
 
+bool SimpleFilledComponent::LeaveItemsByTab(const juce::KeyPress& key)
+{
+    // From an item, Tab first comes back to the list itself, so that a second Tab leaves it:
+    // the list is one stop of the editor's order, its items are reached with the arrows.
+    if (!mFocusedChip)
+        return SmartComponent::keyPressed(key);
+    RunUserAction("SimpleFilledComponent key", this, [&] { FocusWidget(); });
+    return true;
+}
+
+bool SimpleFilledComponent::WalkItemsByTab(const juce::KeyPress& key)
+{
+    // Without arrow navigation the items follow the list in the editor's order: Tab goes from the
+    // list to its first item and on, Shift+Tab back to the list; past either end the editor's
+    // own order takes over.
+    const juce::ModifierKeys mods = key.getModifiers();
+    if (mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown())
+        return SmartComponent::keyPressed(key);
+    const bool next = !mods.isShiftDown();
+    std::optional<std::size_t> target;
+    if (!mFocusedChip)
+        target = next ? FindFocusableChip(0, true) : std::nullopt;
+    else if (next)
+        target = FindFocusableChip(*mFocusedChip + 1, true);
+    else if (*mFocusedChip > 0)
+        target = FindFocusableChip(*mFocusedChip - 1, false);
+    // Back from the first item: the list itself.
+    const bool toWidget = !target && mFocusedChip && !next;
+    if (!target && !toWidget)
+    {
+        mFocusedChip.reset();
+        DescribeFocusedChip();
+        repaint();
+        return SmartComponent::keyPressed(key);
+    }
+    RunUserAction("SimpleFilledComponent key", this, [&] { target ? FocusChip(*target) : FocusWidget(); });
+    return true;
+}
+
+bool SimpleFilledComponent::TakesKeyboardFocus(const Chip& chip) const
+{
+    if (IsDisabledInTree() && !GetReactToMouseWhenDisabled())
+        return false;
+    return chip.mMatching || chip.mSelected || mLook.mColours.mNotMatching != NotMatching::Obscure;
+}
+
+std::optional<std::size_t> SimpleFilledComponent::FindFocusableChip(std::size_t from, bool next) const
+{
+    for (std::size_t i = from; i < mChips.size(); next ? ++i : --i)
+    {
+        if (TakesKeyboardFocus(mChips[i]))
+            return i;
+        if (!next && i == 0)
+            break;
+    }
+    return std::nullopt;
+}
+
 void SimpleFilledComponent::FocusEdgeItem(bool next)
 {
-    if (!mChips.empty())
-        FocusChip(next ? 0 : mChips.size() - 1);
+    if (mChips.empty())
+        return;
+    if (const std::optional<std::size_t> edge = FindFocusableChip(next ? 0 : mChips.size() - 1, next))
+        FocusChip(*edge);
 }
 
 void SimpleFilledComponent::MoveFocus(bool next)
@@ -73,7 +140,30 @@ void SimpleFilledComponent::MoveFocus(bool next)
     if (mChips.empty())
         return;
     const std::size_t from = std::min(mFocusedChip.value_or(0), mChips.size() - 1);
-    FocusChip(next ? std::min(from + 1, mChips.size() - 1) : (from == 0 ? 0 : from - 1));
+    // Items the keyboard cannot rest on (dimmed, disabled) are stepped over; with none further
+    // the focus stays where it is.
+    std::optional<std::size_t> target;
+    if (next)
+        target = FindFocusableChip(from + 1, true);
+    else if (from > 0)
+        target = FindFocusableChip(from - 1, false);
+    FocusChip(target.value_or(from));
+}
+
+void SimpleFilledComponent::FocusWidget()
+{
+    mFocusedChip.reset();
+    if (isShowing() && !hasKeyboardFocus(false))
+        grabKeyboardFocus();
+    DescribeFocusedChip();
+    repaint();
+}
+
+void SimpleFilledComponent::OnItemFocusGained(std::size_t index)
+{
+    FocusChip(index);
+    if (!hasKeyboardFocus(false))
+        grabKeyboardFocus();
 }
 
 void SimpleFilledComponent::FocusChip(std::size_t index)

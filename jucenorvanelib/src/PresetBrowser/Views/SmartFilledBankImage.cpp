@@ -22,6 +22,9 @@ SmartFilledBankImage::SmartFilledBankImage(const std::string& name, IPresetManag
                                            std::string filter, const Look& look, int tileSize)
     : SmartFilledBank(name, presetManager, std::move(filter), look), mTileSize(std::max(tileSize, 1))
 {
+    // The tiles follow the page in the Tab order, one stop each, rather than an arrow walk.
+    SetArrowNavigation(false);
+    SetItemHint(kTileHint);
 }
 
 std::unique_ptr<SmartFilledBankImage> SmartFilledBankImage::Create(const rapidxml::xml_node<>& node,

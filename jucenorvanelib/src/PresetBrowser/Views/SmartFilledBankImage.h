@@ -16,6 +16,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // name) with its name on it. "tile-size" sets the side (96 by default). The chosen bank is framed
 // in the active colour, banks the other filters leave without results are dimmed. A picture
 // changed on disk shows at the next repaint; pictures larger than BankImages allows are not read.
+// Tab walks the tiles after the list (Shift+Tab back), Return or Space choose the focused one.
 //
 // Thread: the message thread only.
 class SmartFilledBankImage : public SmartFilledBank
@@ -23,6 +24,8 @@ class SmartFilledBankImage : public SmartFilledBank
 public:
     static constexpr int kDefaultTileSize = 96;
     static constexpr int kCaptionHeight = 22;
+    static constexpr const char* kTileHint =
+        ": preset bank. Navigate through banks with Tab, Press Enter to select one or Escape to stop browsing.";
 
     SmartFilledBankImage(const std::string& name, IPresetManager* presetManager, std::string filter, const Look& look,
                          int tileSize);

@@ -59,6 +59,8 @@ private:
 SmartFilledTypes::SmartFilledTypes(const std::string& name, IPresetManager* presetManager, const Look& look)
     : SmartFilledComponent(name, presetManager, kTypesFilterName, look)
 {
+    // The keys are this list's own (below): the base's arrow walk would take them first.
+    SetArrowNavigation(false);
     SetItemHint(kTypeHint);
 }
 

@@ -24,6 +24,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // Keys: Tab and Shift+Tab move between the types (staying at either end), Down or Right go into
 // the current type's subtypes (its first), Up or Left its last; Return or Space choose the focused
 // type or subtype; in the subtypes, Tab moves on to the next type and Escape goes back to the type.
+// Home and End are not the list's; to a screen reader the types are elements of their own.
 //
 // Thread: the message thread only.
 class SmartFilledTypes : public SmartFilledComponent

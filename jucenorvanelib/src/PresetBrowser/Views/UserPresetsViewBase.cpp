@@ -1,5 +1,6 @@
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 
+#include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "LookAndFeel/NColour.h"
@@ -99,10 +100,41 @@ void UserPresetsViewBase::SelectIndex(int /*index*/) {}
 
 void UserPresetsViewBase::OpenItemMenu(Widgets::Button& /*item*/) {}
 
+void UserPresetsViewBase::StyleItem(Widgets::Button& item)
+{
+    // The items read as the list: its justification (centred when it sets none), its font size
+    // and text colour, and the list's state colours; an unset colour leaves that state alone.
+    Graphics::TextDrawable& text = item.GetTextPart();
+    const DeclarativeUI::AttributesMap& attributes = text.GetAttributesMap();
+    attributes.GetAttributeAccessor("text-justify").setter(text, GetTextPart().GetJustification());
+    text.WriteFontSize(GetTextPart().GetScaledFontSize() / std::max(GetTextPart().GetScaleFactor(), 1.0e-3f));
+    // A list without a text colour leaves the item's own: its text never turns invisible.
+    const juce::Colour listText = GetTextPart().GetColour();
+    const juce::Colour normalText = listText.isTransparent() ? text.GetColour() : listText;
+    Widgets::ToggleAttributes toggle;
+    const auto given = [](juce::Colour colour) { return colour.isTransparent() ? Widgets::kUnsetColour : colour; };
+    toggle.mBackgroundActiveColour = given(mListLook.mItemActive);
+    toggle.mTextColourActive = given(mListLook.mTextActive);
+    toggle.mTextHoverColour = given(mListLook.mTextHover);
+    item.SetToggleAttributes(toggle);
+    text.WriteColour(normalText);
+    // The off state is what the item shows now; states left unset fall back on it.
+    item.Widgets::Button::UpdateAfterChildrenLoading();
+    if (!mListLook.mItemHover.isTransparent())
+        item.SetHoverColour(mListLook.mItemHover);
+    if (mListLook.mItemCornerSize > 0.0f)
+    {
+        // The item draws its corners at its own scale: the list's scale is carried over.
+        const Graphics::IDrawable* parent = item.GetParent();
+        const float parentScale = parent != nullptr ? parent->GetScaleFactor() : 1.0f;
+        item.WriteCornerSize(mListLook.mItemCornerSize * GetScale() / std::max(parentScale, 1.0e-3f));
+    }
+    item.setWantsKeyboardFocus(true);
+}
+
 void UserPresetsViewBase::AddItem(std::unique_ptr<Widgets::Button> item)
 {
-    if (!mListLook.mItemHover.isTransparent())
-        item->SetHoverColour(mListLook.mItemHover);
+    StyleItem(*item);
     addAndMakeVisible(*item);
     item->AddListener(this);
     mItems.push_back(std::move(item));

@@ -84,8 +84,12 @@ public:
     // The menu of an item (a right click); nothing here.
     virtual void OpenItemMenu(Widgets::Button& item);
 
-    // The item joins the list, visible, listened to; emits "IsEmpty" 0.
+    // The item joins the list, styled (StyleItem), visible, listened to; emits "IsEmpty" 0.
     void AddItem(std::unique_ptr<Widgets::Button> item);
+    // The list's look on an item: the list's text justification, font size and colour, the
+    // description's active and hover colours (background and text), its corner size at the
+    // list's scale; the item takes the keyboard focus.
+    void StyleItem(Widgets::Button& item);
     // Throws the colour parser's error for a malformed colour.
     void ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
 
