@@ -745,6 +745,49 @@ TEST_F(PresetExchangeTest, TheImportedPictureNeverGoesThroughALinkNorOverAnythin
     }
 }
 
+// Earlier versions kept an imported picture under one fixed name of the bank images folder and
+// could leave it there. The next import of a picture removes it when it is the user's own file; a
+// link there (and its target) or a folder stays.
+TEST_F(PresetExchangeTest, ThePictureAnEarlierVersionLeftIsRemovedByTheNextImportWhenItIsTheUsersFile)
+{
+    const fs::path left = fs::path(mPacks) / "__Bank_Image";
+    const std::string decoy = mFolder.Write("outside/notes.txt", "my notes");
+    const struct
+    {
+        const char* what;
+        std::function<void()> plant;
+        bool stays;
+        const char* reason;
+    } cases[] = {
+        {"the user's file", [&] { std::ofstream(left, std::ios::binary) << "old picture"; }, false, ""},
+        {"a link", [&] { fs::create_symlink(decoy, left); }, true, "is a symbolic link"},
+        {"a folder", [&] { fs::create_directories(left / "inside"); }, true, "is not a regular file"},
+    };
+    int next = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& entry : fs::directory_iterator(mPacks))
+            fs::remove_all(entry.path());
+        c.plant();
+        const std::string archive = (mFolder.Path() / "pads.zip").string();
+        const std::string name = "New" + std::to_string(next++);
+        WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")},
+                               {"Tarsel/User/Pads/" + name, PresetEntry(MakePreset(name, "Pads"))}});
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        ASSERT_TRUE(mManager->Import(archive, imported, failed, &report)) << report.Describe();
+        EXPECT_EQ(ReadFile(fs::path(mPacks) / "Pads.png"), "their picture");
+        EXPECT_EQ(fs::exists(fs::symlink_status(left)), c.stays);
+        if (c.stays)
+        {
+            EXPECT_TRUE(Logged("The bank picture left by an earlier version, ") && Logged("/__Bank_Image " + std::string(c.reason)));
+        }
+        EXPECT_EQ(ReadFile(decoy), "my notes");
+    }
+}
+
 // A large archive is read and checked a few megabytes at a time, each part followed by the stop
 // question, so that a stop (the instance or the editor going) ends even the reading of a file of
 // hundreds of megabytes at once. Stopped anywhere, nothing of it is written: no additional file,
