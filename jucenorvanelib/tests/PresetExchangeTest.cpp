@@ -589,6 +589,13 @@ TEST(ImportedFiles, WhatIsAtAFilesPlaceIsNeverReplacedFollowedNorTakenBack)
     files.Discard();
     EXPECT_FALSE(fs::exists(destination / "Samples"));
     EXPECT_EQ(ReadFile(destination / "Other/lead.wav"), "the user's lead");
+
+    // A destination the import made goes too once nothing is left in it.
+    const fs::path fresh = folder.Path() / "fresh";
+    ImportedFiles into;
+    ASSERT_TRUE(into.Write(fresh.string(), "Samples/pad.wav", "pad", error)) << error;
+    into.Discard();
+    EXPECT_FALSE(fs::exists(fresh));
 }
 
 namespace {

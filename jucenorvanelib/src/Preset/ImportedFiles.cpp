@@ -12,6 +12,8 @@ struct ImportedFiles::Destination
 {
     std::string mPath;
     UserFolder mFolder;
+    // Made by this import (its last component): it goes again when it is left empty.
+    bool mMade = false;
 };
 
 // A file or folder the import made: its destination, the folder holding it (relative to the
@@ -113,13 +115,19 @@ bool ImportedFiles::OpenDestination(const std::string& path, std::size_t& index,
         if (mDestinations[index].mPath == path)
             return true;
     // The destination is the program's choice: its own folders are made as the system resolves them.
-    UserFolder folder = UserFolder::Open(path, "", {.create = true});
+    UserFolder folder = UserFolder::Open(path, "");
+    bool made = false;
+    if (!folder.IsOpen() && folder.GetRefusal() == FileRefusal::Missing)
+    {
+        folder = UserFolder::Open(path, "", {.create = true});
+        made = folder.IsOpen();
+    }
     if (!folder.IsOpen())
     {
         error = folder.RefusalReason();
         return false;
     }
-    mDestinations.push_back({path, std::move(folder)});
+    mDestinations.push_back({path, std::move(folder), made});
     index = mDestinations.size() - 1;
     return true;
 }
@@ -217,8 +225,17 @@ void ImportedFiles::DiscardSince(std::size_t mark)
         else
             folder->Remove(made.mName, made.mIdentity);
     }
-    if (mMade.empty())
-        mDestinations.clear();
+    if (!mMade.empty())
+        return;
+    for (const Destination& destination : mDestinations)
+    {
+        const std::size_t slash = destination.mPath.find_last_of('/');
+        if (!destination.mMade || slash == std::string::npos || slash + 1 == destination.mPath.size())
+            continue;
+        UserFolder::Open(slash == 0 ? "/" : destination.mPath.substr(0, slash), "")
+            .RemoveEmptyFolder(destination.mPath.substr(slash + 1));
+    }
+    mDestinations.clear();
 }
 
 void ImportedFiles::Keep()
