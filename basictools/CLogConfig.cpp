@@ -19,6 +19,8 @@
 #include <iostream>
 #include <vector>
 
+#include <ext/stdio_filebuf.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,8 +123,18 @@ bool OpenLogFile(std::ofstream& file, const std::string& path)
               " is not a regular file of this user's with no other name; nothing is logged there");
         return false;
     }
-    file.open("/proc/self/fd/" + std::to_string(fd), std::ios::out | std::ios::app);
-    ::close(fd);
+    // The stream takes over the checked descriptor itself: reopened by a name (even through
+    // /proc, which a sandbox may not have) it could be another file.
+    __gnu_cxx::stdio_filebuf<char> adopted(fd, std::ios::out | std::ios::app);
+    if (!adopted.is_open())
+    {
+        ::close(fd);
+        return false;
+    }
+    if (file.is_open())
+        file.close();
+    *file.rdbuf() = std::move(static_cast<std::filebuf&>(adopted));
+    file.clear();
     return file.is_open();
 }
 

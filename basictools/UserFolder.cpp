@@ -282,6 +282,12 @@ ScopedTrustedOwnersForTesting::~ScopedTrustedOwnersForTesting()
 
 // ---- Regular files
 
+FileIdentity IdentityOf(const struct stat& status)
+{
+    return {status.st_dev, status.st_ino, static_cast<std::int64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec};
+}
+
 bool IsReadableRegularFile(const std::string& path)
 {
     struct stat status
@@ -594,12 +600,15 @@ FileRefusal UserFolder::CheckEntry(const std::string& name, struct stat& status)
     return ClassifyFile(status, mShared);
 }
 
-FileRefusal UserFolder::Check(const std::string& name) const
+FileRefusal UserFolder::Check(const std::string& name, FileIdentity* identity) const
 {
     struct stat status
     {
     };
-    return CheckEntry(name, status);
+    const FileRefusal refusal = CheckEntry(name, status);
+    if (refusal == FileRefusal::None && identity != nullptr)
+        *identity = IdentityOf(status);
+    return refusal;
 }
 
 RegularFileHandle UserFolder::OpenFile(const std::string& name, std::uint64_t maxBytes) const
@@ -648,7 +657,7 @@ FileText UserFolder::Read(const std::string& name, std::uint64_t maxBytes) const
     return ReadOpened(OpenFile(name, maxBytes), maxBytes);
 }
 
-FileRefusal UserFolder::Replace(const std::string& name, std::string_view text) const
+FileRefusal UserFolder::Replace(const std::string& name, std::string_view text, FileIdentity* written) const
 {
     struct stat existing
     {
@@ -673,6 +682,11 @@ FileRefusal UserFolder::Replace(const std::string& name, std::string_view text) 
         ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
     if (ok)
         ok = ::fsync(fd) == 0;
+    struct stat made
+    {
+    };
+    if (ok && written != nullptr)
+        ok = ::fstat(fd, &made) == 0;
     if (::close(fd) != 0)
         ok = false;
     if (ok)
@@ -684,10 +698,12 @@ FileRefusal UserFolder::Replace(const std::string& name, std::string_view text) 
     }
     // The new name itself reaches the disk before anyone relies on it.
     ::fsync(mFd);
+    if (written != nullptr)
+        *written = IdentityOf(made);
     return FileRefusal::None;
 }
 
-FileRefusal UserFolder::Create(const std::string& name, std::string_view text) const
+FileRefusal UserFolder::Create(const std::string& name, std::string_view text, FileIdentity* made) const
 {
     if (mFd < 0)
         return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
@@ -697,6 +713,11 @@ FileRefusal UserFolder::Create(const std::string& name, std::string_view text) c
     if (fd < 0)
         return errno == EEXIST ? FileRefusal::Exists : RefusalOfErrno(errno);
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    struct stat status
+    {
+    };
+    if (ok && made != nullptr)
+        ok = ::fstat(fd, &status) == 0;
     if (::close(fd) != 0)
         ok = false;
     if (!ok)
@@ -705,6 +726,8 @@ FileRefusal UserFolder::Create(const std::string& name, std::string_view text) c
         return FileRefusal::Failed;
     }
     ::fsync(mFd);
+    if (made != nullptr)
+        *made = IdentityOf(status);
     return FileRefusal::None;
 }
 
@@ -871,6 +894,38 @@ FileRefusal UserFolder::Remove(const std::string& name) const
     if (const FileRefusal refusal = CheckEntry(name, status); refusal != FileRefusal::None)
         return refusal;
     return ::unlinkat(mFd, name.c_str(), 0) == 0 ? FileRefusal::None : RefusalOfErrno(errno);
+}
+
+FileRefusal UserFolder::Remove(const std::string& name, const FileIdentity& identity) const
+{
+    struct stat status
+    {
+    };
+    if (const FileRefusal refusal = CheckEntry(name, status); refusal != FileRefusal::None)
+        return refusal;
+    if (IdentityOf(status) != identity)
+        return FileRefusal::Exists;
+    return ::unlinkat(mFd, name.c_str(), 0) == 0 ? FileRefusal::None : RefusalOfErrno(errno);
+}
+
+FileRefusal UserFolder::RemoveEmptyFolder(const std::string& name) const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    if (!IsPlainPathComponent(name))
+        return FileRefusal::BadName;
+    struct stat status
+    {
+    };
+    if (::fstatat(mFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return RefusalOfErrno(errno);
+    if (!S_ISDIR(status.st_mode))
+        return S_ISLNK(status.st_mode) ? FileRefusal::Link : FileRefusal::NotFolder;
+    if (mShared && !IsTrustedOwner(status.st_uid))
+        return FileRefusal::ForeignOwner;
+    if (::unlinkat(mFd, name.c_str(), AT_REMOVEDIR) == 0)
+        return FileRefusal::None;
+    return errno == ENOTEMPTY || errno == EEXIST ? FileRefusal::Exists : RefusalOfErrno(errno);
 }
 
 bool WriteAll(int fd, std::string_view text)

@@ -129,6 +129,19 @@ private:
     bool mHadPrevious;
 };
 
+// Which file an entry is, whatever its name now: its device and inode, and its size and the time
+// its content last changed, since a file removed frees its inode number for the next one made.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+FileIdentity IdentityOf(const struct stat& status);
+
 struct UserFolderOptions
 {
     // Missing folders below the root are made (owner-writable, as the umask allows).
@@ -169,20 +182,21 @@ public:
     std::string RefusalReason() const;
 
     // What is at name: None for a regular file the program may use, otherwise the refusal
-    // (Missing when nothing is there).
-    FileRefusal Check(const std::string& name) const;
+    // (Missing when nothing is there). identity, when given, gets the file's on None.
+    FileRefusal Check(const std::string& name, FileIdentity* identity = nullptr) const;
     FileText Read(const std::string& name, std::uint64_t maxBytes = kDefaultFileSizeCap) const;
     // The regular file name opened for reading as Read opens it, for a reader that streams what
     // it needs rather than taking the whole file.
     RegularFileHandle OpenFile(const std::string& name, std::uint64_t maxBytes = kDefaultFileSizeCap) const;
     // Replaces (or makes) the file name with text: a temporary file in this folder, synced, renamed
     // over the name, the folder synced. A link or anything else than a regular file at name is
-    // refused and left as it is; on any failure the old file stays whole.
-    FileRefusal Replace(const std::string& name, std::string_view text) const;
+    // refused and left as it is; on any failure the old file stays whole. written, when given,
+    // gets the new file's identity.
+    FileRefusal Replace(const std::string& name, std::string_view text, FileIdentity* written = nullptr) const;
     // Makes the new file name with text, synced, never over anything already there (a link
     // included, which is neither followed nor replaced): Exists then. On a failed write the file
-    // made is removed again.
-    FileRefusal Create(const std::string& name, std::string_view text) const;
+    // made is removed again. made, when given, gets the new file's identity.
+    FileRefusal Create(const std::string& name, std::string_view text, FileIdentity* made = nullptr) const;
     // Renames the regular file name to "<name>.corrupt-<seconds>" (a counter added when taken),
     // keeping its bytes, in this folder or in into (on the same file system); keptAs gets the new
     // name. Missing when there is nothing to keep.
@@ -207,6 +221,12 @@ public:
     // Removes the regular file at name. A link there is refused like anything else that is not a
     // regular file (and, in a shared folder, another user's file): it stays, and so does its target.
     FileRefusal Remove(const std::string& name) const;
+    // Remove, but only while name is still the file identity names: Exists when another file
+    // stands there now (put there since by the user or anyone else), which stays.
+    FileRefusal Remove(const std::string& name, const FileIdentity& identity) const;
+    // Removes the folder name only when it is empty: Exists when it holds anything. A link or
+    // anything else than a folder is refused, as is another user's folder in a shared folder.
+    FileRefusal RemoveEmptyFolder(const std::string& name) const;
     std::string PathOf(const std::string& name) const;
 
 private:

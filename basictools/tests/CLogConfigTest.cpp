@@ -14,7 +14,10 @@
 #include <optional>
 #include <regex>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using TestSupport::ScopedEnv;
@@ -290,6 +293,38 @@ TEST_F(CLogConfigTest, TheLogFileIsNeverOpenedThroughALinkOrAFifoOrAnotherUsersF
     std::cout << "a new session" << std::endl;
     EXPECT_EQ(ReadFile(file).find("an old session"), std::string::npos);
     EXPECT_NE(ReadFile(file).find("a new session"), std::string::npos);
+}
+
+// The log is written through the very descriptor whose file was checked, not reopened by a name:
+// a process without /proc (a sandbox, a container) logs as well. A child process hides /proc in a
+// mount namespace of its own and logs there.
+TEST_F(CLogConfigTest, TheLogIsWrittenThroughItsCheckedDescriptorEvenWithoutProc)
+{
+    const std::string file = mTemp.MakeFolder("logs") + "/app_Log.txt";
+    const std::string config = Config("ExtendedFilename 0\nOutputFile " + file + "\n");
+    constexpr int kCannotHideProc = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Private mounts first, so that nothing done here reaches the machine's own namespace.
+        if ((::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0 || std::filesystem::exists("/proc/self"))
+            ::_exit(kCannotHideProc);
+        Read(config);
+        if (!Log().GetSettings().mFile.is_open())
+            ::_exit(1);
+        std::cout << "logged without proc" << std::endl;
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotHideProc)
+        GTEST_SKIP() << "this machine lets no process hide /proc in a mount namespace of its own";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the log file did not open";
+    EXPECT_NE(ReadFile(file).find("logged without proc\n"), std::string::npos) << ReadFile(file);
 }
 
 TEST_F(CLogConfigTest, BareOutputNameGoesToDesktopWithStartTimeSuffix)

@@ -340,8 +340,7 @@ TEST_F(PresetExchangeTest, ASaveNeverGoesThroughALinkedBankFolderNorIntoAnotherU
 // An import asked to stop (the console's instance is going) ends at its next step: before the
 // archive is unpacked, or between two entries. Nothing it read comes back, and the report says it
 // was stopped rather than that the archive was bad. The additional files it wrote go with it: what
-// it created (files and folders) is removed, a file of the user's it wrote over is back byte for
-// byte, and the user's other files stay.
+// it created (files and folders) is removed, and the user's files stay.
 TEST_F(PresetExchangeTest, AnImportAskedToStopEndsBetweenEntriesAndGivesNothingBack)
 {
     const std::string archive = (mFolder.Path() / "three.zip").string();
@@ -350,7 +349,7 @@ TEST_F(PresetExchangeTest, AnImportAskedToStopEndsBetweenEntriesAndGivesNothingB
                            {"2", PresetEntry(MakePreset("Two", "Pads"), {{"Samples/two.wav", "2"}})},
                            {"3", PresetEntry(MakePreset("Three", "Pads"), {{"Samples/three.wav", "3"}})}});
     const fs::path destination = mFolder.Path() / "dest";
-    const std::string usersOne("the user's \0one", 15);
+    const std::string mine("the user's \0mine", 16);
     struct Case
     {
         const char* what;
@@ -366,8 +365,7 @@ TEST_F(PresetExchangeTest, AnImportAskedToStopEndsBetweenEntriesAndGivesNothingB
         SCOPED_TRACE(c.what);
         fs::remove_all(destination);
         fs::create_directories(destination / "Samples");
-        std::ofstream(destination / "Samples/one.wav", std::ios::binary) << usersOne;
-        std::ofstream(destination / "Samples/mine.wav", std::ios::binary) << "mine";
+        std::ofstream(destination / "Samples/mine.wav", std::ios::binary) << mine;
         std::vector<PresetData> imported{MakePreset("Kept", "Mine")};
         std::vector<PresetDataId> failed;
         ImportReport report;
@@ -396,12 +394,10 @@ TEST_F(PresetExchangeTest, AnImportAskedToStopEndsBetweenEntriesAndGivesNothingB
         std::set<std::string> left;
         for (const auto& entry : fs::directory_iterator(destination / "Samples"))
             left.insert(entry.path().filename().string());
-        EXPECT_EQ(left, (std::set<std::string>{"mine.wav", "one.wav"}));
-        EXPECT_EQ(ReadFile(destination / "Samples/one.wav"), usersOne);
-        EXPECT_EQ(ReadFile(destination / "Samples/mine.wav"), "mine");
+        EXPECT_EQ(left, (std::set<std::string>{"mine.wav"}));
+        EXPECT_EQ(ReadFile(destination / "Samples/mine.wav"), mine);
     }
-    // Never asked to stop, it reads all three; the files it brought stay, the user's one.wav is
-    // written over as before.
+    // Never asked to stop, it reads all three; the files it brought stay beside the user's.
     std::vector<PresetData> imported;
     std::vector<PresetDataId> failed;
     EXPECT_TRUE(PresetData::Import(
@@ -413,6 +409,7 @@ TEST_F(PresetExchangeTest, AnImportAskedToStopEndsBetweenEntriesAndGivesNothingB
         left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"Loops", "mine.wav", "one.wav", "three.wav", "two.wav"}));
     EXPECT_EQ(ReadFile(destination / "Samples/one.wav"), "1");
+    EXPECT_EQ(ReadFile(destination / "Samples/mine.wav"), mine);
 }
 
 // Through the manager's own import: an archive none of whose presets is saved (here each one's
@@ -421,7 +418,7 @@ TEST_F(PresetExchangeTest, TheFilesOfAnImportThatSavesNothingAreTakenBack)
 {
     const fs::path destination = mFolder.Path() / "dest";
     fs::create_directories(destination / "Samples");
-    std::ofstream(destination / "Samples/kick.wav", std::ios::binary) << "user's kick";
+    std::ofstream(destination / "Samples/mine.wav", std::ios::binary) << "user's kick";
     mHooked->mDestination = destination;
     const std::string archive = (mFolder.Path() / "pads.zip").string();
     WriteArchive(archive, {{"1", PresetEntry(MakePreset("Pad", "Pads"),
@@ -439,19 +436,166 @@ TEST_F(PresetExchangeTest, TheFilesOfAnImportThatSavesNothingAreTakenBack)
     EXPECT_TRUE(report.mImported.empty()) << report.Describe();
     // Refused where it is saved: the presets folder is no folder.
     EXPECT_EQ(report.mRefused, (std::vector<std::string>{"Pads/Pad: could not be saved"})) << report.Describe();
-    EXPECT_EQ(ReadFile(destination / "Samples/kick.wav"), "user's kick");
+    EXPECT_EQ(ReadFile(destination / "Samples/mine.wav"), "user's kick");
+    EXPECT_FALSE(fs::exists(destination / "Samples/kick.wav"));
     EXPECT_FALSE(fs::exists(destination / "Samples/New"));
 
+    // The user's kick holding the archive's very bytes (the bank imported before) is the file the
+    // preset needs: the import goes through and the kick stays the user's file.
+    std::ofstream(destination / "Samples/kick.wav", std::ios::binary | std::ios::trunc) << "their kick";
+    const auto inode = [&] {
+        struct stat status
+        {
+        };
+        return ::stat((destination / "Samples/kick.wav").c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto kick = inode();
     imported.clear();
     ImportReport saved;
     EXPECT_TRUE(mManager->Import(archive, imported, failed, &saved));
     EXPECT_EQ(saved.mImported, (std::vector<std::string>{"Pads/Pad"})) << saved.Describe();
     EXPECT_EQ(ReadFile(destination / "Samples/kick.wav"), "their kick");
+    EXPECT_EQ(inode(), kick) << "the user's file is not written over";
     EXPECT_EQ(ReadFile(destination / "Samples/New/pad.wav"), "pad");
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(destination / "Samples"))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"New", "kick.wav"})) << "nothing of the user's is left aside";
+    EXPECT_EQ(names, (std::set<std::string>{"New", "kick.wav", "mine.wav"})) << "nothing of the user's is left aside";
+}
+
+// An import that saves presets keeps the files it wrote, and only those: a file of the user's at
+// the place of one of a preset's files refuses that preset (with its other files) and stays byte
+// for byte; the archive's other presets come in. Before, the user's file was replaced and its copy
+// kept aside removed once the import succeeded.
+TEST_F(PresetExchangeTest, AnImportThatSavesPresetsNeverReplacesAFileOfTheUsersAtTheDestination)
+{
+    const fs::path destination = mFolder.Path() / "dest";
+    fs::create_directories(destination / "Samples");
+    const std::string kick("the user's \0kick", 16);
+    std::ofstream(destination / "Samples/kick.wav", std::ios::binary) << kick;
+    mHooked->mDestination = destination;
+    const std::string archive = (mFolder.Path() / "pads.zip").string();
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("Pad", "Pads"),
+                                             {{"Samples/New/pad.wav", "pad"}, {"Samples/kick.wav", "their kick"}})},
+                           {"2", PresetEntry(MakePreset("Lead", "Pads"), {{"Samples/lead.wav", "lead"}})}});
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ImportReport report;
+    EXPECT_TRUE(mManager->Import(archive, imported, failed, &report));
+    EXPECT_EQ(report.mImported, (std::vector<std::string>{"Pads/Lead"})) << report.Describe();
+    EXPECT_EQ(report.mRefused, (std::vector<std::string>{"Pads/Pad: its additional files could not be written"}));
+    EXPECT_TRUE(Logged("Couldn't import additional file: Samples/kick.wav : " + (destination / "Samples/kick.wav").string() +
+                       " is a file of the user's with other content, which an import never replaces"));
+    EXPECT_EQ(ReadFile(destination / "Samples/kick.wav"), kick);
+    EXPECT_EQ(ReadFile(destination / "Samples/lead.wav"), "lead");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(destination / "Samples"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"kick.wav", "lead.wav"})) << "the refused preset's files are gone";
+}
+
+// What an import finds at the place of a file or of one of its folders is never replaced, moved,
+// followed nor removed, and a file put in place of an imported one is not taken back with it.
+TEST(ImportedFiles, WhatIsAtAFilesPlaceIsNeverReplacedFollowedNorTakenBack)
+{
+    ::TestSupport::TempFolder folder;
+    const fs::path destination = folder.Path() / "dest";
+    const std::string decoy = folder.Write("outside/notes.txt", "my notes");
+    const fs::path outside = fs::path(decoy).parent_path();
+    const fs::path file = destination / "Samples/kick.wav";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        // Written (the file there holds the content afterwards) or refused with this reason.
+        const char* refusal;
+        bool strangersFolder = false;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, nullptr},
+        {"the user's file with these very bytes", [&] { std::ofstream(file, std::ios::binary) << "kick"; }, nullptr},
+        {"the user's file with other bytes", [&] { std::ofstream(file, std::ios::binary) << "mine"; },
+         "is a file of the user's with other content"},
+        {"a link to a file elsewhere", [&] { fs::create_symlink(decoy, file); }, "is a symbolic link"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a folder", [&] { fs::create_directory(file); }, "is not a regular file"},
+        {"a link in place of its folder",
+         [&] {
+             fs::remove(destination / "Samples");
+             fs::create_directory_symlink(outside, destination / "Samples");
+         },
+         "is a symbolic link"},
+        {"another user's folder in a shared destination", [] {}, "belongs to another user", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(destination);
+        fs::create_directories(destination / "Samples");
+        c.plant();
+        const auto kept = [&] {
+            std::error_code ignored;
+            const fs::file_status status = fs::symlink_status(file, ignored);
+            return std::make_pair(status.type(), fs::is_regular_file(status) ? ReadFile(file) : std::string());
+        };
+        const auto before = kept();
+        std::string error;
+        bool written = false;
+        {
+            ImportedFiles files;
+            if (c.strangersFolder)
+            {
+                ASSERT_EQ(::chmod(destination.c_str(), 0777), 0);
+                const Norvane::ScopedTrustedOwnersForTesting stranger({::geteuid() + 1000});
+                written = files.Write(destination.string(), "Samples/kick.wav", "kick", error);
+            }
+            else
+                written = files.Write(destination.string(), "Samples/kick.wav", "kick", error);
+            EXPECT_EQ(written, c.refusal == nullptr) << error;
+            if (c.refusal != nullptr)
+            {
+                EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+                EXPECT_TRUE(files.IsEmpty());
+            }
+            files.Keep();
+        }
+        if (c.refusal == nullptr)
+        {
+            EXPECT_EQ(ReadFile(file), "kick");
+        }
+        else
+        {
+            EXPECT_EQ(kept(), before) << "what was there stays as it was";
+        }
+        EXPECT_EQ(ReadFile(decoy), "my notes");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1) << "nothing was made beside the decoy";
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(destination))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"Samples"}) << "nothing was kept aside";
+    }
+
+    // Taken back, an import removes the files and folders it made, but not a file put in place of
+    // one of them since, nor the folder holding it.
+    fs::remove_all(destination);
+    fs::create_directories(destination);
+    ImportedFiles files;
+    std::string error;
+    ASSERT_TRUE(files.Write(destination.string(), "Samples/New/pad.wav", "pad", error)) << error;
+    ASSERT_TRUE(files.Write(destination.string(), "Samples/New/pad.wav", "pad, again", error)) << error;
+    ASSERT_TRUE(files.Write(destination.string(), "Other/lead.wav", "lead", error)) << error;
+    fs::remove(destination / "Other/lead.wav");
+    std::ofstream(destination / "Other/lead.wav", std::ios::binary) << "the user's lead";
+    files.Discard();
+    EXPECT_FALSE(fs::exists(destination / "Samples"));
+    EXPECT_EQ(ReadFile(destination / "Other/lead.wav"), "the user's lead");
+
+    // A destination the import made goes too once nothing is left in it.
+    const fs::path fresh = folder.Path() / "fresh";
+    ImportedFiles into;
+    ASSERT_TRUE(into.Write(fresh.string(), "Samples/pad.wav", "pad", error)) << error;
+    into.Discard();
+    EXPECT_FALSE(fs::exists(fresh));
 }
 
 namespace {
@@ -605,6 +749,49 @@ TEST_F(PresetExchangeTest, TheImportedPictureNeverGoesThroughALinkNorOverAnythin
         for (const std::string& link : planted)
             EXPECT_TRUE(fs::is_symlink(fs::path(mPacks) / link)) << link;
         EXPECT_EQ(PictureFolderNames(mPacks, planted), std::set<std::string>{"Pads.png"});
+    }
+}
+
+// Earlier versions kept an imported picture under one fixed name of the bank images folder and
+// could leave it there. The next import of a picture removes it when it is the user's own file; a
+// link there (and its target) or a folder stays.
+TEST_F(PresetExchangeTest, ThePictureAnEarlierVersionLeftIsRemovedByTheNextImportWhenItIsTheUsersFile)
+{
+    const fs::path left = fs::path(mPacks) / "__Bank_Image";
+    const std::string decoy = mFolder.Write("outside/notes.txt", "my notes");
+    const struct
+    {
+        const char* what;
+        std::function<void()> plant;
+        bool stays;
+        const char* reason;
+    } cases[] = {
+        {"the user's file", [&] { std::ofstream(left, std::ios::binary) << "old picture"; }, false, ""},
+        {"a link", [&] { fs::create_symlink(decoy, left); }, true, "is a symbolic link"},
+        {"a folder", [&] { fs::create_directories(left / "inside"); }, true, "is not a regular file"},
+    };
+    int next = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& entry : fs::directory_iterator(mPacks))
+            fs::remove_all(entry.path());
+        c.plant();
+        const std::string archive = (mFolder.Path() / "pads.zip").string();
+        const std::string name = "New" + std::to_string(next++);
+        WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")},
+                               {"Tarsel/User/Pads/" + name, PresetEntry(MakePreset(name, "Pads"))}});
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        ASSERT_TRUE(mManager->Import(archive, imported, failed, &report)) << report.Describe();
+        EXPECT_EQ(ReadFile(fs::path(mPacks) / "Pads.png"), "their picture");
+        EXPECT_EQ(fs::exists(fs::symlink_status(left)), c.stays);
+        if (c.stays)
+        {
+            EXPECT_TRUE(Logged("The bank picture left by an earlier version, ") && Logged("/__Bank_Image " + std::string(c.reason)));
+        }
+        EXPECT_EQ(ReadFile(decoy), "my notes");
     }
 }
 

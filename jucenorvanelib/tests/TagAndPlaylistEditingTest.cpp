@@ -517,3 +517,80 @@ TEST_F(TagAndPlaylistEditing, AScratchFolderThatIsALinkOrAnotherUsersIsRefusedWi
     EXPECT_TRUE(fs::is_regular_file(PlaylistJson("P")));
     EXPECT_TRUE(fs::is_empty(tmp));
 }
+
+// Between unpacking an archive and putting its playlist in place, a name on the way may be swapped
+// (another user of a shared root, or anything racing the import): the playlists folder or the
+// unpacked folder for a link, the scratch folder's "tmp" for a link. The playlist goes only where
+// the folders opened without following a link lead: a link refuses the import with its reason and
+// receives nothing; a "tmp" swapped after its scratch folder was opened changes nothing.
+TEST_F(TagAndPlaylistEditing, FoldersSwappedForLinksDuringAnImportNeverReceiveThePlaylist)
+{
+    const std::string archive = MakeArchive(mFolder.MakeFolder("archives") + "/P.nplst",
+                                            {{"P/P.json", kPlaylist}, {"P/S/aaaa-bbbb-cccc-dddd/N", "preset"}});
+    const std::string elsewhere = mFolder.MakeFolder("elsewhere");
+    const std::string playlists = mOwn + "/Playlists";
+    const std::string tmp = mRoot + "/tmp";
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string& scratch)> swap;
+        // Refused with this reason; imported when null.
+        const char* reason;
+        std::function<void()> restore;
+    } cases[] = {
+        {"the playlists folder swapped for a link",
+         [&](const std::string&) {
+             fs::remove_all(playlists);
+             fs::create_directories(mOwn);
+             fs::create_directory_symlink(elsewhere, playlists);
+         },
+         "Playlists is a symbolic link", [&] { fs::remove(playlists); }},
+        {"the unpacked folder swapped for a link to a planted playlist",
+         [&](const std::string& scratch) {
+             fs::rename(scratch + "/P", scratch + "/moved");
+             fs::create_directories(elsewhere + "/P");
+             std::ofstream(elsewhere + "/P/P.json") << kPlaylist;
+             fs::create_directory_symlink(elsewhere + "/P", scratch + "/P");
+         },
+         "/P is a symbolic link", [&] { fs::remove_all(elsewhere + "/P"); }},
+        {"tmp swapped for a link after its scratch folder was opened",
+         [&](const std::string&) {
+             fs::rename(tmp, tmp + "-moved");
+             fs::create_directory_symlink(elsewhere, tmp);
+         },
+         nullptr,
+         [&] {
+             fs::remove(tmp);
+             fs::rename(tmp + "-moved", tmp);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PlaylistController::SetBeforePlacingForTesting(c.swap);
+        const PlaylistController::ImportResult result = PlaylistController::UnpackImport(archive, mRoot);
+        PlaylistController::SetBeforePlacingForTesting({});
+        if (c.reason != nullptr)
+        {
+            EXPECT_FALSE(result.mOk);
+            EXPECT_NE(result.mError.find(c.reason), std::string::npos) << result.mError;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(playlists + "/P")));
+        }
+        else
+        {
+            ASSERT_TRUE(result.mOk) << result.mError;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PlaylistJson("P"))));
+            EXPECT_TRUE(fs::is_empty(tmp + "-moved")) << "the scratch folder went from the folder it was made in";
+            fs::remove_all(playlists + "/P");
+        }
+        std::set<std::string> outside;
+        for (const auto& entry : fs::recursive_directory_iterator(elsewhere))
+            outside.insert(fs::relative(entry.path(), elsewhere).string());
+        EXPECT_TRUE(outside.empty() || outside == (std::set<std::string>{"P", "P/P.json"})) << "nothing was put there";
+        if (outside.count("P/P.json"))
+        {
+            EXPECT_EQ(ReadBytes(elsewhere + "/P/P.json"), kPlaylist);
+        }
+        c.restore();
+    }
+}

@@ -46,38 +46,63 @@ std::uint32_t Crc32(std::string_view bytes)
 
 // Bytes checked between two questions whether to stop: a small archive is read without one.
 constexpr std::size_t kStopCheckBytes = 4u << 20;
+// Records of the directory (at most 65,535) looked at between two questions.
+constexpr std::size_t kStopCheckRecords = 4096;
 
-// Asks whether to stop each time another kStopCheckBytes have been checked.
+// Asks whether to stop each time another kStopCheckBytes have been checked and copied, or another
+// kStopCheckRecords records looked at; once it said yes it stays stopped.
 class StopChecks
 {
 public:
     explicit StopChecks(const std::function<bool()>& stopRequested) : mStopRequested(stopRequested) {}
 
-    // Crc32 of bytes in pieces, counting them; none when asked to stop.
-    std::optional<std::uint32_t> Crc32Of(std::string_view bytes)
+    // Crc32 of bytes in pieces, appending each piece to copy, counting them; none when asked to stop.
+    std::optional<std::uint32_t> Crc32AndCopy(std::string_view bytes, std::string& copy)
     {
+        copy.reserve(bytes.size());
         if (!mStopRequested)
+        {
+            copy.assign(bytes);
             return Crc32(bytes);
+        }
         uLong crc = crc32(0L, Z_NULL, 0);
         while (!bytes.empty())
         {
             const std::size_t piece = std::min(bytes.size(), kStopCheckBytes - mSince);
             crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(piece));
+            copy.append(bytes.substr(0, piece));
             bytes.remove_prefix(piece);
             mSince += piece;
             if (mSince == kStopCheckBytes)
             {
                 mSince = 0;
-                if (mStopRequested())
+                if (Stopped())
                     return std::nullopt;
             }
         }
         return static_cast<std::uint32_t>(crc);
     }
 
+    // One more record looked at; true when asked to stop.
+    bool CountRecord()
+    {
+        if (!mStopRequested || ++mRecords < kStopCheckRecords)
+            return false;
+        mRecords = 0;
+        return Stopped();
+    }
+
 private:
+    bool Stopped()
+    {
+        mStopped = mStopped || mStopRequested();
+        return mStopped;
+    }
+
     const std::function<bool()>& mStopRequested;
     std::size_t mSince = 0;
+    std::size_t mRecords = 0;
+    bool mStopped = false;
 };
 
 void CurrentDosDateTime(std::uint16_t& dosTime, std::uint16_t& dosDate)
@@ -326,11 +351,14 @@ bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<b
     if (count > directorySize / kCentralHeaderSize)
         Malformed("the central directory is too small for " + std::to_string(count) + " entries");
 
+    StopChecks checks(stopRequested);
     std::vector<ParsedEntry> entries;
     entries.reserve(count);
     std::size_t at = directoryOffset;
     for (std::size_t index = 0; index < count; ++index)
     {
+        if (checks.CountRecord())
+            return false;
         if (endAt - at < kCentralHeaderSize || Get32(all, at) != kCentralHeaderSignature)
             Malformed("central directory record " + std::to_string(index) + " is missing");
         const std::uint16_t flags = Get16(all, at + 8);
@@ -368,6 +396,8 @@ bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<b
 
     for (ParsedEntry& entry : entries)
     {
+        if (checks.CountRecord())
+            return false;
         const std::size_t local = entry.localOffset;
         if (local > directoryOffset || directoryOffset - local < kLocalHeaderSize ||
             Get32(all, local) != kLocalHeaderSignature)
@@ -396,16 +426,18 @@ bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<b
             Malformed("entries " + byOffset[index - 1]->name + " and " + byOffset[index]->name + " overlap");
 
     ZipFile result;
-    StopChecks checks(stopRequested);
     for (const ParsedEntry& entry : entries)
     {
-        const std::string_view data = all.substr(entry.dataOffset, entry.size);
-        const std::optional<std::uint32_t> crc = checks.Crc32Of(data);
+        if (checks.CountRecord())
+            return false;
+        // Checked and copied together, so that a stop ends the copy of a large entry too.
+        std::string content;
+        const std::optional<std::uint32_t> crc = checks.Crc32AndCopy(all.substr(entry.dataOffset, entry.size), content);
         if (!crc)
             return false;
         if (*crc != entry.crc)
             Malformed("the CRC of " + entry.name + " does not match its bytes");
-        if (!result.mEntries.emplace(entry.name, std::string(data)).second)
+        if (!result.mEntries.emplace(entry.name, std::move(content)).second)
             Malformed("the entry " + entry.name + " appears twice");
         DirectoryRecord record;
         record.mName = entry.name;

@@ -509,3 +509,38 @@ TEST_F(ZipFileTest, AStopRequestEndsTheCheckOfALargeEntryPartWayAndLeavesTheArch
         EXPECT_EQ(kept.GetEntries().begin()->first, "kept");
     }
 }
+
+// An archive of many small entries holds few bytes to check but many records (up to 65,535): the
+// stop is asked every few thousand records as well, so that it ends the parse of the directory,
+// the check of the local headers and the copy of the entries wherever it comes.
+TEST_F(ZipFileTest, AStopRequestEndsTheReadOfAnArchiveOfManySmallEntries)
+{
+    ZipFile zip;
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(Add(zip, "e" + std::to_string(i), ""));
+    const std::string bytes = Written(zip);
+
+    int asked = 0;
+    ZipFile whole;
+    ASSERT_TRUE(ZipFile::Read(whole, bytes, [&] { return ++asked < 0; }));
+    EXPECT_EQ(whole.GetEntries().size(), 20000u);
+    // 20,000 records in each of the three passes, a question every 4,096.
+    EXPECT_EQ(asked, 14);
+
+    const struct
+    {
+        const char* where;
+        int stopAt;
+    } cases[] = {{"the directory", 1}, {"the local headers", 7}, {"the copies", 12}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        ZipFile kept;
+        ASSERT_TRUE(Add(kept, "kept", "k"));
+        int question = 0;
+        EXPECT_FALSE(ZipFile::Read(kept, bytes, [&] { return ++question >= c.stopAt; }));
+        EXPECT_EQ(question, c.stopAt) << "no question after the stop";
+        ASSERT_EQ(kept.GetEntries().size(), 1u);
+        EXPECT_EQ(kept.GetEntries().begin()->first, "kept");
+    }
+}

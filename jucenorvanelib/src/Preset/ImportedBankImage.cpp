@@ -1,5 +1,7 @@
 #include "Preset/ImportedBankImage.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
 #include "Resources.h"
 #include "SharedConstants.h"
 #include "UserFolder.h"
@@ -59,8 +61,14 @@ ImportedBankImage ImportedBankImage::Write(std::string_view bytes, std::string& 
             error = folder->RefusalReason();
             return image;
         }
-        // What imports ended by a crash left there, as every interrupted write of the program.
+        // What imports ended by a crash left there, as every interrupted write of the program, and
+        // the picture earlier versions kept under one fixed name and could leave behind: removed as
+        // a file of the user's, never a link (which stays, with its target) nor another user's file.
         RemoveStaleTemporaryFilesOf(folder->PathOf(std::string(BankImagePathComponent)));
+        const std::string earlier(BankImagePathComponent);
+        if (const FileRefusal left = folder->Remove(earlier); left != FileRefusal::None && left != FileRefusal::Missing)
+            CSingleton<CLog>::GetInstance().Log("preset", CLog::Notice, "The bank picture left by an earlier version, ",
+                                                folder->PathOf(earlier), " ", DescribeFileRefusal(left), ": it stays");
         FileRefusal made = FileRefusal::Exists;
         std::string name;
         for (int attempt = 0; attempt < kScratchAttempts && made == FileRefusal::Exists; ++attempt)

@@ -2,48 +2,91 @@
 
 #include "UserFolder.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <algorithm>
+#include <functional>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Norvane::JuceNorvaneLib {
 
+struct ImportedFiles::Destination
+{
+    std::string mPath;
+    UserFolder mFolder;
+    // Made by this import (its last component): it goes again when it is left empty.
+    bool mMade = false;
+};
+
+// A file or folder the import made: its destination, the folder holding it (relative to the
+// destination, empty for the destination itself) and its name there.
+struct ImportedFiles::Made
+{
+    std::size_t mDestination = 0;
+    std::string mParent;
+    std::string mName;
+    bool mIsFolder = false;
+    // The file as written, so that a file put in its place since is never taken for it.
+    FileIdentity mIdentity;
+};
+
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kAsideAttempts = 16;
-
-std::string AsideName(const std::string& target)
+// The components of relative, or none when one of them is not a plain name.
+std::vector<std::string> SplitRelative(const std::string& relative)
 {
-    static std::atomic<unsigned> counter{0};
-    return target + ".before-import-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= relative.size())
+    {
+        const std::size_t end = std::min(relative.find('/', start), relative.size());
+        std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        if (!IsPlainPathComponent(part))
+            return {};
+        parts.push_back(std::move(part));
+    }
+    return parts;
 }
 
-// Writes content to a file opened with flags (never through a link); false with errno's reason.
-bool WriteFile(const std::string& path, int flags, std::string_view content, std::string& error)
+std::string JoinRelative(const std::string& parent, const std::string& name)
 {
-    const int fd = ::open(path.c_str(), flags | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// The folder below root that the first count components of parts name, each opened without
+// following a link (made when missing and made is given, each one it made told to it); holder
+// keeps it open. Null with the reason when one could not be opened.
+const UserFolder* Descend(const UserFolder& root, const std::vector<std::string>& parts, std::size_t count,
+                          UserFolder& holder, const std::function<void(const std::string&, const std::string&)>* made,
+                          std::string& error)
+{
+    const UserFolder* at = &root;
+    std::string relative;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        error = path + ": " + std::strerror(errno);
-        return false;
+        UserFolder next = at->OpenFolder(parts[i]);
+        if (!next.IsOpen() && next.GetRefusal() == FileRefusal::Missing && made != nullptr)
+        {
+            next = at->OpenFolder(parts[i], {.create = true});
+            if (next.IsOpen())
+                (*made)(relative, parts[i]);
+        }
+        if (!next.IsOpen())
+        {
+            error = next.RefusalReason();
+            return nullptr;
+        }
+        relative = JoinRelative(relative, parts[i]);
+        holder = std::move(next);
+        at = &holder;
     }
-    const bool written = WriteAll(fd, content);
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed)
-        return true;
-    error = path + ": " + std::strerror(written ? errno : writeErrno);
-    return false;
+    return at;
 }
 
 } // namespace
+
+ImportedFiles::ImportedFiles() = default;
 
 ImportedFiles::~ImportedFiles()
 {
@@ -51,7 +94,7 @@ ImportedFiles::~ImportedFiles()
 }
 
 ImportedFiles::ImportedFiles(ImportedFiles&& other) noexcept
-    : mWritten(std::exchange(other.mWritten, {})), mFolders(std::exchange(other.mFolders, {}))
+    : mDestinations(std::exchange(other.mDestinations, {})), mMade(std::exchange(other.mMade, {}))
 {
 }
 
@@ -60,112 +103,145 @@ ImportedFiles& ImportedFiles::operator=(ImportedFiles&& other) noexcept
     if (this != &other)
     {
         Keep();
-        mWritten = std::exchange(other.mWritten, {});
-        mFolders = std::exchange(other.mFolders, {});
+        mDestinations = std::exchange(other.mDestinations, {});
+        mMade = std::exchange(other.mMade, {});
     }
     return *this;
 }
 
-const ImportedFiles::Written* ImportedFiles::Find(const std::string& target) const
+bool ImportedFiles::OpenDestination(const std::string& path, std::size_t& index, std::string& error)
 {
-    for (const Written& written : mWritten)
-        if (written.mTarget == target)
-            return &written;
-    return nullptr;
+    for (index = 0; index < mDestinations.size(); ++index)
+        if (mDestinations[index].mPath == path)
+            return true;
+    // The destination is the program's choice: its own folders are made as the system resolves them.
+    UserFolder folder = UserFolder::Open(path, "");
+    bool made = false;
+    if (!folder.IsOpen() && folder.GetRefusal() == FileRefusal::Missing)
+    {
+        folder = UserFolder::Open(path, "", {.create = true});
+        made = folder.IsOpen();
+    }
+    if (!folder.IsOpen())
+    {
+        error = folder.RefusalReason();
+        return false;
+    }
+    mDestinations.push_back({path, std::move(folder), made});
+    index = mDestinations.size() - 1;
+    return true;
 }
 
-bool ImportedFiles::MakeFolders(const std::string& target, std::string& error)
+bool ImportedFiles::Write(const std::string& destination, const std::string& relative, std::string_view content,
+                          std::string& error)
 {
-    std::vector<fs::path> missing;
-    std::error_code failure;
-    for (fs::path folder = fs::path(target).parent_path(); !folder.empty() && !fs::exists(fs::symlink_status(folder, failure));
-         folder = folder.parent_path())
+    const std::vector<std::string> parts = SplitRelative(relative);
+    if (parts.empty())
     {
-        missing.push_back(folder);
-        if (folder == folder.parent_path())
-            break;
+        error = destination + "/" + relative + " is not a path of plain names";
+        return false;
     }
-    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
+    std::size_t index = 0;
+    if (!OpenDestination(destination, index, error))
+        return false;
+    const std::function<void(const std::string&, const std::string&)> made =
+        [this, index](const std::string& parent, const std::string& name) {
+            mMade.push_back({index, parent, name, true, {}});
+        };
+    UserFolder holder;
+    const UserFolder* folder =
+        Descend(mDestinations[index].mFolder, parts, parts.size() - 1, holder, &made, error);
+    if (folder == nullptr)
+        return false;
+    std::string parent;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+        parent = JoinRelative(parent, parts[i]);
+    const std::string& name = parts.back();
+
+    FileIdentity identity;
+    const FileRefusal there = folder->Check(name, &identity);
+    if (there == FileRefusal::Missing)
     {
-        if (!fs::create_directory(*folder, failure) && failure)
+        const FileRefusal created = folder->Create(name, content, &identity);
+        if (created != FileRefusal::None)
         {
-            error = folder->string() + ": " + failure.message();
+            error = folder->PathOf(name) + " " + std::string(DescribeFileRefusal(created));
             return false;
         }
-        mFolders.push_back(folder->string());
-    }
-    return true;
-}
-
-bool ImportedFiles::Write(const std::string& target, std::string_view content, std::string& error)
-{
-    // Written before by this import: its own file, written over again.
-    if (Find(target) != nullptr)
-        return WriteFile(target, O_TRUNC, content, error);
-    if (!MakeFolders(target, error))
-        return false;
-    std::error_code failure;
-    const fs::file_status status = fs::symlink_status(target, failure);
-    if (!fs::exists(status))
-    {
-        if (!WriteFile(target, O_CREAT | O_EXCL, content, error))
-            return false;
-        mWritten.push_back({target, {}});
+        mMade.push_back({index, parent, name, false, identity});
         return true;
     }
-    if (!fs::is_regular_file(status))
+    if (there != FileRefusal::None)
     {
-        error = target + " is there already and is no plain file";
+        error = folder->PathOf(name) + " " + std::string(DescribeFileRefusal(there));
         return false;
     }
-    // The user's file: moved aside (never to a name that is taken) until the import is settled.
-    std::string aside;
-    for (int attempt = 0; attempt < kAsideAttempts && aside.empty(); ++attempt)
-    {
-        const std::string name = AsideName(target);
-        if (!fs::exists(fs::symlink_status(name, failure)))
-            aside = name;
-    }
-    if (aside.empty() || ::rename(target.c_str(), aside.c_str()) != 0)
-    {
-        error = target + ": could not be moved aside: " + (aside.empty() ? "no free name" : std::strerror(errno));
-        return false;
-    }
-    if (!WriteFile(target, O_CREAT | O_EXCL, content, error))
-    {
-        fs::remove(target, failure);
-        ::rename(aside.c_str(), target.c_str());
-        return false;
-    }
-    mWritten.push_back({target, aside});
-    return true;
+    // Written by this import before (another preset of it shares the file): its own, written over.
+    for (Made& own : mMade)
+        if (!own.mIsFolder && own.mDestination == index && own.mParent == parent && own.mName == name &&
+            own.mIdentity == identity)
+        {
+            const FileRefusal replaced = folder->Replace(name, content, &own.mIdentity);
+            if (replaced == FileRefusal::None)
+                return true;
+            error = folder->PathOf(name) + " " + std::string(DescribeFileRefusal(replaced));
+            return false;
+        }
+    // The user's file: it stays whatever it holds. Holding these very bytes, it is the file the
+    // preset needs (the same bank imported again).
+    const FileText existing = folder->Read(name, content.size());
+    if (existing.IsRead() && existing.text == content)
+        return true;
+    error = folder->PathOf(name) + " is a file of the user's with other content, which an import never replaces";
+    return false;
 }
 
-void ImportedFiles::Discard()
+std::size_t ImportedFiles::Mark() const
 {
-    std::error_code failure;
-    for (auto written = mWritten.rbegin(); written != mWritten.rend(); ++written)
+    return mMade.size();
+}
+
+bool ImportedFiles::IsEmpty() const
+{
+    return mMade.empty();
+}
+
+void ImportedFiles::DiscardSince(std::size_t mark)
+{
+    while (mMade.size() > mark)
     {
-        if (written->mPrevious.empty())
-            fs::remove(written->mTarget, failure);
+        const Made made = std::move(mMade.back());
+        mMade.pop_back();
+        const UserFolder& destination = mDestinations[made.mDestination].mFolder;
+        const std::vector<std::string> parts = SplitRelative(made.mParent);
+        UserFolder holder;
+        std::string error;
+        const UserFolder* folder = Descend(destination, parts, parts.size(), holder, nullptr, error);
+        if (folder == nullptr)
+            continue;
+        // Only a folder left empty goes: anything put there meanwhile keeps it.
+        if (made.mIsFolder)
+            folder->RemoveEmptyFolder(made.mName);
         else
-            ::rename(written->mPrevious.c_str(), written->mTarget.c_str());
+            folder->Remove(made.mName, made.mIdentity);
     }
-    // Only a folder left empty goes: anything put there meanwhile keeps it.
-    for (auto folder = mFolders.rbegin(); folder != mFolders.rend(); ++folder)
-        fs::remove(*folder, failure);
-    mWritten.clear();
-    mFolders.clear();
+    if (!mMade.empty())
+        return;
+    for (const Destination& destination : mDestinations)
+    {
+        const std::size_t slash = destination.mPath.find_last_of('/');
+        if (!destination.mMade || slash == std::string::npos || slash + 1 == destination.mPath.size())
+            continue;
+        UserFolder::Open(slash == 0 ? "/" : destination.mPath.substr(0, slash), "")
+            .RemoveEmptyFolder(destination.mPath.substr(slash + 1));
+    }
+    mDestinations.clear();
 }
 
 void ImportedFiles::Keep()
 {
-    std::error_code failure;
-    for (const Written& written : mWritten)
-        if (!written.mPrevious.empty())
-            fs::remove(written.mPrevious, failure);
-    mWritten.clear();
-    mFolders.clear();
+    mMade.clear();
+    mDestinations.clear();
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -1,18 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Norvane {
+class UserFolder;
+}
 
 namespace Norvane::JuceNorvaneLib {
 
 // The additional files (samples and the like) one import wrote beside its presets, so that an
 // import that is stopped, refused or saves nothing takes them back: the files it created are
-// removed with the folders it made for them, and a file of the user's it wrote over is put back
-// as it was. What was there before the import is never removed.
+// removed with the folders it made for them. What was there before the import is never replaced,
+// moved nor removed: a file of the user's at a file's place is left as it is (the import's file is
+// refused unless it holds the same bytes), and so is anything put in place of an imported file
+// since it was written.
 //
-// A file of the user's is moved aside (renamed, never copied) to "<name>.before-import-<process>-<n>"
-// beside it until the import is settled; after a crash in between, the user finds it there.
+// Every folder below the destination is opened without following a link; in a destination several
+// users share, another user's file or folder is refused (the folder rules of UserFolder).
 //
 // Dropping the record keeps what was written: a caller that reads an archive without saving
 // anything of it still has its files.
@@ -22,7 +29,7 @@ namespace Norvane::JuceNorvaneLib {
 class ImportedFiles
 {
 public:
-    ImportedFiles() = default;
+    ImportedFiles();
     // Keep().
     ~ImportedFiles();
     ImportedFiles(ImportedFiles&& other) noexcept;
@@ -30,28 +37,31 @@ public:
     ImportedFiles(const ImportedFiles&) = delete;
     ImportedFiles& operator=(const ImportedFiles&) = delete;
 
-    // Writes content at target, making its missing folders; never through a link at target. False
-    // with the reason when the file could not be written, which then leaves target as it was.
-    bool Write(const std::string& target, std::string_view content, std::string& error);
+    // Writes content at relative (plain components joined by '/') below the folder destination,
+    // making the missing folders (the destination's own as the system resolves it). A file this
+    // import wrote there before is written over; a file of the user's that holds content already
+    // is left as it is and counts as written; anything else there refuses the file. False with the
+    // reason when the file is not there with content, which then leaves everything as it was.
+    bool Write(const std::string& destination, const std::string& relative, std::string_view content,
+               std::string& error);
+    // How much has been written so far, for DiscardSince.
+    std::size_t Mark() const;
+    // Takes back what was written since mark, newest first (the files of one refused preset).
+    void DiscardSince(std::size_t mark);
     // Takes back everything written, newest first, and forgets it.
-    void Discard();
-    // Keeps everything written: the user's files written over are gone for good.
+    void Discard() { DiscardSince(0); }
+    // Keeps everything written.
     void Keep();
-    bool IsEmpty() const { return mWritten.empty() && mFolders.empty(); }
+    bool IsEmpty() const;
 
 private:
-    struct Written
-    {
-        std::string mTarget;
-        // Where the user's file it replaced waits; empty when the import created the file.
-        std::string mPrevious;
-    };
-    // Makes the missing folders of the file at target, each one recorded.
-    bool MakeFolders(const std::string& target, std::string& error);
-    const Written* Find(const std::string& target) const;
+    struct Destination;
+    struct Made;
+    // The destination's index in mDestinations, opened (and made) at its first file.
+    bool OpenDestination(const std::string& path, std::size_t& index, std::string& error);
 
-    std::vector<Written> mWritten;
-    std::vector<std::string> mFolders;
+    std::vector<Destination> mDestinations;
+    std::vector<Made> mMade;
 };
 
 } // namespace Norvane::JuceNorvaneLib

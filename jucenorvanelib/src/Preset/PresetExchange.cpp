@@ -74,22 +74,6 @@ bool IsContainedRelativePath(const fs::path& path)
     return text.find('\0') == std::string::npos;
 }
 
-// Whether the real location of folder (links resolved) lies inside root.
-bool StaysInside(const fs::path& folder, const fs::path& root)
-{
-    std::error_code error;
-    const fs::path real = fs::weakly_canonical(folder, error);
-    const fs::path realRoot = fs::weakly_canonical(root, error);
-    if (error)
-        return false;
-    auto rootPart = realRoot.begin();
-    auto part = real.begin();
-    for (; rootPart != realRoot.end(); ++rootPart, ++part)
-        if (part == real.end() || *part != *rootPart)
-            return false;
-    return true;
-}
-
 std::string EntryName(const PresetDataId& id)
 {
     const InstrumentInfo* info = FindInstrumentInfo(id.mInstrument);
@@ -121,15 +105,10 @@ bool WriteImportedFiles(const std::vector<FileToImport>& files, const fs::path& 
             NORVANE_LOG("preset", CLog::Error, "Additional file: ", path, " has an empty parent directory");
             continue;
         }
-        const fs::path target = destination / file.mArchivePath;
-        // A link inside the destination must not carry the file elsewhere.
-        if (!StaysInside(target.parent_path(), destination) || fs::is_symlink(fs::symlink_status(target)))
-        {
-            NORVANE_LOG("preset", CLog::Error, "Additional file: ", path, " leads outside ", destination.string());
-            continue;
-        }
+        // Every folder on the way is opened without following a link, so that none carries the
+        // file elsewhere; a file of the user's at its place is never replaced.
         std::string error;
-        if (!written.Write(target.string(), file.mContent, error))
+        if (!written.Write(destination.string(), file.mArchivePath.generic_string(), file.mContent, error))
         {
             NORVANE_LOG("preset", CLog::Error, "Couldn't import additional file: ", path, " : ", error);
             return false;
@@ -491,8 +470,11 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
                     result = false;
 
             const fs::path destination = hook ? hook(preset, files) : fs::path();
+            const std::size_t before = out.mFiles.Mark();
             if (!files.empty() && !WriteImportedFiles(files, destination, out.mFiles))
             {
+                // Nothing of a refused preset stays: the files it wrote before the one refused go.
+                out.mFiles.DiscardSince(before);
                 out.mRefused.push_back(shown + ": its additional files could not be written");
                 failed.push_back(preset.mId);
                 continue;

@@ -113,6 +113,10 @@ public:
     // file work, on the caller's thread (one import in the process at a time: a second one is
     // refused), then the indexing on the message thread.
     static ImportResult UnpackImport(const std::string& archivePath, const std::string& presetsFolder);
+    // Runs hook with the path of the import's scratch folder between unpacking an archive and putting
+    // its playlist in place, so that a test can change the folders meanwhile; empty to stop. Set it
+    // while no import runs.
+    static void SetBeforePlacingForTesting(std::function<void(const std::string& scratchFolder)> hook);
     ImportResult IndexImport(const ImportResult& unpacked);
     bool IsImporting() const { return mImporting.load(); }
 

@@ -25,6 +25,12 @@ constexpr const char* kInstrument = kPlaylistInstrument;
 // One import in the whole process: two would race for the same free playlist name.
 std::atomic<bool> gImportRunning{false};
 
+std::function<void(const std::string&)>& BeforePlacing()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 // The archive opened once, without waiting: a FIFO or a device named ".nplst" would hold the
 // import (and the instance's end, which joins it) for good. Refused with the reason otherwise.
 RegularFileHandle OpenArchive(const std::string& archivePath, std::string& error)
@@ -74,6 +80,8 @@ PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std:
                 result.mError = unpacked.mError;
             else
             {
+                if (BeforePlacing())
+                    BeforePlacing()(tmp.PathOf(scratchName));
                 const PlaylistImport::Outcome placed =
                     PlaylistImport::PreparePlaylist(scratch.DescriptorPath(), fs::path(archivePath).stem().string(),
                                                     unpacked.mName, presetsFolder, kInstrument);
@@ -136,6 +144,11 @@ PlaylistController::ImportResult PlaylistController::UnpackImport(const std::str
     ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder);
     gImportRunning = false;
     return result;
+}
+
+void PlaylistController::SetBeforePlacingForTesting(std::function<void(const std::string& scratchFolder)> hook)
+{
+    BeforePlacing() = std::move(hook);
 }
 
 PlaylistController::ImportResult PlaylistController::IndexImport(const ImportResult& unpacked)

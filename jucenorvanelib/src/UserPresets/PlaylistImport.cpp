@@ -8,6 +8,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "PresetFolderNames.h"
+#include "UserFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -84,18 +85,19 @@ bool CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t& bu
     return static_cast<bool>(out);
 }
 
-bool IsWithin(const fs::path& folder, const fs::path& candidate)
+// The copy an entry names, song / uuid / file inside the unpacked folder, when it is a regular file
+// reached without following a link.
+bool IsUnpackedCopy(const UserFolder& unpacked, const std::string& song, const std::string& uuid,
+                    const std::string& file)
 {
-    const fs::path f = folder.lexically_normal();
-    const fs::path c = candidate.lexically_normal();
-    const auto [fEnd, cAt] = std::mismatch(f.begin(), f.end(), c.begin(), c.end());
-    return (fEnd == f.end() || fEnd->empty()) && cAt != c.end();
+    const UserFolder folder = unpacked.OpenFolder(song).OpenFolder(uuid);
+    return folder.IsOpen() && folder.Check(file) == FileRefusal::None;
 }
 
 // Puts every entry of the unpacked playlist right: plain song names, copies that lie at
 // song / uuid / file inside the unpacked folder and nowhere else, fresh uuids when the name
 // changed, paths below the playlist's final place. Entries that fail are left out, logged.
-void RebuildEntries(JsonData::Playlist& playlist, const fs::path& unpacked, const std::string& finalRelative,
+void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, const std::string& finalRelative,
                     bool renewUuids)
 {
     std::vector<JsonData::Song> songs;
@@ -111,11 +113,9 @@ void RebuildEntries(JsonData::Playlist& playlist, const fs::path& unpacked, cons
         {
             bool safe = false;
             const std::vector<std::string> parts = SafeComponents(entry.path.substr(entry.path.empty() ? 0 : 1), safe);
-            const fs::path copy = unpacked / song.name / entry.uuid / (parts.empty() ? std::string() : parts.back());
-            std::error_code error;
             if (!safe || entry.path.find("/../") != std::string::npos || parts.size() < 3 ||
                 parts[parts.size() - 2] != entry.uuid || parts[parts.size() - 3] != song.name ||
-                !IsPlaylistUuid(entry.uuid) || !IsWithin(unpacked, copy) || !fs::is_regular_file(fs::symlink_status(copy, error)))
+                !IsPlaylistUuid(entry.uuid) || !IsUnpackedCopy(unpacked, song.name, entry.uuid, parts.back()))
             {
                 Log().Log("playlists", CLog::Error, "[PlaylistImport] entry left out: ", entry.path);
                 continue;
@@ -123,7 +123,7 @@ void RebuildEntries(JsonData::Playlist& playlist, const fs::path& unpacked, cons
             if (renewUuids)
             {
                 const std::string uuid = MakePlaylistUuid();
-                if (!RenameNoReplace((unpacked / song.name / entry.uuid).string(), (unpacked / song.name / uuid).string()))
+                if (unpacked.OpenFolder(song.name).RenameFolder(entry.uuid, uuid) != FileRefusal::None)
                     continue;
                 entry.uuid = uuid;
             }
@@ -139,11 +139,6 @@ void RebuildEntries(JsonData::Playlist& playlist, const fs::path& unpacked, cons
 }
 
 } // namespace
-
-bool RenameNoReplace(const std::string& source, const std::string& destination)
-{
-    return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0;
-}
 
 Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFolder, const Limits& limits)
 {
@@ -227,19 +222,34 @@ std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::
             return candidate;
 }
 
+UserFolder OpenPlaylistsFolder(const std::string& presetsFolder, const std::string& instrument)
+{
+    return UserFolder::Open(presetsFolder, instrument + "/" + std::string(PlaylistsFolderName), {.create = true});
+}
+
 Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& archiveStem,
                         const std::string& archiveFolder, const std::string& presetsFolder,
                         const std::string& instrument)
 {
-    std::error_code error;
+    // Everything below the scratch folder and the presets folder is reached through folders opened
+    // without following a link: a link or another folder put in place of a name meanwhile neither
+    // gives the playlist another file nor carries it elsewhere.
+    const UserFolder scratch = UserFolder::Open(scratchFolder, "");
+    if (!scratch.IsOpen())
+        return Refuse("The playlist archive could not be read: " + scratch.RefusalReason());
     std::string name = archiveStem;
-    if (!IsPlainFileName(name) || !fs::is_directory(fs::symlink_status(fs::path(scratchFolder) / name, error)))
+    if (!IsPlainFileName(name) || scratch.OpenFolder(name).GetRefusal() == FileRefusal::Missing)
         name = archiveFolder;
-    const fs::path unpacked = fs::path(scratchFolder) / name;
-    if (!IsPlainFileName(name) || !fs::is_directory(fs::symlink_status(unpacked, error)))
+    if (!IsPlainFileName(name))
         return Refuse("The file holds no playlist.");
-    const fs::path json = unpacked / (name + ".json");
-    if (!fs::is_regular_file(fs::symlink_status(json, error)) && IsLegacyProject(unpacked.string()))
+    const UserFolder unpacked = scratch.OpenFolder(name);
+    if (unpacked.GetRefusal() == FileRefusal::Missing || unpacked.GetRefusal() == FileRefusal::NotFolder)
+        return Refuse("The file holds no playlist.");
+    if (!unpacked.IsOpen())
+        return Refuse("The playlist archive could not be read: " + unpacked.RefusalReason());
+    const std::string json = name + ".json";
+    const FileText text = unpacked.Read(json);
+    if (text.refusal == FileRefusal::Missing && IsLegacyProject(unpacked.DescriptorPath()))
     {
         // An older archive: its folder is the project's name with the archive's extension.
         std::string project = fs::path(archiveFolder).extension() == PlaylistExtension
@@ -247,16 +257,18 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
                                   : archiveFolder;
         if (IsPlainFileName(archiveStem))
             project = archiveStem;
-        return PrepareLegacyPlaylist(scratchFolder, unpacked.string(), project, presetsFolder, instrument);
+        return PrepareLegacyPlaylist(scratch.DescriptorPath(), unpacked.DescriptorPath(), project, presetsFolder,
+                                     instrument);
     }
-    if (!fs::is_regular_file(fs::symlink_status(json, error)))
+    if (text.refusal == FileRefusal::Missing)
         return Refuse("The playlist archive holds no playlist file.");
+    if (!text.IsRead())
+        return Refuse("The playlist file could not be read: " + text.Reason(unpacked.PathOf(json)));
 
     JsonData::Playlist playlist;
     try
     {
-        std::ifstream in(json, std::ios::binary);
-        playlist = JsonData::ReadPlaylist(nlohmann::json::parse(in, nullptr, true, false));
+        playlist = JsonData::ReadPlaylist(nlohmann::json::parse(text.text, nullptr, true, false));
     }
     catch (const std::exception& e)
     {
@@ -266,18 +278,21 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         return Refuse("The playlist belongs to another instrument (" + playlist.instrument + ").");
 
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
-    const fs::path playlists = fs::path(presetsFolder) / instrument / PlaylistsFolderName;
     playlist.name = finalName;
     playlist.version = 2;
     RebuildEntries(playlist, unpacked, "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
                    finalName != name);
-    fs::remove(json, error);
-    const std::string text = JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!WriteUserFile((unpacked / (finalName + ".json")).string(), text))
+    const std::string rewritten =
+        JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (unpacked.Replace(finalName + ".json", rewritten) != FileRefusal::None ||
+        (finalName != name && unpacked.Remove(json) != FileRefusal::None))
         return Refuse("The playlist could not be written.");
-    fs::create_directories(playlists, error);
-    if (!RenameNoReplace(unpacked.string(), (playlists / finalName).string()))
-        return Refuse("The playlist could not be put in place: " + std::string(std::strerror(errno)));
+    const UserFolder playlists = OpenPlaylistsFolder(presetsFolder, instrument);
+    if (!playlists.IsOpen())
+        return Refuse("The playlist could not be put in place: " + playlists.RefusalReason());
+    if (const FileRefusal moved = scratch.RenameFolder(name, finalName, &playlists); moved != FileRefusal::None)
+        return Refuse("The playlist could not be put in place: " + playlists.PathOf(finalName) + " " +
+                      std::string(DescribeFileRefusal(moved)));
     return {true, {}, finalName};
 }
 

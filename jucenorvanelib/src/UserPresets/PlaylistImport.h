@@ -8,6 +8,10 @@ namespace juce {
 class InputStream;
 }
 
+namespace Norvane {
+class UserFolder;
+}
+
 // The file side of a playlist exchange archive (".nplst", a ZIP of the playlist's folder): the
 // archive comes from elsewhere, so nothing in it is trusted. Names that are absolute or climb out
 // (".."), links, too many entries or too many unpacked bytes refuse the whole archive before
@@ -65,8 +69,8 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
 // name, or name + " (n)" with the smallest n that no instrument's playlists folder holds.
 std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::string& name);
 
-// Renames a file or folder only when nothing is at destination (a folder renamed onto an empty
-// folder would otherwise succeed); false with errno set on failure.
-bool RenameNoReplace(const std::string& source, const std::string& destination);
+// presetsFolder / instrument / "Playlists", made when missing, every folder below presetsFolder
+// opened without following a link (and, in a shared root, only when the user's).
+UserFolder OpenPlaylistsFolder(const std::string& presetsFolder, const std::string& instrument);
 
 } // namespace Norvane::JuceNorvaneLib::PlaylistImport

@@ -9,6 +9,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "PresetFolderNames.h"
+#include "UserFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -37,12 +38,16 @@ std::int32_t CountPlaylists(const fs::path& playlists)
     return count;
 }
 
-// Writes the playlist copy of the preset at source into destination; false when it cannot be
-// read (or written).
-bool WritePlaylistCopy(const fs::path& source, const fs::path& destination)
+// Writes the playlist copy of the preset at relative below the project's legacy folder into
+// destination; false when it cannot be read (or written). Every folder on the way is opened
+// without following a link, and the preset read only when it is a regular file.
+bool WritePlaylistCopy(const UserFolder& legacy, const fs::path& relative, const fs::path& destination)
 {
+    const std::string parent = relative.parent_path().generic_string();
+    const UserFolder folder = UserFolder::Open(legacy.DescriptorPath(), parent);
     PresetData data;
-    if (!PresetData::ReadPresetFile(source.string(), data, PresetData::ReconcileWithPath | PresetData::UpgradeOnRead))
+    if (!folder.IsOpen() || !PresetData::ReadPresetFileIn(folder, relative.filename().string(), data,
+                                                          PresetData::ReconcileWithPath | PresetData::UpgradeOnRead))
         return false;
     MarkAsPlaylistPreset(data.mId);
     std::error_code error;
@@ -53,40 +58,44 @@ bool WritePlaylistCopy(const fs::path& source, const fs::path& destination)
 
 bool IsLegacyProject(const std::string& folder)
 {
-    std::error_code error;
-    return fs::is_regular_file(
-        fs::symlink_status(fs::path(folder) / LegacyPlaylistWord / LegacyConcertFileName, error));
+    return UserFolder::Open(folder, std::string(LegacyPlaylistWord)).Check(std::string(LegacyConcertFileName)) ==
+           FileRefusal::None;
 }
 
 Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::string& projectFolder,
                               const std::string& projectName, const std::string& presetsFolder,
                               const std::string& instrument)
 {
-    const fs::path legacyFolder = fs::path(projectFolder) / LegacyPlaylistWord;
+    const UserFolder legacy = UserFolder::Open(projectFolder, std::string(LegacyPlaylistWord));
+    const std::string concert(LegacyConcertFileName);
+    const FileText description = legacy.Read(concert);
+    if (!description.IsRead())
+        return RefuseLegacy("The older playlist project could not be read: " +
+                            (legacy.IsOpen() ? description.Reason(legacy.PathOf(concert)) : legacy.RefusalReason()));
     std::vector<PlaylistSong> songs;
-    if (!PlaylistLegacyImporter::ParseFromFile((legacyFolder / LegacyConcertFileName).string(), songs))
+    if (!PlaylistLegacyImporter::ParseFromText(description.text, legacy.PathOf(concert), songs))
         return RefuseLegacy("The older playlist project could not be read.");
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, projectName);
     if (!IsPlainFileName(finalName))
         return RefuseLegacy("The file holds no playlist.");
 
     // Built beside the unpacked project, then moved into place in one rename.
-    const fs::path staged = fs::path(scratchFolder) / (".legacy-" + MakePlaylistUuid()) / finalName;
-    const fs::path playlists = fs::path(presetsFolder) / instrument / PlaylistsFolderName;
+    const std::string stagingName = ".legacy-" + MakePlaylistUuid();
+    const fs::path staged = fs::path(scratchFolder) / stagingName / finalName;
     const std::string finalRelative = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName;
-    JsonData::Playlist playlist{2, finalName, instrument, {}, CountPlaylists(playlists)};
+    JsonData::Playlist playlist{2, finalName, instrument, {}, CountPlaylists(fs::path(presetsFolder) / instrument / PlaylistsFolderName)};
     for (const PlaylistSong& song : songs)
     {
         JsonData::Song entry{song.name, static_cast<std::int32_t>(playlist.songs.size()), {}};
         for (const PlaylistSongPreset& preset : song.presets)
         {
             // The names were checked while reading: each stays one component inside its folder.
-            const fs::path source = legacyFolder / song.name / preset.path;
+            const fs::path source = fs::path(song.name) / preset.path;
             const fs::path copy = staged / song.name / preset.identifier / preset.name;
-            if (!WritePlaylistCopy(source, copy))
+            if (!WritePlaylistCopy(legacy, source, copy))
             {
                 CSingleton<CLog>::GetInstance().Log("playlists", CLog::Warning, "[PlaylistImport] Preset ",
-                                                    source.string(), " could not be read; left out");
+                                                    legacy.PathOf(source.string()), " could not be read; left out");
                 continue;
             }
             entry.presets.push_back({preset.name, preset.identifier,
@@ -100,12 +109,16 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
     if (playlist.songs.empty())
         return RefuseLegacy("The older playlist project holds no preset that could be read.");
     const std::string text = JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!WriteUserFile((staged / (finalName + ".json")).string(), text))
+    const UserFolder stagedFolder = UserFolder::Open(scratchFolder, stagingName + "/" + finalName);
+    if (stagedFolder.Replace(finalName + ".json", text) != FileRefusal::None)
         return RefuseLegacy("The playlist could not be written.");
-    std::error_code error;
-    fs::create_directories(playlists, error);
-    if (!RenameNoReplace(staged.string(), (playlists / finalName).string()))
-        return RefuseLegacy("The playlist could not be put in place: " + std::string(std::strerror(errno)));
+    const UserFolder playlists = OpenPlaylistsFolder(presetsFolder, instrument);
+    if (!playlists.IsOpen())
+        return RefuseLegacy("The playlist could not be put in place: " + playlists.RefusalReason());
+    const UserFolder staging = UserFolder::Open(scratchFolder, stagingName);
+    if (const FileRefusal moved = staging.RenameFolder(finalName, finalName, &playlists); moved != FileRefusal::None)
+        return RefuseLegacy("The playlist could not be put in place: " + playlists.PathOf(finalName) + " " +
+                            std::string(DescribeFileRefusal(moved)));
     return {true, {}, finalName};
 }
 

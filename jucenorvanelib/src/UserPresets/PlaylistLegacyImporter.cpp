@@ -185,12 +185,21 @@ bool ParseFromFile(const std::string& descriptionPath, std::vector<PlaylistSong>
         NORVANE_LOG(kCategory, CLog::Info, " [ImportLegacyTHV::ParseFromFile] File not found : ", descriptionPath);
         return false;
     }
+    return ParseFromText(ReadFileToString(descriptionPath), descriptionPath, songs);
+}
+
+bool ParseFromText(std::string text, const std::string& descriptionPath, std::vector<PlaylistSong>& songs)
+{
     std::vector<PlaylistSong> read;
     try
     {
         rapidxml::xml_document<> document;
-        std::string text;
-        const rapidxml::xml_node<>* root = LoadXmlRootNode(descriptionPath, document, text, false);
+        rapidxml::xml_node<>* root = nullptr;
+        if (!text.empty())
+        {
+            ParseXmlInPlace(document, text, false, descriptionPath);
+            root = FindXmlChildElement(&document, "rootnode");
+        }
         if (root == nullptr)
         {
             NORVANE_LOG(kCategory, CLog::Error, " [ImportLegacyTHV::ParseFromFile] Error on opening playlist XML file : ",

@@ -31,6 +31,8 @@ bool ImportLegacyTHV(ImportResult& result);
 std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFolder);
 bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name);
 bool ParseFromFile(const std::string& descriptionPath, std::vector<PlaylistSong>& songs);
+// The same for the description's text, read by the caller; descriptionPath only names it in the log.
+bool ParseFromText(std::string text, const std::string& descriptionPath, std::vector<PlaylistSong>& songs);
 bool UpdatePathPresetToMove(const std::string& playlistFolder, std::vector<PlaylistSong>& songs,
                             const std::string& playlistName, std::vector<PresetFileMove>& moves);
 bool CopyPlaylists(const std::vector<PresetFileMove>& moves);

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <cmath>
@@ -1515,4 +1517,130 @@ TEST_F(RemoteControllerTest, AnotherRequestOnTheImportingConnectionIsAnsweredAft
     guard.Now();
     EXPECT_EQ(answer(), "Imported 1 preset: Ordered/One");
     EXPECT_TRUE(answer().starts_with("VOLUME_VCA1: "));
+}
+
+// An import into a root whose index cannot take it: the index refuses writes (its own SQLite
+// connection made read-only), the disk is full (a file size limit stands in for it), or db.db3 is
+// a folder so that no index opens at all. Each answers an error with the reason, logs it, and leaves
+// the user's preset and the index as they were.
+TEST_F(RemoteControllerTest, AnImportIntoAnIndexThatCannotTakeItAnswersAnErrorAndLeavesTheUsersFiles)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    TestSupport::TempFolder folder;
+    PresetData incoming = HostState();
+    incoming.mDataParamValues.clear();
+    incoming.mId = {};
+    incoming.mId.mName = "New";
+    incoming.mId.mBank = "K";
+    incoming.mId.mInstrument = 2;
+    incoming.mId.mType = "Bass";
+    std::vector<PresetData> presets{incoming};
+    const std::string archive = (folder.Path() / "K.bank").string();
+    ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
+    const std::string failed = "Error: An error occured while importing " + archive + ": nothing was imported\n"
+                               "Refused 1: K/New: could not be saved";
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto names = [](const std::string& bank) {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(bank))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    const struct
+    {
+        const char* what;
+        // Makes the index unable to take the import; the browser over the root is made already
+        // unless noIndex.
+        std::function<void(StatePresetBrowserController*)> cut;
+        std::function<void(StatePresetBrowserController*)> mend;
+        bool noIndex;
+        std::string answer;
+        const char* logged;
+        // Whether the archive's preset file is there afterwards (a read-only index lists it at the
+        // next scan, as it does a save's).
+        bool fileWritten;
+    } cases[] = {
+        {"a read-only index",
+         [&](StatePresetBrowserController* browser) {
+             OnMessageThread<int>([&] { return browser->GetModel().GetDatabase().execute("PRAGMA query_only = 1"); });
+         },
+         [&](StatePresetBrowserController* browser) {
+             OnMessageThread<int>([&] { return browser->GetModel().GetDatabase().execute("PRAGMA query_only = 0"); });
+         },
+         false, failed, "but the preset database could not list it", true},
+        {"a full disk", {}, {}, false, failed, "could not save to file", false},
+        {"db.db3 a folder", {}, {}, true, "Error: the preset browser is not available.",
+         "The preset browser is off: its database cannot be opened", false},
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string root = folder.MakeFolder("presets" + std::to_string(round++));
+        WritePreset(root, "User", "K", "P", 0.3f);
+        const std::string bank = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/K";
+        const std::string mine = bytes(bank + "/P");
+        StatePresetBrowserController* browser = nullptr;
+        if (c.noIndex)
+            ASSERT_TRUE(std::filesystem::create_directory(root + "/db.db3"));
+        else
+            browser = &UseBrowserOver(root);
+        const std::size_t listed =
+            browser ? OnMessageThread<std::size_t>([&] { return browser->GetResultRows().size(); }) : 0;
+        const std::string index = c.noIndex ? std::string() : bytes(root + "/db.db3");
+
+        TestSupport::LogRecorder lines;
+        std::string answer;
+        {
+            const TestSupport::ScopedLogCapture capture({{"preset", CLog::Debug}, {"database", CLog::Debug}}, &lines);
+            if (c.noIndex)
+            {
+                // The index is opened as the instrument opens it at its start: the reason is logged there.
+                EXPECT_TRUE(OnMessageThread<bool>([&] {
+                    PresetManager& manager = *mController->GetPresetManagerObject();
+                    manager.mPresetsRoot = root;
+                    manager.mPresetBrowserController = StatePresetBrowserController::Create(root, manager);
+                    return manager.mPresetBrowserController == nullptr;
+                }));
+                answer = Ask("import " + archive);
+                EXPECT_TRUE(Ask("saveas K Q").starts_with("Error:")) << "a save nothing lists is no success";
+            }
+            else if (c.cut)
+            {
+                c.cut(browser);
+                answer = Ask("import " + archive);
+                c.mend(browser);
+            }
+            else
+            {
+                struct ::rlimit saved{};
+                ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+                const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+                struct ::rlimit small = saved;
+                small.rlim_cur = 1024;
+                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+                answer = Ask("import " + archive);
+                ::setrlimit(RLIMIT_FSIZE, &saved);
+                std::signal(SIGXFSZ, previousHandler);
+            }
+            EXPECT_TRUE(lines.WaitForLine(c.logged)) << c.logged;
+        }
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(bytes(bank + "/P"), mine) << "the user's preset is left byte for byte";
+        std::set<std::string> expected{"P"};
+        if (c.fileWritten)
+            expected.insert("New");
+        // The save refused for want of an index still wrote its file, as its answer says.
+        if (c.noIndex)
+            expected.insert("Q");
+        EXPECT_EQ(names(bank), expected) << "no temporary file is left";
+        if (browser != nullptr)
+        {
+            EXPECT_EQ(OnMessageThread<std::size_t>([&] { return browser->GetResultRows().size(); }), listed);
+            EXPECT_EQ(bytes(root + "/db.db3"), index) << "the index is as it was";
+        }
+    }
 }
