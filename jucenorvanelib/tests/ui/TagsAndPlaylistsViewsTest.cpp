@@ -1775,3 +1775,26 @@ TEST_F(PlaylistModelViews, AnOpenPlaylistIsLeftAloneUntilThePlaylistsAreLeftAndT
     EXPECT_EQ(menu.GetNames(), (Strings{"Playlist 1", "Elsewhere"}));
     EXPECT_EQ(menu.GetPlaylistRows().size(), 2u);
 }
+
+// The hardware's focus, away from the entry played, stays on its entry when songs are moved
+// elsewhere: the editor that shows the playlist selects that entry where it now is, and the stage
+// lights it, rather than whatever took its old row.
+TEST_F(PlayedPlaylistEdits, TheFocusMovedWithItsEntryIsSelectedInTheEditorWhereTheEntryNowIs)
+{
+    MakeSet("Set");
+    Menu().SelectPlaylist("Set");
+    ASSERT_TRUE(Live().SelectEntryAt(0, false)) << "Song 1's first preset";
+    Live().FocusNextSong(true);
+    ASSERT_EQ(Live().GetFocusedEntryIndex(), 5) << "Encore's preset";
+    const std::string focused = Live().GetPlaylistEntries()[5].mUuid;
+    ASSERT_EQ(Editor().GetSelection(), std::set<int>{5});
+
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).MoveSongs("Set", {"Encore"}, -1, error)) << error;
+
+    ASSERT_EQ(Live().GetFocusedEntryIndex(), 1);
+    EXPECT_EQ(Live().GetPlaylistEntries()[1].mUuid, focused);
+    EXPECT_EQ(Editor().GetSelection(), std::set<int>{1});
+    EXPECT_EQ(Editor().GetRows()[1].mUuid, focused);
+    EXPECT_EQ(Live().GetCurrentEntryIndex(), 3) << "the entry played moved down with Song 1";
+}
