@@ -1,6 +1,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include "CLog.h"
+#include "Database/StatementRow.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetQuery.h"
@@ -143,6 +144,28 @@ std::string PresetBrowserModel::QuerySingle(const std::string& sql)
     std::string value;
     mDatabase.execute(sql, KeepLastSingle, &value);
     return value;
+}
+
+std::string PresetBrowserModel::GetPlaylistKey(const std::string& name, const std::string& instrumentKey)
+{
+    std::string key;
+    mDatabase.query("SELECT key_id FROM Playlists_V2 WHERE name = ?1 AND instrument_key = ?2", {name, instrumentKey},
+                    [&key](const StatementRow& row) { key = row.Text(0); });
+    return key;
+}
+
+std::string PresetBrowserModel::GetPlaylistLastChange(const std::string& playlistKey)
+{
+    std::string lastChange;
+    mDatabase.query("SELECT last_change FROM Playlists_V2 WHERE key_id = ?1", {playlistKey},
+                    [&lastChange](const StatementRow& row) { lastChange = row.Text(0); });
+    return lastChange;
+}
+
+void PresetBrowserModel::TouchPlaylist(const std::string& name, const std::string& instrumentKey)
+{
+    mDatabase.query("UPDATE Playlists_V2 SET last_change = ?1 WHERE name = ?2 AND instrument_key = ?3",
+                    {NowSecondsText(), name, instrumentKey}, [](const StatementRow&) {});
 }
 
 std::vector<std::string> PresetBrowserModel::QueryList(const std::string& sql)

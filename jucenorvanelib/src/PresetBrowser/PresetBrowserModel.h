@@ -174,6 +174,14 @@ public:
     // Subtypes of a type that presets use, with the built-in ones of the taxonomy, sorted without case.
     std::vector<std::string> GetSubtypeNames(const std::string& type, std::int32_t instrument);
 
+    // ---- playlists
+    // The key of the instrument's playlist of that name; empty when it has none.
+    std::string GetPlaylistKey(const std::string& name, const std::string& instrumentKey);
+    // The playlist's last_change: decimal seconds since 1970 as stored; empty for an unknown key.
+    std::string GetPlaylistLastChange(const std::string& playlistKey);
+    // The last_change of the instrument's playlist of that name becomes now.
+    void TouchPlaylist(const std::string& name, const std::string& instrumentKey);
+
     // ---- query helpers
     std::string QuerySingle(const std::string& sql);
     std::vector<std::string> QueryList(const std::string& sql);

@@ -1,12 +1,80 @@
 #include "UserPresets/IPlaylistController.h"
 
+#include "Database/Database.h"
+#include "Database/StatementRow.h"
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "PresetFolderNames.h"
+
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
+#include <charconv>
+#include <ctime>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib {
 
+namespace {
+
+using PlaylistModel::PlaylistListEntry;
+using PlaylistModel::PlaylistPreset;
+using Song = PlaylistModel::PlaylistSong;
+
+// A column as a decimal number; an empty or unreadable one reads 0.
+std::int32_t Number(const StatementRow& row, int column)
+{
+    const std::string_view text = row.Text(column);
+    std::int32_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+void LogError(const std::string& text)
+{
+    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "[PlaylistController] Error : ", text);
+}
+
+// The columns QueryPresets reads, in its order.
+constexpr const char* kPresetsOfSong =
+    "SELECT pp.idx, pi.name, pi.file_path, t.name, st.name, pi.instrument_key, ps.idx, ps.name, pp.uuid,"
+    " pi.instrument_key_part1, pi.instrument_key_part2, pi.instrument_version, pi.instrument_version_part1,"
+    " pi.instrument_version_part2 FROM Preset_Id pi"
+    " INNER JOIN Playlist_Presets pp ON pp.preset_key = pi.key_id"
+    " INNER JOIN Playlists_V2 p ON p.key_id = pp.playlist_key"
+    " INNER JOIN Playlist_Songs ps ON ps.key_id = pp.song_key"
+    " INNER JOIN Types_V2 t ON t.key_id = pi.type_v2"
+    " INNER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2"
+    " WHERE p.name = ?1 AND p.instrument_key = ?2 AND ps.key_id = ?3 ORDER BY pp.idx";
+
+// Stored seconds since 1970 as local "%d/%m/%Y - %H:%M"; none for a text that is not such a time.
+std::optional<std::string> FormatLocalTime(const std::string& stored)
+{
+    std::uint64_t seconds = 0;
+    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), seconds);
+    if (stored.empty() || error != std::errc() || end != stored.data() + stored.size())
+        return std::nullopt;
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    char text[32];
+    if (localtime_r(&time, &local) == nullptr || std::strftime(text, sizeof text, "%d/%m/%Y - %H:%M", &local) == 0)
+        return std::nullopt;
+    return std::string(text);
+}
+
+} // namespace
+
 IPlaylistController::~IPlaylistController()
 {
+    mAlive.reset();
+    if (IPlaylistsMenu* menu = std::exchange(mMenu, nullptr))
+        menu->OnControllerGone();
     const std::vector<IView*> views = std::exchange(mViews, {});
     for (IView* view : views)
         view->OnControllerGone();
@@ -33,6 +101,187 @@ void IPlaylistController::ForEachView(const Call& call) const
             call(*view);
 }
 
+std::string IPlaylistController::GetPlaylistFileExtension()
+{
+    return std::string(PlaylistExtension);
+}
+
+std::string IPlaylistController::InstrumentKey()
+{
+    return std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(kPlaylistInstrument)));
+}
+
+void IPlaylistController::PostMenuRefresh(bool rebuild)
+{
+    juce::MessageManager::callAsync([alive = std::weak_ptr(mAlive), rebuild] {
+        if (const auto model = alive.lock(); model != nullptr && (*model)->mMenu != nullptr)
+            (*model)->mMenu->Refresh(rebuild);
+    });
+}
+
+void IPlaylistController::PostOpenInMenu()
+{
+    juce::MessageManager::callAsync([alive = std::weak_ptr(mAlive)] {
+        const auto model = alive.lock();
+        if (model == nullptr)
+            return;
+        IPlaylistController& self = **model;
+        if (!self.GetCurrentPlaylistName().empty() && self.mMenu != nullptr)
+        {
+            self.mMenu->OpenPlaylistsView();
+            self.mOpenPlaylists = true;
+        }
+        if (self.mMenu != nullptr)
+            self.mMenu->Refresh(false);
+    });
+}
+
+bool IPlaylistController::SelectEntryByUuid(const std::string& uuid)
+{
+    const std::vector<PlaylistModel::PlaylistEntry> entries = GetCurrentEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].mIsSong && entries[i].mPreset.mUuid == uuid)
+            return SelectEntry(static_cast<int>(i), true);
+    return false;
+}
+
+std::vector<PlaylistPreset> IPlaylistController::GetPresetsOfEntries(const std::set<int>& indices) const
+{
+    const std::vector<PlaylistModel::PlaylistEntry> entries = GetCurrentEntries();
+    std::vector<PlaylistPreset> presets;
+    for (const int index : indices)
+        if (index >= 0 && index < static_cast<int>(entries.size()))
+            presets.push_back(entries[static_cast<std::size_t>(index)].mPreset);
+    return presets;
+}
+
+void IPlaylistController::LoadPlaylists()
+{
+    mPlaylists.clear();
+    mBrowser.GetModel().GetDatabase().query(
+        "SELECT p.name, p.idx FROM Playlists_V2 p WHERE instrument_key = ?1 ORDER BY p.idx", {InstrumentKey()},
+        [this](const StatementRow& row) { mPlaylists.push_back({std::string(row.Text(0)), Number(row, 1)}); });
+}
+
+void IPlaylistController::ReloadPlaylists()
+{
+    LoadPlaylists();
+    PostMenuRefresh(true);
+}
+
+PlaylistListEntry IPlaylistController::GetPlaylist(int position) const
+{
+    if (position >= 0 && position < static_cast<int>(mPlaylists.size()))
+        return mPlaylists[static_cast<std::size_t>(position)];
+    LogError("GetPlaylist() called with argument " + std::to_string(position) + " when there is only " +
+             std::to_string(mPlaylists.size()) + " playlists.");
+    return {};
+}
+
+PlaylistListEntry IPlaylistController::GetPlaylist(const std::string& name) const
+{
+    const auto found = std::find_if(mPlaylists.begin(), mPlaylists.end(),
+                                    [&name](const PlaylistListEntry& entry) { return entry.mName == name; });
+    if (found != mPlaylists.end())
+        return *found;
+    LogError("GetPlaylist() called with argument " + name + " which does not exist.");
+    return {};
+}
+
+bool IPlaylistController::PlaylistExists(const std::string& name) const
+{
+    return !mBrowser.GetModel().GetPlaylistKey(name, InstrumentKey()).empty();
+}
+
+std::string IPlaylistController::GetNextDefaultPlaylistName() const
+{
+    return PlaylistController(mBrowser).GetNextFreePlaylistName();
+}
+
+bool IPlaylistController::GetSongs(const std::string& name, std::vector<Song>& songs) const
+{
+    if (name.empty())
+        return false;
+    const std::size_t first = songs.size();
+    const int result = mBrowser.GetModel().GetDatabase().query(
+        "SELECT ps.idx, ps.name, ps.key_id FROM Playlist_Songs ps INNER JOIN Playlists_V2 p"
+        " ON p.key_id = ps.playlist_key WHERE p.name = ?1 AND p.instrument_key = ?2 ORDER BY ps.idx ASC",
+        {name, InstrumentKey()}, [&](const StatementRow& row) {
+            if (row.Count() < 3)
+                return;
+            Song song;
+            song.mIdx = Number(row, 0);
+            song.mKey = Number(row, 2);
+            song.mName = row.Text(1);
+            songs.push_back(std::move(song));
+        });
+    // The presets are read once the songs' statement is done: its connection is then free.
+    for (std::size_t i = first; i < songs.size(); ++i)
+        songs[i].mPresets = GetPresets(name, songs[i].mKey);
+    return result == 0;
+}
+
+std::vector<PlaylistPreset> IPlaylistController::GetPresets(const std::string& name, std::int32_t songKey) const
+{
+    return QueryPresets(kPresetsOfSong, {name, InstrumentKey(), std::to_string(songKey)});
+}
+
+std::vector<PlaylistPreset> IPlaylistController::QueryPresets(const std::string& sql,
+                                                              const std::vector<std::string>& parameters) const
+{
+    std::vector<PlaylistPreset> presets;
+    mBrowser.GetModel().GetDatabase().query(sql, parameters, [&presets](const StatementRow& row) {
+        if (row.Count() < 14)
+            return;
+        PlaylistPreset preset;
+        preset.mIdx = Number(row, 0);
+        preset.mName = row.Text(1);
+        preset.mFilePath = row.Text(2);
+        preset.mType = row.Text(3);
+        preset.mSubtype = row.Text(4);
+        preset.mInstrumentKey = Number(row, 5);
+        preset.mSongIdx = Number(row, 6);
+        preset.mSongName = row.Text(7);
+        preset.mUuid = row.Text(8);
+        preset.mInstrumentKeyPart1 = Number(row, 9);
+        preset.mInstrumentKeyPart2 = Number(row, 10);
+        preset.mInstrumentVersion = row.Text(11);
+        preset.mInstrumentVersionPart1 = row.Text(12);
+        preset.mInstrumentVersionPart2 = row.Text(13);
+        presets.push_back(std::move(preset));
+    });
+    return presets;
+}
+
+std::string IPlaylistController::GetCurrentPlaylistInfo() const
+{
+    const std::string& name = GetCurrentPlaylistName();
+    if (name.empty())
+        return {};
+    // The database's mirror of the playlist: reading its file here could make it again.
+    PresetBrowserModel& model = mBrowser.GetModel();
+    const std::string key = model.GetPlaylistKey(name, InstrumentKey());
+    if (key.empty())
+        return {};
+    std::size_t songs = 0;
+    model.GetDatabase().query("SELECT COUNT(*) FROM Playlist_Songs WHERE playlist_key = ?1", {key},
+                              [&songs](const StatementRow& row) { songs = static_cast<std::size_t>(row.Int64(0)); });
+    std::string info = std::to_string(songs) + " " + GetSongWord(songs != 1) + " - Last updated on ";
+    const std::string stored = model.GetPlaylistLastChange(key);
+    if (const std::optional<std::string> time = FormatLocalTime(stored))
+        info += *time;
+    else
+        LogError("GetCurrentPlaylistInfo() could not get the right time: \"" + stored + "\" is not a time to show");
+    return info;
+}
+
+void IPlaylistController::ExitPlaylists()
+{
+    mOpenPlaylists = false;
+    if (mMenu != nullptr)
+        PostMenuRefresh(false);
+}
+
 void IPlaylistController::FollowDelete(const std::string& name)
 {
     if (!name.empty() && GetCurrentPlaylistName() == name)
@@ -42,6 +291,11 @@ void IPlaylistController::FollowDelete(const std::string& name)
 void IPlaylistController::NotifyPlaylistUpdated() const
 {
     ForEachView([](IView& view) { view.OnPlaylistUpdated(); });
+}
+
+void IPlaylistController::NotifyPlaylistRenamed(const std::string& oldName, const std::string& newName) const
+{
+    ForEachView([&](IView& view) { view.OnPlaylistRenamed(oldName, newName); });
 }
 
 void IPlaylistController::NotifyCurrentEntryChanged(int entry) const

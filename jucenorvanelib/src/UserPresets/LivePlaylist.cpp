@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -31,26 +32,55 @@ bool LivePlaylist::Exists(const std::string& name) const
 
 void LivePlaylist::SetPlaylist(const std::string& name)
 {
-    mPlaylist = Exists(name) ? name : std::string();
-    mEntryUuid.clear();
-    // The focus named a row of the playlist that was current: it means nothing in another one.
-    mFocused = -1;
-    NotifyPlaylistUpdated();
+    const std::string next = Exists(name) ? name : std::string();
+    if (mOpenPlaylists && !next.empty() && next == mPlaylist)
+        return;
+    if (next != mPlaylist)
+    {
+        mPlaylist = next;
+        // The entry and the focus were of the playlist that was current: they mean nothing here.
+        mEntryUuid.clear();
+        SetFocus(-1);
+    }
+    if (!mBusy)
+        ReadAgain();
+    PostOpenInMenu();
 }
 
 void LivePlaylist::RefreshPlaylist(const std::string& name)
 {
-    if (!mPlaylist.empty() && name == mPlaylist)
-        NotifyPlaylistUpdated();
+    if (name.empty())
+        return;
+    mBrowser.GetModel().TouchPlaylist(name, InstrumentKey());
+    if (!mBusy && !mPlaylist.empty() && name == mPlaylist)
+        ReadAgain();
+}
+
+void LivePlaylist::ReadAgain()
+{
+    const int focused = mFocused;
+    FindFocusAgain();
+    NotifyPlaylistUpdated();
+    // The focused row moved: the views show it where it now is.
+    if (mFocused != focused && mFocused >= 0)
+    {
+        NotifySelectEntry(mFocused);
+        NotifyScrollToEntry(mFocused);
+    }
 }
 
 void LivePlaylist::FollowRename(const std::string& oldName, const std::string& newName)
 {
-    // Unlike SetPlaylist, the entry played and the focus stay: a rename keeps every row and uuid.
-    if (mPlaylist.empty() || oldName != mPlaylist || newName == oldName || !Exists(newName))
+    if (oldName.empty() || newName == oldName || !Exists(newName))
         return;
-    mPlaylist = newName;
-    NotifyPlaylistUpdated();
+    // Unlike SetPlaylist, the entry played and the focus stay: a rename keeps every row and uuid.
+    const bool current = oldName == mPlaylist;
+    if (current)
+        mPlaylist = newName;
+    // Every view hears of it, also of a playlist that is not played: the editor may show one.
+    NotifyPlaylistRenamed(oldName, newName);
+    if (current)
+        NotifyPlaylistUpdated();
 }
 
 std::vector<PlaylistModel::PlaylistEntry> LivePlaylist::GetCurrentEntries() const
@@ -101,11 +131,18 @@ bool LivePlaylist::SelectEntryAt(int index, bool load)
     if (index < 0 || index >= static_cast<int>(entries.size()))
         return false;
     const Entry& entry = entries[static_cast<std::size_t>(index)];
-    if (load && !mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
-        throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
+    if (load)
+    {
+        // What the load sets off must not read the playlist again meanwhile.
+        const bool wasBusy = std::exchange(mBusy, true);
+        const bool loaded = mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0);
+        mBusy = wasBusy;
+        if (!loaded)
+            throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
+    }
     mEntryUuid = entry.mUuid;
     const int current = GetCurrentPlaylistEntryIndex();
-    mFocused = current;
+    SetFocus(current);
     if (current >= 0)
         NotifyScrollToEntry(current);
     NotifySelectEntry(mFocused);
@@ -187,9 +224,53 @@ int LivePlaylist::GetCurrentPlaylistEntryIndex() const
     return -1;
 }
 
-void LivePlaylist::FocusRow(int row)
+void LivePlaylist::SetFocus(int row)
 {
     mFocused = row;
+    mFocusedRow = {};
+    const std::vector<PlaylistEntry> rows = row >= 0 ? GetPlaylistEntries() : std::vector<PlaylistEntry>{};
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return;
+    const PlaylistEntry& focused = rows[static_cast<std::size_t>(row)];
+    mFocusedRow.mIsSong = focused.mIsSong;
+    mFocusedRow.mSong = focused.mSongName;
+    mFocusedRow.mUuid = focused.mUuid;
+    if (!focused.mIsSong)
+        return;
+    if (static_cast<std::size_t>(row) + 1 < rows.size() && !rows[static_cast<std::size_t>(row) + 1].mIsSong)
+        mFocusedRow.mUuid = rows[static_cast<std::size_t>(row) + 1].mUuid;
+    for (int i = 0; i < row; ++i)
+        if (rows[static_cast<std::size_t>(i)].mIsSong && rows[static_cast<std::size_t>(i)].mSongName == focused.mSongName)
+            ++mFocusedRow.mSameNameBefore;
+}
+
+void LivePlaylist::FindFocusAgain()
+{
+    if (mFocused < 0)
+        return;
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    int found = -1;
+    int sameName = 0;
+    for (std::size_t i = 0; i < rows.size() && found < 0; ++i)
+    {
+        const PlaylistEntry& row = rows[i];
+        if (!mFocusedRow.mIsSong && !row.mIsSong && row.mUuid == mFocusedRow.mUuid)
+            found = static_cast<int>(i);
+        else if (mFocusedRow.mIsSong && row.mIsSong && row.mSongName == mFocusedRow.mSong &&
+                 sameName++ == mFocusedRow.mSameNameBefore)
+            found = static_cast<int>(i);
+    }
+    // A renamed song is the one that now holds its first preset.
+    for (std::size_t i = 1; i < rows.size() && found < 0 && mFocusedRow.mIsSong && !mFocusedRow.mUuid.empty(); ++i)
+        if (!rows[i].mIsSong && rows[i].mUuid == mFocusedRow.mUuid && rows[i].mPreset == 0)
+            found = static_cast<int>(i) - 1;
+    // Found again under another name or place, it is remembered as it now is.
+    SetFocus(found);
+}
+
+void LivePlaylist::FocusRow(int row)
+{
+    SetFocus(row);
     NotifySelectEntry(row);
     if (row >= 0)
         NotifyScrollToEntry(row);

@@ -45,15 +45,21 @@ public:
         std::string mName;
         std::string mUuid;
     };
-    explicit LivePlaylist(Browser::PresetBrowserController& browser) : mBrowser(browser) {}
+    explicit LivePlaylist(Browser::PresetBrowserController& browser) : IPlaylistController(browser) {}
 
+    // Whether the playlist's file is there (PlaylistExists asks the database).
     bool Exists(const std::string& name) const;
-    // Makes the playlist current with no current entry ("" for none).
+    // Another playlist becomes current with no current entry nor focus ("" for none). The current
+    // one is read again and keeps its entry and focus, unless it was opened in the menu already
+    // (then nothing happens). The menu hears of it through a posted task.
     void SetPlaylist(const std::string& name) override;
+    using IPlaylistController::GetPlaylist;
     const std::string& GetPlaylist() const { return mPlaylist; }
     const std::string& GetCurrentPlaylistName() const override { return mPlaylist; }
     std::vector<PlaylistModel::PlaylistEntry> GetCurrentEntries() const override;
     int GetCurrentEntryIndex() const override { return GetCurrentPlaylistEntryIndex(); }
+    // The playlist's last change becomes now; the current one is read again, its entry and focus
+    // found again where their rows now are (a focus whose row is gone goes).
     void RefreshPlaylist(const std::string& name) override;
     void FollowRename(const std::string& oldName, const std::string& newName) override;
     // The row of GetPlaylistEntries; a song's row changes nothing.
@@ -109,15 +115,30 @@ public:
     void SetHardware(IPlaylistHardware* hardware) { mHardware = hardware; }
 
 private:
+    // The focused row as it is found again once rows moved: a preset by its uuid, a song by its name
+    // and how many songs of that name come before it, else by its first preset.
+    struct FocusedRow
+    {
+        bool mIsSong = false;
+        std::string mUuid;
+        std::string mSong;
+        int mSameNameBefore = 0;
+    };
     void FocusRow(int row);
+    // The focus goes to the row (-1: none), remembered by what the row is.
+    void SetFocus(int row);
+    // The focus goes where its row now is.
+    void FindFocusAgain();
+    // The views read the current playlist again, the focus found again first.
+    void ReadAgain();
     // Sends the focused preset and song to the hardware that takes them.
     void ShowPositionOnHardware() const;
     IPlaylistHardware* Hardware() const;
 
-    Browser::PresetBrowserController& mBrowser;
     std::string mPlaylist;
     std::string mEntryUuid;
     int mFocused = -1;
+    FocusedRow mFocusedRow;
     IPlaylistHardware* mHardware = nullptr;
 };
 

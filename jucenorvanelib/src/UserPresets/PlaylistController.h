@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UserPresets/IPlaylistController.h"
 #include "UserPresets/PlaylistSong.h"
 
 #include <atomic>
@@ -46,12 +47,7 @@ public:
     static constexpr const char* kPlaylistLabel = "Playlist";
     static constexpr const char* kSongLabel = "Song";
 
-    // One playlist of the instrument's list: its name and its place (Playlists_V2's idx).
-    struct PlaylistListEntry
-    {
-        std::string mName;
-        int mIdx = 0;
-    };
+    using PlaylistListEntry = PlaylistModel::PlaylistListEntry;
 
     // This instrument's playlists in their order.
     std::vector<std::string> GetPlaylistNames();

@@ -152,11 +152,14 @@ bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std
         for (int k = 1; taken(name); ++k)
             name = base + " (" + std::to_string(k) + ")";
     }
-    return EditPlaylist(name, error, [&](PlaylistFile& file) {
+    const bool made = EditPlaylist(name, error, [&](PlaylistFile& file) {
         for (const std::string& path : presetPaths)
             file.AddPreset(path);
         return true;
     });
+    if (made)
+        mBrowser.GetLivePlaylist().ReloadPlaylists();
+    return made;
 }
 
 bool PlaylistController::AddPresets(const std::string& playlist, const std::vector<std::string>& presetPaths,
@@ -235,6 +238,7 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
     // The playlist played goes on under its new name: left on the old one it would show nothing,
     // and a write through it would make the old playlist again.
     mBrowser.GetLivePlaylist().FollowRename(oldName, newName);
+    mBrowser.GetLivePlaylist().ReloadPlaylists();
     return true;
 }
 
@@ -271,6 +275,7 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
             return true;
         });
     }
+    mBrowser.GetLivePlaylist().ReloadPlaylists();
     return true;
 }
 

@@ -177,6 +177,9 @@ void PlaylistController::FinishImport(const ImportResult& worker, const ImportDo
     }
     CSingleton<CLog>::GetInstance().Log("playlists", result.mOk ? CLog::Info : CLog::Error, "Playlist import ",
                                         result.mOk ? "done: " + result.mName : "failed: " + result.mError);
+    // The menu lists it also when the import came from elsewhere (the console).
+    if (result.mOk)
+        mBrowser.GetLivePlaylist().ReloadPlaylists();
     if (done)
         done(result);
 }

@@ -69,6 +69,7 @@ bool PlaylistController::MovePlaylist(int idx, int position)
             written = false;
         }
     }
+    mBrowser.GetLivePlaylist().ReloadPlaylists();
     return written;
 }
 

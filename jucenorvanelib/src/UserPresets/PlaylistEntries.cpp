@@ -13,31 +13,63 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
-#include <utility>
 
 namespace Norvane::JuceNorvaneLib {
 
 namespace {
 
-using TypeNames = std::pair<std::string, std::string>;
-
-// The type and subtype of every preset of the playlist, by the uuid of its entry.
-std::map<std::string, TypeNames> ReadTypes(Database& database, const std::string& playlist)
+// What the database knows of a playlist entry's preset.
+struct IndexedPreset
 {
-    std::map<std::string, TypeNames> types;
+    std::string mType;
+    std::string mSubtype;
+    std::int32_t mInstrumentKey = 0;
+    std::int32_t mInstrumentKeyPart1 = 0;
+    std::int32_t mInstrumentKeyPart2 = 0;
+    std::string mInstrumentVersion;
+    std::string mInstrumentVersionPart1;
+    std::string mInstrumentVersionPart2;
+};
+
+struct IndexedPlaylist
+{
+    // By the uuid of its entry.
+    std::map<std::string, IndexedPreset> mPresets;
+    // Playlist_Songs keys by song name.
+    std::map<std::string, std::int32_t> mSongKeys;
+};
+
+IndexedPlaylist ReadIndex(Database& database, const std::string& playlist)
+{
+    IndexedPlaylist index;
     const std::string instrument =
         std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(kPlaylistInstrument)));
-    database.query("SELECT pp.uuid, t.name, st.name FROM Playlist_Presets pp"
+    database.query("SELECT pp.uuid, t.name, st.name, pi.instrument_key, pi.instrument_key_part1,"
+                   " pi.instrument_key_part2, pi.instrument_version, pi.instrument_version_part1,"
+                   " pi.instrument_version_part2 FROM Playlist_Presets pp"
                    " INNER JOIN Playlists_V2 p ON p.key_id = pp.playlist_key"
                    " INNER JOIN Preset_Id pi ON pi.key_id = pp.preset_key"
                    " LEFT JOIN Types_V2 t ON t.key_id = pi.type_v2"
                    " LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2"
-                   " WHERE p.name = ?1 AND p.instrument_key = " +
-                       instrument,
-                   {playlist}, [&types](const StatementRow& row) {
-                       types[std::string(row.Text(0))] = {std::string(row.Text(1)), std::string(row.Text(2))};
+                   " WHERE p.name = ?1 AND p.instrument_key = ?2",
+                   {playlist, instrument}, [&index](const StatementRow& row) {
+                       IndexedPreset& preset = index.mPresets[std::string(row.Text(0))];
+                       preset.mType = row.Text(1);
+                       preset.mSubtype = row.Text(2);
+                       preset.mInstrumentKey = static_cast<std::int32_t>(row.Int64(3));
+                       preset.mInstrumentKeyPart1 = static_cast<std::int32_t>(row.Int64(4));
+                       preset.mInstrumentKeyPart2 = static_cast<std::int32_t>(row.Int64(5));
+                       preset.mInstrumentVersion = row.Text(6);
+                       preset.mInstrumentVersionPart1 = row.Text(7);
+                       preset.mInstrumentVersionPart2 = row.Text(8);
                    });
-    return types;
+    database.query("SELECT ps.name, ps.key_id FROM Playlist_Songs ps"
+                   " INNER JOIN Playlists_V2 p ON p.key_id = ps.playlist_key"
+                   " WHERE p.name = ?1 AND p.instrument_key = ?2",
+                   {playlist, instrument}, [&index](const StatementRow& row) {
+                       index.mSongKeys.emplace(std::string(row.Text(0)), static_cast<std::int32_t>(row.Int64(1)));
+                   });
+    return index;
 }
 
 } // namespace
@@ -46,7 +78,7 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
                                                               const std::string& playlist, const PlaylistFile& file)
 {
     std::vector<PlaylistModel::PlaylistEntry> entries;
-    const std::map<std::string, TypeNames> types = ReadTypes(browser.GetModel().GetDatabase(), playlist);
+    const IndexedPlaylist index = ReadIndex(browser.GetModel().GetDatabase(), playlist);
     const std::string root = browser.GetModel().GetPresetsFolder();
     for (std::size_t s = 0; s < file.mData.songs.size(); ++s)
     {
@@ -55,6 +87,8 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
         songEntry.mIsSong = true;
         songEntry.mSong.mIdx = static_cast<std::int32_t>(s);
         songEntry.mSong.mName = song.name;
+        if (const auto key = index.mSongKeys.find(song.name); key != index.mSongKeys.end())
+            songEntry.mSong.mKey = key->second;
         for (std::size_t p = 0; p < song.presets.size(); ++p)
         {
             const JsonData::PlaylistPreset& preset = song.presets[p];
@@ -68,8 +102,18 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
             // The playlist's copy gone from the presets folder: the row says it cannot be loaded.
             std::error_code error;
             entry.mAvailable = std::filesystem::is_regular_file(std::filesystem::path(entry.mFilePath), error);
-            if (const auto found = types.find(preset.uuid); found != types.end())
-                std::tie(entry.mType, entry.mSubtype) = found->second;
+            if (const auto found = index.mPresets.find(preset.uuid); found != index.mPresets.end())
+            {
+                const IndexedPreset& indexed = found->second;
+                entry.mType = indexed.mType;
+                entry.mSubtype = indexed.mSubtype;
+                entry.mInstrumentKey = indexed.mInstrumentKey;
+                entry.mInstrumentKeyPart1 = indexed.mInstrumentKeyPart1;
+                entry.mInstrumentKeyPart2 = indexed.mInstrumentKeyPart2;
+                entry.mInstrumentVersion = indexed.mInstrumentVersion;
+                entry.mInstrumentVersionPart1 = indexed.mInstrumentVersionPart1;
+                entry.mInstrumentVersionPart2 = indexed.mInstrumentVersionPart2;
+            }
             songEntry.mSong.mPresets.push_back(std::move(entry));
         }
         entries.push_back(songEntry);

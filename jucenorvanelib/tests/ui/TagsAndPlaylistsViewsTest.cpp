@@ -830,8 +830,10 @@ TEST_F(LivePlaylistFocus, TheFocusFollowsASelectionAndMovesSongBySongWithoutLoad
     EXPECT_EQ(shot.getPixelAt(190, 20).getARGB(), 0xFF3A4048u);
     EXPECT_EQ(shot.getPixelAt(190, 40 + 20).getARGB(), 0xFF2F8FC0u);
 
+    const std::string played = live.GetEntryUuid();
     live.SetPlaylist("Playlist 1");
-    EXPECT_EQ(live.GetFocusedEntryIndex(), -1) << "a playlist chosen again starts without a focus";
+    EXPECT_EQ(live.GetFocusedEntryIndex(), 1) << "the playlist chosen again keeps its focus";
+    EXPECT_EQ(live.GetEntryUuid(), played) << "and its entry played";
 }
 
 // The label marks the focused preset when it is also the one played, as each controller shows it;
@@ -1745,4 +1747,120 @@ TEST_F(PlayedPlaylistEdits, TheEntryPlayedStaysPlayingWhenItsSongIsRenamedOrItIs
         EXPECT_EQ(Editor().GetSelection(), std::set<int>{c.row});
         EXPECT_EQ(mBrowser->mLoads.size(), loads) << "the preset played is not loaded again";
     }
+}
+
+// A playlist renamed from outside the menu (the console renames through a controller of its own)
+// stays open in the editor and the menu under its new name, with its rows, whether it is the one
+// played or not; an edit made in the editor then goes to the renamed playlist.
+TEST_F(PlayedPlaylistEdits, APlaylistRenamedFromTheConsoleStaysOpenInTheEditorAndTheMenuUnderItsNewName)
+{
+    struct Case
+    {
+        const char* what;
+        bool played;
+    };
+    const Case cases[] = {{"the playlist played", true}, {"a playlist that is not played", false}};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string set = "Set " + std::to_string(++n);
+        const std::string other = "Other " + std::to_string(n);
+        const std::string renamed = "Tour " + std::to_string(n);
+        MakeSet(set);
+        MakeSet(other);
+        Menu().SelectPlaylist(set);
+        if (c.played)
+            ASSERT_TRUE(Live().SelectEntryAt(2, false)) << "Encore's preset";
+        else
+            Stage().ChoosePlaylist(other);
+        ASSERT_EQ(Editor().GetPlaylist(), set);
+        const std::string name = Editor().GetRows()[5].mName;
+
+        std::string error;
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).RenamePlaylist(set, renamed, error)) << error;
+
+        EXPECT_EQ(Editor().GetPlaylist(), renamed);
+        ASSERT_EQ(Editor().GetRows().size(), 6u) << "the rows are still shown";
+        EXPECT_EQ(Editor().GetRows()[5].mName, name);
+        EXPECT_EQ(Live().GetCurrentPlaylistName(), c.played ? renamed : other);
+        if (c.played)
+        {
+            EXPECT_EQ(Editor().GetSelection(), std::set<int>{5}) << "the entry played is still selected";
+        }
+        UiTest::DrainMessages();
+        EXPECT_EQ(Menu().GetSelected(), renamed);
+        const Strings& names = Menu().GetNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), renamed), names.end());
+        EXPECT_EQ(std::find(names.begin(), names.end(), set), names.end());
+
+        Editor().RenameSong("Encore", "Finale");
+        ASSERT_EQ(Editor().GetRows().size(), 6u);
+        EXPECT_EQ(Editor().GetRows()[4].mName, "Finale");
+        EXPECT_TRUE(fs::is_directory(Folder(renamed) / "Finale"));
+        EXPECT_FALSE(fs::exists(Folder(set))) << "nothing is written under the old name";
+        EXPECT_FALSE(Listed(set));
+    }
+}
+
+// The playlist made current is opened in the menu by a task posted to the message loop; once it
+// is open, making it current again does nothing at all, until the playlists are left. Playlists
+// made elsewhere reach the menu's rows the same way.
+TEST_F(PlaylistModelViews, AnOpenPlaylistIsLeftAloneUntilThePlaylistsAreLeftAndTheMenuHearsOfNewOnes)
+{
+    MakePlaylist();
+    auto& live = Live();
+    Strings log;
+    RecordingView view("view", log);
+    const Registered registered(live, {&view});
+    EXPECT_FALSE(live.IsPlaylistsOpen()) << "not before the posted task ran";
+    UiTest::DrainMessages();
+    EXPECT_TRUE(live.IsPlaylistsOpen());
+
+    log.clear();
+    live.SetPlaylist("Playlist 1");
+    UiTest::DrainMessages();
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+
+    live.ExitPlaylists();
+    EXPECT_FALSE(live.IsPlaylistsOpen());
+    live.SetPlaylist("Playlist 1");
+    EXPECT_EQ(log, Strings{"view updated"});
+    live.SetPlaylist("");
+    live.ExitPlaylists();
+    UiTest::DrainMessages();
+    EXPECT_FALSE(live.IsPlaylistsOpen()) << "no playlist is open";
+
+    std::string made = "Elsewhere";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(made, {PathOfRow(0)}, false,
+                                                                                      error))
+        << error;
+    auto& menu = Get<Views::PlaylistsMenu>("Playlists");
+    UiTest::DrainMessages();
+    EXPECT_EQ(menu.GetNames(), (Strings{"Playlist 1", "Elsewhere"}));
+    EXPECT_EQ(menu.GetPlaylistRows().size(), 2u);
+}
+
+// The hardware's focus, away from the entry played, stays on its entry when songs are moved
+// elsewhere: the editor that shows the playlist selects that entry where it now is, and the stage
+// lights it, rather than whatever took its old row.
+TEST_F(PlayedPlaylistEdits, TheFocusMovedWithItsEntryIsSelectedInTheEditorWhereTheEntryNowIs)
+{
+    MakeSet("Set");
+    Menu().SelectPlaylist("Set");
+    ASSERT_TRUE(Live().SelectEntryAt(0, false)) << "Song 1's first preset";
+    Live().FocusNextSong(true);
+    ASSERT_EQ(Live().GetFocusedEntryIndex(), 5) << "Encore's preset";
+    const std::string focused = Live().GetPlaylistEntries()[5].mUuid;
+    ASSERT_EQ(Editor().GetSelection(), std::set<int>{5});
+
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).MoveSongs("Set", {"Encore"}, -1, error)) << error;
+
+    ASSERT_EQ(Live().GetFocusedEntryIndex(), 1);
+    EXPECT_EQ(Live().GetPlaylistEntries()[1].mUuid, focused);
+    EXPECT_EQ(Editor().GetSelection(), std::set<int>{1});
+    EXPECT_EQ(Editor().GetRows()[1].mUuid, focused);
+    EXPECT_EQ(Live().GetCurrentEntryIndex(), 3) << "the entry played moved down with Song 1";
 }

@@ -107,6 +107,18 @@ void PlaylistComponent::OnCurrentEntryChanged(int /*entry*/)
         RunUserAction("PlaylistComponent entry changed", this, [&] { Refresh(); });
 }
 
+void PlaylistComponent::OnPlaylistRenamed(const std::string& oldName, const std::string& newName)
+{
+    if (mPlaylist.empty() || mPlaylist != oldName)
+        return;
+    // The rows are the same, so the selection stays. Left on the old name the editor would show an
+    // empty playlist, and an edit there would make the old one again.
+    mPlaylist = newName;
+    // The playlist played is read again by the update that follows the rename.
+    if (!ShowsLivePlaylist())
+        RunUserAction("PlaylistComponent playlist renamed", this, [&] { Refresh(); });
+}
+
 void PlaylistComponent::ScrollToEntry(int entry)
 {
     auto* viewport = findParentComponentOfClass<juce::Viewport>();

@@ -124,6 +124,8 @@ public:
     void OnCurrentEntryChanged(int entry) override;
     void ScrollToEntry(int entry) override;
     void SelectEntry(int entry) override;
+    // The playlist shown, renamed anywhere (the menu, the console), stays shown under its new name.
+    void OnPlaylistRenamed(const std::string& oldName, const std::string& newName) override;
     void OnControllerGone() override { mController = nullptr; }
     int GetRowAt(int y) const;
     int GetSelectedRow() const { return mSelected; }

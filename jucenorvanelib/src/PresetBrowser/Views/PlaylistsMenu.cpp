@@ -35,6 +35,8 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetMana
 PlaylistsMenu::~PlaylistsMenu()
 {
     stopTimer();
+    if (mModel != nullptr && mModel->GetMenu() == this)
+        mModel->SetMenu(nullptr);
 }
 
 std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -51,6 +53,11 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>&
 void PlaylistsMenu::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     UserPresetsViewBase::InitAfterAllGUILoaded(context);
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mModel == nullptr)
+    {
+        mModel = &browser->GetLivePlaylist();
+        mModel->SetMenu(this);
+    }
     Refresh();
 }
 
@@ -60,11 +67,40 @@ void PlaylistsMenu::Refresh()
     if (browser != nullptr && mController == nullptr)
         mController = std::make_unique<PlaylistController>(*browser);
     mNames = mController ? mController->GetPlaylistNames() : std::vector<std::string>{};
-    if (std::find(mNames.begin(), mNames.end(), mSelected) == mNames.end())
-        mSelected.clear();
+    const auto listed = [this](const std::string& name) {
+        return std::find(mNames.begin(), mNames.end(), name) != mNames.end();
+    };
+    if (!listed(mSelected))
+    {
+        // Renamed elsewhere: the editor followed it.
+        const PlaylistComponent* editor = mSelected.empty() ? nullptr : FindEditor();
+        mSelected = editor != nullptr && listed(editor->GetPlaylist()) ? editor->GetPlaylist() : std::string();
+    }
     RebuildRows();
     FitHeightToRows();
     ShowRowStates();
+}
+
+void PlaylistsMenu::Refresh(bool rebuild)
+{
+    if (rebuild)
+        return Refresh();
+    LayoutChildren();
+    ShowRowStates();
+}
+
+void PlaylistsMenu::SetSelectedIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mNames.size()))
+        return;
+    mSelected = mNames[static_cast<std::size_t>(index)];
+    ShowRowStates();
+}
+
+void PlaylistsMenu::OpenPlaylistsView()
+{
+    if (mOpenPlaylistsView != nullptr)
+        (*mOpenPlaylistsView)();
 }
 
 void PlaylistsMenu::RebuildRows()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
+#include "UserPresets/IPlaylistController.h"
 #include "UserPresets/PlaylistController.h"
 #include "PresetFolderNames.h"
 
@@ -34,6 +35,10 @@ class PlaylistDetailComponent;
 // Rename..., Duplicate, Delete (after a question), Export... and Import...; an import runs on the
 // controller's worker and its outcome shows when it is done.
 //
+// It is the playlist model's menu: the model has it rebuild its rows when the playlists change
+// anywhere (a rename or an import from the console too), and it follows the editor to a playlist
+// renamed elsewhere. The signal "OpenPlaylistsView" is fired when the current playlist was opened.
+//
 // Slots: "ExitPlaylists" leaves the open playlist (the editor and the stage show none),
 // "RenameCurrentPlaylist", "DeleteCurrentPlaylist" and "ExportCurrentPlaylist" act on the open
 // one as the context menu does, "DragEnded" clears what a drag left shown.
@@ -42,7 +47,7 @@ class PlaylistDetailComponent;
 // the menu paints the last row itself.
 //
 // Thread: the message thread only.
-class PlaylistsMenu : public UserPresetsViewBase, private juce::Timer
+class PlaylistsMenu : public UserPresetsViewBase, public IPlaylistsMenu, private juce::Timer
 {
 public:
     static constexpr const char* kNewRow = "+ New Playlist";
@@ -62,8 +67,14 @@ public:
                                                  DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
-    // Reads the playlists again; in a scroll area the menu then takes the height of its rows.
+    // Reads the playlists again; in a scroll area the menu then takes the height of its rows. The
+    // open playlist gone from the list, the menu takes the editor's (which follows renames).
     void Refresh();
+    // The model's calls.
+    void Refresh(bool rebuild) override;
+    void SetSelectedIndex(int index) override;
+    void OpenPlaylistsView() override;
+    void OnControllerGone() override { mModel = nullptr; }
     const std::vector<std::string>& GetNames() const { return mNames; }
     // One per playlist, in the order of GetNames.
     const std::vector<PlaylistDetailComponent*>& GetPlaylistRows() const { return mRows; }
@@ -108,6 +119,7 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
+    bool RegisterSignalImpl(const std::string& name) override;
 
 private:
     void RebuildRows();
@@ -127,6 +139,9 @@ private:
     std::string mEditorName;
     int mRowHeight;
     std::unique_ptr<PlaylistController> mController;
+    // The playlist model this menu is registered with; null once it went.
+    IPlaylistController* mModel = nullptr;
+    boost::signals2::signal<void()>* mOpenPlaylistsView = nullptr;
     std::vector<std::string> mNames;
     std::vector<PlaylistDetailComponent*> mRows;
     std::string mSelected;

@@ -156,7 +156,12 @@ bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
 {
     using Action = void (*)(PlaylistsMenu&);
     static const std::pair<const char*, Action> slots[] = {
-        {"ExitPlaylists", [](PlaylistsMenu& menu) { menu.SelectPlaylist({}); }},
+        {"ExitPlaylists",
+         [](PlaylistsMenu& menu) {
+             menu.SelectPlaylist({});
+             if (menu.mModel != nullptr)
+                 menu.mModel->ExitPlaylists();
+         }},
         {"RenameCurrentPlaylist",
          [](PlaylistsMenu& menu) {
              if (!menu.mSelected.empty())
@@ -187,6 +192,14 @@ bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
             return true;
         }
     return SmartComponent::RegisterSlotImpl(name);
+}
+
+bool PlaylistsMenu::RegisterSignalImpl(const std::string& name)
+{
+    if (name != "OpenPlaylistsView")
+        return UserPresetsViewBase::RegisterSignalImpl(name);
+    mOpenPlaylistsView = CreateSignal<void()>(name);
+    return true;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -1,0 +1,309 @@
+// The playlist model over real playlist files and their database rows: the playlists list, songs
+// and presets read back from the database, the one-line summary, and the focus of a hardware
+// controller kept on its entry while the playlist changes around it.
+#include "TagAndPlaylistFixture.h"
+#include "UserPresets/LivePlaylist.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace TagAndPlaylistTests;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class PlaylistModel : public TagAndPlaylistFiles
+{
+protected:
+    LivePlaylist& Live() { return Browser().GetLivePlaylist(); }
+
+    std::string Preset(const std::string& name) { return WritePreset("Tarsel3/User/Mine/" + name, name); }
+
+    // A playlist made as the user makes one: its presets in "Song 1", then the further songs.
+    void MakePlaylist(std::string name, const Strings& presets, const Strings& songs = {})
+    {
+        PlaylistController playlists(Browser());
+        std::string error;
+        std::vector<std::string> paths;
+        for (const std::string& preset : presets)
+            paths.push_back(Preset(preset));
+        ASSERT_TRUE(playlists.CreatePlaylist(name, paths, false, error)) << error;
+        for (const std::string& song : songs)
+            ASSERT_TRUE(playlists.AddSong(name, song, false, error)) << error;
+    }
+
+    std::string LastChange(const std::string& name)
+    {
+        const std::string key = Browser().GetModel().GetPlaylistKey(name, "2");
+        return Browser().GetModel().GetPlaylistLastChange(key);
+    }
+    void SetLastChange(const std::string& name, const std::string& value)
+    {
+        Db().query("UPDATE Playlists_V2 SET last_change = ?1 WHERE name = ?2", {value, name}, [](const StatementRow&) {});
+    }
+
+    // The rows as "song" or "song/preset", for messages that show where the focus is.
+    Strings Rows()
+    {
+        Strings rows;
+        for (const LivePlaylist::PlaylistEntry& row : Live().GetPlaylistEntries())
+            rows.push_back(row.mIsSong ? row.mSongName : row.mSongName + "/" + row.mName);
+        return rows;
+    }
+    std::string UuidOf(const std::string& preset)
+    {
+        for (const LivePlaylist::PlaylistEntry& row : Live().GetPlaylistEntries())
+            if (!row.mIsSong && row.mName == preset)
+                return row.mUuid;
+        return {};
+    }
+    std::string Focused()
+    {
+        const int focused = Live().GetFocusedEntryIndex();
+        const Strings rows = Rows();
+        return focused < 0 || focused >= static_cast<int>(rows.size()) ? "none" : rows[static_cast<std::size_t>(focused)];
+    }
+};
+
+// Sets the time zone for the life of the object, so that a local time is the same on every machine.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            mOld = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        mOld ? ::setenv("TZ", mOld->c_str(), 1) : ::unsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> mOld;
+};
+
+} // namespace
+
+// The list, the songs and the presets come back from the database as the files made them; a name
+// is only ever a value, whatever quotes it holds; what is not there is the empty entry.
+TEST_F(PlaylistModel, PlaylistsSongsAndPresetsAreReadBackFromTheDatabaseWhateverTheNamesHold)
+{
+    MakePlaylist("Playlist 1", {"Lead"});
+    MakePlaylist("Night's end", {"Pad", "Bass"}, {"Encore"});
+    MakePlaylist("Playlist 3", {});
+
+    Live().LoadPlaylists();
+    Strings names;
+    for (const auto& entry : Live().GetPlaylists())
+        names.push_back(entry.mName + "@" + std::to_string(entry.mIdx));
+    EXPECT_EQ(names, (Strings{"Playlist 1@0", "Night's end@1", "Playlist 3@2"}));
+    EXPECT_EQ(Live().GetNextDefaultPlaylistName(), "Playlist 2");
+
+    std::vector<Norvane::JuceNorvaneLib::PlaylistModel::PlaylistSong> songs;
+    ASSERT_TRUE(Live().GetSongs("Night's end", songs));
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[0].mName, "Song 1");
+    EXPECT_EQ(songs[1].mName, "Encore");
+    EXPECT_EQ(songs[1].mIdx, 1);
+    EXPECT_NE(songs[0].mKey, songs[1].mKey);
+    EXPECT_TRUE(songs[1].mPresets.empty());
+    PlaylistFile file("Night's end", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+    ASSERT_EQ(songs[0].mPresets.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const auto& preset = songs[0].mPresets[i];
+        const auto& stored = file.mData.songs[0].presets[i];
+        EXPECT_EQ(preset.mName, stored.name);
+        EXPECT_EQ(preset.mUuid, stored.uuid);
+        EXPECT_EQ(preset.mIdx, static_cast<int>(i));
+        EXPECT_EQ(preset.mSongIdx, 0);
+        EXPECT_EQ(preset.mSongName, "Song 1");
+        EXPECT_EQ(preset.mType, "Bass");
+        EXPECT_EQ(preset.mInstrumentKey, 2);
+        EXPECT_NE(preset.mFilePath.find("/Playlists/Night's end/Song 1/" + stored.uuid + "/"), std::string::npos)
+            << preset.mFilePath;
+    }
+    EXPECT_EQ(Live().GetPresets("Night's end", songs[1].mKey).size(), 0u);
+    EXPECT_EQ(Live().GetPresets("Playlist 1", songs[0].mKey).size(), 0u) << "another playlist's song";
+
+    struct Lookup
+    {
+        std::string name;
+        bool exists;
+        std::size_t songs;
+    };
+    const Lookup lookups[] = {{"Night's end", true, 2},     {"Playlist 3", true, 0},       {"Playlist 2", false, 0},
+                              {"x' OR '1'='1", false, 0},   {"Night's end' --", false, 0}, {"", false, 0}};
+    for (const Lookup& lookup : lookups)
+    {
+        SCOPED_TRACE(lookup.name);
+        EXPECT_EQ(Live().PlaylistExists(lookup.name), lookup.exists);
+        EXPECT_EQ(Live().GetPlaylist(lookup.name).mName, lookup.exists ? lookup.name : "");
+        std::vector<Norvane::JuceNorvaneLib::PlaylistModel::PlaylistSong> found;
+        EXPECT_EQ(Live().GetSongs(lookup.name, found), !lookup.name.empty());
+        EXPECT_EQ(found.size(), lookup.songs);
+    }
+    for (const int position : {-1, 3, 100})
+    {
+        EXPECT_EQ(Live().GetPlaylist(position).mIdx, -1) << position;
+        EXPECT_EQ(Live().GetPlaylist(position).mName, "") << position;
+    }
+    EXPECT_EQ(Live().GetPlaylist(1).mName, "Night's end");
+    EXPECT_EQ(Live().GetPlaylist("Playlist 3").mIdx, 2);
+
+    // The entries the views show carry what the database knows of their presets.
+    Live().SetPlaylist("Night's end");
+    const auto entries = Live().GetCurrentEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].mSong.mKey, songs[0].mKey);
+    EXPECT_EQ(entries[3].mSong.mKey, songs[1].mKey);
+    EXPECT_EQ(entries[1].mPreset.mInstrumentKey, 2);
+    const auto presets = Live().GetPresetsOfEntries({2, 0, 9});
+    ASSERT_EQ(presets.size(), 2u);
+    EXPECT_EQ(presets[0].mUuid, "") << "a song's entry has no preset";
+    EXPECT_EQ(presets[1].mUuid, songs[0].mPresets[1].mUuid);
+}
+
+// The summary counts the current playlist's songs and tells its last change in local time; a
+// change that cannot be read as a time leaves the text without it. Refreshing a playlist makes its
+// last change now, also when it is not current.
+TEST_F(PlaylistModel, TheSummaryCountsTheSongsAndShowsTheLastChangeWhichARefreshMakesNow)
+{
+    const ScopedTimeZone utc("UTC");
+    MakePlaylist("None", {});
+    MakePlaylist("One", {"Lead"});
+    MakePlaylist("Three", {"Pad"}, {"Verse", "Chorus"});
+    EXPECT_EQ(Live().GetCurrentPlaylistInfo(), "") << "no current playlist";
+
+    struct Case
+    {
+        const char* playlist;
+        const char* stored;
+        const char* info;
+    };
+    const Case cases[] = {
+        {"Three", "1709647620", "3 Songs - Last updated on 05/03/2024 - 14:07"},
+        {"One", "1709647620", "1 Song - Last updated on 05/03/2024 - 14:07"},
+        {"None", "0", "0 Songs - Last updated on 01/01/1970 - 00:00"},
+        {"Three", "yesterday", "3 Songs - Last updated on "},
+        {"Three", "", "3 Songs - Last updated on "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.playlist) + " " + c.stored);
+        Live().SetPlaylist(c.playlist);
+        SetLastChange(c.playlist, c.stored);
+        EXPECT_EQ(Live().GetCurrentPlaylistInfo(), c.info);
+    }
+
+    Live().SetPlaylist("One");
+    SetLastChange("Three", "5");
+    const auto before = static_cast<unsigned long long>(std::time(nullptr));
+    Live().RefreshPlaylist("Three");
+    EXPECT_GE(std::stoull(LastChange("Three")), before);
+    std::string error;
+    SetLastChange("One", "5");
+    ASSERT_TRUE(PlaylistController(Browser()).AddSong("One", "Bridge", false, error)) << error;
+    EXPECT_GE(std::stoull(LastChange("One")), before) << "an edit is a change";
+}
+
+// The focus a hardware controller browses with stays on its entry (or song) while the playlist
+// changes under it, wherever that row goes; gone, there is no focus. Made current again, the
+// playlist keeps its entry and focus; another one starts without them.
+TEST_F(PlaylistModel, TheFocusStaysOnItsEntryOrSongWhileTheRowsMoveAndGoesWithIt)
+{
+    using Edit = std::function<bool(PlaylistController&, const std::string&, std::string&)>;
+    struct Case
+    {
+        const char* what;
+        // Moves the focus away from the entry played (row 1, Song 1/Lead) before the edit.
+        std::function<void(LivePlaylist&)> focus;
+        std::string focusedBefore;
+        Edit edit;
+        std::string focusedAfter;
+    };
+    const auto toEncore = [](LivePlaylist& live) { live.FocusNextSong(true); };
+    const auto toEmpty = [](LivePlaylist& live) { live.FocusNextSong(false); };
+    const auto toEncoreSong = [](LivePlaylist& live) {
+        live.FocusNextSong(false);
+        live.FocusNextSong(false);
+    };
+    const Case cases[] = {
+        {"songs moved", toEncore, "Encore/Bass",
+         [](PlaylistController& c, const std::string& p, std::string& e) { return c.MoveSongs(p, {"Encore"}, -1, e); },
+         "Encore/Bass"},
+        {"a preset moved into the focused song", toEmpty, "Empty",
+         [this](PlaylistController& c, const std::string& p, std::string& e) {
+             return c.MovePresets(p, {UuidOf("Pad")}, 3, e);
+         },
+         "Empty"},
+        {"a song moved in front of the focused song", toEmpty, "Empty",
+         [](PlaylistController& c, const std::string& p, std::string& e) {
+             return c.AddSong(p, "Intro", false, e) && c.MoveSongs(p, {"Intro"}, -1, e);
+         },
+         "Empty"},
+        {"its song renamed", toEncore, "Encore/Bass",
+         [](PlaylistController& c, const std::string& p, std::string& e) {
+             return c.RenameSong(p, "Encore", "Finale", e);
+         },
+         "Finale/Bass"},
+        {"the focused song renamed", toEncoreSong, "Encore",
+         [](PlaylistController& c, const std::string& p, std::string& e) {
+             return c.RenameSong(p, "Encore", "Finale", e);
+         },
+         "Finale"},
+        {"a song before it deleted", toEncore, "Encore/Bass",
+         [](PlaylistController& c, const std::string& p, std::string& e) { return c.DeleteSongs(p, {"Empty"}, e); },
+         "Encore/Bass"},
+        {"the focused entry removed", toEncore, "Encore/Bass",
+         [this](PlaylistController& c, const std::string& p, std::string& e) {
+             return c.RemovePreset(p, UuidOf("Bass"), e);
+         },
+         "none"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Gig " + std::to_string(++n);
+        MakePlaylist(name, {"Lead", "Pad"}, {"Empty", "Encore"});
+        std::string error;
+        PlaylistController playlists(Browser());
+        ASSERT_TRUE(playlists.AddPresets(name, {Preset("Bass")}, error)) << error;
+        Live().SetPlaylist(name);
+        ASSERT_EQ(Rows(), (Strings{"Song 1", "Song 1/Lead", "Song 1/Pad", "Empty", "Encore", "Encore/Bass"}));
+        ASSERT_TRUE(Live().SelectEntry(UuidOf("Lead"), false));
+        const std::string played = Live().GetEntryUuid();
+        c.focus(Live());
+        ASSERT_EQ(Focused(), c.focusedBefore);
+
+        ASSERT_TRUE(c.edit(playlists, name, error)) << error;
+
+        EXPECT_EQ(Focused(), c.focusedAfter) << ::testing::PrintToString(Rows());
+        EXPECT_EQ(Live().GetEntryUuid(), played) << "the entry played stays";
+        ASSERT_GE(Live().GetCurrentEntryIndex(), 0);
+        EXPECT_EQ(Rows()[static_cast<std::size_t>(Live().GetCurrentEntryIndex())], "Song 1/Lead");
+
+        // Made current again it keeps both; another playlist starts without them.
+        const std::string focused = Focused();
+        Live().SetPlaylist(name);
+        EXPECT_EQ(Focused(), focused);
+        EXPECT_EQ(Live().GetEntryUuid(), played);
+        Live().SetPlaylist("");
+        EXPECT_EQ(Live().GetFocusedEntryIndex(), -1);
+        EXPECT_EQ(Live().GetEntryUuid(), "");
+    }
+}
