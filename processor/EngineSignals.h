@@ -41,6 +41,10 @@ struct SignalFamily
     std::array<std::unique_ptr<float[]>, kMaxVoices> mSamples;       // float families
     std::array<std::unique_ptr<std::int64_t[]>, kMaxVoices> mWords; // gate families
     std::int64_t mClaimCount = 0;
+    // Gate families: the voices whose gate record was written since the last block began, and
+    // those written before this block (what its readers may find changed). Bit v is voice v.
+    std::uint32_t mGateWrites = 0;
+    std::uint32_t mGateWritesForBlock = 0;
 
     std::int64_t* Gate(int voice) { return mPorts[static_cast<std::size_t>(voice)].mWords; }
     const std::int64_t* Gate(int voice) const { return mPorts[static_cast<std::size_t>(voice)].mWords; }
