@@ -96,6 +96,33 @@ bool PortUsed(const Oscillator& osc, int port, int v)
     return osc.mPortUse[port][v] > 0;
 }
 
+// Marks the slots the lanes left without sync markers as holding none.
+void PayMarkers(Oscillator& osc, int v)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    if (s.mMarkersOwed == 0)
+        return;
+    std::int64_t* markers = osc.mRingMarkers.data() + RingIndex(v, 0);
+    const std::int64_t first = std::min<std::int64_t>(s.mMarkersOwed, kOscillatorRingLength - s.mMarkersOwedFrom);
+    std::fill_n(markers + s.mMarkersOwedFrom, first, kNoSyncMarker);
+    std::fill_n(markers, s.mMarkersOwed - first, kNoSyncMarker);
+    s.mMarkersOwed = 0;
+}
+
+// The lanes generated a block from the slot start without markers.
+void OweMarkers(Oscillator& osc, int v, std::int64_t start)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    start &= kOscillatorRingMask;
+    if (s.mMarkersOwed >= kOscillatorRingLength)
+        return;
+    if (s.mMarkersOwed > 0 && ((s.mMarkersOwedFrom + s.mMarkersOwed) & kOscillatorRingMask) != start)
+        PayMarkers(osc, v);
+    if (s.mMarkersOwed == 0)
+        s.mMarkersOwedFrom = start;
+    s.mMarkersOwed = std::min<std::int64_t>(s.mMarkersOwed + kBlock, kOscillatorRingLength);
+}
+
 void ResetVoice(Oscillator& osc, int v)
 {
     OscillatorVoice& s = osc.mVoices[v];
@@ -108,6 +135,7 @@ void ResetVoice(Oscillator& osc, int v)
     std::fill_n(osc.mRingTriangle.begin() + RingIndex(v, 0), kOscillatorRingLength, 0.0f);
     std::fill_n(osc.mRingSine.begin() + RingIndex(v, 0), kOscillatorRingLength, 0.0f);
     std::fill_n(osc.mRingMarkers.begin() + RingIndex(v, 0), kOscillatorRingLength, kNoSyncMarker);
+    s.mMarkersOwed = 0;
     s.mFrequency = 1.0f;
     s.mInverseFrequency = 1.0f;
     s.mPulseWidth = 0.0f;
@@ -748,6 +776,8 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, E
                 writePosition = (writePosition + kBlock) & kOscillatorRingMask;
                 break;
             }
+            if (use.mEdgeWork)
+                PayMarkers(osc, v);
             if (edgesOnly)
             {
                 // The same stretch for a voice without its sine: the per-sample sine tests are
@@ -810,6 +840,7 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, E
 
         if (use.mEdgeWork)
         {
+            PayMarkers(osc, v);
             position += S;
             level -= slope;
             StepInsertion step;
@@ -870,21 +901,6 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, E
         writePosition = (slot + 1) & kOscillatorRingMask;
     }
     store();
-}
-
-// Sets a block's slots of a ring, in at most two pieces.
-template <typename T>
-void FillRing(T* ring, std::int64_t start, T value)
-{
-    start &= kOscillatorRingMask;
-    if (start + kBlock <= kOscillatorRingLength)
-    {
-        std::fill_n(ring + start, kBlock, value);
-        return;
-    }
-    const std::int64_t first = kOscillatorRingLength - start;
-    std::fill_n(ring + start, first, value);
-    std::fill_n(ring, kBlock - first, value);
 }
 
 // Where a lane's naive values go while its batch runs: its column of the batch's rows, one row per
@@ -1054,8 +1070,9 @@ struct EdgeLaneBatch
                           osc.mSubsteps;
             s.mWritePosition = (job.mStart + kBlock) & kOscillatorRingMask;
             s.mEdgePosition = -1;
-            // The lanes leave no sync markers (no output reads them): none where the block was.
-            FillRing(osc.mRingMarkers.data() + RingIndex(job.mVoice, 0), job.mStart, kNoSyncMarker);
+            // The lanes leave no sync markers (no output reads them): none where the block was,
+            // once something looks.
+            OweMarkers(osc, job.mVoice, job.mStart);
         }
         // Four lanes at a time, four samples at a time; a block starts on a multiple of four slots,
         // as the ring's length is one, so no four slots wrap.
@@ -1389,6 +1406,7 @@ void CopyOut(Oscillator& osc, int v, const Usage& use, TriangleBatch* triangles)
         port.mFrequency = s.mFrequency;
         port.mPeriod = s.mInverseFrequency;
         shiftHistory(port.mWords);
+        PayMarkers(osc, v);
         CopyFromRing(osc.mRingMarkers.data() + ring, read, port.mWords);
     }
     if (PortUsed(osc, OscillatorPulseState, v))

@@ -98,6 +98,12 @@ struct OscillatorVoice
     // Sine
     float mSinePhase = 0.0f;
     float mSineIncrement = 2048.0f;
+
+    // The ring's slots the lanes generated, which hold no sync markers, from mMarkersOwedFrom on:
+    // they are marked so only before something reads or writes the voice's markers, as nothing
+    // does while the voice stays in the lanes.
+    std::int64_t mMarkersOwedFrom = 0;
+    std::int64_t mMarkersOwed = 0;
 };
 
 // One polyphonic oscillator: a record inside the engine object with the family's operations as

@@ -930,6 +930,30 @@ TEST_P(OscillatorKernelTest, SyncOutputPatchedAfterTheLanesReadsNoLeftOverMarker
     }
 }
 
+// A voice that leaves the lanes for good (its pitch rises beyond them) while its sync output is
+// unpatched generates its own markers again; once the output is patched, it reads those, not the
+// "no sync" of the lanes' blocks that its ring held before.
+TEST_P(OscillatorKernelTest, SyncOutputPatchedAfterTheVoiceLeftTheLanesReadsItsOwnMarkers)
+{
+    OscillatorRig rig(44100.0, 1);
+    rig.Note(0, 110.5f, 0.25f);
+    rig.Use(OscillatorRamp, 0);
+    for (int b = 0; b < 12; ++b) // the lanes, all round the ring
+        Process(*rig.mOsc);
+    ASSERT_GT(rig.mOsc->mWork.mLaneBlocks, 6u);
+    rig.Note(0, 9000.0f, 0.25f);
+    for (int b = 0; b < 30; ++b) // alone, all round the ring again
+        Process(*rig.mOsc);
+    const std::uint64_t laneBlocks = rig.mOsc->mWork.mLaneBlocks;
+    for (int b = 0; b < 8; ++b)
+        Process(*rig.mOsc);
+    ASSERT_EQ(rig.mOsc->mWork.mLaneBlocks, laneBlocks) << "the voice went back to the lanes";
+    rig.Use(OscillatorSync, 0);
+    Process(*rig.mOsc);
+    const std::int64_t* words = rig.mOsc->mPorts[OscillatorSync][0].mWords;
+    EXPECT_EQ(std::count(words, words + kModuleBlockLength, kNoSyncMarker), 0);
+}
+
 // An edge's mark, which holds the sine until the generator reaches the edge, is cleared once the
 // generator has passed it, also by voices that compute no sine: a sine patched later must not wait
 // for a mark left behind.
