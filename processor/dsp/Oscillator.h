@@ -106,6 +106,16 @@ struct OscillatorVoice
     std::int64_t mMarkersOwed = 0;
 };
 
+// How the edge lanes add the band-limited steps of the samples that confirm an edge: each
+// confirming voice alone, along its step's entries (what Process does), or the four lanes' steps at
+// once with the lanes that take none masked out. Most confirming samples have one lane firing, so
+// the masked lanes do four lanes' work for one; they stay for tests and measurements.
+enum class EdgeStepInsertion
+{
+    EachVoice,
+    MaskedLanes,
+};
+
 // One polyphonic oscillator: a record inside the engine object with the family's operations as
 // static functions. It generates two blocks ahead of the engine's read position, so that a
 // band-limited step can reach back into samples before the one where its edge was confirmed.
@@ -176,6 +186,8 @@ struct Oscillator
     // Tests: Process generates every voice alone (ProcessAlone, the plain model) instead of in
     // lanes (set between blocks; Setup keeps it).
     bool mVoicesAlone = false;
+    // Tests and measurements: how the edge lanes insert their steps (set between blocks).
+    EdgeStepInsertion mEdgeSteps = EdgeStepInsertion::EachVoice;
     // Visits of Process; lane blocks: the voice blocks whose ramp and pulse ran in the edge lanes.
     VoiceWork mWork;
 
