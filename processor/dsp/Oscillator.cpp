@@ -281,7 +281,8 @@ struct StepRuns
 
 // The first part of a step insertion: the voice's record takes the edge at the slot, and the runs
 // that the band-limited step adds (the edge lies table-offset sub-steps before the table's step).
-StepRuns PlanStep(const Oscillator& osc, OscillatorVoice& s, std::int64_t slot, const StepInsertion& step)
+[[gnu::always_inline]] inline StepRuns PlanStep(const Oscillator& osc, OscillatorVoice& s, std::int64_t slot,
+                                                const StepInsertion& step)
 {
     const std::int64_t S = osc.mSubsteps;
     const std::int64_t L = osc.mTableLength;
@@ -314,7 +315,7 @@ StepRuns PlanStep(const Oscillator& osc, OscillatorVoice& s, std::int64_t slot, 
 }
 
 // The runs of one voice's step into its rings, each run's slots side by side.
-void AddStep(float* ramp, float* pulse, const StepRuns& runs)
+[[gnu::always_inline]] inline void AddStep(float* ramp, float* pulse, const StepRuns& runs)
 {
     const float rampStep = runs.mRampStep;
     const float pulseStep = runs.mPulseStep;
@@ -331,8 +332,8 @@ void AddStep(float* ramp, float* pulse, const StepRuns& runs)
 // generator back so the samples after the edge are generated again in the new state; naive.Undo
 // takes back each stepped-over sample's naive values.
 template <typename Naive>
-void FinishStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, const StepInsertion& step,
-                const Naive& naive)
+[[gnu::always_inline]] inline void FinishStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k,
+                                              const StepInsertion& step, const Naive& naive)
 {
     OscillatorVoice& s = osc.mVoices[v];
     const std::int64_t S = osc.mSubsteps;
@@ -367,8 +368,8 @@ void FinishStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
 
 // Adds the band-limited step at the slot and finishes the insertion (FinishStep).
 template <typename Naive>
-void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, const StepInsertion& step,
-                const Naive& naive)
+[[gnu::always_inline]] inline void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k,
+                                              const StepInsertion& step, const Naive& naive)
 {
     const StepRuns runs = PlanStep(osc, osc.mVoices[v], slot, step);
     AddStep(osc.mRingRamp.data() + RingIndex(v, 0), osc.mRingPulse.data() + RingIndex(v, 0), runs);
@@ -1153,7 +1154,9 @@ struct EdgeLaneBatch
 
     // The lanes whose sample k confirms a crossing, their steps added four lanes at a time with the
     // others masked out; then each voice alone rewinds and generates again up to sample k.
-    void ConfirmInLanes(Oscillator& osc, const EdgeJob* jobs, int count, std::int64_t k, const bool* fires)
+    // Out of line, as Confirm: the rare path stays out of the lanes' loop.
+    [[gnu::noinline]] void ConfirmInLanes(Oscillator& osc, const EdgeJob* jobs, int count, std::int64_t k,
+                                          const bool* fires)
     {
         LaneStep steps[kLanes];
         StepRuns runs[kLanes];
@@ -1205,7 +1208,7 @@ struct EdgeLaneBatch
 
     // The lanes whose sample k confirms a crossing: each voice alone takes the sample with its step
     // and rewind and generates again up to sample k.
-    void Confirm(Oscillator& osc, const EdgeJob* jobs, int count, std::int64_t k, const bool* fires)
+    [[gnu::noinline]] void Confirm(Oscillator& osc, const EdgeJob* jobs, int count, std::int64_t k, const bool* fires)
     {
         for (int l = 0; l < count; ++l)
         {
