@@ -17,6 +17,7 @@ constexpr std::int64_t kFirstSequencerCountedTrigger = 160;
 constexpr std::int64_t kLastSequencerInput = 170;
 constexpr std::int64_t kFirstFollowerInput = 171;
 constexpr std::int64_t kLastFollowerInput = 178;
+constexpr std::int64_t kFirstEnvelopeTrigger = 136;
 
 bool IsInput(std::int64_t input)
 {
@@ -255,6 +256,17 @@ void SynthEngine::AfterCableChange(std::int64_t input, std::int64_t source, bool
             if (f.mConnections == 0)
                 f.mActive = 0;
         }
+    }
+
+    // An envelope on one of the engine's gates visits only the voices whose gate was written.
+    if (input >= kFirstEnvelopeTrigger && input < kFirstEnvelopeTrigger + kEngineEnvelopes)
+    {
+        const std::uint32_t* writes = nullptr;
+        const Routing::Source& from = mBoard.mSources[source];
+        for (int g = 0; g < GateSignalCount && connected; ++g)
+            if (from.mProducer == Routing::Producer::EngineCore && from.mPorts == GateFamily(g).mPorts.data())
+                writes = &GateFamily(g).mGateWritesForBlock;
+        Envelope::SetTriggerWrites(mEnvelopes[static_cast<std::size_t>(input - kFirstEnvelopeTrigger)], writes);
     }
 
     // The LFO steps its shared core while any of the outputs built on it is read.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Norvane::Processor {
 
@@ -382,6 +383,22 @@ void SynthEngine::RenderVoiceControl(int v, const RunFlags& run)
     ControlOscillators(v, run);
 }
 
+SoundingVoices::Mask SynthEngine::VoicesUnderControl(int voices) const
+{
+    const SoundingVoices::Mask allocated = SoundingVoices::FirstVoices(voices);
+    if (mUpdateIdleVoices == 1 || mRenderPaths.mEveryVoice)
+        return allocated;
+    // The amplifier envelopes have just run: their voices that do not rest, and the voices still
+    // marked sounding, which may have just come to rest.
+    SoundingVoices::Mask voicesToRun = 0;
+    for (std::size_t e = 0; e < 2; ++e)
+        if (mEnvelopes[e].mActivity.mActive)
+            voicesToRun |= mEnvelopes[e].mMoving;
+    for (int v = 0; v < voices; ++v)
+        voicesToRun |= mVoiceState[static_cast<std::size_t>(v)] == VoiceSounding ? SoundingVoices::Bit(v) : 0;
+    return voicesToRun & allocated;
+}
+
 void SynthEngine::RenderModules(const RunFlags& run)
 {
     for (std::int64_t i = 0; i < mOscillatorCount; ++i)
@@ -456,6 +473,12 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
     for (std::size_t l = 0; l < mLfos.size(); ++l)
         run.mLfo[l] = mLfos[l].mActive != 0;
 
+    for (int gate = 0; gate < GateSignalCount; ++gate)
+    {
+        SignalFamily& family = GateFamily(gate);
+        family.mGateWritesForBlock = std::exchange(family.mGateWrites, 0);
+    }
+
     for (auto& lfo : mLfos)
         Lfo::Process(lfo);
     Sequencer::Process(mSequencer);
@@ -470,21 +493,12 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
     // A voice whose amplifier envelopes rest and which has finished changes nothing here (unless
     // idle voices are kept up to date): it is passed over without a call.
     const int voices = static_cast<int>(std::clamp<std::int64_t>(mVoiceCount, 0, kMaxVoices));
-    const Envelope& first = mEnvelopes[0];
-    const Envelope& second = mEnvelopes[1];
     mSounding.Clear();
-    for (int v = 0; v < voices; ++v)
-    {
-        const bool active = (first.mActivity.mActive && !Resting(first.mState[v])) ||
-                            (second.mActivity.mActive && !Resting(second.mState[v]));
-        if (active || mVoiceState[static_cast<std::size_t>(v)] == VoiceSounding || mUpdateIdleVoices == 1)
-        {
-            RenderVoiceControl(v, run);
-            mSounding.Add(v);
-        }
-    }
-    if (mRenderPaths.mEveryVoice)
-        mSounding.AddFirst(voices);
+    SoundingVoices::ForEach(VoicesUnderControl(voices), [&](int v) {
+        ++mVoiceControlWork.mVisits;
+        RenderVoiceControl(v, run);
+        mSounding.Add(v);
+    });
 
     for (int e = 2; e < kEngineEnvelopes; ++e)
         RunEnvelope(e);

@@ -41,6 +41,11 @@ struct SignalFamily
     std::array<std::unique_ptr<float[]>, kMaxVoices> mSamples;       // float families
     std::array<std::unique_ptr<std::int64_t[]>, kMaxVoices> mWords; // gate families
     std::int64_t mClaimCount = 0;
+    // Gate families, bit v for voice v: the voices whose gate record was written since the block
+    // being rendered began (by a command before the next block, or by the output section), and
+    // those written before it, taken at its start: what its readers may find changed.
+    std::uint32_t mGateWrites = 0;
+    std::uint32_t mGateWritesForBlock = 0;
 
     std::int64_t* Gate(int voice) { return mPorts[static_cast<std::size_t>(voice)].mWords; }
     const std::int64_t* Gate(int voice) const { return mPorts[static_cast<std::size_t>(voice)].mWords; }

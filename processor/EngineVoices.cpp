@@ -119,9 +119,10 @@ void SynthEngine::NoteOnPoly(const EngineCommandRecord& record)
             std::int64_t oldest = -1;
             for (int v = 0; v < voices; ++v)
             {
-                if (mEnvelopes[0].mBlocksSinceGateOn[v] > oldest)
+                const std::int64_t age = Envelope::BlocksSinceGateOn(mEnvelopes[0], v);
+                if (age > oldest)
                 {
-                    oldest = mEnvelopes[0].mBlocksSinceGateOn[v];
+                    oldest = age;
                     chosen = v;
                 }
             }

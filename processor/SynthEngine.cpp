@@ -100,6 +100,8 @@ SynthEngine::~SynthEngine()
 void SynthEngine::SetRenderPaths(const RenderPaths& paths)
 {
     mRenderPaths = paths;
+    for (auto& envelope : mEnvelopes)
+        envelope.mVisitEveryVoice = paths.mEveryVoice;
     for (auto& osc : mOscillators)
         osc.mVoicesAlone = paths.mPlainKernels;
     for (auto& filter : mFilters)
@@ -497,6 +499,7 @@ void SynthEngine::SetGate(int gate, bool on, int voice)
     std::int64_t* r0 = family.Gate(0);
     if (!r || !r0)
         return;
+    family.mGateWrites |= SoundingVoices::Bit(slot);
     if (on)
     {
         r[GateRecordRetrigger] = (r[GateRecordGate] == 1 || r[GateRecordReleased] == 1) ? 1 : 0;

@@ -314,8 +314,10 @@ public:
     // block before the modules render; the per-voice modules and the output chains read it.
     SoundingVoices mSounding{};
     RenderPaths mRenderPaths{};
-    // Visits: the voices the output chains looked at (each chain counts its own).
+    // Visits: the voices the output chains looked at (each chain counts its own), and those the
+    // voice control ran.
     VoiceWork mChainWork{};
+    VoiceWork mVoiceControlWork{};
 
     // Engine signals.
     std::array<SignalFamily, FamilyCount> mFamilies{};
@@ -409,6 +411,8 @@ private:
     struct RunFlags;
     void RunEnvelope(int envelope);
     void RenderControllerSignals(const float* inputLeft, const float* inputRight);
+    // The voices the voice control runs in this block, of the first `voices`.
+    SoundingVoices::Mask VoicesUnderControl(int voices) const;
     void RenderVoiceControl(int voice, const RunFlags& run);
     void PropagateVoiceState(int voice, const RunFlags& run);
     void GlidePitch(int voice);

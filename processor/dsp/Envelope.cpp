@@ -5,6 +5,7 @@
 #include "PortBuffers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Norvane::Processor {
@@ -50,6 +51,44 @@ bool IsResting(std::int64_t state)
     return state == Envelope::StageFinished || state == Envelope::StageIdle;
 }
 
+void StopAge(Envelope& e, int voice, std::int64_t age)
+{
+    e.mAgeCounting[voice] = false;
+    e.mStoppedAge[voice] = age;
+}
+
+// The age goes on from where it stopped: this block counts as its first.
+void CountAge(Envelope& e, int voice)
+{
+    if (e.mAgeCounting[voice])
+        return;
+    e.mAgeCounting[voice] = true;
+    e.mAgeOrigin[voice] = e.mBlocks - e.mStoppedAge[voice] - 1;
+}
+
+SoundingVoices::Mask NotResting(const Envelope& e)
+{
+    SoundingVoices::Mask moving = 0;
+    for (int v = 0; v < kMaxVoices; ++v)
+        moving |= IsResting(e.mState[v]) ? 0 : SoundingVoices::Bit(v);
+    return moving;
+}
+
+// The voices whose gate may read otherwise than in the last block.
+SoundingVoices::Mask TriggerWrites(const Envelope& e)
+{
+    constexpr SoundingVoices::Mask kEvery = ~SoundingVoices::Mask{0};
+    if (!e.mTriggerWrites)
+        return kEvery;
+    const SoundingVoices::Mask written = *e.mTriggerWrites;
+    // An auxiliary envelope on a shared gate reads the followed voice's gate for every voice.
+    const int follow = static_cast<int>(e.mFollowVoice);
+    const SignalPort* followed = e.mTrigger[follow];
+    if (e.mKind == Envelope::kKindAuxiliary && followed && followed->mShared && (written & SoundingVoices::Bit(follow)))
+        return kEvery;
+    return written;
+}
+
 void ReadGate(Envelope& e, int voice)
 {
     const SignalPort* trigger = e.mTrigger[voice];
@@ -81,7 +120,7 @@ void ReadGate(Envelope& e, int voice)
                 e.mMultiplier[voice] = std::min(e.mLastOutput[voice] + 1.0f, 1.05f);
             }
             e.mReleaseBlocks[voice] = 0;
-            e.mBlocksSinceGateOn[voice] = 0;
+            StopAge(e, voice, 0);
             e.mVoiceLoop[voice] = e.mLoop;
         }
     }
@@ -281,11 +320,14 @@ int Envelope::Setup(Envelope& e, const EnvelopeSettings& settings, std::int64_t 
     e.mLoop = 0;
     e.mRetrigger = 0;
 
+    e.mBlocks = 0;
+    e.mAwake = ~SoundingVoices::Mask{0};
+    e.mMoving = 0;
     for (int v = 0; v < kMaxVoices; ++v)
     {
         e.mState[v] = StageIdle;
         e.mReleaseBlocks[v] = 0;
-        e.mBlocksSinceGateOn[v] = 0;
+        StopAge(e, v, 0);
         e.mVoiceLoop[v] = 0;
         e.mPreviousGate[v] = 0;
         e.mMultiplier[v] = 1.0f;
@@ -303,14 +345,20 @@ int Envelope::Update(Envelope& e, const EnvelopeSettings& settings, std::int64_t
     switch (message)
     {
     case Messages::VoiceCount:
+        // Voices coming into the count read their gates as they are now.
         e.mVoiceCount = PortBuffers::ClampVoiceCount(settings.mVoiceCount);
+        e.mAwake = ~SoundingVoices::Mask{0};
         break;
     case Messages::StopVoice: {
         const auto last = std::max<std::int64_t>(e.mVoiceCount - 1, 0);
-        const auto voice = std::clamp<std::int64_t>(settings.mVoiceIndex, 0, last);
+        const auto voice = static_cast<int>(std::clamp<std::int64_t>(settings.mVoiceIndex, 0, last));
         e.mVoiceLoop[voice] = 0;
+        if (e.mState[voice] != StageIdle)
+            StopAge(e, voice, Envelope::BlocksSinceGateOn(e, voice));
         e.mState[voice] = StageIdle;
+        // Its output is cleared in the next block, and a gate still on starts it again then.
         e.mPreviousGate[voice] = 0;
+        e.mAwake |= SoundingVoices::Bit(voice);
         break;
     }
     case Messages::Settings:
@@ -335,32 +383,57 @@ int Envelope::Update(Envelope& e, const EnvelopeSettings& settings, std::int64_t
 
 void Envelope::Process(Envelope& e)
 {
-    std::int64_t count = e.mVoiceCount;
-    for (std::int64_t v = kMaxVoices - 1; v >= count; --v)
-    {
-        if (!IsResting(e.mState[v]))
-        {
-            count = v + 1;
-            break;
-        }
-    }
-
-    for (int v = 0; v < count; ++v)
-    {
+    ++e.mBlocks;
+    // A voice past the count still runs until it rests.
+    const SoundingVoices::Mask moving = NotResting(e);
+    const std::int64_t count = std::max<std::int64_t>(e.mVoiceCount, kMaxVoices - std::countl_zero(moving));
+    const SoundingVoices::Mask allocated = SoundingVoices::FirstVoices(count);
+    // A resting voice whose gate nobody wrote would read the gate it read last time (the stop that
+    // forgets it wakes the voice): nothing of it changes, and its age counts on by itself.
+    const SoundingVoices::Mask visit =
+        e.mVisitEveryVoice ? allocated : (moving | e.mAwake | TriggerWrites(e)) & allocated;
+    e.mAwake = 0;
+    SoundingVoices::Mask stillMoving = moving & ~visit;
+    SoundingVoices::ForEach(visit, [&](int v) {
+        ++e.mWork.mVisits;
         ReadGate(e, v);
         if (e.mState[v] == StageIdle)
         {
+            if (e.mAgeCounting[v])
+                StopAge(e, v, BlocksSinceGateOn(e, v));
             if (e.mLastOutput[v] != 0.0f)
             {
                 e.mLastOutput[v] = 0.0f;
                 PortBuffers::Zero(e.mBuffer[v].get(), e.mBufferLength);
             }
-            continue;
+            return;
         }
-        ++e.mBlocksSinceGateOn[v];
+        CountAge(e, v);
         if (e.mState[v] != StageFinished)
             RunStage(e, v);
-    }
+        if (!IsResting(e.mState[v]))
+            stillMoving |= SoundingVoices::Bit(v);
+    });
+    e.mMoving = stillMoving;
+}
+
+void Envelope::SetTriggerWrites(Envelope& e, const SoundingVoices::Mask* writes)
+{
+    e.mTriggerWrites = writes;
+    e.mAwake = ~SoundingVoices::Mask{0};
+}
+
+std::int64_t Envelope::BlocksSinceGateOn(const Envelope& e, int voice)
+{
+    return e.mAgeCounting[voice] ? e.mBlocks - e.mAgeOrigin[voice] : e.mStoppedAge[voice];
+}
+
+void Envelope::SetBlocksSinceGateOn(Envelope& e, int voice, std::int64_t blocks)
+{
+    if (e.mAgeCounting[voice])
+        e.mAgeOrigin[voice] = e.mBlocks - blocks;
+    else
+        e.mStoppedAge[voice] = blocks;
 }
 
 void Envelope::Free(Envelope& e)
@@ -375,16 +448,23 @@ void Envelope::SetSampleRate(Envelope& e, int sampleRate)
 {
     SetRate(e, sampleRate);
     RecomputeStageCoefficients(e);
+    e.mAwake = ~SoundingVoices::Mask{0};
 }
 
 void Envelope::ClearInactive(Envelope& e)
 {
-    if (e.mActivity.mActive || !e.mActivity.mClearPending)
+    if (e.mActivity.mActive)
+        return;
+    // The gates written while it does not run are read when it runs again.
+    e.mAwake = ~SoundingVoices::Mask{0};
+    if (!e.mActivity.mClearPending)
         return;
     e.mActivity.mClearPending = 0;
-    for (std::int64_t v = 0; v < e.mVoiceCount; ++v)
+    for (int v = 0; v < e.mVoiceCount; ++v)
     {
         PortBuffers::Zero(e.mBuffer[v].get(), e.mBufferLength);
+        if (e.mState[v] != StageIdle)
+            StopAge(e, v, BlocksSinceGateOn(e, v));
         e.mState[v] = StageIdle;
         e.mLastOutput[v] = 0.0f;
     }

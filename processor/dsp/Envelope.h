@@ -4,6 +4,8 @@
 // polyphonic over 32 voices and driven per voice by a patched gate.
 
 #include "SignalPort.h"
+#include "SoundingVoices.h"
+#include "VoiceWork.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,8 +61,14 @@ struct Envelope
     std::int64_t mRetrigger = 0;
 
     std::int64_t mState[kMaxVoices] = {};
-    std::int64_t mReleaseBlocks[kMaxVoices] = {};     // blocks in release without loop
-    std::int64_t mBlocksSinceGateOn[kMaxVoices] = {}; // read by the voice allocator
+    std::int64_t mReleaseBlocks[kMaxVoices] = {}; // blocks in release without loop
+    // A voice's blocks since its gate went on (BlocksSinceGateOn) count every block it is not idle
+    // in, visited or not: while it counts, they are the blocks since mAgeOrigin; while idle, the
+    // count it stopped at.
+    std::int64_t mBlocks = 0;
+    std::int64_t mAgeOrigin[kMaxVoices] = {};
+    std::int64_t mStoppedAge[kMaxVoices] = {};
+    bool mAgeCounting[kMaxVoices] = {};
     std::int64_t mVoiceLoop[kMaxVoices] = {};
     std::int64_t mPreviousGate[kMaxVoices] = {};
 
@@ -97,6 +105,19 @@ struct Envelope
     std::unique_ptr<float[]> mBuffer[kMaxVoices];
     const SignalPort* mTrigger[kMaxVoices] = {};
 
+    // A block visits only the voices that can change in it: those not resting, those an update
+    // woke (a stopped voice, a new trigger cable, a new voice count or rate), and those whose
+    // trigger gate was written for the block. mTriggerWrites is where the trigger's source says
+    // which voices it wrote (set by the engine with the cable); null, as for a source that does not
+    // say, reads every voice's gate each block.
+    const SoundingVoices::Mask* mTriggerWrites = nullptr;
+    SoundingVoices::Mask mAwake = ~SoundingVoices::Mask{0};
+    // The voices not resting when the last block ended (read by the engine's voice control).
+    SoundingVoices::Mask mMoving = 0;
+    // Visit every allocated voice each block (tests compare this with the voices visited).
+    bool mVisitEveryVoice = false;
+    VoiceWork mWork{};
+
     static void Init(Envelope& envelope);
     static int Setup(Envelope& envelope, const EnvelopeSettings& settings, std::int64_t message, int sampleRate);
     static int Update(Envelope& envelope, const EnvelopeSettings& settings, std::int64_t message);
@@ -105,6 +126,14 @@ struct Envelope
 
     // The engine's prepare step at a sample-rate change: no allocation.
     static void SetSampleRate(Envelope& envelope, int sampleRate);
+
+    // The trigger cable's source changed: writes is where the new source tells which voices' gates
+    // it wrote for a block (null: it does not tell). Every voice's gate is read in the next block.
+    static void SetTriggerWrites(Envelope& envelope, const SoundingVoices::Mask* writes);
+
+    // Read by the voice allocator to find the voice gated longest ago.
+    static std::int64_t BlocksSinceGateOn(const Envelope& envelope, int voice);
+    static void SetBlocksSinceGateOn(Envelope& envelope, int voice, std::int64_t blocks);
 
     // The once-only clearing the renderer performs while the envelope is inactive.
     static void ClearInactive(Envelope& envelope);

@@ -96,6 +96,33 @@ bool PortUsed(const Oscillator& osc, int port, int v)
     return osc.mPortUse[port][v] > 0;
 }
 
+// Marks the slots the lanes left without sync markers as holding none.
+void PayMarkers(Oscillator& osc, int v)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    if (s.mMarkersOwed == 0)
+        return;
+    std::int64_t* markers = osc.mRingMarkers.data() + RingIndex(v, 0);
+    const std::int64_t first = std::min<std::int64_t>(s.mMarkersOwed, kOscillatorRingLength - s.mMarkersOwedFrom);
+    std::fill_n(markers + s.mMarkersOwedFrom, first, kNoSyncMarker);
+    std::fill_n(markers, s.mMarkersOwed - first, kNoSyncMarker);
+    s.mMarkersOwed = 0;
+}
+
+// The lanes generated a block from the slot start without markers.
+void OweMarkers(Oscillator& osc, int v, std::int64_t start)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    start &= kOscillatorRingMask;
+    if (s.mMarkersOwed >= kOscillatorRingLength)
+        return;
+    if (s.mMarkersOwed > 0 && ((s.mMarkersOwedFrom + s.mMarkersOwed) & kOscillatorRingMask) != start)
+        PayMarkers(osc, v);
+    if (s.mMarkersOwed == 0)
+        s.mMarkersOwedFrom = start;
+    s.mMarkersOwed = std::min<std::int64_t>(s.mMarkersOwed + kBlock, kOscillatorRingLength);
+}
+
 void ResetVoice(Oscillator& osc, int v)
 {
     OscillatorVoice& s = osc.mVoices[v];
@@ -108,6 +135,7 @@ void ResetVoice(Oscillator& osc, int v)
     std::fill_n(osc.mRingTriangle.begin() + RingIndex(v, 0), kOscillatorRingLength, 0.0f);
     std::fill_n(osc.mRingSine.begin() + RingIndex(v, 0), kOscillatorRingLength, 0.0f);
     std::fill_n(osc.mRingMarkers.begin() + RingIndex(v, 0), kOscillatorRingLength, kNoSyncMarker);
+    s.mMarkersOwed = 0;
     s.mFrequency = 1.0f;
     s.mInverseFrequency = 1.0f;
     s.mPulseWidth = 0.0f;
@@ -234,23 +262,35 @@ struct RingNaive
     }
 };
 
-// Adds the band-limited step at the slot (the edge lies table-offset sub-steps before the table's
-// step), moves the naive levels across the step and steps the generator back so the samples after
-// the edge are generated again in the new state; naive.Undo takes back each stepped-over sample's
-// naive values.
-template <typename Naive>
-void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, const StepInsertion& step,
-                const Naive& naive)
+// A step's additions to one voice's rings: entries of one row of the step table by phase into
+// consecutive slots, before the edge's slot (the step's rise) and from it on (what is left to 1).
+struct StepRun
 {
-    OscillatorVoice& s = osc.mVoices[v];
+    const float* mEntries = nullptr;
+    std::int64_t mStart = 0;
+    std::int64_t mCount = 0;
+};
+
+struct StepRuns
+{
+    StepRun mBefore;
+    StepRun mAfter;
+    float mRampStep = 0.0f;
+    float mPulseStep = 0.0f;
+};
+
+// The first part of a step insertion: the voice's record takes the edge at the slot, and the runs
+// that the band-limited step adds (the edge lies table-offset sub-steps before the table's step).
+[[gnu::always_inline]] inline StepRuns PlanStep(const Oscillator& osc, OscillatorVoice& s, std::int64_t slot,
+                                                const StepInsertion& step)
+{
     const std::int64_t S = osc.mSubsteps;
     const std::int64_t L = osc.mTableLength;
     const float* byPhase = osc.mStepTableByPhase;
     const std::int64_t perPhase = osc.mStepTablePerPhase;
-    float* ramp = osc.mRingRamp.data() + RingIndex(v, 0);
-    float* pulse = osc.mRingPulse.data() + RingIndex(v, 0);
-    const float rampStep = static_cast<float>(step.mRampStep);
-    const float pulseStep = static_cast<float>(step.mPulseStep);
+    StepRuns runs;
+    runs.mRampStep = static_cast<float>(step.mRampStep);
+    runs.mPulseStep = static_cast<float>(step.mPulseStep);
 
     s.mEdgePosition = slot;
     s.mPosition -= step.mSubtract;
@@ -263,20 +303,42 @@ void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
         const std::int64_t phase = j % S;
         const std::int64_t lowest = phase > 0 ? 0 : 1;
         const std::int64_t count = j / S - lowest + 1;
-        const float* entries = byPhase + phase * perPhase + lowest;
-        AddAlongRing(ramp, slot - count, entries, count, [rampStep](float e) { return e * rampStep; });
-        AddAlongRing(pulse, slot - count, entries, count, [pulseStep](float e) { return e * pulseStep; });
+        runs.mBefore = {byPhase + phase * perPhase + lowest, slot - count, count};
     }
     if (const std::int64_t i = std::max<std::int64_t>(i0, 0); i < L)
     {
         const std::int64_t phase = i % S;
         const std::int64_t count = (L - phase + S - 1) / S - i / S;
-        const float* entries = byPhase + phase * perPhase + i / S;
-        AddAlongRing(ramp, slot, entries, count, [rampStep](float e) { return (e - 1.0f) * rampStep; });
-        AddAlongRing(pulse, slot, entries, count, [pulseStep](float e) { return (e - 1.0f) * pulseStep; });
+        runs.mAfter = {byPhase + phase * perPhase + i / S, slot, count};
     }
+    return runs;
+}
+
+// The runs of one voice's step into its rings, each run's slots side by side.
+[[gnu::always_inline]] inline void AddStep(float* ramp, float* pulse, const StepRuns& runs)
+{
+    const float rampStep = runs.mRampStep;
+    const float pulseStep = runs.mPulseStep;
+    const StepRun& before = runs.mBefore;
+    const StepRun& after = runs.mAfter;
+    AddAlongRing(ramp, before.mStart, before.mEntries, before.mCount, [rampStep](float e) { return e * rampStep; });
+    AddAlongRing(pulse, before.mStart, before.mEntries, before.mCount, [pulseStep](float e) { return e * pulseStep; });
+    AddAlongRing(ramp, after.mStart, after.mEntries, after.mCount, [rampStep](float e) { return (e - 1.0f) * rampStep; });
+    AddAlongRing(pulse, after.mStart, after.mEntries, after.mCount,
+                 [pulseStep](float e) { return (e - 1.0f) * pulseStep; });
+}
+
+// The last part of a step insertion: moves the naive levels across the step and steps the
+// generator back so the samples after the edge are generated again in the new state; naive.Undo
+// takes back each stepped-over sample's naive values.
+template <typename Naive>
+[[gnu::always_inline]] inline void FinishStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k,
+                                              const StepInsertion& step, const Naive& naive)
+{
+    OscillatorVoice& s = osc.mVoices[v];
+    const std::int64_t S = osc.mSubsteps;
     s.mLevel += step.mRampStep;
-    s.mPulseLevel += pulseStep;
+    s.mPulseLevel += static_cast<float>(step.mPulseStep);
     s.mEdgeState = 0;
 
     for (std::int64_t r = 0; r < step.mRewind; ++r)
@@ -302,6 +364,16 @@ void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k, con
         s.mInverseFrequency = 1.0f / s.mFrequency;
         Oscillator::UpdateVoice(osc, v);
     }
+}
+
+// Adds the band-limited step at the slot and finishes the insertion (FinishStep).
+template <typename Naive>
+[[gnu::always_inline]] inline void InsertStep(Oscillator& osc, int v, std::int64_t& slot, std::int64_t& k,
+                                              const StepInsertion& step, const Naive& naive)
+{
+    const StepRuns runs = PlanStep(osc, osc.mVoices[v], slot, step);
+    AddStep(osc.mRingRamp.data() + RingIndex(v, 0), osc.mRingPulse.data() + RingIndex(v, 0), runs);
+    FinishStep(osc, v, slot, k, step, naive);
 }
 
 // Slight per-edge variation of the step heights at low pitch, as drifting analogue parts show; drift
@@ -748,6 +820,8 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, E
                 writePosition = (writePosition + kBlock) & kOscillatorRingMask;
                 break;
             }
+            if (use.mEdgeWork)
+                PayMarkers(osc, v);
             if (edgesOnly)
             {
                 // The same stretch for a voice without its sine: the per-sample sine tests are
@@ -810,6 +884,7 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, E
 
         if (use.mEdgeWork)
         {
+            PayMarkers(osc, v);
             position += S;
             level -= slope;
             StepInsertion step;
@@ -872,21 +947,6 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, E
     store();
 }
 
-// Sets a block's slots of a ring, in at most two pieces.
-template <typename T>
-void FillRing(T* ring, std::int64_t start, T value)
-{
-    start &= kOscillatorRingMask;
-    if (start + kBlock <= kOscillatorRingLength)
-    {
-        std::fill_n(ring + start, kBlock, value);
-        return;
-    }
-    const std::int64_t first = kOscillatorRingLength - start;
-    std::fill_n(ring + start, first, value);
-    std::fill_n(ring, kBlock - first, value);
-}
-
 // Where a lane's naive values go while its batch runs: its column of the batch's rows, one row per
 // sample of the block, added to the voice's ring once the batch is done. A step's rewind takes back
 // the naive values of the samples since its crossing began and the samples are generated again in
@@ -915,29 +975,101 @@ struct LaneNaive
     }
 };
 
-// Sample k of a lane's voice through the generator's full path, on the voice's record: the sample
-// whose level crosses its threshold once the crossing is confirmed, so with the step and the
-// rewind. k comes back as the next sample to generate.
-[[gnu::always_inline]] inline void LaneSample(Oscillator& osc, int v, double drift, std::int64_t& k,
-                                              const LaneNaive& naive)
+// The start of a lane's sample through the generator's full path, on the voice's record: the
+// level falls, and a crossing of the threshold counts towards its confirmation; the sample that
+// confirms it comes back with its step (mFires).
+struct LaneStep
+{
+    std::int64_t mSlot = 0;
+    StepInsertion mStep;
+    bool mFires = false;
+};
+
+[[gnu::always_inline]] inline LaneStep BeginLaneSample(Oscillator& osc, int v, double drift)
 {
     OscillatorVoice& s = osc.mVoices[v];
-    std::int64_t slot = s.mWritePosition;
+    LaneStep out;
+    out.mSlot = s.mWritePosition;
     const double threshold = s.mPhase == 0 ? s.mLowThreshold : s.mHighThreshold;
     const double level = s.mLevel;
     s.mLevel -= s.mSlope;
-    StepInsertion step;
     // The sample's position in its period, which only the step needs (the lanes write no markers).
     const double lowLength = static_cast<double>(s.mPeriod - s.mHigh);
     const double phaseOffset = s.mPhase == 0 ? static_cast<double>(s.mHigh) + 0.5 : 0.5;
-    if (s.mLevel <= threshold && ConfirmCrossing(osc, s, drift, step))
+    if (s.mLevel <= threshold && ConfirmCrossing(osc, s, drift, out.mStep))
     {
         s.mPosition = static_cast<std::int64_t>(lowLength * (0.5 - level) + phaseOffset) + osc.mSubsteps;
-        InsertStep(osc, v, slot, k, step, naive);
+        out.mFires = true;
     }
+    return out;
+}
+
+// The end of a lane's sample: its naive values, and k on to the next sample to generate.
+[[gnu::always_inline]] inline void EndLaneSample(Oscillator& osc, int v, std::int64_t slot, std::int64_t& k,
+                                                 const LaneNaive& naive)
+{
+    OscillatorVoice& s = osc.mVoices[v];
     naive.Add(k, static_cast<float>(s.mLevel), s.mPulseLevel);
     s.mWritePosition = (slot + 1) & kOscillatorRingMask;
     ++k;
+}
+
+// Sample k of a lane's voice through the generator's full path: the sample whose level crosses
+// its threshold once the crossing is confirmed, so with the step and the rewind. k comes back as
+// the next sample to generate.
+[[gnu::always_inline]] inline void LaneSample(Oscillator& osc, int v, double drift, std::int64_t& k,
+                                              const LaneNaive& naive)
+{
+    LaneStep step = BeginLaneSample(osc, v, drift);
+    if (step.mFires)
+        InsertStep(osc, v, step.mSlot, k, step.mStep, naive);
+    EndLaneSample(osc, v, step.mSlot, k, naive);
+}
+
+// The steps of up to four lanes' voices added at once, one lane per voice, the lanes that take no
+// step masked out: entry t of every lane's run is read and scaled side by side, and each lane's
+// sum goes to its own ring's slot. Each ring receives what AddStep would give it.
+template <typename F>
+[[gnu::always_inline]] inline void AddStepsInLanes(float* const* ramps, float* const* pulses, const StepRuns* runs,
+                                                   const bool* steps, int lanes)
+{
+    static_assert(sizeof(F) == 4 * sizeof(float));
+    F rampSteps{};
+    F pulseSteps{};
+    for (int l = 0; l < lanes; ++l)
+        if (steps[l])
+        {
+            rampSteps[l] = runs[l].mRampStep;
+            pulseSteps[l] = runs[l].mPulseStep;
+        }
+    const auto addRuns = [&](StepRun StepRuns::*part, float offset) {
+        std::int64_t longest = 0;
+        for (int l = 0; l < lanes; ++l)
+            if (steps[l])
+                longest = std::max(longest, (runs[l].*part).mCount);
+        for (std::int64_t t = 0; t < longest; ++t)
+        {
+            F entries{};
+            bool in[4] = {};
+            for (int l = 0; l < lanes; ++l)
+            {
+                const StepRun& run = runs[l].*part;
+                in[l] = steps[l] && t < run.mCount;
+                entries[l] = in[l] ? run.mEntries[t] - offset : 0.0f;
+            }
+            const F ramp = entries * rampSteps;
+            const F pulse = entries * pulseSteps;
+            for (int l = 0; l < lanes; ++l)
+                if (in[l])
+                {
+                    const std::int64_t slot = ((runs[l].*part).mStart + t) & kOscillatorRingMask;
+                    ramps[l][slot] += ramp[l];
+                    pulses[l][slot] += pulse[l];
+                }
+        }
+    };
+    addRuns(&StepRuns::mBefore, 0.0f);
+    addRuns(&StepRuns::mAfter, 1.0f);
 }
 
 // Whether any lane of a comparison's mask of doubles is set, by halving the mask with bitwise ors.
@@ -1020,9 +1152,63 @@ struct EdgeLaneBatch
         s.mPulseLevel = state.mPulseLevel[i];
     }
 
+    // The lanes whose sample k confirms a crossing, their steps added four lanes at a time with the
+    // others masked out; then each voice alone rewinds and generates again up to sample k.
+    // Out of line, as Confirm: the rare path stays out of the lanes' loop.
+    [[gnu::noinline]] void ConfirmInLanes(Oscillator& osc, const EdgeJob* jobs, int count, std::int64_t k,
+                                          const bool* fires)
+    {
+        LaneStep steps[kLanes];
+        StepRuns runs[kLanes];
+        bool inserts[kLanes] = {};
+        for (int l = 0; l < count; ++l)
+        {
+            if (!fires[l])
+                continue;
+            const EdgeJob& job = jobs[l];
+            Give(osc, job, l);
+            OscillatorVoice& s = osc.mVoices[job.mVoice];
+            s.mWritePosition = (job.mStart + k) & kOscillatorRingMask;
+            steps[l] = BeginLaneSample(osc, job.mVoice, job.mDrift);
+            inserts[l] = steps[l].mFires;
+            if (inserts[l])
+                runs[l] = PlanStep(osc, s, steps[l].mSlot, steps[l].mStep);
+        }
+        for (int g = 0; g * kWidth < count; ++g)
+        {
+            float* ramps[kWidth];
+            float* pulses[kWidth];
+            const int lanes = std::min(kWidth, count - g * kWidth);
+            for (int i = 0; i < lanes; ++i)
+            {
+                const int voice = jobs[g * kWidth + i].mVoice;
+                ramps[i] = osc.mRingRamp.data() + RingIndex(voice, 0);
+                pulses[i] = osc.mRingPulse.data() + RingIndex(voice, 0);
+            }
+            AddStepsInLanes<F>(ramps, pulses, runs + g * kWidth, inserts + g * kWidth, lanes);
+        }
+        for (int l = 0; l < count; ++l)
+        {
+            if (!fires[l])
+                continue;
+            const EdgeJob& job = jobs[l];
+            float* ramp = reinterpret_cast<float*>(&mRamp[0][0]) + l;
+            float* pulse = reinterpret_cast<float*>(&mPulse[0][0]) + l;
+            const LaneNaive naive{ramp, pulse, kLanes, k};
+            std::int64_t at = k;
+            std::int64_t slot = steps[l].mSlot;
+            if (inserts[l])
+                FinishStep(osc, job.mVoice, slot, at, steps[l].mStep, naive);
+            EndLaneSample(osc, job.mVoice, slot, at, naive);
+            while (at <= k)
+                LaneSample(osc, job.mVoice, job.mDrift, at, naive);
+            Take(osc, job, l);
+        }
+    }
+
     // The lanes whose sample k confirms a crossing: each voice alone takes the sample with its step
     // and rewind and generates again up to sample k.
-    void Confirm(Oscillator& osc, const EdgeJob* jobs, int count, std::int64_t k, const bool* fires)
+    [[gnu::noinline]] void Confirm(Oscillator& osc, const EdgeJob* jobs, int count, std::int64_t k, const bool* fires)
     {
         for (int l = 0; l < count; ++l)
         {
@@ -1054,8 +1240,9 @@ struct EdgeLaneBatch
                           osc.mSubsteps;
             s.mWritePosition = (job.mStart + kBlock) & kOscillatorRingMask;
             s.mEdgePosition = -1;
-            // The lanes leave no sync markers (no output reads them): none where the block was.
-            FillRing(osc.mRingMarkers.data() + RingIndex(job.mVoice, 0), job.mStart, kNoSyncMarker);
+            // The lanes leave no sync markers (no output reads them): none where the block was,
+            // once something looks.
+            OweMarkers(osc, job.mVoice, job.mStart);
         }
         // Four lanes at a time, four samples at a time; a block starts on a multiple of four slots,
         // as the ring's length is one, so no four slots wrap.
@@ -1142,7 +1329,10 @@ template <typename D, typename F>
             bool fires[Batch::kLanes];
             for (int l = 0; l < Batch::kLanes; ++l)
                 fires[l] = fire[l] != 0;
-            batch.Confirm(osc, jobs, count, k, fires);
+            if (osc.mEdgeSteps == EdgeStepInsertion::MaskedLanes)
+                batch.ConfirmInLanes(osc, jobs, count, k, fires);
+            else
+                batch.Confirm(osc, jobs, count, k, fires);
             level = held.mLevel;
             slope = held.mSlope;
             threshold = held.mThreshold;
@@ -1389,6 +1579,7 @@ void CopyOut(Oscillator& osc, int v, const Usage& use, TriangleBatch* triangles)
         port.mFrequency = s.mFrequency;
         port.mPeriod = s.mInverseFrequency;
         shiftHistory(port.mWords);
+        PayMarkers(osc, v);
         CopyFromRing(osc.mRingMarkers.data() + ring, read, port.mWords);
     }
     if (PortUsed(osc, OscillatorPulseState, v))

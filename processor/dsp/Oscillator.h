@@ -98,6 +98,22 @@ struct OscillatorVoice
     // Sine
     float mSinePhase = 0.0f;
     float mSineIncrement = 2048.0f;
+
+    // The ring's slots the lanes generated, which hold no sync markers, from mMarkersOwedFrom on:
+    // they are marked so only before something reads or writes the voice's markers, as nothing
+    // does while the voice stays in the lanes.
+    std::int64_t mMarkersOwedFrom = 0;
+    std::int64_t mMarkersOwed = 0;
+};
+
+// How the edge lanes add the band-limited steps of the samples that confirm an edge: each
+// confirming voice alone, along its step's entries (what Process does), or the four lanes' steps at
+// once with the lanes that take none masked out. Most confirming samples have one lane firing, so
+// the masked lanes do four lanes' work for one; they stay for tests and measurements.
+enum class EdgeStepInsertion
+{
+    EachVoice,
+    MaskedLanes,
 };
 
 // One polyphonic oscillator: a record inside the engine object with the family's operations as
@@ -170,6 +186,8 @@ struct Oscillator
     // Tests: Process generates every voice alone (ProcessAlone, the plain model) instead of in
     // lanes (set between blocks; Setup keeps it).
     bool mVoicesAlone = false;
+    // Tests and measurements: how the edge lanes insert their steps (set between blocks).
+    EdgeStepInsertion mEdgeSteps = EdgeStepInsertion::EachVoice;
     // Visits of Process; lane blocks: the voice blocks whose ramp and pulse ran in the edge lanes.
     VoiceWork mWork;
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 using namespace Norvane::Processor;
@@ -377,4 +380,177 @@ TEST(EnvelopeTest, ProcessAndUpdateDoNotAllocate)
         Envelope::Process(*rig.mEnv);
     Envelope::SetSampleRate(*rig.mEnv, 96000);
     EXPECT_EQ(counter.Count(), 0u);
+}
+
+namespace {
+
+// Two envelopes on the same gates: one reads every voice's gate each block, the other is told
+// which voices' gates were written, as the engine tells it, and visits only those and the voices
+// that do not rest. Their outputs, stages and ages must never part.
+struct ToldAndUntold
+{
+    static constexpr int kVoices = 8;
+    std::int64_t mKind;
+    bool mSharedGate;
+    std::unique_ptr<Envelope> mEnvelopes[2] = {std::make_unique<Envelope>(), std::make_unique<Envelope>()};
+    GateSource mGate[kMaxVoices];
+    SoundingVoices::Mask mWrites = 0;
+    SoundingVoices::Mask mWritesForBlock = 0;
+    EnvelopeSettings mSettings;
+
+    ToldAndUntold(std::int64_t kind, bool sharedGate) : mKind(kind), mSharedGate(sharedGate)
+    {
+        mSettings.mVoiceCount = kVoices;
+        mSettings.mKind = kind;
+        mSettings.mAttackTime = 2.0f;
+        mSettings.mDecayTime = 3.0f;
+        mSettings.mSustainLevel = 0.5f;
+        mSettings.mReleaseTime = 12.0f;
+        for (int v = 0; v < kMaxVoices; ++v)
+            mGate[v].mPort.mShared = sharedGate ? 1 : 0;
+        for (auto& e : mEnvelopes)
+        {
+            Envelope::Init(*e);
+            EXPECT_EQ(Envelope::Setup(*e, mSettings, Envelope::kSetupMessage, 44100), 0);
+            Envelope::Update(*e, mSettings, EnvelopeMsg::Settings);
+            for (int v = 0; v < kMaxVoices; ++v)
+                e->mTrigger[v] = &mGate[v].mPort;
+            e->mActivity.mActive = 1;
+        }
+        Envelope::SetTriggerWrites(Told(), &mWritesForBlock);
+    }
+    ~ToldAndUntold()
+    {
+        for (auto& e : mEnvelopes)
+            Envelope::Free(*e);
+    }
+    Envelope& Untold() { return *mEnvelopes[0]; }
+    Envelope& Told() { return *mEnvelopes[1]; }
+
+    void WriteGate(int voice, std::int64_t gate, std::int64_t forceEdge)
+    {
+        mGate[voice].Set(gate, forceEdge);
+        mWrites |= SoundingVoices::Bit(voice);
+    }
+    void Update(std::int64_t message)
+    {
+        for (auto& e : mEnvelopes)
+            Envelope::Update(*e, mSettings, message);
+    }
+    void Block()
+    {
+        mWritesForBlock = std::exchange(mWrites, 0);
+        for (auto& e : mEnvelopes)
+            Envelope::Process(*e);
+        // The edges last one block, as the engine's gates clear theirs.
+        for (auto& gate : mGate)
+            gate.mPort.mWords[GateForceEdge] = 0;
+    }
+};
+
+} // namespace
+
+// Random gates, forced edges, stopped voices and changes of the voice count, on an amplifier
+// envelope and on an auxiliary one that follows voice 0 of a shared gate: the envelope told which
+// gates were written renders every voice as the one that reads them all, and counts their ages
+// alike, while visiting fewer voices.
+TEST(EnvelopeTest, AnEnvelopeToldWhichGatesWereWrittenRendersAsOneThatReadsThemAll)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::int64_t mKind;
+        bool mSharedGate;
+    };
+    const Case cases[] = {
+        {"amplifier envelope, a gate per voice", Envelope::kKindAmplifier, false},
+        {"auxiliary envelope, a gate per voice", Envelope::kKindAuxiliary, false},
+        {"auxiliary envelope on a shared gate", Envelope::kKindAuxiliary, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        ToldAndUntold rig(c.mKind, c.mSharedGate);
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> event(0, 99);
+        std::uniform_int_distribution<int> voiceOf(0, ToldAndUntold::kVoices - 1);
+        bool parted = false;
+        for (int block = 0; block < 3000 && !parted; ++block)
+        {
+            const int e = event(random);
+            const int voice = c.mSharedGate ? 0 : voiceOf(random);
+            // Short notes now and then: most voices rest most of the time.
+            const bool held = rig.mGate[voice].mPort.mWords[GateLevel] != 0;
+            if (held ? e < 40 : e < 1)
+                rig.WriteGate(voice, held ? 0 : 1, 0);
+            else if (held && e >= 40 && e < 42)
+                rig.WriteGate(voice, 1, 1); // struck again while held
+            else if (e == 10)
+                rig.WriteGate(voice, rig.mGate[voice].mPort.mWords[GateLevel], 0); // written, unchanged
+            else if (e == 11)
+            {
+                rig.mSettings.mVoiceIndex = voiceOf(random);
+                rig.Update(EnvelopeMsg::StopVoice);
+            }
+            else if (e == 12)
+            {
+                // Gates of voices outside the count are written while they are left out.
+                rig.mSettings.mVoiceCount = rig.mSettings.mVoiceCount == ToldAndUntold::kVoices ? 3 : ToldAndUntold::kVoices;
+                rig.Update(EnvelopeMsg::VoiceCount);
+            }
+            rig.Block();
+            for (int v = 0; v < ToldAndUntold::kVoices && !parted; ++v)
+            {
+                const float* told = rig.Told().mOut[v].mSamples - kModuleHistoryLength;
+                const float* untold = rig.Untold().mOut[v].mSamples - kModuleHistoryLength;
+                parted = rig.Told().mState[v] != rig.Untold().mState[v] ||
+                         Envelope::BlocksSinceGateOn(rig.Told(), v) != Envelope::BlocksSinceGateOn(rig.Untold(), v) ||
+                         !std::equal(told, told + kModuleHistoryLength + kModuleBlockLength, untold);
+                EXPECT_FALSE(parted) << "voice " << v << " parted in block " << block << ": stage "
+                                     << rig.Told().mState[v] << " against " << rig.Untold().mState[v];
+            }
+        }
+        EXPECT_LT(rig.Told().mWork.mVisits * 3, rig.Untold().mWork.mVisits * 2)
+            << "the told envelope visited nearly as many voices";
+    }
+}
+
+// The voice allocator's age of a voice counts every block since its gate went on, while it sounds,
+// releases and rests finished (when nothing visits it), holds while the voice is stopped, and
+// starts again at the next gate.
+TEST(EnvelopeTest, AVoicesAgeCountsTheBlocksSinceItsGateWentOnUntilItIsStopped)
+{
+    ToldAndUntold rig(Envelope::kKindAmplifier, false);
+    rig.mSettings.mReleaseTime = 10.0f;
+    rig.Update(EnvelopeMsg::Settings);
+    const auto expectAge = [&](std::int64_t blocks, const char* when) {
+        for (Envelope* e : {&rig.Told(), &rig.Untold()})
+            EXPECT_EQ(Envelope::BlocksSinceGateOn(*e, 2), blocks) << when;
+    };
+    rig.Block();
+    rig.WriteGate(2, 1, 0);
+    for (int b = 0; b < 5; ++b)
+        rig.Block();
+    expectAge(5, "held");
+    rig.WriteGate(2, 0, 0);
+    int blocks = 5;
+    while (rig.Told().mState[2] != Envelope::StageFinished && blocks < 1000)
+    {
+        rig.Block();
+        ++blocks;
+    }
+    ASSERT_EQ(rig.Told().mState[2], Envelope::StageFinished);
+    const std::uint64_t visits = rig.Told().mWork.mVisits;
+    for (int b = 0; b < 7; ++b)
+        rig.Block();
+    EXPECT_EQ(rig.Told().mWork.mVisits, visits) << "a finished voice nobody gated was visited";
+    expectAge(blocks + 7, "finished");
+    rig.mSettings.mVoiceIndex = 2;
+    rig.Update(EnvelopeMsg::StopVoice);
+    for (int b = 0; b < 4; ++b)
+        rig.Block();
+    expectAge(blocks + 7, "stopped");
+    rig.WriteGate(2, 1, 0);
+    rig.Block();
+    expectAge(1, "gated again");
 }

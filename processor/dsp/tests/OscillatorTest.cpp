@@ -15,6 +15,7 @@
 #include <cstring>
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -838,59 +839,81 @@ TEST_P(OscillatorKernelTest, TrianglesOfManyVoicesFollowEachVoicesOwnFilters)
 
 // The ramps and pulses of voices run side by side (a full group of lanes and a part of one), against
 // the same voices each generated alone: every width kind (a sawtooth, a narrow pulse, the square's
-// even period, a wide one), pitches from a slow one to one too high for the lanes, the slow drift on,
-// and widths and pitches changed mid-way. A lane drops only what a step's rewind takes back and gives
-// back (to a rounding) and adds its naive values after the steps' corrections, so the outputs agree
-// within single precision's rounding, and the voices' states with them.
+// even period, a wide one), pitches from a slow one to one too high for the lanes, and widths and
+// pitches changed mid-way; with the slow drift on, every voice its own pitch, and with it off, voices
+// in unison whose lanes confirm their edges at the same samples. Both ways of adding the steps of
+// confirming lanes are forced. A lane drops only what a step's rewind takes back and gives back (to a
+// rounding) and adds its naive values after the steps' corrections, so the outputs agree within
+// single precision's rounding, and the voices' states with them.
 TEST_P(OscillatorKernelTest, RampsAndPulsesOfManyVoicesFollowEachVoiceAlone)
 {
     constexpr int kVoices = 11;
     const float widths[] = {0.0f, 0.03f, 0.5f, 0.45f};
-    for (const double rate : {44100.0, 48000.0, 96000.0})
+    struct Voices
     {
-        SCOPED_TRACE(rate);
-        OscillatorRig lanes(rate, kVoices);
-        OscillatorRig alone(rate, kVoices);
-        for (OscillatorRig* rig : {&lanes, &alone})
-        {
-            rig->mSettings.mDriftAmount = 1.0f;
-            Oscillator::Update(*rig->mOsc, rig->mSettings, OscillatorMsg::Drift);
-            for (int v = 0; v < kVoices; ++v)
+        const char* mWhat;
+        float mDrift;
+        std::function<float(int)> mFrequency;
+        std::function<float(int)> mWidth;
+    };
+    const Voices voiceSets[] = {
+        {"every voice its own pitch", 1.0f,
+         [](int v) { return v == kVoices - 1 ? 9000.0f : 23.0f * static_cast<float>(v * v + 1) + 0.37f; },
+         [&](int v) { return widths[v % 4]; }},
+        {"voices in unison", 0.0f,
+         [](int v) { return v < 4 ? 261.0f : (v < 8 ? 97.5f + static_cast<float>(v % 2) * 40.0f : 1300.0f); },
+         [](int v) { return v < 4 ? 0.03f : 0.45f; }},
+    };
+    for (const EdgeStepInsertion insertion : {EdgeStepInsertion::EachVoice, EdgeStepInsertion::MaskedLanes})
+        for (const Voices& voices : voiceSets)
+            for (const double rate : {44100.0, 48000.0, 96000.0})
             {
-                rig->Note(v, v == kVoices - 1 ? 9000.0f : 23.0f * static_cast<float>(v * v + 1) + 0.37f,
-                          widths[v % 4]);
-                rig->Use(v % 3 == 0 ? OscillatorPulse : OscillatorRamp, v);
-                rig->Use(OscillatorPulse, v);
-            }
-        }
-        for (int b = 0; b < 300; ++b)
-        {
-            if (b == 120) // a new pitch and width for some voices, to be taken at their next edges
+                SCOPED_TRACE(testing::Message() << voices.mWhat << ", rate " << rate << ", steps "
+                                                << (insertion == EdgeStepInsertion::MaskedLanes ? "in masked lanes"
+                                                                                                : "voice by voice"));
+                OscillatorRig lanes(rate, kVoices);
+                OscillatorRig alone(rate, kVoices);
+                lanes.mOsc->mEdgeSteps = insertion;
                 for (OscillatorRig* rig : {&lanes, &alone})
-                    for (int v = 0; v < kVoices; v += 2)
-                        rig->Note(v, 70.0f + 13.0f * static_cast<float>(v), 0.2f);
-            Process(*lanes.mOsc);
-            Oscillator::ProcessAlone(*alone.mOsc);
-            for (int v = 0; v < kVoices; ++v)
-            {
-                for (const int port : {OscillatorRamp, OscillatorPulse})
                 {
-                    const float* a = lanes.mOsc->mPorts[port][v].mSamples;
-                    const float* b0 = alone.mOsc->mPorts[port][v].mSamples;
-                    for (int k = 0; k < kModuleBlockLength; ++k)
-                        ASSERT_NEAR(a[k], b0[k], 2e-6f) << "voice " << v << ", port " << port << ", block " << b
-                                                        << ", sample " << k;
+                    rig->mSettings.mDriftAmount = voices.mDrift;
+                    Oscillator::Update(*rig->mOsc, rig->mSettings, OscillatorMsg::Drift);
+                    for (int v = 0; v < kVoices; ++v)
+                    {
+                        rig->Note(v, voices.mFrequency(v), voices.mWidth(v));
+                        rig->Use(v % 3 == 0 ? OscillatorPulse : OscillatorRamp, v);
+                        rig->Use(OscillatorPulse, v);
+                    }
                 }
-                const OscillatorVoice& x = lanes.mOsc->mVoices[v];
-                const OscillatorVoice& y = alone.mOsc->mVoices[v];
-                ASSERT_NEAR(x.mLevel, y.mLevel, 1e-9) << "voice " << v << ", block " << b;
-                ASSERT_EQ(x.mPhase, y.mPhase) << "voice " << v << ", block " << b;
-                ASSERT_EQ(x.mSyncCounter, y.mSyncCounter) << "voice " << v << ", block " << b;
-                ASSERT_EQ(x.mPeriod, y.mPeriod) << "voice " << v << ", block " << b;
-                ASSERT_EQ(x.mPulseLevel, y.mPulseLevel) << "voice " << v << ", block " << b;
+                for (int b = 0; b < 300; ++b)
+                {
+                    if (b == 120) // a new pitch and width for some voices, to be taken at their next edges
+                        for (OscillatorRig* rig : {&lanes, &alone})
+                            for (int v = 0; v < kVoices; v += 2)
+                                rig->Note(v, 70.0f + 13.0f * static_cast<float>(v), 0.2f);
+                    Process(*lanes.mOsc);
+                    Oscillator::ProcessAlone(*alone.mOsc);
+                    for (int v = 0; v < kVoices; ++v)
+                    {
+                        for (const int port : {OscillatorRamp, OscillatorPulse})
+                        {
+                            const float* a = lanes.mOsc->mPorts[port][v].mSamples;
+                            const float* b0 = alone.mOsc->mPorts[port][v].mSamples;
+                            for (int k = 0; k < kModuleBlockLength; ++k)
+                                ASSERT_NEAR(a[k], b0[k], 2e-6f) << "voice " << v << ", port " << port << ", block "
+                                                                << b << ", sample " << k;
+                        }
+                        const OscillatorVoice& x = lanes.mOsc->mVoices[v];
+                        const OscillatorVoice& y = alone.mOsc->mVoices[v];
+                        ASSERT_NEAR(x.mLevel, y.mLevel, 1e-9) << "voice " << v << ", block " << b;
+                        ASSERT_EQ(x.mPhase, y.mPhase) << "voice " << v << ", block " << b;
+                        ASSERT_EQ(x.mSyncCounter, y.mSyncCounter) << "voice " << v << ", block " << b;
+                        ASSERT_EQ(x.mPeriod, y.mPeriod) << "voice " << v << ", block " << b;
+                        ASSERT_EQ(x.mPulseLevel, y.mPulseLevel) << "voice " << v << ", block " << b;
+                    }
+                }
+                EXPECT_GT(lanes.mOsc->mWork.mLaneBlocks * 2, lanes.mOsc->mWork.mVisits) << "the lanes seldom ran";
             }
-        }
-    }
 }
 
 // A voice whose sync output is unpatched runs in the lanes, which leave no sync markers in the ring;
@@ -928,6 +951,30 @@ TEST_P(OscillatorKernelTest, SyncOutputPatchedAfterTheLanesReadsNoLeftOverMarker
         const std::int64_t* words = rig.mOsc->mPorts[OscillatorSync][v].mWords;
         EXPECT_NE(std::count(words, words + kModuleBlockLength, kNoSyncMarker), kModuleBlockLength) << "voice " << v;
     }
+}
+
+// A voice that leaves the lanes for good (its pitch rises beyond them) while its sync output is
+// unpatched generates its own markers again; once the output is patched, it reads those, not the
+// "no sync" of the lanes' blocks that its ring held before.
+TEST_P(OscillatorKernelTest, SyncOutputPatchedAfterTheVoiceLeftTheLanesReadsItsOwnMarkers)
+{
+    OscillatorRig rig(44100.0, 1);
+    rig.Note(0, 110.5f, 0.25f);
+    rig.Use(OscillatorRamp, 0);
+    for (int b = 0; b < 12; ++b) // the lanes, all round the ring
+        Process(*rig.mOsc);
+    ASSERT_GT(rig.mOsc->mWork.mLaneBlocks, 6u);
+    rig.Note(0, 9000.0f, 0.25f);
+    for (int b = 0; b < 30; ++b) // alone, all round the ring again
+        Process(*rig.mOsc);
+    const std::uint64_t laneBlocks = rig.mOsc->mWork.mLaneBlocks;
+    for (int b = 0; b < 8; ++b)
+        Process(*rig.mOsc);
+    ASSERT_EQ(rig.mOsc->mWork.mLaneBlocks, laneBlocks) << "the voice went back to the lanes";
+    rig.Use(OscillatorSync, 0);
+    Process(*rig.mOsc);
+    const std::int64_t* words = rig.mOsc->mPorts[OscillatorSync][0].mWords;
+    EXPECT_EQ(std::count(words, words + kModuleBlockLength, kNoSyncMarker), 0);
 }
 
 // An edge's mark, which holds the sine until the generator reaches the edge, is cleared once the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Norvane::Processor;
@@ -85,10 +86,9 @@ TEST_F(EngineVoicesTest, PolyphonicNotesTakeFreeVoicesInOrderAndTheFifthStealsTh
         EXPECT_EQ(Gate(KeyboardGate, static_cast<int>(i)), 1);
     }
     // Ages as the envelope module counts them: voice 1 was started first among the held ones.
-    engine->mEnvelopes[0].mBlocksSinceGateOn[0] = 5;
-    engine->mEnvelopes[0].mBlocksSinceGateOn[1] = 9;
-    engine->mEnvelopes[0].mBlocksSinceGateOn[2] = 9;
-    engine->mEnvelopes[0].mBlocksSinceGateOn[3] = 1;
+    const std::pair<int, std::int64_t> ages[] = {{0, 5}, {1, 9}, {2, 9}, {3, 1}};
+    for (const auto& [voice, age] : ages)
+        Envelope::SetBlocksSinceGateOn(engine->mEnvelopes[0], voice, age);
     On(74);
     EXPECT_EQ(Note(1), 74);
     EXPECT_EQ(Field(KeyboardGate, 1, GateRecordRetrigger), 1); // gate-on while already on

@@ -121,6 +121,14 @@ std::uint64_t ChainAndModuleVisits(const SynthEngine& engine)
     return visits;
 }
 
+std::uint64_t ControlVisits(const SynthEngine& engine)
+{
+    std::uint64_t visits = engine.mVoiceControlWork.mVisits;
+    for (const Envelope& envelope : engine.mEnvelopes)
+        visits += envelope.mWork.mVisits;
+    return visits;
+}
+
 } // namespace
 
 // Against its reference in the windows and the projections, and at every sample against the same
@@ -164,28 +172,36 @@ TEST(ReferenceRenders, EveryPatchStaysWithinTheToleranceOfItsReference)
     RecordProperty("LargestDifferenceFromThePlainModelsDb", std::to_string(worstPeakDb));
 }
 
-// The modules and the output chains that visit only the voices a block lists sound as they do when
-// they look at every allocated voice: a voice left out while it still had something to clear, end or
-// start shows at once. The visits show that the list left voices out.
+// The modules, the output chains, the envelopes and the voice control that visit only the voices
+// a block lists (and the envelopes those whose gates were written) sound as they do when they look
+// at every allocated voice: a voice left out while it still had something to clear, end or start
+// shows at once. The visits show that the lists left voices out.
 TEST(ReferenceRenders, EveryPatchSoundsTheSameWhenEveryAllocatedVoiceIsVisited)
 {
     const auto references = Load(TARSEL_REFERENCE_RENDERS);
     ASSERT_TRUE(references) << "the references cannot be read: " << TARSEL_REFERENCE_RENDERS;
     std::uint64_t listedVisits = 0;
     std::uint64_t everyVisits = 0;
+    std::uint64_t listedControlVisits = 0;
+    std::uint64_t everyControlVisits = 0;
     for (const Case& c : CasesOf(*references).mCases)
     {
         SCOPED_TRACE(CaseKey(c.mName, c.mRate));
         const std::vector<float> listed = RenderSamples(c, RenderPaths{}, nullptr, [&](const SynthEngine& engine) {
             listedVisits += ChainAndModuleVisits(engine);
+            listedControlVisits += ControlVisits(engine);
         });
         const std::vector<float> every =
-            RenderSamples(c, RenderPaths{.mEveryVoice = true}, nullptr,
-                          [&](const SynthEngine& engine) { everyVisits += ChainAndModuleVisits(engine); });
+            RenderSamples(c, RenderPaths{.mEveryVoice = true}, nullptr, [&](const SynthEngine& engine) {
+                everyVisits += ChainAndModuleVisits(engine);
+                everyControlVisits += ControlVisits(engine);
+            });
         const SampleDifference d = CompareSamples(every, listed);
         EXPECT_TRUE(d.WithinTolerance()) << SampleFigures(d);
     }
     EXPECT_LT(listedVisits, everyVisits) << "the lists left no voice out: the comparison compared a path with itself";
+    EXPECT_LT(listedControlVisits, everyControlVisits)
+        << "the envelopes and the voice control left no voice out: the comparison compared a path with itself";
 }
 
 // The comparisons themselves, with the references and sample by sample: what lies within the

@@ -115,6 +115,8 @@ struct Visits
     std::uint64_t mMixer = 0;
     std::uint64_t mAmplifiers = 0;
     std::uint64_t mChains = 0;
+    std::uint64_t mEnvelopes = 0;
+    std::uint64_t mVoiceControl = 0;
 };
 
 Visits VisitsOf(const SynthEngine& engine)
@@ -128,13 +130,17 @@ Visits VisitsOf(const SynthEngine& engine)
     for (const Vca& vca : engine.mVcas)
         v.mAmplifiers += vca.mWork.mVisits;
     v.mChains = engine.mChainWork.mVisits;
+    for (const Envelope& envelope : engine.mEnvelopes)
+        v.mEnvelopes += envelope.mWork.mVisits;
+    v.mVoiceControl = engine.mVoiceControlWork.mVisits;
     return v;
 }
 
 Visits operator-(const Visits& a, const Visits& b)
 {
     return {a.mOscillators - b.mOscillators, a.mFilters - b.mFilters, a.mMixer - b.mMixer,
-            a.mAmplifiers - b.mAmplifiers, a.mChains - b.mChains};
+            a.mAmplifiers - b.mAmplifiers, a.mChains - b.mChains, a.mEnvelopes - b.mEnvelopes,
+            a.mVoiceControl - b.mVoiceControl};
 }
 
 struct VisitKind
@@ -147,7 +153,8 @@ struct VisitKind
 constexpr VisitKind kVisitKinds[] = {
     {"oscillators", &Visits::mOscillators, false}, {"filters", &Visits::mFilters, false},
     {"mixer", &Visits::mMixer, true},              {"amplifiers", &Visits::mAmplifiers, false},
-    {"output chains", &Visits::mChains, false},
+    {"output chains", &Visits::mChains, false},    {"envelopes", &Visits::mEnvelopes, false},
+    {"voice control", &Visits::mVoiceControl, false},
 };
 
 struct IdleRender
@@ -185,7 +192,8 @@ IdleRender RenderIdle(int voiceChoice, const RenderPaths& paths)
 } // namespace
 
 // Four notes on an engine of four voices and on one of 32: the 28 voices that never sound are
-// not looked at, by any module or output chain, while the notes sound, ring out or after; the
+// not looked at, by any module, envelope, output chain or the voice control, while the notes
+// sound, ring out or after; the
 // render that visits every allocated voice shows that the counts would see them.
 TEST(RenderPaths, AllocatedVoicesThatStayIdleCostNothing)
 {
