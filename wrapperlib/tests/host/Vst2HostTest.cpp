@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <dlfcn.h>
@@ -543,6 +544,103 @@ TEST(Vst2Editor, TheViewsSizeRequestsReachTheHostOnTheThreadThatOpenedTheEditor)
         effect.Dispatch(effEditClose);
     }
     XDestroyWindow(display, window);
+}
+
+namespace {
+
+// A part of the host's window as the screen shows it, its children included.
+struct WindowPixels
+{
+    WindowPixels(Display* display, Window window, int x, int y, int width, int height)
+        : left(x), top(y),
+          image(width > 0 && height > 0 ? XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                                                    static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                                        : nullptr,
+                [](XImage* taken) { XDestroyImage(taken); })
+    {
+    }
+    unsigned long At(int x, int y) const { return XGetPixel(image.get(), x - left, y - top); }
+    int left;
+    int top;
+    std::unique_ptr<XImage, void (*)(XImage*)> image;
+};
+
+} // namespace
+
+// Some hosts make their window larger than the editor asked: one adds a fixed allowance for its own
+// bar above the editor and, its bar being shorter, leaves the editor's window a few rows taller than
+// the view. The rows and columns the view does not cover show the colour of the interface's lower
+// edge, not the black of a bare X window.
+TEST(Vst2Editor, TheHostWindowsRowsBeyondTheViewShowTheInterfacesEdgeColour)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    struct Case
+    {
+        const char* name;
+        int extraWidth;
+        int extraHeight;
+    };
+    for (const Case& c : {Case{"taller", 0, 6}, Case{"wider and taller", 5, 3}})
+    {
+        SCOPED_TRACE(c.name);
+        // As such a host does: a bare window of one pixel (black background) for the editor to
+        // open into, sized once the editor has said its size.
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XSync(display, False);
+        ScriptedHost host;
+        {
+            RawEffect effect(host);
+            ASSERT_NE(effect.Get(), nullptr);
+            ASSERT_EQ(effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)), 1);
+            ERect* rect = nullptr;
+            ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+            const int width = rect->right - rect->left;
+            const int height = rect->bottom - rect->top;
+            const int outerWidth = width + c.extraWidth;
+            const int outerHeight = height + c.extraHeight;
+            XResizeWindow(display, window, static_cast<unsigned>(outerWidth), static_cast<unsigned>(outerHeight));
+            XMapWindow(display, window);
+            XSync(display, False);
+            ASSERT_TRUE(IdleUntil(effect, display, [&] { return ViewWindowIn(display, window) != 0; }));
+
+            std::string found;
+            const auto edgeShownAround = [&] {
+                // The view's last row and the rows under it; the columns right of the view.
+                const WindowPixels below(display, window, 0, height - 1, outerWidth, c.extraHeight + 1);
+                const WindowPixels beside(display, window, width, 0, c.extraWidth, height);
+                const unsigned long edge = below.At(0, height - 1);
+                if (edge == 0)
+                {
+                    found = "the view's lower edge is not drawn (black)";
+                    return false;
+                }
+                const auto differs = [&](const WindowPixels& pixels, int x, int y) {
+                    if (pixels.At(x, y) == edge)
+                        return false;
+                    found = "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(pixels.At(x, y)) +
+                            ", the view's lower edge " + std::to_string(edge);
+                    return true;
+                };
+                for (int y = height; y < outerHeight; ++y)
+                    for (int x = 0; x < outerWidth; ++x)
+                        if (differs(below, x, y))
+                            return false;
+                for (int y = 0; y < height; ++y)
+                    for (int x = width; x < outerWidth; ++x)
+                        if (differs(beside, x, y))
+                            return false;
+                return true;
+            };
+            EXPECT_TRUE(IdleUntil(effect, display, edgeShownAround)) << found;
+            effect.Dispatch(effEditClose);
+        }
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
 }
 
 TEST(Vst2Entry, AChunkRoundTripRestoresEveryParameterOfAFreshEffect)
