@@ -492,42 +492,26 @@ TEST(Vst2Editor, TheViewsSizeRequestsReachTheHostOnTheThreadThatOpenedTheEditor)
         ASSERT_TRUE(IdleUntil(effect, display, [&] { return (view = ViewWindowIn(display, window)) != 0; }));
 
         // A click into the editor's corner (its logo) first, as a user does before typing, then Ctrl -
-        // with Ctrl held until the editor has handled the keys, as a user's hand holds it: the
-        // toolkit may read the keyboard's state when it gets to the key, late on a busy machine.
+        // once, with Ctrl held until the view has become smaller, as a user's hand holds it.
         const KeyCode control = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
         const KeyCode minus = XKeysymToKeycode(display, XStringToKeysym("minus"));
         const auto smaller = [&] {
             const std::pair<int, int> size = SizeOf(display, view);
             return size.first < opened.first && size.second < opened.second;
         };
-        // The editor has handled what the display had sent it once it has answered two calls that
-        // each wait for its message thread, after a round trip to the display.
-        const auto editorCaughtUp = [&] {
-            XSync(display, False);
-            ERect* answered = nullptr;
-            effect.Dispatch(effEditGetRect, 0, 0, &answered);
-            effect.Dispatch(effEditGetRect, 0, 0, &answered);
-        };
-        // Now and then the first keys after the editor shows never reach it, although its window has
-        // the input focus: a user who sees nothing happen presses again, and so does this host, but
-        // only once the editor has caught up with the keys before.
-        bool shrunk = false;
-        for (int press = 0; press < 10 && !shrunk; ++press)
-        {
-            XTestFakeMotionEvent(display, -1, 4, 4, 0);
-            XTestFakeButtonEvent(display, 1, True, 0);
-            XTestFakeButtonEvent(display, 1, False, 0);
-            XSetInputFocus(display, view, RevertToParent, CurrentTime);
-            ASSERT_TRUE(IdleUntil(effect, display, [&] { return HasInputFocus(display, view); }));
-            XTestFakeKeyEvent(display, control, True, 0);
-            XTestFakeKeyEvent(display, minus, True, 0);
-            XTestFakeKeyEvent(display, minus, False, 0);
-            editorCaughtUp();
-            shrunk = smaller();
-            XTestFakeKeyEvent(display, control, False, 0);
-            editorCaughtUp();
-            shrunk = shrunk || smaller();
-        }
+        XTestFakeMotionEvent(display, -1, 4, 4, 0);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XSetInputFocus(display, view, RevertToParent, CurrentTime);
+        ASSERT_TRUE(IdleUntil(effect, display, [&] { return HasInputFocus(display, view); }));
+        XTestFakeKeyEvent(display, control, True, 0);
+        XTestFakeKeyEvent(display, minus, True, 0);
+        XTestFakeKeyEvent(display, minus, False, 0);
+        // Held until the editor has handled the keys, which it does from the one press: a key the
+        // server had sent while the editor was asking the server something is handled too.
+        const bool shrunk = IdleUntil(effect, display, smaller);
+        XTestFakeKeyEvent(display, control, False, 0);
+        XSync(display, False);
         ASSERT_TRUE(shrunk) << "the view did not become smaller";
         // The view's last request has reached the host.
         EXPECT_TRUE(IdleUntil(effect, display, [&] { return SizeOf(display, window) == SizeOf(display, view); }))
