@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -578,6 +579,104 @@ TEST_F(DefaultPresetTest, TheProcesssFirstInstanceAttachingTheHostsLoopFromAnoth
             std::_Exit(fresh && initialised && onTheHostsThread ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "fresh 1, initialised 1, answered 1, on the host's UI thread 1");
+}
+
+// Waits for a request's answer: none when the request was dropped unrun (the toolkit went before it
+// could run, releasing what it held). The minute only fails a request that never ends.
+std::optional<bool> AnswerOf(std::future<bool>& answer)
+{
+    if (answer.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
+        return false;
+    try
+    {
+        return answer.get();
+    }
+    catch (const std::future_error&)
+    {
+        return std::nullopt;
+    }
+}
+
+// The instance that ends on a worker while the host's UI thread waits is the process's last, so the
+// toolkit goes with it. A request queued just before the end runs after the tear-down or not at all,
+// never into it; neither the end nor the release waits for the message thread; and a host that makes
+// an instance again later gets one that starts and answers. Each case runs in a process made for it,
+// so that its instance is the process's only one whatever ran before.
+TEST_F(DefaultPresetTest, TheProcesssLastInstanceEndingOnAWorkerRunsNoRequestIntoItsTearDownAndANewOneStarts)
+{
+    using Norvane::WrapperLib::BaseController;
+    namespace StartupTiming = Norvane::WrapperLib::StartupTiming;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        const char* name;
+        bool terminate;
+    };
+    for (const Case& c : {Case{"terminate, then release", true}, Case{"release without terminate", false}})
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                std::string verdict;
+                const auto check = [&verdict](bool holds, const char* what) {
+                    if (!holds)
+                        verdict += std::string(verdict.empty() ? "" : "; ") + what;
+                };
+                check(juce::MessageManager::getInstanceWithoutCreating() == nullptr, "an instance ran before");
+                {
+                    RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
+                    Steinberg::IPtr<BaseController> going = host.Make();
+                    check(going->initialize(&host.host) == Steinberg::kResultOk, "initialize failed");
+                    Flush();
+                    check(OnMessageThread([] { return std::this_thread::get_id(); }) == host.ui.ThreadId(),
+                          "the host's loop does not serve the toolkit");
+                    host.Forget(going);
+                    const int counted = StartupTiming::GetLiveInstanceCount();
+                    BaseController* const instance = going.get();
+                    auto tornDown = std::make_shared<std::promise<bool>>();
+                    std::future<bool> answer = tornDown->get_future();
+                    Steinberg::tresult terminated = Steinberg::kResultOk;
+                    check(UiThreadWaitsForAWorker(host.ui,
+                                                  [&] {
+                                                      juce::MessageManager::callAsync([tornDown, &c, instance, counted] {
+                                                          tornDown->set_value(
+                                                              c.terminate ? instance->GetPresetManagerObject() == nullptr
+                                                                          : StartupTiming::GetLiveInstanceCount() < counted);
+                                                      });
+                                                      if (c.terminate)
+                                                          terminated = going->terminate();
+                                                      else
+                                                          going = nullptr;
+                                                  }),
+                          "the end waited for the message thread");
+                    check(terminated == Steinberg::kResultOk, "terminate failed");
+                    // A terminated instance still holds the toolkit: the request runs, then the
+                    // release takes the toolkit.
+                    const std::optional<bool> ran = AnswerOf(answer);
+                    check(ran.value_or(!c.terminate), "the request ran into the tear-down or never ran");
+                    if (going)
+                        check(UiThreadWaitsForAWorker(host.ui, [&] { going = nullptr; }),
+                              "the release waited for the message thread");
+                }
+                {
+                    // Later, an instance in a host that lends no loop of its own.
+                    Steinberg::Vst::HostApplication plain;
+                    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+                    Steinberg::IPtr<BaseController> next = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+                    check(next->initialize(&plain) == Steinberg::kResultOk, "a new instance did not start");
+                    auto answered = std::make_shared<std::promise<bool>>();
+                    std::future<bool> answer = answered->get_future();
+                    check(juce::MessageManager::callAsync([answered] { answered->set_value(true); }) &&
+                              AnswerOf(answer).value_or(false),
+                          "a new instance's request was not answered");
+                    check(next->terminate() == Steinberg::kResultOk, "the new instance's terminate failed");
+                }
+                std::fprintf(stderr, "verdict: %s\n", verdict.empty() ? "sound" : verdict.c_str());
+                // Straight out: the verdict is given.
+                std::_Exit(verdict.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "verdict: sound");
+    }
 }
 
 // Terminated before its opening load could run (the host's UI thread waited for the worker all the

@@ -520,6 +520,14 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakes
         return over2s(neverOpened) <= kNeverOpenedBudget;
     })) << "an instance whose editor never opened runs:" << neverOpened.Describe();
 
+    // The pointer rests outside the host's window. This host window is the toolkit's own: the
+    // pointer entering it as the editor's window goes would start the toolkit's pointer poll again,
+    // which a host's window of its own toolkit never does.
+    OnMessageThread([] {
+        const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        if (screen != nullptr)
+            juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
+    });
     HostWindow window = MakeHostWindow();
     // The host's window refreshes on its own timer.
     const TimerCensus withHostWindow = take();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Norvane::WrapperLib {
 
 // Whether the host's window that holds the editor can be seen. A host may hide its editor window
@@ -8,5 +10,12 @@ namespace Norvane::WrapperLib {
 // cannot tell (no display, a window that is gone), so that a doubt never blanks an editor.
 // Thread: the message thread.
 bool IsHostWindowViewable(void* parentWindow);
+
+// Gives the host's window that holds the editor a background of the interface's colour (0xAARRGGBB),
+// so that where the host makes its window larger than the editor asked (a VST2 host adding a fixed
+// allowance for its own bar under-counts it by a few pixels), the uncovered rows show that colour
+// instead of the X server's black. Does nothing where there is no display or the window is gone.
+// Thread: the message thread.
+void SetHostWindowBackground(void* parentWindow, std::uint32_t argb);
 
 } // namespace Norvane::WrapperLib

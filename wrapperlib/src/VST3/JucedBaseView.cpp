@@ -29,6 +29,16 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
+// The colour along the interface's lower edge: a host's window taller than the interface shows it
+// in the rows below.
+std::uint32_t LowerEdgeColour(juce::Component& root)
+{
+    if (root.getWidth() <= 0 || root.getHeight() <= 0)
+        return 0xFF000000;
+    const juce::Image edge = root.createComponentSnapshot({0, root.getHeight() - 1, 1, 1}, false);
+    return edge.getPixelAt(0, 0).getARGB();
+}
+
 bool IsKey(const juce::KeyPress& key, char lower)
 {
     const int code = key.getKeyCode();
@@ -134,6 +144,7 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
         mRoot->setVisible(true);
         setRect(ViewRect(0, 0, getWidth(), getHeight()));
         mRoot->SetPendingHeight();
+        SetHostWindowBackground(parent, LowerEdgeColour(*mRoot));
     }
     if (mRoot != nullptr)
     {

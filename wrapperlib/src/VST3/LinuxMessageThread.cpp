@@ -1,6 +1,7 @@
 #include "VST3/LinuxMessageThread.h"
 
 #include "CLog.h"
+#include "VST3/QueuedDisplayEvents.h"
 #include "Streams/WakeBell.h"
 
 #include <juce_events/juce_events.h>
@@ -218,7 +219,10 @@ void LinuxMessageThread::StartOwnThread()
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         ready.set_value();
         while (!stop->load())
-            CallGuarded("own thread", [] { juce::dispatchNextMessageOnSystemQueue(false); });
+            CallGuarded("own thread", [] {
+                juce::dispatchNextMessageOnSystemQueue(false);
+                HandleQueuedDisplayEvents();
+            });
     });
     // Callers rely on the switch having happened: from now on other threads post.
     isReady.wait();
@@ -263,7 +267,10 @@ void LinuxMessageThread::OnFdReady(int fd)
         manager->setCurrentThreadAsMessageThread();
     // Waits while another thread tears down what the toolkit's callbacks read (HoldHostDispatch).
     std::lock_guard dispatch(mDispatchMutex);
-    CallGuarded("host run loop", [fd] { juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd); });
+    CallGuarded("host run loop", [fd] {
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+        HandleQueuedDisplayEvents();
+    });
 }
 
 void LinuxMessageThread::OnFdSetChanged()

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <dlfcn.h>
@@ -491,42 +492,26 @@ TEST(Vst2Editor, TheViewsSizeRequestsReachTheHostOnTheThreadThatOpenedTheEditor)
         ASSERT_TRUE(IdleUntil(effect, display, [&] { return (view = ViewWindowIn(display, window)) != 0; }));
 
         // A click into the editor's corner (its logo) first, as a user does before typing, then Ctrl -
-        // with Ctrl held until the editor has handled the keys, as a user's hand holds it: the
-        // toolkit may read the keyboard's state when it gets to the key, late on a busy machine.
+        // once, with Ctrl held until the view has become smaller, as a user's hand holds it.
         const KeyCode control = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
         const KeyCode minus = XKeysymToKeycode(display, XStringToKeysym("minus"));
         const auto smaller = [&] {
             const std::pair<int, int> size = SizeOf(display, view);
             return size.first < opened.first && size.second < opened.second;
         };
-        // The editor has handled what the display had sent it once it has answered two calls that
-        // each wait for its message thread, after a round trip to the display.
-        const auto editorCaughtUp = [&] {
-            XSync(display, False);
-            ERect* answered = nullptr;
-            effect.Dispatch(effEditGetRect, 0, 0, &answered);
-            effect.Dispatch(effEditGetRect, 0, 0, &answered);
-        };
-        // Now and then the first keys after the editor shows never reach it, although its window has
-        // the input focus: a user who sees nothing happen presses again, and so does this host, but
-        // only once the editor has caught up with the keys before.
-        bool shrunk = false;
-        for (int press = 0; press < 10 && !shrunk; ++press)
-        {
-            XTestFakeMotionEvent(display, -1, 4, 4, 0);
-            XTestFakeButtonEvent(display, 1, True, 0);
-            XTestFakeButtonEvent(display, 1, False, 0);
-            XSetInputFocus(display, view, RevertToParent, CurrentTime);
-            ASSERT_TRUE(IdleUntil(effect, display, [&] { return HasInputFocus(display, view); }));
-            XTestFakeKeyEvent(display, control, True, 0);
-            XTestFakeKeyEvent(display, minus, True, 0);
-            XTestFakeKeyEvent(display, minus, False, 0);
-            editorCaughtUp();
-            shrunk = smaller();
-            XTestFakeKeyEvent(display, control, False, 0);
-            editorCaughtUp();
-            shrunk = shrunk || smaller();
-        }
+        XTestFakeMotionEvent(display, -1, 4, 4, 0);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XSetInputFocus(display, view, RevertToParent, CurrentTime);
+        ASSERT_TRUE(IdleUntil(effect, display, [&] { return HasInputFocus(display, view); }));
+        XTestFakeKeyEvent(display, control, True, 0);
+        XTestFakeKeyEvent(display, minus, True, 0);
+        XTestFakeKeyEvent(display, minus, False, 0);
+        // Held until the editor has handled the keys, which it does from the one press: a key the
+        // server had sent while the editor was asking the server something is handled too.
+        const bool shrunk = IdleUntil(effect, display, smaller);
+        XTestFakeKeyEvent(display, control, False, 0);
+        XSync(display, False);
         ASSERT_TRUE(shrunk) << "the view did not become smaller";
         // The view's last request has reached the host.
         EXPECT_TRUE(IdleUntil(effect, display, [&] { return SizeOf(display, window) == SizeOf(display, view); }))
@@ -543,6 +528,103 @@ TEST(Vst2Editor, TheViewsSizeRequestsReachTheHostOnTheThreadThatOpenedTheEditor)
         effect.Dispatch(effEditClose);
     }
     XDestroyWindow(display, window);
+}
+
+namespace {
+
+// A part of the host's window as the screen shows it, its children included.
+struct WindowPixels
+{
+    WindowPixels(Display* display, Window window, int x, int y, int width, int height)
+        : left(x), top(y),
+          image(width > 0 && height > 0 ? XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                                                    static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                                        : nullptr,
+                [](XImage* taken) { XDestroyImage(taken); })
+    {
+    }
+    unsigned long At(int x, int y) const { return XGetPixel(image.get(), x - left, y - top); }
+    int left;
+    int top;
+    std::unique_ptr<XImage, void (*)(XImage*)> image;
+};
+
+} // namespace
+
+// Some hosts make their window larger than the editor asked: one adds a fixed allowance for its own
+// bar above the editor and, its bar being shorter, leaves the editor's window a few rows taller than
+// the view. The rows and columns the view does not cover show the colour of the interface's lower
+// edge, not the black of a bare X window.
+TEST(Vst2Editor, TheHostWindowsRowsBeyondTheViewShowTheInterfacesEdgeColour)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    struct Case
+    {
+        const char* name;
+        int extraWidth;
+        int extraHeight;
+    };
+    for (const Case& c : {Case{"taller", 0, 6}, Case{"wider and taller", 5, 3}})
+    {
+        SCOPED_TRACE(c.name);
+        // As such a host does: a bare window of one pixel (black background) for the editor to
+        // open into, sized once the editor has said its size.
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XSync(display, False);
+        ScriptedHost host;
+        {
+            RawEffect effect(host);
+            ASSERT_NE(effect.Get(), nullptr);
+            ASSERT_EQ(effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)), 1);
+            ERect* rect = nullptr;
+            ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+            const int width = rect->right - rect->left;
+            const int height = rect->bottom - rect->top;
+            const int outerWidth = width + c.extraWidth;
+            const int outerHeight = height + c.extraHeight;
+            XResizeWindow(display, window, static_cast<unsigned>(outerWidth), static_cast<unsigned>(outerHeight));
+            XMapWindow(display, window);
+            XSync(display, False);
+            ASSERT_TRUE(IdleUntil(effect, display, [&] { return ViewWindowIn(display, window) != 0; }));
+
+            std::string found;
+            const auto edgeShownAround = [&] {
+                // The view's last row and the rows under it; the columns right of the view.
+                const WindowPixels below(display, window, 0, height - 1, outerWidth, c.extraHeight + 1);
+                const WindowPixels beside(display, window, width, 0, c.extraWidth, height);
+                const unsigned long edge = below.At(0, height - 1);
+                if (edge == 0)
+                {
+                    found = "the view's lower edge is not drawn (black)";
+                    return false;
+                }
+                const auto differs = [&](const WindowPixels& pixels, int x, int y) {
+                    if (pixels.At(x, y) == edge)
+                        return false;
+                    found = "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(pixels.At(x, y)) +
+                            ", the view's lower edge " + std::to_string(edge);
+                    return true;
+                };
+                for (int y = height; y < outerHeight; ++y)
+                    for (int x = 0; x < outerWidth; ++x)
+                        if (differs(below, x, y))
+                            return false;
+                for (int y = 0; y < height; ++y)
+                    for (int x = width; x < outerWidth; ++x)
+                        if (differs(beside, x, y))
+                            return false;
+                return true;
+            };
+            EXPECT_TRUE(IdleUntil(effect, display, edgeShownAround)) << found;
+            effect.Dispatch(effEditClose);
+        }
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
 }
 
 TEST(Vst2Entry, AChunkRoundTripRestoresEveryParameterOfAFreshEffect)
