@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -78,12 +80,51 @@ Physics ReadPhysics(const rapidxml::xml_node<>& node, const std::string& name)
     return physics;
 }
 
+// The manager's descendants by name, gathered in one walk: finding each jack with a search of the
+// whole tree made binding quadratic in the jacks. Only the children a component lists as its own
+// are entered, each level's before the levels below it, the first of a name kept, as the search
+// finds them (the builder refuses a second component of a name).
+class DescendantsByName
+{
+public:
+    explicit DescendantsByName(const DeclarativeUI::SmartComponent& root) { Enter(root); }
+
+    // The descendant named name; the tree's own search where the walk did not see it.
+    DeclarativeUI::SmartComponent* Find(const DeclarativeUI::SmartComponent& root, const std::string& name) const
+    {
+        const auto found = mByName.find(name);
+        return found != mByName.end() ? found->second : root.FindChild(name, true, 1);
+    }
+
+private:
+    void Enter(const DeclarativeUI::SmartComponent& parent)
+    {
+        std::vector<DeclarativeUI::SmartComponent*> listed;
+        for (juce::Component* child : parent.getChildren())
+        {
+            auto* smart = dynamic_cast<DeclarativeUI::SmartComponent*>(child);
+            if (smart == nullptr)
+                continue;
+            const std::string name = smart->getName().toStdString();
+            if (parent.FindChild(name, false, 1) != smart)
+                continue;
+            mByName.try_emplace(name, smart);
+            listed.push_back(smart);
+        }
+        for (const DeclarativeUI::SmartComponent* child : listed)
+            Enter(*child);
+    }
+
+    std::unordered_map<std::string, DeclarativeUI::SmartComponent*> mByName;
+};
+
 // The jack "<manager> In 3" (or Out) of its kind among the manager's descendants; refused when absent.
 template <class Jack>
-Jack& RequireJack(const DeclarativeUI::SmartComponent& manager, const char* kind, int number, std::string& jackName)
+Jack& RequireJack(const DeclarativeUI::SmartComponent& manager, const DescendantsByName& descendants,
+                  const char* kind, int number, std::string& jackName)
 {
     jackName = manager.GetTitle() + " " + kind + " " + std::to_string(number);
-    auto* jack = dynamic_cast<Jack*>(manager.FindChild(jackName, true, 1));
+    auto* jack = dynamic_cast<Jack*>(descendants.Find(manager, jackName));
     if (jack == nullptr)
     {
         // Appended in place: a chain of temporaries here makes GCC's bounds check misread the
@@ -214,10 +255,11 @@ void CableManager::BindInputs()
     mCables.resize(static_cast<std::size_t>(mSettings.mNbInputs));
     mSeeded.assign(static_cast<std::size_t>(mSettings.mNbInputs), std::nullopt);
     mPluggedIndex.assign(static_cast<std::size_t>(mSettings.mNbInputs), -1);
+    const DescendantsByName descendants(*this);
     for (int i = 1; i <= mSettings.mNbInputs; ++i)
     {
         std::string jackName;
-        CableInput* jack = &RequireJack<CableInput>(*this, "In", i, jackName);
+        CableInput* jack = &RequireJack<CableInput>(*this, descendants, "In", i, jackName);
         const auto found = std::find(mInputParamIds.begin(), mInputParamIds.end(), jack->GetParamId());
         if (found == mInputParamIds.end())
             Refuse("Param id for cable input: " + jackName + " not found in the cable manager param list", __LINE__);
@@ -258,10 +300,11 @@ void CableManager::BindOutputs()
     // Indexed by value index: as many entries as the inputs have values, whatever "nb-outputs" says,
     // so that the last source has its place.
     mOutputs.assign(names.size(), nullptr);
+    const DescendantsByName descendants(*this);
     for (int j = 1; j <= mSettings.mNbOutputs; ++j)
     {
         std::string jackName;
-        CableOutput* jack = &RequireJack<CableOutput>(*this, "Out", j, jackName);
+        CableOutput* jack = &RequireJack<CableOutput>(*this, descendants, "Out", j, jackName);
         const auto found = std::find(names.begin(), names.end(), jack->GetOutTarget());
         if (found == names.end())
             Refuse("Target : " + jack->GetOutTarget() + ", for cable ouput: " + jackName

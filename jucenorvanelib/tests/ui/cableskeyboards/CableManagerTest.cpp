@@ -199,6 +199,34 @@ TEST_F(CableManagerTest, ARackOverPagesKeepsTheCablesOfHiddenJacksAndDrawsThemWh
     EXPECT_FALSE(BuildPatch(Patch(R"(unplug-hidden="perhaps")")));
 }
 
+// Jacks are found wherever they sit below the manager: directly under it, in a panel, or in panels
+// nested inside panels; each binds to its own parameter and source.
+TEST_F(CableManagerTest, JacksBindAtAnyDepthBelowTheManager)
+{
+    const auto panel = [](const std::string& title, const std::string& inside) {
+        return R"(<smartcomponent title=")" + title + R"(" x="0" y="0" w="200" h="300">)" + inside + "</smartcomponent>";
+    };
+    const std::string deepOutputs = panel("Deep Sources", panel("Deeper Sources", Outputs()));
+    const struct
+    {
+        const char* what;
+        std::string jacks;
+    } placements[] = {
+        {"an input directly under the manager", Input(3, "In C") + Jacks("")},
+        {"an input two panels down", Jacks(panel("Deep", panel("Deeper", Input(3, "In C"))))},
+        {"the sources three panels down", Jacks(Input(3, "In C"), deepOutputs)},
+    };
+    for (const auto& placement : placements)
+    {
+        SCOPED_TRACE(placement.what);
+        ASSERT_TRUE(BuildPatch(Patch("", placement.jacks))) << LastError();
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(Manager().GetInput(i - 1), &Jack("In " + std::to_string(i)));
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_EQ(Manager().GetOutput(j), &Jack("Out " + std::to_string(j)));
+    }
+}
+
 struct Refusal
 {
     const char* what;
