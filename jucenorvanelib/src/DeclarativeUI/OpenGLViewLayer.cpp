@@ -236,11 +236,12 @@ void OpenGLViewLayer::openGLContextClosing()
 
 void OpenGLViewLayer::PresentClearedFrame()
 {
-    // Mesa's software renderer keeps a megabyte the context took when it was first made current
-    // beyond the context's destruction, unless the context swapped a frame: a host that closes
-    // the editor as soon as it made it (the context set up on the render thread, its first frame
-    // still waiting for the message thread) grew the heap by that much an opening. The window
-    // goes away at once, so the cleared frame is hardly seen.
+    // Mesa's software renderer keeps a megabyte a multisampled context took when it was first made
+    // current beyond the context's destruction, unless the context swapped a frame: a host that
+    // closes the editor as soon as it made it (the context set up on the render thread, its first
+    // frame still waiting for the message thread) grew the heap by that much an opening. The
+    // window goes away at once, so the cleared frame is hardly seen; any other context pays only
+    // the one swap.
     juce::OpenGLContext* current = juce::OpenGLContext::getCurrentContext();
     if (current == nullptr)
         return;
