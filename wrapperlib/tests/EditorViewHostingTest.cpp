@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +112,19 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+    // Waits on the calling thread, the message thread included, until done holds, for up to half
+    // a minute: for what another thread does while the message thread must stay busy.
+    static bool AwaitHere(const std::function<bool()>& done)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 };
 
@@ -441,14 +455,16 @@ TEST_F(EditorViewHostingTest, TheEditorsWindowRefreshesOnlyWhileItsInterfaceAsks
 
 // With OpenGL chosen every opening attaches a context to the new view and every closing releases
 // it: what a context costs is given back at closing, so a host that opens and closes the editor
-// again and again does not grow without bound. The first openings fill what stays (the kept frame,
-// the toolkit's and the driver's caches, the arenas of the render threads), so the measure runs
-// from the tenth opening to the thirtieth. Two measures: the bytes malloc holds for live blocks,
-// which a leak of a few kilobytes an opening passes (a listener, a cache entry, a shader program
-// kept per context; the toolkit, Xlib and the driver keep under 1 KB an opening between them), and
-// the resident memory, which catches what is mapped outside malloc (a context's window-sized
-// buffers, tens of megabytes on Mesa's software renderer) but steps by megabytes whenever a
-// thread's arena keeps pages it freed.
+// again and again does not grow without bound, whether it leaves each editor up until drawn or
+// closes it at once, before its first frame (the context made and set up on the render thread,
+// nothing drawn with it). The first openings fill what stays (the kept frame, the toolkit's and the
+// driver's caches, the arenas of the render threads), so the measure runs from the tenth opening
+// to the thirtieth. Two measures: the bytes malloc holds for live blocks, which a leak of a few
+// kilobytes an opening passes (a listener, a cache entry, a shader program kept per context; the
+// toolkit, Xlib and the driver keep under 1 KB an opening between them), and the resident memory,
+// which catches what is mapped outside malloc (a context's window-sized buffers, tens of megabytes
+// on Mesa's software renderer) but steps by megabytes whenever a thread's arena keeps pages it
+// freed.
 TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
 {
     const ScopedEnv opengl("NORVANE_RENDERER", "opengl");
@@ -456,38 +472,76 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
     if (!Norvane::WrapperLib::IsOpenGLOffered())
         GTEST_SKIP() << "the display offers no OpenGL";
     HostWindow window = MakeHostWindow();
-    constexpr int kWarmUpOpenings = 10;
-    constexpr int kOpenings = 30;
-    constexpr std::size_t kHeapMarginBytes = 16 * 1024 * (kOpenings - kWarmUpOpenings);
-    constexpr long kResidentMarginMegabytes = 40;
-    long residentAfterWarmUp = 0;
-    std::size_t heapAfterWarmUp = 0;
-    for (int opening = 1; opening <= kOpenings; ++opening)
-    {
-        SCOPED_TRACE("opening " + std::to_string(opening));
+    const auto layer = [&]() -> ViewOpenGLRenderLayer* {
+        return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.GetRootView()->GetRenderLayer());
+    };
+    const auto openUntilDrawn = [&] {
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
         ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->IsRenderLayerAttached(); }));
         EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->IsFrameRendered(); })) << "no frame was drawn";
         ASSERT_EQ(view->removed(), kResultTrue);
-        view = nullptr;
-        Flush();
-        if (opening == kWarmUpOpenings)
+    };
+    // All on the message thread, which a frame needs: the render thread can make and set up its
+    // context meanwhile, never draw.
+    const auto closeBeforeFirstFrame = [&] {
+        const auto [contextMade, drawn] = OnMessageThread([&] {
+            IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+            if (view == nullptr || view->attached(window.mHandle, kX11) != kResultTrue || layer() == nullptr)
+                return std::make_pair(false, false);
+            const std::uint64_t framesBefore = layer()->GetLayer().GetFramesRendered();
+            const bool made = AwaitHere([&] { return layer()->GetLayer().IsContextLive(); });
+            const bool rendered = layer()->GetLayer().GetFramesRendered() > framesBefore;
+            view->removed();
+            return std::make_pair(made, rendered);
+        });
+        EXPECT_TRUE(contextMade) << "the render thread never made its context";
+        EXPECT_FALSE(drawn) << "a frame was drawn before the editor closed";
+    };
+    struct Closing
+    {
+        const char* mName;
+        std::function<void()> mOpenAndClose;
+    };
+    const Closing closings[] = {
+        {"closed once drawn", openUntilDrawn},
+        {"closed before its first frame", closeBeforeFirstFrame},
+    };
+    constexpr int kWarmUpOpenings = 10;
+    constexpr int kOpenings = 30;
+    constexpr std::size_t kHeapMarginBytes = 16 * 1024 * (kOpenings - kWarmUpOpenings);
+    constexpr long kResidentMarginMegabytes = 40;
+    for (const Closing& closing : closings)
+    {
+        SCOPED_TRACE(closing.mName);
+        long residentAfterWarmUp = 0;
+        std::size_t heapAfterWarmUp = 0;
+        for (int opening = 1; opening <= kOpenings; ++opening)
         {
-            residentAfterWarmUp = TestSupport::ResidentMegabytes();
-            heapAfterWarmUp = TestSupport::HeapBytesInUse();
+            SCOPED_TRACE("opening " + std::to_string(opening));
+            closing.mOpenAndClose();
+            if (HasFatalFailure())
+                return;
+            Flush();
+            if (opening == kWarmUpOpenings)
+            {
+                residentAfterWarmUp = TestSupport::ResidentMegabytes();
+                heapAfterWarmUp = TestSupport::HeapBytesInUse();
+            }
         }
+        const long residentAfterLast = TestSupport::ResidentMegabytes();
+        const std::size_t heapAfterLast = TestSupport::HeapBytesInUse();
+        const double heapGrowthKilobytes =
+            (static_cast<double>(heapAfterLast) - static_cast<double>(heapAfterWarmUp)) / 1024.0;
+        RecordProperty(std::string("heap_growth_kb ") + closing.mName, std::to_string(heapGrowthKilobytes));
+        RecordProperty(std::string("resident_growth_mb ") + closing.mName, std::to_string(residentAfterLast - residentAfterWarmUp));
+        EXPECT_LE(heapAfterLast, heapAfterWarmUp + kHeapMarginBytes)
+            << "the heap in use grew by " << heapGrowthKilobytes << " KB over " << kOpenings - kWarmUpOpenings
+            << " openings";
+        EXPECT_LE(residentAfterLast, residentAfterWarmUp + kResidentMarginMegabytes)
+            << "resident memory grew from " << residentAfterWarmUp << " MB to " << residentAfterLast << " MB";
     }
-    const long residentAfterLast = TestSupport::ResidentMegabytes();
-    const std::size_t heapAfterLast = TestSupport::HeapBytesInUse();
-    RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(heapAfterLast) - static_cast<long long>(heapAfterWarmUp)));
-    RecordProperty("resident_growth_mb", std::to_string(residentAfterLast - residentAfterWarmUp));
-    EXPECT_LE(heapAfterLast, heapAfterWarmUp + kHeapMarginBytes)
-        << "the heap in use grew by " << (static_cast<double>(heapAfterLast) - static_cast<double>(heapAfterWarmUp)) / 1024.0
-        << " KB over " << kOpenings - kWarmUpOpenings << " openings";
-    EXPECT_LE(residentAfterLast, residentAfterWarmUp + kResidentMarginMegabytes)
-        << "resident memory grew from " << residentAfterWarmUp << " MB to " << residentAfterLast << " MB";
     DropHostWindow(window);
 }
 

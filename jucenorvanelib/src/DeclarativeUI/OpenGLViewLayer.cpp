@@ -158,6 +158,7 @@ bool OpenGLViewLayer::RunOnGLThread(const std::function<void()>& work)
 
 void OpenGLViewLayer::newOpenGLContextCreated()
 {
+    mFramePresented = false;
     GuiBorder::Run("newOpenGLContextCreated", [this] {
         // The version is read here, where the context is current, never on the message thread.
         const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -188,6 +189,8 @@ void OpenGLViewLayer::newOpenGLContextCreated()
 
 void OpenGLViewLayer::renderOpenGL()
 {
+    // The toolkit swaps every frame it asks this for, whether the frame is drawn or skipped.
+    mFramePresented = true;
     GuiBorder::Run("renderOpenGL", [this] {
         // The toolkit locks the message manager for a frame that repaints components, which every
         // repaint request of this layer is; any other frame would walk the tree while the message
@@ -225,8 +228,26 @@ void OpenGLViewLayer::openGLContextClosing()
 {
     GuiBorder::Run("openGLContextClosing", [this] {
         mContextLive = false;
+        if (!mFramePresented)
+            PresentClearedFrame();
         mRenderer.openGLContextClosing();
     });
+}
+
+void OpenGLViewLayer::PresentClearedFrame()
+{
+    // Mesa's software renderer keeps a megabyte a multisampled context took when it was first made
+    // current beyond the context's destruction, unless the context swapped a frame: a host that
+    // closes the editor as soon as it made it (the context set up on the render thread, its first
+    // frame still waiting for the message thread) grew the heap by that much an opening. The
+    // window goes away at once, so the cleared frame is hardly seen; any other context pays only
+    // the one swap.
+    juce::OpenGLContext* current = juce::OpenGLContext::getCurrentContext();
+    if (current == nullptr)
+        return;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    current->swapBuffers();
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -91,6 +91,9 @@ private:
     void renderOpenGL() override;
     void openGLContextClosing() override;
     void RenderLockedFrame();
+    // With the closing context current: clears the window and swaps, for a context that never
+    // swapped a frame of its own.
+    void PresentClearedFrame();
     // Returns to the system the pages the released context's threads freed.
     static void GiveBackRendererMemory();
 
@@ -105,6 +108,9 @@ private:
     std::mutex mStatisticsMutex;
     StatisticsCallback mStatistics;
     std::atomic<bool> mContextLive{false};
+    // Whether the current context got as far as a frame the toolkit swaps; set on the render
+    // thread, read by the closing step on whichever thread closes the context.
+    std::atomic<bool> mFramePresented{false};
     std::atomic<std::uint64_t> mFramesRendered{0};
     // Render thread only: where the previous rendered frame began.
     std::chrono::steady_clock::time_point mLastFrameStart{};

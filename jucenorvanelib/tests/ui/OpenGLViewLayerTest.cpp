@@ -338,12 +338,17 @@ bool WaitForLiveContextWithoutServingMessages(const OpenGLViewLayer& layer)
 // An editor closed again before its first frame could take the message thread (the host closes
 // it at once, or the thread is busy): the context made on the render thread is released all the
 // same, and with it the driver's compiled programs and the window's buffers. Before, every such
-// open and close kept a window-sized shared-memory segment and tens of megabytes.
+// open and close kept a window-sized shared-memory segment and tens of megabytes; and, with
+// multisampling, the megabyte Mesa's software renderer takes at a context's first binding, which
+// only a swapped frame lets go of (the heap in use shows it; resident memory steps with the render
+// threads' arenas).
 TEST_F(OpenGLViewLayerTest, AContextClosedBeforeItsFirstFrameGivesItsMemoryBack)
 {
     SKIP_WITHOUT_DISPLAY();
     constexpr int kCycles = 8;
+    constexpr int kHeapWarmUpCycles = 3;
     constexpr long kMarginMegabytes = 40;
+    constexpr std::size_t kHeapMarginBytes = 16 * 1024 * (kCycles - kHeapWarmUpCycles);
     struct PaintedWindow : juce::Component
     {
         void paint(juce::Graphics& g) override
@@ -363,29 +368,41 @@ TEST_F(OpenGLViewLayerTest, AContextClosedBeforeItsFirstFrameGivesItsMemoryBack)
     // The window's own painting buffer stays while it is shown; the first cycle brings what else
     // stays (the driver).
     ASSERT_TRUE(UiTest::PumpUntil([&] { return window.painted; }));
-    int segmentsAfterFirst = 0;
-    long afterFirst = 0;
-    for (int cycle = 1; cycle <= kCycles; ++cycle)
+    for (const bool multisampling : {false, true})
     {
-        SCOPED_TRACE("cycle " + std::to_string(cycle));
-        view.mLayer.Attach(window, {});
-        // The first frame waits for the message thread, which this test keeps for itself.
-        ASSERT_TRUE(WaitForLiveContextWithoutServingMessages(view.mLayer));
-        view.mLayer.Release();
-        // What the closing posted (the version's reply) is served before the count.
-        for (int turn = 0; turn < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
+        SCOPED_TRACE(multisampling ? "multisampled" : "not multisampled");
+        int segmentsAfterFirst = 0;
+        long afterFirst = 0;
+        std::size_t heapAfterWarmUp = 0;
+        for (int cycle = 1; cycle <= kCycles; ++cycle)
         {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            view.mLayer.Attach(window, {.multisampling = multisampling});
+            // The first frame waits for the message thread, which this test keeps for itself.
+            ASSERT_TRUE(WaitForLiveContextWithoutServingMessages(view.mLayer));
+            view.mLayer.Release();
+            // What the closing posted (the version's reply) is served before the count.
+            for (int turn = 0; turn < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
+            {
+            }
+            if (cycle == 1)
+            {
+                segmentsAfterFirst = AttachedSharedMemorySegments();
+                afterFirst = TestSupport::ResidentMegabytes();
+            }
+            if (cycle == kHeapWarmUpCycles)
+                heapAfterWarmUp = TestSupport::HeapBytesInUse();
+            EXPECT_EQ(AttachedSharedMemorySegments(), segmentsAfterFirst);
         }
-        if (cycle == 1)
-        {
-            segmentsAfterFirst = AttachedSharedMemorySegments();
-            afterFirst = TestSupport::ResidentMegabytes();
-        }
-        EXPECT_EQ(AttachedSharedMemorySegments(), segmentsAfterFirst);
+        const long afterLast = TestSupport::ResidentMegabytes();
+        EXPECT_LE(afterLast, afterFirst + kMarginMegabytes)
+            << "resident memory grew from " << afterFirst << " MB to " << afterLast << " MB";
+        const std::size_t heapAfterLast = TestSupport::HeapBytesInUse();
+        EXPECT_LE(heapAfterLast, heapAfterWarmUp + kHeapMarginBytes)
+            << "the heap in use grew by "
+            << (static_cast<double>(heapAfterLast) - static_cast<double>(heapAfterWarmUp)) / 1024.0 << " KB over "
+            << kCycles - kHeapWarmUpCycles << " cycles";
     }
-    const long afterLast = TestSupport::ResidentMegabytes();
-    EXPECT_LE(afterLast, afterFirst + kMarginMegabytes)
-        << "resident memory grew from " << afterFirst << " MB to " << afterLast << " MB";
 }
 
 } // namespace
