@@ -211,11 +211,13 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
         EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
         EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
 
-        // From the keyboard: the first tile, then the next one, chosen with Return.
+        // From the keyboard: Tab from the tiles' list to the first tile, then the next one, chosen
+        // with Return (the arrows are not the tiles').
         ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
-        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
-        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
-        EXPECT_EQ(editor.tiles->getTitle(), juce::String("Woods") + Views::SmartFilledComponent::kNavigationHint);
+        editor.tiles->FocusWidget();
+        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+        ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+        EXPECT_EQ(editor.tiles->getTitle(), juce::String("Woods") + Views::SmartFilledBankImage::kTileHint);
         ASSERT_TRUE(editor.tiles->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
         EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds);
         EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
@@ -973,7 +975,15 @@ protected:
             ADD_FAILURE() << list.getName() << " is empty";
             return {};
         }
-        EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::endKey)));
+        if (list.HasArrowNavigation())
+            EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::endKey)));
+        else
+        {
+            // A list whose arrows are not its own is walked with Tab, one item each.
+            list.FocusWidget();
+            for (std::size_t i = 0; i < list.GetChips().size(); ++i)
+                EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+        }
         const auto& last = list.GetChips().back();
         const std::string name = last.mName;
         EXPECT_EQ(list.GetFocusedChip(), list.GetChips().size() - 1);

@@ -24,6 +24,9 @@ public:
                      SmartFilledTypes& owner)
         : SmartFilledComponent(name, presetManager, kSubtypesFilterName, look), mType(std::move(type)), mOwner(owner)
     {
+        // The look is the types list's, whose arrows are its own: inside a type's subtypes the
+        // arrows, Home and End walk the subtypes.
+        SetArrowNavigation(true);
     }
 
     bool keyPressed(const juce::KeyPress& key) override
