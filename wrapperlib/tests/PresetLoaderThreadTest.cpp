@@ -82,39 +82,4 @@ TEST_F(PresetLoaderThreadTest, PresetsLoadOnTheLoaderThreadWhileTheAudioThreadRe
         EXPECT_FLOAT_EQ(held.mParamValues.at(name), presets.back().mParamValues.at(name)) << name;
 }
 
-// The set a background load writes to is made by the first such load, not with the instrument:
-// that load keeps all its values, the swap leaves the host as many parameters as before, and a
-// second load finds the set made.
-TEST_F(PresetLoaderThreadTest, TheFirstBackgroundLoadMakesTheLoadingSetAndKeepsEveryValue)
-{
-    BaseController& instrument = MakeInstance();
-    PresetManager& manager = ManagerOf(instrument);
-    const Steinberg::int32 hostParameters = OnMessageThread([&] { return instrument.getParameterCount(); });
-    ASSERT_GT(hostParameters, 2000);
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotState(0, true).mInstrumentId; }), 0u);
-
-    const PresetData base = Held(instrument);
-    LoadedPresets loaded(manager);
-    OnMessageThread([&] { manager.mListeners.insert(&loaded); });
-    for (int index = 1; index <= 2; ++index)
-    {
-        const PresetData preset = MakePreset(base, index);
-        const std::string path = (sBundle->Path() / preset.mId.mName).string();
-        ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
-        PresetLoadRequest load;
-        load.mPath = path;
-        load.mInstrumentId = 2;
-        load.mAsync = 1;
-        ASSERT_TRUE(OnMessageThread([&] { return manager.RequestLoad(load); }));
-        ASSERT_TRUE(loaded.WaitFor(preset.mId.mName));
-
-        EXPECT_EQ(OnMessageThread([&] { return instrument.getParameterCount(); }), hostParameters) << index;
-        const PresetData held = Held(instrument);
-        for (const char* name : {"VOLUME_VCA1", "AMOUNT_FM1_OSC2", "RANGE_OSC1", "INPUT_VCA1"})
-            EXPECT_FLOAT_EQ(held.mParamValues.at(name), preset.mParamValues.at(name)) << name << " " << index;
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotState(0, true).mInstrumentId; }), 2u) << index;
-    }
-    OnMessageThread([&] { manager.mListeners.erase(&loaded); });
-}
-
 } // namespace

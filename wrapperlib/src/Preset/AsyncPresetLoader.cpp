@@ -151,8 +151,6 @@ void AsyncPresetLoader::Execute()
     PresetLoadRequest request;
     while (!mStopping.load() && TakeNewest(request))
     {
-        if (IPresetController* controller = mManager.GetController())
-            controller->PrepareLoadingSet();
         SetAsyncState(true);
         JuceNorvaneLib::PresetData preset;
         int status = InitPresetToLoad(request, preset, false);

@@ -47,9 +47,6 @@ public:
     virtual InstrumentId GetSlotInstrument(std::uint32_t slot) const = 0;
     // Makes the slot ready for a preset of that instrument before its values are written.
     virtual void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) = 0;
-    // Loader thread, before a load that writes to the loading set: the set is made now if it is not
-    // yet (it is made when first needed, not with the instrument). Controllers without one do nothing.
-    virtual void PrepareLoadingSet() {}
     // Message thread, second step of a load: the loading set becomes the live one.
     virtual void SwapSlotSets(std::uint32_t slot) = 0;
     // Message thread, after the swap: the loading set catches up with the new live one.

@@ -644,7 +644,6 @@ public:
     // Reads the parameter description of an instrument once per process; its parameters are made
     // not MIDI-assignable, since a part's controls are reached through the part's own table.
     InstrumentParamFile LoadInstrumentParamFile(InstrumentId instrument);
-    void PrepareLoadingSet() override;
     void SwapSlotSets(std::uint32_t slot) override { SwapSlotSets(slot, true); }
     void SyncLoadingSetAfterLoad(std::uint32_t slot) override;
     void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots) override;

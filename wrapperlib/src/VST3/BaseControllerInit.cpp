@@ -224,11 +224,11 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
         if (status == MultiThreadLoader::Failed || FindParameterDescriptors(instrument) == nullptr)
             return kResultFalse;
 
-        // The loading set's parameters wait for the first load that writes to them (see
-        // PrepareLoadingSet): a host that never loads a preset in the background never needs them.
         for (const bool loading : {false, true})
+        {
             SetOf(loading).mSlots[0].mInstrumentId = 0;
-        CreateSlotParameters(SlotData{0, instrument, false}, instrument);
+            CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
+        }
         if (!InitializeMacroManager(instrument))
             return kResultFalse;
         BuildUnitsAndProgramLists();

@@ -48,29 +48,10 @@ void SwapContainers(Vst::ParameterContainer& a, Vst::ParameterContainer& b)
 
 } // namespace
 
-void BaseController::PrepareLoadingSet()
-{
-    // On the loader thread, as for a load of another instrument (SetSlotInstrument): the message
-    // thread reads the loading set only in the steps of a load the loader waits for. The set starts
-    // from the defaults, as it did when it was made with the instrument.
-    const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
-    if (instrument != 0 && mLoadingSet.mSlots[0].mInstrumentId == 0)
-        CreateSlotParameters(SlotData{0, instrument, true}, instrument);
-}
-
 void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
 {
     if (slot >= kSlotCount)
         return;
-    // No load wrote to a loading set not made yet: swapping it in would take the instrument's
-    // parameters from the host.
-    if (slot == 0 && swapParameters && mLoadingSet.mSlots[0].mInstrumentId == 0 &&
-        mLiveSet.mSlots[0].mInstrumentId != 0)
-    {
-        NORVANE_LOG("preset", CLog::Error,
-                    "Swap of the sets asked before the loading set was made: the live set stays");
-        swapParameters = false;
-    }
     const bool keepNotes = mPlugInsManager && mPlugInsManager->GetConfigurationValue();
     if (slot == 0 && mProcessDataManager)
         mProcessDataManager->ClearQueues(0, !keepNotes);
