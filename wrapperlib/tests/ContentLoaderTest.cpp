@@ -39,6 +39,30 @@ TEST_F(ContentLoaderTest, MinimalDescriptionReadsWithDeclaredParametersFirstAndR
     EXPECT_TRUE(Logged("Parsing processor contents file " + mFolder.File("desc.xml")));
 }
 
+// The reader takes the MIDI CC helpers one by one instead of as a list: the records it keeps are
+// those of the list, in its order.
+TEST_F(ContentLoaderTest, ReadMidiCcHelpersAreTheReservedListInItsOrder)
+{
+    ASSERT_EQ(Read(Description("    <param name=\"Cutoff\"/>\n")), Norvane::MultiThreadLoader::Loaded);
+    const ParameterDescriptors& d = Descriptors();
+    const std::vector<ParameterDescriptor> expected = ReservedParameters::MakeMidiCcHelpers();
+    ASSERT_EQ(d.GetNbVstParams(), d.mFirstMIDIHelper + expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const ParameterDescriptor& read = d.GetDescriptor(static_cast<ParamId>(d.mFirstMIDIHelper + i));
+        const ParameterDescriptor& helper = expected[i];
+        ASSERT_EQ(read.name, helper.name) << i;
+        EXPECT_EQ(read.display_name, helper.display_name) << i;
+        EXPECT_EQ(read.mHostFlags, helper.mHostFlags) << i;
+        EXPECT_EQ(read.mFlags, helper.mFlags) << i;
+        EXPECT_EQ(read.mDefaultValue.GetFloat(), helper.mDefaultValue.GetFloat()) << i;
+        EXPECT_EQ(read.resetvalnorm, helper.resetvalnorm) << i;
+        EXPECT_EQ(read.mProcessorTarget, helper.mProcessorTarget) << i;
+        EXPECT_EQ(read.unit, helper.unit) << i;
+        EXPECT_EQ(read.mItemList, nullptr) << i;
+    }
+}
+
 TEST_F(ContentLoaderTest, OtherInstrumentsReadWithoutProcessorsHelpersOrMandatoryParameters)
 {
     // The plug-in's own description registers the processors first.

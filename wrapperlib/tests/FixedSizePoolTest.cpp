@@ -114,6 +114,51 @@ TEST(FixedSizePoolTest, ForeignAndRepeatedFreesLeaveTheCountsAlone)
     EXPECT_EQ(pool.GetLiveBlockCount(), 0u);
 }
 
+// A bad free with other blocks of its chunk alive: each is ignored, so the count stays and the
+// blocks made afterwards overlap neither each other nor the live ones.
+TEST(FixedSizePoolTest, BadFreesAmongLiveBlocksLeaveTheCountsAndTheFreeListIntact)
+{
+    struct BadFree
+    {
+        const char* mName;
+        void* (*mPick)(const std::vector<void*>& live, void* freed);
+    };
+    const BadFree cases[] = {
+        {"the same block again", [](const std::vector<void*>&, void* freed) { return freed; }},
+        {"inside a live block",
+         [](const std::vector<void*>& live, void*) -> void* { return static_cast<std::byte*>(live[1]) + 16; }},
+        {"inside the freed block", [](const std::vector<void*>&, void* freed) -> void* { return static_cast<std::byte*>(freed) + 8; }},
+        {"a block not handed out yet",
+         [](const std::vector<void*>& live, void*) -> void* { return static_cast<std::byte*>(live.back()) + 4 * kBlock; }},
+    };
+    for (const BadFree& bad : cases)
+    {
+        FixedSizePool pool(SmallChunks(1));
+        std::vector<void*> live;
+        for (int i = 0; i < 6; ++i)
+            live.push_back(pool.Allocate());
+        void* freed = live[2];
+        live.erase(live.begin() + 2);
+        pool.Free(freed);
+        Fill(live);
+
+        pool.Free(bad.mPick(live, freed));
+        pool.Free(bad.mPick(live, freed));
+        EXPECT_EQ(pool.GetLiveBlockCount(), live.size()) << bad.mName;
+
+        for (int i = 0; i < 4; ++i)
+            live.push_back(pool.Allocate());
+        EXPECT_EQ(std::set<void*>(live.begin(), live.end()).size(), live.size()) << bad.mName;
+        EXPECT_EQ(pool.GetLiveBlockCount(), live.size()) << bad.mName;
+        Fill(live);
+        EXPECT_TRUE(StillFilled(live)) << bad.mName;
+
+        for (void* block : live)
+            pool.Free(block);
+        EXPECT_EQ(pool.GetLiveBlockCount(), 0u) << bad.mName;
+    }
+}
+
 // Large lists come from resident pages, small ones from the heap: both start zeroed by the vector
 // and keep what is written up to their whole capacity.
 TEST(ResidentAllocatorTest, ListsAndObjectsStartZeroedAndHoldTheirWholeCapacity)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -29,7 +30,8 @@ public:
     std::size_t GetBlockSize() const { return mBlockSize; }
     // Throws std::bad_alloc when no chunk can be mapped.
     void* Allocate();
-    // A block of this pool; anything else is ignored.
+    // A block of this pool that is handed out. Anything else (a foreign address, one inside a
+    // block, a block freed already) is ignored and logged: the counts and the free list stay intact.
     void Free(void* block) noexcept;
 
     // What the chunks hold, for tests.
@@ -47,10 +49,19 @@ private:
         std::size_t mBumped = 0; // blocks handed out from the untouched end so far
         std::size_t mLive = 0;
         FreeBlock* mFree = nullptr;
+        std::vector<std::uint64_t> mHandedOut; // one bit per block
+    };
+    enum class FreeOutcome
+    {
+        Freed,
+        Foreign,
+        NotHandedOut,
     };
 
     Chunk* FindChunk(const void* block);
     void* TakeFrom(Chunk& chunk);
+    FreeOutcome FreeLocked(void* block);
+    static bool TestAndFlip(Chunk& chunk, std::size_t index, bool handedOut);
 
     const std::size_t mBlockSize;
     const std::size_t mChunkBytes;

@@ -94,10 +94,14 @@ std::int32_t DetectHostApplication()
     const std::int32_t forced = sForcedHostKind.load(std::memory_order_relaxed);
     if (forced != kHostUnknown)
         return forced;
-    const std::string path = GetHostFullPath();
-    if (!ContainsIgnoringCase(path, "AUHostingServiceXPC"))
-        return DetectHostApplicationFromPath(path, {});
-    return DetectHostApplicationFromPath(path, GetMainBundleName());
+    // The process's own path does not change: read once, not once per parameter of a description.
+    static const std::int32_t detected = [] {
+        const std::string path = GetHostFullPath();
+        if (!ContainsIgnoringCase(path, "AUHostingServiceXPC"))
+            return DetectHostApplicationFromPath(path, {});
+        return DetectHostApplicationFromPath(path, GetMainBundleName());
+    }();
+    return detected;
 }
 
 void SetDetectedHostApplication(std::int32_t hostKind)

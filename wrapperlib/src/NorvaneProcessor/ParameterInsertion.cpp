@@ -119,8 +119,12 @@ void ContentLoader::ReadVstAndInternalNodes()
     if (mMainInstrument)
         LogHostParameters(descriptors);
     ReservedParameters::AddHostMidiChannelParams(descriptors);
-    for (ParameterDescriptor& descriptor : ReservedParameters::MakeHostParameters(descriptors, reserved))
+    for (ParameterDescriptor& descriptor :
+         ReservedParameters::MakeHostParameters(descriptors, reserved, {.mWithMidiCcHelpers = false}))
         InsertParameter(*helper, std::move(descriptor));
+    if (mMainInstrument)
+        ReservedParameters::ForEachMidiCcHelper(
+            [&](ParameterDescriptor&& descriptor) { InsertParameter(*helper, std::move(descriptor)); });
     ReservedParameters::CompleteHostParameters(descriptors, reserved);
 
     helper->SwitchToInternalInsertion();

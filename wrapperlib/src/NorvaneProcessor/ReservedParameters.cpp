@@ -5,7 +5,9 @@
 #include "NorvaneProcessor/PluginHostNames.h"
 #include "math/mapping/PotardMappingUtils.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -411,25 +413,47 @@ std::vector<ParameterDescriptor> MakeMpeParameters(const ReservedParameterContex
 
 namespace {
 
-// Straight into the caller's list: the 2080 records are most of the reserved ones, and a list of
-// their own, moved over and freed, cost the first instance of a process a megabyte of fresh memory.
-void AppendMidiCcHelpers(std::vector<ParameterDescriptor>& descriptors)
+// "MIDI CC helper <controller> [<channel>]", written without the temporaries of a concatenation.
+void SetMidiCcHelperName(ParameterDescriptor& descriptor, std::size_t controller, std::size_t channel)
 {
-    descriptors.reserve(descriptors.size() + kMidiCcHelperCount);
+    std::array<char, 40> text{};
+    constexpr std::string_view kPrefix = "MIDI CC helper ";
+    char* end = std::copy(kPrefix.begin(), kPrefix.end(), text.data());
+    end = std::to_chars(end, text.data() + text.size(), controller).ptr;
+    *end++ = ' ';
+    *end++ = '[';
+    end = std::to_chars(end, text.data() + text.size(), channel).ptr;
+    *end++ = ']';
+    descriptor.name.assign(text.data(), end);
+    descriptor.display_name = descriptor.name;
+}
+
+} // namespace
+
+void ForEachMidiCcHelper(const std::function<void(ParameterDescriptor&&)>& take)
+{
+    ParameterDescriptor record = MakeUnsavedRecord();
+    record.mDefaultValue.SetFloat(-1.0f);
+    record.resetvalnorm = -1.0f;
+    record.mHostFlags = HostFlags::MidiController;
+    record.mProcessorTarget = ProcessorTarget::NotTransmitted;
     for (std::size_t channel = 1; channel <= kMidiChannelCount; ++channel)
     {
         for (std::size_t controller = 0; controller < kMidiCcControllerCount; ++controller)
         {
-            ParameterDescriptor& descriptor = descriptors.emplace_back(MakeUnsavedRecord());
-            descriptor.mDefaultValue.SetFloat(-1.0f);
-            descriptor.resetvalnorm = -1.0f;
-            descriptor.mHostFlags = HostFlags::MidiController;
-            descriptor.mProcessorTarget = ProcessorTarget::NotTransmitted;
-            const std::string name =
-                "MIDI CC helper " + std::to_string(controller) + " [" + std::to_string(channel) + "]";
-            SetNames(descriptor, name, "");
+            ParameterDescriptor helper = record;
+            SetMidiCcHelperName(helper, controller, channel);
+            take(std::move(helper));
         }
     }
+}
+
+namespace {
+
+void AppendMidiCcHelpers(std::vector<ParameterDescriptor>& descriptors)
+{
+    descriptors.reserve(descriptors.size() + kMidiCcHelperCount);
+    ForEachMidiCcHelper([&descriptors](ParameterDescriptor&& helper) { descriptors.push_back(std::move(helper)); });
 }
 
 } // namespace
@@ -441,15 +465,17 @@ std::vector<ParameterDescriptor> MakeMidiCcHelpers()
     return descriptors;
 }
 
-std::vector<ParameterDescriptor> MakeHostParameters(ParameterDescriptors& owner, const ReservedParameterContext& context)
+std::vector<ParameterDescriptor> MakeHostParameters(ParameterDescriptors& owner, const ReservedParameterContext& context,
+                                                    const HostParameterOptions& options)
 {
     CSingleton<CLog>::GetInstance().Log("description", CLog::Info, "[XML] Init Vst Reserved parameters.");
+    const bool helpers = context.mMainInstrument && options.mWithMidiCcHelpers;
     std::vector<ParameterDescriptor> descriptors;
-    descriptors.reserve(HostParameterCount(context));
+    descriptors.reserve(helpers ? kMainHostCount : kHostCount);
     Append(descriptors, MakeProgramChangeParameters(owner));
     Append(descriptors, MakeBrowsingParameters(context));
     Append(descriptors, MakeMpeParameters(context));
-    if (context.mMainInstrument)
+    if (helpers)
         AppendMidiCcHelpers(descriptors);
     return descriptors;
 }

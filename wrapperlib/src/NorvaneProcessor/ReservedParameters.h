@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,12 +72,21 @@ std::vector<ParameterDescriptor> MakeBrowsingParameters(const ReservedParameterC
 std::vector<ParameterDescriptor> MakeMpeParameters(const ReservedParameterContext& context);
 // The 2080 MIDI CC helpers, channel 1 first and, within a channel, controller 0 to 129.
 std::vector<ParameterDescriptor> MakeMidiCcHelpers();
+// The same records handed over one by one, in the same order: the reader inserts them straight
+// into the instrument's list instead of building a second list of two thousand first.
+void ForEachMidiCcHelper(const std::function<void(ParameterDescriptor&&)>& take);
 
 // Every reserved host-visible parameter, in creation order (program change, browsing and hardware
 // controls, MPE receivers, MIDI CC helpers of the main instrument), to be inserted right after the
 // parameters of the `vst` node while host-visible insertion is on. Logs
 // "[XML] Init Vst Reserved parameters." first; throws as MakeMpeParameters.
-std::vector<ParameterDescriptor> MakeHostParameters(ParameterDescriptors& owner, const ReservedParameterContext& context);
+struct HostParameterOptions
+{
+    // Off: the caller takes the MIDI CC helpers from ForEachMidiCcHelper, right after these records.
+    bool mWithMidiCcHelpers = true;
+};
+std::vector<ParameterDescriptor> MakeHostParameters(ParameterDescriptors& owner, const ReservedParameterContext& context,
+                                                    const HostParameterOptions& options = {});
 
 // After the records of MakeHostParameters are inserted: binds the MPE receivers and the host pitch
 // bend and aftertouch parameters to their MIDI controllers, records the index of the first MIDI CC

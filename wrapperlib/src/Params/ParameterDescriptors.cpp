@@ -57,9 +57,8 @@ void ParameterDescriptors::Reserve(std::size_t vstCount, std::size_t internalCou
 
 void ParameterDescriptors::RegisterName(const std::string& name, ParamId id)
 {
-    if (mNameTable.contains(name))
+    if (!mNameTable.try_emplace(name, id).second)
         NORVANE_THROW(name + ": duplicate parameter name.");
-    mNameTable.emplace(name, id);
 }
 
 std::optional<ParamId> ParameterDescriptors::FindParamId(std::string_view name) const
