@@ -81,6 +81,9 @@ public:
     // The edited state is what the test puts in the current preset.
     PresetData GetCurrentEditedPresetData() override { return mCurrentPreset; }
     bool IsValidatorModeEnabled() override { return mValidator; }
+    // What a screen reader would be told.
+    void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
+    Strings mAnnouncements;
     bool mSoundDesign = false;
     bool mSoundDesignAvailable = false;
     bool mValidator = false;
@@ -1250,6 +1253,7 @@ TEST_F(LikesOfTheCurrentPreset, OnlyTheCurrentPresetsLikeReachesItAndTheToolbars
         const char* what;
         std::function<void()> act;
         bool currentLiked;
+        Strings said;
     };
     const auto heart = [&](const std::string& name) {
         const int row = RowOf(name);
@@ -1260,18 +1264,25 @@ TEST_F(LikesOfTheCurrentPreset, OnlyTheCurrentPresetsLikeReachesItAndTheToolbars
         ASSERT_TRUE(list.keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)));
     };
     const Step steps[] = {
-        {"another row's heart", [&] { heart("Warm Pad"); }, false},
-        {"the current row's heart", [&] { heart("My Lead"); }, true},
-        {"another row unliked", [&] { heart("Warm Pad"); }, true},
-        {"Ctrl+L on a selection without the current row", [&] { ctrlL({RowOf("Deep Bass"), RowOf("Glass Pad")}); }, true},
-        {"Ctrl+L on a selection with the current row", [&] { ctrlL({RowOf("Glass Pad"), RowOf("My Lead")}); }, false},
+        {"another row's heart", [&] { heart("Warm Pad"); }, false, {"Warm Pad : Liked"}},
+        {"the current row's heart", [&] { heart("My Lead"); }, true, {"My Lead : Liked"}},
+        {"another row unliked", [&] { heart("Warm Pad"); }, true, {"Warm Pad : Unliked"}},
+        {"Ctrl+L on a selection without the current row", [&] { ctrlL({RowOf("Deep Bass"), RowOf("Glass Pad")}); },
+         true, {"Deep Bass : Liked", "Glass Pad : Liked"}},
+        {"Ctrl+L on a selection with the current row", [&] { ctrlL({RowOf("Glass Pad"), RowOf("My Lead")}); }, false,
+         {"Glass Pad : Unliked", "My Lead : Unliked"}},
     };
     for (const Step& step : steps)
     {
+        mPresets.mAnnouncements.clear();
         step.act();
         EXPECT_EQ(CurrentLiked(), step.currentLiked) << step.what;
         // No notification and no poll in between: the browser told the toolbar.
         EXPECT_EQ(HeartOn(), step.currentLiked) << step.what;
+        // Without a connected controller a screen reader is told each change too.
+        auto said = mPresets.mAnnouncements;
+        std::sort(said.begin(), said.end());
+        EXPECT_EQ(said, step.said) << step.what;
     }
     EXPECT_TRUE(mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("Deep Bass"))].mId.mIsFavorite);
     // The heart of the toolbar itself still likes the current preset.
