@@ -748,6 +748,8 @@ public:
     // IOutputMidiHost (GetParamValue is IActionsController's)
     void OnOutputPortState(int state) override;
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
+    // A press of the controller's validate button cut short by the close likes nothing later.
+    void OnControllerClosing() override;
     bool IsHostAutomating() const override { return mParamIdAutomation != kNoParamId; }
     void ListenToParam(std::uint32_t paramId) override;
     void DisplayMissingFilePopup() override;
