@@ -82,7 +82,9 @@ public:
         return found == mPreferences.end() ? std::nullopt : std::optional<double>(found->second);
     }
     void SetPreference(const std::string& key, double value) override { mPreferences[key] = value; }
+    bool VerifyPresetSignature() override { return !mSignatureFailed; }
     bool mSoundDesign = false;
+    bool mSignatureFailed = false;
     std::vector<double> mBrowseStates;
     std::map<std::string, double> mPreferences;
     ReportingLoader* mLoader = nullptr;
@@ -1030,6 +1032,89 @@ TEST_F(PresetToolbar, DiscoverSimilarPresetsIsOfferedOnlyWhereTheToolbarKnowsThe
     boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&asked] { ++asked; });
     knowing.ChoosePresetInfo(id, preset);
     EXPECT_EQ(asked, 1);
+}
+
+// The browser's save request runs the toolbar's Save or Save As..., but not for a preset that
+// failed its signature check, nor once the toolbar is gone.
+TEST_F(PresetToolbar, TheBrowsersSaveRequestRunsTheToolbarsSaveOrSaveAsUnlessTheSignatureFailed)
+{
+    ASSERT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*mPresetBuilder->FindComponent("PresetSavePopup"));
+    MakeCurrent("My Lead");
+    std::vector<int> saves;
+    SignalInfo info;
+    ASSERT_TRUE(Bar().GetSignal("Save", info));
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int v) { saves.push_back(v); });
+    struct Case
+    {
+        bool saveAs;
+        bool signatureFailed;
+        std::vector<int> saves;
+        bool dialogShown;
+    };
+    const Case cases[] = {
+        {false, false, {1}, false},
+        {true, false, {}, true},
+        {false, true, {}, false},
+        {true, true, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.saveAs ? "save as" : "save") + (c.signatureFailed ? ", signature failed" : ""));
+        saves.clear();
+        dialog.setVisible(false);
+        mPresets.mSignatureFailed = c.signatureFailed;
+        mBrowser->RequestToolbarSave(c.saveAs);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(dialog.isVisible(), c.dialogShown);
+    }
+    mPresets.mSignatureFailed = false;
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), nullptr);
+    EXPECT_NO_THROW(mBrowser->RequestToolbarSave(false));
+}
+
+// A toggle button that is off is clicked as the user would click it: the heart likes the current
+// preset. One that is on already, or none, is left alone.
+TEST_F(PresetToolbar, ClickingAToggleButtonThatIsOffActsAsTheUsersClickAndLeavesOneThatIsOn)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("My Lead");
+    auto* heart = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase*>(Bar().FindToolbarChild(Toolbar::kFavorite));
+    ASSERT_NE(heart, nullptr);
+    ASSERT_FALSE(heart->GetToggleState());
+    const auto liked = [&] {
+        PresetData file;
+        EXPECT_TRUE(PresetData::ReadPresetFile(PathOf("My Lead"), file, 0));
+        return file.mId.mIsFavorite;
+    };
+    ASSERT_FALSE(liked());
+
+    Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(heart);
+    EXPECT_TRUE(liked());
+    EXPECT_TRUE(heart->GetToggleState());
+    // On already: a second click would unlike it.
+    Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(heart);
+    EXPECT_TRUE(liked());
+    EXPECT_TRUE(heart->GetToggleState());
+    EXPECT_NO_THROW(Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(nullptr));
+}
+
+// The browser's value query is the page's: its last listener answers, 0 while none listens and
+// without a page.
+TEST_F(PresetToolbar, TheBrowsersValueQueryIsAnsweredByThePagesLastListener)
+{
+    EXPECT_EQ(mBrowser->QueryBrowserValue(), 0.0) << "no page";
+    ASSERT_TRUE(Build("", "", PageWithHeaderElement())) << mPresetBuilder->GetLastError();
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*mPresetBuilder->FindComponent("PresetBrowser"));
+    EXPECT_EQ(mBrowser->QueryBrowserValue(), 0.0) << "nobody listens";
+    page.GetValueQuery().connect([] { return 1.5; });
+    page.GetValueQuery().connect([] { return 2.5; });
+    EXPECT_EQ(mBrowser->QueryBrowserValue(), 2.5);
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mBrowser->QueryBrowserValue(), 0.0) << "the page is gone";
 }
 
 // The shared pictures of a product: the details' background per preset type (three pictures of

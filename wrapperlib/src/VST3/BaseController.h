@@ -1258,7 +1258,10 @@ protected:
     std::string mHardwareDisplayText;
     void TerminateOutputHW();
     // The hardware's encoder, buttons and soft-connect requests, arriving as reserved parameters.
-    void HandleHardwareCommand(ParamId id, const ParamValue& value);
+    void HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The hardware's save button: the current preset, when edited and the user's to overwrite, is
+    // saved by the editor's toolbar (nothing while the editor is closed).
+    void SaveFromHardware();
     // A parameter moved from a MIDI controller: its read-out on the hardware screen.
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
     // The save LED follows the loaded preset's modified state.

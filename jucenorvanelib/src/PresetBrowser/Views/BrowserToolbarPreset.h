@@ -241,6 +241,8 @@ public:
     // The heart follows a like or unlike of the current preset made elsewhere (the browser tells
     // the toolbar bound to it: the toolbar binds itself once built).
     void ShowCurrentPresetLiked(bool liked) override;
+    // Save (RequestSave) or Save As... (the save dialog), as the settings menu's entries run them.
+    void RunSaveCommand(bool saveAs) override;
 
     const Options& GetOptions() const { return mOptions; }
     // The builder of the interface the toolbar is part of, for the sizes "Resize Window" offers;

@@ -272,6 +272,14 @@ void BrowserToolbarPreset::RequestSave()
     DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset Save", mSave, 1);
 }
 
+void BrowserToolbarPreset::RunSaveCommand(bool saveAs)
+{
+    if (saveAs)
+        OpenSaveDialog();
+    else
+        RequestSave();
+}
+
 void BrowserToolbarPreset::PopupSaveOk(const PresetData& preset, const PresetDataId& saved)
 {
     AdoptSavedPreset(preset, saved);
