@@ -9,6 +9,7 @@
 #include "ui/OpenGLViewTestSupport.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
+#include "Database/Database.h"
 #include "Dialogs/MessagePopup.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Preset/InstrumentTable.h"
@@ -27,6 +28,7 @@
 #include "Widgets/ButtonBase.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
+#include "LogTestSupport.h"
 #include "TempFolder.h"
 #include "UiTestHarness.h"
 
@@ -1115,6 +1117,82 @@ TEST_F(PresetToolbar, TheBrowsersValueQueryIsAnsweredByThePagesLastListener)
     mPresetBuilder.reset();
     mRoot->DeleteAllChildren();
     EXPECT_EQ(mBrowser->QueryBrowserValue(), 0.0) << "the page is gone";
+}
+
+// Previous and next log the step and the preset stepped to; while the save dialog is open they do
+// nothing and log nothing. Without a browser the step fails and the user is told, nothing else.
+TEST_F(PresetToolbar, StepsLogTheirDirectionAndThePresetSelectedAndFailWithoutABrowser)
+{
+    ASSERT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+    MakeCurrent("Deep Bass");
+    const auto stepLines = [&](const char* child) {
+        TestSupport::LogRecorder recorder;
+        Strings lines;
+        {
+            TestSupport::ScopedLogCapture capture({{"preset", CLog::Debug}}, &recorder);
+            Bar().Click(child);
+        }
+        for (const std::string& line : recorder.lines)
+            for (const char* text : {"Load Next Preset - val:", "Load Previous Preset - val:", "PreviousNextReloadTimer"})
+                if (const auto at = line.find(text); at != std::string::npos)
+                    lines.push_back(line.substr(at, line.find_last_not_of('\n') + 1 - at));
+        return lines;
+    };
+    const auto& rows = mBrowser->GetResultRows();
+    const auto selectedLine = [&] {
+        const auto& id = rows.at(static_cast<std::size_t>(mBrowser->GetPendingRow())).mId;
+        return "PreviousNextReloadTimer Selected : " + id.mBank + "," + id.mName;
+    };
+    Strings lines = stepLines(Toolbar::kNext);
+    EXPECT_EQ(lines, (Strings{"Load Next Preset - val:1", selectedLine()}));
+    lines = stepLines(Toolbar::kPrevious);
+    EXPECT_EQ(lines, (Strings{"Load Previous Preset - val:1", selectedLine()}));
+    EXPECT_TRUE(Bar().FlushStepLoad());
+
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*mPresetBuilder->FindComponent("PresetSavePopup"));
+    const int pending = mBrowser->GetPendingRow();
+    dialog.setVisible(true);
+    EXPECT_TRUE(stepLines(Toolbar::kNext).empty());
+    EXPECT_EQ(mBrowser->GetPendingRow(), pending);
+    dialog.setVisible(false);
+
+    mPresets.mPresetBrowserController.reset();
+    mBrowser = nullptr;
+    Message().setVisible(false);
+    EXPECT_NO_THROW(Bar().Click(Toolbar::kNext));
+    EXPECT_EQ(Shown(), Toolbar::kNoBrowserError);
+}
+
+// A browser whose database engine could not be loaded lists nothing: the toolbar's message says
+// the install is damaged. With the engine there it says nothing.
+TEST_F(PresetToolbar, AMissingDatabaseEngineIsToldAsCorruptedFiles)
+{
+    const auto built = [&] {
+        Message().setVisible(false);
+        // The build hides the message once done; what it was given stays.
+        return Message().GetMessageComponent()->GetText();
+    };
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    EXPECT_NE(built(), Toolbar::kCorruptedFilesText);
+
+    TestSupport::TempFolder folder;
+    Norvane::JuceNorvaneLib::Database::SetLibraryPathOverride(folder.Slash() + "no-such-engine.so");
+    std::unique_ptr<ReportingBrowser> inert;
+    try
+    {
+        inert = std::make_unique<ReportingBrowser>(mPresetsRoot + "/db2.db3", &mPresets,
+                                                   Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+    }
+    catch (...)
+    {
+    }
+    Norvane::JuceNorvaneLib::Database::SetLibraryPathOverride(std::nullopt);
+    ASSERT_NE(inert, nullptr);
+    ASSERT_FALSE(inert->GetModel().GetDatabase().IsLoaded());
+    mBrowser = inert.get();
+    mPresets.mPresetBrowserController = std::move(inert);
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    EXPECT_EQ(built(), Toolbar::kCorruptedFilesText);
 }
 
 // The shared pictures of a product: the details' background per preset type (three pictures of
