@@ -130,7 +130,7 @@ const std::string kToolbar =
     R"(<label title="Toolbar_Preset_Name" x="64" w="300" h="26" text-color="FFFFFFFF"/>)"
     R"(<button title="Toolbar_Preset_Heart" x="370" w="50" h="26" text="Like" text-active="Liked"/>)"
     R"(<button title="Toolbar_Preset_Settings" x="430" w="50" h="26" text="Settings"/>)"
-    R"(</browser_toolbar_preset>)";
+    R"(</browser_toolbar_preset>)" + UiTest::kSavePopupDescription;
 
 const std::string kMessagePopup =
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
@@ -1849,7 +1849,7 @@ TEST_F(PresetSaveDialog, TheTitleNamesThePartSavedOrThePresetLibrarysMultiPreset
 TEST_F(PresetSaveDialog, SavedAsFromTheToolbarThePresetBecomesTheOneANextSaveWrites)
 {
     mPresets.mPresetsRoot = mPresetsRoot;
-    ASSERT_TRUE(BuildWith(kPage + kToolbar + kSavePopup + kMessagePopup)) << mPresetBuilder->GetLastError();
+    ASSERT_TRUE(BuildWith(kPage + kToolbar + kMessagePopup)) << mPresetBuilder->GetLastError();
     dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
     auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
     auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup"));

@@ -212,7 +212,10 @@ protected:
     }
     bool BuildToolbar(const std::string& toolbar, const std::string& constants = "", const std::string& more = "")
     {
-        const std::string components = more + toolbar + UiTest::kMessagePopupDescription;
+        // The main toolbar requires the save dialog.
+        const std::string dialog =
+            more.find("PresetSavePopup") == std::string::npos ? UiTest::kSavePopupDescription : std::string();
+        const std::string components = more + dialog + toolbar + UiTest::kMessagePopupDescription;
         const std::string path = mFolder.Write("Toolbar_gui.xml", Description(components, "", constants));
         mPresetBuilder.reset();
         mRoot->DeleteAllChildren();
@@ -1193,6 +1196,32 @@ TEST_F(PresetToolbar, AMissingDatabaseEngineIsToldAsCorruptedFiles)
     mPresets.mPresetBrowserController = std::move(inert);
     ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
     EXPECT_EQ(built(), Toolbar::kCorruptedFilesText);
+}
+
+// The main toolbar saves through the save dialog: a description without one, or with something
+// else under its name, builds no toolbar and says why.
+TEST_F(PresetToolbar, TheMainToolbarRequiresTheSaveDialog)
+{
+    struct Case
+    {
+        const char* what;
+        std::string more;
+        std::string error;
+    };
+    const Case cases[] = {
+        // A name that only begins like the dialog's keeps the fixture from adding the dialog.
+        {"no dialog", R"(<label title="PresetSavePopup Absent" w="10" h="10"/>)",
+         "[(in BrowserToolbarPreset)] Mandatory component PresetSavePopup not found."},
+        {"a label under its name", R"(<label title="PresetSavePopup" w="10" h="10"/>)",
+         "[(in BrowserToolbarPreset)] Mandatory component PresetSavePopup has wrong type."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Build("", "", c.more));
+        EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
+    }
+    EXPECT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
 }
 
 // The shared pictures of a product: the details' background per preset type (three pictures of

@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/PresetFileChecks.h"
@@ -192,8 +193,14 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+    {
         if (const auto found = shared->mComponents.find(kPresetInfoBackground); found != shared->mComponents.end())
             mPresetInfoBackground = found->second;
+        // The main toolbar saves through the save dialog (Save As, and Save of a preset the user
+        // may not overwrite); a part's toolbar hands its presets to the main one.
+        if (mOptions.mPartSlot == 0)
+            DeclarativeUI::GetRequiredComponentAs<PresetSavePopup>(*shared, kSavePopupName, kSavePopupRequester);
+    }
     for (const auto& [childName, handler] : mClickHandlers)
         if (SmartComponent* child = FindToolbarChild(childName))
         {

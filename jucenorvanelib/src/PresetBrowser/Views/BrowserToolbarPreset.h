@@ -114,6 +114,9 @@ public:
     static constexpr const char* kMissingText = "The preset can't be found.";
     static constexpr const char* kMissingButtonText = "Missing mandatory button in toolbar. ";
     static constexpr const char* kMissingButtonError = "Missing at least one mandatory button";
+    // The main toolbar's save dialog, required of its description.
+    static constexpr const char* kSavePopupName = "PresetSavePopup";
+    static constexpr const char* kSavePopupRequester = "(in BrowserToolbarPreset)";
     static constexpr const char* kNoBrowserError = "The preset Browser Controller hasn't been created yet";
     // Shown when the browser's database engine could not be loaded.
     static constexpr const char* kCorruptedFilesText = "Some critical files are corrupted. Please reinstall your plugin.";
