@@ -494,7 +494,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheHardwaresLikedRequestShowsTheBrowserPage
         };
         Norvane::WrapperLib::HardwareBrowserAdaptor hardware(ManagerOf(instrument));
         showFirstPage();
-        ASSERT_TRUE(hardware.OpenLikedPage());
+        ASSERT_TRUE(hardware.ShowLikedPresets());
         EXPECT_TRUE(browserPage->isVisible());
         EXPECT_FALSE(firstPage->isVisible());
         EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::Liked);
@@ -506,7 +506,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheHardwaresLikedRequestShowsTheBrowserPage
         EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds);
         EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
         Destroy(editor);
-        EXPECT_FALSE(hardware.OpenLikedPage()) << "the closed editor's page is gone";
+        EXPECT_FALSE(hardware.ShowLikedPresets()) << "the closed editor's page is gone";
     });
 }
 

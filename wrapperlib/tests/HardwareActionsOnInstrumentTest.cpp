@@ -9,6 +9,7 @@
 
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
 #include "NKS/NKSInterfaces.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/InstrumentTable.h"
@@ -426,6 +427,42 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     EXPECT_TRUE(said->empty());
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }), rowName(0))
         << "the hardware follows without accessibility";
+}
+
+// The controller's close lets go of a validate press it cut short: the like's long-press timer
+// stops (no like a second later through a closed port), and a long press already taken leaves no
+// mark that would swallow the next controller's first release.
+TEST_F(HardwareActionsOnInstrumentTest, ClosingTheControllerLetsGoOfAHeldValidatePress)
+{
+    BaseController& instrument = MakeInstance();
+    AddBrowser(instrument);
+    ASSERT_NE(OnMessageThread([&] { return instrument.GetOutputMidiManager(); }), nullptr);
+    const auto liked = [&] { return OnMessageThread([&] { return ManagerOf(instrument).mCurrentPreset.mId.mIsFavorite; }); };
+    struct Case
+    {
+        const char* how;
+        bool longPressTaken;
+    };
+    for (const Case& c : {Case{"held", false}, Case{"held past the long press", true}})
+    {
+        SCOPED_TRACE(c.how);
+        OnMessageThread([&] {
+            instrument.ValidatePresetFromHardware(true);
+            if (c.longPressTaken)
+                instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+        });
+        EXPECT_EQ(TimerRunning(instrument, BaseControllerMessageListener::kLikeFromHardwareTimer), !c.longPressTaken);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }), c.longPressTaken);
+        const bool likedBefore = liked();
+        // Selecting the controller again closes its port and opens it anew.
+        OnMessageThread([&] {
+            OutputMidiManager& midi = *instrument.GetOutputMidiManager();
+            midi.SetCurrentControllerByName(midi.GetCurrentControllerName());
+        });
+        EXPECT_FALSE(TimerRunning(instrument, BaseControllerMessageListener::kLikeFromHardwareTimer));
+        EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }));
+        EXPECT_EQ(liked(), likedBefore);
+    }
 }
 
 // The preset knob steps the browser's selection by one whichever way it turns, without loading,

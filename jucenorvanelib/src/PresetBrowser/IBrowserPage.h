@@ -47,6 +47,8 @@ public:
         float mSize = 0.0f;
     };
     virtual void ShowItemDescription(const ItemDescription& /*description*/) {}
+    // The number the page's value query yields (its last listener's answer); 0 when nothing answers.
+    virtual double QueryValue() { return 0.0; }
 
 protected:
     ~IBrowserPage() = default;

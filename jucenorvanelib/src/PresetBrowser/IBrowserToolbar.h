@@ -11,6 +11,8 @@ public:
     // The current preset was liked or unliked elsewhere (the result list, the tags list): the
     // heart shows it at once.
     virtual void ShowCurrentPresetLiked(bool liked) = 0;
+    // The toolbar's own save: Save (saveAs false) or Save As..., as its settings menu runs them.
+    virtual void RunSaveCommand(bool saveAs) = 0;
 
 protected:
     ~IBrowserToolbar() = default;

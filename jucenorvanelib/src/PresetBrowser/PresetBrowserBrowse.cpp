@@ -164,8 +164,12 @@ std::string PresetBrowserController::GetBrowseItemName(const BrowseNode& node, i
 
 void PresetBrowserController::Announce(const std::string& text)
 {
+    // A screen reader hears the browser whether or not a controller is connected: both paths end
+    // at the instrument's announcement, which speaks only while the user has turned it on.
     if (mBrowseHardware)
         mBrowseHardware->Announce(text);
+    else if (mManager)
+        mManager->AnnounceForAccessibility(text);
 }
 
 void PresetBrowserController::StartBrowsing()

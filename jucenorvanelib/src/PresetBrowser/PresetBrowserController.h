@@ -39,6 +39,10 @@ namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 }
 
+namespace Norvane::JuceNorvaneLib::Widgets {
+class ButtonBase;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser {
 
 class IBrowserPage;
@@ -410,7 +414,17 @@ public:
     // The page leaves its home page for the list of every sound, or shows the liked presets, and
     // tells the editor; false, changing nothing, without a page.
     bool EnterExploreFromHome();
-    bool OpenLikedPage();
+    // The page's liked view (the liked presets alone), and the editor told; false, changing
+    // nothing, without a page, or in an effect, which keeps no liked view.
+    bool ShowLikedPresets();
+    // The bound toolbar's Save (saveAs false) or Save As...; nothing without a toolbar, or while
+    // the current preset failed its signature check (it may play, not be saved).
+    void RequestToolbarSave(bool saveAs);
+    // The page's value query; 0 without a page.
+    double QueryBrowserValue() const;
+    // Clicks a toggle button that is off as the user would (press, then release over it); one
+    // already on, or none, is left alone.
+    static void ClickToggleButton(Widgets::ButtonBase* button);
     // The page's list shows the current rows, scrolled to the current preset.
     void ShowCurrentPresetInList();
     // The bank's presets alone: every filter, the search and the liked or tag view are left.

@@ -108,6 +108,7 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
         // so this call serves the toolbar's preset as well.
         SendCurrentPresetToHardware(false);
     }
+    Announce(preset.mId.mName + " : " + (liked ? "Liked" : "Unliked"));
     if (updateDatabase && (mModel->mSettings.mFavoritesFirst || mModel->mSettings.mResultMode == 1))
         filterPresetList(true, true);
     return true;

@@ -3,7 +3,10 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
 #include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 
 namespace Norvane::JuceNorvaneLib::Browser {
 
@@ -28,12 +31,27 @@ bool PresetBrowserController::EnterExploreFromHome()
     return true;
 }
 
-bool PresetBrowserController::OpenLikedPage()
+bool PresetBrowserController::ShowLikedPresets()
 {
+    if (IsEffectInstrument(ThisInstrumentId))
+        return false;
     if (mPage == nullptr)
         return false;
+    // The page's liked view sets the result mode of liked presets and lists them.
     mPage->EnterLikedPage();
     return true;
+}
+
+void PresetBrowserController::RequestToolbarSave(bool saveAs)
+{
+    if (mToolbar == nullptr || (mManager != nullptr && !mManager->VerifyPresetSignature()))
+        return;
+    mToolbar->RunSaveCommand(saveAs);
+}
+
+double PresetBrowserController::QueryBrowserValue() const
+{
+    return mPage != nullptr ? mPage->QueryValue() : 0.0;
 }
 
 void PresetBrowserController::ShowCurrentPresetInList()

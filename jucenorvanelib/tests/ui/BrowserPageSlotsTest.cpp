@@ -291,7 +291,7 @@ TEST_F(BrowserPageSlots, TheBrowserReachesItsPageWhicheverOfTheTwoGoesFirst)
     Views::PresetBrowser& page = Build();
     EXPECT_EQ(mBrowser->GetAttachedPage(), static_cast<Norvane::JuceNorvaneLib::Browser::IBrowserPage*>(&page));
     SignalLog signals(page);
-    EXPECT_TRUE(mBrowser->OpenLikedPage());
+    EXPECT_TRUE(mBrowser->ShowLikedPresets());
     EXPECT_EQ(page.GetView(), View::Liked);
     EXPECT_TRUE(mBrowser->EnterExploreFromHome());
     EXPECT_EQ(page.GetView(), View::AllSounds);
@@ -301,7 +301,7 @@ TEST_F(BrowserPageSlots, TheBrowserReachesItsPageWhicheverOfTheTwoGoesFirst)
     mPresetBuilder.reset();
     mRoot->DeleteAllChildren();
     EXPECT_EQ(mBrowser->GetAttachedPage(), nullptr);
-    EXPECT_FALSE(mBrowser->OpenLikedPage());
+    EXPECT_FALSE(mBrowser->ShowLikedPresets());
     EXPECT_FALSE(mBrowser->EnterExploreFromHome());
     mBrowser->ShowResults(true);
     mBrowser->ExitBrowsing(true);

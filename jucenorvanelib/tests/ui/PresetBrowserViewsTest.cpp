@@ -81,6 +81,9 @@ public:
     // The edited state is what the test puts in the current preset.
     PresetData GetCurrentEditedPresetData() override { return mCurrentPreset; }
     bool IsValidatorModeEnabled() override { return mValidator; }
+    // What a screen reader would be told.
+    void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
+    Strings mAnnouncements;
     bool mSoundDesign = false;
     bool mSoundDesignAvailable = false;
     bool mValidator = false;
@@ -127,7 +130,7 @@ const std::string kToolbar =
     R"(<label title="Toolbar_Preset_Name" x="64" w="300" h="26" text-color="FFFFFFFF"/>)"
     R"(<button title="Toolbar_Preset_Heart" x="370" w="50" h="26" text="Like" text-active="Liked"/>)"
     R"(<button title="Toolbar_Preset_Settings" x="430" w="50" h="26" text="Settings"/>)"
-    R"(</browser_toolbar_preset>)";
+    R"(</browser_toolbar_preset>)" + UiTest::kSavePopupDescription;
 
 const std::string kMessagePopup =
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
@@ -1253,6 +1256,7 @@ TEST_F(LikesOfTheCurrentPreset, OnlyTheCurrentPresetsLikeReachesItAndTheToolbars
         const char* what;
         std::function<void()> act;
         bool currentLiked;
+        Strings said;
     };
     const auto heart = [&](const std::string& name) {
         const int row = RowOf(name);
@@ -1263,18 +1267,25 @@ TEST_F(LikesOfTheCurrentPreset, OnlyTheCurrentPresetsLikeReachesItAndTheToolbars
         ASSERT_TRUE(list.keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)));
     };
     const Step steps[] = {
-        {"another row's heart", [&] { heart("Warm Pad"); }, false},
-        {"the current row's heart", [&] { heart("My Lead"); }, true},
-        {"another row unliked", [&] { heart("Warm Pad"); }, true},
-        {"Ctrl+L on a selection without the current row", [&] { ctrlL({RowOf("Deep Bass"), RowOf("Glass Pad")}); }, true},
-        {"Ctrl+L on a selection with the current row", [&] { ctrlL({RowOf("Glass Pad"), RowOf("My Lead")}); }, false},
+        {"another row's heart", [&] { heart("Warm Pad"); }, false, {"Warm Pad : Liked"}},
+        {"the current row's heart", [&] { heart("My Lead"); }, true, {"My Lead : Liked"}},
+        {"another row unliked", [&] { heart("Warm Pad"); }, true, {"Warm Pad : Unliked"}},
+        {"Ctrl+L on a selection without the current row", [&] { ctrlL({RowOf("Deep Bass"), RowOf("Glass Pad")}); },
+         true, {"Deep Bass : Liked", "Glass Pad : Liked"}},
+        {"Ctrl+L on a selection with the current row", [&] { ctrlL({RowOf("Glass Pad"), RowOf("My Lead")}); }, false,
+         {"Glass Pad : Unliked", "My Lead : Unliked"}},
     };
     for (const Step& step : steps)
     {
+        mPresets.mAnnouncements.clear();
         step.act();
         EXPECT_EQ(CurrentLiked(), step.currentLiked) << step.what;
         // No notification and no poll in between: the browser told the toolbar.
         EXPECT_EQ(HeartOn(), step.currentLiked) << step.what;
+        // Without a connected controller a screen reader is told each change too.
+        auto said = mPresets.mAnnouncements;
+        std::sort(said.begin(), said.end());
+        EXPECT_EQ(said, step.said) << step.what;
     }
     EXPECT_TRUE(mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("Deep Bass"))].mId.mIsFavorite);
     // The heart of the toolbar itself still likes the current preset.
@@ -1841,7 +1852,7 @@ TEST_F(PresetSaveDialog, TheTitleNamesThePartSavedOrThePresetLibrarysMultiPreset
 TEST_F(PresetSaveDialog, SavedAsFromTheToolbarThePresetBecomesTheOneANextSaveWrites)
 {
     mPresets.mPresetsRoot = mPresetsRoot;
-    ASSERT_TRUE(BuildWith(kPage + kToolbar + kSavePopup + kMessagePopup)) << mPresetBuilder->GetLastError();
+    ASSERT_TRUE(BuildWith(kPage + kToolbar + kMessagePopup)) << mPresetBuilder->GetLastError();
     dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
     auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
     auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*Found("PresetSavePopup"));

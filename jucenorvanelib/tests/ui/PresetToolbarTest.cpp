@@ -9,6 +9,7 @@
 #include "ui/OpenGLViewTestSupport.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
+#include "Database/Database.h"
 #include "Dialogs/MessagePopup.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Preset/InstrumentTable.h"
@@ -27,6 +28,7 @@
 #include "Widgets/ButtonBase.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
+#include "LogTestSupport.h"
 #include "TempFolder.h"
 #include "UiTestHarness.h"
 
@@ -82,7 +84,9 @@ public:
         return found == mPreferences.end() ? std::nullopt : std::optional<double>(found->second);
     }
     void SetPreference(const std::string& key, double value) override { mPreferences[key] = value; }
+    bool VerifyPresetSignature() override { return !mSignatureFailed; }
     bool mSoundDesign = false;
+    bool mSignatureFailed = false;
     std::vector<double> mBrowseStates;
     std::map<std::string, double> mPreferences;
     ReportingLoader* mLoader = nullptr;
@@ -208,7 +212,10 @@ protected:
     }
     bool BuildToolbar(const std::string& toolbar, const std::string& constants = "", const std::string& more = "")
     {
-        const std::string components = more + toolbar + UiTest::kMessagePopupDescription;
+        // The main toolbar requires the save dialog.
+        const std::string dialog =
+            more.find("PresetSavePopup") == std::string::npos ? UiTest::kSavePopupDescription : std::string();
+        const std::string components = more + dialog + toolbar + UiTest::kMessagePopupDescription;
         const std::string path = mFolder.Write("Toolbar_gui.xml", Description(components, "", constants));
         mPresetBuilder.reset();
         mRoot->DeleteAllChildren();
@@ -1030,6 +1037,191 @@ TEST_F(PresetToolbar, DiscoverSimilarPresetsIsOfferedOnlyWhereTheToolbarKnowsThe
     boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&asked] { ++asked; });
     knowing.ChoosePresetInfo(id, preset);
     EXPECT_EQ(asked, 1);
+}
+
+// The browser's save request runs the toolbar's Save or Save As..., but not for a preset that
+// failed its signature check, nor once the toolbar is gone.
+TEST_F(PresetToolbar, TheBrowsersSaveRequestRunsTheToolbarsSaveOrSaveAsUnlessTheSignatureFailed)
+{
+    ASSERT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*mPresetBuilder->FindComponent("PresetSavePopup"));
+    MakeCurrent("My Lead");
+    std::vector<int> saves;
+    SignalInfo info;
+    ASSERT_TRUE(Bar().GetSignal("Save", info));
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int v) { saves.push_back(v); });
+    struct Case
+    {
+        bool saveAs;
+        bool signatureFailed;
+        std::vector<int> saves;
+        bool dialogShown;
+    };
+    const Case cases[] = {
+        {false, false, {1}, false},
+        {true, false, {}, true},
+        {false, true, {}, false},
+        {true, true, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.saveAs ? "save as" : "save") + (c.signatureFailed ? ", signature failed" : ""));
+        saves.clear();
+        dialog.setVisible(false);
+        mPresets.mSignatureFailed = c.signatureFailed;
+        mBrowser->RequestToolbarSave(c.saveAs);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(dialog.isVisible(), c.dialogShown);
+    }
+    mPresets.mSignatureFailed = false;
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), nullptr);
+    EXPECT_NO_THROW(mBrowser->RequestToolbarSave(false));
+}
+
+// A toggle button that is off is clicked as the user would click it: the heart likes the current
+// preset. One that is on already, or none, is left alone.
+TEST_F(PresetToolbar, ClickingAToggleButtonThatIsOffActsAsTheUsersClickAndLeavesOneThatIsOn)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("My Lead");
+    auto* heart = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase*>(Bar().FindToolbarChild(Toolbar::kFavorite));
+    ASSERT_NE(heart, nullptr);
+    ASSERT_FALSE(heart->GetToggleState());
+    const auto liked = [&] {
+        PresetData file;
+        EXPECT_TRUE(PresetData::ReadPresetFile(PathOf("My Lead"), file, 0));
+        return file.mId.mIsFavorite;
+    };
+    ASSERT_FALSE(liked());
+
+    Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(heart);
+    EXPECT_TRUE(liked());
+    EXPECT_TRUE(heart->GetToggleState());
+    // On already: a second click would unlike it.
+    Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(heart);
+    EXPECT_TRUE(liked());
+    EXPECT_TRUE(heart->GetToggleState());
+    EXPECT_NO_THROW(Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(nullptr));
+}
+
+// The browser's value query is the page's: its last listener answers, 0 while none listens and
+// without a page.
+TEST_F(PresetToolbar, TheBrowsersValueQueryIsAnsweredByThePagesLastListener)
+{
+    EXPECT_EQ(mBrowser->QueryBrowserValue(), 0.0) << "no page";
+    ASSERT_TRUE(Build("", "", PageWithHeaderElement())) << mPresetBuilder->GetLastError();
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*mPresetBuilder->FindComponent("PresetBrowser"));
+    EXPECT_EQ(mBrowser->QueryBrowserValue(), 0.0) << "nobody listens";
+    page.GetValueQuery().connect([] { return 1.5; });
+    page.GetValueQuery().connect([] { return 2.5; });
+    EXPECT_EQ(mBrowser->QueryBrowserValue(), 2.5);
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    EXPECT_EQ(mBrowser->QueryBrowserValue(), 0.0) << "the page is gone";
+}
+
+// Previous and next log the step and the preset stepped to; while the save dialog is open they do
+// nothing and log nothing. Without a browser the step fails and the user is told, nothing else.
+TEST_F(PresetToolbar, StepsLogTheirDirectionAndThePresetSelectedAndFailWithoutABrowser)
+{
+    ASSERT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+    MakeCurrent("Deep Bass");
+    const auto stepLines = [&](const char* child) {
+        TestSupport::LogRecorder recorder;
+        Strings lines;
+        {
+            TestSupport::ScopedLogCapture capture({{"preset", CLog::Debug}}, &recorder);
+            Bar().Click(child);
+        }
+        for (const std::string& line : recorder.lines)
+            for (const char* text : {"Load Next Preset - val:", "Load Previous Preset - val:", "PreviousNextReloadTimer"})
+                if (const auto at = line.find(text); at != std::string::npos)
+                    lines.push_back(line.substr(at, line.find_last_not_of('\n') + 1 - at));
+        return lines;
+    };
+    const auto& rows = mBrowser->GetResultRows();
+    const auto selectedLine = [&] {
+        const auto& id = rows.at(static_cast<std::size_t>(mBrowser->GetPendingRow())).mId;
+        return "PreviousNextReloadTimer Selected : " + id.mBank + "," + id.mName;
+    };
+    Strings lines = stepLines(Toolbar::kNext);
+    EXPECT_EQ(lines, (Strings{"Load Next Preset - val:1", selectedLine()}));
+    lines = stepLines(Toolbar::kPrevious);
+    EXPECT_EQ(lines, (Strings{"Load Previous Preset - val:1", selectedLine()}));
+    EXPECT_TRUE(Bar().FlushStepLoad());
+
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*mPresetBuilder->FindComponent("PresetSavePopup"));
+    const int pending = mBrowser->GetPendingRow();
+    dialog.setVisible(true);
+    EXPECT_TRUE(stepLines(Toolbar::kNext).empty());
+    EXPECT_EQ(mBrowser->GetPendingRow(), pending);
+    dialog.setVisible(false);
+
+    mPresets.mPresetBrowserController.reset();
+    mBrowser = nullptr;
+    Message().setVisible(false);
+    EXPECT_NO_THROW(Bar().Click(Toolbar::kNext));
+    EXPECT_EQ(Shown(), Toolbar::kNoBrowserError);
+}
+
+// A browser whose database engine could not be loaded lists nothing: the toolbar's message says
+// the install is damaged. With the engine there it says nothing.
+TEST_F(PresetToolbar, AMissingDatabaseEngineIsToldAsCorruptedFiles)
+{
+    const auto built = [&] {
+        Message().setVisible(false);
+        // The build hides the message once done; what it was given stays.
+        return Message().GetMessageComponent()->GetText();
+    };
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    EXPECT_NE(built(), Toolbar::kCorruptedFilesText);
+
+    TestSupport::TempFolder folder;
+    Norvane::JuceNorvaneLib::Database::SetLibraryPathOverride(folder.Slash() + "no-such-engine.so");
+    std::unique_ptr<ReportingBrowser> inert;
+    try
+    {
+        inert = std::make_unique<ReportingBrowser>(mPresetsRoot + "/db2.db3", &mPresets,
+                                                   Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+    }
+    catch (...)
+    {
+    }
+    Norvane::JuceNorvaneLib::Database::SetLibraryPathOverride(std::nullopt);
+    ASSERT_NE(inert, nullptr);
+    ASSERT_FALSE(inert->GetModel().GetDatabase().IsLoaded());
+    mBrowser = inert.get();
+    mPresets.mPresetBrowserController = std::move(inert);
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    EXPECT_EQ(built(), Toolbar::kCorruptedFilesText);
+}
+
+// The main toolbar saves through the save dialog: a description without one, or with something
+// else under its name, builds no toolbar and says why.
+TEST_F(PresetToolbar, TheMainToolbarRequiresTheSaveDialog)
+{
+    struct Case
+    {
+        const char* what;
+        std::string more;
+        std::string error;
+    };
+    const Case cases[] = {
+        // A name that only begins like the dialog's keeps the fixture from adding the dialog.
+        {"no dialog", R"(<label title="PresetSavePopup Absent" w="10" h="10"/>)",
+         "[(in BrowserToolbarPreset)] Mandatory component PresetSavePopup not found."},
+        {"a label under its name", R"(<label title="PresetSavePopup" w="10" h="10"/>)",
+         "[(in BrowserToolbarPreset)] Mandatory component PresetSavePopup has wrong type."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Build("", "", c.more));
+        EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
+    }
+    EXPECT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
 }
 
 // The shared pictures of a product: the details' background per preset type (three pictures of

@@ -2,6 +2,7 @@
 // current" with its refusals, over a real preset database.
 #include "BrowserPageFixture.h"
 #include "MessagePopupSnippet.h"
+#include "SavePopupSnippet.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
@@ -63,7 +64,8 @@ protected:
     Toolbar& Build(const std::string& attributes = "")
     {
         EXPECT_TRUE(BuildWith(R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="300">)" + ResultListElement()
-                              + "</presetbrowser>" + UiTest::kMessagePopupDescription + SimpleToolbar(attributes)))
+                              + "</presetbrowser>" + UiTest::kMessagePopupDescription + UiTest::kSavePopupDescription
+                              + SimpleToolbar(attributes)))
             << mPresetBuilder->GetLastError();
         dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
         auto& toolbar = dynamic_cast<Toolbar&>(*Found("Simple Toolbar"));

@@ -59,7 +59,7 @@ public:
 
     // The browser page of an open editor shows the liked presets, or leaves its home page for the
     // list of every sound, and tells the editor; false, changing nothing, while no page is attached.
-    virtual bool OpenLikedPage() = 0;
+    virtual bool ShowLikedPresets() = 0;
     virtual bool EnterExploreFromHome() = 0;
 };
 

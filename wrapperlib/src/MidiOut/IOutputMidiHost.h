@@ -17,6 +17,9 @@ public:
     // 0: no port open for the current controller.
     virtual void OnOutputPortState(int state) = 0;
     virtual void OnCurrentControllerChanged(const ControllerDefinition& definition) = 0;
+    // The current controller is closing (its close actions go out, its port closes after them):
+    // whatever its buttons were holding is let go.
+    virtual void OnControllerClosing() {}
     // True while the host automates a parameter: nothing is echoed to the hardware then.
     virtual bool IsHostAutomating() const = 0;
     // The parameter's current value; nothing for an unknown id.

@@ -188,7 +188,7 @@ bool OutputHWManager::DispatchControllerEvent(const ControllerEvent& event)
 void OutputHWManager::SetLikedFilter(bool liked)
 {
     IHardwareBrowser& browser = RequireBrowser();
-    const bool opened = liked ? browser.OpenLikedPage() : browser.EnterExploreFromHome();
+    const bool opened = liked ? browser.ShowLikedPresets() : browser.EnterExploreFromHome();
     // The pages live in the editor: while it is closed there is nothing to show them in.
     if (!opened)
         NORVANE_LOG("controllers", CLog::Info, "OutputHWManager - no browser page to open the ",

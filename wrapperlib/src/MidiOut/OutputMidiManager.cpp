@@ -493,6 +493,8 @@ void OutputMidiManager::SendInitActions(const ControllerDefinition& definition)
 
 void OutputMidiManager::SendCloseActions(const ControllerDefinition& definition)
 {
+    if (mHost != nullptr)
+        mHost->OnControllerClosing();
     TickBody();
     for (const OutputAction& action : definition.mCloseActions)
         ProcessAction(action, ParamValue(0.0f));

@@ -748,6 +748,8 @@ public:
     // IOutputMidiHost (GetParamValue is IActionsController's)
     void OnOutputPortState(int state) override;
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
+    // A press of the controller's validate button cut short by the close likes nothing later.
+    void OnControllerClosing() override;
     bool IsHostAutomating() const override { return mParamIdAutomation != kNoParamId; }
     void ListenToParam(std::uint32_t paramId) override;
     void DisplayMissingFilePopup() override;
@@ -1256,7 +1258,10 @@ protected:
     std::string mHardwareDisplayText;
     void TerminateOutputHW();
     // The hardware's encoder, buttons and soft-connect requests, arriving as reserved parameters.
-    void HandleHardwareCommand(ParamId id, const ParamValue& value);
+    void HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The hardware's save button: the current preset, when edited and the user's to overwrite, is
+    // saved by the editor's toolbar (nothing while the editor is closed).
+    void SaveFromHardware();
     // A parameter moved from a MIDI controller: its read-out on the hardware screen.
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
     // The save LED follows the loaded preset's modified state.

@@ -388,7 +388,7 @@ void BaseController::OnParamChanged(ParamId id, const ParamValue& value, std::in
     try
     {
         HandleInternalParamChange(id, value, origin);
-        HandleHardwareCommand(id, value);
+        HandleHardwareCommand(id, value, origin);
     }
     catch (const std::exception& e)
     {

@@ -6,6 +6,8 @@
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/OutputHWHostAdaptor.h"
@@ -94,7 +96,17 @@ void BaseController::TerminateOutputHW()
     mOutputHWHost.reset();
 }
 
-void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value)
+void BaseController::SaveFromHardware()
+{
+    if (!mPresetManager || !mPresetManager->mModified)
+        return;
+    auto* browser =
+        dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(mPresetManager->mPresetBrowserController.get());
+    if (browser != nullptr && browser->CanSavePreset())
+        browser->RequestToolbarSave(false);
+}
+
+void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     if (!mOutputHWManager || id == kNoParamId)
         return;
@@ -105,7 +117,12 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value)
     {
         // The encoder and its push are browsing commands (BaseControllerHardwareCommands.cpp).
         if (id == tables.mVst[Command::HardwareSaveControl])
+        {
             hardware.UpdateCurrentPresetStateParam(IsOn(value));
+            // The button's press saves as the toolbar's Save does; the host's automation saves nothing.
+            if (IsOn(value) && origin == kOriginMidiController)
+                SaveFromHardware();
+        }
         else if (id == tables.mVst[Command::HardwareUndoControl])
             hardware.UpdateUndoRedoLED(true, IsOn(value));
         else if (id == tables.mVst[Command::HardwareRedoControl])

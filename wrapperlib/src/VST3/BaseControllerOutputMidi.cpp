@@ -266,6 +266,15 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
     }
 }
 
+void BaseController::OnControllerClosing()
+{
+    // The press started the like's long-press timer; its release will never come through the
+    // closed port. A long press already taken would swallow the next controller's first release.
+    if (mMessageListener)
+        mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+    mHardwareLongPress = false;
+}
+
 void BaseController::ListenToParam(std::uint32_t paramId)
 {
     if (mOutputMidiListener)

@@ -198,9 +198,9 @@ void HardwareBrowserAdaptor::RefilterPresetList()
     StartedBrowser(mPresets).filterPresetList(true, true);
 }
 
-bool HardwareBrowserAdaptor::OpenLikedPage()
+bool HardwareBrowserAdaptor::ShowLikedPresets()
 {
-    return RequireBrowser(mPresets).OpenLikedPage();
+    return RequireBrowser(mPresets).ShowLikedPresets();
 }
 
 bool HardwareBrowserAdaptor::EnterExploreFromHome()

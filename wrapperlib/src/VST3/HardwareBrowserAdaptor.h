@@ -35,7 +35,7 @@ public:
     HardwareFilterInfo OpenFilterCategory(int category) override;
     HardwareFilterInfo ValidateFilter() override;
     void RefilterPresetList() override;
-    bool OpenLikedPage() override;
+    bool ShowLikedPresets() override;
     bool EnterExploreFromHome() override;
 
 private:

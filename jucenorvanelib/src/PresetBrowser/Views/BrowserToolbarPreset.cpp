@@ -8,6 +8,7 @@
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/PresetFileChecks.h"
@@ -19,6 +20,7 @@
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/ButtonBase.h"
+#include "Widgets/NTopLevelComponent.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -191,8 +193,14 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+    {
         if (const auto found = shared->mComponents.find(kPresetInfoBackground); found != shared->mComponents.end())
             mPresetInfoBackground = found->second;
+        // The main toolbar saves through the save dialog (Save As, and Save of a preset the user
+        // may not overwrite); a part's toolbar hands its presets to the main one.
+        if (mOptions.mPartSlot == 0)
+            DeclarativeUI::GetRequiredComponentAs<PresetSavePopup>(*shared, kSavePopupName, kSavePopupRequester);
+    }
     for (const auto& [childName, handler] : mClickHandlers)
         if (SmartComponent* child = FindToolbarChild(childName))
         {
@@ -221,8 +229,24 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
         browser->SetToolbarBrowser(this);
     UpdateBanner();
     UpdateDisplay();
+    ShowDatabaseEngineMissing();
     if (mIsStandalone != nullptr)
         DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsStandalone", mIsStandalone, 0);
+    mToolbarPopupContainer = nullptr;
+    if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+        if (const auto found = shared->mComponents.find(kToolbarPopupContainer); found != shared->mComponents.end())
+            mToolbarPopupContainer = dynamic_cast<Widgets::NTopLevelComponent*>(found->second);
+}
+
+void BrowserToolbarPreset::ShowDatabaseEngineMissing()
+{
+    // Without its database engine the browser lists and saves nothing: the install is damaged.
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (!isVisible() || mMessagePopup == nullptr || browser == nullptr || browser->GetModel().GetDatabase().IsLoaded())
+        return;
+    mMessagePopup->Reset(Dialogs::MessageKind::Error);
+    mMessagePopup->SetMessage(kCorruptedFilesText);
+    mMessagePopup->Show();
 }
 
 void BrowserToolbarPreset::OnShowingChanged(bool showing)
@@ -297,12 +321,13 @@ void BrowserToolbarPreset::timerCallback(int timerId)
 
 void BrowserToolbarPreset::Step(int direction)
 {
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        return;
     // Stepping while the save dialog is open would save another preset than the one it shows.
     if (const PresetSavePopup* dialog = FindInEditor<PresetSavePopup>(); dialog != nullptr && dialog->isVisible())
         return;
+    NORVANE_LOG("preset", CLog::Notice, direction < 0 ? "Load Previous Preset - val:" : "Load Next Preset - val:", 1);
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowserError);
     if (direction < 0 ? PreviousPresetHook() : NextPresetHook())
         return;
     // While a hardware controller browses, previous and next walk its categories.
@@ -326,7 +351,11 @@ void BrowserToolbarPreset::ShowSelectedPreset()
     const int row = browser->GetPendingRow();
     const std::vector<PresetResultRow>& rows = browser->GetResultRows();
     if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
-        ShowNameOnLabel(rows[static_cast<std::size_t>(row)].mId.mName, {});
+    {
+        const PresetDataId& selected = rows[static_cast<std::size_t>(row)].mId;
+        NORVANE_LOG("preset", CLog::Notice, "PreviousNextReloadTimer Selected : ", selected.mBank, ",", selected.mName);
+        ShowNameOnLabel(selected.mName, {});
+    }
     stopTimer(kStepLoadTimer);
     startTimer(kStepLoadTimer, std::max(0, mOptions.mPresetLoadDelayMs));
 }
@@ -335,8 +364,10 @@ bool BrowserToolbarPreset::FlushStepLoad()
 {
     if (!isTimerRunning(kStepLoadTimer))
         return false;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowserError);
     stopTimer(kStepLoadTimer);
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         // The details' background changes with the preset stepped to, before it has loaded.
         const int row = browser->GetPendingRow();

@@ -37,6 +37,10 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class UIBuilder;
 }
 
+namespace Norvane::JuceNorvaneLib::Widgets {
+class NTopLevelComponent;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers {
 class PresetPopupMenu;
 }
@@ -110,6 +114,14 @@ public:
     static constexpr const char* kMissingText = "The preset can't be found.";
     static constexpr const char* kMissingButtonText = "Missing mandatory button in toolbar. ";
     static constexpr const char* kMissingButtonError = "Missing at least one mandatory button";
+    // The main toolbar's save dialog, required of its description.
+    static constexpr const char* kSavePopupName = "PresetSavePopup";
+    static constexpr const char* kSavePopupRequester = "(in BrowserToolbarPreset)";
+    static constexpr const char* kNoBrowserError = "The preset Browser Controller hasn't been created yet";
+    // Shown when the browser's database engine could not be loaded.
+    static constexpr const char* kCorruptedFilesText = "Some critical files are corrupted. Please reinstall your plugin.";
+    // The shared container of the toolbar's popups.
+    static constexpr const char* kToolbarPopupContainer = "PresetToolbarPopup Container";
     // The signals without arguments the toolbar emits (registered by the constructor, in this order).
     static constexpr const char* kVoidSignals[] = {
         "LoadAnyPreset",     "LoadPreset",    "LoadPresetMulti", "StartLoadPresetMulti", "StopLoadPresetMulti",
@@ -241,6 +253,8 @@ public:
     // The heart follows a like or unlike of the current preset made elsewhere (the browser tells
     // the toolbar bound to it: the toolbar binds itself once built).
     void ShowCurrentPresetLiked(bool liked) override;
+    // Save (RequestSave) or Save As... (the save dialog), as the settings menu's entries run them.
+    void RunSaveCommand(bool saveAs) override;
 
     const Options& GetOptions() const { return mOptions; }
     // The builder of the interface the toolbar is part of, for the sizes "Resize Window" offers;
@@ -329,6 +343,8 @@ public:
     // Loads the preset previous and next stepped to now, as the end of the pause does; false when
     // no load was waiting.
     bool FlushStepLoad();
+    // The shared "PresetToolbarPopup Container" when the description has one of that kind; null otherwise.
+    Widgets::NTopLevelComponent* GetToolbarPopupContainer() const { return mToolbarPopupContainer; }
     // The sound-design window opened from the settings menu (null: none open).
     SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
 
@@ -369,6 +385,8 @@ private:
     // The name label resized: the name is fitted to its new width.
     void componentMovedOrResized(juce::Component& component, bool moved, bool resized) override;
     void CreateSignalsAndSlots();
+    // The message popup says the install is damaged while the browser's database engine is missing.
+    void ShowDatabaseEngineMissing();
     void EmitSignal(const std::string& name) const;
     // Loads the preset at path on the loader ("StartLoadPreset" first).
     void StartLoad(const std::string& path);
@@ -442,6 +460,7 @@ private:
     std::string mBackgroundPattern;
     std::map<std::string, int> mBackgroundVariants;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mPresetInfoBackground;
+    Widgets::NTopLevelComponent* mToolbarPopupContainer = nullptr;
     std::unique_ptr<Pickers::PresetPopupMenu> mPopupMenu;
     std::map<std::string, boost::signals2::signal<void()>*> mVoidSignals;
     boost::signals2::signal<void(int)>* mSave = nullptr;

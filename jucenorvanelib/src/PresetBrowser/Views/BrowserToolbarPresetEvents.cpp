@@ -127,10 +127,18 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
     CreateSlot<void(int)>("LoadPreviousOrNextPreset", [this](int next) {
         RunUserAction("BrowserToolbarPreset LoadPreviousOrNextPreset", this, [&] { Step(next != 0 ? 1 : -1); });
     });
-    CreateSlot<void(const std::string&, int)>("NewPresetToLoad", [this](const std::string& path, int part) {
+    CreateSlot<void(const std::string&, int)>("NewPresetToLoad", [this](const std::string& path, int chosenPart) {
+        int part = chosenPart;
         RunUserAction("BrowserToolbarPreset NewPresetToLoad", this, [&] {
             if (path.empty())
                 return;
+            // A part's own toolbar hands what was chosen on it to the main browser, for its part.
+            if (part == 0 && mOptions.mPartSlot != 0)
+            {
+                NORVANE_LOG("preset", CLog::Notice, "NewPresetToLoad: preset chosen on the toolbar of part ",
+                            mOptions.mPartSlot, ", handed to the main browser");
+                part = static_cast<int>(mOptions.mPartSlot);
+            }
             if (part != 0)
                 NORVANE_LOG("preset", CLog::Notice, "NewPresetToLoad: part ", part, " is loaded as the whole preset");
             StartLoad(path);
@@ -270,6 +278,14 @@ void BrowserToolbarPreset::RequestSave()
     if (mSave == nullptr || mSave->empty())
         return SaveCurrentPreset();
     DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset Save", mSave, 1);
+}
+
+void BrowserToolbarPreset::RunSaveCommand(bool saveAs)
+{
+    if (saveAs)
+        OpenSaveDialog();
+    else
+        RequestSave();
 }
 
 void BrowserToolbarPreset::PopupSaveOk(const PresetData& preset, const PresetDataId& saved)

@@ -155,6 +155,10 @@ public:
     void CloseFilterPanels() override;
     // "ShowHideResultButton" 1 while a filter list's multiple choice is being made, else 0.
     void ShowHideResultButton(bool shown) override;
+    // The value query: what its last listener answers, 0 while none listens.
+    double QueryValue() override;
+    using ValueQuery = boost::signals2::signal<double()>;
+    ValueQuery& GetValueQuery() { return mValueQuery; }
 
     // Tells the description to show the banks panel (and hide the search and filters) or the reverse.
     void ShowBanksPanel(bool show);
@@ -264,6 +268,7 @@ private:
     View mView = View::AllSounds;
     bool mListening = false;
     PageSignals mSignals;
+    ValueQuery mValueQuery;
     // Set while the selection's signals run, so that a slot they reach does not select again.
     bool mInSelectionNotification = false;
 };

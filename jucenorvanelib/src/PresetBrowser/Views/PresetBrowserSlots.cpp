@@ -172,6 +172,12 @@ void PresetBrowser::EnterLikedPage()
     Emit("PresetBrowser OpenGuiPageLiked", mSignals.mOpenGuiPageLiked);
 }
 
+double PresetBrowser::QueryValue()
+{
+    const boost::optional<double> answer = mValueQuery();
+    return answer ? *answer : 0.0;
+}
+
 void PresetBrowser::ShowResultView(bool closePanels)
 {
     if (closePanels)
@@ -413,3 +419,17 @@ void PresetBrowser::OnSelectionChanged(const std::vector<int>&)
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+// The browser's own operation, kept with the widgets: only an interface has buttons to click.
+void PresetBrowserController::ClickToggleButton(Widgets::ButtonBase* button)
+{
+    if (button == nullptr || button->GetToggleState())
+        return;
+    const juce::MouseEvent event = button->MakeSyntheticMouseEvent();
+    button->mouseDown(event);
+    button->mouseUp(event);
+}
+
+} // namespace Norvane::JuceNorvaneLib::Browser

@@ -1,4 +1,5 @@
 #include "UIBuilderTestSupport.h"
+#include "ui/SavePopupSnippet.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
@@ -502,7 +503,9 @@ TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
     for (const auto& tag : kAllTags)
     {
         SCOPED_TRACE(tag);
-        const bool built = Build(Description(ElementOf(tag)));
+        // The main preset toolbar requires the save dialog beside it.
+        const bool toolbar = tag == "browser_toolbar_preset" || tag == "simple_browser_toolbar_preset";
+        const bool built = Build(Description(ElementOf(tag) + (toolbar ? UiTest::kSavePopupDescription : "")));
         const auto expected = kBuilt.find(tag);
         if (const auto refusal = kNeedParameter.find(tag); refusal != kNeedParameter.end())
         {
