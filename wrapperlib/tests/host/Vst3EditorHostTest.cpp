@@ -32,6 +32,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <GL/gl.h>
+#include <GL/glx.h>
 
 #include "HostStateText.h"
 #include "ResidentMemory.h"
@@ -1022,33 +1024,88 @@ TEST_F(Vst3EditorHost, TheVst2EditorsWindowIsExactlyTheViewsSize)
 // With OpenGL chosen (NORVANE_RENDERER) and offered by the display (Mesa's software renderer under
 // Xvfb does) the editor draws through a context of its own, a window inside the plug-in's; with
 // software chosen it draws into its own window, and shows the same.
+// The display's OpenGL renderer as the host reads it, from a context of its own on a small
+// off-screen buffer: empty when the display offers none.
+std::string OpenGLRendererOf(Display* display)
+{
+    const int attributes[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, 0};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+    if (configs == nullptr || count == 0)
+        return {};
+    const GLXFBConfig config = configs[0];
+    XFree(configs);
+    const int size[] = {GLX_PBUFFER_WIDTH, 8, GLX_PBUFFER_HEIGHT, 8, 0};
+    const GLXPbuffer buffer = glXCreatePbuffer(display, config, size);
+    const GLXContext context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+    std::string renderer;
+    if (context != nullptr && glXMakeContextCurrent(display, buffer, buffer, context))
+    {
+        if (const GLubyte* name = glGetString(GL_RENDERER))
+            renderer = reinterpret_cast<const char*>(name);
+        glXMakeContextCurrent(display, 0, 0, nullptr);
+    }
+    if (context != nullptr)
+        glXDestroyContext(display, context);
+    glXDestroyPbuffer(display, buffer);
+    return renderer;
+}
+
+bool RasterisesOnTheProcessor(const std::string& renderer)
+{
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
+// NORVANE_RENDERER chooses; unset, a renderer that rasterises on the processor (Mesa's, as under
+// Xvfb) counts as no OpenGL, as it would draw the editor's frames with several processors.
 TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoftwareOtherwise)
 {
+    const std::string renderer = OpenGLRendererOf(mDisplay);
+    if (renderer.empty())
+        GTEST_SKIP() << "the display offers no OpenGL";
     const auto windowsInside = [&] {
         std::vector<Window> windows;
         CollectDescendants(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), windows);
         return windows.size();
     };
     // Each renderer is chosen before its instance's editor is first built.
-    const auto openWith = [&](const char* renderer) {
+    const auto openWith = [&](const char* choice) {
         mInstance.reset();
-        setenv("NORVANE_RENDERER", renderer, 1);
+        if (choice != nullptr)
+            setenv("NORVANE_RENDERER", choice, 1);
         LoadInstance();
         const bool opened = mInstance != nullptr && OpenEditor();
         unsetenv("NORVANE_RENDERER");
         return opened;
     };
+    unsetenv("NORVANE_RENDERER");
     ASSERT_TRUE(openWith("software"));
     const std::size_t inSoftware = windowsInside();
     EXPECT_GT(ShownColours(), 50u);
     CloseEditor();
 
-    ASSERT_TRUE(openWith("opengl"));
-    // The plug-in's window and, inside it, the renderer's.
-    EXPECT_TRUE(PumpUntil([&] { return windowsInside() == inSoftware + 1; }, 2000))
-        << "no OpenGL window was made: " << windowsInside() << " windows, " << inSoftware << " in software";
-    EXPECT_GT(ShownColours(), 50u);
-    CloseEditor();
+    struct Case
+    {
+        const char* choice;
+        bool opengl;
+    };
+    const Case cases[] = {{"opengl", true}, {nullptr, !RasterisesOnTheProcessor(renderer)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.choice != nullptr ? c.choice : "(unset)") + " on " + renderer);
+        ASSERT_TRUE(openWith(c.choice));
+        // The renderer's window is made as the editor is shown, before its first frame: the plug-in's
+        // window and, inside it, the renderer's.
+        const std::size_t expected = inSoftware + (c.opengl ? 1 : 0);
+        PumpUntil([&] { return windowsInside() == expected; }, 2000);
+        Drain();
+        EXPECT_EQ(windowsInside(), expected) << inSoftware << " windows in software";
+        EXPECT_GT(ShownColours(), 50u);
+        CloseEditor();
+    }
 }
 
 // A host that makes an instance, opens its editor through OpenGL and drops it, again and again:
