@@ -1678,6 +1678,29 @@ protected:
         return rows;
     }
 
+    // The widths of the chips the row shows, left to right (a chip is a run of its colour,
+    // read on the line `down` pixels below the row's top).
+    std::vector<std::pair<int, int>> Chips(const Placed& row, unsigned long colour = 0x2F8FC0, int down = 4)
+    {
+        const std::vector<unsigned long> line =
+            PixelsIn(mDisplay, EditorWindow(), {row.bounds.getX(), row.bounds.getY() + down, row.bounds.getWidth(), 1});
+        const auto isChip = [colour](unsigned long rgb) {
+            const auto near = [rgb, colour](int shift) {
+                return std::abs(static_cast<int>((rgb >> shift) & 0xff) - static_cast<int>((colour >> shift) & 0xff)) <= 24;
+            };
+            return near(16) && near(8) && near(0);
+        };
+        std::vector<std::pair<int, int>> chips; // x, width
+        for (int x = 0; x < static_cast<int>(line.size()); ++x)
+            if (isChip(line[static_cast<std::size_t>(x)]))
+            {
+                if (chips.empty() || chips.back().first + chips.back().second < x - 1)
+                    chips.push_back({x, 0});
+                chips.back().second = x - chips.back().first + 1;
+            }
+        std::erase_if(chips, [](const auto& chip) { return chip.second < 12; });
+        return chips;
+    }
     std::filesystem::path mScratch;
     std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
 };
@@ -1753,6 +1776,30 @@ TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHad
     TypeText("lead");
     // Typed into nowhere, the list keeps every row.
     PumpUntilItHappens("the search \"lead\" leaves one row", [&] { return ShownRows(*list) == 1; });
+    CloseEditor();
+}
+
+// A first start: the database is filled while the editor opens on the Browser page, and once the
+// list shows every preset the Banks row shows a chip for each bank of the presets (the Sound Banks
+// page knew them all along; the row once stayed empty until the host started again).
+TEST_F(Vst3BrowserHost, OnAFirstStartTheBanksRowShowsEveryBankOnceTheListIsFilled)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> banks = FindInDescription("Banks Filter");
+    ASSERT_TRUE(tab && list && banks);
+    std::set<std::string> kept;
+    for (const FixturePreset& preset : kPresets)
+        kept.insert(preset.bank);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    PumpUntilItHappens("the list shows every preset", [&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); });
+    // An unchosen bank's chip is drawn in the row's item colour.
+    const auto shown = [&] { return Chips(*banks, 0x3A4048).size(); };
+    PumpUntilItHappens("the Banks row shows every bank", [&] { return shown() == kept.size(); });
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(), path);
+    EXPECT_EQ(shown(), kept.size()) << "chips in the Banks row";
     CloseEditor();
 }
 
@@ -1910,28 +1957,6 @@ protected:
     }
     int AllPresets() const { return static_cast<int>(FixturePresets().size()); }
 
-    // The widths of the chips the row shows, left to right (a chip is a run of its colour).
-    std::vector<std::pair<int, int>> Chips(const Placed& row)
-    {
-        const std::vector<unsigned long> line =
-            PixelsIn(mDisplay, EditorWindow(), {row.bounds.getX(), row.bounds.getY() + 4, row.bounds.getWidth(), 1});
-        const auto isChip = [](unsigned long rgb) {
-            const auto near = [rgb](int shift, int value) {
-                return std::abs(static_cast<int>((rgb >> shift) & 0xff) - value) <= 24;
-            };
-            return near(16, 0x2F) && near(8, 0x8F) && near(0, 0xC0);
-        };
-        std::vector<std::pair<int, int>> chips; // x, width
-        for (int x = 0; x < static_cast<int>(line.size()); ++x)
-            if (isChip(line[static_cast<std::size_t>(x)]))
-            {
-                if (chips.empty() || chips.back().first + chips.back().second < x - 1)
-                    chips.push_back({x, 0});
-                chips.back().second = x - chips.back().first + 1;
-            }
-        std::erase_if(chips, [](const auto& chip) { return chip.second < 12; });
-        return chips;
-    }
     // Typed into the search bar until its suggestions show, the first one taken with Down and Return.
     void ApplyFirstSuggestion(const Placed& bar, const std::string& text)
     {
