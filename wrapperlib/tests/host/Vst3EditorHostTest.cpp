@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -1106,6 +1109,96 @@ TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoft
         EXPECT_GT(ShownColours(), 50u);
         CloseEditor();
     }
+}
+
+// The running timers of the plug-in's own copy of the toolkit, as the bundle's test entry lists
+// them (one "address period type" line each).
+struct BundleTimer
+{
+    std::string address;
+    int periodMs = 0;
+    std::string type;
+};
+std::vector<BundleTimer> BundleTimers()
+{
+    using Entry = int (*)(char*, int);
+    void* module = dlopen((kBundle + "/Contents/x86_64-linux/Tarsel3.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    const auto entry = module != nullptr ? reinterpret_cast<Entry>(dlsym(module, "TarselTestRunningTimers")) : nullptr;
+    if (module != nullptr)
+        dlclose(module);
+    if (entry == nullptr)
+        throw std::runtime_error("the bundle has no running-timers entry");
+    std::string text(static_cast<std::size_t>(std::max(0, entry(nullptr, 0))) + 1, '\0');
+    if (entry(text.data(), static_cast<int>(text.size())) < 0)
+        throw std::runtime_error("the running-timers entry answers only under TARSEL_TEST=1");
+    std::vector<BundleTimer> timers;
+    std::istringstream lines(text.c_str());
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream fields(line);
+        BundleTimer timer;
+        fields >> timer.address >> timer.periodMs;
+        std::getline(fields >> std::ws, timer.type);
+        timers.push_back(timer);
+    }
+    return timers;
+}
+// The callbacks the timers make over two seconds: each calls back once a period.
+long CallbacksOver2s(const std::vector<BundleTimer>& timers)
+{
+    long callbacks = 0;
+    for (const BundleTimer& timer : timers)
+        callbacks += 2000 / std::max(1, timer.periodMs);
+    return callbacks;
+}
+std::vector<BundleTimer> Besides(const std::vector<BundleTimer>& now, const std::vector<BundleTimer>& before)
+{
+    std::vector<BundleTimer> added;
+    for (const BundleTimer& timer : now)
+        if (std::none_of(before.begin(), before.end(), [&](const BundleTimer& b) { return b.address == timer.address; }))
+            added.push_back(timer);
+    return added;
+}
+std::string Describe(const std::vector<BundleTimer>& timers)
+{
+    std::string text;
+    for (const BundleTimer& timer : timers)
+        text += "\n  " + timer.type + " every " + std::to_string(timer.periodMs) + " ms";
+    return timers.empty() ? " none" : text;
+}
+
+// What wakes the plug-in while nothing moves, read from its toolkit's queue of running timers and
+// played forward over two seconds: an instance whose editor never opened, the editor open and
+// idle, and the editor closed. The toolkit's timer thread wakes twice for each callback and ten
+// times a second of its own, so the budgets stand for under 20 wake-ups a second never opened and
+// under 30 open.
+TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
+{
+    constexpr long kNeverOpenedBudget = 10;
+    constexpr long kOpenBudget = 20;
+    std::vector<BundleTimer> neverOpened;
+    // The engine feed drains what the instance's start sent, then sleeps.
+    PumpUntilItHappens("the never-opened instance's timers settle", [&] {
+        neverOpened = BundleTimers();
+        return CallbacksOver2s(neverOpened) <= kNeverOpenedBudget;
+    });
+    EXPECT_LE(CallbacksOver2s(neverOpened), kNeverOpenedBudget) << Describe(neverOpened);
+
+    // The pointer rests away from where the editor opens, as a musician's hand leaves the mouse.
+    const Screen* screen = DefaultScreenOfDisplay(mDisplay);
+    Step([&] { XTestFakeMotionEvent(mDisplay, -1, WidthOfScreen(screen) - 1, HeightOfScreen(screen) - 1, 0); });
+    ASSERT_TRUE(OpenEditor());
+    std::vector<BundleTimer> open;
+    // The first frames are drawn, the displays find nothing new and wait for sound.
+    PumpUntilItHappens("the open editor's timers settle", [&] {
+        open = Besides(BundleTimers(), neverOpened);
+        return CallbacksOver2s(open) <= kOpenBudget;
+    });
+    EXPECT_LE(CallbacksOver2s(open), kOpenBudget) << "the open editor with nothing moving runs:" << Describe(open);
+
+    CloseEditor();
+    const std::vector<BundleTimer> closed = Besides(BundleTimers(), neverOpened);
+    EXPECT_TRUE(closed.empty()) << "the closed editor left running:" << Describe(closed);
 }
 
 // A host that makes an instance, opens its editor through OpenGL and drops it, again and again:
