@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,6 +35,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <GL/gl.h>
+#include <GL/glx.h>
 
 #include "HostStateText.h"
 #include "ResidentMemory.h"
@@ -1022,33 +1027,178 @@ TEST_F(Vst3EditorHost, TheVst2EditorsWindowIsExactlyTheViewsSize)
 // With OpenGL chosen (NORVANE_RENDERER) and offered by the display (Mesa's software renderer under
 // Xvfb does) the editor draws through a context of its own, a window inside the plug-in's; with
 // software chosen it draws into its own window, and shows the same.
+// The display's OpenGL renderer as the host reads it, from a context of its own on a small
+// off-screen buffer: empty when the display offers none.
+std::string OpenGLRendererOf(Display* display)
+{
+    const int attributes[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, 0};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+    if (configs == nullptr || count == 0)
+        return {};
+    const GLXFBConfig config = configs[0];
+    XFree(configs);
+    const int size[] = {GLX_PBUFFER_WIDTH, 8, GLX_PBUFFER_HEIGHT, 8, 0};
+    const GLXPbuffer buffer = glXCreatePbuffer(display, config, size);
+    const GLXContext context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+    std::string renderer;
+    if (context != nullptr && glXMakeContextCurrent(display, buffer, buffer, context))
+    {
+        if (const GLubyte* name = glGetString(GL_RENDERER))
+            renderer = reinterpret_cast<const char*>(name);
+        glXMakeContextCurrent(display, 0, 0, nullptr);
+    }
+    if (context != nullptr)
+        glXDestroyContext(display, context);
+    glXDestroyPbuffer(display, buffer);
+    return renderer;
+}
+
+bool RasterisesOnTheProcessor(const std::string& renderer)
+{
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
+// NORVANE_RENDERER chooses; unset, a renderer that rasterises on the processor (Mesa's, as under
+// Xvfb) counts as no OpenGL, as it would draw the editor's frames with several processors.
 TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoftwareOtherwise)
 {
+    const std::string renderer = OpenGLRendererOf(mDisplay);
+    if (renderer.empty())
+        GTEST_SKIP() << "the display offers no OpenGL";
     const auto windowsInside = [&] {
         std::vector<Window> windows;
         CollectDescendants(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), windows);
         return windows.size();
     };
     // Each renderer is chosen before its instance's editor is first built.
-    const auto openWith = [&](const char* renderer) {
+    const auto openWith = [&](const char* choice) {
         mInstance.reset();
-        setenv("NORVANE_RENDERER", renderer, 1);
+        if (choice != nullptr)
+            setenv("NORVANE_RENDERER", choice, 1);
         LoadInstance();
         const bool opened = mInstance != nullptr && OpenEditor();
         unsetenv("NORVANE_RENDERER");
         return opened;
     };
+    unsetenv("NORVANE_RENDERER");
     ASSERT_TRUE(openWith("software"));
     const std::size_t inSoftware = windowsInside();
     EXPECT_GT(ShownColours(), 50u);
     CloseEditor();
 
-    ASSERT_TRUE(openWith("opengl"));
-    // The plug-in's window and, inside it, the renderer's.
-    EXPECT_TRUE(PumpUntil([&] { return windowsInside() == inSoftware + 1; }, 2000))
-        << "no OpenGL window was made: " << windowsInside() << " windows, " << inSoftware << " in software";
-    EXPECT_GT(ShownColours(), 50u);
+    struct Case
+    {
+        const char* choice;
+        bool opengl;
+    };
+    const Case cases[] = {{"opengl", true}, {nullptr, !RasterisesOnTheProcessor(renderer)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.choice != nullptr ? c.choice : "(unset)") + " on " + renderer);
+        ASSERT_TRUE(openWith(c.choice));
+        // The renderer's window is made as the editor is shown, before its first frame: the plug-in's
+        // window and, inside it, the renderer's.
+        const std::size_t expected = inSoftware + (c.opengl ? 1 : 0);
+        PumpUntil([&] { return windowsInside() == expected; }, 2000);
+        Drain();
+        EXPECT_EQ(windowsInside(), expected) << inSoftware << " windows in software";
+        EXPECT_GT(ShownColours(), 50u);
+        CloseEditor();
+    }
+}
+
+// The running timers of the plug-in's own copy of the toolkit, as the bundle's test entry lists
+// them (one "address period type" line each).
+struct BundleTimer
+{
+    std::string address;
+    int periodMs = 0;
+    std::string type;
+};
+std::vector<BundleTimer> BundleTimers()
+{
+    using Entry = int (*)(char*, int);
+    void* module = dlopen((kBundle + "/Contents/x86_64-linux/Tarsel3.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    const auto entry = module != nullptr ? reinterpret_cast<Entry>(dlsym(module, "TarselTestRunningTimers")) : nullptr;
+    if (module != nullptr)
+        dlclose(module);
+    if (entry == nullptr)
+        throw std::runtime_error("the bundle has no running-timers entry");
+    std::string text(static_cast<std::size_t>(std::max(0, entry(nullptr, 0))) + 1, '\0');
+    if (entry(text.data(), static_cast<int>(text.size())) < 0)
+        throw std::runtime_error("the running-timers entry answers only under TARSEL_TEST=1");
+    std::vector<BundleTimer> timers;
+    std::istringstream lines(text.c_str());
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream fields(line);
+        BundleTimer timer;
+        fields >> timer.address >> timer.periodMs;
+        std::getline(fields >> std::ws, timer.type);
+        timers.push_back(timer);
+    }
+    return timers;
+}
+// The callbacks the timers make over two seconds: each calls back once a period.
+long CallbacksOver2s(const std::vector<BundleTimer>& timers)
+{
+    long callbacks = 0;
+    for (const BundleTimer& timer : timers)
+        callbacks += 2000 / std::max(1, timer.periodMs);
+    return callbacks;
+}
+std::vector<BundleTimer> Besides(const std::vector<BundleTimer>& now, const std::vector<BundleTimer>& before)
+{
+    std::vector<BundleTimer> added;
+    for (const BundleTimer& timer : now)
+        if (std::none_of(before.begin(), before.end(), [&](const BundleTimer& b) { return b.address == timer.address; }))
+            added.push_back(timer);
+    return added;
+}
+std::string Describe(const std::vector<BundleTimer>& timers)
+{
+    std::string text;
+    for (const BundleTimer& timer : timers)
+        text += "\n  " + timer.type + " every " + std::to_string(timer.periodMs) + " ms";
+    return timers.empty() ? " none" : text;
+}
+
+// What wakes the plug-in while nothing moves, read from its toolkit's queue of running timers and
+// played forward over two seconds: an instance whose editor never opened, the editor open and
+// idle, and the editor closed. The toolkit's timer thread wakes twice for each callback and ten
+// times a second of its own, so the budgets stand for under 20 wake-ups a second never opened and
+// under 30 open.
+TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
+{
+    constexpr long kNeverOpenedBudget = 10;
+    constexpr long kOpenBudget = 20;
+    std::vector<BundleTimer> neverOpened;
+    // The engine feed drains what the instance's start sent, then sleeps.
+    PumpUntilItHappens("the never-opened instance's timers settle", [&] {
+        neverOpened = BundleTimers();
+        return CallbacksOver2s(neverOpened) <= kNeverOpenedBudget;
+    });
+    EXPECT_LE(CallbacksOver2s(neverOpened), kNeverOpenedBudget) << Describe(neverOpened);
+
+    // The pointer rests away from where the editor opens, as a musician's hand leaves the mouse.
+    const Screen* screen = DefaultScreenOfDisplay(mDisplay);
+    Step([&] { XTestFakeMotionEvent(mDisplay, -1, WidthOfScreen(screen) - 1, HeightOfScreen(screen) - 1, 0); });
+    ASSERT_TRUE(OpenEditor());
+    std::vector<BundleTimer> open;
+    // The first frames are drawn, the displays find nothing new and wait for sound.
+    PumpUntilItHappens("the open editor's timers settle", [&] {
+        open = Besides(BundleTimers(), neverOpened);
+        return CallbacksOver2s(open) <= kOpenBudget;
+    });
+    EXPECT_LE(CallbacksOver2s(open), kOpenBudget) << "the open editor with nothing moving runs:" << Describe(open);
+
     CloseEditor();
+    const std::vector<BundleTimer> closed = Besides(BundleTimers(), neverOpened);
+    EXPECT_TRUE(closed.empty()) << "the closed editor left running:" << Describe(closed);
 }
 
 // A host that makes an instance, opens its editor through OpenGL and drops it, again and again:
@@ -1545,6 +1695,8 @@ protected:
 
     // The factory presets of the test root.
     virtual std::vector<FixturePreset> FixturePresets() const { return kPresets; }
+    // Whatever else a test's presets root holds besides the instrument's factory presets.
+    virtual void AddToPresetsRoot(const std::filesystem::path&) {}
 
     void SetUp() override
     {
@@ -1564,6 +1716,7 @@ protected:
             command.insert(command.end(), preset.values.begin(), preset.values.end());
             ASSERT_EQ(RunProgram(command), 0) << file;
         }
+        AddToPresetsRoot(mScratch / "system/Norvane/Presets");
         std::filesystem::create_directories(mScratch / "home");
         setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
@@ -1621,6 +1774,29 @@ protected:
         return rows;
     }
 
+    // The widths of the chips the row shows, left to right (a chip is a run of its colour,
+    // read on the line `down` pixels below the row's top).
+    std::vector<std::pair<int, int>> Chips(const Placed& row, unsigned long colour = 0x2F8FC0, int down = 4)
+    {
+        const std::vector<unsigned long> line =
+            PixelsIn(mDisplay, EditorWindow(), {row.bounds.getX(), row.bounds.getY() + down, row.bounds.getWidth(), 1});
+        const auto isChip = [colour](unsigned long rgb) {
+            const auto near = [rgb, colour](int shift) {
+                return std::abs(static_cast<int>((rgb >> shift) & 0xff) - static_cast<int>((colour >> shift) & 0xff)) <= 24;
+            };
+            return near(16) && near(8) && near(0);
+        };
+        std::vector<std::pair<int, int>> chips; // x, width
+        for (int x = 0; x < static_cast<int>(line.size()); ++x)
+            if (isChip(line[static_cast<std::size_t>(x)]))
+            {
+                if (chips.empty() || chips.back().first + chips.back().second < x - 1)
+                    chips.push_back({x, 0});
+                chips.back().second = x - chips.back().first + 1;
+            }
+        std::erase_if(chips, [](const auto& chip) { return chip.second < 12; });
+        return chips;
+    }
     std::filesystem::path mScratch;
     std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
 };
@@ -1696,6 +1872,48 @@ TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHad
     TypeText("lead");
     // Typed into nowhere, the list keeps every row.
     PumpUntilItHappens("the search \"lead\" leaves one row", [&] { return ShownRows(*list) == 1; });
+    CloseEditor();
+}
+
+// A first start on a presets root whose factory folder also keeps a large bank: the fill ends while
+// the Browser page is shown, and then the Banks row shows a chip for every bank, the large one too (the Sound Banks page knew them all
+// along; the row once kept what it read while the fill ran until the host started again).
+class Vst3BrowserFirstStartHost : public Vst3BrowserHost
+{
+protected:
+    static constexpr int kSharedPresets = 400;
+    void AddToPresetsRoot(const std::filesystem::path& root) override
+    {
+        const std::filesystem::path shared = root / "Tarsel3/Factory/Essentials";
+        std::filesystem::create_directories(shared);
+        const std::filesystem::path first = shared / "Later 0";
+        ASSERT_EQ(RunProgram({TARSEL_PRESET_WRITER, first.string(), "Later", "Essentials", "Pad", "factory",
+                              "Test Designer"}),
+                  0);
+        for (int copy = 1; copy < kSharedPresets; ++copy)
+            std::filesystem::copy_file(first, shared / ("Later " + std::to_string(copy)));
+    }
+};
+
+// Off until the filter rows are read again after such a fill: today the list shows all 405 presets
+// while the Banks and Types rows stay empty.
+TEST_F(Vst3BrowserFirstStartHost, DISABLED_TheBanksRowShowsEveryBankOfAFillThatEndedWhileThePageWasShown)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> banks = FindInDescription("Banks Filter");
+    ASSERT_TRUE(tab && banks);
+    std::set<std::string> kept = {"Essentials"};
+    for (const FixturePreset& preset : kPresets)
+        kept.insert(preset.bank);
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(tab->bounds.getCentre());
+    // An unchosen bank's chip is drawn in the row's item colour.
+    const auto shown = [&] { return Chips(*banks, 0x3A4048).size(); };
+    const std::size_t whileFilling = shown();
+    PumpUntilItHappens("the Banks row shows every bank", [&] { return shown() == kept.size(); });
+    if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
+        SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(), path);
+    EXPECT_EQ(shown(), kept.size()) << "chips in the Banks row; " << whileFilling << " as the page was first shown";
     CloseEditor();
 }
 
@@ -1853,28 +2071,6 @@ protected:
     }
     int AllPresets() const { return static_cast<int>(FixturePresets().size()); }
 
-    // The widths of the chips the row shows, left to right (a chip is a run of its colour).
-    std::vector<std::pair<int, int>> Chips(const Placed& row)
-    {
-        const std::vector<unsigned long> line =
-            PixelsIn(mDisplay, EditorWindow(), {row.bounds.getX(), row.bounds.getY() + 4, row.bounds.getWidth(), 1});
-        const auto isChip = [](unsigned long rgb) {
-            const auto near = [rgb](int shift, int value) {
-                return std::abs(static_cast<int>((rgb >> shift) & 0xff) - value) <= 24;
-            };
-            return near(16, 0x2F) && near(8, 0x8F) && near(0, 0xC0);
-        };
-        std::vector<std::pair<int, int>> chips; // x, width
-        for (int x = 0; x < static_cast<int>(line.size()); ++x)
-            if (isChip(line[static_cast<std::size_t>(x)]))
-            {
-                if (chips.empty() || chips.back().first + chips.back().second < x - 1)
-                    chips.push_back({x, 0});
-                chips.back().second = x - chips.back().first + 1;
-            }
-        std::erase_if(chips, [](const auto& chip) { return chip.second < 12; });
-        return chips;
-    }
     // Typed into the search bar until its suggestions show, the first one taken with Down and Return.
     void ApplyFirstSuggestion(const Placed& bar, const std::string& text)
     {
