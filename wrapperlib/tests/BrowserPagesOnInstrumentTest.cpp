@@ -1032,6 +1032,8 @@ TEST_F(BrowserPageLargestDataTest, EveryViewKeepsItsPanelsApartAndEveryLastItemC
         Views::SmartFilledComponent* subtypes = types.FindSubtypeList("Bass");
         ASSERT_NE(subtypes, nullptr);
         ASSERT_EQ(subtypes->GetChips().size(), static_cast<std::size_t>(kSubtypes));
+        // The types list's own arrows are not its subtypes': End walks a type's subtypes.
+        EXPECT_TRUE(subtypes->HasArrowNavigation());
         const std::string subtype = ChooseLast(*subtypes, *types.FindSubtypeArea("Bass"));
         EXPECT_EQ(browser->GetSubtypesFilter().GetSelection(), (std::set<std::string>{subtype}));
         for (const auto& row : browser->GetResultRows())
