@@ -4,6 +4,7 @@
 #include "EngineHost.h"
 
 #include "AllocationCounter.h"
+#include "LockCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -146,7 +148,7 @@ TEST(SoundRoad, AStateBlockReproducesTheSoundSampleForSample)
     EXPECT_GT(loudest, 0.05f) << "the comparison was not of silence";
 }
 
-TEST(SoundRoad, BlocksParameterChangesAndMidiAllocateNothingAfterCreation)
+TEST(SoundRoad, BlocksParameterChangesAndMidiAllocateAndLockNothingAfterCreation)
 {
     EngineLibrary library;
     std::size_t creation = 0;
@@ -157,13 +159,22 @@ TEST(SoundRoad, BlocksParameterChangesAndMidiAllocateNothingAfterCreation)
         creation = counter.Count();
     }
     ASSERT_GT(creation, 0u) << "the counter sees the library's allocations";
+    if (Testing::LockCounter::Available())
+    {
+        Testing::LockCounter lockCounter;
+        std::mutex mutex;
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(lockCounter.Count(), 1u) << "the lock counter sees a lock";
+    }
     host->AllParameters();
     host->MinimumCables();
     host->Blocks(1);
 
     std::size_t allocations = 0;
+    std::size_t locks = 0;
     {
         Testing::AllocationCounter counter;
+        Testing::LockCounter lockCounter;
         host->Parameter(Param::IN_FM1_OSC1, Cable(5));
         host->Parameter(Param::WIDTH_OSC1, 0.4f);
         for (int note = 48; note < 72; note += 3)
@@ -178,6 +189,11 @@ TEST(SoundRoad, BlocksParameterChangesAndMidiAllocateNothingAfterCreation)
             host->NoteOff(note);
         host->Blocks(100);
         allocations = counter.Count();
+        locks = lockCounter.Count();
     }
     EXPECT_EQ(allocations, 0u);
+    if (Testing::LockCounter::Available())
+    {
+        EXPECT_EQ(locks, 0u) << "the library takes no lock on the rendering thread";
+    }
 }

@@ -3,6 +3,7 @@
 // engine process data between host and engine, and the slot mixer rendering host blocks of odd
 // sizes.
 #include "AllocationCounter.h"
+#include "LockCounter.h"
 #include "DescriptionTestSupport.h"
 #include "HostBlockSupport.h"
 #include "ManagerTestSupport.h"
@@ -192,7 +193,7 @@ TEST_F(HostingChain, AValueFromTheUserInterfaceReachesTheEngineWhileProcessing)
     EXPECT_GT(loud, quiet * 4.0f);
 }
 
-TEST_F(HostingChain, TheAudioPathAllocatesNothingAfterWarmUp)
+TEST_F(HostingChain, TheAudioPathAllocatesAndLocksNothingAfterWarmUp)
 {
     PatchAVoice(0.75f);
     Run(100);
@@ -212,6 +213,7 @@ TEST_F(HostingChain, TheAudioPathAllocatesNothingAfterWarmUp)
 
     // Only the blocks are counted: the host's lists and the user-interface push run outside them.
     std::size_t allocations = 0;
+    std::size_t locks = 0;
     for (int block = 0; block < 20; ++block)
     {
         mHost.mInputEvents.NoteOn(3, 60 + block % 5, 0.9f);
@@ -221,19 +223,27 @@ TEST_F(HostingChain, TheAudioPathAllocatesNothingAfterWarmUp)
         mHost.mData.numSamples = block % 2 == 0 ? 100 : 37;
         {
             Norvane::Processor::Testing::AllocationCounter counter;
+            Norvane::Processor::Testing::LockCounter lockCounter;
             mMixer->Process(mHost.mData, mSwap);
             allocations += counter.Count();
+            locks += lockCounter.Count();
         }
         mHost.ClearEvents();
         mHost.mInputEvents.NoteOff(0, 60 + block % 5);
         {
             Norvane::Processor::Testing::AllocationCounter counter;
+            Norvane::Processor::Testing::LockCounter lockCounter;
             mMixer->Process(mHost.mData, mSwap);
             allocations += counter.Count();
+            locks += lockCounter.Count();
         }
         mHost.ClearEvents();
     }
     EXPECT_EQ(allocations, 0u);
+    if (Norvane::Processor::Testing::LockCounter::Available())
+    {
+        EXPECT_EQ(locks, 0u) << "the audio thread takes no lock";
+    }
 }
 
 // The chain with host blocks shorter than, equal to and longer than the engine's 44-sample block,

@@ -753,53 +753,28 @@ void ProcessDataManager::ReadHostEvents(Steinberg::Vst::ProcessData& host, Proce
             status = std::uint8_t(0x90 | (channel & 0x0F));
             data1 = std::uint8_t(event.noteOn.pitch & 0x7F);
             data2 = NoteOnVelocity(event.noteOn.velocity);
-            log.Log("midi", CLog::Notice, "SteinbergToNorvaneMIDIPacket", __LINE__, " send note ON ", int(data1),
-                    " vel ", int(data2));
             break;
         case Steinberg::Vst::Event::kNoteOffEvent:
             channel = event.noteOff.channel;
             status = std::uint8_t(0x80 | (channel & 0x0F));
             data1 = std::uint8_t(event.noteOff.pitch & 0x7F);
             data2 = std::uint8_t(std::clamp(int(event.noteOff.velocity * 127.0f), 0, 127));
-            log.Log("midi", CLog::Notice, "SteinbergToNorvaneMIDIPacket", __LINE__, " send note OFF");
             break;
         case Steinberg::Vst::Event::kPolyPressureEvent:
             channel = event.polyPressure.channel;
             status = std::uint8_t(0xA0 | (channel & 0x0F));
             data1 = std::uint8_t(event.polyPressure.pitch & 0x7F);
             data2 = std::uint8_t(std::clamp(int(event.polyPressure.pressure * 127.0f), 0, 127));
-            log.Log("midi", CLog::Notice, "SteinbergToNorvaneMIDIPacket", __LINE__, " send PolyPressure ", int(data1),
-                    " vel ", int(data2));
             break;
-        case Steinberg::Vst::Event::kDataEvent: {
-            const std::uint8_t first =
-                event.data.size > 0 && event.data.bytes != nullptr ? event.data.bytes[0] : std::uint8_t(0);
-            const char* text = "Receive Sysex Data : ignored";
-            switch (first & 0xF0)
-            {
-            case 0xA0: text = "Receive Polyphonic aftertouch event : ignored"; break;
-            case 0xB0: text = "Receive CC event : ignored"; break;
-            case 0xC0: text = "Receive Program change event : already processed in processor"; break;
-            case 0xD0: text = "Receive Channel Aftertouch event : ignored"; break;
-            case 0xE0: text = "Receive Pitchbend event : ignored"; break;
-            default:
-                if (first < 0xF0 && event.data.type != Steinberg::Vst::DataEvent::kMidiSysEx)
-                    text = "send data event not implemented";
-                break;
-            }
-            log.Log("midi", CLog::Notice, text);
-            continue;
-        }
+        // The events passed over are not logged: this runs on the audio thread, where a log line
+        // would take the log's lock and allocate (and write the file) once per event.
+        case Steinberg::Vst::Event::kDataEvent:
         default:
-            log.Log("midi", CLog::Info, Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__,
-                    " [SteinbergToNorvaneMIDIPacket] ", "This case is not handled here, steinberg event type is ",
-                    event.type);
             continue;
         }
 
         if (mMidiChannelId)
         {
-            log.Log("midi", CLog::Info, "Note on channel ", channel, " - selected channel = ", int(selected));
             if (selected != 0 && selected != channel + 1)
                 continue;
         }
