@@ -3574,6 +3574,17 @@ std::string WithGiantWidths(std::string text, const std::string& from, int count
     return text;
 }
 
+// The most resident memory the process has held so far, in megabytes (0 when unknown).
+long PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6)) / 1024;
+    return 0;
+}
+
 // The least width of the editor's error screen (the plug-in's own, which this host cannot include).
 constexpr int kErrorScreenWidth = 800;
 
@@ -3643,6 +3654,7 @@ TEST_F(Vst3EditorHostAlteredBundle, GiantOrDamagedDescriptionsOpenALimitedEditor
         mInstance.reset();
         LoadInstance();
         ASSERT_NE(mInstance, nullptr);
+        const long peakBefore = PeakResidentMegabytes();
         ::testing::internal::CaptureStdout();
         mEditor.reset(mInstance->createEditorIfNeeded());
         const bool made = mEditor != nullptr;
@@ -3669,6 +3681,8 @@ TEST_F(Vst3EditorHostAlteredBundle, GiantOrDamagedDescriptionsOpenALimitedEditor
         EXPECT_LE(mEditor->getHeight(), 8192);
         EXPECT_GE(mEditor->getHeight(), 100);
         EXPECT_NE(log.find(c.logged), std::string::npos) << log.substr(0, 4000);
+        // What crashed the host was a window image of gigabytes.
+        EXPECT_LT(PeakResidentMegabytes() - peakBefore, 1024);
         CloseEditor();
         // The host goes on: the instance still plays.
         mInstance->prepareToPlay(48000.0, kAudioBlock);
