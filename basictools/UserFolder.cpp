@@ -1,5 +1,7 @@
 #include "UserFolder.h"
 
+#include "ScopedForeignFilesForTesting.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -36,6 +38,25 @@ std::optional<std::vector<uid_t>>& TrustOverride()
     return owners;
 }
 
+std::vector<std::pair<dev_t, ino_t>>& ForeignFilesOverride()
+{
+    static std::vector<std::pair<dev_t, ino_t>> files;
+    return files;
+}
+
+// Whether the entry at status is the user's own (or the administrator's): its owner is trusted,
+// and no test made it another user's.
+bool IsTrustedEntry(const struct stat& status)
+{
+    {
+        const std::lock_guard lock(TrustMutex());
+        const auto& foreign = ForeignFilesOverride();
+        if (std::find(foreign.begin(), foreign.end(), std::make_pair(status.st_dev, status.st_ino)) != foreign.end())
+            return false;
+    }
+    return IsTrustedOwner(status.st_uid);
+}
+
 void CloseQuietly(int fd)
 {
     if (fd >= 0)
@@ -63,7 +84,7 @@ FileRefusal ClassifyFile(const struct stat& status, bool shared)
         return FileRefusal::Link;
     if (!S_ISREG(status.st_mode))
         return FileRefusal::NotRegular;
-    if (shared && !IsTrustedOwner(status.st_uid))
+    if (shared && !IsTrustedEntry(status))
         return FileRefusal::ForeignOwner;
     return FileRefusal::None;
 }
@@ -205,7 +226,7 @@ int RemoveStaleTemporaryFilesOf(const std::string& path)
         {
         };
         // Only the user's own regular file (Remove refuses a link or anything else).
-        if (::lstat(folder.PathOf(candidate).c_str(), &status) != 0 || !IsTrustedOwner(status.st_uid) ||
+        if (::lstat(folder.PathOf(candidate).c_str(), &status) != 0 || !IsTrustedEntry(status) ||
             !IsStaleTemporaryFile(candidate, status.st_mtime, now))
             continue;
         if (folder.Remove(candidate) == FileRefusal::None)
@@ -278,6 +299,26 @@ ScopedTrustedOwnersForTesting::~ScopedTrustedOwnersForTesting()
         TrustOverride() = mPrevious;
     else
         TrustOverride().reset();
+}
+
+ScopedForeignFilesForTesting::ScopedForeignFilesForTesting(const std::vector<std::string>& paths)
+{
+    const std::lock_guard lock(TrustMutex());
+    mPrevious = ForeignFilesOverride();
+    for (const std::string& path : paths)
+    {
+        struct stat status
+        {
+        };
+        if (::lstat(path.c_str(), &status) == 0)
+            ForeignFilesOverride().emplace_back(status.st_dev, status.st_ino);
+    }
+}
+
+ScopedForeignFilesForTesting::~ScopedForeignFilesForTesting()
+{
+    const std::lock_guard lock(TrustMutex());
+    ForeignFilesOverride() = std::move(mPrevious);
 }
 
 // ---- Regular files
@@ -442,7 +483,7 @@ FileRefusal StepInto(int& fd, bool& shared, const std::string& component, bool c
     FileRefusal refusal = FileRefusal::None;
     if (::fstat(fd, &status) != 0)
         refusal = FileRefusal::Failed;
-    else if (shared && !IsTrustedOwner(status.st_uid))
+    else if (shared && !IsTrustedEntry(status))
         refusal = FileRefusal::ForeignOwner;
     if (refusal != FileRefusal::None)
     {
@@ -809,7 +850,7 @@ FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string&
         return FileRefusal::Link;
     if (!S_ISDIR(status.st_mode))
         return FileRefusal::NotFolder;
-    if (mShared && !IsTrustedOwner(status.st_uid))
+    if (mShared && !IsTrustedEntry(status))
         return FileRefusal::ForeignOwner;
     const int error = RenameNoReplace(mFd, from, target.mFd, to);
     if (error == EEXIST || error == ENOTEMPTY)
@@ -832,7 +873,7 @@ FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int 
     };
     if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return RefusalOfErrno(errno);
-    if (shared && !IsTrustedOwner(status.st_uid))
+    if (shared && !IsTrustedEntry(status))
         return FileRefusal::ForeignOwner;
     // A link is an entry like a file: unlinking it leaves its target alone.
     if (!S_ISDIR(status.st_mode))
@@ -921,7 +962,7 @@ FileRefusal UserFolder::RemoveEmptyFolder(const std::string& name) const
         return RefusalOfErrno(errno);
     if (!S_ISDIR(status.st_mode))
         return S_ISLNK(status.st_mode) ? FileRefusal::Link : FileRefusal::NotFolder;
-    if (mShared && !IsTrustedOwner(status.st_uid))
+    if (mShared && !IsTrustedEntry(status))
         return FileRefusal::ForeignOwner;
     if (::unlinkat(mFd, name.c_str(), AT_REMOVEDIR) == 0)
         return FileRefusal::None;

@@ -3,20 +3,26 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetExchange.h"
+#include "Preset/PresetImportJob.h"
 
 #include "CException.h"
+#include "ScopedForeignFilesForTesting.h"
 #include "SharedConstants.h"
 #include "UserFolder.h"
 #include "ZipFile.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
@@ -65,7 +71,14 @@ public:
     fs::path mDestination;
     std::vector<FileToExport> mExports;
     void AddFilesToExport(PresetData&, std::vector<FileToExport>& files, bool) override { files = mExports; }
-    fs::path HandleImportedFiles(PresetData&, std::vector<FileToImport>&, bool) override { return mDestination; }
+    // Called on the importing thread as each preset's files arrive (a test holds the import there).
+    std::function<void()> mOnImportedFiles;
+    fs::path HandleImportedFiles(PresetData&, std::vector<FileToImport>&, bool) override
+    {
+        if (mOnImportedFiles)
+            mOnImportedFiles();
+        return mDestination;
+    }
 };
 
 class PresetExchangeTest : public ::testing::Test, public ManagerFixture
@@ -795,6 +808,137 @@ TEST_F(PresetExchangeTest, ThePictureAnEarlierVersionLeftIsRemovedByTheNextImpor
     }
 }
 
+// In a bank images folder several users share, another user's picture of the bank is theirs: the
+// import's picture is refused there with the reason, their file stays byte for byte and nothing of
+// the import is left beside it, while the user's own picture in the same folder is replaced.
+TEST_F(PresetExchangeTest, AnImportedPictureNeverReplacesAnotherUsersPictureInASharedFolder)
+{
+    ASSERT_EQ(::chmod(mPacks.c_str(), 0777), 0);
+    const fs::path picture = fs::path(mPacks) / "Pads.png";
+    const std::string theirs("another user's \0picture", 24);
+    const struct
+    {
+        const char* what;
+        bool foreign;
+    } cases[] = {
+        {"the user's own picture", false},
+        {"another user's picture", true},
+    };
+    int next = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& entry : fs::directory_iterator(mPacks))
+            fs::remove_all(entry.path());
+        std::ofstream(picture, std::ios::binary) << theirs;
+        const std::string name = "New" + std::to_string(next++);
+        const std::string archive = (mFolder.Path() / "pads.zip").string();
+        WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")},
+                               {"Tarsel/User/Pads/" + name, PresetEntry(MakePreset(name, "Pads"))}});
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        {
+            // Only the planted picture counts as a stranger's: the import's own scratch file is the user's.
+            const Norvane::ScopedForeignFilesForTesting stranger(c.foreign ? std::vector<std::string>{picture.string()}
+                                                                           : std::vector<std::string>{});
+            ASSERT_TRUE(mManager->Import(archive, imported, failed, &report)) << report.Describe();
+        }
+        EXPECT_EQ(report.mImported, std::vector<std::string>{"Pads/" + name}) << "the preset is imported either way";
+        if (c.foreign)
+        {
+            ASSERT_EQ(report.mRefused.size(), 1u) << report.Describe();
+            EXPECT_NE(report.mRefused[0].find("Pads.png belongs to another user"), std::string::npos)
+                << report.mRefused[0];
+            EXPECT_TRUE(Logged("The bank picture of Pads was not installed: "));
+            EXPECT_EQ(ReadFile(picture), theirs);
+        }
+        else
+        {
+            EXPECT_TRUE(report.mRefused.empty()) << report.Describe();
+            EXPECT_EQ(ReadFile(picture), "their picture");
+        }
+        EXPECT_EQ(PictureFolderNames(mPacks), std::set<std::string>{"Pads.png"}) << "no scratch file is left";
+    }
+}
+
+namespace {
+
+// A process number no process has now: a child's, once it has ended and been waited for.
+pid_t EndedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+} // namespace
+
+// The scratch pictures of imports a crash ended (".__Bank_Image.tmp-<process>-<n>") go at the next
+// picture write: those whose process is gone, and those older than a day (the number may have been
+// used again since). A live writer's scratch file stays, as do a link of that name (and its
+// target), another user's file in a shared folder, and the user's files of similar names.
+TEST_F(PresetExchangeTest, ScratchPicturesOfCrashedImportsGoAtTheNextPictureWriteAndNothingElse)
+{
+    ASSERT_EQ(::chmod(mPacks.c_str(), 0777), 0);
+    const std::string decoy = mFolder.Write("outside/notes.txt", "my notes");
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string self = std::to_string(::getpid());
+    const std::string scratch = "." + std::string(BankImagePathComponent) + ".tmp-";
+    const fs::path packs(mPacks);
+    struct Planted
+    {
+        std::string name;
+        bool goes;
+        std::function<void(const fs::path&)> make = [](const fs::path& at) {
+            std::ofstream(at, std::ios::binary) << "left";
+        };
+    };
+    const auto aged = [](const fs::path& at) {
+        std::ofstream(at, std::ios::binary) << "left";
+        fs::last_write_time(at, fs::file_time_type::clock::now() - std::chrono::hours(30));
+    };
+    const std::vector<Planted> planted = {
+        {scratch + ended + "-3", true},
+        {scratch + self + "-900001", true, aged},
+        {scratch + self + "-900002", false},
+        {scratch + ended + "-4", false, [&](const fs::path& at) { fs::create_symlink(decoy, at); }},
+        {scratch + ended + "-5", false},
+        {scratch + "notes", false},
+        {scratch + ended + "-x", false},
+        {scratch.substr(1) + ended + "-6", false},
+        {".Keys.png.tmp-" + ended + "-7", false},
+    };
+    for (const Planted& p : planted)
+        p.make(packs / p.name);
+    // The fifth is a stranger's leftover.
+    const Norvane::ScopedForeignFilesForTesting stranger({(packs / planted[4].name).string()});
+
+    const std::string archive = (mFolder.Path() / "pads.zip").string();
+    WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")},
+                           {"Tarsel/User/Pads/New", PresetEntry(MakePreset("New", "Pads"))}});
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ImportReport report;
+    ASSERT_TRUE(mManager->Import(archive, imported, failed, &report)) << report.Describe();
+    EXPECT_TRUE(report.mRefused.empty()) << report.Describe();
+    EXPECT_EQ(ReadFile(packs / "Pads.png"), "their picture");
+
+    std::set<std::string> left{"Pads.png"};
+    for (const Planted& p : planted)
+    {
+        EXPECT_EQ(fs::exists(fs::symlink_status(packs / p.name)), !p.goes) << p.name;
+        if (!p.goes)
+            left.insert(p.name);
+    }
+    EXPECT_EQ(PictureFolderNames(mPacks), left);
+    EXPECT_EQ(ReadFile(decoy), "my notes");
+    EXPECT_EQ(ReadFile(packs / planted[5].name), "left");
+}
+
 // A large archive is read and checked a few megabytes at a time, each part followed by the stop
 // question, so that a stop (the instance or the editor going) ends even the reading of a file of
 // hundreds of megabytes at once. Stopped anywhere, nothing of it is written: no additional file,
@@ -840,4 +984,56 @@ TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOf
         EXPECT_FALSE(fs::exists(destination));
         EXPECT_TRUE(fs::is_empty(mPacks));
     }
+}
+
+// The editor or the instance going while its import reads the archive destroys the import job:
+// the destruction stops and joins the reader (held here in the middle of the archive, let go as
+// the job goes) and never waits for the message thread. Nothing of that import is saved or
+// reported afterwards, its additional files go, and the user's file beside them stays.
+TEST_F(PresetExchangeTest, AnImportJobDestroyedMidImportStopsAndLeavesNothing)
+{
+    const fs::path destination = mFolder.Path() / "dest";
+    fs::create_directories(destination / "Samples");
+    const std::string mine("the user's \0mine", 16);
+    std::ofstream(destination / "Samples/mine.wav", std::ios::binary) << mine;
+    mHooked->mDestination = destination;
+    const std::string archive = (mFolder.Path() / "three.zip").string();
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("One", "Pads"), {{"Samples/one.wav", "1"}})},
+                           {"2", PresetEntry(MakePreset("Two", "Pads"), {{"Samples/two.wav", "2"}})},
+                           {"3", PresetEntry(MakePreset("Three", "Pads"), {{"Samples/three.wav", "3"}})}});
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool released = false;
+    mHooked->mOnImportedFiles = [&] {
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    };
+    int progressed = 0;
+    int finished = 0;
+    auto job = std::make_unique<PresetImportJob>(
+        *mManager, archive, [&](std::size_t, std::size_t) { ++progressed; }, [&](ImportSaving&) { ++finished; });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return reached; });
+        released = true;
+        changed.notify_all();
+    }
+    job.reset();
+    // What the reader posted before it stopped finds no job.
+    while (juce::dispatchNextMessageOnSystemQueue(true))
+    {
+    }
+    EXPECT_EQ(progressed, 0);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(mBrowser->mRows.empty());
+    EXPECT_FALSE(fs::exists(fs::path(mRoot) / GetInstrumentName(2, true) / "User/Pads"));
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(destination))
+        names.insert(fs::relative(entry.path(), destination).string());
+    EXPECT_EQ(names, (std::set<std::string>{"Samples", "Samples/mine.wav"}));
+    EXPECT_EQ(ReadFile(destination / "Samples/mine.wav"), mine);
 }

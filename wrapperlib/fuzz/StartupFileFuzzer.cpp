@@ -1,15 +1,15 @@
 // The files a start reads from folders others may reach, which may hold anything: the preferences
-// file, the tag and playlist files of the presets folder and the XML lists of the fill. The first
-// byte picks the reader, the rest is the file. Reading must end with a result: never a crash, a
-// hang, an exception that escapes or unbounded memory.
+// file, the tag and playlist files of the presets folder and the XML lists of the fill, each
+// through the reader the product uses for it. The first byte picks the reader, the rest is the
+// file. Reading must end with a result: never a crash, a hang, an exception that escapes or
+// unbounded memory.
 
 #include "Params/Preferences.h"
+#include "PresetBrowser/ListFileReader.h"
 #include "UserPresets/JsonData.h"
-#include "xml/XmlDepth.h"
-#include "xml_tools.h"
+#include "UserFolder.h"
 
-#include "CException.h"
-
+#include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -73,16 +73,12 @@ void ReadUserJson(std::string_view text)
 
 void ReadXmlList(std::string_view text)
 {
-    // The lists go to a recursive parser only once their depth is known to be within the cap.
-    if (MeasureXmlDepth(text) > kMaxXmlDepth)
-        return;
-    try
-    {
-        ParseXmlText(std::string(text), false);
-    }
-    catch (const Norvane::CException&)
-    {
-    }
+    // The fill's own reader of its lists (the featured presets, the descriptions), as they come
+    // from the file layer: it measures the depth before the toolkit's recursive parser sees them.
+    Norvane::FileText file;
+    file.text.assign(text);
+    bool oversized = false;
+    Norvane::JuceNorvaneLib::Browser::ParseListFile(file, "presets.featured.xml", oversized);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The population of the preset database from the preset folders, and the clean-ups it shares.
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "PresetBrowser/ListFileReader.h"
+
 #include "CLog.h"
 #include "CTiming.h"
 #include "Preset/InstrumentTable.h"
@@ -46,31 +48,6 @@ CLog& Log()
 // The lists the fill reads (featured presets, descriptions): far above any real one.
 constexpr std::uint64_t kListFileSizeCap = 16ull << 20;
 
-// The toolkit's parser over a list read by the file layer: null, logged, for a file refused by
-// it or nested deeper than the parser may descend (it recurses, so a planted file of some tens of
-// thousands of levels would overflow the fill thread's stack). oversized tells a file refused for
-// its size or depth, which no start should meet again.
-std::unique_ptr<juce::XmlElement> ParseListFile(const FileText& file, const std::string& path, bool& oversized)
-{
-    oversized = file.refusal == FileRefusal::TooLarge;
-    if (!file.IsRead())
-    {
-        Log().Log(kCategory, CLog::Error, "Refused the list ", file.Reason(path));
-        return nullptr;
-    }
-    if (MeasureXmlDepth(file.text) > kMaxXmlDepth)
-    {
-        oversized = true;
-        Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": elements nested deeper than ", kMaxXmlDepth,
-                  " levels");
-        return nullptr;
-    }
-    std::unique_ptr<juce::XmlElement> root = juce::parseXML(juce::String::fromUTF8(file.text.data(), static_cast<int>(file.text.size())));
-    if (!root)
-        Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": it is not XML");
-    return root;
-}
-
 // A save killed halfway leaves its hidden temporary file beside the preset, never listed: the scan
 // removes it once its writer is gone (only the user's own regular file, never through a link).
 void RemoveStaleTemporaryFile(const std::string& path)
@@ -98,6 +75,27 @@ std::uint64_t LastWriteSeconds(const std::string& path)
 }
 
 } // namespace
+
+std::unique_ptr<juce::XmlElement> ParseListFile(const FileText& file, const std::string& path, bool& oversized)
+{
+    oversized = file.refusal == FileRefusal::TooLarge;
+    if (!file.IsRead())
+    {
+        Log().Log(kCategory, CLog::Error, "Refused the list ", file.Reason(path));
+        return nullptr;
+    }
+    if (MeasureXmlDepth(file.text) > kMaxXmlDepth)
+    {
+        oversized = true;
+        Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": elements nested deeper than ", kMaxXmlDepth,
+                  " levels");
+        return nullptr;
+    }
+    std::unique_ptr<juce::XmlElement> root = juce::parseXML(juce::String::fromUTF8(file.text.data(), static_cast<int>(file.text.size())));
+    if (!root)
+        Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": it is not XML");
+    return root;
+}
 
 void PresetBrowserController::populateDatabase()
 {

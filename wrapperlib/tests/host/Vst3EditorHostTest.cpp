@@ -365,7 +365,7 @@ protected:
     void LoadInstance()
     {
         juce::OwnedArray<juce::PluginDescription> found;
-        mFormat.findAllTypesForFile(found, kBundle);
+        mFormat.findAllTypesForFile(found, mBundle);
         ASSERT_EQ(found.size(), 1);
         juce::String error;
         mInstance = mFormat.createInstanceFromDescription(*found[0], 48000.0, 256, error);
@@ -563,6 +563,8 @@ protected:
         return nullptr;
     }
 
+    // The bundle the instances come from; a subclass may name an altered copy before SetUp.
+    std::string mBundle = kBundle;
     // The home the instances keep their settings in; a subclass may name its own before SetUp.
     std::filesystem::path mHome;
     std::filesystem::path mOwnScratch;
@@ -3741,4 +3743,149 @@ TEST_F(Vst3ListsHost, APresetLoadedWithTheEditorOpenShowsItsTextsInEveryListCont
     // The pictures tell the texts apart: most controls changed with the load.
     EXPECT_GT(changed, static_cast<int>(fresh.size()) / 2) << changed << " of " << fresh.size() << " changed";
     CloseEditor();
+}
+
+namespace {
+
+// The whole text of a file.
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The description with the first `count` widths from the first element named `from` on made giant.
+std::string WithGiantWidths(std::string text, const std::string& from, int count)
+{
+    std::size_t at = text.find("<" + from);
+    for (int done = 0; done < count; ++done)
+    {
+        at = at == std::string::npos ? at : text.find(" w=\"", at);
+        if (at == std::string::npos)
+            break;
+        at += 4;
+        const std::size_t end = text.find('"', at);
+        text.replace(at, end - at, "2000000000");
+    }
+    return text;
+}
+
+// The most resident memory the process has held so far, in megabytes (0 when unknown).
+long PeakResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6)) / 1024;
+    return 0;
+}
+
+// The least width of the editor's error screen (the plug-in's own, which this host cannot include).
+constexpr int kErrorScreenWidth = 800;
+
+} // namespace
+
+// The instrument from a copy of the bundle whose editor description a test alters, as a damaged
+// install or another user's edit of the user's copy would; the copy goes with the test.
+class Vst3EditorHostAlteredBundle : public Vst3EditorHost
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tarsel-altered-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mCopy = pattern;
+        const std::filesystem::path bundle = mCopy / "Tarsel3.vst3";
+        std::filesystem::copy(kBundle, bundle, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(bundle / "Contents" / "tmp");
+        std::filesystem::remove_all(bundle / "Contents" / "preset");
+        mDescription = bundle / "Contents/Resources/Tarsel3_gui.xml";
+        mOriginal = FileText(mDescription);
+        // The copy's own log settings: the editor's reasons reach the standard output in a
+        // release build too, where the test reads them.
+        std::ofstream(bundle / "Contents/Resources/log.conf") << "LogInRelease 1\ngui notice\n";
+        mBundle = bundle.string();
+        Vst3EditorHost::SetUp();
+    }
+    void TearDown() override
+    {
+        Vst3EditorHost::TearDown();
+        std::filesystem::remove_all(mCopy);
+    }
+
+    std::filesystem::path mCopy;
+    std::filesystem::path mDescription;
+    std::string mOriginal;
+};
+
+// A description with giant sizes (2,000,000,000 pixels wide, as a damaged or hostile file may
+// say) once made the host allocate a window image of gigabytes and crash. Giant components are
+// drawn at a size limited to the largest screens, the host goes on (the editor closes and the
+// instance plays), and the log says which component was limited. A giant resolution, or a
+// description that is empty or cut short, opens the editor's error screen, large enough to read,
+// and the log says why.
+TEST_F(Vst3EditorHostAlteredBundle, GiantOrDamagedDescriptionsOpenALimitedEditorAndTheHostGoesOn)
+{
+    struct Case
+    {
+        const char* what;
+        std::string description;
+        // Logged, and the width the editor opens at is at least...
+        const char* logged;
+        int leastWidth;
+    };
+    const Case cases[] = {
+        {"giant widths of components, the root's among them", WithGiantWidths(mOriginal, "components", 50),
+         "is limited to 8192 pixels", 1000},
+        {"a giant resolution", WithGiantWidths(mOriginal, "resolution", 1), "attribute w too big", kErrorScreenWidth},
+        {"an empty description", "", "Error on GUI loading", kErrorScreenWidth},
+        {"a description cut short", mOriginal.substr(0, mOriginal.size() / 2), "Error on GUI loading",
+         kErrorScreenWidth},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(mDescription, std::ios::binary | std::ios::trunc) << c.description;
+        mInstance.reset();
+        LoadInstance();
+        ASSERT_NE(mInstance, nullptr);
+        const long peakBefore = PeakResidentMegabytes();
+        ::testing::internal::CaptureStdout();
+        mEditor.reset(mInstance->createEditorIfNeeded());
+        const bool made = mEditor != nullptr;
+        if (made)
+        {
+            mEditor->addToDesktop(0);
+            mEditor->setVisible(false);
+            mEditor->setVisible(true);
+        }
+        // An area the screen holds whatever the editor's size, read only once it is drawn.
+        const auto shown = [&] {
+            if (mEditor->getPeer() == nullptr || mEditor->getWidth() <= 10)
+                return std::size_t{0};
+            XSync(mDisplay, False);
+            return CountColoursIn(mDisplay, EditorWindow(),
+                                  {0, 0, std::min(mEditor->getWidth(), 400), std::min(mEditor->getHeight(), 400)});
+        };
+        const bool drawn = made && PumpUntil([&] { return shown() > 1; });
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(drawn) << "the editor showed nothing";
+        EXPECT_GE(mEditor->getWidth(), c.leastWidth);
+        EXPECT_LE(mEditor->getWidth(), 8192);
+        EXPECT_LE(mEditor->getHeight(), 8192);
+        EXPECT_GE(mEditor->getHeight(), 100);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log.substr(0, 4000);
+        // What crashed the host was a window image of gigabytes.
+        EXPECT_LT(PeakResidentMegabytes() - peakBefore, 1024);
+        CloseEditor();
+        // The host goes on: the instance still plays.
+        mInstance->prepareToPlay(48000.0, kAudioBlock);
+        juce::AudioBuffer<float> buffer(2, kAudioBlock);
+        juce::MidiBuffer midi;
+        mInstance->processBlock(buffer, midi);
+        mInstance->releaseResources();
+    }
+    std::ofstream(mDescription, std::ios::binary | std::ios::trunc) << mOriginal;
 }
