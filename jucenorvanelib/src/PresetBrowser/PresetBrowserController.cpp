@@ -388,6 +388,10 @@ void PresetBrowserController::TakePopulationResult()
     if (mManager)
         mManager->OnDatabaseReady();
     mRefreshRequested.store(false);
+    // However the page was shown (before the fill began, while it ran, or between its end and
+    // now), the filter lists it read lack what the fill added: they are read again with the
+    // results (only the results while the page has never been shown).
+    UpdateSmartFilledControllers(true);
     if (mFillIncomplete.exchange(false))
     {
         mReleasePending = true;
@@ -465,7 +469,8 @@ void PresetBrowserController::timerCallback(int timerId)
             mBackground.store(false);
             if (mManager)
                 mManager->OnDatabaseReady();
-            filterPresetList(true, true);
+            // The lists too, as at the end of this instance's own fill.
+            UpdateSmartFilledControllers(true);
         }
         else
             UpdateSmartFilledControllers(false);

@@ -1897,9 +1897,9 @@ protected:
     }
 };
 
-// Off until the filter rows are read again after such a fill: today the list shows all 405 presets
-// while the Banks and Types rows stay empty.
-TEST_F(Vst3BrowserFirstStartHost, DISABLED_TheBanksRowShowsEveryBankOfAFillThatEndedWhileThePageWasShown)
+// The rows are read again once the fill ends, whether the page was shown before the fill began or
+// while it ran: the list showing all 405 presets is not enough.
+TEST_F(Vst3BrowserFirstStartHost, TheBanksRowShowsEveryBankOfAFillThatEndedWhileThePageWasShown)
 {
     const std::optional<Placed> tab = FindInDescription("Tab_Browser");
     const std::optional<Placed> banks = FindInDescription("Banks Filter");
