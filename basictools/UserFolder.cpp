@@ -866,6 +866,21 @@ namespace {
 // Deeper than any folder the program makes: a planted deeper tree stays rather than costing stack.
 constexpr int kMaxRemovedDepth = 32;
 
+// A folder entry of an open folder, by its plain name, not followed: its status, or why it is no
+// folder to remove.
+FileRefusal StatFolderEntry(int fd, FileRefusal openRefusal, const std::string& name, struct stat& status)
+{
+    if (fd < 0)
+        return openRefusal == FileRefusal::None ? FileRefusal::Failed : openRefusal;
+    if (!IsPlainPathComponent(name))
+        return FileRefusal::BadName;
+    if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return RefusalOfErrno(errno);
+    if (!S_ISDIR(status.st_mode))
+        return S_ISLNK(status.st_mode) ? FileRefusal::Link : FileRefusal::NotFolder;
+    return FileRefusal::None;
+}
+
 FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int depth)
 {
     struct stat status
@@ -910,17 +925,11 @@ FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int 
 
 FileRefusal UserFolder::RemoveFolder(const std::string& name) const
 {
-    if (mFd < 0)
-        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
-    if (!IsPlainPathComponent(name))
-        return FileRefusal::BadName;
     struct stat status
     {
     };
-    if (::fstatat(mFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return RefusalOfErrno(errno);
-    if (!S_ISDIR(status.st_mode))
-        return S_ISLNK(status.st_mode) ? FileRefusal::Link : FileRefusal::NotFolder;
+    if (const FileRefusal refusal = StatFolderEntry(mFd, mRefusal, name, status); refusal != FileRefusal::None)
+        return refusal;
     const FileRefusal removed = RemoveEntryAt(mFd, name, mShared, 0);
     if (removed == FileRefusal::None)
         ::fsync(mFd);
@@ -951,17 +960,11 @@ FileRefusal UserFolder::Remove(const std::string& name, const FileIdentity& iden
 
 FileRefusal UserFolder::RemoveEmptyFolder(const std::string& name) const
 {
-    if (mFd < 0)
-        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
-    if (!IsPlainPathComponent(name))
-        return FileRefusal::BadName;
     struct stat status
     {
     };
-    if (::fstatat(mFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return RefusalOfErrno(errno);
-    if (!S_ISDIR(status.st_mode))
-        return S_ISLNK(status.st_mode) ? FileRefusal::Link : FileRefusal::NotFolder;
+    if (const FileRefusal refusal = StatFolderEntry(mFd, mRefusal, name, status); refusal != FileRefusal::None)
+        return refusal;
     if (mShared && !IsTrustedEntry(status))
         return FileRefusal::ForeignOwner;
     if (::unlinkat(mFd, name.c_str(), AT_REMOVEDIR) == 0)
