@@ -1749,10 +1749,10 @@ protected:
         }
         AddToPresetsRoot(mScratch / "system/Norvane/Presets");
         std::filesystem::create_directories(mScratch / "home");
-        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        for (const char* name : {"NORVANE_SYSTEM_ROOT", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             if (const char* value = std::getenv(name))
                 mSavedEnvironment.emplace_back(name, value);
+        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
         setenv("HOME", (mScratch / "home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
@@ -3214,10 +3214,10 @@ protected:
         mScratch = pattern;
         std::filesystem::create_directories(mScratch / "system");
         std::filesystem::create_directories(mScratch / "home");
-        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        for (const char* name : {"NORVANE_SYSTEM_ROOT", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             if (const char* value = std::getenv(name))
                 mSavedEnvironment.emplace_back(name, value);
+        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
         setenv("HOME", (mScratch / "home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
