@@ -24,10 +24,19 @@ endfunction()
 # quarter less than -O1 on most batches of test sources (-O0 saves little more and leaves the tests'
 # own loops over snapshots and buffers slow).
 set(TARSEL_TEST_OPTIMISATION -Og)
+
+# What a test entry's process starts with: the test mode, and a system-wide folder of its own under
+# the build tree in place of the machine's (presets, their database, the in-house mode markers), so
+# that test programs running side by side never see each other's files there, nor the machine's.
+function(tarsel_test_environment out name)
+  set(${out} "TARSEL_TEST=1;NORVANE_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-roots/${name}" PARENT_SCOPE)
+endfunction()
+
 function(tarsel_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tarsel_warnings)
   target_compile_options(${target} PRIVATE ${TARSEL_TEST_OPTIMISATION})
   tarsel_batch_sources(${target})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "TARSEL_TEST=1")
+  tarsel_test_environment(environment ${target})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -39,7 +39,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY
 cmake --build "$build" --parallel "$TARSEL_JOBS"
 phase "running the tests"
 # Tests run under a fresh home so that user folders never touch the real ones (nor the desktop's
-# configuration and data folders, which would otherwise be named apart from the home).
+# configuration and data folders, which would otherwise be named apart from the home). Each test
+# program has a system-wide folder of its own in the build tree: an earlier run's leftovers go first.
+rm -rf "$build/test-roots"
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_TEST_JOBS" --timeout 600
 
 # The race detector's and the fuzzers' builds each add most of the main build's compile time; on fewer

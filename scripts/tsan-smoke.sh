@@ -30,5 +30,7 @@ for t in "${targets[@]}"; do
   target_filter=$filter
   [ "$t" = jucenorvanelib_ui_tests ] && target_filter=${TARSEL_TSAN_UI_FILTER:-OpenGL*:HistoryRing*:LoggerOutputView*}
   echo "== $t ($target_filter)"
-  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" "${run[@]}" "$bin" --gtest_filter="$target_filter"
+  # A fresh home and system-wide folder, as under ctest: the machine's own are never touched.
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" NORVANE_SYSTEM_ROOT="$(mktemp -d)" \
+    "${run[@]}" "$bin" --gtest_filter="$target_filter"
 done

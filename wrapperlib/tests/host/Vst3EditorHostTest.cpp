@@ -113,6 +113,29 @@ void Drain()
     }
 }
 
+// The shown windows that a popup menu opens: mapped children of the root that the window manager
+// leaves alone.
+std::size_t ShownMenuWindows(Display* display)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    std::size_t shown = 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.override_redirect
+            && attributes.map_state == IsViewable)
+            ++shown;
+    }
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
 // What the screen shows inside an area of a window: the number of distinct colours (every second
 // pixel of every second row unless asked for every one).
 std::size_t CountColoursIn(Display* display, Window window, juce::Rectangle<int> area, int step = 2)
@@ -482,13 +505,19 @@ protected:
             PressKey(c == ' ' ? "space" : std::string(1, c).c_str());
     }
     // Opens a menu button's menu and picks the enabled item `downs` steps down.
+    // The keys wait for the menu's window: on a loaded machine it may be mapped well after the click,
+    // and keys pressed before then go to the editor and pick nothing.
     void PickMenuItem(const Placed& menuButton, int downs)
     {
+        const std::size_t before = ShownMenuWindows(mDisplay);
         ClickAt(menuButton.bounds.getCentre());
-        Drain();
+        if (!PumpUntil([&] { return ShownMenuWindows(mDisplay) > before; }, 60000))
+            throw EventNeverCame("the menu of the button at " + menuButton.bounds.toString().toStdString() + " never showed");
         for (int k = 0; k < downs; ++k)
             PressKey("Down");
         PressKey("Return");
+        if (!PumpUntil([&] { return ShownMenuWindows(mDisplay) <= before; }, 60000))
+            throw EventNeverCame("the menu stayed after its item was picked");
         Drain();
     }
     // Waits until readings of the area agree over 200 turns of the host's loop.
@@ -1720,10 +1749,10 @@ protected:
         }
         AddToPresetsRoot(mScratch / "system/Norvane/Presets");
         std::filesystem::create_directories(mScratch / "home");
-        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        for (const char* name : {"NORVANE_SYSTEM_ROOT", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             if (const char* value = std::getenv(name))
                 mSavedEnvironment.emplace_back(name, value);
+        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
         setenv("HOME", (mScratch / "home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
@@ -3185,10 +3214,10 @@ protected:
         mScratch = pattern;
         std::filesystem::create_directories(mScratch / "system");
         std::filesystem::create_directories(mScratch / "home");
-        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        for (const char* name : {"NORVANE_SYSTEM_ROOT", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             if (const char* value = std::getenv(name))
                 mSavedEnvironment.emplace_back(name, value);
+        setenv("NORVANE_SYSTEM_ROOT", (mScratch / "system").c_str(), 1);
         setenv("HOME", (mScratch / "home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");

@@ -290,7 +290,7 @@ TEST_F(DebugToolsTest, ShiftDOpensTheWindowOnlyWhereTheDebugMarkerExists)
     // The marker lives under the system root, which the resources read once: a fresh resources
     // object over a root of this test's own.
     TestSupport::TempFolder system;
-    ::setenv("NORVANE_SYSTEM_ROOT", system.Path().c_str(), 1);
+    auto root = std::make_optional<TestSupport::ScopedEnv>("NORVANE_SYSTEM_ROOT", system.Path().c_str());
     Norvane::Resources::DestroyInstance();
     Norvane::Resources::GetInstance().AddNewResourcesPath(mFolder.Path().string());
     ASSERT_TRUE(Build(Description("<label title=\"a\"/>"))) << mBuilder->GetLastError();
@@ -317,7 +317,8 @@ TEST_F(DebugToolsTest, ShiftDOpensTheWindowOnlyWhereTheDebugMarkerExists)
     EXPECT_TRUE(mBuilder->GetDebugWindow()->HasPresetTools()) << "opened for the widget editor";
     mBuilder->CloseDebugWindow();
 
-    ::unsetenv("NORVANE_SYSTEM_ROOT");
+    // The root the test program was started with comes back, and the resources read it again.
+    root.reset();
     Norvane::Resources::DestroyInstance();
     Norvane::Resources::GetInstance().AddNewResourcesPath(mFolder.Path().string());
 }
