@@ -9,6 +9,7 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "EditorLayoutSupport.h"
 #include "GalleryPageSupport.h"
 
 #include "Actions/TabbedGroup.h"
@@ -16,6 +17,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
+#include "VST3/module/EditorLayoutReport.h"
 #include "Widgets/CablesKeyboards/CableJack.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/SimulatedCable.h"
@@ -41,8 +43,11 @@ namespace {
 using namespace RunningInstrument;
 using namespace Norvane::JuceNorvaneLib::DeclarativeUI;
 namespace W = Norvane::JuceNorvaneLib::Widgets;
-
-constexpr float kSmallestText = 9.0f;
+namespace EditorLayoutReport = Norvane::WrapperLib::EditorLayoutReport;
+using TestSupport::EditorLayout;
+using TestSupport::LabelProblem;
+using TestSupport::LayoutLabel;
+using TestSupport::LayoutPanel;
 
 class EditorLabelsOnInstrumentTest : public RunningInstrumentTest
 {
@@ -94,32 +99,6 @@ protected:
                 return false;
         return true;
     }
-    // The labels (the description's "label" elements: plain components that show a text) that show.
-    static std::vector<Label> ShownLabels(juce::Component& root)
-    {
-        std::vector<Label> labels;
-        std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
-            // The root is the editor's view, shown by the host.
-            if (!component.isVisible() && &component != &root)
-                return;
-            if (const auto* smart = dynamic_cast<const SmartComponent*>(&component);
-                smart != nullptr && typeid(*smart) == typeid(SmartComponent) && !smart->GetTextPart().GetText().empty()
-                && !smart->GetTextPart().IsInvisible())
-            {
-                // What of it shows: its bounds inside every parent's (a scrolled list clips its rows).
-                juce::Rectangle<int> shown = root.getLocalArea(component.getParentComponent(), component.getBounds());
-                for (const juce::Component* parent = component.getParentComponent(); parent != nullptr && parent != &root;
-                     parent = parent->getParentComponent())
-                    shown = shown.getIntersection(root.getLocalArea(parent->getParentComponent(), parent->getBounds()));
-                if (!shown.isEmpty())
-                    labels.push_back({smart, shown});
-            }
-            for (juce::Component* child : component.getChildren())
-                walk(*child);
-        };
-        walk(root);
-        return labels;
-    }
     // The controls (widgets bound to parameters) that show, in the root's coordinates.
     static std::vector<Label> ShownControls(juce::Component& root)
     {
@@ -141,66 +120,6 @@ protected:
         walk(root);
         return controls;
     }
-    // The text as drawn, its lines joined by spaces.
-    static std::string Drawn(const SmartComponent& label)
-    {
-        const auto& text = label.GetTextPart();
-        juce::GlyphArrangement glyphs;
-        text.BuildGlyphs(glyphs, text.GetText(), true);
-        juce::String shown;
-        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
-            shown += juce::String::charToString(glyphs.getGlyph(i).getCharacter());
-        return shown.replace("\n", " ").toStdString();
-    }
-    static bool IsCut(const SmartComponent& label)
-    {
-        return juce::String(Drawn(label)).removeCharacters(" ")
-               != juce::String(label.GetTextPart().GetDisplayText()).removeCharacters(" ");
-    }
-    static std::string Tooltip(const SmartComponent& component)
-    {
-        return std::string(static_cast<std::string_view>(component.GetAttributesMap().GetAttributeAccessor("tooltip").getter(component)));
-    }
-    // What is wrong with a label as it is drawn, empty when nothing is.
-    static std::string Problem(const SmartComponent& label)
-    {
-        const auto& text = label.GetTextPart();
-        const std::string whole = text.GetDisplayText();
-        juce::GlyphArrangement glyphs;
-        text.BuildGlyphs(glyphs, text.GetText(), true);
-        if (glyphs.getNumGlyphs() == 0)
-            return "draws nothing";
-        juce::String shown;
-        float smallest = 1.0e9f;
-        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
-        {
-            const juce::PositionedGlyph& glyph = glyphs.getGlyph(i);
-            shown += juce::String::charToString(glyph.getCharacter());
-            if (!glyph.isWhitespace())
-                smallest = std::min(smallest, glyph.getBounds().getHeight());
-        }
-        if (smallest < kSmallestText - 0.01f)
-            return "drawn at " + std::to_string(smallest) + " px";
-        const juce::Rectangle<float> inked = glyphs.getBoundingBox(0, -1, true);
-        const juce::Rectangle<float> own = label.getLocalBounds().toFloat().expanded(1.0f);
-        if (inked.getX() < own.getX() || inked.getRight() > own.getRight())
-            return "drawn past its sides (" + inked.toString().toStdString() + " in " + own.toString().toStdString() + ")";
-        if (inked.getY() < own.getY() || inked.getBottom() > own.getBottom())
-            return "drawn past its top or bottom (" + inked.toString().toStdString() + " in " + own.toString().toStdString()
-                   + ")";
-        const std::string drawn = shown.replace("\n", " ").toStdString();
-        if (juce::String(drawn).removeCharacters(" ") == juce::String(whole).removeCharacters(" "))
-            return "";
-        if (!juce::String(drawn).trimEnd().endsWith("..."))
-            return "cut without an ellipsis: \"" + drawn + "\"";
-        if (Tooltip(label) != whole)
-            return "cut (\"" + drawn + "\") and its tooltip is \"" + Tooltip(label) + "\"";
-        // The tooltip manager shows it while the pointer is over the label: the label must take the pointer.
-        bool self = false;
-        bool children = false;
-        label.getInterceptsMouseClicks(self, children);
-        return self ? "" : "cut, and the pointer passes through it";
-    }
 };
 
 TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOverlap)
@@ -217,32 +136,26 @@ TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOver
         for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
         {
             pages->SetActivePage(page, true);
-            const std::vector<Label> labels = ShownLabels(*root);
+            const EditorLayout layout = EditorLayout::FromText(EditorLayoutReport::Text(*root));
             SCOPED_TRACE("page " + std::to_string(page + 1) + " of " + std::to_string(static_cast<int>(pages->GetEntries().size())));
-            EXPECT_GT(labels.size(), 5u);
-            for (const Label& label : labels)
+            EXPECT_GT(layout.mLabels.size(), 5u);
+            for (const LayoutLabel& label : layout.mLabels)
             {
                 ++walked;
-                const std::string problem = Problem(*label.component);
-                EXPECT_EQ(problem, "") << label.component->GetTitle() << " \"" << label.component->GetTextPart().GetText()
-                                       << "\"";
-                const bool isCut = IsCut(*label.component);
-                cut += isCut ? 1 : 0;
-                if (isCut && std::getenv("TARSEL_LIST_CUT_LABELS") != nullptr)
-                    std::printf("cut: %s \"%s\"\n", label.component->GetTitle().c_str(),
-                                label.component->GetTextPart().GetText().c_str());
+                EXPECT_EQ(LabelProblem(label), "") << label.Name();
+                cut += label.IsCut() ? 1 : 0;
+                if (label.IsCut() && std::getenv("TARSEL_LIST_CUT_LABELS") != nullptr)
+                    std::printf("cut: %s\n", label.Name().c_str());
             }
-            for (std::size_t a = 0; a < labels.size(); ++a)
-                for (std::size_t b = a + 1; b < labels.size(); ++b)
-                    EXPECT_FALSE(labels[a].bounds.intersects(labels[b].bounds))
-                        << labels[a].component->GetTitle() << " " << labels[a].bounds.toString() << " and "
-                        << labels[b].component->GetTitle() << " " << labels[b].bounds.toString();
+            for (const std::string& overlap : LabelOverlaps(layout))
+                ADD_FAILURE() << "labels overlap: " << overlap;
+            const std::vector<EditorLayoutReport::ShownLabel> labels = EditorLayoutReport::ShownLabels(*root);
             for (const Label& control : ShownControls(*root))
-                for (const Label& label : labels)
+                for (const EditorLayoutReport::ShownLabel& label : labels)
                     // A rack or a patch holds its labels.
-                    EXPECT_FALSE(!control.component->isParentOf(label.component) && label.bounds.intersects(control.bounds))
-                        << label.component->GetTitle() << " " << label.bounds.toString() << " over "
-                        << control.component->GetTitle() << " " << control.bounds.toString();
+                    EXPECT_FALSE(!control.component->isParentOf(label.mComponent) && label.mShown.intersects(control.bounds))
+                        << dynamic_cast<const SmartComponent&>(*label.mComponent).GetTitle() << " " << label.mShown.toString()
+                        << " over " << control.component->GetTitle() << " " << control.bounds.toString();
             // The rack's slot strips name their modules whole.
             std::function<void(juce::Component&)> strips = [&](juce::Component& c) {
                 if (auto* strip = dynamic_cast<W::ModuleSlotSelector*>(&c); strip != nullptr && Shows(c, *root))
@@ -279,61 +192,19 @@ TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOver
     });
 }
 
-// The panels of a page, as laid out on it: a rack (a row of slots) counts as one panel.
-struct PagePanels
-{
-    juce::Rectangle<int> page; // in the root's coordinates
-    std::vector<std::pair<std::string, juce::Rectangle<int>>> panels;
-};
-
-bool IsPanel(const std::string& title)
-{
-    for (const char* prefix : {"Panel_", "EnvelopePanel_", "Rack_"})
-        if (title.rfind(prefix, 0) == 0)
-            return true;
-    return false;
-}
-
-// The page that shows (the description's "Page_" components) and its outermost panels that show.
-PagePanels ShownPagePanels(juce::Component& root)
-{
-    PagePanels found;
-    std::function<void(juce::Component&, bool)> walk = [&](juce::Component& component, bool onPage) {
-        if (!component.isVisible() && &component != &root)
-            return;
-        const auto* smart = dynamic_cast<const SmartComponent*>(&component);
-        const std::string title = smart != nullptr ? smart->GetTitle() : std::string();
-        const juce::Rectangle<int> bounds = root.getLocalArea(component.getParentComponent(), component.getBounds());
-        if (title.rfind("Page_", 0) == 0)
-        {
-            found.page = bounds;
-            onPage = true;
-        }
-        else if (onPage && IsPanel(title))
-        {
-            found.panels.emplace_back(title, bounds);
-            return;
-        }
-        for (juce::Component* child : component.getChildren())
-            walk(*child, onPage);
-    };
-    walk(root, false);
-    return found;
-}
-
 // The share of the page no panel covers. A page laid out to use its space leaves only its 6-px
 // margins and the 6-px gaps between its panels: 3 to 5 % of a page of four to eight columns in one to
 // four rows. One column of four that ends a quarter of the page's height early leaves 6 % more, which
 // the limit does not let through.
-double UncoveredShare(const PagePanels& found)
+double UncoveredShare(const EditorLayout& found)
 {
     juce::RectangleList<int> covered;
-    for (const auto& [title, bounds] : found.panels)
-        covered.add(bounds.getIntersection(found.page));
+    for (const LayoutPanel& panel : found.mPanels)
+        covered.add(panel.mBounds.getIntersection(found.mPageBounds));
     std::int64_t area = 0;
     for (const juce::Rectangle<int>& part : covered)
         area += static_cast<std::int64_t>(part.getWidth()) * part.getHeight();
-    const double page = static_cast<double>(found.page.getWidth()) * found.page.getHeight();
+    const double page = static_cast<double>(found.mPageBounds.getWidth()) * found.mPageBounds.getHeight();
     return 1.0 - static_cast<double>(area) / page;
 }
 
@@ -349,7 +220,7 @@ std::vector<std::pair<std::string, int>> ShownPanelFootBands(juce::Component& ro
             return;
         const auto* smart = dynamic_cast<const SmartComponent*>(&component);
         const std::string title = smart != nullptr ? smart->GetTitle() : std::string();
-        if (IsPanel(title) && title.rfind("Rack_", 0) != 0)
+        if (EditorLayoutReport::IsPanel(title) && title.rfind("Rack_", 0) != 0)
         {
             int lowest = 0;
             for (const juce::Component* child : component.getChildren())
@@ -382,24 +253,18 @@ TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsW
         for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
         {
             pages->SetActivePage(page, true);
-            const PagePanels found = ShownPagePanels(*root);
+            const EditorLayout found = EditorLayout::FromText(EditorLayoutReport::Text(*root));
             // The browser and the MIDI page hold no module panels.
-            if (found.panels.empty())
+            if (found.mPanels.empty())
                 continue;
             ++paged;
             SCOPED_TRACE("page " + std::to_string(page + 1));
-            ASSERT_FALSE(found.page.isEmpty());
-            for (const auto& [title, bounds] : found.panels)
-                EXPECT_TRUE(found.page.contains(bounds)) << title << " " << bounds.toString() << " outside the page "
-                                                         << found.page.toString();
-            for (std::size_t a = 0; a < found.panels.size(); ++a)
-                for (std::size_t b = a + 1; b < found.panels.size(); ++b)
-                    EXPECT_FALSE(found.panels[a].second.intersects(found.panels[b].second))
-                        << found.panels[a].first << " " << found.panels[a].second.toString() << " and "
-                        << found.panels[b].first << " " << found.panels[b].second.toString();
+            ASSERT_FALSE(found.mPageBounds.isEmpty());
+            for (const std::string& fault : PanelFaults(found))
+                ADD_FAILURE() << "panels: " << fault;
             const double uncovered = UncoveredShare(found);
             EXPECT_LT(uncovered, kMostUncovered) << static_cast<int>(uncovered * 1000.0) / 10.0 << " % of the page "
-                                                 << found.page.toString() << " is empty";
+                                                 << found.mPageBounds.toString() << " is empty";
             for (const auto& [title, band] : ShownPanelFootBands(*root))
                 EXPECT_LE(band, kWidestFootBand) << title << " leaves " << band << " px empty at its foot";
             // The page as the software renderer draws it, beside the test program, to be looked at.
@@ -560,7 +425,7 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButThei
         };
         find(*root);
         ASSERT_NE(patch, nullptr);
-        const PagePanels found = ShownPagePanels(*root);
+        const EditorLayout found = EditorLayout::FromText(EditorLayoutReport::Text(*root));
         struct Cable
         {
             const char* fromPanel;
@@ -584,14 +449,14 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButThei
             for (int tick = 0; tick < 12000 && !hung.IsAtRest(); ++tick)
                 hung.StepPhysics(now += 25);
             ASSERT_TRUE(hung.IsAtRest());
-            for (const auto& [title, bounds] : found.panels)
+            for (const LayoutPanel& panel : found.mPanels)
             {
-                if (title == cable.fromPanel || title == cable.toPanel)
+                if (panel.mTitle == cable.fromPanel || panel.mTitle == cable.toPanel)
                     continue;
                 int over = 0;
                 for (const W::CablePoint& point : hung.GetPoints())
-                    over += bounds.contains(static_cast<int>(point.x), static_cast<int>(point.y)) ? 1 : 0;
-                EXPECT_EQ(over, 0) << "the cable lies over " << title << " " << bounds.toString();
+                    over += panel.mBounds.contains(static_cast<int>(point.x), static_cast<int>(point.y)) ? 1 : 0;
+                EXPECT_EQ(over, 0) << "the cable lies over " << panel.mTitle << " " << panel.mBounds.toString();
             }
         }
         builder.reset();

@@ -13,6 +13,7 @@
 #include "VST3/JucedViewComp.h"
 #include "VST3/OpenGLProbe.h"
 #include "VST3/RetainedFrameCache.h"
+#include "VST3/module/RunningTimersText.h"
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManagerControlled.h"
 
@@ -552,6 +553,12 @@ namespace {
 using TestSupport::TimerCensus;
 using namespace std::chrono_literals;
 
+// The toolkit's running timers as the bundle's test entry answers them.
+TimerCensus TakeCensus()
+{
+    return TimerCensus::FromText(Norvane::WrapperLib::RunningTimersText());
+}
+
 // What wakes the process while nothing moves, read from the toolkit's own queue of running timers
 // and played forward over two seconds of an injected clock: the timers an instance adds while its
 // editor never opened, while it is open and idle, and once it closed and the host let go of it.
@@ -562,15 +569,15 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakes
     constexpr long kNeverOpenedBudget = 10;
     constexpr long kOpenBudget = 20;
     const auto over2s = [](const TimerCensus& census) { return census.CallbacksOver(2000ms); };
-    const auto take = [] { return OnMessageThread([] { return TimerCensus::Take(); }); };
+    const auto take = [] { return OnMessageThread([] { return TakeCensus(); }); };
     // Whatever earlier tests of the process left running is not this instance's. No instance runs
     // a message thread yet: the census is taken here (WaitFor asks on the message thread).
-    const TimerCensus before = TimerCensus::Take();
+    const TimerCensus before = TakeCensus();
     BaseController& instrument = MakeInstance();
     TimerCensus neverOpened;
     // The engine feed drains what the instance's start sent, then sleeps.
     EXPECT_TRUE(WaitFor([&] {
-        neverOpened = TimerCensus::Take().Besides(before);
+        neverOpened = TakeCensus().Besides(before);
         return over2s(neverOpened) <= kNeverOpenedBudget;
     })) << "an instance whose editor never opened runs:" << neverOpened.Describe();
 
@@ -591,7 +598,7 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakes
     TimerCensus open;
     // The first frames are drawn, the displays find nothing new and wait for sound.
     EXPECT_TRUE(WaitFor([&] {
-        open = TimerCensus::Take().Besides(withHostWindow);
+        open = TakeCensus().Besides(withHostWindow);
         return over2s(open) <= kOpenBudget;
     })) << "the open editor with nothing moving runs:" << open.Describe();
     ASSERT_EQ(view->removed(), kResultTrue);

@@ -3,28 +3,21 @@
 // The toolkit's running timers as a test sees them: each timer with its period and its type, and
 // how many callbacks they make over a stretch of an injected clock (the queue as it stands, played
 // forward without running it), so that a test asks what wakes and how often without waiting.
-
-#include "Toolkit/ToolkitWakeups.h"
-
-#include <juce_events/juce_events.h>
-
-#include <cxxabi.h>
+// Read from the timers' text ("address period type" a line): in process from RunningTimersText(),
+// in a host from the bundle's test entry, which answers the same text.
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace TestSupport {
 
 struct TimerEntry
 {
-    const juce::Timer* mTimer = nullptr;
+    std::string mAddress;
     int mPeriodMs = 0;
     std::string mType;
 };
@@ -32,17 +25,18 @@ struct TimerEntry
 class TimerCensus
 {
 public:
-    // Message thread: the timers are looked at where they are started, stopped and destroyed.
-    static TimerCensus Take()
+    static TimerCensus FromText(const std::string& text)
     {
         TimerCensus census;
-        for (const Norvane::Toolkit::RunningTimer& running : Norvane::Toolkit::GetRunningTimers())
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
         {
-            // A multi-timer's timers are named after the multi-timer, with the timer's id.
-            std::string type = running.mMultiTimer != nullptr
-                                   ? TypeName(typeid(*running.mMultiTimer)) + " #" + std::to_string(running.mMultiTimerId)
-                                   : TypeName(typeid(*running.mTimer));
-            census.mEntries.push_back({running.mTimer, running.mPeriodMs, std::move(type)});
+            std::istringstream fields(line);
+            TimerEntry entry;
+            if (!(fields >> entry.mAddress >> entry.mPeriodMs))
+                continue;
+            std::getline(fields >> std::ws, entry.mType);
+            census.mEntries.push_back(std::move(entry));
         }
         return census;
     }
@@ -59,12 +53,12 @@ public:
     // The timers of this census that the other did not have running.
     TimerCensus Besides(const TimerCensus& other) const
     {
-        std::set<const juce::Timer*> before;
+        std::set<std::string> before;
         for (const TimerEntry& entry : other.mEntries)
-            before.insert(entry.mTimer);
+            before.insert(entry.mAddress);
         TimerCensus added;
         for (const TimerEntry& entry : mEntries)
-            if (before.count(entry.mTimer) == 0)
+            if (before.count(entry.mAddress) == 0)
                 added.mEntries.push_back(entry);
         return added;
     }
@@ -81,15 +75,6 @@ public:
     }
 
 private:
-    static std::string TypeName(const std::type_info& type)
-    {
-        const char* mangled = type.name();
-        int status = 0;
-        std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                         &std::free);
-        return status == 0 && name != nullptr ? name.get() : mangled;
-    }
-
     std::vector<TimerEntry> mEntries;
 };
 

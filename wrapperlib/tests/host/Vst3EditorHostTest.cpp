@@ -38,8 +38,10 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include "EditorLayoutSupport.h"
 #include "HostStateText.h"
 #include "ResidentMemory.h"
+#include "TimerCensusSupport.h"
 #include "WindowManagerAtoms.h"
 
 namespace juce {
@@ -50,6 +52,9 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 namespace {
 
 const std::string kBundle = TARSEL_BUNDLE;
+
+using TestSupport::EditorLayout;
+using TestSupport::TimerCensus;
 
 // Serves the host's events (the plug-in's descriptors among them) until done, at most `turns`
 // events; each wait for an event is bounded by the toolkit.
@@ -87,22 +92,29 @@ private:
 };
 
 // Serves the host's events until done, however many it takes: for what must come once the work
-// behind it ends (a file written by a worker, a database filled), whatever the machine's load.
-// The line printed names what is waited for; an event that does not come within kEventBound fails
-// the test with its name.
-void PumpUntilItHappens(const std::string& what, const std::function<bool()>& done)
+// behind it ends (a file written by a worker, a database filled, a first frame drawn), whatever the
+// machine's load. The line printed names what is waited for; false when it did not come within
+// kEventBound.
+bool PumpUntilDone(const std::string& what, const std::function<bool()>& done)
 {
     if (done())
-        return;
+        return true;
     std::cerr << "waiting until " << what << std::endl;
     const HostIdleTick tick;
     const auto giveUp = std::chrono::steady_clock::now() + kEventBound;
     while (!done())
     {
         if (std::chrono::steady_clock::now() > giveUp)
-            throw EventNeverCame("never came: " + what);
+            return false;
         juce::dispatchNextMessageOnSystemQueue(false);
     }
+    return true;
+}
+// The same, and an event that does not come fails the test with its name.
+void PumpUntilItHappens(const std::string& what, const std::function<bool()>& done)
+{
+    if (!PumpUntilDone(what, done))
+        throw EventNeverCame("never came: " + what);
 }
 
 // Serves what is already waiting, without waiting for more.
@@ -353,6 +365,44 @@ int RunProgram(const std::vector<std::string>& arguments)
     return static_cast<int>(child.getExitCode());
 }
 
+// The text a test entry of a bundle's module answers (the module as the host loaded it); throws
+// when the module has no such entry or it does not answer (outside TARSEL_TEST=1).
+std::string BundleEntryText(const std::string& bundle, const char* name)
+{
+    using Entry = int (*)(char*, int);
+    void* module = dlopen((bundle + "/Contents/x86_64-linux/Tarsel3.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    const auto entry = module != nullptr ? reinterpret_cast<Entry>(dlsym(module, name)) : nullptr;
+    if (module != nullptr)
+        dlclose(module);
+    if (entry == nullptr)
+        throw std::runtime_error(std::string("the bundle has no entry ") + name);
+    const int length = entry(nullptr, 0);
+    if (length < 0)
+        throw std::runtime_error(std::string(name) + " answers only under TARSEL_TEST=1");
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    entry(text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// The titles of the description's page tabs, in its order.
+std::vector<std::string> TabTitles()
+{
+    std::vector<std::string> titles;
+    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/Tarsel3_gui.xml"));
+    std::function<void(const juce::XmlElement&)> walk = [&](const juce::XmlElement& node) {
+        for (const juce::XmlElement* child : node.getChildIterator())
+        {
+            if (const juce::String title = child->getStringAttribute("title"); title.startsWith("Tab_"))
+                titles.push_back(title.toStdString());
+            walk(*child);
+        }
+    };
+    if (root != nullptr)
+        walk(*root);
+    return titles;
+}
+
 class Vst3EditorHost : public ::testing::Test
 {
 protected:
@@ -420,7 +470,7 @@ protected:
         // Becoming visible on the desktop is what makes the host attach the plug-in's view.
         mEditor->setVisible(false);
         mEditor->setVisible(true);
-        return PumpUntil([&] { return mEditor->getWidth() > 10 && ShownColours() > 20; });
+        return PumpUntilDone("the editor draws", [&] { return mEditor->getWidth() > 10 && ShownColours() > 20; });
     }
     void CloseEditor()
     {
@@ -590,6 +640,33 @@ protected:
             if (parameter->getName(100) == name)
                 return parameter;
         return nullptr;
+    }
+
+    // The open editor's layout as its module reports it.
+    EditorLayout ShownLayout() const
+    {
+        return EditorLayout::FromText(BundleEntryText(mBundle, "TarselTestEditorLayout"));
+    }
+    // Every page of the open editor, shown as a musician shows it (a click on its tab), as laid out
+    // once it shows.
+    std::vector<EditorLayout> EveryPageByItsTab()
+    {
+        std::vector<EditorLayout> pages;
+        for (const std::string& title : TabTitles())
+        {
+            const std::optional<Placed> tab = FindInDescription(title);
+            if (!tab.has_value())
+                throw std::runtime_error("the description does not place " + title);
+            const std::string page = "Page_" + title.substr(std::string("Tab_").size());
+            ClickAt(tab->bounds.getCentre());
+            EditorLayout layout;
+            PumpUntilItHappens(page + " shows", [&] {
+                layout = ShownLayout();
+                return layout.mPage == page;
+            });
+            pages.push_back(std::move(layout));
+        }
+        return pages;
     }
 
     // The bundle the instances come from; a subclass may name an altered copy before SetUp.
@@ -1142,60 +1219,10 @@ TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoft
     }
 }
 
-// The running timers of the plug-in's own copy of the toolkit, as the bundle's test entry lists
-// them (one "address period type" line each).
-struct BundleTimer
+// The running timers of the plug-in's own copy of the toolkit.
+TimerCensus BundleTimers()
 {
-    std::string address;
-    int periodMs = 0;
-    std::string type;
-};
-std::vector<BundleTimer> BundleTimers()
-{
-    using Entry = int (*)(char*, int);
-    void* module = dlopen((kBundle + "/Contents/x86_64-linux/Tarsel3.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    const auto entry = module != nullptr ? reinterpret_cast<Entry>(dlsym(module, "TarselTestRunningTimers")) : nullptr;
-    if (module != nullptr)
-        dlclose(module);
-    if (entry == nullptr)
-        throw std::runtime_error("the bundle has no running-timers entry");
-    std::string text(static_cast<std::size_t>(std::max(0, entry(nullptr, 0))) + 1, '\0');
-    if (entry(text.data(), static_cast<int>(text.size())) < 0)
-        throw std::runtime_error("the running-timers entry answers only under TARSEL_TEST=1");
-    std::vector<BundleTimer> timers;
-    std::istringstream lines(text.c_str());
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::istringstream fields(line);
-        BundleTimer timer;
-        fields >> timer.address >> timer.periodMs;
-        std::getline(fields >> std::ws, timer.type);
-        timers.push_back(timer);
-    }
-    return timers;
-}
-// The callbacks the timers make over two seconds: each calls back once a period.
-long CallbacksOver2s(const std::vector<BundleTimer>& timers)
-{
-    long callbacks = 0;
-    for (const BundleTimer& timer : timers)
-        callbacks += 2000 / std::max(1, timer.periodMs);
-    return callbacks;
-}
-std::vector<BundleTimer> Besides(const std::vector<BundleTimer>& now, const std::vector<BundleTimer>& before)
-{
-    std::vector<BundleTimer> added;
-    for (const BundleTimer& timer : now)
-        if (std::none_of(before.begin(), before.end(), [&](const BundleTimer& b) { return b.address == timer.address; }))
-            added.push_back(timer);
-    return added;
-}
-std::string Describe(const std::vector<BundleTimer>& timers)
-{
-    std::string text;
-    for (const BundleTimer& timer : timers)
-        text += "\n  " + timer.type + " every " + std::to_string(timer.periodMs) + " ms";
-    return timers.empty() ? " none" : text;
+    return TimerCensus::FromText(BundleEntryText(kBundle, "TarselTestRunningTimers"));
 }
 
 // What wakes the plug-in while nothing moves, read from its toolkit's queue of running timers and
@@ -1205,31 +1232,55 @@ std::string Describe(const std::vector<BundleTimer>& timers)
 // under 30 open.
 TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
 {
+    using namespace std::chrono_literals;
     constexpr long kNeverOpenedBudget = 10;
     constexpr long kOpenBudget = 20;
-    std::vector<BundleTimer> neverOpened;
+    TimerCensus neverOpened;
     // The engine feed drains what the instance's start sent, then sleeps.
     PumpUntilItHappens("the never-opened instance's timers settle", [&] {
         neverOpened = BundleTimers();
-        return CallbacksOver2s(neverOpened) <= kNeverOpenedBudget;
+        return neverOpened.CallbacksOver(2000ms) <= kNeverOpenedBudget;
     });
-    EXPECT_LE(CallbacksOver2s(neverOpened), kNeverOpenedBudget) << Describe(neverOpened);
+    EXPECT_LE(neverOpened.CallbacksOver(2000ms), kNeverOpenedBudget) << neverOpened.Describe();
 
     // The pointer rests away from where the editor opens, as a musician's hand leaves the mouse.
     const Screen* screen = DefaultScreenOfDisplay(mDisplay);
     Step([&] { XTestFakeMotionEvent(mDisplay, -1, WidthOfScreen(screen) - 1, HeightOfScreen(screen) - 1, 0); });
     ASSERT_TRUE(OpenEditor());
-    std::vector<BundleTimer> open;
+    TimerCensus open;
     // The first frames are drawn, the displays find nothing new and wait for sound.
     PumpUntilItHappens("the open editor's timers settle", [&] {
-        open = Besides(BundleTimers(), neverOpened);
-        return CallbacksOver2s(open) <= kOpenBudget;
+        open = BundleTimers().Besides(neverOpened);
+        return open.CallbacksOver(2000ms) <= kOpenBudget;
     });
-    EXPECT_LE(CallbacksOver2s(open), kOpenBudget) << "the open editor with nothing moving runs:" << Describe(open);
+    EXPECT_LE(open.CallbacksOver(2000ms), kOpenBudget) << "the open editor with nothing moving runs:" << open.Describe();
 
     CloseEditor();
-    const std::vector<BundleTimer> closed = Besides(BundleTimers(), neverOpened);
-    EXPECT_TRUE(closed.empty()) << "the closed editor left running:" << Describe(closed);
+    const TimerCensus closed = BundleTimers().Besides(neverOpened);
+    EXPECT_TRUE(closed.Entries().empty()) << "the closed editor left running:" << closed.Describe();
+}
+
+// Every page of the editor the host shows, visited by its tab as a musician visits them, as the
+// module lays it out: every label is drawn at the smallest size or larger and fits its bounds
+// (whole, or cut with an ellipsis and named whole by its tooltip), no two labels overlap, and the
+// module panels of a page lie inside it and apart.
+TEST_F(Vst3EditorHost, EveryPageShownByItsTabHasReadableLabelsApartAndItsPanelsInsideItApart)
+{
+    ASSERT_TRUE(OpenEditor());
+    const std::vector<EditorLayout> pages = EveryPageByItsTab();
+    ASSERT_FALSE(pages.empty()) << "the description has no page tabs";
+    bool panelled = false;
+    for (const EditorLayout& page : pages)
+    {
+        SCOPED_TRACE(page.mPage);
+        EXPECT_GT(page.mLabels.size(), 5u);
+        EXPECT_FALSE(page.mPageBounds.isEmpty());
+        panelled = panelled || !page.mPanels.empty();
+        for (const std::string& fault : TestSupport::LayoutFaults(page))
+            ADD_FAILURE() << fault;
+    }
+    EXPECT_TRUE(panelled) << "no page showed a module panel";
+    CloseEditor();
 }
 
 // A host that makes an instance, opens its editor through OpenGL and drops it, again and again:
@@ -2222,7 +2273,7 @@ TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorder
     };
     // "Playlist 1", with its first song; then a second song.
     nameAsProposed(*newPlaylist);
-    ASSERT_TRUE(PumpUntil([&] { return !FindFile("Playlist 1.json").empty(); }, 40000));
+    PumpUntilItHappens("Playlist 1.json is written", [&] { return !FindFile("Playlist 1.json").empty(); });
     const std::filesystem::path first = FindFile("Playlist 1.json");
     WaitUntilSettled(ok->bounds);
     nameAsProposed(*newSong);
@@ -2252,7 +2303,7 @@ TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorder
     // "Playlist 2", then its row dragged above the first playlist's.
     WaitUntilSettled(ok->bounds);
     nameAsProposed(*newPlaylist);
-    ASSERT_TRUE(PumpUntil([&] { return !FindFile("Playlist 2.json").empty(); }, 40000));
+    PumpUntilItHappens("Playlist 2.json is written", [&] { return !FindFile("Playlist 2.json").empty(); });
     const std::filesystem::path second = FindFile("Playlist 2.json");
     DragAcross({menu->bounds.getX() + 40, menu->bounds.getY() + rowH + rowH / 2},
                {menu->bounds.getX() + 40, menu->bounds.getY() + 3});
@@ -2302,7 +2353,7 @@ TEST_F(Vst3BrowserOrganizeHost, TheLiveViewShowsTheSongAndPresetPlayedAndFollows
     };
     // "Playlist 1": an empty "Song 1", then "Song 2" with the list's first two presets.
     nameAsProposed(*newPlaylist);
-    ASSERT_TRUE(PumpUntil([&] { return !FindFile("Playlist 1.json").empty(); }, 40000));
+    PumpUntilItHappens("Playlist 1.json is written", [&] { return !FindFile("Playlist 1.json").empty(); });
     const std::filesystem::path file = FindFile("Playlist 1.json");
     WaitUntilSettled(ok->bounds);
     nameAsProposed(*newSong);
@@ -2959,7 +3010,7 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
                 return entry.path();
         return std::filesystem::path();
     };
-    const bool saved = PumpUntil([&] { return !savedFile().empty(); }, 20000);
+    const bool saved = PumpUntilDone("the preset walked is saved", [&] { return !savedFile().empty(); });
     EXPECT_TRUE(saved) << "no preset file named walked; the editor is in editor-walk-unsaved.png";
     if (!saved)
         WritePng(GrabImage(mDisplay, EditorWindow(), mEditor->getLocalBounds()),
@@ -3799,6 +3850,22 @@ std::string WithGiantWidths(std::string text, const std::string& from, int count
     return text;
 }
 
+// The description with one attribute of the element of that title set to the value (an empty
+// text when the element or the attribute is not there).
+std::string WithAttribute(std::string text, const std::string& title, const std::string& attribute,
+                          const std::string& value)
+{
+    const std::size_t named = text.find(" title=\"" + title + "\"");
+    const std::size_t start = named == std::string::npos ? named : text.rfind('<', named);
+    const std::size_t end = named == std::string::npos ? named : text.find('>', named);
+    const std::size_t at = start == std::string::npos ? start : text.find(" " + attribute + "=\"", start);
+    if (at == std::string::npos || at > end)
+        return {};
+    const std::size_t from = at + attribute.size() + 3;
+    text.replace(from, text.find('"', from) - from, value);
+    return text;
+}
+
 // The most resident memory the process has held so far, in megabytes (0 when unknown).
 long PeakResidentMegabytes()
 {
@@ -3915,6 +3982,50 @@ TEST_F(Vst3EditorHostAlteredBundle, GiantOrDamagedDescriptionsOpenALimitedEditor
         juce::MidiBuffer midi;
         mInstance->processBlock(buffer, midi);
         mInstance->releaseResources();
+    }
+    std::ofstream(mDescription, std::ios::binary | std::ios::trunc) << mOriginal;
+}
+
+// The host's walk through the pages finds what a damaged or edited description gets wrong: a
+// label moved onto its neighbour, a label drawn too small, a panel widened over the next one.
+TEST_F(Vst3EditorHostAlteredBundle, AWalkThroughThePagesFindsALabelOrPanelOutOfPlace)
+{
+    struct Case
+    {
+        const char* what;
+        const char* title;
+        const char* attribute;
+        const char* value;
+        // A fault of some page names both.
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a label moved onto its neighbour", "Label_Macro2", "x", "1280", "labels overlap"},
+        {"a label drawn at 6 px", "Label_Macro3", "text-fontsize", "6", "drawn at"},
+        {"a panel widened over the next", "Panel_Osc_1", "w", "520", "panels"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string altered = WithAttribute(mOriginal, c.title, c.attribute, c.value);
+        ASSERT_FALSE(altered.empty()) << "the description has no " << c.title << " with " << c.attribute;
+        std::ofstream(mDescription, std::ios::binary | std::ios::trunc) << altered;
+        mEditor.reset();
+        mInstance.reset();
+        LoadInstance();
+        ASSERT_TRUE(OpenEditor());
+        std::vector<std::string> faults;
+        for (const EditorLayout& page : EveryPageByItsTab())
+            for (const std::string& fault : TestSupport::LayoutFaults(page))
+                faults.push_back(page.mPage + ": " + fault);
+        const bool found = std::any_of(faults.begin(), faults.end(), [&](const std::string& fault) {
+            return fault.find(c.title) != std::string::npos && fault.find(c.fault) != std::string::npos;
+        });
+        std::string all;
+        for (const std::string& fault : faults)
+            all += "\n  " + fault;
+        EXPECT_TRUE(found) << "faults found:" << (all.empty() ? std::string(" none") : all);
+        CloseEditor();
     }
     std::ofstream(mDescription, std::ios::binary | std::ios::trunc) << mOriginal;
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+// The editor's labels and panels as they are laid out and drawn, for the tests that judge whether
+// every label reads and the panels use their page: in process on a built editor, and in a host
+// through the module's test entry (TarselTestEditorLayout), which writes the text below.
+//
+// The text, one line each, fields split by tabs (a tab, a newline or a backslash of a text is
+// written as \t, \n or \\):
+//   page   <title> <x y w h>
+//   label  <x y w h shown> <x y w h own> <x y w h inked> <smallest glyph height> <glyphs>
+//          <takes the pointer 0|1> <title> <text> <text as drawn> <tooltip>
+//   panel  <x y w h> <title>
+// Rectangles are in the editor root's coordinates but for a label's own area and its ink, which
+// are in the label's.
+//
+// Thread: the message thread (the components are read where they are laid out).
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
+
+namespace Norvane::WrapperLib::EditorLayoutReport {
+
+// A label that shows (a plain component of the description that shows a text) and the part of
+// its bounds its parents let show (a scrolled list clips its rows), in the root's coordinates.
+struct ShownLabel
+{
+    const juce::Component* mComponent = nullptr;
+    juce::Rectangle<int> mShown;
+};
+
+std::vector<ShownLabel> ShownLabels(juce::Component& root);
+
+// Whether a component of the description is a module panel (a rack, a row of slots, counts as one).
+bool IsPanel(const std::string& title);
+
+// The report of what the root shows now.
+std::string Text(juce::Component& root);
+
+} // namespace Norvane::WrapperLib::EditorLayoutReport
