@@ -1225,10 +1225,12 @@ def tags_playlists_panel_lines(indent, height):
     rows_h = height - 12 - playlists_y - 24
     look = [("row-height", TAG_ROW_H), ("text-color", VALUE_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR),
             ("bg-hover-color", BUTTON_COLOUR), ("bg-color", PANEL_COLOUR)]
+    # The tags and the playlists draw their names as the list's styled text: left, at the rows' size.
+    named = look[:2] + [("text-fontsize", 13), ("text-justify", "l")] + look[2:]
     lines = label_lines("Label_Tags", "Tags", x, SIDE_PANEL_Y, DETAILS_W, 20, indent, LABEL_COLOUR, 12, "l")
     lines.append(indent + "<tagslistcomponent%s/>" % attributes([("title", "Tags List"), ("x", x),
                                                                 ("y", SIDE_PANEL_Y + 24), ("w", DETAILS_W),
-                                                                ("h", tags_h)] + look +
+                                                                ("h", tags_h)] + named +
                                                                # Each tag's dot from the left, and the
                                                                # switch of a tag shown in menus.
                                                                [("tag-icon-x", 7),
@@ -1243,7 +1245,7 @@ def tags_playlists_panel_lines(indent, height):
     # As tall as its rows: many playlists scroll in the column's room.
     lines += scrolled_lines(indent, (x, playlists_y + 24, half, rows_h), lambda inner, list_w: ("Playlist Titles", [
         inner + "<playlistsmenu%s/>" % attributes([("title", "Playlist Titles"), ("x", 0), ("y", 0), ("w", list_w),
-                                                   ("h", rows_h), ("editor", "Playlist Editor")] + look)]),
+                                                   ("h", rows_h), ("editor", "Playlist Editor")] + named)]),
                               [("bg-color", PANEL_COLOUR)])
     # Over the editor: a click asks the name of one more song of the playlist it shows.
     lines.append(indent + "<button%s/>" % attributes(

@@ -42,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -398,6 +399,80 @@ TEST_F(TagsAndPlaylistsViews, EachTagIsARowThatPaintsItsDotAndInEditModeItsMenuS
     EXPECT_EQ(editing.getPixelAt(167, 30 + 16).getARGB(), 0xFFFFFFFFu) << "its knob on the right";
     EXPECT_EQ(editing.getPixelAt(159, 120 + 16).getARGB(), 0xFFFFFFFFu) << "a hidden tag's knob on the left";
     EXPECT_EQ(editing.getPixelAt(172, 120 + 16).getARGB(), Views::TagDetailComponent::kSwitchOffColour);
+}
+
+namespace {
+
+// Whether a pixel of the area is the colour, within a little on each channel (a glyph's inside).
+bool AreaHolds(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const juce::Colour p = image.getPixelAt(x, y);
+            if (near(p.getAlpha(), 255) && near(p.getRed(), colour.getRed()) && near(p.getGreen(), colour.getGreen())
+                && near(p.getBlue(), colour.getBlue()))
+                return true;
+        }
+    return false;
+}
+
+// The row a list's GetRowAt gives for a y.
+struct RowAt
+{
+    int y, row;
+};
+
+} // namespace
+
+// The tags list in the description's list look: rows "item-h" high and "item-spacing" apart under
+// "Liked Sounds" (a gap belongs to the row under it), the current tag in the active colours and
+// the tag under the pointer in the hover ones, each cut to its rounded corners, the names in the
+// list's justification, size and state colours.
+TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndStateColours)
+{
+    std::string page = kPage;
+    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    page.replace(page.find(plain), plain.size(),
+                 R"(row-height="20" item-h="24" item-spacing="4" item-rounded-corners-size="6")"
+                 R"( item-active-color="FF00C000" item-hover-color="FF0000C0" text-color="FFCFD8DC")"
+                 R"( text-color-active="FFFF0000" text-color-hover="FFFFFF00" text-fontsize="16" text-justify="l"/>)");
+    BuildPage("", page);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.Refresh();
+    const auto& rows = tags.GetTagRows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->getBounds(), juce::Rectangle<int>(0, 28, 190, 24)) << "under Liked Sounds and its gap";
+    EXPECT_EQ(rows[1]->getBounds(), juce::Rectangle<int>(0, 56, 190, 24));
+    for (const RowAt c : {RowAt{0, 0}, RowAt{23, 0}, RowAt{24, 1}, RowAt{28, 1}, RowAt{51, 1}, RowAt{52, 2},
+                          RowAt{79, 2}})
+        EXPECT_EQ(tags.GetRowAt(c.y), c.row) << "y " << c.y;
+    for (const auto* row : {rows[0], rows[1]})
+    {
+        EXPECT_EQ(row->GetTextPart().GetJustification(), static_cast<int>(juce::Justification::centredLeft));
+        EXPECT_FLOAT_EQ(row->GetTextPart().GetScaledFontSize(), 16.0f);
+    }
+
+    tags.ClickRow(1);
+    EXPECT_TRUE(rows[0]->GetToggleState());
+    EXPECT_FALSE(rows[1]->GetToggleState());
+    tags.mouseMove(GeneralWidgetsTest::MouseAt(tags, {100.0f, 60.0f}));
+    const juce::Image image = UiTest::RenderSnapshot(tags);
+    const juce::Colour active(0xFF00C000);
+    const juce::Colour hover(0xFF0000C0);
+    EXPECT_EQ(image.getPixelAt(170, 40), active) << "the current tag's row";
+    EXPECT_EQ(image.getPixelAt(170, 68), hover) << "the row under the pointer";
+    for (const int y : {52, 55})
+        EXPECT_TRUE(image.getPixelAt(170, y) != active && image.getPixelAt(170, y) != hover) << "the gap at " << y;
+    for (const juce::Point<int> corner : {juce::Point<int>{0, 28}, {189, 28}, {0, 51}, {189, 51}})
+        EXPECT_NE(image.getPixelAt(corner.x, corner.y), active) << corner.toString();
+    EXPECT_NE(image.getPixelAt(0, 56), hover);
+    EXPECT_TRUE(AreaHolds(image, {16, 28, 150, 24}, juce::Colour(0xFFFF0000))) << "the current tag's name";
+    EXPECT_TRUE(AreaHolds(image, {16, 56, 150, 24}, juce::Colour(0xFFFFFF00))) << "the hovered tag's name";
+    EXPECT_FALSE(AreaHolds(image, {16, 56, 150, 24}, juce::Colour(0xFFFF0000)));
+    tags.mouseExit(GeneralWidgetsTest::MouseAt(tags, {100.0f, 60.0f}));
+    EXPECT_NE(UiTest::RenderSnapshot(tags).getPixelAt(170, 68), hover);
 }
 
 // The tag's mark in the menus: a disc, or a ring when the selection does not hold the tag.
@@ -1567,6 +1642,58 @@ TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylis
     menu.Delete("Rehearsal");
     EXPECT_TRUE(menu.GetPlaylistRows().empty());
     EXPECT_EQ(empty.back(), 1);
+}
+
+// The playlists menu in the description's list look: rows "item-h" high and "item-spacing" apart,
+// "+ New Playlist" under the last gap; a click, a drop and a reorder find their row across the
+// gaps; the open playlist in the active colours and the row under the pointer in the hover ones,
+// each cut to its rounded corners, the names in the menu's justification, size and colours.
+TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAndStateColours)
+{
+    std::string page = kPage;
+    const std::string plain = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)";
+    page.replace(page.find(plain), plain.size(),
+                 R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20" item-h="24")"
+                 R"( item-spacing="6" item-rounded-corners-size="5" item-active-color="FF00C000")"
+                 R"( item-hover-color="FF0000C0" text-color="FFCFD8DC" text-color-active="FFFF0000")"
+                 R"( text-fontsize="16" text-justify="l"/>)");
+    BuildPage("", page);
+    auto& menu = Get<Views::PlaylistsMenu>("Playlists");
+    menu.CreatePlaylist("Gig", {});
+    menu.CreatePlaylist("Rehearsal", {});
+    const auto& rows = menu.GetPlaylistRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->getBounds(), juce::Rectangle<int>(0, 0, 180, 24));
+    EXPECT_EQ(rows[1]->getBounds(), juce::Rectangle<int>(0, 30, 180, 24));
+    for (const RowAt c : {RowAt{0, 0}, RowAt{23, 0}, RowAt{24, 1}, RowAt{53, 1}, RowAt{54, 2}, RowAt{83, 2},
+                          RowAt{84, -1}})
+        EXPECT_EQ(menu.GetRowAt(c.y), c.row) << "y " << c.y;
+    // Behind which row a reordered playlist lands: above a row's middle, behind the one before.
+    for (const RowAt c : {RowAt{0, -1}, RowAt{11, -1}, RowAt{12, 0}, RowAt{25, 0}, RowAt{41, 0}, RowAt{42, 1},
+                          RowAt{60, 1}, RowAt{-3, -2}})
+        EXPECT_EQ(menu.DropIndexAt(c.y), c.row) << "drop at " << c.y;
+    for (const auto* row : {rows[0], rows[1]})
+    {
+        EXPECT_EQ(row->GetTextPart().GetJustification(), static_cast<int>(juce::Justification::centredLeft));
+        EXPECT_FLOAT_EQ(row->GetTextPart().GetScaledFontSize(), 16.0f);
+    }
+
+    ASSERT_EQ(menu.GetSelected(), "Rehearsal");
+    menu.mouseMove(GeneralWidgetsTest::MouseAt(menu, {100.0f, 10.0f}));
+    const juce::Image image = UiTest::RenderSnapshot(menu);
+    const juce::Colour active(0xFF00C000);
+    const juce::Colour hover(0xFF0000C0);
+    EXPECT_EQ(image.getPixelAt(170, 42), active) << "the open playlist";
+    EXPECT_EQ(image.getPixelAt(170, 12), hover) << "the row under the pointer";
+    for (const int y : {24, 29})
+        EXPECT_TRUE(image.getPixelAt(170, y) != active && image.getPixelAt(170, y) != hover) << "the gap at " << y;
+    for (const juce::Point<int> corner : {juce::Point<int>{0, 30}, {179, 30}, {0, 53}, {179, 53}})
+        EXPECT_NE(image.getPixelAt(corner.x, corner.y), active) << corner.toString();
+    EXPECT_NE(image.getPixelAt(179, 0), hover);
+    EXPECT_TRUE(AreaHolds(image, {12, 30, 150, 24}, juce::Colour(0xFFFF0000))) << "the open playlist's name";
+    EXPECT_TRUE(AreaHolds(image, {12, 0, 150, 24}, juce::Colour(0xFFCFD8DC))) << "the other's, in the menu's colour";
+    menu.mouseExit(GeneralWidgetsTest::MouseAt(menu, {100.0f, 10.0f}));
+    EXPECT_NE(UiTest::RenderSnapshot(menu).getPixelAt(170, 12), hover);
 }
 
 namespace {

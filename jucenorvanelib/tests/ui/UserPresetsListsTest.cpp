@@ -136,6 +136,139 @@ TEST(UserPresetsListBase, AnAddedItemTakesTheListsLookAtItsScaleAndTheKeyboard)
     EXPECT_NE(UiTest::RenderSnapshot(item).getPixelAt(50, 2), active);
 }
 
+// What the list leaves out or what lies around the item: a list without justification centres the
+// item's text whatever the item had, one without a text colour leaves the item's own, a hover
+// text colour shows as soon as the pointer is over a new item, and the corners are at the list's
+// scale whatever the scale of the item's drawable parent.
+TEST(UserPresetsListBase, AnItemTakesTheListsDefaultsItsHoverTextAtOnceAndCornersOverItsParentsScale)
+{
+    const juce::Colour own(0xFF102030);
+    const juce::Colour textHover(0xFFFFC040);
+    const FixedScale itemScale(2.0f);
+    JNL::Graphics::NDrawable parent;
+    parent.SetScaleProvider(&itemScale);
+    List list;
+    const FixedScale scale(2.0f);
+    list.SetScaleProvider(&scale);
+    UserPresetsViewBase::ListLook look;
+    look.mTextHover = textHover;
+    look.mItemCornerSize = 5.0f;
+    list.SetLook(look);
+    auto made = std::make_unique<JNL::Widgets::Button>("Tags_Item_0", true);
+    JNL::Graphics::TextDrawable& ownText = made->GetTextPart();
+    ownText.GetAttributesMap().GetAttributeAccessor("text-justify").setter(
+        ownText, static_cast<int>(juce::Justification::centredLeft));
+    ownText.WriteColour(own);
+    made->SetParent(&parent);
+    made->setBounds(0, 0, 100, 20);
+    list.AddItem(std::move(made));
+    JNL::Widgets::Button& item = *list.GetItems()[0];
+    EXPECT_EQ(item.GetTextPart().GetJustification(), static_cast<int>(juce::Justification::centred));
+    EXPECT_EQ(item.GetTextPart().GetColour(), own) << "the list has no text colour";
+    EXPECT_FLOAT_EQ(item.GetScaledCornerSize(), 10.0f) << "5 at the list's scale of 2, not twice that";
+    item.SetForcedHover(true);
+    EXPECT_EQ(item.GetCurrentDrawable().GetTextPart().GetColour(), textHover) << "hovered before any change of state";
+    item.SetForcedHover(false);
+    EXPECT_EQ(item.GetCurrentDrawable().GetTextPart().GetColour(), own);
+    item.SetParent(nullptr);
+}
+
+// An item is cut to its rounded outline: its corners show what is under the list, the rest the
+// item's colour; a choice of corners the item already made is kept, and no size leaves it square.
+TEST(UserPresetsListBase, AnItemsCornersAreRoundedInItsPixelsAtTheListsScale)
+{
+    const juce::Colour active(0xFFC00000);
+    struct Case
+    {
+        float corner;
+        float scale;
+        // Rounded corners the item chose before it was added; 0 for none.
+        JNL::Graphics::Sides chosen;
+        bool topRound, bottomRound;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 0, false, false},
+        {4.0f, 1.0f, 0, true, true},
+        {2.0f, 3.0f, 0, true, true},
+        {4.0f, 1.0f, 1 | 4 | 8, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        List list;
+        const FixedScale scale(c.scale);
+        list.SetScaleProvider(&scale);
+        UserPresetsViewBase::ListLook look;
+        look.mItemActive = active;
+        look.mItemCornerSize = c.corner;
+        list.SetLook(look);
+        auto made = std::make_unique<JNL::Widgets::Button>("Tags_Item_0", true);
+        if (c.chosen != 0)
+            made->WriteRoundedCorners(c.chosen);
+        made->setBounds(0, 10, 100, 20);
+        list.AddItem(std::move(made));
+        list.GetItems()[0]->SetToggleState(true);
+        const juce::Image image = UiTest::RenderSnapshot(list);
+        const std::string label = "corner " + std::to_string(c.corner) + " scale " + std::to_string(c.scale);
+        // Square, a corner pixel is the item's (the outline's edge may leave it a trace of
+        // transparency); rounded, it is mostly what is under the item.
+        const auto square = [&](int x, int y) { return image.getPixelAt(x, y).getAlpha() >= 0xF0; };
+        EXPECT_EQ(image.getPixelAt(50, 20), active) << label;
+        EXPECT_EQ(square(0, 10), !c.topRound) << label << ": top left";
+        EXPECT_EQ(square(99, 10), !c.topRound) << label << ": top right";
+        EXPECT_EQ(square(0, 29), !c.bottomRound) << label << ": bottom left";
+        EXPECT_EQ(square(99, 29), !c.bottomRound) << label << ": bottom right";
+        // Past the curve (1 - 1/sqrt 2 of the radius in), the item is whole again.
+        const int whole = static_cast<int>(c.corner * c.scale * 0.3f) + 1;
+        EXPECT_EQ(image.getPixelAt(whole, 10 + whole), active) << label;
+    }
+}
+
+// The visible items one under the other at the list's scale, the gap between two truncated from
+// the scaled spacing; a gap belongs to the item under it, and a hidden item takes no room.
+TEST(UserPresetsListBase, TheItemsAreStackedItemSpacingApartAndAGapBelongsToTheItemBelow)
+{
+    struct Case
+    {
+        float scale;
+        int itemHeight;
+        float spacing;
+        int top;
+        std::vector<int> tops;
+        int h;
+    };
+    const Case cases[] = {
+        {1.0f, 20, 0.0f, 0, {0, 20, 40}, 20},
+        {1.0f, 20, 4.0f, 5, {5, 29, 53}, 20},
+        {1.5f, 20, 3.0f, 0, {0, 34, 68}, 30},
+    };
+    for (const Case& c : cases)
+    {
+        List list;
+        const FixedScale scale(c.scale);
+        list.SetScaleProvider(&scale);
+        UserPresetsViewBase::ListLook look;
+        look.mItemHeight = c.itemHeight;
+        look.mItemSpacing = c.spacing;
+        list.SetLook(look);
+        list.Fill(4);
+        list.GetItems()[2]->setVisible(false);
+        const int bottom = list.StackItems(c.top);
+        const std::vector<int> shown{0, 1, 3};
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            EXPECT_EQ(list.GetItems()[static_cast<std::size_t>(shown[k])]->getBounds(),
+                      juce::Rectangle<int>(0, c.tops[k], 100, c.h))
+                << "scale " << c.scale << " spacing " << c.spacing << " item " << shown[k];
+        EXPECT_EQ(bottom, c.tops.back() + c.h);
+        const int gap = c.tops[1] - (c.tops[0] + c.h);
+        EXPECT_EQ(list.GetItemIndexAt(c.tops[0]), 0);
+        EXPECT_EQ(list.GetItemIndexAt(c.tops[0] + c.h - 1), 0);
+        EXPECT_EQ(list.GetItemIndexAt(c.tops[1] - gap), 1) << "the gap's first pixel";
+        EXPECT_EQ(list.GetItemIndexAt(c.tops[1] + c.h), 3) << "the hidden item is skipped";
+        EXPECT_EQ(list.GetItemIndexAt(bottom), -1);
+        EXPECT_EQ(list.GetItemIndexAt(c.tops[0] - 1), -1);
+    }
+}
+
 TEST(UserPresetsListBase, TheSeparatorsThicknessIsTheScaleTruncatedAndAtLeastOnePixel)
 {
     struct Case

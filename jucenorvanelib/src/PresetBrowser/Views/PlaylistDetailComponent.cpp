@@ -6,7 +6,20 @@ PlaylistDetailComponent::PlaylistDetailComponent(const std::string& componentNam
     : Button(componentName, true), mPlaylist(playlist)
 {
     setInterceptsMouseClicks(false, false);
+    SetText(playlist);
+    GetTextPart().WriteColour(juce::Colour(kTextColour));
     SetAccessibilityTexts(playlist, "Opens the playlist " + playlist, {}, false);
+}
+
+void PlaylistDetailComponent::LayoutChildren()
+{
+    Button::LayoutChildren();
+    const int h = getHeight();
+    if (getWidth() <= 0 || h <= 0)
+        return;
+    const juce::Rectangle<float> area = getLocalBounds().withTrimmedLeft(h / 2).toFloat();
+    if (GetTextPart().GetDrawingRectangle() != area)
+        GetTextPart().SetSubBounds(area);
 }
 
 void PlaylistDetailComponent::SetDropTarget(bool on)
@@ -19,17 +32,13 @@ void PlaylistDetailComponent::SetDropTarget(bool on)
 
 void PlaylistDetailComponent::PaintBackground(juce::Graphics& g)
 {
-    Button::PaintBackground(g);
-    const int h = getHeight();
-    if (GetToggleState() || mDropTarget)
+    if (mDropTarget && !GetToggleState())
     {
-        g.setColour(juce::Colour(kOnColour).withAlpha(GetToggleState() ? 1.0f : 0.5f));
+        // Under the name, which the button draws over it.
+        g.setColour(GetStateBackgroundColour(true).withMultipliedAlpha(0.5f));
         g.fillRect(getLocalBounds());
     }
-    g.setColour(juce::Colour(kTextColour));
-    g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
-    g.drawText(juce::String(mPlaylist), getLocalBounds().withTrimmedLeft(h / 2), juce::Justification::centredLeft,
-               true);
+    Button::PaintBackground(g);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -25,10 +25,11 @@ constexpr int kNameLength = 64;
 
 PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName,
                              int rowHeight)
-    : UserPresetsViewBase(name), mPresetManager(presetManager), mEditorName(std::move(editorName)),
-      mRowHeight(std::max(rowHeight, 8))
+    : UserPresetsViewBase(name), mPresetManager(presetManager), mEditorName(std::move(editorName))
 {
     SetSeparatorsEnabled(false);
+    mListLook.mItemHeight = std::max(rowHeight, 8);
+    mListLook.mItemActive = juce::Colour(PlaylistDetailComponent::kOnColour);
     GetDraggingLine().GetBackground().WriteColour(juce::Colour(0xFF4FC3F7));
 }
 
@@ -45,9 +46,12 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>&
     const auto* style = shared.GetStyleOf(&node);
     const float rowHeight =
         XMLUtils::GetAttributeValue<float>("row-height", &node, style, shared.GetNumericConstants(), 22.0f, 200.0f);
-    return std::make_unique<PlaylistsMenu>(name, presetManager,
-                                           XMLUtils::GetStringAttribute(shared, "editor", &node, style, "Playlist Editor"),
-                                           static_cast<int>(rowHeight));
+    auto menu = std::make_unique<PlaylistsMenu>(
+        name, presetManager, XMLUtils::GetStringAttribute(shared, "editor", &node, style, "Playlist Editor"),
+        static_cast<int>(rowHeight));
+    menu->ReadListAttributes(node, shared);
+    menu->mListLook.mItemHeight = std::max(menu->mListLook.mItemHeight, 1);
+    return menu;
 }
 
 void PlaylistsMenu::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
@@ -120,8 +124,17 @@ void PlaylistsMenu::RebuildRows()
 void PlaylistsMenu::LayoutChildren()
 {
     UserPresetsViewBase::LayoutChildren();
-    for (std::size_t i = 0; i < mRows.size(); ++i)
-        mRows[i]->setBounds(0, static_cast<int>(i) * mRowHeight, getWidth(), mRowHeight);
+    StackItems(0);
+}
+
+int PlaylistsMenu::GetRowsBottom() const
+{
+    return mRows.empty() ? 0 : mRows.back()->getBottom();
+}
+
+int PlaylistsMenu::GetNewRowTop() const
+{
+    return mRows.empty() ? 0 : GetRowsBottom() + GetItemPixelSpacing();
 }
 
 bool PlaylistsMenu::IsItemActive(int row) const
@@ -151,8 +164,7 @@ void PlaylistsMenu::FitHeightToRows()
     const auto* scroll = findParentComponentOfClass<Widgets::ZoomableComponent>();
     if (scroll == nullptr)
         return;
-    const int rows = static_cast<int>(mNames.size()) + 1;
-    const int height = std::max(rows * mRowHeight, scroll->getHeight());
+    const int height = std::max(GetNewRowTop() + GetItemPixelHeight(), scroll->getHeight());
     if (height == getHeight())
         return;
     setSize(getWidth(), height);
@@ -161,8 +173,12 @@ void PlaylistsMenu::FitHeightToRows()
 
 int PlaylistsMenu::GetRowAt(int y) const
 {
-    const int row = y < 0 ? -1 : y / mRowHeight;
-    return row <= static_cast<int>(mNames.size()) ? row : -1;
+    if (y < 0)
+        return -1;
+    if (const int row = GetItemIndexAt(y); row >= 0)
+        return row;
+    // The gap over "+ New Playlist" is its own.
+    return y >= GetRowsBottom() && y < GetNewRowTop() + GetItemPixelHeight() ? static_cast<int>(mNames.size()) : -1;
 }
 
 PlaylistComponent* PlaylistsMenu::FindEditor() const
@@ -404,12 +420,14 @@ bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)
 void PlaylistsMenu::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
-    // The last row, which makes a new playlist.
-    const int h = mRowHeight;
-    const juce::Rectangle<int> area(0, static_cast<int>(mNames.size()) * h, getWidth(), h);
-    g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
+    // The last row, which makes a new playlist, in the size and justification of the rows' text.
+    const int h = GetItemPixelHeight();
+    const juce::Rectangle<int> area(0, GetNewRowTop(), getWidth(), h);
+    const Graphics::TextDrawable& text = GetTextPart();
+    g.setFont(text.GetFont().withHeight(text.GetScaledFontSize()));
     g.setColour(juce::Colour(0xFF8FA4B0));
-    g.drawText(juce::String(kNewRow), area.withTrimmedLeft(h / 2), juce::Justification::centredLeft, true);
+    g.drawText(juce::String(kNewRow), area.withTrimmedLeft(h / 2), juce::Justification(text.GetJustification()),
+               true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -44,7 +44,8 @@ class PlaylistDetailComponent;
 // one as the context menu does, "DragEnded" clears what a drag left shown.
 //
 // Each playlist's row is a PlaylistDetailComponent named after the menu, "_Item_" and its place;
-// the menu paints the last row itself.
+// the menu paints the last row itself. The rows are "item-h" high at the menu's scale ("row-height"
+// stands in for it) and "item-spacing" apart, in the description's list look.
 //
 // Thread: the message thread only.
 class PlaylistsMenu : public UserPresetsViewBase, public IPlaylistsMenu, private juce::Timer
@@ -108,6 +109,8 @@ public:
     bool IsHoverTimerRunning() const { return isTimerRunning(); }
     void EndDrag();
 
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
@@ -130,6 +133,10 @@ private:
     void timerCallback() override;
     void ShowDropLine(int position);
     void FitHeightToRows();
+    // Where "+ New Playlist" starts: under the last playlist and its gap.
+    int GetNewRowTop() const;
+    // The bottom of the last playlist's row, 0 without playlists.
+    int GetRowsBottom() const;
     void AskForName(const std::string& title, const std::string& proposal,
                     std::function<void(PlaylistsMenu&, const std::string&)> onName);
     void Choose(bool save, const std::string& playlist);
@@ -137,7 +144,6 @@ private:
 
     IPresetManager* mPresetManager;
     std::string mEditorName;
-    int mRowHeight;
     std::unique_ptr<PlaylistController> mController;
     // The playlist model this menu is registered with; null once it went.
     IPlaylistController* mModel = nullptr;

@@ -19,15 +19,16 @@ constexpr int kRowDragDistance = 7;
 
 int PlaylistsMenu::DropIndexAt(int y) const
 {
-    const int count = static_cast<int>(mNames.size());
+    const int count = static_cast<int>(mRows.size());
     if (count == 0)
         return -2;
-    if (y >= 0 && y < count * mRowHeight)
+    // A gap belongs to the row under it.
+    if (const int row = GetItemIndexAt(y); row >= 0)
     {
-        const int row = y / mRowHeight;
-        return y < row * mRowHeight + mRowHeight / 2 ? row - 1 : row;
+        const juce::Rectangle<int> bounds = mRows[static_cast<std::size_t>(row)]->getBounds();
+        return y < bounds.getY() + bounds.getHeight() / 2 ? row - 1 : row;
     }
-    return y >= getHeight() || y >= count * mRowHeight ? count - 1 : -2;
+    return y >= getHeight() || y >= GetRowsBottom() ? count - 1 : -2;
 }
 
 void PlaylistsMenu::MovePlaylistRow(int row, int position)
@@ -44,14 +45,26 @@ void PlaylistsMenu::MovePlaylistRow(int row, int position)
 
 void PlaylistsMenu::ShowDropLine(int position)
 {
-    if (position < -1 || position >= static_cast<int>(mNames.size()))
+    if (position < -1 || position >= static_cast<int>(mRows.size()))
         mDropLine = -1;
     else
     {
-        const int y = position < 0 ? 0 : (position + 1) * mRowHeight;
+        const int y = position < 0 ? 0 : mRows[static_cast<std::size_t>(position)]->getBottom();
         mDropLine = y <= 0 ? 0 : std::min(y - 1, std::max(getHeight() - 3, 0));
     }
     ShowRowStates();
+}
+
+void PlaylistsMenu::mouseMove(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseMove(e);
+    SetHoveredItem(GetItemIndexAt(e.getPosition().getY()));
+}
+
+void PlaylistsMenu::mouseExit(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseExit(e);
+    SetHoveredItem(-1);
 }
 
 void PlaylistsMenu::mouseDown(const juce::MouseEvent& e)
@@ -64,13 +77,14 @@ void PlaylistsMenu::mouseDown(const juce::MouseEvent& e)
 void PlaylistsMenu::mouseDrag(const juce::MouseEvent& e)
 {
     SmartComponent::mouseDrag(e);
-    if (mDraggingRow || mPressedRow < 0 || e.mods.isPopupMenu() || e.getDistanceFromDragStart() < kRowDragDistance)
+    if (mDraggingRow || mPressedRow < 0 || mPressedRow >= static_cast<int>(mRows.size()) || e.mods.isPopupMenu()
+        || e.getDistanceFromDragStart() < kRowDragDistance)
         return;
     auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
     if (container == nullptr || container->isDragAndDropActive())
         return;
     mDraggingRow = true;
-    const juce::Rectangle<int> rowArea(0, mPressedRow * mRowHeight, getWidth(), mRowHeight);
+    const juce::Rectangle<int> rowArea = mRows[static_cast<std::size_t>(mPressedRow)]->getBounds();
     juce::Image image = createComponentSnapshot(rowArea).convertedToFormat(juce::Image::ARGB);
     image.multiplyAllAlphas(0.7f);
     const juce::Point<int> offset(-e.getMouseDownX(), -(e.getMouseDownY() - rowArea.getY()));

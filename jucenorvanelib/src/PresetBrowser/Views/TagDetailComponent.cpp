@@ -11,13 +11,44 @@ TagDetailComponent::TagDetailComponent(const std::string& componentName, const s
       mColour(LookAndFeel::NColour::TryParseColour(colourText).value_or(juce::Colour(0x00000000)))
 {
     setInterceptsMouseClicks(false, false);
+    SetText(displayName);
+    GetTextPart().WriteColour(juce::Colour(kTextColour));
     SetAccessibilityTexts(displayName, "Opens the " + displayName + " preset tag", {}, false);
 }
 
 void TagDetailComponent::SetState(const State& state)
 {
-    mState = state;
+    SetStateQuietly(state);
     repaint();
+}
+
+void TagDetailComponent::SetStateQuietly(const State& state)
+{
+    mState = state;
+    PlaceText();
+}
+
+void TagDetailComponent::LayoutChildren()
+{
+    Button::LayoutChildren();
+    PlaceText();
+}
+
+juce::Rectangle<float> TagDetailComponent::GetTextArea() const
+{
+    const int r = getHeight() / 3;
+    const auto x = static_cast<float>(mState.mDotX + 2 * r);
+    const float right = mState.mEditMode ? GetSwitchTrack().getX() : static_cast<float>(getWidth());
+    return {x, 0.0f, std::max(0.0f, right - x), static_cast<float>(getHeight())};
+}
+
+void TagDetailComponent::PlaceText()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+    // The state looks find the area through their parent, the normal look.
+    if (const juce::Rectangle<float> area = GetTextArea(); GetTextPart().GetDrawingRectangle() != area)
+        GetTextPart().SetSubBounds(area);
 }
 
 juce::Rectangle<float> TagDetailComponent::GetDot() const
@@ -49,21 +80,18 @@ juce::Rectangle<float> TagDetailComponent::GetSwitchKnob() const
 
 void TagDetailComponent::PaintBackground(juce::Graphics& g)
 {
+    // The state's background and the name as the button draws them, faded with the dot for a
+    // hidden tag; the switch stays plain, as it is what turns the tag on again.
+    if (mState.mDimmed)
+        g.beginTransparencyLayer(kDimmedAlpha);
     Button::PaintBackground(g);
-    const float alpha = mState.mDimmed ? 0.4f : 1.0f;
-    g.setColour((mColourText.empty() || mColour.isTransparent() ? mState.mText : mColour).withMultipliedAlpha(alpha));
+    g.setColour(mColourText.empty() || mColour.isTransparent() ? mState.mText : mColour);
     if (mState.mSelected)
         g.fillEllipse(GetDot());
     else
         g.drawEllipse(GetDot(), 1.0f);
-
-    const int r = getHeight() / 3;
-    g.setColour(mState.mText.withMultipliedAlpha(alpha));
-    g.setFont(juce::Font(mState.mFontHeight));
-    const int textX = mState.mDotX + 2 * r;
-    const int textRight = mState.mEditMode ? static_cast<int>(GetSwitchTrack().getX()) : getWidth();
-    g.drawText(juce::String(mDisplayName), juce::Rectangle<int>(textX, 0, std::max(0, textRight - textX), getHeight()),
-               juce::Justification::centredLeft, true);
+    if (mState.mDimmed)
+        g.endTransparencyLayer();
 
     if (!mState.mEditMode)
         return;

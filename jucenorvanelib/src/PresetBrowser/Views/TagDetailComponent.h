@@ -8,8 +8,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // One tag's row of the tags list: its display name, its colour dot (filled while the tag is the
 // current one) and, in edit mode, the switch that shows whether the tag is listed in menus. The
-// list owns the rows, lays them out and hands them their state at each layout; the list takes the
-// mouse and the keyboard for them, so a row only paints.
+// name is the button's own text, between the dot and the switch, so that it takes the list's look
+// (justification, size, colours by state); a tag hidden from the menus is drawn faded but for its
+// switch. The list owns the rows, lays them out and hands them their state at each layout; the
+// list takes the mouse and the keyboard for them, so a row only paints.
 //
 // Thread: the message thread only.
 class TagDetailComponent : public Widgets::Button
@@ -25,10 +27,13 @@ public:
         int mDotX = 0;
         float mSwitchMargin = 5.0f;
         juce::Colour mSwitchColour{0x00000000};
+        // The dot's colour when the tag's colour is none.
         juce::Colour mText{0xFFCFD8DC};
-        float mFontHeight = 12.0f;
     };
     static constexpr juce::uint32 kSwitchOffColour = 0xffc4c4c4;
+    // The name's colour until the list gives its own.
+    static constexpr juce::uint32 kTextColour = 0xFFCFD8DC;
+    static constexpr float kDimmedAlpha = 0.4f;
 
     TagDetailComponent(const std::string& componentName, const std::string& tagName, const std::string& displayName,
                        const std::string& colourText);
@@ -39,7 +44,7 @@ public:
     const State& GetState() const { return mState; }
     void SetState(const State& state);
     // The same without a repaint: for the list while it paints, just before its rows paint.
-    void SetStateQuietly(const State& state) { mState = state; }
+    void SetStateQuietly(const State& state);
 
     // The switch's track and knob in the row (empty outside edit mode).
     juce::Rectangle<float> GetSwitchTrack() const;
@@ -47,9 +52,16 @@ public:
     // The dot's square: r = height / 3, at (dot x, r), r x r.
     juce::Rectangle<float> GetDot() const;
 
+    // Where the name is written: from twice the dot's size past the dot's x to the switch (the
+    // row's right edge outside edit mode).
+    juce::Rectangle<float> GetTextArea() const;
+
     void PaintBackground(juce::Graphics& g) override;
+    void LayoutChildren() override;
 
 private:
+    void PlaceText();
+
     std::string mTagName;
     std::string mDisplayName;
     std::string mColourText;

@@ -34,6 +34,9 @@ TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* pr
 {
     // The rows' own backgrounds part them.
     SetSeparatorsEnabled(false);
+    mListLook.mItemActive = look.mActive;
+    mListLook.mItemHover = look.mHover;
+    mListLook.mItemHeight = look.mRowHeight;
     mSelectTag = CreateSignal<void(const std::string&)>("SelectTag");
     mSetEditButtonText = CreateSignal<void(const std::string&)>("SetEditButtonText");
     mOpenTagsView = CreateSignal<void()>("OpenTagsView");
@@ -94,7 +97,10 @@ std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml
     look.mDotX = XMLUtils::GetAttributeValue<int>("tag-icon-x", &node, shared.GetStyleOf(&node),
                                                   shared.GetNumericConstants(), 0, INT_MAX);
     look.mSwitchColour = ReadColour(shared, node, "switch-color", look.mSwitchColour);
-    return std::make_unique<TagsListComponent>(name, presetManager, look);
+    auto list = std::make_unique<TagsListComponent>(name, presetManager, look);
+    list->ReadListAttributes(node, shared);
+    list->mListLook.mItemHeight = std::max(list->mListLook.mItemHeight, 1);
+    return list;
 }
 
 void TagsListComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
@@ -146,10 +152,14 @@ void TagsListComponent::LayoutChildren()
 
 void TagsListComponent::LayoutRows()
 {
-    const int h = mLook.mRowHeight;
-    for (std::size_t i = 0; i < mRows.size(); ++i)
-        mRows[i]->setBounds(0, static_cast<int>(i + 1) * h, getWidth(), h);
+    // "Liked Sounds" first, then the tags.
+    StackItems(GetItemPixelHeight() + GetItemPixelSpacing());
     UpdateRowStates(true);
+}
+
+bool TagsListComponent::IsItemActive(int index) const
+{
+    return index >= 0 && index + 1 == GetActiveRow();
 }
 
 void TagsListComponent::UpdateRowStates(bool repaintRows)
@@ -168,18 +178,25 @@ void TagsListComponent::UpdateRowStates(bool repaintRows)
         state.mSwitchMargin = scale * 5.0f;
         state.mSwitchColour = mLook.mSwitchColour;
         state.mText = mLook.mText;
-        state.mFontHeight = static_cast<float>(mLook.mRowHeight) * 0.6f;
         if (repaintRows)
             mRows[i]->SetState(state);
         else
             mRows[i]->SetStateQuietly(state);
     }
+    RefreshItemStates();
 }
 
 int TagsListComponent::GetRowAt(int y) const
 {
-    const int row = y < 0 ? -1 : y / mLook.mRowHeight;
-    return row < GetNbRows() ? row : -1;
+    if (y < 0)
+        return -1;
+    if (y < GetItemPixelHeight())
+        return 0;
+    // The gap under "Liked Sounds" belongs to the first tag, as every gap to the row under it.
+    if (!mRows.empty() && y < mRows.front()->getY())
+        return 1;
+    const int item = GetItemIndexAt(y);
+    return item < 0 ? -1 : item + 1;
 }
 
 const TagRecord* TagsListComponent::GetTagOfRow(int row) const
@@ -342,6 +359,7 @@ void TagsListComponent::mouseMove(const juce::MouseEvent& e)
     if (const int row = GetRowAt(e.getPosition().getY()); row != mHovered)
     {
         mHovered = row;
+        SetHoveredItem(row - 1);
         repaint();
     }
 }
@@ -349,6 +367,7 @@ void TagsListComponent::mouseMove(const juce::MouseEvent& e)
 void TagsListComponent::mouseExit(const juce::MouseEvent&)
 {
     mHovered = -1;
+    SetHoveredItem(-1);
     repaint();
 }
 
@@ -370,25 +389,35 @@ void TagsListComponent::PaintBackground(juce::Graphics& g)
     // The result mode and the current tag change from elsewhere too (the hardware's walk, the
     // page's buttons): the rows, painted right after this, take the state as it is now.
     UpdateRowStates(false);
-    const int active = GetActiveRow();
-    const int h = mLook.mRowHeight;
-    for (int row = 0; row < GetNbRows(); ++row)
+    PaintLikedRow(g, GetActiveRow() == 0);
+}
+
+void TagsListComponent::PaintLikedRow(juce::Graphics& g, bool active)
+{
+    const int h = GetItemPixelHeight();
+    const juce::Rectangle<int> area(0, 0, getWidth(), h);
+    const bool hovered = !active && mHovered == 0;
+    const juce::Colour background = active ? mListLook.mItemActive : hovered ? mListLook.mItemHover : juce::Colour();
+    if (!background.isTransparent())
     {
-        const juce::Rectangle<int> area(0, row * h, getWidth(), h);
-        if (row == active || row == mHovered)
-        {
-            g.setColour(row == active ? mLook.mActive : mLook.mHover);
+        g.setColour(background);
+        const float corner = GetScale() * mListLook.mItemCornerSize;
+        if (corner > 0.0f)
+            g.fillRoundedRectangle(area.toFloat(), corner);
+        else
             g.fillRect(area);
-        }
     }
-    // The tags' rows paint themselves; "Liked Sounds" is the list's own.
-    g.setFont(juce::Font(static_cast<float>(h) * 0.6f));
     const float dot = static_cast<float>(h) * 0.45f;
     g.setColour(juce::Colour(0xFFE0454F));
     g.drawEllipse({static_cast<float>(h) * 0.3f, (static_cast<float>(h) - dot) / 2, dot, dot}, 1.5f);
-    g.setColour(mLook.mText);
-    g.drawText(juce::String(kLikedRow), juce::Rectangle<int>(0, 0, getWidth(), h).withTrimmedLeft(h + h / 2),
-               juce::Justification::centredLeft, true);
+    // The text as the tag rows show theirs: the list's justification, size and state colours.
+    const Graphics::TextDrawable& text = GetTextPart();
+    const juce::Colour listText = text.GetColour().isTransparent() ? mLook.mText : text.GetColour();
+    const juce::Colour stateText = active ? mListLook.mTextActive : hovered ? mListLook.mTextHover : juce::Colour();
+    g.setColour(stateText.isTransparent() ? listText : stateText);
+    g.setFont(text.GetFont().withHeight(text.GetScaledFontSize()));
+    g.drawText(juce::String(kLikedRow), area.withTrimmedLeft(h + h / 2), juce::Justification(text.GetJustification()),
+               true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

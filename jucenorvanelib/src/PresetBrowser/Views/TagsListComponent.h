@@ -40,11 +40,14 @@ class TagDetailComponent;
 class TagsListComponent : public UserPresetsViewBase
 {
 public:
+    // What the list starts from; the description's list attributes ("item-h",
+    // "item-active-color", "item-hover-color"...) replace the row height and the colours.
     struct Look
     {
         juce::Colour mText{0xFFCFD8DC};
         juce::Colour mActive{0xFF2F8FC0};
         juce::Colour mHover{0x302F8FC0};
+        // Unscaled.
         int mRowHeight = 22;
         int mDotX = 0;
         juce::Colour mSwitchColour{0x00000000};
@@ -87,6 +90,9 @@ public:
     bool IsEditMode() const { return mEditMode; }
     void DropPresets(int row, const std::vector<std::string>& paths);
 
+    // True for the row of the current tag (items from 0, the tag rows).
+    bool IsItemActive(int index) const override;
+
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
@@ -104,6 +110,8 @@ private:
     void LayoutRows();
     // The state of each row as the list stands; with repaintRows the rows are repainted.
     void UpdateRowStates(bool repaintRows);
+    // "Liked Sounds", the list's own row, in the rows' look.
+    void PaintLikedRow(juce::Graphics& g, bool active);
 
     IPresetManager* mPresetManager;
     Look mLook;

@@ -9,6 +9,7 @@
 #include <XMLUtils.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -81,6 +82,7 @@ void UserPresetsViewBase::ClearItems()
     mItems.clear();
     mSelection.clear();
     mFocusIndex = -1;
+    mHoveredItem = -1;
     repaint();
     DeclarativeUI::SignalSlotOwner::Emit("UserPresetsViewBase IsEmpty", mIsEmpty, 1);
 }
@@ -122,12 +124,22 @@ void UserPresetsViewBase::StyleItem(Widgets::Button& item)
     item.Widgets::Button::UpdateAfterChildrenLoading();
     if (!mListLook.mItemHover.isTransparent())
         item.SetHoverColour(mListLook.mItemHover);
+    // The looks take the state colours at a change of state: the item's present state takes them
+    // now, so that an item under the pointer shows the hover text before it is ever switched.
+    item.SetToggleState(item.GetToggleState());
     if (mListLook.mItemCornerSize > 0.0f)
     {
         // The item draws its corners at its own scale: the list's scale is carried over.
         const Graphics::IDrawable* parent = item.GetParent();
         const float parentScale = parent != nullptr ? parent->GetScaleFactor() : 1.0f;
         item.WriteCornerSize(mListLook.mItemCornerSize * GetScale() / std::max(parentScale, 1.0e-3f));
+        // A corner size read from a description rounds all four corners unless others are
+        // chosen; an item made here has chosen none.
+        if (item.GetRoundedCorners() == 0)
+            item.WriteRoundedCorners(Graphics::NDrawable::AllSides);
+        // Backgrounds are filled as rectangles, and the rows paint their own marks too: the
+        // whole item is cut to its rounded outline.
+        item.SetClipChildren(true, false);
     }
     item.setWantsKeyboardFocus(true);
 }
@@ -179,6 +191,71 @@ void UserPresetsViewBase::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCont
             found != shared->mComponents.end())
             mMinimumHeight = found->second;
     InitPopups(context);
+}
+
+int UserPresetsViewBase::GetItemPixelHeight() const
+{
+    return static_cast<int>(GetScale() * static_cast<float>(mListLook.mItemHeight));
+}
+
+int UserPresetsViewBase::GetItemPixelSpacing() const
+{
+    return static_cast<int>(GetScale() * mListLook.mItemSpacing);
+}
+
+int UserPresetsViewBase::StackItems(int top)
+{
+    const int h = GetItemPixelHeight();
+    const int gap = GetItemPixelSpacing();
+    int y = top;
+    bool first = true;
+    for (const auto& item : mItems)
+    {
+        if (!item->isVisible())
+            continue;
+        if (!first)
+            y += gap;
+        first = false;
+        item->setBounds(0, y, getWidth(), h);
+        y += h;
+    }
+    return y;
+}
+
+int UserPresetsViewBase::GetItemIndexAt(int y) const
+{
+    int above = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+    {
+        const Widgets::Button& item = *mItems[i];
+        if (!item.isVisible())
+            continue;
+        const int top = std::min(item.getY(), above == std::numeric_limits<int>::min() ? item.getY() : above);
+        if (y >= top && y < item.getBottom())
+            return static_cast<int>(i);
+        above = item.getBottom();
+    }
+    return -1;
+}
+
+void UserPresetsViewBase::SetHoveredItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mItems.size()))
+        index = -1;
+    if (index == mHoveredItem)
+        return;
+    // A hover look may differ in its text only, which the items do not repaint for by themselves.
+    if (mHoveredItem >= 0 && mHoveredItem < static_cast<int>(mItems.size()))
+    {
+        mItems[static_cast<std::size_t>(mHoveredItem)]->SetForcedHover(false);
+        mItems[static_cast<std::size_t>(mHoveredItem)]->repaint();
+    }
+    mHoveredItem = index;
+    if (index >= 0)
+    {
+        mItems[static_cast<std::size_t>(index)]->SetForcedHover(true);
+        mItems[static_cast<std::size_t>(index)]->repaint();
+    }
 }
 
 int UserPresetsViewBase::GetSeparatorThickness() const

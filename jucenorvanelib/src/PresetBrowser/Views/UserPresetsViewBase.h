@@ -88,7 +88,8 @@ public:
     void AddItem(std::unique_ptr<Widgets::Button> item);
     // The list's look on an item: the list's text justification, font size and colour, the
     // description's active and hover colours (background and text), its corner size at the
-    // list's scale; the item takes the keyboard focus.
+    // list's scale (the item's painting is cut to its rounded outline); the item takes the
+    // keyboard focus.
     void StyleItem(Widgets::Button& item);
     // Throws the colour parser's error for a malformed colour.
     void ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
@@ -106,6 +107,20 @@ public:
     void SetPointerProbe(PointerProbe probe) { mPointerProbe = std::move(probe); }
     // max(1, (int)scale): the separators' thickness.
     int GetSeparatorThickness() const;
+    // The item height and the gap between items at the list's scale, truncated to pixels.
+    int GetItemPixelHeight() const;
+    int GetItemPixelSpacing() const;
+    // Lays the visible items out one under the other from top, across the list's width, each
+    // GetItemPixelHeight() high and GetItemPixelSpacing() apart. Returns the bottom of the last
+    // one, top when none is visible.
+    int StackItems(int top);
+    // The visible item whose room holds y: its bounds grown upwards to the bottom of the visible
+    // item above it, so that a gap belongs to the item under it. -1 for none.
+    int GetItemIndexAt(int y) const;
+    // The items take no mouse (the list does): the list shows which one is under the pointer.
+    // -1 for none.
+    void SetHoveredItem(int index);
+    int GetHoveredItem() const { return mHoveredItem; }
 
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     // The separators, over the items.
@@ -128,6 +143,7 @@ private:
     std::unique_ptr<DeclarativeUI::SmartComponent> mDraggingLine;
     DeclarativeUI::SmartComponent* mMinimumHeight = nullptr;
     bool mSeparatorsEnabled = true;
+    int mHoveredItem = -1;
     PointerProbe mPointerProbe;
     boost::signals2::signal<void(int)>* mIsEmpty = nullptr;
 };
