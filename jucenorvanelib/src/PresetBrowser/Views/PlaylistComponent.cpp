@@ -185,7 +185,6 @@ void PlaylistComponent::LayoutChildren()
     SmartComponent::LayoutChildren();
     PlaylistRowLook look;
     look.mActive = mListLook.mItemActive;
-    look.mText = juce::Colour(mLook.mText);
     look.mGrey = mListLook.mTextGrey;
     // The rows follow the editor's scale: their height, text inset, font and number column.
     look.mFontHeight = static_cast<float>(mRowHeight) * 0.6f;
