@@ -253,9 +253,8 @@ std::vector<PlaylistPreset> IPlaylistController::QueryPresets(const std::string&
     return presets;
 }
 
-std::string IPlaylistController::GetCurrentPlaylistInfo() const
+std::string IPlaylistController::GetPlaylistInfo(const std::string& name) const
 {
-    const std::string& name = GetCurrentPlaylistName();
     if (name.empty())
         return {};
     // The database's mirror of the playlist: reading its file here could make it again.

@@ -192,7 +192,9 @@ public:
                                                             const std::vector<std::string>& parameters) const;
     // "3 Songs - Last updated on 05/03/2024 - 14:07" (local time) for the current playlist; empty
     // without one.
-    std::string GetCurrentPlaylistInfo() const;
+    std::string GetCurrentPlaylistInfo() const { return GetPlaylistInfo(GetCurrentPlaylistName()); }
+    // The same for the playlist of that name; empty for an empty name or one the database lacks.
+    std::string GetPlaylistInfo(const std::string& name) const;
 
     // Set once the current playlist was opened in the menu; while it is set, SetPlaylist of the
     // current name does nothing. ExitPlaylists clears it and has the menu laid out again.

@@ -1608,6 +1608,163 @@ TEST_F(TagsAndPlaylistsViews, APresetWhoseFileIsGoneIsDrawnFadedAndAClickOnItLoa
     EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
 }
 
+// In its scroll area the editor is as tall as its rows, never shorter than the component its
+// description names for that, nor than 10 pixels without one; outside one it keeps its height.
+TEST_F(TagsAndPlaylistsViews, InItsScrollAreaTheEditorIsAsTallAsItsRowsAndNoShorterThanItsMinimum)
+{
+    const std::string editorElement =
+        R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+    struct Case
+    {
+        bool scroll;
+        bool minimum;
+        int presets;
+        int height;
+    };
+    // The rows are 20 pixels high: the song's and one per preset; the minimum component is 50 high.
+    const Case cases[] = {
+        {true, false, 0, 10}, {true, false, 3, 80}, {true, true, 0, 50},
+        {true, true, 1, 50},  {true, true, 3, 80},  {false, true, 1, 190},
+    };
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        std::string editor = editorElement;
+        if (c.minimum)
+            editor.insert(editor.size() - 2, R"( minimum-height-component="Playlist Area")");
+        if (c.scroll)
+            editor = R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200")"
+                     R"( y="200" w="390" h="190" zooming="0" show-scrollbar="vertical">)" +
+                     editor.replace(editor.find(R"(x="200" y="200")"), 15, R"(x="0" y="0")") + "</zoomablecomponent>";
+        std::string page = kPage;
+        page.replace(page.find(editorElement), editorElement.size(),
+                     editor + R"(<smartcomponent title="Playlist Area" x="0" y="0" w="10" h="50"/>)");
+        BuildPage("", page);
+        auto& shown = Get<Views::PlaylistComponent>("Playlist Editor");
+        if (c.presets > 0)
+        {
+            Strings paths;
+            for (int i = 0; i < c.presets; ++i)
+                paths.push_back(PathOfRow(i));
+            const std::string name = "Case " + std::to_string(++made);
+            Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist(name, paths);
+            shown.SetPlaylist(name);
+            ASSERT_EQ(shown.GetRows().size(), static_cast<std::size_t>(c.presets + 1));
+        }
+        EXPECT_EQ(shown.getHeight(), c.height)
+            << "scroll " << c.scroll << " minimum " << c.minimum << " presets " << c.presets;
+        EXPECT_EQ(shown.getWidth(), 390);
+    }
+}
+
+// The description's labels named after the editor show the playlist's name and its songs with
+// the last change; a component of another kind named as the editor's scroll area is refused.
+TEST_F(TagsAndPlaylistsViews, TheEditorsLabelsNameItsPlaylistAndAZoomableOfAnotherKindIsRefused)
+{
+    BuildPage(R"(<label title="Playlist Editor Current Playlist Name" x="200" y="180" w="200" h="20"/>)"
+              R"(<label title="Playlist Editor Current Playlist Info" x="400" y="180" w="190" h="20"/>)");
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    const auto text = [&](const std::string& label) { return Found(label)->GetTextPart().GetText(); };
+    EXPECT_EQ(text("Playlist Editor Current Playlist Name"), "");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0)});
+    ASSERT_FALSE(editor.GetPlaylist().empty());
+    EXPECT_EQ(text("Playlist Editor Current Playlist Name"), editor.GetPlaylist());
+    const std::string oneSong = text("Playlist Editor Current Playlist Info");
+    const std::string prefix = "1 Song - Last updated on ";
+    ASSERT_EQ(oneSong.rfind(prefix, 0), 0u) << oneSong;
+    // dd/mm/yyyy - hh:mm
+    EXPECT_EQ(oneSong.size(), prefix.size() + 18) << oneSong;
+    editor.AddSong("Encore");
+    EXPECT_EQ(text("Playlist Editor Current Playlist Info").rfind("2 Songs - Last updated on ", 0), 0u);
+
+    EXPECT_FALSE(BuildWithPresets(mPresetBuilder, mPresets, mStore,
+                                  kPage + R"(<label title="Playlist Editor Zoomable" x="0" y="0" w="10" h="10"/>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find(
+                  "[playlistcomponent] Mandatory component Playlist Editor Zoomable has wrong type."),
+              std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
+// Each click's keys decide what the selection, its anchor and the load become: rows 0 (the song)
+// and 1 to 3 (its presets), each case a series of clicks from nothing selected.
+TEST_F(TagsAndPlaylistsViews, EachClickOfTheEditorLeavesTheSelectionAndTheAnchorItsKeysSay)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    ASSERT_EQ(editor.GetRows().size(), 4u);
+    using Click = Views::PlaylistComponent::RowClick;
+    const Click plain{};
+    const Click ctrl{.mCommand = true};
+    const Click shift{.mShift = true};
+    const Click shiftCtrl{.mShift = true, .mCommand = true};
+    const Click right{.mPopup = true};
+    const Click ctrlRight{.mCommand = true, .mPopup = true};
+    struct Step
+    {
+        int row;
+        Click click;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        std::set<int> selection;
+        int anchor;
+        // Presets the last click loaded.
+        std::size_t loads;
+    };
+    const Case cases[] = {
+        {"plain", {{2, plain}}, {2}, 2, 1},
+        {"plain on the one selected row loads again", {{2, plain}, {2, plain}}, {2}, 2, 1},
+        {"plain in a selection of two", {{1, plain}, {3, ctrl}, {3, plain}}, {3}, 3, 1},
+        {"plain on the song selects it without a load", {{0, plain}}, {0}, 0, 0},
+        {"ctrl adds", {{1, plain}, {3, ctrl}}, {1, 3}, 3, 0},
+        {"ctrl takes out and drops the anchor", {{1, plain}, {3, ctrl}, {3, ctrl}}, {1}, -1, 0},
+        {"shift without an anchor is a plain click", {{1, plain}, {1, ctrl}, {3, shift}}, {3}, 3, 1},
+        {"ctrl on the other kind starts anew", {{1, plain}, {3, ctrl}, {0, ctrl}}, {0}, 0, 0},
+        {"shift replaces with the range", {{1, plain}, {3, ctrl}, {2, shift}}, {2, 3}, 2, 0},
+        {"shift+ctrl adds the range", {{1, plain}, {3, ctrl}, {3, ctrl}, {3, plain}, {1, shiftCtrl}}, {1, 2, 3}, 1, 0},
+        {"shift+ctrl keeps what lies outside the range", {{3, plain}, {1, ctrl}, {2, shiftCtrl}}, {1, 2, 3}, 2, 0},
+        {"shift+ctrl fills the gap to the anchor", {{1, plain}, {3, shiftCtrl}}, {1, 2, 3}, 3, 0},
+        {"shift across the song takes the presets only", {{3, plain}, {0, shift}}, {1, 2, 3}, 0, 0},
+        {"right outside the selection keeps it", {{1, plain}, {3, ctrl}, {2, right}}, {1, 3}, 2, 0},
+        {"right with nothing selected selects", {{1, plain}, {1, ctrl}, {2, right}}, {2}, 2, 0},
+        {"ctrl+right on a selected row keeps it", {{1, plain}, {3, ctrl}, {1, ctrlRight}}, {1, 3}, 1, 0},
+    };
+    const auto startAfresh = [&] {
+        // Nothing played, so that the editor shows no entry played as selected.
+        mBrowser->GetLivePlaylist().SetPlaylist({});
+        editor.SetPlaylist(editor.GetPlaylist());
+    };
+    for (const Case& c : cases)
+    {
+        startAfresh();
+        ASSERT_TRUE(editor.GetSelection().empty()) << c.what;
+        std::size_t before = 0;
+        for (const Step& step : c.steps)
+        {
+            before = mBrowser->mLoads.size();
+            editor.ClickRow(step.row, step.click);
+        }
+        EXPECT_EQ(editor.GetSelection(), c.selection) << c.what;
+        EXPECT_EQ(editor.GetSelectedRow(), c.anchor) << c.what;
+        EXPECT_EQ(mBrowser->mLoads.size() - before, c.loads) << c.what;
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(editor.GetRowComponents()[static_cast<std::size_t>(row)]->GetToggleState(),
+                      c.selection.count(row) != 0)
+                << c.what << " row " << row;
+    }
+    // The pointer's keys reach the same choice: a Shift+Ctrl press from the anchor adds the range.
+    startAfresh();
+    UiTest::ClickAt(editor, 60, 20 + 5, 1000);
+    UiTest::ClickAt(editor, 60, 3 * 20 + 5, 3000,
+                    juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier |
+                                       juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(editor.GetSelectedRow(), 3);
+}
+
 // Each playlist is a row of the menu of its own, in the menu's order, on while it is the one open;
 // "IsEmpty" tells whether the menu has a playlist at all.
 TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylistIsOpen)

@@ -411,8 +411,8 @@ TEST(PlaylistEditorRow, AnUnavailablePresetFadesToHalfAndAPlaceholdersNameIsGrey
         preset.mPlaceholder = c.placeholder;
         Views::PresetsDetailComponent row("Playlist_Item_1", preset, grey);
         row.setBounds(0, 0, 600, 40);
+        row.GetTextPart().WriteColour(text);
         Views::PlaylistRowLook look;
-        look.mText = text;
         look.mGrey = grey;
         look.mFontHeight = 30.0f;
         look.mTextX = 10;
@@ -429,6 +429,97 @@ TEST(PlaylistEditorRow, AnUnavailablePresetFadesToHalfAndAPlaceholdersNameIsGrey
         EXPECT_TRUE(number.mHasColour && name.mHasColour && type.mHasColour)
             << "available " << c.available << " placeholder " << c.placeholder;
         EXPECT_FALSE(InkIn(image, columns.mTypeX + columns.mTextWidth, 600, grey).mAlpha > 0) << "nothing after";
+    }
+}
+
+// A preset row drawn by hand: its three texts in the row's columns with the justification, the
+// name's colour and style each case expects, on a transparent background.
+struct ExpectedRow
+{
+    juce::Justification justification;
+    juce::Colour name;
+    bool italic;
+};
+juce::Image DrawExpectedRow(const JNL::PlaylistModel::PlaylistPreset& preset, juce::Colour grey, float fontHeight,
+                            int textX, const ExpectedRow& expected)
+{
+    return UiTest::RenderWith(600, 40, [&](juce::Graphics& g) {
+        juce::Font font(fontHeight);
+        const auto columns = Views::PresetsDetailComponent::GetColumns(600, textX, 1.0f, font.getStringWidth("9999"));
+        g.setFont(font);
+        g.setColour(grey);
+        g.drawText(juce::String(preset.mIdx + 1), columns.mNumberX, 0, columns.mNumberWidth, 40,
+                   expected.justification, false);
+        font.setItalic(expected.italic);
+        g.setFont(font);
+        g.setColour(expected.name);
+        g.drawText(juce::String(preset.mName), columns.mNameX, 0, columns.mTextWidth, 40, expected.justification,
+                   false);
+        g.setColour(grey);
+        g.drawText(juce::String(preset.mType), columns.mTypeX, 0, columns.mTextWidth, 40, expected.justification,
+                   false);
+    });
+}
+
+// The columns follow the row's text: its justification (centred when none is set anywhere), its
+// colour for the name; a placeholder's name is grey and italic whatever the row's font, any other
+// name upright even when the row's font is italic.
+TEST(PlaylistEditorRow, ThePresetsTextsSitAsTheRowsTextInItsColourAndOnlyAPlaceholderIsItalic)
+{
+    const juce::Colour grey(0xFF808080);
+    const juce::Colour text(0xFF40E0FF);
+    struct Case
+    {
+        // 0: set nowhere.
+        int justify;
+        bool italicRowFont;
+        bool placeholder;
+        ExpectedRow expected;
+    };
+    const Case cases[] = {
+        {0, false, false, {juce::Justification::centred, text, false}},
+        {juce::Justification::centredLeft, false, false, {juce::Justification::centredLeft, text, false}},
+        {juce::Justification::centredRight, true, false, {juce::Justification::centredRight, text, false}},
+        {juce::Justification::centredLeft, false, true, {juce::Justification::centredLeft, grey, true}},
+        {juce::Justification::centredLeft, true, true, {juce::Justification::centredLeft, grey, true}},
+    };
+    for (const Case& c : cases)
+    {
+        JNL::PlaylistModel::PlaylistPreset preset;
+        preset.mIdx = 3;
+        preset.mName = "Warm Pad";
+        preset.mType = "Pad";
+        preset.mPlaceholder = c.placeholder;
+        Views::PresetsDetailComponent row("Playlist_Item_1", preset, grey);
+        row.setBounds(0, 0, 600, 40);
+        JNL::Graphics::TextDrawable& rowText = row.GetTextPart();
+        rowText.WriteColour(text);
+        juce::Font rowFont(30.0f);
+        rowFont.setItalic(c.italicRowFont);
+        rowText.WriteFont(rowFont);
+        if (c.justify != 0)
+            rowText.GetAttributesMap().GetAttributeAccessor("text-justify").setter(rowText, c.justify);
+        Views::PlaylistRowLook look;
+        look.mGrey = grey;
+        look.mFontHeight = 30.0f;
+        look.mTextX = 10;
+        row.SetLook(look);
+        const juce::Image drawn = UiTest::RenderSnapshot(row);
+        const juce::Image expected = DrawExpectedRow(preset, grey, 30.0f, 10, c.expected);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 600; ++x)
+            {
+                const juce::Colour a = drawn.getPixelAt(x, y);
+                const juce::Colour b = expected.getPixelAt(x, y);
+                differing += std::abs(a.getAlpha() - b.getAlpha()) > 8 || std::abs(a.getRed() - b.getRed()) > 8 ||
+                                     std::abs(a.getGreen() - b.getGreen()) > 8 ||
+                                     std::abs(a.getBlue() - b.getBlue()) > 8
+                                 ? 1
+                                 : 0;
+            }
+        EXPECT_EQ(differing, 0) << "justification " << c.justify << " italic row font " << c.italicRowFont
+                                << " placeholder " << c.placeholder;
     }
 }
 

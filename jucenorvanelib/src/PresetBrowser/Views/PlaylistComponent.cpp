@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/PlaylistComponent.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "Widgets/Button.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -10,6 +11,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
 
@@ -66,6 +68,9 @@ std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const rapidxml::xml
                                                              DeclarativeUI::SShared& shared,
                                                              IPresetManager* presetManager)
 {
+    // Without a preset manager no browser can ever come (one that starts later finds the editor).
+    if (presetManager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     const auto* style = shared.GetStyleOf(&node);
     const float rowHeight =
         XMLUtils::GetAttributeValue<float>("row-height", &node, style, shared.GetNumericConstants(), 22.0f, 200.0f);
@@ -81,6 +86,28 @@ std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const rapidxml::xml
 void PlaylistComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     UserPresetsViewBase::InitAfterAllGUILoaded(context);
+    mZoomable = nullptr;
+    mNameLabel = nullptr;
+    mInfoLabel = nullptr;
+    if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+    {
+        const std::string name = getName().toStdString();
+        const auto find = [&](const std::string& what) -> DeclarativeUI::SmartComponent* {
+            const auto found = shared->mComponents.find(what);
+            return found == shared->mComponents.end() ? nullptr : found->second;
+        };
+        // The shipped page has no scroll area of its own: the editor then scrolls its parent viewport.
+        if (DeclarativeUI::SmartComponent* zoomable = find(name + " Zoomable"))
+        {
+            mZoomable = dynamic_cast<Widgets::ZoomableComponent*>(zoomable);
+            if (mZoomable == nullptr)
+                DeclarativeUI::ThrowWrongComponentType(name + " Zoomable", "playlistcomponent", {});
+        }
+        mNameLabel = find(name + " Current Playlist Name");
+        mInfoLabel = find(name + " Current Playlist Info");
+    }
+    // The minimum height is known now.
+    LayoutChildren();
     if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
     {
         mController = &browser->GetLivePlaylist();
@@ -121,7 +148,8 @@ void PlaylistComponent::OnPlaylistRenamed(const std::string& oldName, const std:
 
 void PlaylistComponent::ScrollToEntry(int entry)
 {
-    auto* viewport = findParentComponentOfClass<juce::Viewport>();
+    juce::Viewport* viewport =
+        mZoomable != nullptr ? &mZoomable->GetViewport() : findParentComponentOfClass<juce::Viewport>();
     if (mDropping || viewport == nullptr || viewport->getViewedComponent() == nullptr || !ShowsLivePlaylist() ||
         entry < 0 || entry >= static_cast<int>(GetItems().size()))
         return;
@@ -185,7 +213,6 @@ void PlaylistComponent::LayoutChildren()
     SmartComponent::LayoutChildren();
     PlaylistRowLook look;
     look.mActive = mListLook.mItemActive;
-    look.mText = juce::Colour(mLook.mText);
     look.mGrey = mListLook.mTextGrey;
     // The rows follow the editor's scale: their height, text inset, font and number column.
     look.mFontHeight = static_cast<float>(mRowHeight) * 0.6f;
@@ -199,6 +226,36 @@ void PlaylistComponent::LayoutChildren()
             song->SetLook(look);
         else if (auto* preset = dynamic_cast<PresetsDetailComponent*>(&row))
             preset->SetLook(look);
+    }
+    FitHeightToRows(static_cast<int>(GetItems().size()) * RowHeight());
+}
+
+void PlaylistComponent::FitHeightToRows(int rowsHeight)
+{
+    // Outside a scroll area nothing could bring rows past the description's height into view, and
+    // a shorter editor would stop taking drops on its empty room: there the height stays.
+    if (findParentComponentOfClass<Widgets::ZoomableComponent>() == nullptr)
+        return;
+    const DeclarativeUI::SmartComponent* minimum = GetMinimumHeightComponent();
+    const int height = std::max(rowsHeight, minimum != nullptr ? minimum->getHeight() : 10);
+    if (height == getHeight())
+        return;
+    setSize(getWidth(), height);
+    UpdateChildRelativeBounds();
+}
+
+void PlaylistComponent::ShowPlaylistLabels()
+{
+    if (mNameLabel != nullptr)
+    {
+        mNameLabel->SetText(mPlaylist);
+        mNameLabel->repaint();
+    }
+    if (mInfoLabel != nullptr)
+    {
+        PresetBrowserController* browser = FindBrowser(mPresetManager);
+        mInfoLabel->SetText(browser != nullptr ? browser->GetLivePlaylist().GetPlaylistInfo(mPlaylist) : std::string());
+        mInfoLabel->repaint();
     }
 }
 
@@ -241,6 +298,7 @@ void PlaylistComponent::Refresh()
                 mSelected = static_cast<int>(i);
                 mSelection = {mSelected};
             }
+    ShowPlaylistLabels();
     RefreshSelectionDisplay();
 }
 
@@ -262,9 +320,15 @@ void PlaylistComponent::SelectRow(int row)
     mSelected = row;
     mSelection = {row};
     RefreshSelectionDisplay();
-    const Row& entry = mRows[static_cast<std::size_t>(row)];
-    if (entry.mIndex < 0)
+    LoadRow(row);
+}
+
+void PlaylistComponent::LoadRow(int row)
+{
+    const Row* clicked = RowAt(row);
+    if (clicked == nullptr || clicked->mIndex < 0)
         return;
+    const Row& entry = *clicked;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         LivePlaylist& live = browser->GetLivePlaylist();
@@ -335,24 +399,97 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
     // A drag of rows ends in the target's itemDropped.
     if (std::exchange(mDragging, false))
         return;
-    if (e.mods.isPopupMenu())
-    {
-        if (row >= 0)
-            RunUserAction("PlaylistComponent menu", this, [&] { ShowItemMenu(row); });
+    const RowClick click{.mShift = e.mods.isShiftDown(),
+                         .mCommand = e.mods.isCommandDown(),
+                         .mPopup = e.mods.isPopupMenu(),
+                         .mMoved = !e.mouseWasClicked()};
+    // A press that moved and was no drag of rows selects nothing; the menu opens all the same.
+    if (row < 0 || (click.mMoved && !click.mPopup))
         return;
+    RunUserAction("PlaylistComponent click", this, [&] {
+        ClickRow(row, click);
+        if (click.mPopup)
+            ShowItemMenu(row);
+    });
+}
+
+int PlaylistComponent::KindOfRow(int row) const
+{
+    const Row* entry = RowAt(row);
+    return entry == nullptr ? 0 : entry->mIndex < 0 ? 2 : 1;
+}
+
+int PlaylistComponent::SelectionKind() const
+{
+    // Every selected row is of one kind.
+    return mSelection.empty() ? 0 : KindOfRow(*mSelection.begin());
+}
+
+void PlaylistComponent::ClickRow(int row, const RowClick& click)
+{
+    const int kind = KindOfRow(row);
+    if (kind == 0)
+        return;
+    const int selectionKind = SelectionKind();
+    const bool selected = mSelection.count(row) != 0;
+    bool loads = false;
+    if (click.mShift && mSelected >= 0)
+    {
+        // The selection's kind before it is emptied decides which rows of the range join it.
+        if (!click.mCommand)
+            mSelection.clear();
+        const int step = row >= mSelected ? 1 : -1;
+        for (int r = mSelected;; r += step)
+        {
+            if (KindOfRow(r) == selectionKind && selectionKind != 0)
+                mSelection.insert(r);
+            if (r == row)
+                break;
+        }
+        mSelected = row;
     }
-    if (e.mouseWasClicked() && e.mods.isCommandDown())
-        ToggleRow(row);
-    else if (e.mouseWasClicked() && e.mods.isShiftDown())
-        ExtendSelectionTo(row);
-    else if (e.mouseWasClicked())
-        RunUserAction("PlaylistComponent click", this, [&] {
+    else if (click.mCommand)
+    {
+        if (selected && !click.mPopup)
+        {
+            // The row taken out is no anchor: a later delete or copy must not act on it.
+            mSelection.erase(row);
+            mSelected = -1;
+        }
+        else if (selected)
+            mSelected = row;
+        else
+        {
+            if (selectionKind != kind)
+                mSelection.clear();
+            mSelection.insert(row);
+            mSelected = row;
+        }
+    }
+    else if (click.mPopup)
+    {
+        // The menu acts on the selection it lands in, else on the row alone (the anchor).
+        if (mSelection.empty())
+            mSelection.insert(row);
+        mSelected = row;
+    }
+    else
+    {
+        if (mSelection.size() < 2 && selected)
+            mSelected = row;
+        else
+        {
+            mSelection.clear();
             // A preset whose file is gone cannot load: the click leaves nothing selected.
-            if (IsUnavailablePresetRow(row))
-                ClearSelection();
-            else
-                SelectRow(row);
-        });
+            mSelected = IsUnavailablePresetRow(row) ? -1 : row;
+            if (mSelected >= 0)
+                mSelection.insert(row);
+        }
+        loads = kind == 1 && mSelection.count(row) != 0 && !click.mMoved;
+    }
+    RefreshSelectionDisplay();
+    if (loads)
+        LoadRow(row);
 }
 
 bool PlaylistComponent::IsUnavailablePresetRow(int row) const
@@ -363,17 +500,19 @@ bool PlaylistComponent::IsUnavailablePresetRow(int row) const
     return preset != nullptr && !preset->GetPreset().mAvailable;
 }
 
-void PlaylistComponent::ClearSelection()
+bool PlaylistComponent::IsPlaceholderRow(int row) const
 {
-    mSelected = -1;
-    mSelection.clear();
-    RefreshSelectionDisplay();
+    if (row < 0 || row >= static_cast<int>(GetItems().size()))
+        return false;
+    const auto* preset = dynamic_cast<const PresetsDetailComponent*>(GetItems()[static_cast<std::size_t>(row)].get());
+    return preset != nullptr && preset->GetPreset().mPlaceholder;
 }
 
 void PlaylistComponent::mouseDoubleClick(const juce::MouseEvent& e)
 {
     const int row = GetRowAt(e.getPosition().getY());
-    if (row < 0)
+    // A placeholder keeps its name.
+    if (row < 0 || IsPlaceholderRow(row))
         return;
     // After the click's own handling, which may rebuild the rows.
     juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistComponent>(this), row] {

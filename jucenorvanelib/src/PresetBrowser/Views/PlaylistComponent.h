@@ -20,6 +20,9 @@ class IPresetManager;
 namespace DeclarativeUI {
 class SShared;
 }
+namespace Widgets {
+class ZoomableComponent;
+}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -36,8 +39,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // and the playlists menu, never another playlist view. Each move or drop is one write of the
 // playlist's file and rows.
 //
-// Ctrl+click adds a row to the selection or takes it out, Shift+click extends it from the anchor
-// (the row clicked last); a selection holds rows of one kind, songs or presets. The context menu
+// A click selects (ClickRow): a plain one the row alone, loading a preset, Ctrl a row more or one
+// less (the anchor then goes), Shift the rows of the selection's kind from the anchor (the row
+// clicked last) to the row, Shift+Ctrl adding them to the selection; a right click keeps a
+// selection and only selects when there is none. A selection holds rows of one kind, songs or presets. The context menu
 // and the keys act on it: Rename (also a double click), Copy (Ctrl+C), Paste (Ctrl+V, after the
 // row), Delete (after a question) and Duplicate (Ctrl+D). The slot "CreateNewSong" asks for a new
 // song's name, "DeleteSelectedPresets" offers to delete the loaded preset's entry and
@@ -54,6 +59,12 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // height, "item-active-color" the background of a row that is on, "text-color" and
 // "text-color-grey" (a preset's number and type) the texts, "dragging-line-color" the line that
 // shows where a drag of rows lands; the other attributes of the user presets lists are read too.
+//
+// In a scroll area the editor is as tall as its rows, at least as tall as the component named by
+// "minimum-height-component" (10 pixels without one). The description's optional components
+// "<name> Zoomable" (a zoomablecomponent, which then scrolls the entry played into view),
+// "<name> Current Playlist Name" and "<name> Current Playlist Info" (the song count and the last
+// change) are found once the interface is built. Without a preset manager the editor is refused.
 //
 // A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
 // again; while the editor shows that playlist, the entry played is selected when nothing else is,
@@ -140,8 +151,22 @@ public:
     // The selection (row indices, all songs or all presets); the anchor is GetSelectedRow.
     const std::set<int>& GetSelection() const { return mSelection; }
     bool SelectionIsSongs() const;
-    void ToggleRow(int row);
-    void ExtendSelectionTo(int row);
+    // The keys of a completed click on a row.
+    struct RowClick
+    {
+        bool mShift = false;
+        bool mCommand = false;
+        // The right button: the row's menu follows.
+        bool mPopup = false;
+        // The pointer moved between press and release: nothing loads.
+        bool mMoved = false;
+    };
+    // The selection and the anchor a click on row leaves; a plain click that leaves a preset row
+    // selected alone loads its preset. A row of an unavailable preset is never selected by it.
+    void ClickRow(int row, const RowClick& click);
+    // A Ctrl click and a Shift click.
+    void ToggleRow(int row) { ClickRow(row, {.mCommand = true}); }
+    void ExtendSelectionTo(int row) { ClickRow(row, {.mShift = true}); }
     // The entries copied by CopySelection (their rows as they were then).
     const std::vector<Row>& GetCopied() const { return mCopied; }
 
@@ -225,10 +250,25 @@ private:
     // A row's height in pixels: the description's at the editor's scale.
     int RowHeight() const;
     bool IsUnavailablePresetRow(int row) const;
-    void ClearSelection();
+    // A preset row that holds a place for a preset: it cannot be renamed.
+    bool IsPlaceholderRow(int row) const;
+
+    // 0 with nothing selected, else the kind of the selected rows.
+    int SelectionKind() const;
+    // 2 for a song row, 1 for a preset row, 0 for no row.
+    int KindOfRow(int row) const;
+    // The row's entry becomes the live playlist's, its preset loaded (a song row: nothing).
+    void LoadRow(int row);
+    // In a scroll area: as tall as the rows, at least the minimum height.
+    void FitHeightToRows(int rowsHeight);
+    // The playlist's name and its songs and last change, in their labels when there are some.
+    void ShowPlaylistLabels();
 
     IPresetManager* mPresetManager;
     Look mLook;
+    Widgets::ZoomableComponent* mZoomable = nullptr;
+    DeclarativeUI::SmartComponent* mNameLabel = nullptr;
+    DeclarativeUI::SmartComponent* mInfoLabel = nullptr;
     // Unscaled.
     int mRowHeight;
     IPlaylistController* mController = nullptr;

@@ -51,38 +51,6 @@ bool PlaylistComponent::SelectionIsSongs() const
     return anchor != nullptr && anchor->mIndex < 0;
 }
 
-void PlaylistComponent::ToggleRow(int row)
-{
-    const Row* clicked = RowAt(row);
-    if (clicked == nullptr)
-        return;
-    // A row of the other kind starts a new selection.
-    if (mSelection.empty() || (clicked->mIndex < 0) != SelectionIsSongs())
-        mSelection.clear();
-    if (mSelection.erase(row) == 0)
-        mSelection.insert(row);
-    mSelected = row;
-    RefreshSelectionDisplay();
-}
-
-void PlaylistComponent::ExtendSelectionTo(int row)
-{
-    const Row* clicked = RowAt(row);
-    if (clicked == nullptr)
-        return;
-    if (RowAt(mSelected) == nullptr || (clicked->mIndex < 0) != SelectionIsSongs())
-    {
-        ToggleRow(row);
-        return;
-    }
-    const bool songs = SelectionIsSongs();
-    mSelection.clear();
-    for (int r = std::min(row, mSelected); r <= std::max(row, mSelected); ++r)
-        if ((mRows[static_cast<std::size_t>(r)].mIndex < 0) == songs)
-            mSelection.insert(r);
-    RefreshSelectionDisplay();
-}
-
 juce::PopupMenu PlaylistComponent::BuildItemMenu(int row) const
 {
     juce::PopupMenu menu;
@@ -90,7 +58,9 @@ juce::PopupMenu PlaylistComponent::BuildItemMenu(int row) const
     if (clicked == nullptr)
         return menu;
     const bool presets = !mSelection.empty() && !SelectionIsSongs();
-    menu.addItem(kRenameId, "Rename", mSelected >= 0);
+    // A placeholder holds a place for a preset and keeps its name.
+    if (!IsPlaceholderRow(row))
+        menu.addItem(kRenameId, "Rename", mSelected >= 0);
     if (presets)
         menu.addItem(kCopyId, "Copy", !mSelection.empty());
     menu.addItem(kPasteId, "Paste", !mCopied.empty());
@@ -102,13 +72,7 @@ juce::PopupMenu PlaylistComponent::BuildItemMenu(int row) const
 
 void PlaylistComponent::ShowItemMenu(int row)
 {
-    // The right click acts on the selection it lands in; outside it, on the row alone.
-    if (mSelection.count(row) == 0)
-    {
-        mSelection = {row};
-        mSelected = row;
-        RefreshSelectionDisplay();
-    }
+    // The click chose what the menu acts on: the selection it lands in, else the row alone.
     BuildItemMenu(row).showMenuAsync(
         juce::PopupMenu::Options().withTargetComponent(this),
         [safe = juce::Component::SafePointer<PlaylistComponent>(this), row](int id) {

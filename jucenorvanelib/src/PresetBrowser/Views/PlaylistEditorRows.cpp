@@ -80,7 +80,8 @@ PresetsDetailComponent::Columns PresetsDetailComponent::GetColumns(int width, in
 
 juce::Font PresetsDetailComponent::GetFont() const
 {
-    return juce::Font(std::clamp(mLook.mFontHeight * mLook.mScale, 0.1f, 10000.0f));
+    // The row's typeface and style (the editor's, handed down), at the editor's row size.
+    return GetTextPart().GetFont().withHeight(std::clamp(mLook.mFontHeight * mLook.mScale, 0.1f, 10000.0f));
 }
 
 void PresetsDetailComponent::PaintBackground(juce::Graphics& g)
@@ -91,20 +92,20 @@ void PresetsDetailComponent::PaintBackground(juce::Graphics& g)
     const juce::Font font = GetFont();
     const Columns columns = GetColumns(getWidth(), mLook.mTextX, mLook.mScale, font.getStringWidth("9999"));
     const int h = getHeight();
+    // The columns sit as the row's text would (the editor's justification, centred when it sets
+    // none); the name takes the row's text colour, which follows its on and hover states.
+    const juce::Justification justification(GetTextPart().GetJustification());
     g.setFont(font);
     g.setColour(WithAlphaFactor(mGrey, k));
-    g.drawText(juce::String(mPreset.mIdx + 1), columns.mNumberX, 0, columns.mNumberWidth, h,
-               juce::Justification::centredLeft, false);
+    g.drawText(juce::String(mPreset.mIdx + 1), columns.mNumberX, 0, columns.mNumberWidth, h, justification, false);
     juce::Font nameFont = font;
     nameFont.setItalic(mPreset.mPlaceholder);
     g.setFont(nameFont);
-    g.setColour(WithAlphaFactor(mPreset.mPlaceholder ? mGrey : mLook.mText, k));
-    g.drawText(juce::String(mPreset.mName), columns.mNameX, 0, columns.mTextWidth, h,
-               juce::Justification::centredLeft, false);
+    g.setColour(WithAlphaFactor(mPreset.mPlaceholder ? mGrey : GetTextPart().GetColour(), k));
+    g.drawText(juce::String(mPreset.mName), columns.mNameX, 0, columns.mTextWidth, h, justification, false);
     // The type in the name's font.
     g.setColour(WithAlphaFactor(mGrey, k));
-    g.drawText(juce::String(mPreset.mType), columns.mTypeX, 0, columns.mTextWidth, h,
-               juce::Justification::centredLeft, false);
+    g.drawText(juce::String(mPreset.mType), columns.mTypeX, 0, columns.mTextWidth, h, justification, false);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

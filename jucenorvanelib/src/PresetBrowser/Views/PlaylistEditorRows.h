@@ -15,7 +15,6 @@ struct PlaylistRowLook
 {
     // The background of a row that is on (selected, or marked for a drop).
     juce::Colour mActive{0xFF2F8FC0};
-    juce::Colour mText{0xFFCFD8DC};
     juce::Colour mSongText{0xFFFFB628};
     // The preset's number and type, and the name of a placeholder.
     juce::Colour mGrey{0xFF8FA4B0};
@@ -54,9 +53,10 @@ private:
 };
 
 // The row of one preset entry of the playlist editor, in three columns: the preset's position in
-// its song (from 1) and its type in the grey colour, its name between them in the text colour (a
-// placeholder's in grey italics). A preset that cannot be loaded is drawn at half its alpha. It
-// carries a copy of the entry's preset.
+// its song (from 1) and its type in the grey colour, its name between them in the row's text
+// colour (a placeholder's in grey italics, any other name upright), each justified as the row's
+// text. A preset that cannot be loaded is drawn at half its alpha. It carries a copy of the
+// entry's preset.
 //
 // Thread: the message thread only.
 class PresetsDetailComponent : public Widgets::Button
@@ -81,6 +81,7 @@ public:
     // The number column is 20 pixels (scaled) wider than "9999" in the font; name and type share a
     // third each of what is left after it and the text inset on both sides.
     static Columns GetColumns(int width, int textX, float scale, int widthOf9999);
+    // The row's text font at the look's height.
     juce::Font GetFont() const;
 
     void PaintBackground(juce::Graphics& g) override;
