@@ -142,8 +142,9 @@ public:
     bool SelectionIsSongs() const;
     void ToggleRow(int row);
     void ExtendSelectionTo(int row);
-    // The entries copied by CopySelection (their rows as they were then).
-    const std::vector<Row>& GetCopied() const { return mCopied; }
+    // The entries copied by CopySelection (as they were then), kept by the playlist model so that
+    // another editor, or this one rebuilt, pastes them.
+    const std::vector<PlaylistModel::PlaylistEntry>& GetCopied() const;
 
     juce::PopupMenu BuildItemMenu(int row) const;
     void OnItemMenuChoice(int id, int row);
@@ -226,6 +227,8 @@ private:
     int RowHeight() const;
     bool IsUnavailablePresetRow(int row) const;
     void ClearSelection();
+    // The playlist model (the live playlist); null without a browser.
+    IPlaylistController* Model() const;
 
     IPresetManager* mPresetManager;
     Look mLook;
@@ -236,7 +239,6 @@ private:
     std::string mPlaylist;
     std::vector<Row> mRows;
     int mSelected = -1;
-    std::vector<Row> mCopied;
     int mPressedRow = -1;
     boost::signals2::signal<void(const std::string&)>* mRenamePresetDone = nullptr;
     boost::signals2::signal<void(const std::string&)>* mTooltipMessage = nullptr;
