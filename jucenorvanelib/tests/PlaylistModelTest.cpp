@@ -177,6 +177,92 @@ TEST_F(PlaylistModel, PlaylistsSongsAndPresetsAreReadBackFromTheDatabaseWhatever
     EXPECT_EQ(presets[1].mUuid, songs[0].mPresets[1].mUuid);
 }
 
+// The list is there from the start, with no edit to read it: the playlists a fill finds gone
+// (their folder removed while no instance ran) leave it once the fill has dropped their rows.
+TEST_F(PlaylistModel, ThePlaylistsAreListedFromTheStartAndAfterEachFill)
+{
+    MakePlaylist("Playlist 1", {"Lead"});
+    MakePlaylist("Night's end", {"Pad"});
+    MakePlaylist("Gone", {});
+
+    const auto listed = [this] {
+        Strings names;
+        for (const auto& entry : Live().GetPlaylists())
+            names.push_back(entry.mName + "@" + std::to_string(entry.mIdx));
+        return names;
+    };
+    RestartBrowser();
+    EXPECT_EQ(listed(), (Strings{"Playlist 1@0", "Night's end@1", "Gone@2"}));
+    EXPECT_EQ(Live().GetPlaylist("Night's end").mIdx, 1);
+    EXPECT_EQ(Live().GetPlaylist(2).mName, "Gone");
+
+    mBrowser.reset();
+    fs::remove_all(mOwn + "/Playlists/Gone");
+    Browser();
+    EXPECT_EQ(listed(), (Strings{"Playlist 1@0", "Night's end@1"}));
+    EXPECT_EQ(Live().GetPlaylist("Gone").mIdx, -1);
+}
+
+namespace {
+
+// A browser that refuses the playlist presets of one instrument version, and keeps the instrument
+// of every preset it was asked about.
+class VersionRefusingBrowser final : public BrowserController
+{
+public:
+    using BrowserController::BrowserController;
+    bool CanLoadPlaylistPreset(const PresetDataId& id) const override
+    {
+        mAsked.push_back(id.mInstrument);
+        return id.mInstrumentVersion != mRefused;
+    }
+    std::string mRefused;
+    mutable std::vector<std::int32_t> mAsked;
+};
+
+} // namespace
+
+// Whether an entry may be loaded is the browser's answer for the preset the database knows, both
+// in the songs read from the database and in the entries the views show.
+TEST_F(PlaylistModel, AnEntryIsAvailableWhenTheBrowserAcceptsItsPreset)
+{
+    auto owned = std::make_unique<VersionRefusingBrowser>(mRoot + "/db.db3", nullptr,
+                                                          Strings{GetInstrumentName(2, true)});
+    VersionRefusingBrowser& browser = *owned;
+    mBrowser = std::move(owned);
+    mBrowser->Initialize(true, false);
+    MakePlaylist("Night's end", {"Pad", "Bass"});
+    Db().query("UPDATE Preset_Id SET instrument_version = '9.1' WHERE name = 'Pad'", {}, [](const StatementRow&) {});
+    Live().SetPlaylist("Night's end");
+
+    struct Case
+    {
+        const char* refused;
+        bool padAvailable;
+        bool bassAvailable;
+    };
+    const Case cases[] = {{"9.1", false, true}, {"1.0", true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        browser.mRefused = c.refused;
+        browser.mAsked.clear();
+        std::vector<Norvane::JuceNorvaneLib::PlaylistModel::PlaylistSong> songs;
+        ASSERT_TRUE(Live().GetSongs("Night's end", songs));
+        ASSERT_EQ(songs.size(), 1u);
+        ASSERT_EQ(songs[0].mPresets.size(), 2u);
+        EXPECT_EQ(songs[0].mPresets[0].mAvailable, c.padAvailable);
+        EXPECT_EQ(songs[0].mPresets[1].mAvailable, c.bassAvailable);
+        EXPECT_EQ(browser.mAsked, (std::vector<std::int32_t>{2, 2})) << "asked with the database's instrument";
+
+        const auto entries = Live().GetCurrentEntries();
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[1].mPreset.mName, "Pad");
+        EXPECT_EQ(entries[1].mPreset.mAvailable, c.padAvailable);
+        EXPECT_EQ(entries[2].mPreset.mAvailable, c.bassAvailable);
+    }
+}
+
 // The summary counts the current playlist's songs and tells its last change in local time; a
 // change that cannot be read as a time leaves the text without it. Refreshing a playlist makes its
 // last change now, also when it is not current.

@@ -182,11 +182,7 @@ void PresetBrowserController::StartBrowsing()
             mBrowsePlaylists->SelectFirstPresetEntry();
     }
     else if (mBrowsePlaylists)
-    {
-        mBrowsePlaylists->HighlightPlaylist(-1);
-        if (mBrowsePlaylists->IsPlaylistMode())
-            mBrowsePlaylists->LeavePlaylistMode();
-    }
+        LeaveHardwarePlaylists();
     mHardwareBrowsing = true;
     LeaveBrowseNode(true);
     const BrowseDisplayInfo info = GetBrowseDisplayInfo();
@@ -310,6 +306,8 @@ void PresetBrowserController::StepBrowseCategory(int direction)
 void PresetBrowserController::SetCurrentFilterCategory(int kind, bool resetResultMode)
 {
     mHardwareBrowsing = false;
+    // Browsing by a filter is browsing presets: an open playlist is left.
+    mLivePlaylist.ExitPlaylists();
     LeaveBrowseNode(resetResultMode);
     const auto& children = mBrowseRoot.mChildren;
     const auto found =
@@ -609,6 +607,23 @@ void PresetBrowserController::RefreshHardwareParts()
 {
     if (mBrowseHardware)
         mBrowseHardware->RefreshParts();
+}
+
+void PresetBrowserController::LeaveHardwarePlaylists()
+{
+    mBrowsePlaylists->HighlightPlaylist(-1);
+    if (mBrowsePlaylists->IsPlaylistMode())
+        mBrowsePlaylists->LeavePlaylistMode();
+    mLivePlaylist.ExitPlaylists();
+}
+
+void PresetBrowserController::ReturnHardwareToPresetBrowsing()
+{
+    if (mBrowseHardware == nullptr)
+        return;
+    if (mBrowsePlaylists != nullptr)
+        LeaveHardwarePlaylists();
+    mBrowseHardware->RefreshBrowser();
 }
 
 void PresetBrowserController::RefreshHardwareBrowser()

@@ -131,6 +131,8 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         mModel = OpenModel(databasePath);
         mModel->MakePresetPathsRelative();
         RegisterInstruments(instrumentNames);
+        // The playlists menu and the default names need the list before any edit reads it again.
+        mLivePlaylist.LoadPlaylists();
         if (limit.MetBusy())
             throw DatabaseBusy("The preset database " + databasePath + " is locked by another process");
     }
@@ -249,6 +251,8 @@ void PresetBrowserController::ClaimAndPopulate(bool inBackground)
         return;
     }
     populateDatabase();
+    // The fill may have made playlists (legacy ones) or dropped those whose folder went.
+    mLivePlaylist.ReloadPlaylists();
     if (mFillIncomplete.exchange(false))
     {
         mReleasePending = true;
@@ -388,6 +392,7 @@ void PresetBrowserController::TakePopulationResult()
     if (mManager)
         mManager->OnDatabaseReady();
     mRefreshRequested.store(false);
+    mLivePlaylist.ReloadPlaylists();
     // However the page was shown (before the fill began, while it ran, or between its end and
     // now), the filter lists it read lack what the fill added: they are read again with the
     // results (only the results while the page has never been shown).
@@ -470,6 +475,7 @@ void PresetBrowserController::timerCallback(int timerId)
             if (mManager)
                 mManager->OnDatabaseReady();
             // The lists too, as at the end of this instance's own fill.
+            mLivePlaylist.ReloadPlaylists();
             UpdateSmartFilledControllers(true);
         }
         else

@@ -454,6 +454,13 @@ public:
     IBrowsePlaylists* GetBrowsePlaylists() const { return mBrowsePlaylists; }
     // A live playlist is bound and in playlist mode.
     bool IsPlaylistMode() const { return mBrowsePlaylists != nullptr && mBrowsePlaylists->IsPlaylistMode(); }
+    // A hardware controller that browses a playlist goes back to browsing presets (and its screen
+    // is drawn again); nothing without one.
+    void ReturnHardwareToPresetBrowsing();
+    // Whether a preset a playlist lists may be loaded, asked of every entry a playlist view shows
+    // (a refused one is drawn faded, and a click on it in the editor loads nothing). Every preset
+    // may here.
+    virtual bool CanLoadPlaylistPreset(const PresetDataId& /*id*/) const { return true; }
 
     // ---- the hardware controller's commands (PresetBrowserHardwareCommands.cpp)
     // What the hardware's buttons hold; the controller core writes them as the buttons move.
@@ -571,6 +578,8 @@ private:
     // Whole steps of a turn: fractions collect until they make 0.55 of a step.
     int AccumulateSteps(int steps, float fraction);
     BrowseDisplayInfo GetPlaylistDisplayInfo();
+    // The hardware's playlist mode is left, and so is the playlist opened in the menu.
+    void LeaveHardwarePlaylists();
     void Announce(const std::string& text);
     // The neighbouring category item while browsing, in place of the neighbouring preset.
     void StepBrowseCategory(int direction);

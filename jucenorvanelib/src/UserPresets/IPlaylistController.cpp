@@ -6,6 +6,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
 
 #include "CLog.h"
@@ -230,7 +231,7 @@ std::vector<PlaylistPreset> IPlaylistController::QueryPresets(const std::string&
                                                               const std::vector<std::string>& parameters) const
 {
     std::vector<PlaylistPreset> presets;
-    mBrowser.GetModel().GetDatabase().query(sql, parameters, [&presets](const StatementRow& row) {
+    mBrowser.GetModel().GetDatabase().query(sql, parameters, [this, &presets](const StatementRow& row) {
         if (row.Count() < 14)
             return;
         PlaylistPreset preset;
@@ -248,6 +249,7 @@ std::vector<PlaylistPreset> IPlaylistController::QueryPresets(const std::string&
         preset.mInstrumentVersion = row.Text(11);
         preset.mInstrumentVersionPart1 = row.Text(12);
         preset.mInstrumentVersionPart2 = row.Text(13);
+        preset.mAvailable = CanLoadPlaylistPreset(mBrowser, preset);
         presets.push_back(std::move(preset));
     });
     return presets;
@@ -279,6 +281,13 @@ void IPlaylistController::ExitPlaylists()
     mOpenPlaylists = false;
     if (mMenu != nullptr)
         PostMenuRefresh(false);
+}
+
+void IPlaylistController::ForgetCopiedElements(const std::vector<std::string>& uuids)
+{
+    std::erase_if(mCopied, [&uuids](const PlaylistModel::PlaylistEntry& copied) {
+        return std::find(uuids.begin(), uuids.end(), copied.mPreset.mUuid) != uuids.end();
+    });
 }
 
 void IPlaylistController::FollowDelete(const std::string& name)

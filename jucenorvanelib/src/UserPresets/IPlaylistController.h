@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -203,6 +204,23 @@ public:
     // Set while an entry is being selected: the current playlist is then not read again.
     bool IsBusy() const { return mBusy; }
 
+    // The entries of the current playlist the editor has selected, as the editor last showed them
+    // (empty while it shows another playlist). Written by the editor only.
+    void SetSelectionMirror(std::set<int> entries) { mSelectionMirror = std::move(entries); }
+    const std::set<int>& GetSelectionMirror() const { return mSelectionMirror; }
+    // The playlist clipboard: the preset entries last copied, kept here so that they outlive the
+    // editor that copied them. An entry whose copy was deleted is dropped (ForgetCopiedElements).
+    void SetCopiedElements(std::vector<PlaylistModel::PlaylistEntry> entries) { mCopied = std::move(entries); }
+    const std::vector<PlaylistModel::PlaylistEntry>& GetCopiedElements() const { return mCopied; }
+    void ForgetCopiedElements(const std::vector<std::string>& uuids);
+
+    // Hands the hardware controller's browsing back to the presets; nothing here.
+    virtual void ForwardToPresetBrowser() {}
+    // Left for a model that needs it; nothing in this one.
+    virtual void ReservedHook() {}
+    // The editor's word that it shows the playlist; nothing in this model.
+    virtual void EditorHook(const std::string& /*playlist*/) {}
+
 protected:
     void NotifyPlaylistUpdated() const;
     void NotifyPlaylistRenamed(const std::string& oldName, const std::string& newName) const;
@@ -228,6 +246,8 @@ private:
     std::vector<IView*> mViews;
     IPlaylistsMenu* mMenu = nullptr;
     std::vector<PlaylistModel::PlaylistListEntry> mPlaylists;
+    std::set<int> mSelectionMirror;
+    std::vector<PlaylistModel::PlaylistEntry> mCopied;
     // What a posted task holds: gone with the model.
     std::shared_ptr<IPlaylistController*> mAlive = std::make_shared<IPlaylistController*>(this);
 };

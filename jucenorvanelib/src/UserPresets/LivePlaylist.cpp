@@ -47,6 +47,11 @@ void LivePlaylist::SetPlaylist(const std::string& name)
     PostOpenInMenu();
 }
 
+void LivePlaylist::ForwardToPresetBrowser()
+{
+    mBrowser.ReturnHardwareToPresetBrowsing();
+}
+
 void LivePlaylist::RefreshPlaylist(const std::string& name)
 {
     if (name.empty())

@@ -64,6 +64,9 @@ public:
     void FollowRename(const std::string& oldName, const std::string& newName) override;
     // The row of GetPlaylistEntries; a song's row changes nothing.
     bool SelectEntry(int entry, bool selectOnly) override;
+    // The hardware controller goes back to browsing presets (PresetBrowserController's
+    // ReturnHardwareToPresetBrowsing).
+    void ForwardToPresetBrowser() override;
     const std::string& GetEntryUuid() const { return mEntryUuid; }
     // The preset entries of the current playlist in playlist order.
     std::vector<Entry> GetEntries() const;

@@ -43,10 +43,6 @@ public:
     PlaylistController(const PlaylistController&) = delete;
     PlaylistController& operator=(const PlaylistController&) = delete;
 
-    // What the user calls a playlist and a song (the naming dialogs and default names use them).
-    static constexpr const char* kPlaylistLabel = "Playlist";
-    static constexpr const char* kSongLabel = "Song";
-
     using PlaylistListEntry = PlaylistModel::PlaylistListEntry;
 
     // This instrument's playlists in their order.

@@ -130,7 +130,7 @@ std::string PlaylistController::GetNextFreePlaylistName()
     const std::vector<std::string> names = GetPlaylistNames();
     std::string name;
     for (int n = 1; name.empty() || IsPlaylistNameTaken(names, name); ++n)
-        name = std::string(kPlaylistLabel) + " " + std::to_string(n);
+        name = IPlaylistController::GetPlaylistWord(false) + " " + std::to_string(n);
     return name;
 }
 
@@ -291,12 +291,15 @@ bool PlaylistController::MovePreset(const std::string& playlist, const std::stri
 
 bool PlaylistController::RemovePreset(const std::string& playlist, const std::string& uuid, std::string& error)
 {
-    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
-        // The copy goes only once the file no longer names it.
-        if (!file.RemovePresets({uuid}))
-            error = "This preset does not exist.";
-        return error.empty();
-    });
+    if (!EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+            // The copy goes only once the file no longer names it.
+            if (!file.RemovePresets({uuid}))
+                error = "This preset does not exist.";
+            return error.empty();
+        }))
+        return false;
+    mBrowser.GetLivePlaylist().ForgetCopiedElements({uuid});
+    return true;
 }
 
 bool PlaylistController::Export(const std::string& name, const std::string& archivePath, std::string& error)

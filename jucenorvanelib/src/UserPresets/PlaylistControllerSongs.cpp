@@ -89,11 +89,15 @@ bool PlaylistController::RenamePreset(const std::string& playlist, const std::st
 bool PlaylistController::RemovePresets(const std::string& playlist, const std::vector<std::string>& uuids,
                                        std::string& error)
 {
-    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
-        if (!file.RemovePresets(uuids))
-            error = "This preset does not exist.";
-        return error.empty();
-    });
+    if (!EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+            if (!file.RemovePresets(uuids))
+                error = "This preset does not exist.";
+            return error.empty();
+        }))
+        return false;
+    // Their copies are gone: the clipboard cannot paste them back.
+    mBrowser.GetLivePlaylist().ForgetCopiedElements(uuids);
+    return true;
 }
 
 bool PlaylistController::InsertPresets(const std::string& playlist, const std::string& song, std::size_t position,

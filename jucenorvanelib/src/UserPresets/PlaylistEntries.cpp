@@ -74,6 +74,18 @@ IndexedPlaylist ReadIndex(Database& database, const std::string& playlist)
 
 } // namespace
 
+bool CanLoadPlaylistPreset(const Browser::PresetBrowserController& browser, const PlaylistModel::PlaylistPreset& preset)
+{
+    PresetDataId id;
+    id.mInstrument = preset.mInstrumentKey;
+    id.mInstrumentPart1 = preset.mInstrumentKeyPart1;
+    id.mInstrumentPart2 = preset.mInstrumentKeyPart2;
+    id.mInstrumentVersion = preset.mInstrumentVersion;
+    id.mInstVersionPart1 = preset.mInstrumentVersionPart1;
+    id.mInstVersionPart2 = preset.mInstrumentVersionPart2;
+    return browser.CanLoadPlaylistPreset(id);
+}
+
 std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBrowserController& browser,
                                                               const std::string& playlist, const PlaylistFile& file)
 {
@@ -114,6 +126,7 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
                 entry.mInstrumentVersionPart1 = indexed.mInstrumentVersionPart1;
                 entry.mInstrumentVersionPart2 = indexed.mInstrumentVersionPart2;
             }
+            entry.mAvailable = entry.mAvailable && CanLoadPlaylistPreset(browser, entry);
             songEntry.mSong.mPresets.push_back(std::move(entry));
         }
         entries.push_back(songEntry);

@@ -12,6 +12,10 @@ class PresetBrowserController;
 }
 class PlaylistFile;
 
+// Whether the browser lets the preset be loaded, asked with the instrument and versions the
+// database holds for it.
+bool CanLoadPlaylistPreset(const Browser::PresetBrowserController& browser, const PlaylistModel::PlaylistPreset& preset);
+
 // The flat list of the playlist's file as it is now: every song, each followed by its presets,
 // with each preset's type and subtype as the preset database holds them for its copy (empty when
 // the database does not know the copy yet). Empty for a playlist that cannot be read.

@@ -10,6 +10,7 @@
 #include "Widgets/Button.h"
 #include "Widgets/TextBox.h"
 #include "Preset/InstrumentTable.h"
+#include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistDetailComponent.h"
@@ -2147,4 +2148,145 @@ TEST_F(PlayedPlaylistEdits, TheFocusMovedWithItsEntryIsSelectedInTheEditorWhereT
     EXPECT_EQ(Editor().GetSelection(), std::set<int>{1});
     EXPECT_EQ(Editor().GetRows()[1].mUuid, focused);
     EXPECT_EQ(Live().GetCurrentEntryIndex(), 3) << "the entry played moved down with Song 1";
+}
+
+namespace {
+
+const std::string kSecondEditor =
+    R"(<playlistcomponent title="Second Editor" x="600" y="0" w="200" h="400" row-height="20"/>)";
+
+// The hardware controller this machine lacks: it only counts the redraws of its browser.
+class BrowserScreen final : public Norvane::JuceNorvaneLib::IBrowseHardware
+{
+public:
+    void ShowCurrentPreset(bool) override {}
+    void SelectPart(int) override {}
+    void RefreshParts() override {}
+    void RefreshBrowser() override { ++mRedraws; }
+    void ShowPreset(const Norvane::JuceNorvaneLib::PresetDataId&) override {}
+    void ShowBrowseDisplay(const Norvane::JuceNorvaneLib::BrowseDisplayInfo&) override {}
+    void PresetListShown() override {}
+    void RefreshFilterDisplay() override {}
+    void Announce(const std::string&) override {}
+    bool IsThirdGenerationKeyboard() const override { return false; }
+    int mRedraws = 0;
+};
+
+} // namespace
+
+// The editor's selection is mirrored on the model while the editor shows the playlist played, and
+// only then. What an editor copies is kept by the model: another editor pastes it, and an entry
+// deleted anywhere leaves it.
+TEST_F(PlaylistModelViews, TheEditorsSelectionIsMirroredAndItsCopiesAreKeptByTheModel)
+{
+    MakePlaylist(kStage + kSecondEditor);
+    auto& live = Live();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& second = Get<Views::PlaylistComponent>("Second Editor");
+    std::string other = "Other";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(other, {PathOfRow(0)}, false,
+                                                                                      error))
+        << error;
+    editor.SetPlaylist("Playlist 1");
+
+    // Rows: [Song 1] 1 2 [Empty] [Encore] 5.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> select;
+        std::set<int> mirror;
+    };
+    const Case cases[] = {
+        {"one preset", [&] { editor.SelectRow(1); }, {1}},
+        {"presets of two songs", [&] { editor.ToggleRow(5); }, {1, 5}},
+        {"a song starts anew", [&] { editor.ToggleRow(4); }, {4}},
+        {"a range", [&] {
+             editor.SelectRow(1);
+             editor.ExtendSelectionTo(2);
+         }, {1, 2}},
+        {"the playlist read again", [&] { live.RefreshPlaylist("Playlist 1"); }, {1, 2}},
+        {"another playlist shown", [&] { editor.SetPlaylist(other); }, {}},
+        {"another shown, its song selected", [&] { editor.SelectRow(0); }, {}},
+        {"the playlist played shown again", [&] {
+             editor.SetPlaylist("Playlist 1");
+             editor.SelectRow(2);
+         }, {2}},
+    };
+    for (const Case& c : cases)
+    {
+        c.select();
+        EXPECT_EQ(live.GetSelectionMirror(), c.mirror) << c.what;
+    }
+
+    const auto uuidAt = [&](int row) { return editor.GetRows()[static_cast<std::size_t>(row)].mUuid; };
+    const auto copiedUuids = [&] {
+        Strings uuids;
+        for (const auto& entry : live.GetCopiedElements())
+            uuids.push_back(entry.mPreset.mUuid);
+        return uuids;
+    };
+    editor.SelectRow(1);
+    editor.ToggleRow(5);
+    editor.CopySelection();
+    const Strings copied{uuidAt(1), uuidAt(5)};
+    EXPECT_EQ(copiedUuids(), copied);
+    EXPECT_EQ(second.GetCopied().size(), 2u) << "one clipboard for every editor";
+
+    second.SetPlaylist(other);
+    second.PasteAfter(1);
+    Strings pasted;
+    for (const auto& row : second.GetRows())
+        pasted.push_back(row.mIndex < 0 ? "[" + row.mName + "]" : row.mName);
+    EXPECT_EQ(pasted, (Strings{"[Song 1]", NameAt(1), NameAt(1), NameAt(5)}));
+
+    // Deleted elsewhere (as the console does), the entry is gone from the clipboard too.
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).RemovePresets("Playlist 1", {copied[0]}, error))
+        << error;
+    EXPECT_EQ(copiedUuids(), Strings{copied[1]});
+    second.PasteAfter(0);
+    EXPECT_EQ(second.GetRows().size(), 5u);
+    EXPECT_EQ(second.GetRows()[1].mName, NameAt(4)) << "the entry left pastes; rows of the played one moved up";
+}
+
+// The browser's own ways back to the presets leave the playlist opened in the menu, so that making
+// it current again reopens it; the hardware controller browsing a playlist is sent back to the
+// presets through the model, and without one nothing happens.
+TEST_F(PlaylistModelViews, TheBrowsersWaysBackToThePresetsLeaveTheOpenPlaylist)
+{
+    MakePlaylist();
+    auto& live = Live();
+    Norvane::JuceNorvaneLib::BrowserPlaylists hardwarePlaylists(*mBrowser, 2);
+    mBrowser->SetBrowsePlaylists(&hardwarePlaylists);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"a filter category chosen", [&] { mBrowser->SetCurrentFilterCategory(Norvane::JuceNorvaneLib::BrowseNode::Types, false); }},
+        {"the hardware browsing presets", [&] { mBrowser->StartBrowsing(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        live.SetPlaylist("Playlist 1");
+        UiTest::DrainMessages();
+        ASSERT_TRUE(live.IsPlaylistsOpen());
+        c.leave();
+        EXPECT_FALSE(live.IsPlaylistsOpen());
+        mBrowser->ExitBrowsing(false);
+    }
+
+    BrowserScreen screen;
+    hardwarePlaylists.OpenPlaylist("Playlist 1");
+    ASSERT_TRUE(mBrowser->IsPlaylistMode());
+    live.ForwardToPresetBrowser();
+    EXPECT_TRUE(mBrowser->IsPlaylistMode()) << "no hardware: nothing";
+    mBrowser->SetBrowseHardware(&screen);
+    live.ForwardToPresetBrowser();
+    EXPECT_FALSE(mBrowser->IsPlaylistMode());
+    EXPECT_EQ(screen.mRedraws, 1);
+    mBrowser->SetBrowseHardware(nullptr);
+    mBrowser->SetBrowsePlaylists(nullptr);
 }

@@ -23,7 +23,6 @@ namespace {
 
 using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
 
-constexpr const char* kPlaylistExtension = ".nplst";
 // Presets saved per visit of the message thread.
 constexpr std::size_t kPresetsPerPart = 100;
 
@@ -73,7 +72,7 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
     // No hardware dump converter exists in this build: a dump is refused as unconvertible.
     if (extension == ".syx")
         return "Error: The Sysex file could not be converted.";
-    if (extension == kPlaylistExtension)
+    if (extension == JuceNorvaneLib::IPlaylistController::GetPlaylistFileExtension())
         return ImportPlaylistArchive(path, onMessageThread);
     return ImportArchive(path, onMessageThread, progress);
 }

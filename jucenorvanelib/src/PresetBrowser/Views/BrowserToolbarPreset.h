@@ -359,9 +359,6 @@ public:
     // read on a worker and saved a part at a time while the waiting note counts the presets, and
     // done hears later (message thread) whether anything of it was imported.
     bool ImportFile(const std::string& path, std::function<void(bool)> done);
-    // A picked playlist exchange archive goes to the playlists, unpacked on a worker: the files
-    // picked after it wait for it, and the success shows once every file is in.
-    static constexpr const char* kPlaylistExtension = PlaylistExtension.data();
     // The banks "Export Bank" offers: user banks, all banks in sound-design mode.
     std::vector<std::string> ExportableBanks() const;
     // The dialogs; the toolkit's unless a test puts its own in place.

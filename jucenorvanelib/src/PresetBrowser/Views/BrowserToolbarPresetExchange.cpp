@@ -33,7 +33,7 @@ constexpr const char* kExchangePattern = "*";
 // files, or any file when it names no extension.
 std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options)
 {
-    std::string patterns = std::string("*") + BrowserToolbarPreset::kPlaylistExtension;
+    std::string patterns = std::string("*") + IPlaylistController::GetPlaylistFileExtension();
     for (const std::string* extension : {&options.mExtension, &options.mBackupExtension})
         if (!extension->empty())
             patterns += ";*." + *extension;
@@ -239,7 +239,7 @@ void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_
             if (BrowserToolbarPreset* self = safe.getComponent())
                 RunUserAction("BrowserToolbarPreset import", self, [&] { self->ImportFrom(paths, next + 1, allOk && ok); });
         };
-        if (!file.getFileExtension().equalsIgnoreCase(kPlaylistExtension))
+        if (!file.getFileExtension().equalsIgnoreCase(juce::String(IPlaylistController::GetPlaylistFileExtension())))
         {
             // An archive goes on when its presets are in; a refused file at once.
             if (ImportFile(paths[next], then))
@@ -247,6 +247,8 @@ void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_
             allOk = false;
             continue;
         }
+        // A playlist exchange archive goes to the playlists, unpacked on a worker: the files picked
+        // after it wait for it, and the success shows once every file is in.
         mExchangeFolder = file.getParentDirectory();
         ImportPlaylistArchive(paths[next], then);
         return;

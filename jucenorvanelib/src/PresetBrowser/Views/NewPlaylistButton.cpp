@@ -116,7 +116,7 @@ void NewPlaylistButton::CreateNewPlaylist(std::vector<std::string> paths)
                 RunUserAction("NewPlaylistButton name", button, [&] { made = button->MakePlaylist(name, paths); });
             return made;
         },
-        proposal, std::string("New ") + PlaylistController::kPlaylistLabel, kGlyph, kNameLength);
+        proposal, "New " + IPlaylistController::GetPlaylistWord(false), kGlyph, kNameLength);
     mTextInputPopup->Show();
 }
 
@@ -130,7 +130,7 @@ bool NewPlaylistButton::MakePlaylist(const std::string& name, const std::vector<
     std::string error;
     bool ok = playlists.CreatePlaylist(made, paths, true, error);
     if (ok && paths.empty())
-        ok = playlists.AddSong(made, std::string(PlaylistController::kSongLabel) + " 1", false, error);
+        ok = playlists.AddSong(made, IPlaylistController::GetSongWord(false) + " 1", false, error);
     if (!ok)
     {
         OpenMessagePopup("Error", error, false);

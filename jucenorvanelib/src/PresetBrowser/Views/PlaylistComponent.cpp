@@ -176,9 +176,21 @@ bool PlaylistComponent::IsItemSelected(int row) const
     return row == mDropHighlight || mSelection.count(row) != 0;
 }
 
+IPlaylistController* PlaylistComponent::Model() const
+{
+    if (mController != nullptr)
+        return mController;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    return browser != nullptr ? &browser->GetLivePlaylist() : nullptr;
+}
+
 void PlaylistComponent::RefreshSelectionDisplay()
 {
     RefreshItemStates();
+    // The model's mirror holds entries of its current playlist only: rows of another one would
+    // name whatever entries sit at those places there.
+    if (IPlaylistController* model = Model())
+        model->SetSelectionMirror(ShowsLivePlaylist() ? mSelection : std::set<int>{});
     DeclarativeUI::SmartComponent& line = GetDraggingLine();
     if (mDropLine >= 0)
     {
@@ -264,6 +276,8 @@ void PlaylistComponent::SetPlaylist(const std::string& name)
     mPlaylist = name;
     mSelected = -1;
     mSelection.clear();
+    if (IPlaylistController* model = Model())
+        model->EditorHook(mPlaylist);
     Refresh();
 }
 

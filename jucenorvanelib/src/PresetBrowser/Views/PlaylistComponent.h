@@ -167,8 +167,9 @@ public:
     // A Ctrl click and a Shift click.
     void ToggleRow(int row) { ClickRow(row, {.mCommand = true}); }
     void ExtendSelectionTo(int row) { ClickRow(row, {.mShift = true}); }
-    // The entries copied by CopySelection (their rows as they were then).
-    const std::vector<Row>& GetCopied() const { return mCopied; }
+    // The entries copied by CopySelection (as they were then), kept by the playlist model so that
+    // another editor, or this one rebuilt, pastes them.
+    const std::vector<PlaylistModel::PlaylistEntry>& GetCopied() const;
 
     juce::PopupMenu BuildItemMenu(int row) const;
     void OnItemMenuChoice(int id, int row);
@@ -263,6 +264,8 @@ private:
     void FitHeightToRows(int rowsHeight);
     // The playlist's name and its songs and last change, in their labels when there are some.
     void ShowPlaylistLabels();
+    // The playlist model (the live playlist); null without a browser.
+    IPlaylistController* Model() const;
 
     IPresetManager* mPresetManager;
     Look mLook;
@@ -276,7 +279,6 @@ private:
     std::string mPlaylist;
     std::vector<Row> mRows;
     int mSelected = -1;
-    std::vector<Row> mCopied;
     int mPressedRow = -1;
     boost::signals2::signal<void(const std::string&)>* mRenamePresetDone = nullptr;
     boost::signals2::signal<void(const std::string&)>* mTooltipMessage = nullptr;

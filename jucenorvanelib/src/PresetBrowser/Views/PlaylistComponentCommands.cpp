@@ -3,6 +3,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PlaylistEditorRows.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
 
@@ -63,7 +64,7 @@ juce::PopupMenu PlaylistComponent::BuildItemMenu(int row) const
         menu.addItem(kRenameId, "Rename", mSelected >= 0);
     if (presets)
         menu.addItem(kCopyId, "Copy", !mSelection.empty());
-    menu.addItem(kPasteId, "Paste", !mCopied.empty());
+    menu.addItem(kPasteId, "Paste", !GetCopied().empty());
     menu.addItem(kDeleteId, "Delete", !mSelection.empty());
     if (presets)
         menu.addItem(kDuplicateId, "Duplicate", !mSelection.empty());
@@ -251,11 +252,8 @@ void PlaylistComponent::DeleteSelection(int count)
         Require(browser, mEditing, [&](PlaylistController& c, std::string& e) { return c.DeleteSongs(mPlaylist, songs, e); });
     else
     {
+        // A deleted entry leaves the model's clipboard with it: it is not pasted back later.
         Require(browser, mEditing, [&](PlaylistController& c, std::string& e) { return c.RemovePresets(mPlaylist, uuids, e); });
-        // A deleted entry is not pasted back later.
-        std::erase_if(mCopied, [&](const Row& copied) {
-            return std::find(uuids.begin(), uuids.end(), copied.mUuid) != uuids.end();
-        });
     }
     mSelection.clear();
     mSelected = -1;
@@ -298,19 +296,40 @@ void PlaylistComponent::SavePlaylistAs(const std::string& name)
     SetPlaylist(chosen);
 }
 
+const std::vector<PlaylistModel::PlaylistEntry>& PlaylistComponent::GetCopied() const
+{
+    static const std::vector<PlaylistModel::PlaylistEntry> none;
+    const IPlaylistController* model = Model();
+    return model != nullptr ? model->GetCopiedElements() : none;
+}
+
 void PlaylistComponent::CopySelection()
 {
-    mCopied.clear();
+    IPlaylistController* model = Model();
+    if (model == nullptr)
+        return;
     // Only preset rows are copied: copying songs leaves nothing to paste.
+    std::vector<PlaylistModel::PlaylistEntry> copied;
     const std::set<int> rows = mSelection.count(mSelected) != 0 ? mSelection : std::set<int>{mSelected};
     for (const int row : rows)
-        if (const Row* r = RowAt(row); r != nullptr && r->mIndex >= 0)
-            mCopied.push_back(*r);
+    {
+        if (row < 0 || row >= static_cast<int>(GetItems().size()))
+            continue;
+        // A preset row carries its entry's preset as the playlist's file and the database gave it.
+        const auto* preset = dynamic_cast<const PresetsDetailComponent*>(GetItems()[static_cast<std::size_t>(row)].get());
+        if (preset == nullptr)
+            continue;
+        PlaylistModel::PlaylistEntry entry;
+        entry.mPreset = preset->GetPreset();
+        copied.push_back(std::move(entry));
+    }
+    model->SetCopiedElements(std::move(copied));
 }
 
 void PlaylistComponent::PasteAfter(int row)
 {
-    if (mCopied.empty() || mPlaylist.empty() || row < -1)
+    const std::vector<PlaylistModel::PlaylistEntry> copied = GetCopied();
+    if (copied.empty() || mPlaylist.empty() || row < -1)
         return;
     const Row* after = RowAt(row);
     if (after == nullptr)
@@ -318,8 +337,8 @@ void PlaylistComponent::PasteAfter(int row)
     if (after == nullptr)
         throw std::runtime_error("This playlist has no song to paste into.");
     std::vector<std::string> paths;
-    for (const Row& copied : mCopied)
-        paths.push_back(copied.mPath);
+    for (const PlaylistModel::PlaylistEntry& entry : copied)
+        paths.push_back(entry.mPreset.mFilePath);
     const std::size_t position = row < 0 || after->mIndex < 0 ? 0 : static_cast<std::size_t>(after->mIndex) + 1;
     const std::string song = after->mSong;
     Require(FindBrowser(mPresetManager), mEditing, [&](PlaylistController& c, std::string& e) {

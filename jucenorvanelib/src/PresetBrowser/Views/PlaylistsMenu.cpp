@@ -300,23 +300,24 @@ void PlaylistsMenu::Import(const std::string& archivePath, std::function<void(bo
 
 void PlaylistsMenu::Choose(bool save, const std::string& playlist)
 {
-    const juce::File start =
-        juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
-            .getChildFile(juce::String(playlist.empty() ? std::string(LegacyPlaylistWord) : playlist) + kExtension);
+    const juce::String extension(IPlaylistController::GetPlaylistFileExtension());
+    const juce::File start = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
+                                 .getChildFile(juce::String(playlist.empty() ? std::string(LegacyPlaylistWord) : playlist) +
+                                               extension);
     mChooser = std::make_unique<juce::FileChooser>(save ? "Export Playlist" : "Import Playlist", start,
-                                                   juce::String("*") + kExtension);
+                                                   "*" + extension);
     const int flags = (save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
                             : juce::FileBrowserComponent::openMode) |
                       juce::FileBrowserComponent::canSelectFiles;
     const juce::Component::SafePointer<PlaylistsMenu> safe(this);
-    mChooser->launchAsync(flags, [safe, save, playlist](const juce::FileChooser& chooser) {
+    mChooser->launchAsync(flags, [safe, save, playlist, extension](const juce::FileChooser& chooser) {
         PlaylistsMenu* menu = safe.getComponent();
         const juce::File chosen = chooser.getResult();
         if (menu == nullptr || chosen == juce::File())
             return;
         RunUserAction("PlaylistsMenu file", menu, [&] {
             if (save)
-                menu->Export(playlist, chosen.withFileExtension(kExtension).getFullPathName().toStdString());
+                menu->Export(playlist, chosen.withFileExtension(extension).getFullPathName().toStdString());
             else
                 menu->Import(chosen.getFullPathName().toStdString());
         });

@@ -52,7 +52,6 @@ class PlaylistsMenu : public UserPresetsViewBase, public IPlaylistsMenu, private
 {
 public:
     static constexpr const char* kNewRow = "+ New Playlist";
-    static constexpr const char* kExtension = PlaylistExtension.data();
     enum MenuId
     {
         kRenameId = 1,
