@@ -6,6 +6,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "DeclarativeUI/ViewComp.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Midi/MidiAssignmentConfig.h"
 #include "MidiOut/Controllers/ControllerEvent.h"
@@ -21,9 +22,11 @@
 #include "Params/ParameterDescriptor.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
+#include "VST3/JucedUIBuilder.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -68,6 +71,7 @@ constexpr const char* kControllers = R"(<rootnode version="1">
 // Reserved host-visible commands of the hardware.
 constexpr std::int32_t kBrowsePreset = 5;
 constexpr std::int32_t kValidatePreset = 6;
+constexpr std::int32_t kHardwareSaveControl = 22;
 constexpr std::int32_t kHardwareUndoControl = 23;
 constexpr std::int32_t kHardwareDisplayControl1 = 25;
 
@@ -624,6 +628,91 @@ TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown
     EXPECT_NE(liked.back().find(Text("Liked " + rowName(3))), std::string::npos) << liked.back();
 
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
+}
+
+// The hardware's save button saves the edited preset as the editor's Save does, through the
+// editor's preset toolbar: a press from the controller only (not the host's automation of the
+// button, nor its release), and only of an edited preset.
+TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEditorsToolbar)
+{
+    namespace JNL = Norvane::JuceNorvaneLib;
+    // The editor's MIDI page names the product's controllers: the product's list of them.
+    const std::string controllers = sBundle->ResourcesFolder() + "/controllers/controllers.prefmidi.xml";
+    ASSERT_TRUE(std::filesystem::exists(controllers));
+    BaseController& instrument = Start("Tonedeck mk3 DAW", controllers);
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    PresetManager& manager = ManagerOf(instrument);
+    const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
+    Flush();
+    // A user's preset is saved with its author.
+    OnMessageThread([&] { manager.mCurrentPreset.mId.mSoundDesigner = "Ann"; });
+    std::unique_ptr<JNL::DeclarativeUI::ViewComp> view;
+    std::unique_ptr<JucedUIBuilder> builder;
+    JNL::Browser::Views::BrowserToolbarPreset* toolbar = nullptr;
+    int saves = 0;
+    OnMessageThread([&] {
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
+        view->setSize(1580, 1024);
+        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+        toolbar = dynamic_cast<JNL::Browser::Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
+        ASSERT_NE(toolbar, nullptr);
+        ASSERT_EQ(browser->GetToolbarBrowser(), toolbar);
+        JNL::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(toolbar->GetSignal("SaveDone", info));
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&] { ++saves; });
+    });
+    ASSERT_NE(toolbar, nullptr);
+    const auto read = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const ParamId save = Command(kHardwareSaveControl);
+    const ParamId volume = OnMessageThread([&] { return instrument.FindParamId(0, "VOLUME_VCA1").value_or(kNoParamId); });
+    ASSERT_NE(volume, kNoParamId);
+    struct Case
+    {
+        const char* what;
+        bool edit;
+        std::int32_t origin;
+        float press;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"a press on the preset as loaded", false, BaseController::kOriginMidiController, 1.0f, false},
+        {"the host's automation of the button", true, BaseController::kOriginHost, 1.0f, false},
+        {"the button's release", true, BaseController::kOriginMidiController, 0.0f, false},
+        {"the button's press", true, BaseController::kOriginMidiController, 1.0f, true},
+    };
+    float level = 0.3f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.edit)
+        {
+            level += 0.1f;
+            Set(BaseController::kOriginHost, volume, level);
+            OnMessageThread([&] { manager.MarkPresetModified(volume, 0, 0); });
+        }
+        if (!c.edit)
+            ASSERT_FALSE(OnMessageThread([&] { return static_cast<bool>(manager.mModified); }));
+        const std::string before = read();
+        const int savesBefore = saves;
+        Set(c.origin, save, 0.0f);
+        Set(c.origin, save, c.press);
+        Flush();
+        EXPECT_EQ(saves - savesBefore, c.saves ? 1 : 0);
+        EXPECT_EQ(read() != before, c.saves);
+    }
+    // What the press wrote is a preset that reads back.
+    JNL::PresetData saved;
+    ASSERT_TRUE(JNL::PresetData::ReadPresetFile(path, saved, 0));
+    OnMessageThread([&] {
+        builder.reset();
+        view.reset();
+    });
 }
 
 // The editor's heart of a result row: the current preset's new liked mark goes to the controller's
