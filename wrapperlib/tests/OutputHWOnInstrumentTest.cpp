@@ -636,10 +636,13 @@ TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown
 TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEditorsToolbar)
 {
     namespace JNL = Norvane::JuceNorvaneLib;
-    // The editor's MIDI page names the product's controllers: the product's list of them.
-    const std::string controllers = sBundle->ResourcesFolder() + "/controllers/controllers.prefmidi.xml";
-    ASSERT_TRUE(std::filesystem::exists(controllers));
-    BaseController& instrument = Start("Tonedeck mk3 DAW", controllers);
+    // The editor's MIDI page lists every controller model of the product: the list names them all.
+    std::string controllers = kControllers;
+    for (const char* model : {"Tonedeck mkII", "Tonedeck", "Tonedeck Quenby", "Palmkeys mkII", "Palmkeys", "Pebblepad"})
+        controllers.insert(controllers.rfind("</rootnode>"), std::string("<controller name=\"") + model +
+                                                               "\" substr=\"0\"><device outputname=\"" + model +
+                                                               " Port\" inputname=\"" + model + " Port\"/></controller>\n");
+    BaseController& instrument = Start("Tonedeck mk3 DAW", mFolder.Write("editor.prefmidi.xml", controllers));
     StatePresetBrowserController* browser = AddBrowser(instrument);
     PresetManager& manager = ManagerOf(instrument);
     const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
