@@ -636,13 +636,7 @@ TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown
 TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEditorsToolbar)
 {
     namespace JNL = Norvane::JuceNorvaneLib;
-    // The editor's MIDI page lists every controller model of the product: the list names them all.
-    std::string controllers = kControllers;
-    for (const char* model : {"Tonedeck mkII", "Tonedeck", "Tonedeck Quenby", "Palmkeys mkII", "Palmkeys", "Pebblepad"})
-        controllers.insert(controllers.rfind("</rootnode>"), std::string("<controller name=\"") + model +
-                                                               "\" substr=\"0\"><device outputname=\"" + model +
-                                                               " Port\" inputname=\"" + model + " Port\"/></controller>\n");
-    BaseController& instrument = Start("Tonedeck mk3 DAW", mFolder.Write("editor.prefmidi.xml", controllers));
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
     StatePresetBrowserController* browser = AddBrowser(instrument);
     PresetManager& manager = ManagerOf(instrument);
     const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
@@ -655,9 +649,35 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
     JNL::Browser::Views::BrowserToolbarPreset* toolbar = nullptr;
     int saves = 0;
     OnMessageThread([&] {
-        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        // The editor's preset toolbar with its save dialog and message popup (the whole editor also
+        // lists the controller models, which this fixture's controllers file does not all name).
+        const std::string file = mFolder.Write(
+            "Toolbar_gui.xml",
+            R"(<rootnode syntax_version="2"><components x="0" y="0" w="800" h="600">)"
+            R"(<preset-save-popup title="PresetSavePopup" x="0" y="0" w="300" h="200" hide="1">)"
+            R"(<label title="PresetSavePopup Title" x="10" y="5" w="280" h="20"/>)"
+            R"(<textbox title="PresetSavePopup Name" x="10" y="30" w="280" h="20" editable="1"/>)"
+            R"(<textbox title="PresetSavePopup Author" x="10" y="55" w="280" h="20" editable="1"/>)"
+            R"(<textbox title="PresetSavePopup Bank" x="10" y="80" w="280" h="20" editable="1"/>)"
+            R"(<textbox title="PresetSavePopup Comment" x="10" y="105" w="280" h="20" editable="1"/>)"
+            R"(<button title="PresetSavePopup Ok" x="190" y="160" w="100" h="28"/>)"
+            R"(<button title="PresetSavePopup Cancel" x="80" y="160" w="100" h="28"/></preset-save-popup>)"
+            R"(<browser_toolbar_preset title="ToolbarPreset" x="0" y="300" w="600" h="26">)"
+            R"(<button title="Toolbar_Preset_Previous" x="0" y="0" w="26" h="26" text="&lt;"/>)"
+            R"(<button title="Toolbar_Preset_Next" x="30" y="0" w="26" h="26" text="&gt;"/>)"
+            R"(<label title="Toolbar_Preset_Name" x="64" y="0" w="296" h="26" text=""/>)"
+            R"(<button title="Toolbar_Preset_Favorite" x="400" y="0" w="50" h="26" text="Like"/>)"
+            R"(<button title="Toolbar_Settings_Button" x="546" y="0" w="50" h="26" text="Settings"/>)"
+            R"(</browser_toolbar_preset>)"
+            R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="200">)"
+            R"(<label title="MessagePopup Title" x="0" y="0" w="300" h="30"/>)"
+            R"(<label title="MessagePopup Title Icon" x="0" y="0" w="30" h="30"/>)"
+            R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="100"/>)"
+            R"(<button title="MessagePopup Buttons 1" x="0" y="160" w="80" h="30"/>)"
+            R"(<button title="MessagePopup Buttons 2" x="100" y="160" w="80" h="30"/></message-popup>)"
+            R"(</components><actions></actions></rootnode>)");
         view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
-        view->setSize(1580, 1024);
+        view->setSize(800, 600);
         builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
         toolbar = dynamic_cast<JNL::Browser::Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
