@@ -6,6 +6,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "DeclarativeUI/ViewComp.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Midi/MidiAssignmentConfig.h"
 #include "MidiOut/Controllers/ControllerEvent.h"
@@ -21,9 +22,11 @@
 #include "Params/ParameterDescriptor.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
+#include "VST3/JucedUIBuilder.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -68,6 +71,7 @@ constexpr const char* kControllers = R"(<rootnode version="1">
 // Reserved host-visible commands of the hardware.
 constexpr std::int32_t kBrowsePreset = 5;
 constexpr std::int32_t kValidatePreset = 6;
+constexpr std::int32_t kHardwareSaveControl = 22;
 constexpr std::int32_t kHardwareUndoControl = 23;
 constexpr std::int32_t kHardwareDisplayControl1 = 25;
 
@@ -624,6 +628,114 @@ TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown
     EXPECT_NE(liked.back().find(Text("Liked " + rowName(3))), std::string::npos) << liked.back();
 
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
+}
+
+// The hardware's save button saves the edited preset as the editor's Save does, through the
+// editor's preset toolbar: a press from the controller only (not the host's automation of the
+// button, nor its release), and only of an edited preset.
+TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEditorsToolbar)
+{
+    namespace JNL = Norvane::JuceNorvaneLib;
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    PresetManager& manager = ManagerOf(instrument);
+    const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
+    Flush();
+    // A user's preset is saved with its author.
+    OnMessageThread([&] { manager.mCurrentPreset.mId.mSoundDesigner = "Ann"; });
+    std::unique_ptr<JNL::DeclarativeUI::ViewComp> view;
+    std::unique_ptr<JucedUIBuilder> builder;
+    JNL::Browser::Views::BrowserToolbarPreset* toolbar = nullptr;
+    int saves = 0;
+    OnMessageThread([&] {
+        // The editor's preset toolbar with its save dialog and message popup (the whole editor also
+        // lists the controller models, which this fixture's controllers file does not all name).
+        const std::string file = mFolder.Write(
+            "Toolbar_gui.xml",
+            R"(<rootnode syntax_version="2"><components x="0" y="0" w="800" h="600">)"
+            R"(<preset-save-popup title="PresetSavePopup" x="0" y="0" w="300" h="200" hide="1">)"
+            R"(<label title="PresetSavePopup Title" x="10" y="5" w="280" h="20"/>)"
+            R"(<textbox title="PresetSavePopup Name" x="10" y="30" w="280" h="20" editable="1"/>)"
+            R"(<textbox title="PresetSavePopup Author" x="10" y="55" w="280" h="20" editable="1"/>)"
+            R"(<textbox title="PresetSavePopup Bank" x="10" y="80" w="280" h="20" editable="1"/>)"
+            R"(<textbox title="PresetSavePopup Comment" x="10" y="105" w="280" h="20" editable="1"/>)"
+            R"(<button title="PresetSavePopup Ok" x="190" y="160" w="100" h="28"/>)"
+            R"(<button title="PresetSavePopup Cancel" x="80" y="160" w="100" h="28"/></preset-save-popup>)"
+            R"(<browser_toolbar_preset title="ToolbarPreset" x="0" y="300" w="600" h="26">)"
+            R"(<button title="Toolbar_Preset_Previous" x="0" y="0" w="26" h="26" text="&lt;"/>)"
+            R"(<button title="Toolbar_Preset_Next" x="30" y="0" w="26" h="26" text="&gt;"/>)"
+            R"(<label title="Toolbar_Preset_Name" x="64" y="0" w="296" h="26" text=""/>)"
+            R"(<button title="Toolbar_Preset_Favorite" x="400" y="0" w="50" h="26" text="Like"/>)"
+            R"(<button title="Toolbar_Settings_Button" x="546" y="0" w="50" h="26" text="Settings"/>)"
+            R"(</browser_toolbar_preset>)"
+            R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="200">)"
+            R"(<label title="MessagePopup Title" x="0" y="0" w="300" h="30"/>)"
+            R"(<label title="MessagePopup Title Icon" x="0" y="0" w="30" h="30"/>)"
+            R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="100"/>)"
+            R"(<button title="MessagePopup Buttons 1" x="0" y="160" w="80" h="30"/>)"
+            R"(<button title="MessagePopup Buttons 2" x="100" y="160" w="80" h="30"/></message-popup>)"
+            R"(</components><actions></actions></rootnode>)");
+        view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
+        view->setSize(800, 600);
+        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+        toolbar = dynamic_cast<JNL::Browser::Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
+        ASSERT_NE(toolbar, nullptr);
+        ASSERT_EQ(browser->GetToolbarBrowser(), toolbar);
+        JNL::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(toolbar->GetSignal("SaveDone", info));
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&] { ++saves; });
+    });
+    ASSERT_NE(toolbar, nullptr);
+    const auto read = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const ParamId save = Command(kHardwareSaveControl);
+    const ParamId volume = OnMessageThread([&] { return instrument.FindParamId(0, "VOLUME_VCA1").value_or(kNoParamId); });
+    ASSERT_NE(volume, kNoParamId);
+    struct Case
+    {
+        const char* what;
+        bool edit;
+        std::int32_t origin;
+        float press;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"a press on the preset as loaded", false, BaseController::kOriginMidiController, 1.0f, false},
+        {"the host's automation of the button", true, BaseController::kOriginHost, 1.0f, false},
+        {"the button's release", true, BaseController::kOriginMidiController, 0.0f, false},
+        {"the button's press", true, BaseController::kOriginMidiController, 1.0f, true},
+    };
+    float level = 0.3f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.edit)
+        {
+            level += 0.1f;
+            Set(BaseController::kOriginHost, volume, level);
+            OnMessageThread([&] { manager.MarkPresetModified(volume, 0, 0); });
+        }
+        if (!c.edit)
+            ASSERT_FALSE(OnMessageThread([&] { return static_cast<bool>(manager.mModified); }));
+        const std::string before = read();
+        const int savesBefore = saves;
+        Set(c.origin, save, 0.0f);
+        Set(c.origin, save, c.press);
+        Flush();
+        EXPECT_EQ(saves - savesBefore, c.saves ? 1 : 0);
+        EXPECT_EQ(read() != before, c.saves);
+    }
+    // What the press wrote is a preset that reads back.
+    JNL::PresetData saved;
+    ASSERT_TRUE(JNL::PresetData::ReadPresetFile(path, saved, 0));
+    OnMessageThread([&] {
+        builder.reset();
+        view.reset();
+    });
 }
 
 // The editor's heart of a result row: the current preset's new liked mark goes to the controller's

@@ -38,6 +38,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -221,7 +222,8 @@ protected:
         mRoot->DeleteAllChildren();
         mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
         const bool built = mPresetBuilder->BuildUI(path, "", "", false, nullptr);
-        mBrowser->filterPresetList(true, true);
+        if (mBrowser != nullptr)
+            mBrowser->filterPresetList(true, true);
         if (built)
             Message().setVisible(false);
         return built;
@@ -1222,6 +1224,228 @@ TEST_F(PresetToolbar, TheMainToolbarRequiresTheSaveDialog)
         EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
     }
     EXPECT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+}
+
+// The toolbar cannot browse without the browser behind the preset manager (one whose database was
+// busy comes later): the editor still builds, and every entry that needs the browser tells the
+// user, in the message popup and the log, instead of doing nothing or reaching the host.
+TEST_F(PresetToolbar, EveryEntryThatNeedsTheBrowserSaysItIsMissingAndTheEditorStillBuilds)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("Deep Bass");
+    Bar().Click(Toolbar::kNext);
+    const std::string stepped = mPresetBuilder->FindComponent(Toolbar::kNameLabel)->GetText();
+    // The browser goes while the stepped-to preset waits for its load.
+    mPresets.mPresetBrowserController.reset();
+    mBrowser = nullptr;
+    Message().setVisible(false);
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return Message().isVisible(); }));
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(Shown(), Toolbar::kNoBrowserError);
+    EXPECT_FALSE(Bar().FlushStepLoad()) << "the failed load is not tried again";
+
+    Message().setVisible(false);
+    try
+    {
+        Bar().ShowSelectedPreset();
+        ADD_FAILURE() << "a selection shown without a browser";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), Toolbar::kNoBrowserError);
+    }
+    EXPECT_EQ(mPresetBuilder->FindComponent(Toolbar::kNameLabel)->GetText(), stepped) << "the toolbar is unchanged";
+    EXPECT_FALSE(Bar().FlushStepLoad()) << "no load was started";
+
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
+        ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    }
+    // The build hides the message once done; what it was given stays.
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Toolbar::kNoBrowserError);
+    const bool logged = std::any_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+        return line.find(Toolbar::kNoBrowserError) != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+}
+
+// The preset button ("Toolbar_Preset_Preset") opens the nested preset menu, unless the
+// description has its own container of the toolbar's popups: that is shown instead, and
+// ClosePresetPopup hides it again. Something else under the container's name is no container.
+TEST_F(PresetToolbar, ThePresetButtonShowsTheToolbarPopupsContainerWhereTheDescriptionHasOne)
+{
+    std::string element = ToolbarElement("");
+    element.insert(element.rfind("</browser_toolbar_preset>"),
+                   R"(<button title="Toolbar_Preset_Preset" x="64" w="300" h="26" text="Preset"/>)");
+    const std::string container = R"(<toplevel title="PresetToolbarPopup Container" x="0" y="0" w="200" h="100"/>)";
+    const std::string label = R"(<label title="PresetToolbarPopup Container" x="0" y="0" w="200" h="100"/>)";
+    struct Case
+    {
+        const char* what;
+        std::string more;
+        bool container;
+    };
+    const Case cases[] = {
+        {"a container", container, true},
+        {"no container", "", false},
+        {"a label under its name", label, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(BuildToolbar(element, "", c.more)) << mPresetBuilder->GetLastError();
+        auto* button = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase*>(
+            mPresetBuilder->FindComponent(Toolbar::kPresetButton));
+        ASSERT_NE(button, nullptr);
+        juce::Component* shared = mPresetBuilder->FindComponent("PresetToolbarPopup Container");
+        EXPECT_EQ(Bar().GetToolbarPopupContainer() != nullptr, c.container);
+        if (shared != nullptr)
+            shared->setVisible(false);
+        Bar().Click(Toolbar::kPresetButton);
+        if (c.container)
+        {
+            EXPECT_TRUE(shared->isVisible());
+            EXPECT_FALSE(button->GetToggleState()) << "no preset menu opened";
+            Bar().ClosePresetPopup();
+            EXPECT_FALSE(shared->isVisible());
+            continue;
+        }
+        // The preset menu is open under the button until it is dismissed.
+        EXPECT_TRUE(button->GetToggleState());
+        if (shared != nullptr)
+        {
+            EXPECT_FALSE(shared->isVisible());
+        }
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE(UiTest::PumpUntil([&] { return !button->GetToggleState(); }));
+    }
+}
+
+// The builder of a part's view: the description it builds serves part 2 of a multi-part preset.
+class PartBuilder final : public UIBuilder
+{
+public:
+    PartBuilder(IPresetManager& presets, UiTest::ParamStore& store, SmartComponent* root)
+        : UIBuilder(&presets, nullptr, root, SShared::Host::Editor), mStore(store)
+    {
+    }
+    std::uint32_t GetProcessorSlot() const override { return 2; }
+    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController>
+    CreateParameterController(std::uint32_t id, SmartComponent* owner, IViewControlled* view) override
+    {
+        return mStore.CreateParameterController(id, owner, view);
+    }
+    void RetargetParameterController(Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController* controller,
+                                     std::uint32_t id) override
+    {
+        mStore.RetargetParameterController(controller, id);
+    }
+    std::optional<std::string> ReadSkinSetting() override { return std::nullopt; }
+    void StoreSkinSetting(const std::string&) override {}
+
+private:
+    UiTest::ParamStore& mStore;
+};
+
+// A part's toolbar: built by the part's own builder beside the main toolbar, from a description
+// without the save dialog.
+class PresetPartToolbar : public PresetToolbar
+{
+protected:
+    ~PresetPartToolbar() override
+    {
+        mPartBuilder.reset();
+        mPartRoot->DeleteAllChildren();
+    }
+    bool BuildPart()
+    {
+        const std::string components = ToolbarElement("") + UiTest::kMessagePopupDescription;
+        const std::string path = mFolder.Write("Part_gui.xml", Description(components));
+        mPartBuilder.reset();
+        mPartRoot->DeleteAllChildren();
+        mPartBuilder = std::make_unique<PartBuilder>(mPresets, mStore, mPartRoot.get());
+        return mPartBuilder->BuildUI(path, "", "", false, nullptr);
+    }
+    Toolbar& Part() const { return dynamic_cast<Toolbar&>(*mPartBuilder->FindComponent("PresetToolbar")); }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& PartMessage() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(
+            *mPartBuilder->FindComponent("MessagePopup"));
+    }
+
+    std::unique_ptr<ViewComp> mPartRoot = std::make_unique<ViewComp>("PartRoot");
+    std::unique_ptr<PartBuilder> mPartBuilder;
+};
+
+// The part's toolbar needs no save dialog (the main toolbar saves), and never becomes the
+// browser's toolbar: the hardware save and the liked heart stay with the main one, and once the
+// main toolbar is gone the part's does not take its place. Without a browser it builds silently.
+TEST_F(PresetPartToolbar, APartsToolbarNeedsNoSaveDialogAndLeavesTheBrowserToTheMainToolbar)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    const Norvane::JuceNorvaneLib::Browser::IBrowserToolbar* main = &Bar();
+    ASSERT_EQ(mBrowser->GetToolbarBrowser(), main);
+    ASSERT_TRUE(BuildPart()) << mPartBuilder->GetLastError();
+    EXPECT_EQ(Part().GetOptions().mPartSlot, 2u);
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), main);
+    Part().OnPresetManagerChanged();
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), main);
+
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    ASSERT_EQ(mBrowser->GetToolbarBrowser(), nullptr);
+    Part().OnPresetManagerChanged();
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), nullptr);
+
+    mPresets.mPresetBrowserController.reset();
+    mBrowser = nullptr;
+    ASSERT_TRUE(BuildPart()) << mPartBuilder->GetLastError();
+    EXPECT_NE(PartMessage().GetMessageComponent()->GetText(), Toolbar::kNoBrowserError);
+}
+
+// A preset chosen for the whole preset on a part's toolbar goes to the main browser for that
+// part, which the log notes; an empty choice loads and notes nothing, and the main toolbar's
+// choice is no hand-over.
+TEST_F(PresetPartToolbar, AChoiceOnAPartsToolbarIsHandedToTheMainBrowserForItsPart)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    ASSERT_TRUE(BuildPart()) << mPartBuilder->GetLastError();
+    const std::string handOver = "preset chosen on the toolbar of part 2, handed to the main browser";
+    const std::string asWhole = "part 2 is loaded as the whole preset";
+    struct Case
+    {
+        const char* what;
+        bool part;
+        std::string path;
+        int chosenPart;
+        Strings notes;
+    };
+    const Case cases[] = {
+        {"a part's choice", true, PathOf("Deep Bass"), 0, {handOver, asWhole}},
+        {"a part's empty choice", true, "", 0, {}},
+        {"the main toolbar's choice", false, PathOf("Warm Pad"), 0, {}},
+        {"the main toolbar's choice for part 2", false, PathOf("Warm Pad"), 2, {asWhole}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mBrowser->mLoads.clear();
+        SignalInfo info;
+        ASSERT_TRUE((c.part ? Part() : Bar()).GetSlot("NewPresetToLoad", info));
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture capture({{"preset", CLog::Debug}}, &recorder);
+            boost::any_cast<std::function<void(const std::string&, int)>>(info.mValue)(c.path, c.chosenPart);
+        }
+        Strings notes;
+        for (const std::string& line : recorder.lines)
+            for (const std::string& note : {handOver, asWhole})
+                if (line.find(note) != std::string::npos)
+                    notes.push_back(note);
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(mBrowser->mLoads, c.path.empty() ? Strings{} : Strings{c.path});
+    }
 }
 
 // The shared pictures of a product: the details' background per preset type (three pictures of

@@ -225,8 +225,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
                     RunUserAction("BrowserToolbarPreset load status", nullptr,
                                   [&] { toolbar->OnPresetLoadStatus(status); });
             });
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-        browser->SetToolbarBrowser(this);
+    BindBrowser();
     UpdateBanner();
     UpdateDisplay();
     ShowDatabaseEngineMissing();
@@ -236,6 +235,25 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
     if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
         if (const auto found = shared->mComponents.find(kToolbarPopupContainer); found != shared->mComponents.end())
             mToolbarPopupContainer = dynamic_cast<Widgets::NTopLevelComponent*>(found->second);
+}
+
+PresetBrowserController& BrowserToolbarPreset::RequireBrowser() const
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        throw std::runtime_error(kNoBrowserError);
+    return *browser;
+}
+
+void BrowserToolbarPreset::BindBrowser()
+{
+    // A part's toolbar hands its choices to the main browser: the browser's toolbar (its hardware
+    // save, its liked heart) stays the main one.
+    if (mOptions.mPartSlot != 0)
+        return;
+    // The editor still builds without a browser (one whose database was busy starts later, and the
+    // toolbar binds itself when the manager tells of it), and the user is told why it cannot browse.
+    RunUserAction("BrowserToolbarPreset browser", this, [&] { RequireBrowser().SetToolbarBrowser(this); });
 }
 
 void BrowserToolbarPreset::ShowDatabaseEngineMissing()
@@ -280,8 +298,8 @@ void BrowserToolbarPreset::OnPresetManagerChanged()
 {
     RunUserAction("BrowserToolbarPreset preset manager changed", nullptr, [&] {
         // A browser made since the toolbar was built has no toolbar yet.
-        if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mListening &&
-                                                                           browser->GetToolbarBrowser() == nullptr)
+        if (PresetBrowserController* browser = FindBrowser(mPresetManager);
+            browser != nullptr && mListening && mOptions.mPartSlot == 0 && browser->GetToolbarBrowser() == nullptr)
             browser->SetToolbarBrowser(this);
         UpdateDisplay();
     });
@@ -325,31 +343,27 @@ void BrowserToolbarPreset::Step(int direction)
     if (const PresetSavePopup* dialog = FindInEditor<PresetSavePopup>(); dialog != nullptr && dialog->isVisible())
         return;
     NORVANE_LOG("preset", CLog::Notice, direction < 0 ? "Load Previous Preset - val:" : "Load Next Preset - val:", 1);
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        throw std::runtime_error(kNoBrowserError);
+    PresetBrowserController& browser = RequireBrowser();
     if (direction < 0 ? PreviousPresetHook() : NextPresetHook())
         return;
     // While a hardware controller browses, previous and next walk its categories.
-    if (browser->IsHardwareBrowsing())
+    if (browser.IsHardwareBrowsing())
     {
         if (direction < 0)
-            browser->LoadPreviousPreset(false);
+            browser.LoadPreviousPreset(false);
         else
-            browser->LoadNextPreset(false);
+            browser.LoadNextPreset(false);
         return;
     }
-    browser->GetPresetAtOffset(direction);
+    browser.GetPresetAtOffset(direction);
     ShowSelectedPreset();
 }
 
 void BrowserToolbarPreset::ShowSelectedPreset()
 {
-    const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        return;
-    const int row = browser->GetPendingRow();
-    const std::vector<PresetResultRow>& rows = browser->GetResultRows();
+    const PresetBrowserController& browser = RequireBrowser();
+    const int row = browser.GetPendingRow();
+    const std::vector<PresetResultRow>& rows = browser.GetResultRows();
     if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
     {
         const PresetDataId& selected = rows[static_cast<std::size_t>(row)].mId;
@@ -364,10 +378,9 @@ bool BrowserToolbarPreset::FlushStepLoad()
 {
     if (!isTimerRunning(kStepLoadTimer))
         return false;
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        throw std::runtime_error(kNoBrowserError);
+    // Stopped first: a load that cannot run is told once, not at every tick.
     stopTimer(kStepLoadTimer);
+    PresetBrowserController* browser = &RequireBrowser();
     {
         // The details' background changes with the preset stepped to, before it has loaded.
         const int row = browser->GetPendingRow();

@@ -41,6 +41,10 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 class NTopLevelComponent;
 }
 
+namespace Norvane::JuceNorvaneLib::Browser {
+class PresetBrowserController;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers {
 class PresetPopupMenu;
 }
@@ -298,7 +302,8 @@ public:
     virtual bool ImportBackupFile(const std::string& path);
     // The browser page searches for text (nothing while the browser knows no names).
     void SearchInBrowser(const std::string& text);
-    // Shows the browser's pending preset as the one stepped to and loads it after the delay.
+    // Shows the browser's pending preset as the one stepped to and loads it after the delay;
+    // throws kNoBrowserError without a browser.
     void ShowSelectedPreset();
     // The background of the preset's details: one of the pictures of its type's folder under
     // "preset_bg" ("<type>/<k>/PRESET-INFO.png", k chosen by the name, the same for the same name),
@@ -331,8 +336,11 @@ public:
     std::vector<MenuEntry> PresetListEntries() const;
     std::vector<MenuEntry> SettingsEntries() const;
     // The click of the preset button ("Toolbar_Preset_Preset"): the nested preset menu here, the
-    // filter menu of the simple toolbar.
+    // filter menu of the simple toolbar. A description with a "PresetToolbarPopup Container" gets
+    // that container shown instead of the menu; nothing without the preset button.
     virtual void OpenPresetList();
+    // Hides the toolbar popups' container again (nothing without one).
+    void ClosePresetPopup();
     void SetMenuPresenter(MenuPresenter presenter) { mMenuPresenter = std::move(presenter); }
     // What a chosen entry does (the menus' answer, or a test's); 0 is a dismissed menu.
     void ChoosePreset(int id);
@@ -382,6 +390,11 @@ private:
     // The name label resized: the name is fitted to its new width.
     void componentMovedOrResized(juce::Component& component, bool moved, bool resized) override;
     void CreateSignalsAndSlots();
+    // The browser behind the preset manager; throws std::runtime_error kNoBrowserError without one.
+    Browser::PresetBrowserController& RequireBrowser() const;
+    // The main toolbar becomes its browser's toolbar; without a browser it says so (logged, and
+    // shown in the message popup) and the editor still builds.
+    void BindBrowser();
     // The message popup says the install is damaged while the browser's database engine is missing.
     void ShowDatabaseEngineMissing();
     void EmitSignal(const std::string& name) const;

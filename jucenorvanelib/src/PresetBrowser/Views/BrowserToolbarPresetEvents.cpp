@@ -11,6 +11,7 @@
 #include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ButtonBase.h"
+#include "Widgets/NTopLevelComponent.h"
 
 #include <CLog.h>
 
@@ -154,9 +155,7 @@ void BrowserToolbarPreset::EmitSignal(const std::string& name) const
 
 void BrowserToolbarPreset::StartLoad(const std::string& path)
 {
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    PresetBrowserController* browser = &RequireBrowser();
     EmitSignal("StartLoadPreset");
     browser->LoadPresetFromPath(true, 0, path, 3);
 }
@@ -300,11 +299,12 @@ void BrowserToolbarPreset::PopupSaveClosed()
 
 void BrowserToolbarPreset::OpenPresetList()
 {
-    if (mPopupMenu == nullptr)
+    if (mPopupMenu == nullptr || FindChild(kPresetButton, true, 1) == nullptr)
         return;
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    // A description with its own container of the toolbar's popups shows that instead of the menu.
+    if (mToolbarPopupContainer != nullptr)
+        return mToolbarPopupContainer->Show();
+    RequireBrowser();
     mPopupMenu->SetSelectedPreset(mPresetManager->mCurrentPreset.mId);
     auto* button = dynamic_cast<Widgets::ButtonBase*>(FindChild(kPresetButton, true, 1));
     if (button != nullptr)
@@ -314,6 +314,12 @@ void BrowserToolbarPreset::OpenPresetList()
         if (BrowserToolbarPreset* toolbar = safe.getComponent())
             RunUserAction("BrowserToolbarPreset preset menu", toolbar, [&] { toolbar->ChoosePopupPreset(chosen); });
     });
+}
+
+void BrowserToolbarPreset::ClosePresetPopup()
+{
+    if (mToolbarPopupContainer != nullptr)
+        mToolbarPopupContainer->Hide();
 }
 
 void BrowserToolbarPreset::ChoosePopupPreset(int result)

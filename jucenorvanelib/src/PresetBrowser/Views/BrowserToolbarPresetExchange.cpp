@@ -24,7 +24,6 @@ namespace {
 
 using MenuEntry = BrowserToolbarPreset::MenuEntry;
 
-constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
 // Exchange archives and presets carry no fixed extension unless the description names one;
 // playlist archives do.
 constexpr const char* kExchangePattern = "*";
@@ -38,14 +37,6 @@ std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options)
         if (!extension->empty())
             patterns += ";*." + *extension;
     return options.mExtension.empty() ? patterns + ";*" : patterns;
-}
-
-PresetBrowserController& RequireBrowser(IPresetManager* manager)
-{
-    PresetBrowserController* browser = FindBrowser(manager);
-    if (browser == nullptr)
-        throw std::runtime_error(kNoBrowser);
-    return *browser;
 }
 
 bool IsHostKind(std::int32_t instrument)
@@ -127,7 +118,7 @@ void BrowserToolbarPreset::ExportPreset()
 {
     if (mPresetManager == nullptr || mPresetManager->IsPreviewMode())
         return;
-    RequireBrowser(mPresetManager);
+    RequireBrowser();
     // The edited state, as the user hears it now.
     PresetData preset = mPresetManager->GetCurrentEditedPresetData();
     const std::string name =
@@ -169,7 +160,7 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
         "Export Bank " +
         std::string(mPresetManager->mCurrentPreset.mId.mIsFactory ? FactoryFolderName : UserFolderName) + "/" + bank;
     ShowWaiting("Export Bank", "Exporting, please wait . . .", true);
-    RequireBrowser(mPresetManager);
+    RequireBrowser();
     if (!mChooser)
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
@@ -182,7 +173,7 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
             RunUserAction("BrowserToolbarPreset export bank", self, [&] {
                 if (path.empty())
                     return self->HideMessage();
-                PresetBrowserController& browser = RequireBrowser(self->mPresetManager);
+                PresetBrowserController& browser = self->RequireBrowser();
                 PresetBrowserController::PresetQueryFilter filter;
                 filter.mBank = bank;
                 filter.mBankKind = self->mPresetManager->IsSoundDesignModeEnabled() ? 2 : 1;
@@ -209,7 +200,7 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
 
 void BrowserToolbarPreset::Import()
 {
-    RequireBrowser(mPresetManager);
+    RequireBrowser();
     ShowWaiting("Info", "Importing, please wait . . .", false);
     if (!mChooser)
         mChooser = Dialogs::MakeToolkitFileChooser();
@@ -258,7 +249,7 @@ void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_
 
 void BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done)
 {
-    PresetBrowserController& browser = RequireBrowser(mPresetManager);
+    PresetBrowserController& browser = RequireBrowser();
     if (!mPlaylistImporter)
         mPlaylistImporter = std::make_unique<PlaylistController>(browser);
     const std::string failedText = "An error occured while importing " + path;
@@ -295,7 +286,7 @@ void BrowserToolbarPreset::FinishImport(bool allOk)
         return true;
     }, true, true);
     mMessagePopup->Show();
-    RequireBrowser(mPresetManager).filterPresetList(true, true);
+    RequireBrowser().filterPresetList(true, true);
 }
 
 bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<void(bool)> done)
@@ -311,7 +302,7 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
     if (!mOptions.mBackupExtension.empty() && file.getFileExtension().substring(1).equalsIgnoreCase(
                                                   juce::String::fromUTF8(mOptions.mBackupExtension.c_str())))
         return ImportBackupFile(path);
-    RequireBrowser(mPresetManager);
+    RequireBrowser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     const auto progress = [safe](std::size_t saved, std::size_t total) {
         if (BrowserToolbarPreset* self = safe.getComponent(); self != nullptr && total > PresetImportJob::kPresetsPerPart)
@@ -348,7 +339,7 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
     std::vector<const PresetData*> imported;
     for (std::size_t i = 0; i < result.mNext && i < result.mPresets.size(); ++i)
         imported.push_back(&result.mPresets[i]);
-    PresetBrowserController& browser = RequireBrowser(mPresetManager);
+    PresetBrowserController& browser = RequireBrowser();
     if (mOptions.mUpdateFiltersAfterImport)
     {
         // The browser shows what came in: its banks chosen.
