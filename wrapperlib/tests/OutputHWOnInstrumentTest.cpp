@@ -720,7 +720,9 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
             OnMessageThread([&] { manager.MarkPresetModified(volume, 0, 0); });
         }
         if (!c.edit)
+        {
             ASSERT_FALSE(OnMessageThread([&] { return static_cast<bool>(manager.mModified); }));
+        }
         const std::string before = read();
         const int savesBefore = saves;
         Set(c.origin, save, 0.0f);
