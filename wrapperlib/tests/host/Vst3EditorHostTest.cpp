@@ -125,23 +125,23 @@ void Drain()
     }
 }
 
-// The shown windows that a popup menu opens: mapped children of the root that the window manager
-// leaves alone.
-std::size_t ShownMenuWindows(Display* display)
+// The shown windows that a popup menu (or a tooltip) opens: mapped children of the root that the
+// window manager leaves alone.
+std::set<Window> ShownTemporaryWindows(Display* display)
 {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
+    std::set<Window> shown;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    std::size_t shown = 0;
+        return shown;
     for (unsigned int i = 0; i < count; ++i)
     {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.override_redirect
             && attributes.map_state == IsViewable)
-            ++shown;
+            shown.insert(children[i]);
     }
     if (children != nullptr)
         XFree(children);
@@ -557,17 +557,23 @@ protected:
     // Opens a menu button's menu and picks the enabled item `downs` steps down.
     // The keys wait for the menu's window: on a loaded machine it may be mapped well after the click,
     // and keys pressed before then go to the editor and pick nothing.
+    // The menu is the window that the click made; a tooltip that comes or goes meanwhile is not it.
     void PickMenuItem(const Placed& menuButton, int downs)
     {
-        const std::size_t before = ShownMenuWindows(mDisplay);
+        const std::set<Window> before = ShownTemporaryWindows(mDisplay);
+        Window menu = 0;
         ClickAt(menuButton.bounds.getCentre());
-        if (!PumpUntil([&] { return ShownMenuWindows(mDisplay) > before; }, 60000))
-            throw EventNeverCame("the menu of the button at " + menuButton.bounds.toString().toStdString() + " never showed");
+        PumpUntilItHappens("the menu of the button at " + menuButton.bounds.toString().toStdString() + " shows", [&] {
+            for (const Window window : ShownTemporaryWindows(mDisplay))
+                if (!before.contains(window))
+                    menu = window;
+            return menu != 0;
+        });
         for (int k = 0; k < downs; ++k)
             PressKey("Down");
         PressKey("Return");
-        if (!PumpUntil([&] { return ShownMenuWindows(mDisplay) <= before; }, 60000))
-            throw EventNeverCame("the menu stayed after its item was picked");
+        PumpUntilItHappens("the menu goes once its item is picked",
+                           [&] { return !ShownTemporaryWindows(mDisplay).contains(menu); });
         Drain();
     }
     // Waits until readings of the area agree over 200 turns of the host's loop.
