@@ -569,6 +569,13 @@ protected:
                     menu = window;
             return menu != 0;
         });
+        // Mapped is not yet ready: the menu takes keys once it has drawn its items.
+        PumpUntilItHappens("the menu is drawn", [&] {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes(mDisplay, menu, &attributes) != 0
+                   && CountColoursIn(mDisplay, menu, {0, 0, attributes.width, attributes.height}) > 2;
+        });
+        Drain();
         for (int k = 0; k < downs; ++k)
             PressKey("Down");
         PressKey("Return");
@@ -2985,26 +2992,22 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     EXPECT_TRUE(SoundsWithin(2000, silent));
 
     // The save writes a file and the index: on a loaded machine that takes seconds, so the dialog's
-    // coming and going is waited for under a guard against hanging, not a budget.
-    constexpr int kDialogGuardMs = 60000;
+    // coming and going is waited for as long as it takes, within the event bound.
     // Save Preset As... (the third item of the settings menu, after New Preset and Save Preset), a
     // name, Save. The dialog shows when its button's place changes: the page under it may be as
     // colourful as the button.
     const std::vector<unsigned long> underTheDialog = PixelsIn(mDisplay, EditorWindow(), saveOk->bounds);
     PickMenuItem(*settings, 3);
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != underTheDialog
-                   && CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3;
-        },
-        kDialogGuardMs))
-        << "no save dialog";
+    EXPECT_TRUE(PumpUntilDone("the save dialog shows", [&] {
+        return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != underTheDialog
+               && CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3;
+    })) << "no save dialog";
     // The dialog opens with the current name selected in its name field: typing replaces it.
     TypeText("Walked");
     const std::vector<unsigned long> withDialog = PixelsIn(mDisplay, EditorWindow(), saveOk->bounds);
     ClickAt(saveOk->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != withDialog; },
-                          kDialogGuardMs))
+    EXPECT_TRUE(PumpUntilDone("the save dialog goes",
+                              [&] { return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != withDialog; }))
         << "the dialog stays";
     // The preset is a file in the user's folders, and the browser loads it back: from B (no cable)
     // the load brings the saved cable.
