@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
@@ -196,8 +197,8 @@ TEST_F(BankImagesTest, OnlyTheUsersOwnRegularFileIsReplacedOrDeleted)
              fs::create_symlink(outside, image);
          },
          [&](const std::string& image) {
-             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(image)));
-             EXPECT_EQ(fs::read_symlink(image), outside);
+             std::error_code error;
+             EXPECT_EQ(fs::read_symlink(image, error), outside) << error.message();
              EXPECT_EQ(ReadBytes(outside), "outside bytes");
          },
          false},
@@ -254,6 +255,12 @@ TEST_F(BankImagesTest, ARenamedBanksImageMovesOnlyToAFreeName)
     EXPECT_EQ(ReadBytes(*mImages->ImagePathOf("Old")), "old picture");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(*mImages->ImagePathOf("Linked"))));
     EXPECT_EQ(ReadBytes(Path("outside.png")), "outside bytes");
+
+    // A link to nothing is in the way too: the picture is not renamed over it.
+    fs::create_symlink(Path("nowhere.png"), *mImages->ImagePathOf("Dangling"));
+    EXPECT_FALSE(mImages->MoveImage("Old", "Dangling"));
+    EXPECT_EQ(ReadBytes(*mImages->ImagePathOf("Old")), "old picture");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(*mImages->ImagePathOf("Dangling"))));
 
     EXPECT_TRUE(mImages->MoveImage("Old", "New"));
     EXPECT_EQ(ReadBytes(*mImages->ImagePathOf("New")), "old picture");
