@@ -4,12 +4,14 @@
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Resources.h"
+#include "UserFolder.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -76,6 +78,33 @@ std::optional<std::pair<int, int>> JpegSize(juce::InputStream& in)
         in.skipNextBytes(length - 2);
     }
     return std::nullopt;
+}
+
+// The folder of an image file. Below the installation's shared folder, that folder is the root and
+// no link is followed beneath it; elsewhere (a folder the caller chose) the image's own folder is.
+UserFolder OpenImagesFolder(const std::string& imagePath, const UserFolderOptions& options)
+{
+    namespace fs = std::filesystem;
+    const fs::path parent = fs::path(imagePath).parent_path().lexically_normal();
+    std::string shared;
+    try
+    {
+        shared = CSingleton<Resources>::GetInstance().GetSharedFolder();
+    }
+    catch (const std::exception&)
+    {
+        // No shared folder on this machine: the image is not below it.
+    }
+    while (shared.size() > 1 && shared.back() == '/')
+        shared.pop_back();
+    if (!shared.empty())
+    {
+        const fs::path relative = parent.lexically_relative(fs::path(shared).lexically_normal());
+        const bool below = !relative.empty() && *relative.begin() != "..";
+        if (below)
+            return UserFolder::Open(shared, relative == "." ? std::string() : relative.string(), options);
+    }
+    return UserFolder::Open(parent.string(), "", options);
 }
 
 } // namespace
@@ -180,38 +209,63 @@ void BankImages::ChooseAndImportAsync(const std::string& bankName,
 
 bool BankImages::ReplaceBankImage(const std::string& imagePath, const juce::Image& image)
 {
-    const juce::File target(imagePath);
+    const std::string name = std::filesystem::path(imagePath).filename().string();
+    const UserFolder folder = OpenImagesFolder(imagePath, {.create = image.isValid()});
     if (!image.isValid())
     {
-        if (!target.exists() || target.deleteFile())
+        const FileRefusal removed = folder.IsOpen() ? folder.Remove(name) : folder.GetRefusal();
+        if (removed == FileRefusal::None || removed == FileRefusal::Missing)
             return true;
-        Log().Log("preset", CLog::Error, "Could not delete bank image ", imagePath);
+        Log().Log("preset", CLog::Error, "Could not delete bank image ", imagePath, " ",
+                  folder.IsOpen() ? std::string(DescribeFileRefusal(removed)) : folder.RefusalReason());
         return false;
     }
-    if (!target.getParentDirectory().createDirectory())
+    if (!folder.IsOpen())
     {
-        Log().Log("preset", CLog::Error, "Could not make the bank images folder for ", imagePath);
+        Log().Log("preset", CLog::Error, "Could not write bank image ", imagePath, " ", folder.RefusalReason());
         return false;
     }
-    // Written beside the target and renamed over it: a failed write leaves the old image whole.
-    const juce::File temporary = target.getSiblingFile(target.getFileName() + ".part");
-    bool written = false;
+    // What earlier versions and interrupted writes left beside the image: removed as the user's own
+    // files only (a link stays, with its target).
+    RemoveStaleTemporaryFilesOf(folder.PathOf(name));
+    folder.Remove(name + ".part");
+
+    juce::MemoryOutputStream encoded;
+    juce::PNGImageFormat png;
+    if (!png.writeImageToStream(image, encoded))
     {
-        temporary.deleteFile();
-        juce::FileOutputStream out(temporary, 16384);
-        juce::PNGImageFormat png;
-        written = out.openedOk() && png.writeImageToStream(image, out);
-        out.flush();
-        written = written && out.getStatus().wasOk();
+        Log().Log("preset", CLog::Error, "Could not write bank image ", imagePath, " as PNG");
+        return false;
     }
-    if (!written || !temporary.moveFileTo(target))
+    const std::string_view bytes(static_cast<const char*>(encoded.getData()), encoded.getDataSize());
+    // Written beside the image and renamed over it: a failed write leaves the old image whole.
+    if (const FileRefusal written = folder.Replace(name, bytes); written != FileRefusal::None)
     {
-        temporary.deleteFile();
-        Log().Log("preset", CLog::Error, "Could not write bank image ", imagePath);
+        Log().Log("preset", CLog::Error, "Could not write bank image ", imagePath, " ", DescribeFileRefusal(written));
         return false;
     }
     juce::ImageCache::releaseUnusedImages();
     return true;
+}
+
+bool BankImages::MoveImage(std::string_view oldBank, std::string_view newBank) const
+{
+    const std::optional<std::string> from = ImagePathOf(oldBank);
+    const std::optional<std::string> to = ImagePathOf(newBank);
+    if (!from || !to)
+        return false;
+    const UserFolder folder = OpenImagesFolder(*from, {});
+    if (!folder.IsOpen())
+        return false;
+    const FileRefusal moved = folder.Rename(std::filesystem::path(*from).filename().string(),
+                                            std::filesystem::path(*to).filename().string());
+    if (moved == FileRefusal::None)
+        return true;
+    // Nothing to move, or the new name has a picture of its own: both are kept as they are.
+    if (moved != FileRefusal::Missing && moved != FileRefusal::Exists)
+        Log().Log("preset", CLog::Error, "Could not move bank image ", *from, " to ", *to, " ",
+                  DescribeFileRefusal(moved));
+    return false;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

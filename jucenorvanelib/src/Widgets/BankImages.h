@@ -53,8 +53,15 @@ public:
     void ChooseAndImportAsync(const std::string& bankName, std::function<void(const std::string&)> onWritten) const;
 
     // Writes image as the bank's PNG through a temporary file renamed over the old one; a null
-    // image deletes the file. False (logged) when nothing changed on disk.
+    // image deletes the file. Neither follows a link, nor replaces or deletes anything but a
+    // regular file (in a shared folder, only the user's own). False (logged) when nothing changed
+    // on disk; a null image with no file to delete is no failure.
     static bool ReplaceBankImage(const std::string& imagePath, const juce::Image& image);
+
+    // Moves the image of oldBank to newBank's name in the folder, never over anything already
+    // there (the new name's own picture, a link). True when moved; a refusal other than nothing
+    // to move or a taken name is logged.
+    bool MoveImage(std::string_view oldBank, std::string_view newBank) const;
 
     const std::string& GetFolder() const { return mFolder; }
 

@@ -1,14 +1,25 @@
 #include "Widgets/BankImages.h"
 
 #include "UiTestHarness.h"
+#include "UserFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+namespace fs = std::filesystem;
 
 using Norvane::JuceNorvaneLib::Widgets::BankImages;
 
@@ -43,6 +54,21 @@ protected:
             EXPECT_TRUE(format.writeImageToStream(image, out));
         }
         return file;
+    }
+
+    std::string Path(const std::string& name) const { return mFolder.getFullPathName().toStdString() + "/" + name; }
+
+    static std::string ReadBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    static void WriteBytes(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
     }
 
     juce::File mFolder = juce::File::createTempFile("bankimages");
@@ -150,6 +176,98 @@ TEST_F(BankImagesTest, ANullImageDeletesAndAnUnwritablePlaceIsReported)
     // A folder that holds something, in the way of the file: nothing can be written there.
     juce::File(path).getChildFile("inside").create();
     EXPECT_FALSE(BankImages::ReplaceBankImage(path, Striped(4, 4, 0)));
+}
+
+TEST_F(BankImagesTest, OnlyTheUsersOwnRegularFileIsReplacedOrDeleted)
+{
+    // What stands at "<bank>.png" before the write; check tells whether it is still there, untouched.
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& image)> plant;
+        std::function<void(const std::string& image)> check;
+        bool replaced;
+        bool othersFile = false;
+    };
+    const std::string outside = Path("outside.png");
+    const std::vector<Case> cases = {
+        {"a link to a file outside",
+         [&](const std::string& image) {
+             WriteBytes(outside, "outside bytes");
+             fs::create_symlink(outside, image);
+         },
+         [&](const std::string& image) {
+             std::error_code error;
+             EXPECT_EQ(fs::read_symlink(image, error), outside) << error.message();
+             EXPECT_EQ(ReadBytes(outside), "outside bytes");
+         },
+         false},
+        {"an empty folder", [](const std::string& image) { fs::create_directory(image); },
+         [](const std::string& image) { EXPECT_TRUE(fs::is_directory(fs::symlink_status(image))); }, false},
+        {"another user's file in a shared folder",
+         [](const std::string& image) {
+             ASSERT_EQ(::chmod(fs::path(image).parent_path().c_str(), 0777), 0);
+             WriteBytes(image, "their picture");
+         },
+         [](const std::string& image) { EXPECT_EQ(ReadBytes(image), "their picture"); }, false, true},
+        {"the user's own file", [](const std::string& image) { WriteBytes(image, "old picture"); },
+         [](const std::string& image) {
+             const juce::Image written = juce::ImageFileFormat::loadFrom(juce::File(image));
+             EXPECT_EQ(written.getWidth(), 4);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Path("packs"));
+        fs::remove(outside);
+        fs::create_directory(Path("packs"));
+        const std::string image = *mImages->ImagePathOf("User");
+        c.plant(image);
+        // From here on the files the test made count as another user's (who made them first).
+        std::optional<Norvane::ScopedTrustedOwnersForTesting> stranger;
+        if (c.othersFile)
+            stranger.emplace(std::initializer_list<uid_t>{::geteuid() + 1000});
+
+        EXPECT_EQ(BankImages::ReplaceBankImage(image, Striped(4, 4, 1)), c.replaced);
+        c.check(image);
+        EXPECT_EQ(BankImages::ReplaceBankImage(image, {}), c.replaced) << "deleting";
+        if (c.replaced)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(image)));
+        else
+            c.check(image);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(Path("packs")))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left.size(), c.replaced ? 0u : 1u) << "no temporary file stays behind";
+    }
+}
+
+TEST_F(BankImagesTest, ARenamedBanksImageMovesOnlyToAFreeName)
+{
+    fs::create_directory(Path("packs"));
+    WriteBytes(*mImages->ImagePathOf("Old"), "old picture");
+    WriteBytes(Path("outside.png"), "outside bytes");
+    fs::create_symlink(Path("outside.png"), *mImages->ImagePathOf("Linked"));
+
+    EXPECT_FALSE(mImages->MoveImage("Old", "Linked"));
+    EXPECT_EQ(ReadBytes(*mImages->ImagePathOf("Old")), "old picture");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(*mImages->ImagePathOf("Linked"))));
+    EXPECT_EQ(ReadBytes(Path("outside.png")), "outside bytes");
+
+    // A link to nothing is in the way too: the picture is not renamed over it.
+    fs::create_symlink(Path("nowhere.png"), *mImages->ImagePathOf("Dangling"));
+    EXPECT_FALSE(mImages->MoveImage("Old", "Dangling"));
+    EXPECT_EQ(ReadBytes(*mImages->ImagePathOf("Old")), "old picture");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(*mImages->ImagePathOf("Dangling"))));
+
+    EXPECT_TRUE(mImages->MoveImage("Old", "New"));
+    EXPECT_EQ(ReadBytes(*mImages->ImagePathOf("New")), "old picture");
+    EXPECT_FALSE(fs::exists(*mImages->ImagePathOf("Old")));
+    EXPECT_FALSE(mImages->MoveImage("Missing", "Other")) << "nothing to move";
+    EXPECT_FALSE(mImages->MoveImage("New", "..")) << "a name that leaves the folder";
+    EXPECT_EQ(ReadBytes(*mImages->ImagePathOf("New")), "old picture");
 }
 
 } // namespace

@@ -238,10 +238,7 @@ bool SmartFilledBank::RenameBank(const std::string& oldName, const std::string& 
     // The bank's picture follows it, unless the new name has one of its own.
     if (const auto images = GetImages())
     {
-        const auto from = images->ImagePathOf(oldName);
-        const auto to = images->ImagePathOf(newName);
-        if (from && to && juce::File(*from).existsAsFile() && !juce::File(*to).exists())
-            juce::File(*from).moveFileTo(juce::File(*to));
+        images->MoveImage(oldName, newName);
         ReloadBankImage(oldName);
         ReloadBankImage(newName);
     }
