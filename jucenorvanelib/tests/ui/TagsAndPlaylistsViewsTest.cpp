@@ -674,7 +674,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorSelectsSeveralRowsAndCopiesPastesDuplicat
 
     editor.SelectRow(1);
     EXPECT_TRUE(editor.keyPressed(juce::KeyPress('d', juce::ModifierKeys::commandModifier, 0)));
-    EXPECT_EQ(shown().size(), 6u);
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return shown().size() == 6u; }, 60000));
     EXPECT_EQ(shown()[2], shown()[1]) << "the duplicate follows its row";
 
     // Over a song's row the hint says where presets go; leaving it clears the hint.
@@ -1640,6 +1640,8 @@ TEST_F(TagsAndPlaylistsViews, InItsScrollAreaTheEditorIsAsTallAsItsRowsAndNoShor
         std::string page = kPage;
         page.replace(page.find(editorElement), editorElement.size(),
                      editor + R"(<smartcomponent title="Playlist Area" x="0" y="0" w="10" h="50"/>)");
+        // An editor built while a playlist is played shows it: the cases start with none played.
+        mBrowser->GetLivePlaylist().SetPlaylist({});
         BuildPage("", page);
         auto& shown = Get<Views::PlaylistComponent>("Playlist Editor");
         if (c.presets > 0)
@@ -1722,7 +1724,8 @@ TEST_F(TagsAndPlaylistsViews, EachClickOfTheEditorLeavesTheSelectionAndTheAnchor
         {"plain on the song selects it without a load", {{0, plain}}, {0}, 0, 0},
         {"ctrl adds", {{1, plain}, {3, ctrl}}, {1, 3}, 3, 0},
         {"ctrl takes out and drops the anchor", {{1, plain}, {3, ctrl}, {3, ctrl}}, {1}, -1, 0},
-        {"shift without an anchor is a plain click", {{1, plain}, {1, ctrl}, {3, shift}}, {3}, 3, 1},
+        {"shift without an anchor selects as a plain click, loading nothing", {{1, plain}, {1, ctrl}, {3, shift}}, {3}, 3, 0},
+        {"shift with nothing ever selected loads nothing", {{2, shift}}, {2}, 2, 0},
         {"ctrl on the other kind starts anew", {{1, plain}, {3, ctrl}, {0, ctrl}}, {0}, 0, 0},
         {"shift replaces with the range", {{1, plain}, {3, ctrl}, {2, shift}}, {2, 3}, 2, 0},
         {"shift+ctrl adds the range", {{1, plain}, {3, ctrl}, {3, ctrl}, {3, plain}, {1, shiftCtrl}}, {1, 2, 3}, 1, 0},
@@ -2289,4 +2292,244 @@ TEST_F(PlaylistModelViews, TheBrowsersWaysBackToThePresetsLeaveTheOpenPlaylist)
     EXPECT_EQ(screen.mRedraws, 1);
     mBrowser->SetBrowseHardware(nullptr);
     mBrowser->SetBrowsePlaylists(nullptr);
+}
+
+namespace {
+
+const std::string kEditorElement =
+    R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+
+// kPage with the editor in its zoomable, which shows 50 pixels of it (two and a half rows).
+std::string PageWithZoomableEditor()
+{
+    std::string page = kPage;
+    page.replace(page.find(kEditorElement), kEditorElement.size(),
+                 R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200")"
+                 R"( y="200" w="390" h="50" zooming="0" show-scrollbar="vertical">)"
+                 R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="40" row-height="20"/>)"
+                 R"(</zoomablecomponent>)");
+    return page;
+}
+
+std::vector<bool> RowStates(const Views::PlaylistComponent& editor)
+{
+    std::vector<bool> on;
+    for (const auto& row : editor.GetRowComponents())
+        on.push_back(row->GetToggleState());
+    return on;
+}
+
+} // namespace
+
+// While the editor shows the playlist played, a change of the entry played marks that row alone,
+// on the rows as they are, until the selection is shown again. The focus on a row selects it alone;
+// on no row, or past the last, it leaves nothing selected, in the editor and in the model's mirror.
+TEST_F(PlaylistModelViews, TheEntryPlayedMarksItsRowUntilTheSelectionShowsAndAFocusOnNoRowSelectsNothing)
+{
+    MakePlaylist();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    editor.SetPlaylist("Playlist 1");
+    ASSERT_EQ(editor.GetRows().size(), 6u);
+    const Views::PlaylistComponent::RowClick ctrl{.mCommand = true};
+    editor.ClickRow(1, ctrl);
+    editor.ClickRow(2, ctrl);
+    ASSERT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
+    const juce::Component::SafePointer<juce::Component> first(editor.GetRowComponents()[0].get());
+    editor.OnCurrentEntryChanged(5);
+    EXPECT_NE(first.getComponent(), nullptr) << "the rows are not read again";
+    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
+    editor.RefreshSelectionDisplay();
+    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, true, true, false, false, false}));
+
+    struct Case
+    {
+        int focus;
+        std::set<int> selection;
+        int anchor;
+    };
+    for (const Case& c : {Case{2, {2}, 2}, Case{-1, {}, -1}, Case{6, {}, -1}, Case{0, {0}, 0}})
+    {
+        editor.ClickRow(1, {});
+        editor.ClickRow(2, ctrl);
+        editor.SelectEntry(c.focus);
+        EXPECT_EQ(editor.GetSelection(), c.selection) << c.focus;
+        EXPECT_EQ(editor.GetSelectedRow(), c.anchor) << c.focus;
+        EXPECT_EQ(Live().GetSelectionMirror(), c.selection) << c.focus;
+        for (int row = 0; row < 6; ++row)
+            EXPECT_EQ(RowStates(editor)[static_cast<std::size_t>(row)], c.selection.count(row) != 0)
+                << c.focus << " row " << row;
+    }
+}
+
+// A click below the rows is on no row and changes nothing. A click whose row was read again while
+// the button was held is on a row gone: a preset row's leaves the selection as it was and the
+// playlist played with no entry current, a song row's changes nothing; neither loads what now sits
+// under the pointer.
+TEST_F(PlaylistModelViews, AClickBelowTheRowsOrOnARowReadAgainWhileHeldLoadsNothing)
+{
+    MakePlaylist();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    editor.SetPlaylist("Playlist 1");
+    ASSERT_TRUE(Live().SelectEntry(2, false));
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{2});
+    const std::size_t loads = mBrowser->mLoads.size();
+    UiTest::ClickAt(editor, 60, 6 * 20 + 30, 1000);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+    EXPECT_EQ(Live().GetCurrentEntryIndex(), 2);
+
+    // Each press is followed by a write made elsewhere, which reads the rows again.
+    const auto pressWriteRelease = [&](int row, const std::string& song, std::int64_t ms) {
+        const int y = row * 20 + 5;
+        editor.mouseDown(UiTest::MouseAtTime(editor, 60, y, ms));
+        std::string error;
+        ASSERT_TRUE(
+            Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).AddSong("Playlist 1", song, false, error))
+            << error;
+        editor.mouseUp(UiTest::MouseAtTime(editor, 60, y, ms));
+    };
+    pressWriteRelease(0, "Finale", 3000);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+    EXPECT_EQ(Live().GetCurrentEntryIndex(), 2);
+    pressWriteRelease(1, "Encore 2", 5000);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+    EXPECT_EQ(Live().GetCurrentEntryIndex(), -1);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+
+    // A click on rows left alone loads its preset.
+    UiTest::ClickAt(editor, 60, 20 + 5, 7000);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+}
+
+// An editor built while a playlist is played shows that playlist at once, its labels too, and hears
+// of its edits; one built before the browser started hears of them once it opens a playlist.
+TEST_F(TagsAndPlaylistsViews, AnEditorBuiltWhileAPlaylistIsPlayedShowsItAndHearsOfItsEdits)
+{
+    BuildPage();
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    ASSERT_EQ(mBrowser->GetLivePlaylist().GetCurrentPlaylistName(), "Playlist 1");
+    BuildPage(R"(<label title="Playlist Editor Current Playlist Name" x="200" y="180" w="200" h="20"/>)");
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    EXPECT_EQ(editor.GetPlaylist(), "Playlist 1");
+    EXPECT_EQ(editor.GetRows().size(), 3u);
+    EXPECT_EQ(Found("Playlist Editor Current Playlist Name")->GetTextPart().GetText(), "Playlist 1");
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).AddSong("Playlist 1", "Finale", false, error))
+        << error;
+    EXPECT_EQ(editor.GetRows().size(), 4u);
+
+    auto browser = std::move(mPresets.mPresetBrowserController);
+    BuildPage();
+    mPresets.mPresetBrowserController = std::move(browser);
+    auto& late = Get<Views::PlaylistComponent>("Playlist Editor");
+    EXPECT_TRUE(late.GetRows().empty());
+    late.SetPlaylist("Playlist 1");
+    ASSERT_EQ(late.GetRows().size(), 4u);
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).AddSong("Playlist 1", "Encore", false, error))
+        << error;
+    EXPECT_EQ(late.GetRows().size(), 5u);
+}
+
+// The keys other than the arrows act on the selection: with none, Delete, Ctrl+C, Ctrl+V and
+// Ctrl+D are left to the page and change nothing. Ctrl+V pastes after the last selected row;
+// Ctrl+D duplicates from the message loop, once the key is through, what is selected by then.
+TEST_F(TagsAndPlaylistsViews, TheEditorsKeysActOnItsSelectionAndCtrlDDuplicatesFromTheMessageLoop)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    ASSERT_EQ(editor.GetRows().size(), 4u);
+    const auto names = [&] {
+        Strings rows;
+        for (const auto& row : editor.GetRows())
+            rows.push_back(row.mName);
+        return rows;
+    };
+    const Strings before = names();
+    const Views::PlaylistComponent::RowClick ctrl{.mCommand = true};
+    editor.ClickRow(3, ctrl);
+    editor.CopySelection();
+    editor.ClickRow(3, ctrl);
+    ASSERT_TRUE(editor.GetSelection().empty());
+    const auto command = [](char c) { return juce::KeyPress(c, juce::ModifierKeys::commandModifier, 0); };
+    for (const juce::KeyPress& key : {command('c'), command('v'), command('d'), juce::KeyPress(juce::KeyPress::deleteKey)})
+        EXPECT_FALSE(editor.keyPressed(key)) << key.getTextDescription();
+    UiTest::DrainMessages();
+    EXPECT_EQ(names(), before);
+    ASSERT_EQ(editor.GetCopied().size(), 1u) << "the copy stays";
+
+    editor.ClickRow(1, ctrl);
+    editor.ClickRow(2, ctrl);
+    EXPECT_TRUE(editor.keyPressed(command('v')));
+    EXPECT_EQ(names(), (Strings{before[0], before[1], before[2], before[3], before[3]}));
+
+    editor.ClickRow(1, {});
+    EXPECT_TRUE(editor.keyPressed(command('d')));
+    EXPECT_EQ(names().size(), 5u) << "not while the key is handled";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return names().size() == 6u; }, 60000));
+    EXPECT_EQ(names()[2], before[1]) << "the duplicate follows its row";
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{1});
+    EXPECT_TRUE(editor.keyPressed(command('d')));
+    editor.ClickRow(1, ctrl);
+    UiTest::DrainMessages();
+    EXPECT_EQ(names().size(), 6u) << "nothing was selected any more when the duplicate ran";
+}
+
+// A hidden row keeps its bounds and takes no room: the rows under it move up, the editor in its
+// scroll area is as tall as the rows shown, and a click lands on the row drawn under it.
+TEST_F(TagsAndPlaylistsViews, AHiddenRowOfTheEditorTakesNoRoom)
+{
+    BuildPage("", PageWithZoomableEditor());
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    const auto& rows = editor.GetRowComponents();
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(editor.getHeight(), 80);
+    rows[1]->setVisible(false);
+    editor.LayoutChildren();
+    const int w = editor.getWidth();
+    EXPECT_EQ(rows[0]->getBounds(), juce::Rectangle<int>(0, 0, w, 20));
+    EXPECT_EQ(rows[1]->getBounds(), juce::Rectangle<int>(0, 20, w, 20)) << "kept";
+    EXPECT_EQ(rows[2]->getBounds(), juce::Rectangle<int>(0, 20, w, 20));
+    EXPECT_EQ(rows[3]->getBounds(), juce::Rectangle<int>(0, 40, w, 20));
+    EXPECT_EQ(editor.getHeight(), 60);
+    EXPECT_EQ(editor.GetRowAt(25), 2);
+    EXPECT_EQ(editor.GetRowAt(45), 3);
+    EXPECT_EQ(editor.GetRowAt(65), -1);
+    UiTest::ClickAt(editor, 60, 25, 1000);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+}
+
+// In its zoomable the editor brings the entry played into view, centred (row top + half a row -
+// half the zoomable's height), unless the row is wholly shown already.
+TEST_F(TagsAndPlaylistsViews, InItsZoomableTheEditorScrollsTheEntryPlayedIntoViewUnlessItIsShown)
+{
+    BuildPage("", PageWithZoomableEditor());
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    const Views::PlaylistComponent::RowClick ctrl{.mCommand = true};
+    for (const int row : {1, 2, 3})
+        editor.ClickRow(row, ctrl);
+    editor.CopySelection();
+    editor.PasteAfter(3);
+    ASSERT_EQ(editor.GetRows().size(), 7u);
+    ASSERT_EQ(editor.getHeight(), 140);
+    auto& viewport = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Editor Zoomable").GetViewport();
+    ASSERT_EQ(viewport.getHeight(), 50);
+    auto& live = mBrowser->GetLivePlaylist();
+    ASSERT_EQ(live.GetCurrentPlaylistName(), editor.GetPlaylist());
+    struct Step
+    {
+        int viewFrom;
+        int entry;
+        int viewAfter;
+    };
+    // Row 5 lies at 100-120, row 1 at 20-40.
+    for (const Step& step : {Step{0, 5, 85}, Step{80, 5, 80}, Step{85, 1, 5}})
+    {
+        viewport.setViewPosition(0, step.viewFrom);
+        ASSERT_TRUE(live.SelectEntry(step.entry, true)) << step.entry;
+        EXPECT_EQ(viewport.getViewPositionY(), step.viewAfter) << "from " << step.viewFrom << " to " << step.entry;
+    }
 }

@@ -523,6 +523,57 @@ TEST(PlaylistEditorRow, ThePresetsTextsSitAsTheRowsTextInItsColourAndOnlyAPlaceh
     }
 }
 
+// A preset row's background is its own drawable as the list styled it: the list's active colour
+// while it is on, and nothing of the button's background painting over it. Disabled, the row is
+// shaded once (the button's foreground), not a second time under its texts. The row's texts lie
+// left of x = 300, so the far end shows the background alone.
+TEST(PlaylistEditorRow, APresetRowShowsItsDrawablesBackgroundAndNothingOfTheButtonsPainting)
+{
+    const juce::Colour listActive(0xFF20C040);
+    const juce::Colour shade(0x80FF00FF);
+    List list;
+    list.setBounds(0, 0, 600, 40);
+    UserPresetsViewBase::ListLook listLook;
+    listLook.mItemActive = listActive;
+    list.SetLook(listLook);
+    JNL::PlaylistModel::PlaylistPreset preset;
+    preset.mIdx = 0;
+    preset.mName = "Warm";
+    preset.mType = "Pad";
+    auto made = std::make_unique<Views::PresetsDetailComponent>("Tags_Item_0", preset, juce::Colour(0xFF808080));
+    Views::PresetsDetailComponent& row = *made;
+    list.AddItem(std::move(made));
+    row.setBounds(0, 0, 600, 40);
+    row.SetDisableOverlayColour(shade);
+    Views::PlaylistRowLook look;
+    look.mActive = juce::Colour(0xFFFF0000);
+    look.mFontHeight = 12.0f;
+    look.mTextX = 4;
+    row.SetLook(look);
+    row.GetTextPart().WriteColour(juce::Colour(0xFFFFFFFF));
+    const auto farEnd = [&] {
+        const juce::Image image = UiTest::RenderSnapshot(row);
+        return std::vector<juce::uint32>{image.getPixelAt(590, 2).getARGB(), image.getPixelAt(590, 20).getARGB()};
+    };
+    row.SetToggleState(false);
+    EXPECT_EQ(farEnd(), (std::vector<juce::uint32>{0u, 0u})) << "off: transparent";
+    row.SetToggleState(true);
+    EXPECT_EQ(farEnd(), (std::vector<juce::uint32>(2, listActive.getARGB()))) << "on: the list's active colour";
+    list.setEnabled(false);
+    const auto near = [](juce::Colour a, juce::Colour b) {
+        return std::abs(a.getAlpha() - b.getAlpha()) <= 2 && std::abs(a.getRed() - b.getRed()) <= 2 &&
+               std::abs(a.getGreen() - b.getGreen()) <= 2 && std::abs(a.getBlue() - b.getBlue()) <= 2;
+    };
+    for (const bool on : {false, true})
+    {
+        row.SetToggleState(on);
+        const juce::Colour once = on ? listActive.overlaidWith(shade) : shade;
+        for (const juce::uint32 pixel : farEnd())
+            EXPECT_TRUE(near(juce::Colour(pixel), once))
+                << "disabled, on " << on << ": " << juce::Colour(pixel).toString() << " for " << once.toString();
+    }
+}
+
 TEST(PlaylistEditorRow, ASongsFontIs1Point3TimesTheListsScaledAndSelectionTurnsRowsOn)
 {
     struct Case

@@ -108,7 +108,23 @@ void PlaylistComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     }
     // The minimum height is known now.
     LayoutChildren();
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
+    AttachController();
+    if (mController == nullptr)
+        return;
+    // An interface built while a playlist is played (a reopened editor) shows that playlist now,
+    // not only at the playlist model's next news.
+    if (mPlaylist.empty())
+        mPlaylist = mController->GetCurrentPlaylistName();
+    RunUserAction("PlaylistComponent built", this, [&] { Refresh(); });
+}
+
+void PlaylistComponent::AttachController()
+{
+    // A browser whose database was busy starts after the interface is built: the editor takes it
+    // up at its next reading of the rows and from then on hears of the playlist played.
+    if (mController != nullptr)
+        return;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         mController = &browser->GetLivePlaylist();
         mController->AddView(*this);
@@ -127,11 +143,17 @@ void PlaylistComponent::OnPlaylistUpdated()
         RunUserAction("PlaylistComponent playlist updated", this, [&] { Refresh(); });
 }
 
-void PlaylistComponent::OnCurrentEntryChanged(int /*entry*/)
+void PlaylistComponent::OnCurrentEntryChanged(int entry)
 {
-    // Refresh selects the entry played while nothing else is.
-    if (ShowsLivePlaylist())
-        RunUserAction("PlaylistComponent entry changed", this, [&] { Refresh(); });
+    // Rows of another playlist would mark whatever sits at that place there. The rows are those
+    // of the playlist played (its edits arrive as OnPlaylistUpdated): only the marks change, until
+    // the next showing of the selection.
+    if (!ShowsLivePlaylist())
+        return;
+    const auto& rows = GetItems();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i]->SetToggleState(static_cast<int>(i) == entry);
+    repaint();
 }
 
 void PlaylistComponent::OnPlaylistRenamed(const std::string& oldName, const std::string& newName)
@@ -164,10 +186,15 @@ void PlaylistComponent::ScrollToEntry(int entry)
 
 void PlaylistComponent::SelectEntry(int entry)
 {
-    if (mEditing || !ShowsLivePlaylist() || entry < 0 || entry >= static_cast<int>(mRows.size()))
+    if (mEditing || !ShowsLivePlaylist())
         return;
-    mSelected = entry;
-    mSelection = {entry};
+    // The focus on no row (cleared, or gone with its entry) leaves nothing selected: a command
+    // must not act on rows the controller no longer points at.
+    const bool valid = entry >= 0 && entry < static_cast<int>(mRows.size());
+    mSelected = valid ? entry : -1;
+    mSelection.clear();
+    if (valid)
+        mSelection.insert(entry);
     RefreshSelectionDisplay();
 }
 
@@ -208,6 +235,7 @@ void PlaylistComponent::MakeRowComponents(const std::vector<PlaylistModel::Playl
     // The selection is of rows, which a rebuild keeps: it is shown again on the new ones.
     const std::set<int> selection = mSelection;
     ClearItems();
+    ++mRowsGeneration;
     mSelection = selection;
     for (const PlaylistModel::PlaylistEntry& entry : entries)
     {
@@ -230,16 +258,21 @@ void PlaylistComponent::LayoutChildren()
     look.mFontHeight = static_cast<float>(mRowHeight) * 0.6f;
     look.mScale = GetScale();
     look.mTextX = RowHeight() / 3;
-    for (std::size_t i = 0; i < GetItems().size(); ++i)
+    // A hidden row keeps its bounds and takes no room: the rows under it move up.
+    int y = 0;
+    for (const auto& item : GetItems())
     {
-        Widgets::Button& row = *GetItems()[i];
-        row.setBounds(0, static_cast<int>(i) * RowHeight(), getWidth(), RowHeight());
+        Widgets::Button& row = *item;
+        if (!row.isVisible())
+            continue;
+        row.setBounds(0, y, getWidth(), RowHeight());
+        y += RowHeight();
         if (auto* song = dynamic_cast<SongDetailComponent*>(&row))
             song->SetLook(look);
         else if (auto* preset = dynamic_cast<PresetsDetailComponent*>(&row))
             preset->SetLook(look);
     }
-    FitHeightToRows(static_cast<int>(GetItems().size()) * RowHeight());
+    FitHeightToRows(y);
 }
 
 void PlaylistComponent::FitHeightToRows(int rowsHeight)
@@ -283,6 +316,7 @@ void PlaylistComponent::SetPlaylist(const std::string& name)
 
 void PlaylistComponent::Refresh()
 {
+    AttachController();
     mRows.clear();
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     std::vector<PlaylistModel::PlaylistEntry> entries;
@@ -323,8 +357,12 @@ int PlaylistComponent::RowHeight() const
 
 int PlaylistComponent::GetRowAt(int y) const
 {
-    const int row = y < 0 ? -1 : y / RowHeight();
-    return row < static_cast<int>(mRows.size()) ? row : -1;
+    // The row drawn there: hidden rows are passed over.
+    const auto& rows = GetItems();
+    for (std::size_t i = 0; i < rows.size() && i < mRows.size(); ++i)
+        if (rows[i]->isVisible() && y >= rows[i]->getY() && y < rows[i]->getBottom())
+            return static_cast<int>(i);
+    return -1;
 }
 
 void PlaylistComponent::SelectRow(int row)
@@ -400,6 +438,8 @@ void PlaylistComponent::DropPresets(const std::vector<std::string>& paths)
 void PlaylistComponent::mouseDown(const juce::MouseEvent& e)
 {
     mPressedRow = GetRowAt(e.getPosition().getY());
+    mPressedGeneration = mRowsGeneration;
+    mPressedPreset = KindOfRow(mPressedRow) == 1;
     // The arrows and Delete work once the user clicked here; the editor's opening never gives the
     // editor's focus to a list on a hidden page.
     setWantsKeyboardFocus(true);
@@ -409,7 +449,7 @@ void PlaylistComponent::mouseDown(const juce::MouseEvent& e)
 void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
 {
     const int row = GetRowAt(e.getPosition().getY());
-    mPressedRow = -1;
+    const int pressed = std::exchange(mPressedRow, -1);
     // A drag of rows ends in the target's itemDropped.
     if (std::exchange(mDragging, false))
         return;
@@ -418,7 +458,19 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
                          .mPopup = e.mods.isPopupMenu(),
                          .mMoved = !e.mouseWasClicked()};
     // A press that moved and was no drag of rows selects nothing; the menu opens all the same.
-    if (row < 0 || (click.mMoved && !click.mPopup))
+    if (click.mMoved && !click.mPopup)
+        return;
+    // The row pressed was read again while the button was held: the row now under the pointer may
+    // hold another entry, which the user never chose.
+    if (std::exchange(mPressedGeneration, -1) != mRowsGeneration && pressed >= 0)
+    {
+        // What the pressed row was, not what now sits at its place.
+        if (!mPressedPreset)
+            return;
+        RunUserAction("PlaylistComponent click on a row gone", this, [&] { ClickGoneRow(click); });
+        return;
+    }
+    if (row < 0)
         return;
     RunUserAction("PlaylistComponent click", this, [&] {
         ClickRow(row, click);
@@ -499,7 +551,9 @@ void PlaylistComponent::ClickRow(int row, const RowClick& click)
             if (mSelected >= 0)
                 mSelection.insert(row);
         }
-        loads = kind == 1 && mSelection.count(row) != 0 && !click.mMoved;
+        // A Shift click without an anchor selects as a plain one, and like every Shift click
+        // it loads nothing.
+        loads = kind == 1 && mSelection.count(row) != 0 && !click.mMoved && !click.mShift;
     }
     RefreshSelectionDisplay();
     if (loads)
@@ -537,26 +591,33 @@ void PlaylistComponent::mouseDoubleClick(const juce::MouseEvent& e)
 
 bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
 {
+    if (const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0; step != 0)
+    {
+        StepRow(step);
+        return true;
+    }
+    // The other keys act on the selection: without one they are left to the page.
+    if (mSelection.empty())
+        return false;
     if (key == juce::KeyPress::deleteKey || key == juce::KeyPress::backspaceKey)
     {
         RunUserAction("PlaylistComponent delete", this, [&] { AskDeleteSelection(); });
         return true;
     }
-    if (key.getModifiers().isCommandDown())
-    {
-        const int code = juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(key.getKeyCode()));
-        const int after = mSelection.empty() ? static_cast<int>(mRows.size()) - 1 : *mSelection.rbegin();
-        if (code == 'C')
-            RunUserAction("PlaylistComponent copy", this, [&] { CopySelection(); });
-        else if (code == 'V')
-            RunUserAction("PlaylistComponent paste", this, [&] { PasteAfter(after); });
-        else if (code == 'D')
-            RunUserAction("PlaylistComponent duplicate", this, [&] { DuplicateSelection(); });
-        return code == 'C' || code == 'V' || code == 'D';
-    }
-    const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0;
-    if (step == 0)
+    if (!key.getModifiers().isCommandDown())
         return false;
+    const int code = juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(key.getKeyCode()));
+    if (code == 'C')
+        RunUserAction("PlaylistComponent copy", this, [&] { CopySelection(); });
+    else if (code == 'V')
+        RunUserAction("PlaylistComponent paste", this, [&, after = *mSelection.rbegin()] { PasteAfter(after); });
+    else if (code == 'D')
+        PostDuplicate();
+    return code == 'C' || code == 'V' || code == 'D';
+}
+
+void PlaylistComponent::StepRow(int step)
+{
     // The arrows skip the song rows.
     int row = mSelected;
     do
@@ -564,7 +625,26 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
     while (row >= 0 && row < static_cast<int>(mRows.size()) && mRows[static_cast<std::size_t>(row)].mIndex < 0);
     if (row >= 0 && row < static_cast<int>(mRows.size()))
         RunUserAction("PlaylistComponent key", this, [&] { SelectRow(row); });
-    return true;
+}
+
+void PlaylistComponent::PostDuplicate()
+{
+    // After the key's own handling: the copy and the paste rebuild the rows, and the selection
+    // is read when the duplicate runs (empty by then: nothing happens).
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistComponent>(this)] {
+        if (PlaylistComponent* editor = safe.getComponent())
+            RunUserAction("PlaylistComponent duplicate", editor, [&] { editor->DuplicateSelection(); });
+    });
+}
+
+void PlaylistComponent::ClickGoneRow(const RowClick& click)
+{
+    // The selection stays. A plain click meant to play the entry that was pressed, which is gone:
+    // the playlist played is left with no entry current rather than with one the user never chose.
+    if (click.mShift || click.mCommand || click.mPopup || !ShowsLivePlaylist())
+        return;
+    if (IPlaylistController* model = Model())
+        model->SelectEntry(-1, false);
 }
 
 void PlaylistComponent::PaintBackground(juce::Graphics& g)

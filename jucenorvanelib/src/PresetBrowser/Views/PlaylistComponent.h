@@ -42,9 +42,13 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // A click selects (ClickRow): a plain one the row alone, loading a preset, Ctrl a row more or one
 // less (the anchor then goes), Shift the rows of the selection's kind from the anchor (the row
 // clicked last) to the row, Shift+Ctrl adding them to the selection; a right click keeps a
-// selection and only selects when there is none. A selection holds rows of one kind, songs or presets. The context menu
-// and the keys act on it: Rename (also a double click), Copy (Ctrl+C), Paste (Ctrl+V, after the
-// row), Delete (after a question) and Duplicate (Ctrl+D). The slot "CreateNewSong" asks for a new
+// selection and only selects when there is none. Only a plain click loads (a Shift click without
+// an anchor selects as a plain one, loading nothing); a click whose row was read again while the
+// button was held leaves the selection and the playlist played with no entry current. A selection
+// holds rows of one kind, songs or presets. The context menu and the keys act on it (without one
+// the keys are left to the page): Rename (also a double click), Copy (Ctrl+C), Paste (Ctrl+V,
+// after the last selected row), Delete (after a question) and Duplicate (Ctrl+D, run from the
+// message loop). The slot "CreateNewSong" asks for a new
 // song's name, "DeleteSelectedPresets" offers to delete the loaded preset's entry and
 // "PlaylistMenuClicked" opens Rename, Save As, Export and Delete of the playlist (the signals
 // "RenamePlaylist", "ExportPlaylist" and "DeletePlaylist" ask whoever the page connects). Renaming
@@ -55,7 +59,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 //
 // Each row is a child of its own (SongDetailComponent, PresetsDetailComponent) named after the
 // editor, "_Item_" and its position, switched on while it is selected or marked for a drop; the
-// editor takes the mouse and the keys for its rows. Its look: "item-h" (else "row-height") the rows'
+// editor takes the mouse and the keys for its rows. A hidden row takes no room. Its look: "item-h" (else "row-height") the rows'
 // height, "item-active-color" the background of a row that is on, "text-color" and
 // "text-color-grey" (a preset's number and type) the texts, "dragging-line-color" the line that
 // shows where a drag of rows lands; the other attributes of the user presets lists are read too.
@@ -67,8 +71,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // change) are found once the interface is built. Without a preset manager the editor is refused.
 //
 // A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
-// again; while the editor shows that playlist, the entry played is selected when nothing else is,
-// a hardware controller's focus selects its row and a scroll brings the row into view.
+// again (the entry played selected when nothing else is); while the editor shows that playlist,
+// a change of the entry played marks its row until the selection is shown again, a hardware
+// controller's focus selects its row alone (no row: nothing) and a scroll brings the row into
+// view. Built while a playlist is played, the editor shows that playlist at once.
 //
 // Thread: the message thread only.
 class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView
@@ -260,6 +266,14 @@ private:
     int KindOfRow(int row) const;
     // The row's entry becomes the live playlist's, its preset loaded (a song row: nothing).
     void LoadRow(int row);
+    // The live playlist once there is a browser; the editor becomes one of its views.
+    void AttachController();
+    // The arrows: the next preset row from the anchor, selected and loaded.
+    void StepRow(int step);
+    // Ctrl+D: the duplicate runs from the message loop.
+    void PostDuplicate();
+    // A completed click on a preset row that the rows read again while the button was held.
+    void ClickGoneRow(const RowClick& click);
     // In a scroll area: as tall as the rows, at least the minimum height.
     void FitHeightToRows(int rowsHeight);
     // The playlist's name and its songs and last change, in their labels when there are some.
@@ -280,6 +294,10 @@ private:
     std::vector<Row> mRows;
     int mSelected = -1;
     int mPressedRow = -1;
+    // Each rebuild of the rows counts one: a click whose press saw other rows is on a row gone.
+    int mRowsGeneration = 0;
+    int mPressedGeneration = -1;
+    bool mPressedPreset = false;
     boost::signals2::signal<void(const std::string&)>* mRenamePresetDone = nullptr;
     boost::signals2::signal<void(const std::string&)>* mTooltipMessage = nullptr;
     int mHoveredRow = -1;

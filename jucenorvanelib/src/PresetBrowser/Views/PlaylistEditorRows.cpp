@@ -86,8 +86,9 @@ juce::Font PresetsDetailComponent::GetFont() const
 
 void PresetsDetailComponent::PaintBackground(juce::Graphics& g)
 {
-    Button::PaintBackground(g);
-    PaintOnBackground(g, *this, GetToggleState(), mLook.mActive);
+    // The row's own drawable, whose colours follow its on and hover states: none of the button's
+    // images or overlays (a disabled editor's shade would sit under the texts, not over them).
+    DeclarativeUI::SmartComponent::PaintBackground(g);
     const float k = mPreset.mAvailable ? 1.0f : 0.5f;
     const juce::Font font = GetFont();
     const Columns columns = GetColumns(getWidth(), mLook.mTextX, mLook.mScale, font.getStringWidth("9999"));
