@@ -192,6 +192,71 @@ TEST_F(EditorLabelsOnInstrumentTest, EveryLabelOfEveryPageIsReadableAndNoTwoOver
     });
 }
 
+// The racks hold more modules than positions (seven oscillators in four, sixteen mixers in eight):
+// the modules out of the rack are reached through a position's strip, whose menu brings one into that
+// position. Each module, brought into the first position as that menu does, has readable labels apart
+// from the others' and its panel inside the page, as the walk over the pages judges those it finds.
+TEST_F(EditorLabelsOnInstrumentTest, EveryModuleOutOfARackBroughtIntoItHasReadableLabelsApart)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        BuiltEditor editor = BuildShippedEditor(instrument, {.strictParamNames = true});
+        ASSERT_NE(editor.pages, nullptr);
+        ViewComp& root = *editor.root;
+        int brought = 0;
+        for (int page = 0; page < static_cast<int>(editor.pages->GetEntries().size()); ++page)
+        {
+            editor.pages->SetActivePage(page, true);
+            std::vector<W::ModuleManager*> racks;
+            std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+                if (auto* rack = dynamic_cast<W::ModuleManager*>(&c); rack != nullptr && Shows(c, root))
+                    racks.push_back(rack);
+                for (juce::Component* child : c.getChildren())
+                    find(*child);
+            };
+            find(root);
+            for (W::ModuleManager* rack : racks)
+            {
+                std::vector<int> outOfTheRack;
+                for (int m = 0; m < rack->GetModuleCount(); ++m)
+                    if (!rack->GetModule(m)->isVisible())
+                        outOfTheRack.push_back(m);
+                for (const int m : outOfTheRack)
+                {
+                    SCOPED_TRACE(rack->GetTitle() + ": " + rack->GetModule(m)->GetTitle());
+                    const std::string before = rack->GetSelector(0)->GetText();
+                    rack->ApplySlotChoice(0, m + 1);
+                    ASSERT_TRUE(Shows(*rack->GetModule(m), root)) << "the module did not come into the rack";
+                    ++brought;
+                    const EditorLayout layout = EditorLayout::FromText(EditorLayoutReport::Text(root));
+                    const juce::Component& module = *rack->GetModule(m);
+                    const juce::Rectangle<int> area = root.getLocalArea(module.getParentComponent(), module.getBounds());
+                    int its = 0;
+                    for (const LayoutLabel& label : layout.mLabels)
+                    {
+                        EXPECT_EQ(LabelProblem(label), "") << label.Name();
+                        its += area.contains(label.mShown) ? 1 : 0;
+                    }
+                    for (const std::string& overlap : LabelOverlaps(layout))
+                        ADD_FAILURE() << "labels overlap: " << overlap;
+                    for (const std::string& fault : PanelFaults(layout))
+                        ADD_FAILURE() << "panels: " << fault;
+                    const auto slot = std::find_if(layout.mSlots.begin(), layout.mSlots.end(), [&](const auto& s) {
+                        return s.mRack == rack->GetTitle() && s.mPosition == 0;
+                    });
+                    ASSERT_NE(slot, layout.mSlots.end()) << "the report has no strip of the first position";
+                    EXPECT_NE(slot->mModule, before) << "the strip still names the module the choice displaced";
+                    EXPECT_GT(its, 5) << "the walk found few of the module's labels";
+                }
+            }
+        }
+        // Three oscillators and eight mixers wait out of the racks of a fresh instrument.
+        EXPECT_EQ(brought, 11);
+        editor.builder.reset();
+        editor.root.reset();
+    });
+}
+
 // The share of the page no panel covers. A page laid out to use its space leaves only its 6-px
 // margins and the 6-px gaps between its panels: 3 to 5 % of a page of four to eight columns in one to
 // four rows. One column of four that ends a quarter of the page's height early leaves 6 % more, which

@@ -1,12 +1,16 @@
 #pragma once
 
 // The editor's layout as its report reads (EditorLayoutReport.h: the page that shows, its panels
-// and every label that shows), and what a test holds against it: every label reads, no two labels
-// overlap, the panels stay inside their page and apart. The report comes from a built editor in
-// process and from the bundle's test entry in a host; both tests judge it here.
+// and every label that shows, the racks' position strips, the scrolling lines and the MIDI page's
+// rows), and what a test holds against it: every label reads, no two labels overlap, the panels stay
+// inside their page and apart. The report comes from a built editor in process and from the
+// bundle's test entry in a host (every editor shown, and the menus that show); both tests judge it
+// here.
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,20 +47,45 @@ struct LayoutPanel
     juce::Rectangle<int> mBounds; // in the root's coordinates
 };
 
+// A rack's position strip: a click on it lists the modules that may stand there.
+struct LayoutSlot
+{
+    juce::Rectangle<int> mBounds; // in the root's coordinates
+    std::string mRack;
+    int mPosition = 0;
+    std::string mModule; // the module named on the strip
+};
+
+// A row of the MIDI page's list as it reads.
+struct LayoutAssignment
+{
+    std::uint32_t mParamId = 0; // the host's id of its parameter
+    std::string mChannel;
+    std::string mControl;
+};
+
 struct EditorLayout
 {
     std::string mPage;
     juce::Rectangle<int> mPageBounds;
     std::vector<LayoutPanel> mPanels;
     std::vector<LayoutLabel> mLabels;
+    std::vector<LayoutSlot> mSlots;
+    std::map<std::string, std::string> mLines; // a scrolling line's title -> its text
+    std::vector<LayoutAssignment> mAssignments;
 
+    // The layout of one editor: the whole text of an editor's report, or the first editor of the
+    // module's (which writes "editor <n>" before each, then the menus).
     static EditorLayout FromText(const std::string& text)
     {
         EditorLayout layout;
         std::istringstream lines(text);
+        int editors = 0;
         for (std::string line; std::getline(lines, line);)
         {
             const std::vector<std::string> fields = Split(line);
+            if ((fields[0] == "editor" && ++editors > 1) || fields[0] == "menu")
+                break;
             if (fields[0] == "page" && fields.size() == 3)
             {
                 layout.mPage = fields[1];
@@ -68,9 +97,18 @@ struct EditorLayout
                 layout.mLabels.push_back({Rect<int>(fields[1]), Rect<float>(fields[2]), Rect<float>(fields[3]),
                                           std::stof(fields[4]), std::stoi(fields[5]), fields[6] == "1", fields[7],
                                           fields[8], fields[9], fields[10]});
+            else if (fields[0] == "slot" && fields.size() == 5)
+                layout.mSlots.push_back({Rect<int>(fields[1]), fields[2], std::stoi(fields[3]), fields[4]});
+            else if (fields[0] == "line" && fields.size() == 3)
+                layout.mLines[fields[1]] = fields[2];
+            else if (fields[0] == "assignment" && fields.size() == 4)
+                layout.mAssignments.push_back({static_cast<std::uint32_t>(std::stoul(fields[1])), fields[2], fields[3]});
         }
         return layout;
     }
+
+    // The fields of a line of the report, each unescaped.
+    static std::vector<std::string> Fields(const std::string& line) { return Split(line); }
 
 private:
     // The line's fields, each unescaped (\t, \n, \\).
@@ -98,6 +136,43 @@ private:
         Number x{}, y{}, w{}, h{};
         numbers >> x >> y >> w >> h;
         return {x, y, w, h};
+    }
+};
+
+// One item of a popup menu that shows.
+struct MenuLine
+{
+    bool mPicks = false; // a header or a disabled item takes no pick
+    std::string mText;
+};
+
+// What the module's test entry reports: every editor shown, in the desktop's order, and the popup
+// menus that show.
+struct ShownEditors
+{
+    std::vector<EditorLayout> mEditors;
+    std::vector<std::vector<MenuLine>> mMenus;
+
+    static ShownEditors FromText(const std::string& text)
+    {
+        ShownEditors shown;
+        std::vector<std::string> editors;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+        {
+            const std::vector<std::string> fields = EditorLayout::Fields(line);
+            if (fields[0] == "editor")
+                editors.emplace_back();
+            else if (fields[0] == "menu")
+                shown.mMenus.emplace_back();
+            else if (fields[0] == "menuitem" && fields.size() == 3 && !shown.mMenus.empty())
+                shown.mMenus.back().push_back({fields[1] == "1", fields[2]});
+            else if (!editors.empty() && shown.mMenus.empty())
+                editors.back() += line + '\n';
+        }
+        for (const std::string& editor : editors)
+            shown.mEditors.push_back(EditorLayout::FromText(editor));
+        return shown;
     }
 };
 

@@ -4046,3 +4046,394 @@ TEST_F(Vst3EditorHostAlteredBundle, AWalkThroughThePagesFindsALabelOrPanelOutOfP
     }
     std::ofstream(mDescription, std::ios::binary | std::ios::trunc) << mOriginal;
 }
+
+namespace {
+
+using TestSupport::ShownEditors;
+
+// What the musician reads and reaches through the host's editor, as the module reports it: the
+// controls named where the host keeps their ids (the MIDI page's list, a jack's menu, the value
+// line), held against the host's own view of each parameter; the modules out of the racks, brought
+// in as a musician brings them; every editor open at once.
+class Vst3EditorWalkHost : public Vst3EditorHost
+{
+protected:
+    void TearDown() override
+    {
+        if (mController != nullptr)
+            mController->release();
+        mController = nullptr;
+        Vst3EditorHost::TearDown();
+    }
+
+    // Every editor of the module that shows and the popup menus that show, as the module reports them.
+    ShownEditors Shown() const { return ShownEditors::FromText(BundleEntryText(mBundle, "TarselTestEditorLayout")); }
+
+    Steinberg::Vst::IEditController& Controller()
+    {
+        if (mController == nullptr)
+            mController = EditController();
+        if (mController == nullptr)
+            throw std::runtime_error("the instance has no edit controller");
+        return *mController;
+    }
+    // The host's title of a parameter (the id it keeps in its sessions), empty for an id it does not know.
+    std::string HostTitle(Steinberg::Vst::ParamID id)
+    {
+        for (Steinberg::int32 i = 0; i < Controller().getParameterCount(); ++i)
+            if (Steinberg::Vst::ParameterInfo info{}; Controller().getParameterInfo(i, info) == Steinberg::kResultOk && info.id == id)
+                return Utf8(info.title);
+        return {};
+    }
+    Steinberg::Vst::ParamID HostId(const std::string& title)
+    {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(title));
+        if (parameter == nullptr)
+            throw std::runtime_error("the host has no parameter " + title);
+        return static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    }
+    // The host's text of a parameter's current value.
+    std::string HostValueText(Steinberg::Vst::ParamID id)
+    {
+        Steinberg::Vst::String128 text{};
+        if (Controller().getParamStringByValue(id, Controller().getParamNormalized(id), text) != Steinberg::kResultOk)
+            return "(no text)";
+        return Utf8(text);
+    }
+    // The name the instrument's description gives a parameter for musicians (its display name).
+    static std::string DisplayName(const std::string& parameter)
+    {
+        static const std::map<std::string, std::string> names = [] {
+            std::map<std::string, std::string> read;
+            std::unique_ptr<juce::XmlElement> root =
+                juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/Tarsel3.xml"));
+            std::function<void(const juce::XmlElement&)> walk = [&](const juce::XmlElement& node) {
+                for (const juce::XmlElement* child : node.getChildIterator())
+                {
+                    if (child->hasTagName("param") && child->hasAttribute("display_name"))
+                        read[child->getStringAttribute("name").toStdString()] =
+                            child->getStringAttribute("display_name").toStdString();
+                    walk(*child);
+                }
+            };
+            if (root != nullptr)
+                walk(*root);
+            return read;
+        }();
+        const auto found = names.find(parameter);
+        return found == names.end() ? std::string() : found->second;
+    }
+    // Shows a page by a click on its tab, as laid out once it shows.
+    EditorLayout ShowPage(const std::string& tabTitle)
+    {
+        const std::optional<Placed> tab = FindInDescription(tabTitle);
+        if (!tab.has_value())
+            throw std::runtime_error("the description does not place " + tabTitle);
+        const std::string page = "Page_" + tabTitle.substr(std::string("Tab_").size());
+        ClickAt(tab->bounds.getCentre());
+        EditorLayout layout;
+        PumpUntilItHappens(page + " shows", [&] {
+            layout = ShownLayout();
+            return layout.mPage == page;
+        });
+        return layout;
+    }
+    // What a walk through the racks found: how many modules it brought into them, and every fault of
+    // the page each one showed on, named by page, rack and module.
+    struct RackWalk
+    {
+        int mBrought = 0;
+        std::vector<std::string> mFaults;
+    };
+    // Every page by its tab; on each, every module out of a rack brought into the rack's first
+    // position through its strip's menu, and the page judged as the walk over the pages judges it.
+    RackWalk WalkTheRacks()
+    {
+        RackWalk walk;
+        for (const std::string& tab : TabTitles())
+        {
+            EditorLayout layout = ShowPage(tab);
+            std::set<std::string> racks;
+            for (const TestSupport::LayoutSlot& slot : layout.mSlots)
+                racks.insert(slot.mRack);
+            for (const std::string& rack : racks)
+                BringEachModuleIn(rack, layout, walk);
+        }
+        return walk;
+    }
+    void BringEachModuleIn(const std::string& rack, EditorLayout& layout, RackWalk& walk)
+    {
+        // The modules in the description's order and the order their menu lists them in.
+        juce::StringArray names;
+        std::vector<int> menuOrder;
+        FindInDescriptionWhere([&](const juce::XmlElement& e) {
+            if (e.getStringAttribute("title") != juce::String(rack))
+                return false;
+            names = juce::StringArray::fromTokens(e.getStringAttribute("module-names"), "|", "");
+            for (const juce::String& index : juce::StringArray::fromTokens(e.getStringAttribute("menu-order"), "_", ""))
+                menuOrder.push_back(index.getIntValue());
+            return true;
+        });
+        if (names.isEmpty())
+            throw std::runtime_error("the description names no module of " + rack);
+        std::set<std::string> inTheRack;
+        for (const TestSupport::LayoutSlot& slot : layout.mSlots)
+            if (slot.mRack == rack)
+                inTheRack.insert(slot.mModule);
+        const auto firstSlot = [&](const EditorLayout& shown) {
+            const auto found = std::find_if(shown.mSlots.begin(), shown.mSlots.end(),
+                                            [&](const auto& slot) { return slot.mRack == rack && slot.mPosition == 0; });
+            return found == shown.mSlots.end() ? std::optional<TestSupport::LayoutSlot>() : *found;
+        };
+        for (int m = 0; m < names.size(); ++m)
+        {
+            const std::string module = names[m].toStdString();
+            if (inTheRack.contains(module))
+                continue;
+            const std::string where = layout.mPage + ", " + rack + ", " + module + ": ";
+            const auto listed = std::find(menuOrder.begin(), menuOrder.end(), m);
+            const std::optional<TestSupport::LayoutSlot> slot = firstSlot(layout);
+            if (listed == menuOrder.end() || !slot.has_value())
+            {
+                walk.mFaults.push_back(where + (slot.has_value() ? "the menu does not list it" : "no strip over the first position"));
+                continue;
+            }
+            PickMenuItem({slot->mBounds, ""}, static_cast<int>(listed - menuOrder.begin()) + 1);
+            PumpUntilItHappens(module + " stands in the first position", [&] {
+                layout = ShownLayout();
+                const std::optional<TestSupport::LayoutSlot> now = firstSlot(layout);
+                return now.has_value() && now->mModule == module;
+            });
+            ++walk.mBrought;
+            for (const std::string& fault : TestSupport::LayoutFaults(layout))
+                walk.mFaults.push_back(where + fault);
+        }
+    }
+
+    // A click of the pointer's right button (the context gesture) at a point of the editor.
+    void RightClickAt(juce::Point<int> inEditor)
+    {
+        const juce::Point<int> at = mEditor->getScreenPosition() + inEditor;
+        Step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
+        Step([&] { XTestFakeButtonEvent(mDisplay, 3, True, 0); });
+        Step([&] { XTestFakeButtonEvent(mDisplay, 3, False, 0); });
+    }
+
+    static std::string Utf8(const Steinberg::Vst::TChar* text)
+    {
+        return juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+            .toStdString();
+    }
+
+    Steinberg::Vst::IEditController* mController = nullptr;
+};
+
+} // namespace
+
+// A fresh instance plays the factory MIDI layout (the cutoff, the resonance, the first amp's level
+// and times): the MIDI page lists each control by the name the instrument gives it for musicians,
+// never by the title the host keeps for it ("VOLUME_VCA1").
+TEST_F(Vst3EditorWalkHost, TheMidiPageListsEachAssignedControlByItsNameNotItsHostId)
+{
+    ASSERT_TRUE(OpenEditor());
+    ShowPage("Tab_MIDI");
+    EditorLayout layout;
+    PumpUntilItHappens("the MIDI page lists the factory layout's assignments", [&] {
+        layout = ShownLayout();
+        return !layout.mAssignments.empty();
+    });
+    bool cutoff = false;
+    for (const TestSupport::LayoutAssignment& row : layout.mAssignments)
+    {
+        const std::string title = HostTitle(row.mParamId);
+        SCOPED_TRACE("parameter " + std::to_string(row.mParamId) + " \"" + title + "\"");
+        ASSERT_FALSE(title.empty()) << "the host has no such parameter";
+        ASSERT_FALSE(DisplayName(title).empty()) << "the instrument names it nothing";
+        EXPECT_EQ(row.mControl, DisplayName(title));
+        EXPECT_NE(row.mControl, title);
+        cutoff = cutoff || title == "FREQ_FILTRE1";
+    }
+    EXPECT_TRUE(cutoff) << "the factory layout's cutoff is not listed";
+    CloseEditor();
+}
+
+// A right click on the first filter's FM 2 input opens its menu, titled with the name of the jack's
+// cable parameter for musicians ("Filter 1 FM 2 Input"), not its host title ("IN_FM2_FILTRE1"); the
+// title is a header, not an item to pick.
+TEST_F(Vst3EditorWalkHost, AJacksMenuIsTitledWithTheNameOfItsCableParameterNotItsHostId)
+{
+    const std::optional<Placed> jack = FindInDescriptionWhere([](const juce::XmlElement& e) {
+        return e.hasTagName("cableinput") && e.getStringAttribute("param") == "IN_FM2_FILTRE1";
+    });
+    ASSERT_TRUE(jack.has_value());
+    ASSERT_EQ(HostTitle(HostId("IN_FM2_FILTRE1")), "IN_FM2_FILTRE1");
+    const std::string name = DisplayName("IN_FM2_FILTRE1");
+    ASSERT_FALSE(name.empty());
+    ASSERT_TRUE(OpenEditor());
+    ShowPage("Tab_Patch");
+    RightClickAt(jack->bounds.getCentre());
+    ShownEditors shown;
+    PumpUntilItHappens("the jack's menu shows its items", [&] {
+        shown = Shown();
+        return !shown.mMenus.empty() && shown.mMenus.front().size() > 1;
+    });
+    const std::vector<TestSupport::MenuLine>& menu = shown.mMenus.front();
+    EXPECT_EQ(menu.front().mText, name);
+    EXPECT_FALSE(menu.front().mPicks) << "the title is an item to pick";
+    for (const TestSupport::MenuLine& item : menu)
+        EXPECT_EQ(item.mText.find("IN_FM2_FILTRE1"), std::string::npos) << item.mText;
+    PressKey("Escape");
+    PumpUntilItHappens("the menu goes", [&] { return Shown().mMenus.empty(); });
+    CloseEditor();
+}
+
+// During a drag on the cutoff the value line reads the control's name for musicians and the host's
+// text of the value it has now ("Filter 1 Cutoff: 2.51 kHz"), at each of two heights of the pointer.
+TEST_F(Vst3EditorWalkHost, TheValueLineShowsTheNameAndTheHostsTextOfTheValueDuringADrag)
+{
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    ASSERT_TRUE(cutoff.has_value());
+    const Steinberg::Vst::ParamID id = HostId("FREQ_FILTRE1");
+    const std::string name = DisplayName("FREQ_FILTRE1");
+    ASSERT_FALSE(name.empty());
+    ASSERT_TRUE(OpenEditor());
+    const juce::Point<int> start = mEditor->getScreenPosition() + cutoff->bounds.getCentre();
+    Press(start, true);
+    std::vector<std::string> read;
+    int held = 0;
+    for (const int up : {20, 50})
+    {
+        for (int move = 1; move <= 5; ++move)
+            Step([&] { XTestFakeMotionEvent(mDisplay, -1, start.x, start.y - held - (up - held) * move / 5, 0); });
+        held = up;
+        std::string line;
+        std::string expected;
+        // Not PumpUntilItHappens: the pointer's button must be let go whatever the line shows.
+        const bool shown = PumpUntilDone("the value line reads the cutoff's name and value", [&] {
+            expected = name + ": " + HostValueText(id);
+            line = ShownLayout().mLines["Toolbar_bottom_Description"];
+            return line == expected;
+        });
+        EXPECT_TRUE(shown) << "the line reads \"" << line << "\", the host \"" << expected << "\"";
+        read.push_back(line);
+    }
+    Press(start - juce::Point<int>(0, 50), false);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_NE(read[0], read[1]) << "the value did not move with the pointer";
+    CloseEditor();
+}
+
+// The racks hold more modules than they have positions (seven oscillators in four, sixteen mixers
+// in eight). A musician reaches a module out of the rack through a position's strip, whose menu
+// brings it into that position: each one, brought into the first position so, has readable labels
+// apart from the others and its panel inside its page and apart.
+TEST_F(Vst3EditorWalkHost, EveryModuleOutOfARackBroughtInByItsStripHasReadableLabelsApart)
+{
+    ASSERT_TRUE(OpenEditor());
+    const RackWalk walk = WalkTheRacks();
+    for (const std::string& fault : walk.mFaults)
+        ADD_FAILURE() << fault;
+    // Three oscillators and eight mixers wait out of the racks of a fresh instance.
+    EXPECT_EQ(walk.mBrought, 11);
+    CloseEditor();
+}
+
+// Two instances with their editors open, one on the MIDI page: the module reports both editors,
+// each with its own page, and one again once the second is closed.
+TEST_F(Vst3EditorWalkHost, TheLayoutReportHoldsEveryEditorShownEachWithItsOwnPage)
+{
+    ASSERT_TRUE(OpenEditor());
+    const std::string firstPage = ShownLayout().mPage;
+    ASSERT_FALSE(firstPage.empty());
+    ASSERT_NE(firstPage, "Page_MIDI");
+    const std::optional<Placed> midiTab = FindInDescription("Tab_MIDI");
+    ASSERT_TRUE(midiTab.has_value());
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    mFormat.findAllTypesForFile(found, mBundle);
+    ASSERT_EQ(found.size(), 1);
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> second = mFormat.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+    ASSERT_NE(second, nullptr) << error;
+    std::unique_ptr<juce::AudioProcessorEditor> secondEditor(second->createEditorIfNeeded());
+    ASSERT_NE(secondEditor, nullptr);
+    secondEditor->setTopLeftPosition(200, 100);
+    secondEditor->addToDesktop(0);
+    secondEditor->setVisible(false);
+    secondEditor->setVisible(true);
+    PumpUntilItHappens("the second editor is reported", [&] { return Shown().mEditors.size() == 2; });
+    // The second editor's window lies over the first's where they overlap: its tab takes the click.
+    const juce::Point<int> at = secondEditor->getScreenPosition() + midiTab->bounds.getCentre();
+    Press(at, true);
+    Press(at, false);
+    ShownEditors shown;
+    PumpUntilItHappens("the second editor shows the MIDI page", [&] {
+        shown = Shown();
+        return shown.mEditors.size() == 2
+               && std::any_of(shown.mEditors.begin(), shown.mEditors.end(), [](const EditorLayout& e) { return e.mPage == "Page_MIDI"; });
+    });
+    std::multiset<std::string> pages;
+    for (const EditorLayout& editor : shown.mEditors)
+    {
+        pages.insert(editor.mPage);
+        EXPECT_GT(editor.mLabels.size(), 5u) << editor.mPage;
+    }
+    EXPECT_EQ(pages, (std::multiset<std::string>{firstPage, "Page_MIDI"}));
+    secondEditor.reset();
+    second.reset();
+    Drain();
+    PumpUntilItHappens("the closed editor leaves the report", [&] { return Shown().mEditors.size() == 1; });
+    EXPECT_EQ(ShownLayout().mPage, firstPage);
+    CloseEditor();
+}
+
+// The walk through the racks finds what the walk through the pages cannot: a label drawn too small
+// on a module that no position of a fresh instance's rack shows (the ninth oscillator).
+class Vst3EditorWalkHostAlteredRack : public Vst3EditorWalkHost
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tarsel-altered-rack-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mCopy = pattern;
+        const std::filesystem::path bundle = mCopy / "Tarsel3.vst3";
+        std::filesystem::copy(kBundle, bundle, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(bundle / "Contents" / "tmp");
+        std::filesystem::remove_all(bundle / "Contents" / "preset");
+        const std::filesystem::path description = bundle / "Contents/Resources/Tarsel3_gui.xml";
+        const std::string altered = WithAttribute(FileText(description), "Label_TUNE_OSC9", "text-fontsize", "6");
+        ASSERT_FALSE(altered.empty()) << "the description has no Label_TUNE_OSC9 with a font size";
+        std::ofstream(description, std::ios::binary | std::ios::trunc) << altered;
+        mBundle = bundle.string();
+        Vst3EditorWalkHost::SetUp();
+    }
+    void TearDown() override
+    {
+        Vst3EditorWalkHost::TearDown();
+        std::filesystem::remove_all(mCopy);
+    }
+
+    std::filesystem::path mCopy;
+};
+
+TEST_F(Vst3EditorWalkHostAlteredRack, TheWalkThroughTheRacksFindsALabelOutOfPlaceOnAModuleOutOfTheRack)
+{
+    ASSERT_TRUE(OpenEditor());
+    const auto names = [](const std::vector<std::string>& faults) {
+        return std::any_of(faults.begin(), faults.end(), [](const std::string& fault) {
+            return fault.find("Label_TUNE_OSC9") != std::string::npos && fault.find("drawn at") != std::string::npos;
+        });
+    };
+    std::vector<std::string> onThePages;
+    for (const EditorLayout& page : EveryPageByItsTab())
+        for (const std::string& fault : TestSupport::LayoutFaults(page))
+            onThePages.push_back(fault);
+    EXPECT_FALSE(names(onThePages)) << "a fresh instance's rack shows the ninth oscillator";
+    const RackWalk walk = WalkTheRacks();
+    std::string all;
+    for (const std::string& fault : walk.mFaults)
+        all += "\n  " + fault;
+    EXPECT_TRUE(names(walk.mFaults)) << "faults found:" << (all.empty() ? std::string(" none") : all);
+    CloseEditor();
+}

@@ -1,6 +1,6 @@
-// A host-side test's view of the open editor's labels and panels: the editor's components live in
-// the module's own copy of the toolkit, out of a host's reach. Answers only in a process started
-// with TARSEL_TEST=1.
+// A host-side test's view of the open editors' labels and panels and of the menus that show: the
+// editors' components live in the module's own copy of the toolkit, out of a host's reach. Answers
+// only in a process started with TARSEL_TEST=1.
 
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedViewComp.h"
@@ -9,22 +9,28 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
-// The root of the first editor of this module a host shows; null when none is open.
-juce::Component* ShownEditorRoot()
+// The roots of the editors of this module a host shows (one per instance whose editor is open),
+// in the order the desktop holds them.
+std::vector<juce::Component*> ShownEditorRoots()
 {
+    std::vector<juce::Component*> roots;
     juce::Desktop& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (auto* view = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(desktop.getComponent(i));
             view != nullptr && view->isShowing() && view->GetJucedRoot() != nullptr)
-            return view->GetJucedRoot();
-    return nullptr;
+            roots.push_back(view->GetJucedRoot());
+    return roots;
 }
 
 } // namespace
 
-// The layout of the page the open editor shows (EditorLayoutReport.h); empty with no editor open.
+// The layout of the page each open editor shows, each after an "editor <n>" line, then the popup
+// menus that show (EditorLayoutReport.h); empty with no editor open and no menu.
 // Writes at most capacity bytes with the closing zero; returns the length the whole text needs, or
 // -1 outside a test.
 //
@@ -33,7 +39,10 @@ extern "C" __attribute__((visibility("default"))) int TarselTestEditorLayout(cha
 {
     if (!Norvane::WrapperLib::IsTestProcess())
         return -1;
-    juce::Component* root = ShownEditorRoot();
-    return Norvane::WrapperLib::AnswerTestEntry(
-        root != nullptr ? Norvane::WrapperLib::EditorLayoutReport::Text(*root) : std::string(), text, capacity);
+    namespace Report = Norvane::WrapperLib::EditorLayoutReport;
+    std::string all;
+    int shown = 0;
+    for (juce::Component* root : ShownEditorRoots())
+        all += "editor\t" + std::to_string(shown++) + '\n' + Report::Text(*root);
+    return Norvane::WrapperLib::AnswerTestEntry(all + Report::MenusText(), text, capacity);
 }

@@ -1,6 +1,11 @@
 #include "VST3/module/EditorLayoutReport.h"
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/AutoScrollLabel.h"
+#include "Widgets/CablesKeyboards/ModuleManager.h"
+#include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
+#include "Widgets/ISRows.h"
+#include "Widgets/MidiLearn/MidiAssignmentResultList.h"
 
 #include <algorithm>
 #include <functional>
@@ -111,6 +116,50 @@ std::string PageLines(juce::Component& root)
     return pageLine + panelLines;
 }
 
+// Whether the component and every parent up to the root is visible.
+bool Shows(const juce::Component& component, const juce::Component& root)
+{
+    for (const juce::Component* c = &component; c != nullptr && c != &root; c = c->getParentComponent())
+        if (!c->isVisible())
+            return false;
+    return true;
+}
+
+// What a user reaches beyond the labels: the racks' position strips (each opens the menu that
+// brings a module out of the rack into its position), the scrolling lines (the value line) and the
+// rows of the MIDI page's list.
+std::string ControlLines(juce::Component& root)
+{
+    namespace W = JuceNorvaneLib::Widgets;
+    std::string lines;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+        if (!component.isVisible() && &component != &root)
+            return;
+        if (auto* rack = dynamic_cast<W::ModuleManager*>(&component))
+            for (int position = 0; const W::ModuleSlotSelector* strip = rack->GetSelector(position); ++position)
+                if (Shows(*strip, root))
+                    lines += "slot\t" + Fields(root.getLocalArea(strip->getParentComponent(), strip->getBounds())) + '\t'
+                             + Escaped(rack->GetTitle()) + '\t' + std::to_string(position) + '\t'
+                             + Escaped(strip->GetText()) + '\n';
+        if (const auto* line = dynamic_cast<const W::AutoScrollLabel*>(&component))
+            lines += "line\t" + Escaped(line->GetTitle()) + '\t' + Escaped(line->GetTextPart().GetText()) + '\n';
+        if (const auto* list = dynamic_cast<const W::MidiLearn::MidiAssignmentResultList*>(&component))
+        {
+            const auto& rows = static_cast<const W::ISRows&>(*list);
+            const auto& assignments = list->GetAssignmentRows();
+            for (std::size_t row = 0; row < assignments.size(); ++row)
+                if (!assignments[row].IsPlaceholder() && !assignments[row].assignmentRemoved)
+                    lines += "assignment\t" + std::to_string(assignments[row].paramId) + '\t'
+                             + Escaped(rows.GetText(static_cast<int>(row), 0)) + '\t'
+                             + Escaped(rows.GetText(static_cast<int>(row), 2)) + '\n';
+        }
+        for (juce::Component* child : component.getChildren())
+            walk(*child);
+    };
+    walk(root);
+    return lines;
+}
+
 } // namespace
 
 std::vector<ShownLabel> ShownLabels(juce::Component& root)
@@ -143,6 +192,30 @@ std::string Text(juce::Component& root)
     std::string text = PageLines(root);
     for (const ShownLabel& label : ShownLabels(root))
         text += LabelLine(label);
+    return text + ControlLines(root);
+}
+
+std::string MenusText()
+{
+    // A menu's items are its window's children; what each reads and whether it takes a pick is
+    // what the toolkit tells assistive tools of it (a header or a disabled item cannot be pressed).
+    std::string text;
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    int menus = 0;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        juce::Component* window = desktop.getComponent(i);
+        juce::AccessibilityHandler* handler = window != nullptr && window->isShowing() ? window->getAccessibilityHandler() : nullptr;
+        if (handler == nullptr || handler->getRole() != juce::AccessibilityRole::popupMenu)
+            continue;
+        text += "menu\t" + std::to_string(menus++) + '\n';
+        for (juce::Component* item : window->getChildren())
+            if (juce::AccessibilityHandler* itemHandler = item->isVisible() ? item->getAccessibilityHandler() : nullptr;
+                itemHandler != nullptr && itemHandler->getRole() != juce::AccessibilityRole::ignored)
+                text += std::string("menuitem\t")
+                        + (itemHandler->getActions().contains(juce::AccessibilityActionType::press) ? "1" : "0") + '\t'
+                        + Escaped(itemHandler->getTitle().toStdString()) + '\n';
+    }
     return text;
 }
 

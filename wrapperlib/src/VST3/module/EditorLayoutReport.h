@@ -10,8 +10,14 @@
 //   label  <x y w h shown> <x y w h own> <x y w h inked> <smallest glyph height> <glyphs>
 //          <takes the pointer 0|1> <title> <text> <text as drawn> <tooltip>
 //   panel  <x y w h> <title>
+//   slot   <x y w h> <rack title> <position from 0> <module named on its strip>
+//   line   <title> <text>                      (a scrolling line, the value line among them)
+//   assignment <host parameter id> <channel> <control>   (a row of the MIDI page's list, as shown)
 // Rectangles are in the editor root's coordinates but for a label's own area and its ink, which
 // are in the label's.
+//
+// The module's entry writes "editor <n>" before each shown editor's lines, then the popup menus
+// that show (MenusText).
 //
 // Thread: the message thread (the components are read where they are laid out).
 
@@ -37,5 +43,11 @@ bool IsPanel(const std::string& title);
 
 // The report of what the root shows now.
 std::string Text(juce::Component& root);
+
+// The popup menus that show, each as its items read, one line each:
+//   menu     <n>
+//   menuitem <takes a pick 0|1> <text>
+// (a section header or a disabled item takes no pick).
+std::string MenusText();
 
 } // namespace Norvane::WrapperLib::EditorLayoutReport
