@@ -143,6 +143,19 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationOkOpensItsAudioSetting
     });
 }
 
+// The editor's interface (the preset toolbar's "IsStandalone") learns whether the instrument runs
+// in the maker's standalone application or in another host.
+TEST_F(NoticesOnInstrumentTest, TheInterfaceKnowsWhetherItRunsInTheStandaloneApplication)
+{
+    BaseController& hosted = MakeInstance();
+    EXPECT_FALSE(ManagerOf(hosted).IsStandalone());
+    StandaloneApplication application;
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&application), Steinberg::kResultOk);
+    EXPECT_TRUE(ManagerOf(*instrument).IsStandalone());
+    OnMessageThread([&] { return instrument->terminate(); });
+}
+
 // Files the instrument needs are missing: the editor says so when it opens.
 TEST_F(NoticesOnInstrumentTest, MissingFilesAreShownWhenTheEditorOpens)
 {

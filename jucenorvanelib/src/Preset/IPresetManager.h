@@ -218,6 +218,9 @@ public:
     // Speaks the text to a screen reader while the plug-in's accessibility mode is on; nothing
     // without a plug-in controller.
     virtual void AnnounceForAccessibility(const std::string& /*text*/) {}
+    // Whether the plug-in runs in the maker's standalone application rather than in a host;
+    // false without a plug-in controller.
+    virtual bool IsStandalone() const { return false; }
     virtual void OnHardwareConnectionChanged() {}
     virtual int GetHardwareState() { return 0; }
     virtual std::string GetMappedControlName(const std::string& name) { return name; }

@@ -247,6 +247,12 @@ public:
     int SelectPreviousPreset(bool wrap);
     bool SelectTypeShortcut(int current, int chosen);
     int GetPendingRow() const { return mModel->mPendingRow; }
+    // Whether a preset file may be stepped to: not an empty path, nor a row of the result that
+    // cannot become current (no file or no instrument: its load would never come). A path the
+    // result does not list may. A derived browser refuses the presets it cannot load.
+    virtual bool IsPresetPathSelectable(const std::string& path) const;
+    // Told the file previous or next stepped to, before it loads; nothing here.
+    virtual void PresetPathSelectedHook(const std::string& /*path*/) {}
     int GetCurrentRow() const { return mModel->mCurrentRow; }
     std::string GetSelectedEntry() const override;
     void SelectEntry(const std::string& path) override;

@@ -7,6 +7,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -33,6 +34,15 @@ bool PresetBrowserController::SelectPresetAt(int index)
     model.SetCurrentPreset(row.mId, row.mPath, index);
     RequestLoad(model.mCurrentPath);
     return true;
+}
+
+bool PresetBrowserController::IsPresetPathSelectable(const std::string& path) const
+{
+    if (path.empty())
+        return false;
+    const auto& rows = mModel->mRows;
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const PresetResultRow& row) { return row.mPath == path; });
+    return found == rows.end() || found->mId.mInstrument != 0;
 }
 
 bool PresetBrowserController::LoadPresetFromPath(bool, int playlistEntry, const std::string& path, std::uint32_t)

@@ -86,8 +86,12 @@ public:
     }
     void SetPreference(const std::string& key, double value) override { mPreferences[key] = value; }
     bool VerifyPresetSignature() override { return !mSignatureFailed; }
+    void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
+    bool IsStandalone() const override { return mStandalone; }
     bool mSoundDesign = false;
     bool mSignatureFailed = false;
+    bool mStandalone = false;
+    Strings mAnnouncements;
     std::vector<double> mBrowseStates;
     std::map<std::string, double> mPreferences;
     ReportingLoader* mLoader = nullptr;
@@ -102,6 +106,14 @@ public:
     ToolbarPresets* mPresets = nullptr;
     std::string mTemplate;
     std::string GetNewPresetTemplatePath() const override { return mTemplate; }
+    // The files this browser cannot load, and those it was told were stepped to.
+    std::set<std::string> mRefused;
+    Strings mSelected;
+    bool IsPresetPathSelectable(const std::string& path) const override
+    {
+        return mRefused.count(path) == 0 && PresetBrowserController::IsPresetPathSelectable(path);
+    }
+    void PresetPathSelectedHook(const std::string& path) override { mSelected.push_back(path); }
 
 protected:
     void RequestLoad(const std::string& path) override
@@ -211,13 +223,14 @@ protected:
     {
         return BuildToolbar(ToolbarElement(attributes), constants, more);
     }
-    bool BuildToolbar(const std::string& toolbar, const std::string& constants = "", const std::string& more = "")
+    bool BuildToolbar(const std::string& toolbar, const std::string& constants = "", const std::string& more = "",
+                      const std::string& actions = "")
     {
         // The main toolbar requires the save dialog.
         const std::string dialog =
             more.find("PresetSavePopup") == std::string::npos ? UiTest::kSavePopupDescription : std::string();
         const std::string components = more + dialog + toolbar + UiTest::kMessagePopupDescription;
-        const std::string path = mFolder.Write("Toolbar_gui.xml", Description(components, "", constants));
+        const std::string path = mFolder.Write("Toolbar_gui.xml", Description(components, actions, constants));
         mPresetBuilder.reset();
         mRoot->DeleteAllChildren();
         mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
@@ -1168,6 +1181,208 @@ TEST_F(PresetToolbar, StepsLogTheirDirectionAndThePresetSelectedAndFailWithoutAB
     EXPECT_EQ(Shown(), Toolbar::kNoBrowserError);
 }
 
+// A step that selects nothing (an empty result) or lands on a preset the browser cannot load
+// shows no name and waits for no load, so the description never hears of a load that will not
+// come; a preset it can load is shown, handed to the browser's selection hook and loaded once.
+TEST_F(PresetToolbar, AStepShowsAndLoadsOnlyAPresetTheBrowserMaySelect)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Record({"StartLoadPreset"});
+    SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    struct Case
+    {
+        const char* what;
+        bool emptyResult;
+        bool refused;
+    };
+    for (const Case& c : {Case{"an empty result", true, false}, Case{"a preset the browser refuses", false, true},
+                          Case{"a preset it may select", false, false}})
+    {
+        SCOPED_TRACE(c.what);
+        mBrowser->SetSearchText("");
+        mBrowser->RefreshResults();
+        MakeCurrent("Deep Bass");
+        const auto& rows = mBrowser->GetResultRows();
+        ASSERT_EQ(rows.size(), 3u);
+        const auto current = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.mId.mName == "Deep Bass"; });
+        const auto next = rows[static_cast<std::size_t>((current - rows.begin() + 1) % 3)];
+        mBrowser->mRefused = c.refused ? std::set<std::string>{next.mPath} : std::set<std::string>{};
+        if (c.emptyResult)
+        {
+            mBrowser->SetSearchText("no preset is named so");
+            mBrowser->RefreshResults();
+            ASSERT_TRUE(mBrowser->GetResultRows().empty());
+        }
+        label.SetText("shown before");
+        mBrowser->mSelected.clear();
+        mEmitted.clear();
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture capture({{"preset", CLog::Debug}}, &recorder);
+            Bar().Click(Toolbar::kNext);
+        }
+        const bool selected = !c.emptyResult && !c.refused;
+        const bool told = std::any_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+            return line.find("PreviousNextReloadTimer Selected") != std::string::npos;
+        });
+        EXPECT_EQ(told, selected);
+        EXPECT_EQ(label.GetText(), selected ? next.mId.mName : "shown before");
+        EXPECT_EQ(mBrowser->mSelected, selected ? Strings{next.mPath} : Strings{});
+        EXPECT_EQ(Bar().GetSelectedPath(), selected ? next.mPath : std::string()) << "the stepped-to file";
+        EXPECT_EQ(Bar().FlushStepLoad(), selected) << "a load waits only for a shown preset";
+        EXPECT_EQ(mEmitted, selected ? Strings{"StartLoadPreset"} : Strings{});
+        EXPECT_EQ(mBrowser->mLoads, selected ? Strings{next.mPath} : Strings{});
+    }
+}
+
+// The name stepped to is told to a screen reader once: announced while the name is not focused,
+// a title change while it is; the load that follows does not tell it again, the next load does.
+TEST_F(PresetToolbar, AStepTellsTheNameSteppedToOnceAndItsLoadDoesNotTellItAgain)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    // On screen, so that the name has an accessibility handler and the keyboard focus is real.
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffDesktop
+    {
+        juce::Component& root;
+        ~OffDesktop() { root.removeFromDesktop(); }
+    } offDesktop{*mRoot};
+    SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    ASSERT_NE(label.getAccessibilityHandler(), nullptr);
+    Strings notices;
+    Bar().SetTitleNotice([&](juce::Component& component) {
+        notices.push_back(component.getTitle().toStdString());
+    });
+    for (const bool focused : {false, true})
+    {
+        SCOPED_TRACE(focused ? "the name focused" : "the name not focused");
+        label.setWantsKeyboardFocus(focused);
+        if (focused)
+        {
+            label.grabKeyboardFocus();
+            ASSERT_TRUE(label.hasKeyboardFocus(false));
+        }
+        else
+            label.giveAwayKeyboardFocus();
+        MakeCurrent("Deep Bass");
+        mPresets.mAnnouncements.clear();
+        notices.clear();
+        Bar().Click(Toolbar::kNext);
+        const std::string stepped = label.getTitle().toStdString();
+        ASSERT_NE(stepped, "Deep Bass");
+        EXPECT_EQ(mPresets.mAnnouncements, focused ? Strings{} : Strings{stepped});
+        EXPECT_EQ(notices, focused ? Strings{stepped} : Strings{});
+        ASSERT_TRUE(Bar().FlushStepLoad());
+        MakeCurrent(stepped);
+        notices.clear();
+        Bar().OnPresetLoaded();
+        EXPECT_TRUE(notices.empty()) << "the step told it";
+        Bar().OnPresetLoaded();
+        EXPECT_EQ(notices, Strings{stepped}) << "a later load tells its name";
+        EXPECT_EQ(mPresets.mAnnouncements, focused ? Strings{} : Strings{stepped});
+    }
+}
+
+// The description hears whether the plug-in runs in the maker's standalone application.
+TEST_F(PresetToolbar, TheDescriptionHearsWhetherItRunsStandalone)
+{
+    const std::string probe = R"(<button title="Standalone Probe" x="0" y="0" w="10" h="10" text="P"/>)";
+    const std::string wiring =
+        R"(<connect src="PresetToolbar" signal="IsStandalone" slot="SetDisabled" dest="Standalone Probe"/>)";
+    for (const bool standalone : {false, true, false})
+    {
+        SCOPED_TRACE(standalone ? "standalone" : "in a host");
+        mPresets.mStandalone = standalone;
+        ASSERT_TRUE(BuildToolbar(ToolbarElement(""), "", probe, wiring)) << mPresetBuilder->GetLastError();
+        EXPECT_EQ(mPresetBuilder->FindComponent("Standalone Probe")->isEnabled(), !standalone);
+    }
+}
+
+// A save that fails says so in the message popup and in the log, with the preset it was, and
+// tells the description nothing was saved.
+TEST_F(PresetToolbar, ASaveThatFailsIsLoggedWithThePresetAndShown)
+{
+    mPresets.mPresetParamWrapper = std::make_unique<Norvane::JuceNorvaneLib::BasicPresetParamWrapper>(mPresets);
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Record({"SaveDone"});
+    MakeCurrent("My Lead");
+    // A folder where the preset's file is: it cannot be written.
+    const std::string target = mPresets.GetPresetSavePath(mPresets.mCurrentPreset.mId);
+    std::filesystem::remove(target);
+    std::filesystem::create_directories(target + "/in the way");
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"preset", CLog::Error}}, &recorder);
+        Bar().ChooseSetting(Toolbar::kSave);
+    }
+    const std::string expected = "could not save preset ... " + mPresets.mCurrentPreset.mId.ToString();
+    const bool logged = std::any_of(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+        return line.find(expected) != std::string::npos;
+    });
+    EXPECT_TRUE(logged) << expected;
+    EXPECT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+    EXPECT_TRUE(mEmitted.empty()) << "nothing was saved";
+    EXPECT_TRUE(std::filesystem::is_directory(target + "/in the way"));
+}
+
+// The browser page searches only once the browser knows presets: a browser still empty (its
+// database filling) keeps the page's search as it is.
+TEST_F(PresetToolbar, SearchInBrowserSearchesOnlyOnceTheBrowserKnowsPresets)
+{
+    ASSERT_TRUE(Build("", "", PageWithHeaderElement())) << mPresetBuilder->GetLastError();
+    Bar().SearchInBrowser("Warm");
+    EXPECT_EQ(mBrowser->GetResultRows().size(), 1u);
+    EXPECT_EQ(mBrowser->GetResultRows().at(0).mId.mName, "Warm Pad");
+
+    // An empty database under the same page.
+    auto empty = std::make_unique<ReportingBrowser>(mPresetsRoot + "/empty.db3", &mPresets,
+                                                    Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+    empty->Initialize(false, false);
+    mBrowser = empty.get();
+    mPresets.mPresetBrowserController = std::move(empty);
+    ASSERT_EQ(mBrowser->GetPresetCount(), 0);
+    mBrowser->SetSearchText("kept");
+    Bar().SearchInBrowser("Deep");
+    EXPECT_EQ(mBrowser->GetModel().mSearchText, "kept");
+}
+
+// A main toolbar built while its browser is not there yet (a database another instance holds)
+// binds itself once the preset manager tells of the browser, and steps through it; a browser
+// already bound to another toolbar keeps that one.
+TEST_F(PresetToolbar, AMainToolbarBuiltBeforeItsBrowserBindsToItOnceItComes)
+{
+    auto later = std::move(mPresets.mPresetBrowserController);
+    ReportingBrowser* coming = mBrowser;
+    mBrowser = nullptr;
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Toolbar::kNoBrowserError);
+
+    mPresets.mPresetBrowserController = std::move(later);
+    mBrowser = coming;
+    mBrowser->filterPresetList(true, true);
+    ASSERT_EQ(mBrowser->GetToolbarBrowser(), nullptr);
+    mPresets.PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    const Norvane::JuceNorvaneLib::Browser::IBrowserToolbar* main = &Bar();
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), main);
+    MakeCurrent("Deep Bass");
+    Bar().Click(Toolbar::kNext);
+    EXPECT_TRUE(Bar().FlushStepLoad());
+    EXPECT_EQ(mBrowser->mLoads.size(), 1u);
+
+    // Another toolbar bound first stays the browser's.
+    struct OtherToolbar final : Norvane::JuceNorvaneLib::Browser::IBrowserToolbar
+    {
+        void ShowCurrentPresetLiked(bool) override {}
+        void RunSaveCommand(bool) override {}
+    } other;
+    mBrowser->SetToolbarBrowser(&other);
+    mPresets.PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    EXPECT_EQ(mBrowser->GetToolbarBrowser(), &other);
+    mBrowser->ForgetToolbarBrowser(&other);
+}
+
 // A browser whose database engine could not be loaded lists nothing: the toolbar's message says
 // the install is damaged. With the engine there it says nothing.
 TEST_F(PresetToolbar, AMissingDatabaseEngineIsToldAsCorruptedFiles)
@@ -1323,29 +1538,11 @@ TEST_F(PresetToolbar, ThePresetButtonShowsTheToolbarPopupsContainerWhereTheDescr
 }
 
 // The builder of a part's view: the description it builds serves part 2 of a multi-part preset.
-class PartBuilder final : public UIBuilder
+class PartBuilder final : public PresetBuilder
 {
 public:
-    PartBuilder(IPresetManager& presets, UiTest::ParamStore& store, SmartComponent* root)
-        : UIBuilder(&presets, nullptr, root, SShared::Host::Editor), mStore(store)
-    {
-    }
+    using PresetBuilder::PresetBuilder;
     std::uint32_t GetProcessorSlot() const override { return 2; }
-    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController>
-    CreateParameterController(std::uint32_t id, SmartComponent* owner, IViewControlled* view) override
-    {
-        return mStore.CreateParameterController(id, owner, view);
-    }
-    void RetargetParameterController(Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController* controller,
-                                     std::uint32_t id) override
-    {
-        mStore.RetargetParameterController(controller, id);
-    }
-    std::optional<std::string> ReadSkinSetting() override { return std::nullopt; }
-    void StoreSkinSetting(const std::string&) override {}
-
-private:
-    UiTest::ParamStore& mStore;
 };
 
 // A part's toolbar: built by the part's own builder beside the main toolbar, from a description

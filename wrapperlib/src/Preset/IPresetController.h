@@ -120,6 +120,8 @@ public:
     virtual JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() { return nullptr; }
     // Speaks the text to a screen reader while the plug-in's accessibility mode is on.
     virtual void AnnounceForAccessibility(const std::string& /*text*/) const {}
+    // Whether the host is the maker's standalone application.
+    virtual bool IsStandalone() const { return false; }
     // Message thread: a new builder of the plug-in's own kind for the slot, building into root, so
     // that a widget built outside the editor (the widget editor's preview) binds to this
     // instrument's parameters and uses its own widgets. Null for controllers without an editor.

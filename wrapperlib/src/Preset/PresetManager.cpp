@@ -545,6 +545,11 @@ void PresetManager::AnnounceForAccessibility(const std::string& text)
         mController->AnnounceForAccessibility(text);
 }
 
+bool PresetManager::IsStandalone() const
+{
+    return mController != nullptr && mController->IsStandalone();
+}
+
 void PresetManager::BeginPresetChange(int kind)
 {
     JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem();

@@ -136,6 +136,7 @@ public:
     void SelectMidiController(const std::string& name) override;
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override;
     void AnnounceForAccessibility(const std::string& text) override;
+    bool IsStandalone() const override;
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
     void CancelPresetChange() override;

@@ -584,6 +584,7 @@ public:
     bool IsTerminating() const { return mTerminating.load(); }
     bool IsWrapperHost() const;
     bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }
+    bool IsStandalone() const override { return mHostName == kStandaloneName; }
     const std::string& GetHostName() const { return mHostName; }
     std::int32_t GetHostType() const { return mHostType; }
     bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }

@@ -230,7 +230,8 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
     UpdateDisplay();
     ShowDatabaseEngineMissing();
     if (mIsStandalone != nullptr)
-        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsStandalone", mIsStandalone, 0);
+        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsStandalone", mIsStandalone,
+                                             mPresetManager != nullptr && mPresetManager->IsStandalone() ? 1 : 0);
     mToolbarPopupContainer = nullptr;
     if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
         if (const auto found = shared->mComponents.find(kToolbarPopupContainer); found != shared->mComponents.end())
@@ -316,6 +317,7 @@ void BrowserToolbarPreset::OnPresetLoaded()
 {
     RunUserAction("BrowserToolbarPreset preset loaded", nullptr, [&] {
         UpdateDisplay();
+        TellLoadedName();
         DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsPreviewMode", mIsPreviewMode,
                                              mPresetManager != nullptr && mPresetManager->IsPreviewMode() ? 1 : 0);
         EmitSignal("StopLoadPreset");
@@ -356,20 +358,29 @@ void BrowserToolbarPreset::Step(int direction)
         return;
     }
     browser.GetPresetAtOffset(direction);
+    // An empty result selects nothing: no name is shown and no load is waited for.
+    if (browser.GetResultRows().empty() || browser.GetPendingRow() < 0)
+        return;
     ShowSelectedPreset();
 }
 
 void BrowserToolbarPreset::ShowSelectedPreset()
 {
-    const PresetBrowserController& browser = RequireBrowser();
+    PresetBrowserController& browser = RequireBrowser();
     const int row = browser.GetPendingRow();
     const std::vector<PresetResultRow>& rows = browser.GetResultRows();
-    if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
-    {
-        const PresetDataId& selected = rows[static_cast<std::size_t>(row)].mId;
-        NORVANE_LOG("preset", CLog::Notice, "PreviousNextReloadTimer Selected : ", selected.mBank, ",", selected.mName);
-        ShowNameOnLabel(selected.mName, {});
-    }
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+        return;
+    // A preset that cannot be loaded is not shown as the next one: its load would never come.
+    const PresetResultRow& selected = rows[static_cast<std::size_t>(row)];
+    if (!browser.IsPresetPathSelectable(selected.mPath))
+        return;
+    mSelectedPath = selected.mPath;
+    browser.PresetPathSelectedHook(mSelectedPath);
+    NORVANE_LOG("preset", CLog::Notice, "PreviousNextReloadTimer Selected : ", selected.mId.mBank, ",",
+                selected.mId.mName);
+    ShowNameOnLabel(selected.mId.mName, {});
+    TellSelectedName(selected.mId.mName);
     stopTimer(kStepLoadTimer);
     startTimer(kStepLoadTimer, std::max(0, mOptions.mPresetLoadDelayMs));
 }
@@ -777,10 +788,13 @@ void BrowserToolbarPreset::SaveCurrentPreset()
         OpenMessagePopup(check.title, check.message, false);
         return;
     }
-    const SaveResult saved =
-        mPresetManager->SavePresetFileAndUpdatePresetList(mPresetManager->GetCurrentEditedPresetData(), 0, false, true);
+    const PresetData edited = mPresetManager->GetCurrentEditedPresetData();
+    const SaveResult saved = mPresetManager->SavePresetFileAndUpdatePresetList(edited, 0, false, true);
     if (!saved.mOk)
+    {
+        NORVANE_LOG("preset", CLog::Error, "could not save preset ... ", edited.mId.ToString());
         OpenMessagePopup("Error", "The preset could not be saved.", false);
+    }
     UpdateDisplay();
     if (saved.mOk)
         EmitSignal("SaveDone");
@@ -824,6 +838,10 @@ std::vector<std::string> BrowserToolbarPreset::SelectedResultPaths() const
 
 void BrowserToolbarPreset::SearchInBrowser(const std::string& text)
 {
+    // A browser that knows no presets yet (its database still filling) keeps the page as it is.
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || browser->GetPresetCount() <= 0)
+        return;
     if (PresetBrowser* page = FindInEditor<PresetBrowser>())
         page->Search(text);
 }

@@ -300,11 +300,19 @@ public:
     virtual bool HasSimilarPresets() const { return false; }
     // A backup file picked for import; this toolbar cannot restore one (false, its message shown).
     virtual bool ImportBackupFile(const std::string& path);
-    // The browser page searches for text (nothing while the browser knows no names).
+    // The browser page searches for text (nothing while the browser knows no presets).
     void SearchInBrowser(const std::string& text);
-    // Shows the browser's pending preset as the one stepped to and loads it after the delay;
-    // throws kNoBrowserError without a browser.
+    // Shows the browser's pending preset as the one stepped to and loads it after the delay; a
+    // preset the browser may not select is neither shown nor loaded. The name is told to
+    // assistive technology (a title change while the name has the focus, else an announcement),
+    // and the load that follows does not tell it again. Throws kNoBrowserError without a browser.
     void ShowSelectedPreset();
+    // The file of the preset previous or next stepped to last (empty before the first step).
+    const std::string& GetSelectedPath() const { return mSelectedPath; }
+    // Tells assistive technology that a component's title changed; the accessibility handler's
+    // event unless a test puts its own in place.
+    using TitleNotice = std::function<void(juce::Component& component)>;
+    void SetTitleNotice(TitleNotice notice) { mTitleNotice = std::move(notice); }
     // The background of the preset's details: one of the pictures of its type's folder under
     // "preset_bg" ("<type>/<k>/PRESET-INFO.png", k chosen by the name, the same for the same name),
     // "Default/PRESET-INFO.png" for a type without one. Nothing without the shared component; a
@@ -412,6 +420,11 @@ private:
     // The name label shows name and mark fitted to its width, and names the whole for assistive
     // technology.
     void ShowNameOnLabel(const std::string& name, const std::string& mark);
+    // The stepped-to name for assistive technology (see ShowSelectedPreset).
+    void TellSelectedName(const std::string& name);
+    // The loaded name's title change, unless the step to it was told already.
+    void TellLoadedName();
+    void NoticeTitleChange(juce::Component& component) const;
     void Step(int direction);
     // The result list of the editor's browser page; null without one.
     juce::Component* FindResultList() const;
@@ -489,6 +502,10 @@ private:
     juce::Component::SafePointer<juce::Component> mWatchedLabel;
     bool mListening = false;
     bool mAudioSettingsEnabled = false;
+    std::string mSelectedPath;
+    // Set when a step told its name: the load it leads to does not tell it again.
+    bool mAlreadyAnnounced = false;
+    TitleNotice mTitleNotice;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;
     // The playlist archives' importer; its worker ends with the toolbar.

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -78,6 +79,39 @@ void BrowserToolbarPreset::ShowNameOnLabel(const std::string& name, const std::s
         return;
     label->SetText(FitNameToWidth(name, mark, label->GetTextPart().GetFont(), label->getWidth()));
     label->setTitle(juce::String::fromUTF8(name.c_str()));
+}
+
+void BrowserToolbarPreset::TellSelectedName(const std::string& name)
+{
+    SmartComponent* label = FindChild(kNameLabel, true, 1);
+    if (label == nullptr || label->getAccessibilityHandler() == nullptr)
+        return;
+    // A screen reader reads a focused name again when its title changes; elsewhere the step
+    // would pass unheard, so it is announced (while the plug-in's accessibility mode is on).
+    if (label->hasKeyboardFocus(false))
+        NoticeTitleChange(*label);
+    else if (mPresetManager != nullptr)
+        mPresetManager->AnnounceForAccessibility(name);
+    mAlreadyAnnounced = true;
+}
+
+void BrowserToolbarPreset::TellLoadedName()
+{
+    SmartComponent* label = FindChild(kNameLabel, true, 1);
+    if (label == nullptr || label->getAccessibilityHandler() == nullptr)
+        return;
+    // The step that led to this load told the name already: it is not read twice.
+    if (std::exchange(mAlreadyAnnounced, false))
+        return;
+    NoticeTitleChange(*label);
+}
+
+void BrowserToolbarPreset::NoticeTitleChange(juce::Component& component) const
+{
+    if (mTitleNotice)
+        return mTitleNotice(component);
+    if (juce::AccessibilityHandler* handler = component.getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
 }
 
 void BrowserToolbarPreset::CreateSignalsAndSlots()

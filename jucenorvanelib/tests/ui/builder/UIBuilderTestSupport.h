@@ -42,8 +42,9 @@ public:
     std::optional<std::string> mStoredSkin;
 };
 
-// A builder that has the instrument's preset manager and parameters of a store.
-class PresetBuilder final : public UIBuilder
+// A builder that has the instrument's preset manager and parameters of a store; a part's view
+// derives from it to serve its part.
+class PresetBuilder : public UIBuilder
 {
 public:
     PresetBuilder(Norvane::JuceNorvaneLib::IPresetManager& presets, UiTest::ParamStore& store, SmartComponent* root)
