@@ -4,6 +4,8 @@
 #include "FixturePresetTree.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
+#include "PresetBrowser/Browse/BrowserPlaylists.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
@@ -37,6 +39,20 @@ public:
 
 protected:
     void RequestLoad(const std::string& path) override { mLoads.push_back(path); }
+};
+
+// An open browser page that only notes which rows it was told to select.
+class SelectionPage : public Browser::IBrowserPage
+{
+public:
+    void EnterExploreFromHome() override {}
+    void EnterLikedPage() override {}
+    bool IsHomePageActive() const override { return false; }
+    void ShowResultView(bool) override {}
+    void ScrollToCurrentPreset() override {}
+    void ReturnToSearchBar(bool) override {}
+    void SelectResultRow(int row) override { mSelected.push_back(row); }
+    std::vector<int> mSelected;
 };
 
 class PresetTree : public ::testing::Test
@@ -255,6 +271,63 @@ TEST_F(PresetTree, SteppingWrapsSkipsRowsWithoutInstrumentAndLoadsThePendingRow)
     EXPECT_EQ(controller->SelectNextPreset(false), -1);
     EXPECT_EQ(controller->SelectNextPreset(true), 0);
     EXPECT_EQ(controller->mLoads.size(), 3u);
+}
+
+// While a playlist is played, stepping walks its preset entries in song order, passing the songs
+// and titles without presets, and stops at either end; the result rows and the open list stay as
+// they are.
+TEST_F(PresetTree, InPlaylistModeSteppingWalksThePlaylistsPresetsAndLeavesTheRows)
+{
+    WriteFixture();
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const auto key = [&](const std::string& name) {
+        return TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = '" + name + "'");
+    };
+    // "Live": the title "Intro" without presets, "Verse" with Deep and Screamer, "Outro" with My Bass.
+    db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
+               std::to_string(ThisInstrumentId) + ", 0, '')");
+    db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Intro', 0), "
+               "(2, 1, 'Verse', 1), (3, 1, 'Outro', 2)");
+    db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" + key("Deep") +
+               ", 1, 2, 0, 'a'), (" + key("Screamer") + ", 1, 2, 1, 'b'), (" + key("My Bass") + ", 1, 3, 0, 'c')");
+    BrowserPlaylists playlists(*controller, ThisInstrumentId);
+    controller->SetBrowsePlaylists(&playlists);
+    playlists.OpenPlaylist("Live");
+    ASSERT_TRUE(controller->IsPlaylistMode());
+    SelectionPage page;
+    controller->AttachPage(&page);
+
+    EXPECT_EQ(controller->SelectPreviousPreset(true), -1);
+    EXPECT_FALSE(playlists.HasSelectedEntry()) << "nothing is before no entry";
+    struct Step
+    {
+        bool next;
+        const char* entry;
+        const char* song;
+    };
+    const Step steps[] = {
+        {true, "Deep", "Verse"},   {true, "Screamer", "Verse"}, {true, "My Bass", "Outro"},
+        {true, "My Bass", "Outro"}, {false, "Screamer", "Verse"}, {false, "Deep", "Verse"},
+        {false, "Deep", "Verse"},
+    };
+    for (const Step& step : steps)
+    {
+        // Wrapping asked for: a playlist still stops at its ends.
+        EXPECT_EQ(step.next ? controller->SelectNextPreset(true) : controller->SelectPreviousPreset(true), -1);
+        EXPECT_EQ(playlists.GetSelectedLabel(), step.entry);
+        EXPECT_EQ(playlists.GetCurrentSongName(), step.song);
+    }
+    EXPECT_EQ(controller->GetCurrentRow(), -1) << "no result row became current";
+    EXPECT_TRUE(page.mSelected.empty());
+    EXPECT_TRUE(controller->mLoads.empty());
+
+    // Out of playlist mode the rows are stepped again, and the open list shows the row.
+    playlists.LeavePlaylistMode();
+    EXPECT_EQ(controller->SelectNextPreset(false), 0);
+    EXPECT_EQ(page.mSelected, (std::vector<int>{0}));
+    controller->DetachPage(&page);
+    controller->SetBrowsePlaylists(nullptr);
 }
 
 TEST_F(PresetTree, SecondInstanceWaitsForAFreshClaimAndTakesOverAStaleOne)

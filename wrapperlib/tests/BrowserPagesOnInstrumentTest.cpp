@@ -249,6 +249,50 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
     });
 }
 
+// The controller's like of the current preset shows in the open page's list at once, and a filter
+// cleared from the controller empties the page's search and keeps the rows selected together.
+TEST_F(BrowserPagesOnInstrumentTest, TheControllersLikeAndClearShowInTheOpenList)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    // "i" finds Fir and Pine, which the whole list holds at other rows.
+    auto* browser = AddUserBrowser(instrument, root, {{"Ash"}, {"Fir"}, {"Oak"}, {"Pine"}}, {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        Views::PresetBrowserResultList& list = *editor.page->GetResultList();
+        const auto& oak = browser->GetResultRows().at(static_cast<std::size_t>(RowOf(*browser, "Oak")));
+        ManagerOf(instrument).mCurrentPreset.mId = oak.mId;
+        ManagerOf(instrument).mCurrentPath = oak.mPath;
+        ASSERT_TRUE(browser->SyncCurrentPresetRow(oak.mPath));
+        editor.page->ShowResults();
+        ASSERT_EQ(list.getTitle(), "Oak");
+        instrument.ToggleLikeFromHardware(false);
+        EXPECT_TRUE(ManagerOf(instrument).mCurrentPreset.mId.mIsFavorite);
+        EXPECT_EQ(list.getTitle(), "Oak, liked") << "before any message is delivered";
+
+        ASSERT_NE(editor.page->GetSearchBar(), nullptr);
+        Views::SmartSearchBarPresetBrowser& bar = *editor.page->GetSearchBar();
+        bar.GetEditor().setText("i", false);
+        bar.textEditorTextChanged(bar.GetEditor());
+        bar.SettleNow();
+        ASSERT_EQ(ShownNames(list), (Strings{"Fir", "Pine"}));
+        list.SetSelectedRows({RowOf(*browser, "Fir"), RowOf(*browser, "Pine")}, false);
+        browser->ClearFilters(true);
+        EXPECT_EQ(bar.GetEditor().getText(), "");
+        EXPECT_EQ(browser->GetResultRows().size(), 4u);
+        Strings selected;
+        for (const int row : list.GetSelection())
+            selected.push_back(list.GetText(row, Views::PresetBrowserResultList::kNameColumn));
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (Strings{"Fir", "Pine"}));
+        Destroy(editor);
+    });
+}
+
 TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASubtypeNarrowsTheList)
 {
     BaseController& instrument = MakeInstance();

@@ -41,6 +41,13 @@ bool IsTrueMulti(const PresetDataId& id)
            id.mInstrumentPart2 != 0;
 }
 
+const PresetDataId& LikedIdentityOf(const PresetData& preset)
+{
+    if (IsHostKind(preset.mId.mInstrument) && preset.mId.mMode == 0 && !preset.mChildren.empty())
+        return preset.mChildren.front();
+    return preset.mId;
+}
+
 std::string SlotPrefix(std::uint32_t slot)
 {
     return GetPartPrefixAndLabel(slot, TimbrehallId).prefix;

@@ -15,6 +15,9 @@ class IPresetParamWrapper;
 bool IsHostKind(std::int32_t instrument);
 // Mode 1 on a host (60 or 1) whose two parts are both set.
 bool IsTrueMulti(const PresetDataId& id);
+// The identity a like of the loaded preset marks: a host preset in single mode (mode 0) plays its
+// first part, whose own file is the one the user means; any other preset is its own.
+const PresetDataId& LikedIdentityOf(const PresetData& preset);
 // The parameter-name prefix of a part of the host: "_Slot1_", "_Slot2_"; empty for 0.
 std::string SlotPrefix(std::uint32_t slot);
 

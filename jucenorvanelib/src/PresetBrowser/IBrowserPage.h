@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::Browser {
 
@@ -49,6 +50,21 @@ public:
     virtual void ShowItemDescription(const ItemDescription& /*description*/) {}
     // The number the page's value query yields (its last listener's answer); 0 when nothing answers.
     virtual double QueryValue() { return 0.0; }
+    // ---- the result list, as the browser's rows are changed outside it
+    // The row's liked mark shows as the browser's rows hold it (a like from the toolbar, the host
+    // or a controller, which the list did not make itself).
+    virtual void ShowRowFavorite(int /*row*/) {}
+    // The list's selection becomes that row, scrolled into view, without loading it; a row the
+    // list does not hold leaves the selection as it is.
+    virtual void SelectResultRow(int /*row*/) {}
+    // The files of the list's selected rows, in selection order.
+    virtual std::vector<std::string> GetSelectedResultPaths() const { return {}; }
+    // The rows of these files become the list's selection, without loading any; when none of them
+    // is listed any more the selection stays as it is.
+    virtual void SyncResultSelection(const std::vector<std::string>& /*paths*/) {}
+    // The search field is emptied without running a search, and the chip row shows the filters
+    // as they now are.
+    virtual void ResetSearchAndActiveFilters() {}
 
 protected:
     ~IBrowserPage() = default;

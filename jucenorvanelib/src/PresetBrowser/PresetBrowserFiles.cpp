@@ -10,7 +10,9 @@
 #include "Preset/PresetFileChecks.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetFile.h"
+#include "Preset/PresetSlots.h"
 #include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
@@ -92,12 +94,20 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
         mModel->GetDatabase().execute(sql);
     }
     auto& rows = mModel->mRows;
+    int changed = -1;
     if (rowIndex >= 0 && static_cast<std::size_t>(rowIndex) < rows.size())
-        rows[static_cast<std::size_t>(rowIndex)].mId.mIsFavorite = liked;
+        changed = rowIndex;
     else if (const auto found = std::find_if(rows.begin(), rows.end(),
                                              [&](const PresetResultRow& row) { return row.mKey == *key; });
              found != rows.end())
-        found->mId.mIsFavorite = liked;
+        changed = static_cast<int>(found - rows.begin());
+    if (changed >= 0)
+    {
+        rows[static_cast<std::size_t>(changed)].mId.mIsFavorite = liked;
+        // A like from the toolbar, the host or a controller: the open list's heart follows it now.
+        if (mPage != nullptr)
+            mPage->ShowRowFavorite(changed);
+    }
     if (notify && mManager)
     {
         mManager->mCurrentPreset.mId.mIsFavorite = liked;
@@ -145,7 +155,7 @@ void PresetBrowserController::SetCurrentPresetFavorite(bool liked)
 {
     if (mManager == nullptr)
         return;
-    const std::string path = mModel->GetPresetFilePath(mManager->mCurrentPreset.mId, true);
+    const std::string path = mModel->GetPresetFilePath(LikedIdentityOf(mManager->mCurrentPreset), true);
     if (!path.empty())
         SetFavorite(mModel->GetPresetKey(path), liked, true, -1, true);
 }

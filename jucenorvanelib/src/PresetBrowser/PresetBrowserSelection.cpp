@@ -6,6 +6,7 @@
 #include "CTiming.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "PresetBrowser/IBrowserPage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +235,13 @@ void PresetBrowserController::SelectFirstResultIfNone()
 
 int PresetBrowserController::SelectNextPreset(bool wrap)
 {
+    // A playlist being played steps through its preset entries, past the song titles; the result
+    // rows are not its order.
+    if (IsPlaylistMode())
+    {
+        mBrowsePlaylists->StepPresetEntry(1);
+        return -1;
+    }
     PresetBrowserModel& model = *mModel;
     const auto& rows = model.mRows;
     const auto makeCurrentFrom = [&](std::size_t from) {
@@ -243,6 +251,9 @@ int PresetBrowserController::SelectNextPreset(bool wrap)
                 model.SetCurrentPreset(rows[i].mId, rows[i].mPath, static_cast<int>(i));
                 break;
             }
+        // The open list marks the preset that is now current.
+        if (mPage != nullptr)
+            mPage->SelectResultRow(model.mCurrentRow);
         return model.mCurrentRow;
     };
     const int found = model.mCurrentId.mName.empty() ? -1 : model.FindResultRow(model.mCurrentId, model.mCurrentRow);
@@ -263,20 +274,30 @@ int PresetBrowserController::SelectNextPreset(bool wrap)
 
 int PresetBrowserController::SelectPreviousPreset(bool wrap)
 {
+    if (IsPlaylistMode())
+    {
+        // Nothing is before no entry: the first step back needs an entry to step from.
+        if (mBrowsePlaylists->HasSelectedEntry())
+            mBrowsePlaylists->StepPresetEntry(-1);
+        return -1;
+    }
     PresetBrowserModel& model = *mModel;
     const auto& rows = model.mRows;
-    const auto firstRow = [&] {
+    const auto firstRow = [&](bool showInList) {
         if (rows.empty())
             return -1;
         if (!rows[0].mPath.empty())
             model.SetCurrentPreset(rows[0].mId, rows[0].mPath, 0);
+        if (showInList && mPage != nullptr)
+            mPage->SelectResultRow(model.mCurrentRow);
         return 0;
     };
+    // Without a current preset the list's own selection is left to the user.
     if (model.mCurrentId.mName.empty())
-        return firstRow();
+        return firstRow(false);
     int i = model.FindResultRow(model.mCurrentId, model.mCurrentRow);
     if (i < 0)
-        return firstRow();
+        return firstRow(true);
     if (i == 0 && wrap)
         i = static_cast<int>(rows.size());
     for (int j = i - 1; j >= 0; --j)
@@ -285,6 +306,8 @@ int PresetBrowserController::SelectPreviousPreset(bool wrap)
             model.SetCurrentPreset(rows[static_cast<std::size_t>(j)].mId, rows[static_cast<std::size_t>(j)].mPath, j);
             break;
         }
+    if (mPage != nullptr)
+        mPage->SelectResultRow(model.mCurrentRow);
     return model.mCurrentRow;
 }
 
@@ -319,6 +342,13 @@ void PresetBrowserController::SetResultMode(int mode, bool reapply)
 
 void PresetBrowserController::ClearFilters(bool refresh)
 {
+    // Several rows the user selected stay selected in the wider list, so that what they meant to
+    // do with them (tag, drag, copy) still applies to them.
+    std::vector<std::string> kept;
+    if (mPage != nullptr)
+        kept = mPage->GetSelectedResultPaths();
+    if (kept.size() < 2)
+        kept.clear();
     // A caller's pending change of the selection view (its tag above all) must not be lost here.
     SyncFilterSelection();
     mModel->mSearchText.clear();
@@ -334,10 +364,19 @@ void PresetBrowserController::ClearFilters(bool refresh)
     mFilters = FilterSelection();
     mFilters.mTag = tag;
     mSyncedFilters = mFilters;
+    // A search typed in the open page would otherwise stay shown over a list it no longer narrows.
+    if (mPage != nullptr)
+        mPage->ResetSearchAndActiveFilters();
     if (refresh)
         filterPresetList(true, true);
     else
         mActiveFilters.Refresh();
+    if (mPage != nullptr)
+    {
+        mPage->SelectResultRow(mModel->mCurrentRow);
+        if (!kept.empty())
+            mPage->SyncResultSelection(kept);
+    }
 }
 
 PresetDataId PresetBrowserController::GetLoadedPresetId() const

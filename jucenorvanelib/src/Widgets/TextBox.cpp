@@ -247,7 +247,8 @@ void TextBox::EmitTextChangedAgain()
 void TextBox::SetTextBoxText(const std::string& text)
 {
     ApplyText(text);
-    if (GetTextPart().GetEllipsize())
+    // The full text follows every text the box is given where it follows the typing.
+    if (GetTextPart().GetEllipsize() || mImmediateTextUpdate)
         mFullText = text;
     mEditor.moveCaretToStartOfLine(false);
     if (const auto* tooltip = SmartComponent::GetAttributesMap().Find("tooltip"))

@@ -1323,6 +1323,163 @@ TEST_F(LikesOfTheCurrentPreset, TheBoundToolbarIsKeptOverANullAndForgottenWhenIt
     EXPECT_TRUE(CurrentLiked());
 }
 
+// The host's like (and a controller's, which takes the same way) marks the file of the preset the
+// user hears: a host preset in single mode plays its first part, so that part's file is liked.
+TEST_F(LikesOfTheCurrentPreset, AHostPresetInSingleModeIsLikedThroughItsFirstPart)
+{
+    mBrowser->RefreshPresetList();
+    ASSERT_GE(RowOf("Warm Pad"), 0);
+    ASSERT_GE(RowOf("Glass Pad"), 0);
+    const auto idOf = [&](const std::string& name) {
+        return mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf(name))].mId;
+    };
+    const auto liked = [&](const std::string& name) {
+        return mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf(name))].mId.mIsFavorite;
+    };
+    struct Case
+    {
+        const char* what;
+        std::int32_t instrument;
+        std::int32_t mode;
+        bool partLiked;
+    };
+    const Case cases[] = {
+        {"the host in single mode", 60, 0, true},
+        {"the first host in single mode", 1, 0, true},
+        {"the second host kind in single mode", 50, 0, true},
+        {"the host in multi mode is a preset of its own", 60, 1, false},
+        {"a plain instrument's preset is its own", 2, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        for (const char* name : {"Warm Pad", "Glass Pad"})
+            ASSERT_TRUE(mBrowser->SetFavorite(std::to_string(mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf(name))].mKey),
+                                              false, false, -1, true));
+        // The host preset's own name is one the database holds for this instrument, so a preset of
+        // this instrument would be found under it.
+        PresetData current;
+        current.mId = idOf("Glass Pad");
+        current.mId.mInstrument = c.instrument;
+        current.mId.mMode = c.mode;
+        current.mChildren = {idOf("Warm Pad")};
+        mPresets.mCurrentPreset = current;
+        mBrowser->SetCurrentPresetFavorite(true);
+        EXPECT_EQ(liked("Warm Pad"), c.partLiked) << c.what;
+        EXPECT_EQ(liked("Glass Pad"), c.instrument == 2) << c.what;
+        Norvane::JuceNorvaneLib::PresetDataId onDisk;
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(
+            mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("Warm Pad"))].mPath, onDisk, 0));
+        EXPECT_EQ(onDisk.mIsFavorite, c.partLiked) << c.what << ": the part's own file";
+    }
+}
+
+// A like made outside the list (the host, a controller, the toolbar's heart) shows in the open
+// list's row at once, before any notification is delivered: a screen reader hears the selected
+// row's new state.
+TEST_F(LikesOfTheCurrentPreset, ALikeMadeOutsideTheListShowsInItsRowAtOnce)
+{
+    Views::PresetBrowser& page = BuildViews(kToolbar);
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    MakeCurrent("My Lead");
+    page.ShowResults();
+    ASSERT_EQ(list.GetSelection(), (std::vector<int>{RowOf("My Lead")}));
+    ASSERT_EQ(list.getTitle(), "My Lead");
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* title;
+    };
+    const Step steps[] = {
+        {"the host's like", [&] { mBrowser->SetCurrentPresetFavorite(true); }, "My Lead, liked"},
+        {"the toolbar's heart", [&] { Toolbar().Click(Views::BrowserToolbarPreset::kFavorite); }, "My Lead"},
+        {"a like by key, as a controller's", [&] {
+             const auto& row = mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("My Lead"))];
+             mBrowser->SetFavorite(std::to_string(row.mKey), true, true, -1, true);
+         }, "My Lead, liked"},
+    };
+    for (const Step& step : steps)
+    {
+        step.act();
+        EXPECT_EQ(list.getTitle(), step.title) << step.what;
+    }
+}
+
+// A cleared filter widens the list; the rows the user had selected together stay selected in it,
+// and the open page's search field no longer shows a search that is gone.
+TEST_F(LikesOfTheCurrentPreset, ClearingTheFiltersKeepsSeveralSelectedRowsAndEmptiesTheSearch)
+{
+    Views::PresetBrowser& page = BuildViews(kToolbar);
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    const auto selectedNames = [&] {
+        Strings names;
+        for (const int row : list.GetSelection())
+            names.push_back(list.GetText(row, Views::PresetBrowserResultList::kNameColumn));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct Case
+    {
+        const char* what;
+        Strings selected;
+        std::function<void()> clear;
+        Strings after;
+    };
+    const Case cases[] = {
+        {"the browser's own clear", {"Glass Pad", "Warm Pad"}, [&] { mBrowser->ClearFilters(true); },
+         {"Glass Pad", "Warm Pad"}},
+        {"the page's Clear All Filters", {"Glass Pad", "Warm Pad"}, [&] {
+             Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+             ASSERT_TRUE(page.GetSlot("ClearAllFilters", info));
+             boost::any_cast<std::function<void()>>(info.mValue)();
+         },
+         {"Glass Pad", "Warm Pad"}},
+        {"one selected row gives way to the current preset", {"Glass Pad"}, [&] { mBrowser->ClearFilters(true); },
+         {"Deep Bass"}},
+    };
+    for (const Case& c : cases)
+    {
+        MakeCurrent("Deep Bass");
+        const std::size_t loads = mBrowser->mLoads.size();
+        Type(*page.GetSearchBar(), "Pad");
+        page.GetSearchBar()->SettleNow();
+        ASSERT_EQ(SortedShownNames(page), (Strings{"Glass Pad", "Warm Pad"})) << c.what;
+        std::vector<int> rows;
+        for (const std::string& name : c.selected)
+            rows.push_back(RowOf(name));
+        list.SetSelectedRows(rows, false);
+        c.clear();
+        EXPECT_EQ(SortedShownNames(page), (Strings{"Deep Bass", "Glass Pad", "My Lead", "Warm Pad"})) << c.what;
+        EXPECT_EQ(page.GetSearchBar()->GetFullText(), "") << c.what;
+        EXPECT_EQ(selectedNames(), c.after) << c.what;
+        EXPECT_EQ(mBrowser->mLoads.size(), loads) << c.what << ": a selection kept loads nothing";
+    }
+}
+
+// Stepping through the rows without loading marks the new current row in the open list.
+TEST_F(LikesOfTheCurrentPreset, SteppingWithoutLoadingMarksTheNewCurrentRowInTheList)
+{
+    Views::PresetBrowser& page = BuildViews(kToolbar);
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    MakeCurrent("Deep Bass");
+    page.ShowResults();
+    ASSERT_EQ(RowOf("Deep Bass"), 0);
+    const std::size_t loads = mBrowser->mLoads.size();
+    const int last = list.GetNbRows() - 1;
+    const std::pair<std::function<int()>, int> steps[] = {
+        {[&] { return mBrowser->SelectNextPreset(false); }, 1},
+        {[&] { return mBrowser->SelectPreviousPreset(false); }, 0},
+        {[&] { return mBrowser->SelectPreviousPreset(true); }, last},
+        {[&] { return mBrowser->SelectNextPreset(true); }, 0},
+    };
+    for (const auto& [step, row] : steps)
+    {
+        EXPECT_EQ(step(), row);
+        EXPECT_EQ(list.GetSelection(), (std::vector<int>{row}));
+    }
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+}
+
 // Tarsel3's own browser page, as its editor's description declares it, over the database: the
 // sound-banks view shows the factory bank and the user's bank, a bank's tile lists its presets
 // alone, and the liked view lists exactly the liked presets.

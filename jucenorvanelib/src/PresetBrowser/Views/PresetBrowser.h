@@ -157,6 +157,14 @@ public:
     void ShowHideResultButton(bool shown) override;
     // The value query: what its last listener answers, 0 while none listens.
     double QueryValue() override;
+    // The list repaints the row's heart and says the selected row's new state to a screen reader.
+    void ShowRowFavorite(int row) override;
+    // The list's selection (quietly: nothing loads, the count follows).
+    void SelectResultRow(int row) override;
+    std::vector<std::string> GetSelectedResultPaths() const override;
+    void SyncResultSelection(const std::vector<std::string>& paths) override;
+    // The search bar is emptied; the chip row follows the browser's active filters by itself.
+    void ResetSearchAndActiveFilters() override;
     using ValueQuery = boost::signals2::signal<double()>;
     ValueQuery& GetValueQuery() { return mValueQuery; }
 

@@ -198,6 +198,17 @@ void PresetBrowserResultList::ShowRow(int row)
     ScrollToRow(row, INT_MAX);
 }
 
+void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
+{
+    std::vector<int> valid;
+    for (const int row : rows)
+        if (row >= 0 && row < GetNbRows())
+            valid.push_back(row);
+    ReplaceSelectionQuietly(valid);
+    if (!valid.empty())
+        ShowRow(valid.front());
+}
+
 void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
 {
     ResultList::NotifyRowClicked(row, kind);

@@ -178,6 +178,50 @@ double PresetBrowser::QueryValue()
     return answer ? *answer : 0.0;
 }
 
+void PresetBrowser::ShowRowFavorite(int row)
+{
+    if (mList == nullptr || row < 0 || row >= mList->GetNbRows())
+        return;
+    mList->repaint(mList->HeartArea(row));
+    mList->UpdateAccessibilityTitle();
+}
+
+void PresetBrowser::SelectResultRow(int row)
+{
+    if (mList == nullptr || row < 0 || row >= mList->GetNbRows())
+        return;
+    mList->SelectRowsQuietly({row});
+    ShowCount();
+}
+
+std::vector<std::string> PresetBrowser::GetSelectedResultPaths() const
+{
+    return mList != nullptr ? mList->SelectedPaths() : std::vector<std::string>{};
+}
+
+void PresetBrowser::SyncResultSelection(const std::vector<std::string>& paths)
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (mList == nullptr || browser == nullptr)
+        return;
+    std::vector<int> rows;
+    const auto& listed = browser->GetResultRows();
+    for (const std::string& path : paths)
+        for (std::size_t row = 0; row < listed.size() && static_cast<int>(row) < mList->GetNbRows(); ++row)
+            if (!path.empty() && listed[row].mPath == path)
+                rows.push_back(static_cast<int>(row));
+    if (rows.empty())
+        return;
+    mList->SelectRowsQuietly(rows);
+    ShowCount();
+}
+
+void PresetBrowser::ResetSearchAndActiveFilters()
+{
+    if (mSearchBar != nullptr)
+        mSearchBar->ForgetSearch();
+}
+
 void PresetBrowser::ShowResultView(bool closePanels)
 {
     if (closePanels)
@@ -289,11 +333,13 @@ void PresetBrowser::ClearAllFilters()
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr || mList == nullptr)
         return;
+    // Showing the rows makes the current one the selection: several selected rows are taken first.
+    const std::vector<std::string> selected = mList->SelectedPaths();
     browser->ShowResults(false);
     browser->ClearFilters(true);
-    if (mSearchBar != nullptr && !mSearchBar->GetFullText().empty())
-        mSearchBar->SetTextBoxText("");
     ShowResults();
+    if (selected.size() >= 2)
+        SyncResultSelection(selected);
     mList->ShowRow(0);
     if (mPresetManager != nullptr)
         mPresetManager->AnnounceForAccessibility("Clear all filters");

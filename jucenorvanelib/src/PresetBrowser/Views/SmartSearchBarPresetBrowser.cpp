@@ -323,6 +323,14 @@ void SmartSearchBarPresetBrowser::mouseDown(const juce::MouseEvent& e)
     TextBox::mouseDown(e);
 }
 
+void SmartSearchBarPresetBrowser::ForgetSearch()
+{
+    StopRefresh();
+    SetTextBoxText({});
+    mSettledText.clear();
+    RefreshSuggestions();
+}
+
 void SmartSearchBarPresetBrowser::HandOn(const std::string& text)
 {
     if (text == mSettledText)

@@ -65,6 +65,9 @@ public:
     bool IsSettlePending() const { return IsRefreshPending(); }
     // The text last handed on.
     const std::string& GetSettledText() const { return mSettledText; }
+    // Empties the field after the browser's search was cleared elsewhere: nothing is handed on,
+    // and the next text typed is handed on even when it is the one handed on before.
+    void ForgetSearch();
 
     // Any change in the text restarts the pause, also one that leaves the applied text as it was
     // (the suggestions follow what the text shows).
