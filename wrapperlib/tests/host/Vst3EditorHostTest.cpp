@@ -1552,6 +1552,17 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
         EXPECT_NEAR(playing.HighestColumn(), expectedColumn, 3);
         // An empty panel is one colour; the curve, its fill's gradient and the zero line are many.
         EXPECT_GT(CountColoursIn(mDisplay, window, filterScreen->bounds, 1), 8u) << "the filter curve is not drawn";
+        // The note released, four blocks rendered a round of the host's loop (about real time: the
+        // spectrum's frames come many of its pulls apart, as in a host): once the sound has died
+        // away both views show silence again, neither keeping the sound's last picture.
+        midi.addEvent(juce::MidiMessage::noteOff(1, 69), 0);
+        OutputPicture after;
+        EXPECT_TRUE(PumpRoundsUntil("both views fall silent after the note", [&](int) {
+            for (int block = 0; block < 4; ++block)
+                after = renderAndServe();
+            return after.mTraceOffMiddle == 0 && after.Highest() == 0;
+        })) << "the scope " << after.mTraceOffMiddle << " px off its middle, the spectrum " << after.Highest()
+            << " px high at column " << after.HighestColumn();
         if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
             SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(),
                            std::string(path) + ".output-" + renderer + ".png");
