@@ -41,6 +41,11 @@ namespace PI = Norvane::WrapperLib::ProductInfo;
 const std::string kBundle = TARSEL_BUNDLE;
 const std::string kModule = kBundle + "/Contents/x86_64-linux/Tarsel3.so";
 
+// Far longer than what the plug-in does on its own threads takes on a busy machine (a state applied
+// and announced, an editor embedded, audio blocks rendered): past it, it is not coming. It only
+// fails a wait that never ends instead of hanging the run.
+constexpr std::chrono::seconds kEventBound{120};
+
 constexpr int kHostVendorSpecific = 35;
 constexpr int kHostUpdateDisplay = 42;
 constexpr int kHostIOChanged = 13;
@@ -88,7 +93,7 @@ struct ScriptedHost
     bool WaitForDisplayUpdates(int count)
     {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return displayUpdates >= count; });
+        return changed.wait_for(lock, kEventBound, [&] { return displayUpdates >= count; });
     }
 };
 
@@ -431,11 +436,11 @@ Window ViewWindowIn(Display* display, Window host)
 }
 
 // A host's own calls on its user-interface thread while the editor is open (its idle timer), one
-// after the other, each followed by a round trip to the display, until done holds. The minute is
-// only a guard that fails a wait that never ends instead of hanging the run.
+// after the other, each followed by a round trip to the display, until done holds (within
+// kEventBound).
 bool IdleUntil(const RawEffect& effect, Display* display, const std::function<bool()>& done)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto until = std::chrono::steady_clock::now() + kEventBound;
     while (!done())
     {
         if (std::chrono::steady_clock::now() > until)
@@ -1122,7 +1127,7 @@ TEST_F(BothFaces, AStateSetThroughVst2IsWhatTheHostReadsBackAtOnceRoundAfterRoun
     });
     const auto waitForBlocks = [&](int count) {
         const int target = blocks.load() + count;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto giveUp = std::chrono::steady_clock::now() + kEventBound;
         while (blocks.load() < target && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::yield();
     };

@@ -56,19 +56,6 @@ const std::string kBundle = TARSEL_BUNDLE;
 using TestSupport::EditorLayout;
 using TestSupport::TimerCensus;
 
-// Serves the host's events (the plug-in's descriptors among them) until done, at most `turns`
-// events; each wait for an event is bounded by the toolkit.
-bool PumpUntil(const std::function<bool()>& done, int turns = 3000)
-{
-    for (int turn = 0; turn < turns; ++turn)
-    {
-        if (done())
-            return true;
-        juce::dispatchNextMessageOnSystemQueue(false);
-    }
-    return done();
-}
-
 // A wait for an event that never came: the test stops there, naming it.
 struct EventNeverCame : std::runtime_error
 {
@@ -81,14 +68,17 @@ constexpr std::chrono::seconds kEventBound{120};
 // The host's idle tick, as every host's window loop has one: an idle editor asks for no wake-ups,
 // and the toolkit's wait for the next event has no end while nothing comes, so without it a wait
 // for what a worker does (a file written, a database filled) would never look again.
+// Its ticks are the rounds of the host's loop: every round serves it and what came before it.
 class HostIdleTick final : private juce::Timer
 {
 public:
     HostIdleTick() { startTimer(20); }
     ~HostIdleTick() override { stopTimer(); }
+    int Ticks() const { return mTicks; }
 
 private:
-    void timerCallback() override {}
+    void timerCallback() override { ++mTicks; }
+    int mTicks = 0;
 };
 
 // Serves the host's events until done, however many it takes: for what must come once the work
@@ -117,12 +107,57 @@ void PumpUntilItHappens(const std::string& what, const std::function<bool()>& do
         throw EventNeverCame("never came: " + what);
 }
 
+// Serves the host's events until done, asking it once a round of the host's loop with the rounds
+// gone so far: for what is judged over rounds (a reading that stays the same, a pass given time).
+bool PumpRoundsUntil(const std::string& what, const std::function<bool(int rounds)>& done)
+{
+    const HostIdleTick rounds;
+    int asked = -1;
+    return PumpUntilDone(what, [&] {
+        if (rounds.Ticks() == asked)
+            return false;
+        asked = rounds.Ticks();
+        return done(asked);
+    });
+}
+
+// Rounds of the host's loop over which a reading of the screen must stay the same to be at rest:
+// a repaint asked for before them has had the time of many of the editor's frames to be painted.
+// On a busy machine the rounds stretch as the plug-in's own timers do.
+constexpr int kRestRounds = 10;
+
+// Serves the host's events until `read` gives the same reading over kRestRounds rounds; false when
+// it still changed at kEventBound (an animation that never rests).
+bool PumpUntilAtRest(const std::string& what, const std::function<std::vector<unsigned long>()>& read)
+{
+    std::vector<unsigned long> last = read();
+    int changedAt = 0;
+    return PumpRoundsUntil(what + " rests", [&](int rounds) {
+        std::vector<unsigned long> now = read();
+        if (now != last)
+        {
+            last = std::move(now);
+            changedAt = rounds;
+        }
+        return rounds - changedAt >= kRestRounds;
+    });
+}
+
 // Serves what is already waiting, without waiting for more.
 void Drain()
 {
     for (int turn = 0; turn < 200 && juce::dispatchNextMessageOnSystemQueue(true); ++turn)
     {
     }
+}
+
+// For a check that nothing happens: what is already queued is served, then rounds of the host's
+// loop go by, each serving what the plug-in asked for meanwhile.
+void ServeRounds(const std::string& why, int count)
+{
+    Drain();
+    PumpRoundsUntil(std::to_string(count) + " rounds of the host's loop go by (" + why + ")",
+                    [&](int rounds) { return rounds >= count; });
 }
 
 // The shown windows that a popup menu (or a tooltip) opens: mapped children of the root that the
@@ -183,6 +218,22 @@ std::vector<unsigned long> PixelsIn(Display* display, Window window, juce::Recta
         XDestroyImage(image);
     }
     return pixels;
+}
+
+// The pixels of an area read by PixelsIn, as an image.
+juce::Image ImageOf(const std::vector<unsigned long>& pixels, int width, int height)
+{
+    juce::Image image(juce::Image::RGB, width, height, false);
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return image;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const unsigned long pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
+                                               + static_cast<std::size_t>(x)];
+            image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(pixel) | 0xff000000u));
+        }
+    return image;
 }
 
 // What the screen shows inside an area of a window, as an image (empty when it cannot be read).
@@ -583,17 +634,12 @@ protected:
                            [&] { return !ShownTemporaryWindows(mDisplay).contains(menu); });
         Drain();
     }
-    // Waits until readings of the area agree over 200 turns of the host's loop.
+    // Waits until the area is at rest (its repaints done): the same pixels over kRestRounds rounds.
     void WaitUntilSettled(juce::Rectangle<int> area)
     {
-        std::vector<unsigned long> last = PixelsIn(mDisplay, EditorWindow(), area);
-        int same = 0;
-        PumpUntil([&] {
-            std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), area);
-            same = now == last ? same + 1 : 0;
-            last = std::move(now);
-            return same >= 200;
-        }, 40000);
+        if (!PumpUntilAtRest("the area " + area.toString().toStdString(),
+                             [&] { return PixelsIn(mDisplay, EditorWindow(), area); }))
+            std::cerr << "the area " << area.toString() << " never rested" << std::endl;
     }
 
     // The loudest sample of channel 0 in the next host block, the editor's events served after it.
@@ -743,7 +789,8 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
     EditCounter edits;
     mInstance->addListener(&edits);
     DragAcross(start, start - juce::Point<int>(0, 60));
-    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > before && edits.ended > 0; }, 2000))
+    EXPECT_TRUE(PumpUntilDone("the drag raises the cutoff and its gesture ends",
+                              [&] { return controller->getParamNormalized(id) > before && edits.ended > 0; }))
         << "value stayed " << before << " after a drag from " << start.x << "," << start.y;
     Drain();
     mInstance->removeListener(&edits);
@@ -777,12 +824,14 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     ASSERT_TRUE(OpenEditor());
     ClickAt(tab->bounds.getCentre());
     DragAcross(ramp->bounds.getCentre(), filter->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 1.0 / 159.0) < 1e-6; }, 300))
+    EXPECT_TRUE(PumpUntilDone("the filter input takes the ramp's cable",
+                              [&] { return std::abs(controller->getParamNormalized(id) - 1.0 / 159.0) < 1e-6; }))
         << "the filter input is " << controller->getParamNormalized(id) << " after a drag from " << ramp->bounds.getCentre().toString()
         << " to " << filter->bounds.getCentre().toString();
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
     {
-        PumpUntil([] { return false; }, 200); // the window's repaint of the page and the cable
+        // The window's repaint of the page and the cable.
+        WaitUntilSettled({0, 0, mEditor->getWidth(), mEditor->getHeight()});
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".patch.png");
     }
@@ -901,12 +950,12 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
                 return false;
         return true;
     };
-    EXPECT_TRUE(PumpUntil([&] { return near(values(), ramp); }, 300))
+    EXPECT_TRUE(PumpUntilDone("steps 2..6 take the ramp", [&] { return near(values(), ramp); }))
         << "steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
         << values()[3] << " " << values()[4];
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
     {
-        PumpUntil([] { return false; }, 200);
+        WaitUntilSettled({0, 0, mEditor->getWidth(), mEditor->getHeight()});
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".sequencer.png");
     }
@@ -916,7 +965,7 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
     EXPECT_GT(crossingsAfter, 2 * crossingsBefore)
         << crossingsBefore << " zero crossings before, " << crossingsAfter << " after";
     ClickAt(undo->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return near(values(), before); }, 300))
+    EXPECT_TRUE(PumpUntilDone("one undo takes steps 2..6 back", [&] { return near(values(), before); }))
         << "after one undo steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
         << values()[3] << " " << values()[4];
     mInstance->releaseResources();
@@ -960,17 +1009,13 @@ TEST_F(Vst3EditorHost, HoveringAControlWritesItsNameIntoTheValueLine)
     const auto changesTo = [&](const Placed& control, const std::vector<unsigned long>& before) {
         hover(control);
         std::vector<unsigned long> now;
-        const bool changed = PumpUntil([&] {
+        const bool changed = PumpUntilDone("the value line shows the hovered control's name", [&] {
             now = linePixels();
             return now != before && CountColoursIn(mDisplay, window, line->bounds, 1) > 4;
-        }, 20000);
-        // The text may still be drawing: read again until two readings agree.
-        PumpUntil([&] {
-            std::vector<unsigned long> again = linePixels();
-            const bool settled = again == now;
-            now = std::move(again);
-            return settled;
-        }, 20000);
+        });
+        // The text may still be drawing: read again once it rests.
+        PumpUntilAtRest("the value line", linePixels);
+        now = linePixels();
         return std::make_pair(changed, now);
     };
     // Hovering edits nothing: no gesture and no value change reaches the host, whose undo
@@ -1055,7 +1100,8 @@ TEST_F(Vst3EditorHost, AReopenedEditorRepaintsWhatTheHostUncovers)
     ASSERT_FALSE(windows.empty()) << "the plug-in made no window in the host's";
     const juce::Rectangle<int> area = cutoff->bounds.expanded(10);
     // The host's window shows what all of them show: the control and its surroundings drawn.
-    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, host, area, 1) > 4; }, 20000));
+    ASSERT_TRUE(PumpUntilDone("the control and its surroundings are drawn",
+                              [&] { return CountColoursIn(mDisplay, host, area, 1) > 4; }));
     for (const Window window : windows)
     {
         int x = 0;
@@ -1083,7 +1129,8 @@ TEST_F(Vst3EditorHost, AReopenedEditorRepaintsWhatTheHostUncovers)
     XSync(mDisplay, False);
     // Drawn again, not necessarily to the same pixels: the default patch's cables hang across the rack and
     // sway between two frames.
-    EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, host, area, 1) > 4; }, 20000))
+    EXPECT_TRUE(PumpUntilDone("the uncovered area is drawn again",
+                              [&] { return CountColoursIn(mDisplay, host, area, 1) > 4; }))
         << "the uncovered area was not drawn again (colours now: " << CountColoursIn(mDisplay, host, area, 1) << ")";
     CloseEditor();
 }
@@ -1116,7 +1163,7 @@ TEST_F(Vst3EditorHost, TheVst2EditorsWindowIsExactlyTheViewsSize)
         return CountColoursIn(mDisplay, reinterpret_cast<Window>(peer->getNativeHandle()),
                               {0, 0, editor->getWidth(), onDisplay});
     };
-    ASSERT_TRUE(PumpUntil([&] { return editor->getWidth() > 10 && shown() > 50; }, 20000));
+    ASSERT_TRUE(PumpUntilDone("the VST2 editor draws", [&] { return editor->getWidth() > 10 && shown() > 50; }));
     const Window host = reinterpret_cast<Window>(editor->getPeer()->getNativeHandle());
     // The view's window: the host's window's child.
     const auto viewSize = [&] {
@@ -1134,10 +1181,14 @@ TEST_F(Vst3EditorHost, TheVst2EditorsWindowIsExactlyTheViewsSize)
         XGetGeometry(mDisplay, windows.front(), &root, &x, &y, &width, &height, &border, &depth);
         return std::make_pair(static_cast<int>(width), static_cast<int>(height));
     };
-    // The editor's first size poll comes after it showed; the sizes agree then and stay so.
+    // The editor's first size poll comes after it showed; the sizes agree then and stay so (a check
+    // that nothing changes: rounds of the host's loop, which serves the host's size polls).
+    EXPECT_TRUE(PumpUntilDone("the host's window takes the view's size", [&] {
+        return std::make_pair(editor->getWidth(), editor->getHeight()) == viewSize();
+    }));
     for (int round = 0; round < 3; ++round)
     {
-        PumpUntil([] { return false; }, 50);
+        ServeRounds("the sizes stay the same", kRestRounds);
         EXPECT_EQ(std::make_pair(editor->getWidth(), editor->getHeight()), viewSize()) << round;
     }
     editor.reset();
@@ -1224,7 +1275,7 @@ TEST_F(Vst3EditorHost, TheEditorDrawsThroughOpenGLWhereChosenAndOfferedAndInSoft
         // The renderer's window is made as the editor is shown, before its first frame: the plug-in's
         // window and, inside it, the renderer's.
         const std::size_t expected = inSoftware + (c.opengl ? 1 : 0);
-        PumpUntil([&] { return windowsInside() == expected; }, 2000);
+        PumpUntilDone("the renderer's window is made", [&] { return windowsInside() == expected; });
         Drain();
         EXPECT_EQ(windowsInside(), expected) << inSoftware << " windows in software";
         EXPECT_GT(ShownColours(), 50u);
@@ -1353,7 +1404,7 @@ TEST_F(Vst3EditorHost, AnEditorOpenedAndClosedAgainAndAgainThroughOpenGLHoldsRes
         ASSERT_NE(mEditor, nullptr);
         mEditor->addToDesktop(0);
         mEditor->setVisible(true);
-        ASSERT_TRUE(PumpUntil([&] { return mEditor->getWidth() > 10; }));
+        ASSERT_TRUE(PumpUntilDone("the editor takes its size", [&] { return mEditor->getWidth() > 10; }));
         CloseEditor();
         if (cycle == 2)
             afterSecond = TestSupport::ResidentMegabytes();
@@ -1468,19 +1519,27 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
             Drain();
             return ReadOutputViews(mDisplay, window, scope->bounds, spectrum->bounds);
         };
-        // Silence for long enough that both views have read and painted it (their timers tick every
-        // 10 and 20 ms; rendering here runs faster than real time, so serve for a while).
+        // Silence until both views have read and painted it: a whole analysis window of the spectrum
+        // rendered (16384 samples), and kRestRounds rounds of the host's loop gone by meanwhile, each
+        // serving the views' own timers (every 10 and 20 ms) and what they painted.
         OutputPicture silent;
-        const auto quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-        while (std::chrono::steady_clock::now() < quietUntil)
-            silent = renderAndServe();
+        {
+            const HostIdleTick rounds;
+            int rendered = 0;
+            const auto giveUp = std::chrono::steady_clock::now() + kEventBound;
+            while ((rendered < 16384 || rounds.Ticks() < kRestRounds) && std::chrono::steady_clock::now() < giveUp)
+            {
+                silent = renderAndServe();
+                rendered += kBlock;
+            }
+        }
         EXPECT_LT(peak, 1e-4f);
         EXPECT_EQ(silent.mTraceOffMiddle, 0);
         EXPECT_EQ(silent.Highest(), 0) << "a spectrum curve stands in silence at column " << silent.HighestColumn();
 
         midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
         OutputPicture playing;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto giveUp = std::chrono::steady_clock::now() + kEventBound;
         const auto shows = [&] {
             return playing.mTraceOffMiddle > 20 && playing.Highest() > spectrum->bounds.getHeight() / 2 &&
                    std::abs(playing.HighestColumn() - expectedColumn) <= 3;
@@ -1493,6 +1552,17 @@ TEST_F(Vst3EditorHost, TheToolbarsScopeAndSpectrumShowTheOutputWhileANoteIsHeld)
         EXPECT_NEAR(playing.HighestColumn(), expectedColumn, 3);
         // An empty panel is one colour; the curve, its fill's gradient and the zero line are many.
         EXPECT_GT(CountColoursIn(mDisplay, window, filterScreen->bounds, 1), 8u) << "the filter curve is not drawn";
+        // The note released, four blocks rendered a round of the host's loop (about real time: the
+        // spectrum's frames come many of its pulls apart, as in a host): once the sound has died
+        // away both views show silence again, neither keeping the sound's last picture.
+        midi.addEvent(juce::MidiMessage::noteOff(1, 69), 0);
+        OutputPicture after;
+        EXPECT_TRUE(PumpRoundsUntil("both views fall silent after the note", [&](int) {
+            for (int block = 0; block < 4; ++block)
+                after = renderAndServe();
+            return after.mTraceOffMiddle == 0 && after.Highest() == 0;
+        })) << "the scope " << after.mTraceOffMiddle << " px off its middle, the spectrum " << after.Highest()
+            << " px high at column " << after.HighestColumn();
         if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
             SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(),
                            std::string(path) + ".output-" + renderer + ".png");
@@ -1713,10 +1783,10 @@ TEST_F(Vst3EditorHost, APressOnAnXYPadReachesTheHostAndAutomationMovesTheOtherPa
     const Window window = reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle());
     mInstance->addListener(&gestures);
     ClickAt(pad1->bounds.getTopLeft() + juce::Point<int>(1, 1));
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntilDone("the click on the pad's corner sets X and Y and ends both gestures", [&] {
         return controller->getParamNormalized(idOf(x1)) == 0.0 && controller->getParamNormalized(idOf(y1)) == 1.0
                && gestures.ends[x1->getParameterIndex()] > 0 && gestures.ends[y1->getParameterIndex()] > 0;
-    }, 300)) << "X " << controller->getParamNormalized(idOf(x1)) << ", Y " << controller->getParamNormalized(idOf(y1));
+    })) << "X " << controller->getParamNormalized(idOf(x1)) << ", Y " << controller->getParamNormalized(idOf(y1));
     Drain();
     mInstance->removeListener(&gestures);
     for (auto* axis : {x1, y1})
@@ -1738,10 +1808,12 @@ TEST_F(Vst3EditorHost, APressOnAnXYPadReachesTheHostAndAutomationMovesTheOtherPa
         return ((rgb >> 16) & 0xff) < 0x80 && (rgb & 0xff) > 0xc0;
     };
     const double before = controller->getParamNormalized(idOf(y2));
-    ASSERT_TRUE(PumpUntil([&] { return isPin(pinPoint(static_cast<float>(before))); }, 20000))
+    ASSERT_TRUE(PumpUntilDone("the second pad's pin shows at its value",
+                              [&] { return isPin(pinPoint(static_cast<float>(before))); }))
         << "no pin at Y " << before;
     y2->setValue(1.0f);
-    EXPECT_TRUE(PumpUntil([&] { return isPin(pinPoint(1.0f)) && !isPin(pinPoint(static_cast<float>(before))); }, 20000))
+    EXPECT_TRUE(PumpUntilDone("the pin moves to the top",
+                              [&] { return isPin(pinPoint(1.0f)) && !isPin(pinPoint(static_cast<float>(before))); }))
         << "the pin did not move to the top";
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".pads.png");
@@ -1909,9 +1981,11 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
     const std::vector<unsigned long> nameBefore = PixelsIn(mDisplay, EditorWindow(), name->bounds);
     ASSERT_TRUE(LoadTheOnlyMatch("lead"));
     // The load runs on the loader thread: the engine's parameters take the preset's values.
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.85) < 0.01; }, 200000))
+    EXPECT_TRUE(PumpUntilDone("the loaded preset's cutoff is in force",
+                              [&] { return std::abs(controller->getParamNormalized(id) - 0.85) < 0.01; }))
         << "cutoff " << controller->getParamNormalized(id);
-    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds) != nameBefore; }, 200000))
+    EXPECT_TRUE(PumpUntilDone("the toolbar shows the loaded preset's name",
+                              [&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds) != nameBefore; }))
         << "the toolbar did not show the loaded preset's name";
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
@@ -1960,7 +2034,8 @@ TEST_F(Vst3BrowserHost, TheFirstClickIntoTheSearchFieldTakesTypingWhenTheHostHad
     ASSERT_TRUE(tab && bar && list);
     ASSERT_TRUE(OpenEditor());
     ClickAt(tab->bounds.getCentre());
-    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }, 200000))
+    ASSERT_TRUE(PumpUntilDone("the list shows every preset",
+                              [&] { return ShownRows(*list) == static_cast<int>(kPresets.size()); }))
         << "rows shown: " << ShownRows(*list);
     Step([&] { XSetInputFocus(mDisplay, EditorWindow(), RevertToParent, CurrentTime); });
     ClickAt(bar->bounds.getCentre());
@@ -2176,7 +2251,8 @@ protected:
         WaitUntilSettled(below);
         const std::vector<unsigned long> before = PixelsIn(mDisplay, EditorWindow(), below);
         TypeText(text);
-        ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), below) != before; }, 40000))
+        ASSERT_TRUE(PumpUntilDone("the typed text's suggestions show",
+                                  [&] { return PixelsIn(mDisplay, EditorWindow(), below) != before; }))
             << "no suggestions for " << text;
 
         PressKey("Down");
@@ -2232,14 +2308,17 @@ TEST_F(Vst3BrowserOrganizeHost, ChipsReadInTheOrderChosenAndTheListFollowsTheMid
     ASSERT_TRUE(tab && bar && list && row);
     ASSERT_TRUE(OpenEditor());
     ClickAt(tab->bounds.getCentre());
-    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    ASSERT_TRUE(PumpUntilDone("the list shows every preset",
+                              [&] { return ShownRows(*list) == AllPresets(); })) << "rows: " << ShownRows(*list);
     for (const auto& [text, rows] : {std::pair{"zephyr", 3}, {"quokka", 2}, {"pad", 1}})
     {
         ApplyFirstSuggestion(*bar, text);
-        EXPECT_TRUE(PumpUntil([&, rows = rows] { return ShownRows(*list) == rows; }, 40000))
+        EXPECT_TRUE(PumpUntilDone("the applied suggestion leaves its rows",
+                                  [&, rows = rows] { return ShownRows(*list) == rows; }))
             << text << ": rows " << ShownRows(*list);
     }
-    ASSERT_TRUE(PumpUntil([&] { return Chips(*row).size() == 3; }, 40000)) << Chips(*row).size() << " chips";
+    ASSERT_TRUE(PumpUntilDone("the row shows three chips",
+                              [&] { return Chips(*row).size() == 3; })) << Chips(*row).size() << " chips";
     WaitUntilSettled(row->bounds);
     const std::vector<std::pair<int, int>> chips = Chips(*row);
     ASSERT_EQ(chips.size(), 3u);
@@ -2249,8 +2328,10 @@ TEST_F(Vst3BrowserOrganizeHost, ChipsReadInTheOrderChosenAndTheListFollowsTheMid
 
     ClickAt({row->bounds.getX() + chips[1].first + chips[1].second / 3, row->bounds.getY() + 12});
     ClickAt({5, 5});
-    EXPECT_TRUE(PumpUntil([&] { return ShownRows(*list) == 2; }, 40000)) << "rows " << ShownRows(*list);
-    ASSERT_TRUE(PumpUntil([&] { return Chips(*row).size() == 2; }, 40000)) << Chips(*row).size() << " chips";
+    EXPECT_TRUE(PumpUntilDone("the list shows two rows",
+                              [&] { return ShownRows(*list) == 2; })) << "rows " << ShownRows(*list);
+    ASSERT_TRUE(PumpUntilDone("the row shows two chips",
+                              [&] { return Chips(*row).size() == 2; })) << Chips(*row).size() << " chips";
     WaitUntilSettled(row->bounds);
     const std::vector<std::pair<int, int>> left = Chips(*row);
     ASSERT_EQ(left.size(), 2u);
@@ -2274,12 +2355,14 @@ TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorder
     ASSERT_TRUE(tab && list && newPlaylist && newSong && menu && editor && ok);
     ASSERT_TRUE(OpenEditor());
     ClickAt(tab->bounds.getCentre());
-    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    ASSERT_TRUE(PumpUntilDone("the list shows every preset",
+                              [&] { return ShownRows(*list) == AllPresets(); })) << "rows: " << ShownRows(*list);
     // Named as proposed in the text input, its Ok clicked once it is drawn.
     const auto nameAsProposed = [&](const Placed& button) {
         const std::vector<unsigned long> closed = PixelsIn(mDisplay, EditorWindow(), ok->bounds);
         ClickAt(button.bounds.getCentre());
-        ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), ok->bounds) != closed; }, 40000))
+        ASSERT_TRUE(PumpUntilDone("the text input shows its Ok",
+                                  [&] { return PixelsIn(mDisplay, EditorWindow(), ok->bounds) != closed; }))
             << "no name asked";
         WaitUntilSettled(ok->bounds);
         ClickAt(ok->bounds.getCentre());
@@ -2290,15 +2373,16 @@ TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorder
     const std::filesystem::path first = FindFile("Playlist 1.json");
     WaitUntilSettled(ok->bounds);
     nameAsProposed(*newSong);
-    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 2") != std::string::npos; }, 40000))
+    ASSERT_TRUE(PumpUntilDone("Playlist 1 has a Song 2",
+                              [&] { return Layout(ReadJson(first)).find("Song 2") != std::string::npos; }))
         << Layout(ReadJson(first));
 
     // The list's first row (Alpha Bass) dropped at the editor's bottom: into the last song.
     const int rowH = 22;
     DragAcross({list->bounds.getX() + 100, list->bounds.getY() + 12},
                {editor->bounds.getX() + 40, editor->bounds.getBottom() - 4});
-    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 2: Alpha Bass") != std::string::npos; },
-                          40000))
+    ASSERT_TRUE(PumpUntilDone("Alpha Bass is dropped into Song 2",
+                              [&] { return Layout(ReadJson(first)).find("Song 2: Alpha Bass") != std::string::npos; }))
         << Layout(ReadJson(first));
     // Its row, the last one shown, dragged to the lower half of the first song's row (once the
     // drag before it is over).
@@ -2307,8 +2391,8 @@ TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorder
     const int lastRow = RowCount(ReadJson(first)) - 1;
     DragAcross({editor->bounds.getX() + 40, editor->bounds.getY() + lastRow * rowH + rowH / 2},
                {editor->bounds.getX() + 40, editor->bounds.getY() + rowH - 4});
-    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(first)).find("Song 1: Alpha Bass") != std::string::npos; },
-                          40000))
+    ASSERT_TRUE(PumpUntilDone("Alpha Bass is dragged into Song 1",
+                              [&] { return Layout(ReadJson(first)).find("Song 1: Alpha Bass") != std::string::npos; }))
         << "before: " << before << " after: " << Layout(ReadJson(first));
     EXPECT_NE(Layout(ReadJson(first)).find("| Song 2:"), std::string::npos);
     EXPECT_EQ(Layout(ReadJson(first)).find("Song 2: Alpha Bass"), std::string::npos) << Layout(ReadJson(first));
@@ -2320,7 +2404,8 @@ TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorder
     const std::filesystem::path second = FindFile("Playlist 2.json");
     DragAcross({menu->bounds.getX() + 40, menu->bounds.getY() + rowH + rowH / 2},
                {menu->bounds.getX() + 40, menu->bounds.getY() + 3});
-    ASSERT_TRUE(PumpUntil([&] { return static_cast<int>(ReadJson(second)["idx"]) == 0; }, 40000))
+    ASSERT_TRUE(PumpUntilDone("Playlist 2 is the first playlist",
+                              [&] { return static_cast<int>(ReadJson(second)["idx"]) == 0; }))
         << "idx " << ReadJson(second)["idx"].toString();
     EXPECT_EQ(static_cast<int>(ReadJson(first)["idx"]), 1);
     const std::string arranged = Layout(ReadJson(first));
@@ -2331,7 +2416,8 @@ TEST_F(Vst3BrowserOrganizeHost, APresetDraggedIntoAnotherSongAndPlaylistsReorder
     LoadInstance();
     ASSERT_TRUE(OpenEditor());
     ClickAt(tab->bounds.getCentre());
-    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    ASSERT_TRUE(PumpUntilDone("the list shows every preset",
+                              [&] { return ShownRows(*list) == AllPresets(); })) << "rows: " << ShownRows(*list);
     EXPECT_EQ(Layout(ReadJson(first)), arranged);
     EXPECT_EQ(static_cast<int>(ReadJson(second)["idx"]), 0);
     EXPECT_EQ(static_cast<int>(ReadJson(first)["idx"]), 1);
@@ -2355,11 +2441,13 @@ TEST_F(Vst3BrowserOrganizeHost, TheLiveViewShowsTheSongAndPresetPlayedAndFollows
     ASSERT_TRUE(tab && list && newPlaylist && newSong && editor && ok && live && stage && column);
     ASSERT_TRUE(OpenEditor());
     ClickAt(tab->bounds.getCentre());
-    ASSERT_TRUE(PumpUntil([&] { return ShownRows(*list) == AllPresets(); }, 200000)) << "rows: " << ShownRows(*list);
+    ASSERT_TRUE(PumpUntilDone("the list shows every preset",
+                              [&] { return ShownRows(*list) == AllPresets(); })) << "rows: " << ShownRows(*list);
     const auto nameAsProposed = [&](const Placed& button) {
         const std::vector<unsigned long> closed = PixelsIn(mDisplay, EditorWindow(), ok->bounds);
         ClickAt(button.bounds.getCentre());
-        ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), ok->bounds) != closed; }, 40000))
+        ASSERT_TRUE(PumpUntilDone("the text input shows its Ok",
+                                  [&] { return PixelsIn(mDisplay, EditorWindow(), ok->bounds) != closed; }))
             << "no name asked";
         WaitUntilSettled(ok->bounds);
         ClickAt(ok->bounds.getCentre());
@@ -2370,13 +2458,15 @@ TEST_F(Vst3BrowserOrganizeHost, TheLiveViewShowsTheSongAndPresetPlayedAndFollows
     const std::filesystem::path file = FindFile("Playlist 1.json");
     WaitUntilSettled(ok->bounds);
     nameAsProposed(*newSong);
-    ASSERT_TRUE(PumpUntil([&] { return Layout(ReadJson(file)).find("Song 2") != std::string::npos; }, 40000));
+    ASSERT_TRUE(PumpUntilDone("Playlist 1 has a Song 2",
+                              [&] { return Layout(ReadJson(file)).find("Song 2") != std::string::npos; }));
     for (int row = 0; row < 2; ++row)
     {
         WaitUntilSettled(editor->bounds);
         DragAcross({list->bounds.getX() + 100, list->bounds.getY() + 24 * row + 12},
                    {editor->bounds.getX() + 40, editor->bounds.getBottom() - 4});
-        ASSERT_TRUE(PumpUntil([&] { return RowCount(ReadJson(file)) == 3 + row; }, 40000)) << Layout(ReadJson(file));
+        ASSERT_TRUE(PumpUntilDone("the dropped preset is written into Song 2",
+                                  [&] { return RowCount(ReadJson(file)) == 3 + row; })) << Layout(ReadJson(file));
     }
     ASSERT_EQ(Layout(ReadJson(file)).rfind("Song 1: | Song 2: Alpha Bass ", 0), 0u) << Layout(ReadJson(file));
 
@@ -2420,7 +2510,8 @@ TEST_F(Vst3BrowserOrganizeHost, TheLiveViewShowsTheSongAndPresetPlayedAndFollows
         return juce::Point<int>(column->bounds.getRight() - 20, column->bounds.getY() + preset * itemH + itemH / 2);
     };
     ClickAt(live->bounds.getCentre());
-    ASSERT_TRUE(PumpUntil([&] { return lit(songItem(1)) && lit(presetItem(0)); }, 40000))
+    ASSERT_TRUE(PumpUntilDone("the live view lights Song 2 and Alpha Bass",
+                              [&] { return lit(songItem(1)) && lit(presetItem(0)); }))
         << "the live view shows Song 2 and Alpha Bass";
     EXPECT_FALSE(lit(songItem(0)));
     EXPECT_FALSE(lit(presetItem(1)));
@@ -2429,7 +2520,8 @@ TEST_F(Vst3BrowserOrganizeHost, TheLiveViewShowsTheSongAndPresetPlayedAndFollows
     const int stepW = stage->bounds.getWidth() / 4;
     ClickAt({stage->bounds.getX() + 2 * stepW + stepW / 2, stage->bounds.getBottom() - 32});
     PumpUntilItHappens(second + " plays", [&] { return cutoffIs(cutoffOf(second)); });
-    ASSERT_TRUE(PumpUntil([&] { return lit(presetItem(1)) && !lit(presetItem(0)); }, 40000)) << "the light moves down";
+    ASSERT_TRUE(PumpUntilDone("the live view's light moves down to the next preset",
+                              [&] { return lit(presetItem(1)) && !lit(presetItem(0)); })) << "the light moves down";
     EXPECT_TRUE(lit(songItem(1)));
     CloseEditor();
 }
@@ -2438,6 +2530,8 @@ class Vst3MidiLearnHost : public Vst3BrowserHost
 {
 protected:
     static constexpr int kBlock = 256;
+    // Rounds of the host's loop (each one idle tick of 20 ms or more) a pass of a sweep is given.
+    static constexpr int kPassRounds = 25;
 
     // An instance starts with the user's default configuration, else with the factory layout
     // (which has controller 74 on channel 1 for the cutoff, and more). These tests start from a
@@ -2475,6 +2569,18 @@ protected:
         audio.join();
         Drain();
     }
+    // Whether the host reads the value a pass of a sweep was for before kPassRounds rounds of its
+    // loop went by: the plug-in hands a controller's value on from its own timers, served by that
+    // loop, so a pass that did not reach the host by then is lost (or not meant to reach it).
+    static bool PassReaches(const std::function<double()>& read, double expected)
+    {
+        bool reached = false;
+        PumpRoundsUntil("a controller's sweep reaches the host's value", [&](int rounds) {
+            reached = std::abs(read() - expected) < 0.02;
+            return reached || rounds >= kPassRounds;
+        });
+        return reached;
+    }
     // The cutoff as the host reads it once sweeps of the controller up to value (a hand moving a
     // knob: the learn mode's end and the pick-up reach the instrument while it moves) ended.
     double SweepTo(int channel, int value)
@@ -2484,10 +2590,7 @@ protected:
         {
             for (int step = 0; step <= 8; ++step)
                 SendController(channel, 74, value * step / 8);
-            if (PumpUntil([&] {
-                    read = mController->getParamNormalized(mCutoff);
-                    return std::abs(read - value / 127.0) < 0.02;
-                }, 1000))
+            if (PassReaches([&] { return read = mController->getParamNormalized(mCutoff); }, value / 127.0))
                 break;
         }
         return read;
@@ -2510,7 +2613,8 @@ protected:
     {
         const std::vector<unsigned long> before = PixelsIn(mDisplay, EditorWindow(), control.bounds);
         ClickAt(control.bounds.getCentre());
-        PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), control.bounds) != before; }, 4000);
+        PumpUntilDone("the clicked control's look changes",
+                      [&] { return PixelsIn(mDisplay, EditorWindow(), control.bounds) != before; });
     }
     // The controls this test uses, placed as the description places them.
     struct MidiPage
@@ -2565,16 +2669,20 @@ protected:
         const auto cutoffLooks = [&] { return PixelsIn(mDisplay, EditorWindow(), page.cutoff->bounds); };
         const std::vector<unsigned long> plain = cutoffLooks();
         ClickAndSee(*page.learn);
-        EXPECT_TRUE(PumpUntil([&] { return cutoffLooks() != plain; }, 4000)) << "no learn mode tint";
+        EXPECT_TRUE(PumpUntilDone("the learn mode tints the cutoff",
+                                  [&] { return cutoffLooks() != plain; })) << "no learn mode tint";
         const std::vector<unsigned long> tinted = cutoffLooks();
         ClickAt(page.cutoff->bounds.getCentre());
-        EXPECT_TRUE(PumpUntil([&] { return cutoffLooks() != tinted; }, 4000)) << "the cutoff is not the learn target";
+        EXPECT_TRUE(PumpUntilDone("the cutoff shows it is the learn target",
+                                  [&] { return cutoffLooks() != tinted; })) << "the cutoff is not the learn target";
         const std::vector<unsigned long> targeted = cutoffLooks();
         SendController(2, 74, 64);
-        EXPECT_TRUE(PumpUntil([&] { return cutoffLooks() != targeted; }, 4000)) << "no learned marking";
+        EXPECT_TRUE(PumpUntilDone("the cutoff shows its learned marking",
+                                  [&] { return cutoffLooks() != targeted; })) << "no learned marking";
         ClickAndSee(*page.learn);
         ClickAndSee(*page.midiTab);
-        EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), firstRow) != learned.emptyRow; }, 4000))
+        EXPECT_TRUE(PumpUntilDone("the list shows the assignment",
+                                  [&] { return PixelsIn(mDisplay, EditorWindow(), firstRow) != learned.emptyRow; }))
             << "the list shows no assignment";
         if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
             SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
@@ -2595,10 +2703,12 @@ protected:
         PumpUntilItHappens("the name field starts editing", [&] { return fieldLooks() != shown; });
         TypeText("hosttest");
         PressKey("Return");
-        EXPECT_TRUE(PumpUntil([&] { return UserMidiFiles().find("hosttest") != std::string::npos; }, 4000))
+        EXPECT_TRUE(PumpUntilDone("the configuration hosttest is saved",
+                                  [&] { return UserMidiFiles().find("hosttest") != std::string::npos; }))
             << UserMidiFiles();
         PickMenuItem(*page.menu, 3);
-        EXPECT_TRUE(PumpUntil([&] { return UserMidiFiles().find("config=\"hosttest\"") != std::string::npos; }, 4000))
+        EXPECT_TRUE(PumpUntilDone("hosttest is the default configuration",
+                                  [&] { return UserMidiFiles().find("config=\"hosttest\"") != std::string::npos; }))
             << UserMidiFiles();
         return learned;
     }
@@ -2623,10 +2733,7 @@ protected:
         {
             for (int step = 0; step <= 8; ++step)
                 SendController(1, number, value * step / 8);
-            if (PumpUntil([&] {
-                    read = mController->getParamNormalized(id);
-                    return std::abs(read - expected) < 0.02;
-                }, 1000))
+            if (PassReaches([&] { return read = mController->getParamNormalized(id); }, expected))
                 break;
         }
         return read;
@@ -2639,13 +2746,16 @@ protected:
         const auto looks = [&] { return PixelsIn(mDisplay, EditorWindow(), control.bounds); };
         const std::vector<unsigned long> plain = looks();
         ClickAndSee(*page.learn);
-        EXPECT_TRUE(PumpUntil([&] { return looks() != plain; }, 4000)) << "no learn mode tint";
+        EXPECT_TRUE(PumpUntilDone("the learn mode tints the control",
+                                  [&] { return looks() != plain; })) << "no learn mode tint";
         const std::vector<unsigned long> tinted = looks();
         ClickAt(control.bounds.getCentre());
-        EXPECT_TRUE(PumpUntil([&] { return looks() != tinted; }, 4000)) << "not the learn target";
+        EXPECT_TRUE(PumpUntilDone("the control shows it is the learn target",
+                                  [&] { return looks() != tinted; })) << "not the learn target";
         const std::vector<unsigned long> targeted = looks();
         SendController(1, number, 64);
-        EXPECT_TRUE(PumpUntil([&] { return looks() != targeted; }, 4000)) << "no learned marking";
+        EXPECT_TRUE(PumpUntilDone("the control shows its learned marking",
+                                  [&] { return looks() != targeted; })) << "no learned marking";
         ClickAndSee(*page.learn);
     }
 
@@ -2701,23 +2811,25 @@ TEST_F(Vst3MidiLearnHost, ALearnedControllerDrivesTheCutoffComesBackAndIsDeleted
     ASSERT_TRUE(OpenEditor());
     ClickAndSee(*page.midiTab);
     // The instrument picks the connected controller's configuration once it runs.
-    EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), firstRow, 1) > emptyRowColours; },
-                          20000)) << "the saved configuration is not listed";
+    EXPECT_TRUE(PumpUntilDone("the saved configuration is listed",
+                              [&] { return CountColoursIn(mDisplay, EditorWindow(), firstRow, 1) > emptyRowColours; }))
+        << "the saved configuration is not listed";
     EXPECT_NEAR(SweepTo(2, 127), 1.0, 0.02) << "the learned controller is not back";
     // Delete: the row selected, the Delete key, then Save Current Config (the second item).
     const juce::Rectangle<int> lastRow = firstRow;
     // On the row's control name, a third into the list, whatever the list's width.
     ClickAt({page.list->bounds.getX() + page.list->bounds.getWidth() / 3, page.list->bounds.getY() + MidiPage::kRowHeight / 2});
     PressKey("Delete");
-    EXPECT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), lastRow, 1) <= emptyRowColours; }, 4000))
+    EXPECT_TRUE(PumpUntilDone("the deleted row is gone",
+                              [&] { return CountColoursIn(mDisplay, EditorWindow(), lastRow, 1) <= emptyRowColours; }))
         << "the row is still shown";
     SweepTo(2, 0);
     EXPECT_NEAR(mController->getParamNormalized(mCutoff), 1.0, 0.02) << "the deleted controller still drives the cutoff";
     PickMenuItem(*page.menu, 2);
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntilDone("the saved configuration no longer holds controller 74", [&] {
         const std::string files = UserMidiFiles();
         return files.find("hosttest") != std::string::npos && files.find("controller=\"74\"") == std::string::npos;
-    }, 4000)) << UserMidiFiles();
+    })) << UserMidiFiles();
     Disconnect();
     CloseEditor();
 }
@@ -2757,7 +2869,10 @@ TEST_F(Vst3PickUpHost, AControllerBelowAPickedUpKnobsValueMovesItsGhostAndCrossi
     ASSERT_TRUE(page.Complete());
     ASSERT_NO_FATAL_FAILURE(Connect());
     ASSERT_TRUE(OpenEditor());
-    ClickAndSee(*page.firstTab);
+    // A new instance's editor opens on the first page: its tab's look does not change with the
+    // click, and the cutoff at rest shows the page.
+    ClickAt(page.firstTab->bounds.getCentre());
+    WaitUntilSettled(page.cutoff->bounds);
     const auto knob = [&] { return PixelsIn(mDisplay, EditorWindow(), page.cutoff->bounds); };
     // As host automation sets it: the instrument's parameter and its audio side.
     Parameter("FREQ_FILTRE1")->setValue(0.75f);
@@ -2768,7 +2883,7 @@ TEST_F(Vst3PickUpHost, AControllerBelowAPickedUpKnobsValueMovesItsGhostAndCrossi
     {
         SCOPED_TRACE(value);
         SendController(1, 74, value);
-        EXPECT_TRUE(PumpUntil([&] { return knob() != shown; }, 4000)) << "the ghost did not move";
+        EXPECT_TRUE(PumpUntilDone("the ghost moves", [&] { return knob() != shown; })) << "the ghost did not move";
         WaitUntilSettled(page.cutoff->bounds);
         shown = knob();
         EXPECT_NEAR(mController->getParamNormalized(mCutoff), 0.75, 1e-4) << "the value moved before the pick-up";
@@ -2778,12 +2893,16 @@ TEST_F(Vst3PickUpHost, AControllerBelowAPickedUpKnobsValueMovesItsGhostAndCrossi
                        std::string(path) + ".ghost.png");
     // Past the value (0.75 is 95 of 127): the controller has the cutoff.
     SendController(1, 74, 110);
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(mController->getParamNormalized(mCutoff) - 110.0 / 127.0) < 0.01; },
-                          4000))
+    EXPECT_TRUE(PumpUntilDone("the controller takes the cutoff over",
+                              [&] {
+                                  return std::abs(mController->getParamNormalized(mCutoff) - 110.0 / 127.0) < 0.01;
+                              }))
         << mController->getParamNormalized(mCutoff);
     SendController(1, 74, 100);
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(mController->getParamNormalized(mCutoff) - 100.0 / 127.0) < 0.01; },
-                          4000))
+    EXPECT_TRUE(PumpUntilDone("the controller drives the cutoff",
+                              [&] {
+                                  return std::abs(mController->getParamNormalized(mCutoff) - 100.0 / 127.0) < 0.01;
+                              }))
         << "the controller drives the cutoff once it has picked it up";
     Disconnect();
     CloseEditor();
@@ -2807,7 +2926,8 @@ TEST_F(Vst3MidiLearnHost, ARangeChangedOnTheMidiPageShowsInItsRowAndCtrlASelects
     const std::size_t emptyColours = CountColoursIn(mDisplay, EditorWindow(), firstRow, 1);
     LearnController(page, *page.cutoff, 20);
     ClickAndSee(*page.midiTab);
-    ASSERT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), firstRow) != emptyRow; }, 4000))
+    ASSERT_TRUE(PumpUntilDone("the list shows the assignment",
+                              [&] { return PixelsIn(mDisplay, EditorWindow(), firstRow) != emptyRow; }))
         << "the list shows no assignment";
     EXPECT_NEAR(SweepControllerTo(20, 127, mCutoff, 1.0), 1.0, 0.02);
 
@@ -2817,7 +2937,8 @@ TEST_F(Vst3MidiLearnHost, ARangeChangedOnTheMidiPageShowsInItsRowAndCtrlASelects
                                        list.getWidth() / 5 - 12, MidiPage::kRowHeight - 6);
     const std::vector<unsigned long> fullRange = PixelsIn(mDisplay, EditorWindow(), maxCell);
     DragAcross(maxCell.getCentre(), maxCell.getCentre() + juce::Point<int>(0, 50));
-    EXPECT_TRUE(PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), maxCell) != fullRange; }, 4000))
+    EXPECT_TRUE(PumpUntilDone("the row's maximum shows the new range",
+                              [&] { return PixelsIn(mDisplay, EditorWindow(), maxCell) != fullRange; }))
         << "the row's maximum still shows the whole range";
     EXPECT_NEAR(SweepControllerTo(20, 127, mCutoff, 0.5), 0.5, 0.03) << "the controller ignores the new maximum";
 
@@ -2828,15 +2949,16 @@ TEST_F(Vst3MidiLearnHost, ARangeChangedOnTheMidiPageShowsInItsRowAndCtrlASelects
     LearnController(page, *resonance, 21);
     ClickAndSee(*page.midiTab);
     const juce::Rectangle<int> secondRow = firstRow.translated(0, MidiPage::kRowHeight);
-    ASSERT_TRUE(PumpUntil([&] { return CountColoursIn(mDisplay, EditorWindow(), secondRow, 1) > emptyColours; }, 4000))
+    ASSERT_TRUE(PumpUntilDone("the second assignment is listed",
+                              [&] { return CountColoursIn(mDisplay, EditorWindow(), secondRow, 1) > emptyColours; }))
         << "the second assignment is not listed";
     ClickAt({list.getX() + list.getWidth() * 45 / 100, list.getY() + MidiPage::kRowHeight / 2});
     PressControlKey("a");
     PressKey("Delete");
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntilDone("both rows are deleted", [&] {
         return CountColoursIn(mDisplay, EditorWindow(), firstRow, 1) <= emptyColours &&
                CountColoursIn(mDisplay, EditorWindow(), secondRow, 1) <= emptyColours;
-    }, 4000)) << "not every row was selected and deleted";
+    })) << "not every row was selected and deleted";
     const double cutoff = mController->getParamNormalized(mCutoff);
     const double before = mController->getParamNormalized(resonanceId);
     SweepControllerTo(20, 0, mCutoff, 0.0);
@@ -2942,24 +3064,30 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     EditCounter edits;
     mInstance->addListener(&edits);
     DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
-    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(cutoffId) > cutoffBefore && edits.ended > 0; }, 2000));
+    EXPECT_TRUE(PumpUntilDone("the drag raises the cutoff and its gesture ends",
+                              [&] {
+                                  return controller->getParamNormalized(cutoffId) > cutoffBefore && edits.ended > 0;
+                              }));
     Drain();
     mInstance->removeListener(&edits);
     EXPECT_EQ(edits.gestures, 1);
     ClickAt(undo->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cutoffId) - cutoffBefore) < 1e-6; }, 2000))
+    EXPECT_TRUE(PumpUntilDone("one undo takes the cutoff back",
+                              [&] { return std::abs(controller->getParamNormalized(cutoffId) - cutoffBefore) < 1e-6; }))
         << "after one undo the cutoff is " << controller->getParamNormalized(cutoffId) << ", was " << cutoffBefore;
 
     // A preset from the browser: its trigger reaches the engine.
     ASSERT_TRUE(LoadTheOnlyMatch("open"));
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(trigger) - 78.0 / 159.0) < 1e-4; }, 200000))
+    EXPECT_TRUE(PumpUntilDone("the loaded preset's trigger reaches the engine",
+                              [&] { return std::abs(controller->getParamNormalized(trigger) - 78.0 / 159.0) < 1e-4; }))
         << "trigger " << controller->getParamNormalized(trigger);
 
     // A cable on the Patch page, from a panel's output jack to another panel's input jack.
     ClickAt(FindInDescription(pages.front().first)->bounds.getCentre());
     ASSERT_EQ(controller->getParamNormalized(cable), 0.0);
     DragAcross(sine->bounds.getCentre(), ampInput->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }, 300))
+    EXPECT_TRUE(PumpUntilDone("amp 1's input takes the sine's cable",
+                              [&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }))
         << "amp 1's input is " << controller->getParamNormalized(cable);
 
     // The on-screen keyboard: middle C held down sounds, let go it ends.
@@ -2981,11 +3109,13 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
         inA = std::max(inA, PeakOfNextBlock(midi));
     EXPECT_GT(inA, 0.05f);
     ClickAt(ab->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(cable) == 0.0; }, 2000)) << "B has no cable";
+    EXPECT_TRUE(PumpUntilDone("B has no cable",
+                              [&] { return controller->getParamNormalized(cable) == 0.0; })) << "B has no cable";
     EXPECT_EQ(Parameter("INPUT_VCA1")->getValue(), 0.0f) << "the host reads B";
     EXPECT_TRUE(SoundsWithin(50, silent)) << "B leaves the held note sounding";
     ClickAt(ab->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }, 2000));
+    EXPECT_TRUE(PumpUntilDone("A has its cable again",
+                              [&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }));
     EXPECT_TRUE(SoundsWithin(400, [&](float peak) { return peak > inA / 2; })) << "A does not sound the held note again";
     midi.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
     PeakOfNextBlock(midi);
@@ -3033,9 +3163,10 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
         WritePng(GrabImage(mDisplay, EditorWindow(), mEditor->getLocalBounds()),
                  std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-walk-unsaved.png");
     ClickAt(ab->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return controller->getParamNormalized(cable) == 0.0; }, 2000));
+    EXPECT_TRUE(PumpUntilDone("B has no cable", [&] { return controller->getParamNormalized(cable) == 0.0; }));
     ASSERT_TRUE(LoadTheOnlyMatch("walked", kPresets.size() + 1));
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }, 200000))
+    EXPECT_TRUE(PumpUntilDone("the saved preset loads back with amp 1's cable",
+                              [&] { return std::abs(controller->getParamNormalized(cable) - 3.0 / 159.0) < 1e-6; }))
         << "the saved preset loaded back has amp 1's input at " << controller->getParamNormalized(cable);
 
     // Closed and reopened on another page: the same page shows.
@@ -3077,7 +3208,8 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
                                         static_cast<int>(r.getWidth() * scale), static_cast<int>(r.getHeight() * scale));
         };
         resizeTo(scale);
-        EXPECT_TRUE(PumpUntil([&] { return mEditor->getWidth() == width && mEditor->getHeight() == height; }, 20000))
+        EXPECT_TRUE(PumpUntilDone("the window takes the scale's size",
+                                  [&] { return mEditor->getWidth() == width && mEditor->getHeight() == height; }))
             << "the window is " << mEditor->getWidth() << " x " << mEditor->getHeight();
         WaitUntilSettled({0, 0, mEditor->getWidth(), mEditor->getHeight()});
         for (const juce::Rectangle<int> widget : {keyboard->bounds, tours->bounds, toolbarEnd, title->bounds})
@@ -3343,30 +3475,27 @@ protected:
         for (const auto& [tab, page] : mRackPages)
         {
             SCOPED_TRACE(page);
-            // The page is painted in one pass: its top changes from the last page's, then a few
-            // readings that agree show it done.
+            // The page is painted in one pass: once the editor shows it, its top at rest shows it done.
             const std::optional<Placed> area = FindInDescription(page);
             const juce::Rectangle<int> top{area->bounds.getX(), area->bounds.getY(), area->bounds.getWidth(), 40};
-            const std::vector<unsigned long> before = PixelsIn(mDisplay, EditorWindow(), top);
             ClickAt(FindInDescription(tab)->bounds.getCentre());
-            PumpUntil([&] { return PixelsIn(mDisplay, EditorWindow(), top) != before; }, 2000);
-            std::vector<unsigned long> last = PixelsIn(mDisplay, EditorWindow(), top);
-            int same = 0;
-            PumpUntil([&] {
-                std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), top);
-                same = now == last ? same + 1 : 0;
-                last = std::move(now);
-                return same >= 25;
-            }, 20000);
+            PumpUntilDone(page + " shows", [&] { return ShownLayout().mPage == page; });
+            WaitUntilSettled(top);
             // The plugs follow the sound just loaded: the page is read until it shows the host's
-            // connections or has stayed the same over many readings, then judged.
-            const auto grab = [&] { return GrabImage(mDisplay, EditorWindow(), {0, 0, mEditor->getWidth(), mEditor->getHeight()}); };
-            juce::Image shot = grab();
-            for (int reading = 0; reading < 100 && CheckPage(shot, page, host, nullptr) > 0; ++reading)
-            {
-                PumpUntil([] { return false; }, 20);
-                shot = grab();
-            }
+            // connections or is at rest, then judged.
+            const juce::Rectangle<int> whole{0, 0, mEditor->getWidth(), mEditor->getHeight()};
+            juce::Image shot;
+            std::vector<unsigned long> last;
+            int changedAt = 0;
+            PumpRoundsUntil(page + " shows the host's connections or rests", [&](int rounds) {
+                std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), whole);
+                if (now == last)
+                    return rounds - changedAt >= kRestRounds;
+                last = std::move(now);
+                changedAt = rounds;
+                shot = ImageOf(last, whole.getWidth(), whole.getHeight());
+                return CheckPage(shot, page, host, nullptr) == 0;
+            });
             CheckPage(shot, page, host, &shown);
         }
         return shown;
@@ -3452,7 +3581,9 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
                 ++count;
         return count;
     };
-    ASSERT_TRUE(PumpUntil([&] { return rows() >= 24; }, 400000)) << "the factory bank in the browser: " << rows() << " rows";
+    ASSERT_TRUE(PumpUntilDone("the browser shows the factory bank",
+                              [&] { return rows() >= 24; }))
+        << "the factory bank in the browser: " << rows() << " rows";
     const auto nameShot = [&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds); };
     std::vector<unsigned long> shownName = nameShot();
     ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
@@ -3462,7 +3593,7 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
     {
         SCOPED_TRACE("sound " + std::to_string(sound + 1));
         // The next sound's name in the toolbar: it is loaded.
-        if (!PumpUntil([&] { return nameShot() != shownName; }, 200000))
+        if (!PumpUntilDone("the next sound's name shows in the toolbar", [&] { return nameShot() != shownName; }))
             break;
         WaitUntilSettled(name->bounds);
         shownName = nameShot();
@@ -3555,7 +3686,8 @@ TEST_F(Vst3PatchHost, APluggedInputWhoseSourceIsOnAnotherPageIsCarriedFromItsOwn
             const juce::Point<int> at = start + juce::Point<int>(3 * move, 6 * move);
             XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
         });
-    PumpUntil([] { return false; }, 200);
+    // The carried cable's repaint: the area from the jack to the pointer at rest.
+    WaitUntilSettled(juce::Rectangle<int>(from->centre, from->centre + juce::Point<int>(24, 48)).expanded(20));
     const juce::Image carrying = shot();
     EXPECT_GE(CablePixelsAround(carrying, from->centre, source->colour), 4) << "the carried cable leaves the pressed jack";
     const juce::Point<int> end = mEditor->getScreenPosition() + to->centre;
@@ -3567,13 +3699,13 @@ TEST_F(Vst3PatchHost, APluggedInputWhoseSourceIsOnAnotherPageIsCarriedFromItsOwn
     Press(end, false);
     const Steinberg::Vst::ParamID fm1Id = IdOf("IN_FM1_OSC1");
     const Steinberg::Vst::ParamID fm2Id = IdOf("IN_FM2_OSC1");
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntilDone("the cable moves from FM 1 to FM 2", [&] {
         return std::abs(controller->getParamNormalized(fm2Id) - k / 159.0) < 1e-6 && controller->getParamNormalized(fm1Id) == 0.0;
-    }, 2000)) << "FM 1 " << controller->getParamNormalized(fm1Id) << ", FM 2 " << controller->getParamNormalized(fm2Id);
+    })) << "FM 1 " << controller->getParamNormalized(fm1Id) << ", FM 2 " << controller->getParamNormalized(fm2Id);
     ClickAt(undo->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntilDone("one undo puts the cable back on FM 1", [&] {
         return std::abs(controller->getParamNormalized(fm1Id) - k / 159.0) < 1e-6 && controller->getParamNormalized(fm2Id) == 0.0;
-    }, 2000)) << "one undo: FM 1 " << controller->getParamNormalized(fm1Id) << ", FM 2 " << controller->getParamNormalized(fm2Id);
+    })) << "one undo: FM 1 " << controller->getParamNormalized(fm1Id) << ", FM 2 " << controller->getParamNormalized(fm2Id);
     controller->release();
     CloseEditor();
 }
@@ -3602,10 +3734,10 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
     // would set the zone back, and a full zone has nowhere to move.
     first->setValue(48.0f / 127.0f);
     last->setValue(72.0f / 127.0f);
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(PumpUntilDone("the zone is set to notes 48..72", [&] {
         return std::abs(controller->getParamNormalized(firstId) - 48.0 / 127.0) < 1e-4
                && std::abs(controller->getParamNormalized(lastId) - 72.0 / 127.0) < 1e-4;
-    }, 200000));
+    }));
     WaitUntilSettled(zone->bounds);
     const double firstBefore = controller->getParamNormalized(firstId);
     // The key under the zone's middle (note 60) of the selector's 85 keys from note 24.
@@ -3638,7 +3770,8 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
     const int firstIndex = first->getParameterIndex();
     const int lastIndex = last->getParameterIndex();
     // The release ends the gestures of both notes: the whole drag has been served.
-    EXPECT_TRUE(PumpUntil([&] { return gestures.Ended(firstIndex) > 0 && gestures.Ended(lastIndex) > 0; }, 400000))
+    EXPECT_TRUE(PumpUntilDone("the release ends both notes' gestures",
+                              [&] { return gestures.Ended(firstIndex) > 0 && gestures.Ended(lastIndex) > 0; }))
         << "the release reached the editor";
     EXPECT_GT(controller->getParamNormalized(firstId), firstBefore + 1e-4) << "the zone moved up";
     Drain();
@@ -3648,10 +3781,10 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
     EXPECT_EQ(gestures.begun[lastIndex], 1) << "last note";
     EXPECT_EQ(gestures.ended[lastIndex], 1);
     ClickAt(undo->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpUntilDone("one undo takes the zone drag back", [&] {
         return std::abs(controller->getParamNormalized(firstId) - firstBefore) < 1e-6
                && std::abs(controller->getParamNormalized(lastId) - 72.0 / 127.0) < 1e-4;
-    }, 400000)) << "one undo: " << controller->getParamNormalized(firstId) * 127 << ".." << controller->getParamNormalized(lastId) * 127;
+    })) << "one undo: " << controller->getParamNormalized(firstId) * 127 << ".." << controller->getParamNormalized(lastId) * 127;
     controller->release();
     CloseEditor();
 }
@@ -3685,13 +3818,14 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
         const juce::Point<int> to = {static_cast<int>(std::lround(width * scale)) - corner->bounds.getWidth() / 2,
                                      static_cast<int>(std::lround(height * scale)) - corner->bounds.getHeight() / 2};
         DragAcross(from, to);
-        return PumpUntil([&] {
+        return PumpUntilDone("the window takes the scale's size", [&] {
             return mEditor->getWidth() == static_cast<int>(std::lround(width * scale))
                    && mEditor->getHeight() == static_cast<int>(std::lround(height * scale));
-        }, 20000);
+        });
     };
     ASSERT_TRUE(LoadTheOnlyMatch("calm"));
-    ASSERT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }, 200000))
+    ASSERT_TRUE(PumpUntilDone("the loaded preset's cutoff is in force",
+                              [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
         << "cutoff " << controller->getParamNormalized(id);
     WaitUntilSettled(name->bounds);
     const juce::Image loadedName = GrabImage(mDisplay, EditorWindow(), name->bounds);
@@ -3712,12 +3846,13 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
     // An edit on the Patch page, then a resizing there and back: one undo takes back the edit.
     ClickAt(patch->bounds.getCentre());
     DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
-    ASSERT_TRUE(PumpUntil([&] { return controller->getParamNormalized(id) > 0.45; }, 2000))
+    ASSERT_TRUE(PumpUntilDone("the drag raises the cutoff", [&] { return controller->getParamNormalized(id) > 0.45; }))
         << "the drag left the cutoff at " << controller->getParamNormalized(id);
     ASSERT_TRUE(resizeTo(1.25));
     ASSERT_TRUE(resizeTo(1.0));
     ClickAt(undo->bounds.getCentre());
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }, 2000))
+    EXPECT_TRUE(PumpUntilDone("one undo takes the cutoff back",
+                              [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
         << "after one undo the cutoff is " << controller->getParamNormalized(id);
     EXPECT_EQ(mEditor->getWidth(), width) << "the undo resized the editor";
     CloseEditor();
@@ -3806,7 +3941,8 @@ TEST_F(Vst3ListsHost, APresetLoadedWithTheEditorOpenShowsItsTextsInEveryListCont
     };
     const auto loaded = [&](const std::string& search, float modeValue) {
         EXPECT_TRUE(LoadTheOnlyMatch(search, 2));
-        return PumpUntil([&] { return std::abs(mode->getValue() - modeValue) < 1e-4f; }, 200000);
+        return PumpUntilDone("the loaded sound's voice mode is in force",
+                             [&] { return std::abs(mode->getValue() - modeValue) < 1e-4f; });
     };
 
     ASSERT_TRUE(OpenEditor());
@@ -3822,7 +3958,8 @@ TEST_F(Vst3ListsHost, APresetLoadedWithTheEditorOpenShowsItsTextsInEveryListCont
     mInstance.reset();
     LoadInstance();
     mInstance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-    ASSERT_TRUE(PumpUntil([&] { return std::abs(Parameter("POLYPHONIE")->getValue() - 1.0f) < 1e-4f; }, 200000));
+    ASSERT_TRUE(PumpUntilDone("the restored voice mode is in force",
+                              [&] { return std::abs(Parameter("POLYPHONIE")->getValue() - 1.0f) < 1e-4f; }));
     ASSERT_TRUE(OpenEditor());
     const std::map<std::string, juce::Image> fresh = pictures();
     ASSERT_EQ(fresh.size(), after.size());
@@ -3981,7 +4118,7 @@ TEST_F(Vst3EditorHostAlteredBundle, GiantOrDamagedDescriptionsOpenALimitedEditor
             return CountColoursIn(mDisplay, EditorWindow(),
                                   {0, 0, std::min(mEditor->getWidth(), 400), std::min(mEditor->getHeight(), 400)});
         };
-        const bool drawn = made && PumpUntil([&] { return shown() > 1; });
+        const bool drawn = made && PumpUntilDone("the editor draws", [&] { return shown() > 1; });
         const std::string log = ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(made);
         EXPECT_TRUE(drawn) << "the editor showed nothing";

@@ -269,6 +269,10 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace {
 
+// Far longer than what the plug-in does on its own thread takes on a busy machine (a state applied,
+// a value stored): past it, it is not coming.
+constexpr std::chrono::seconds kEventBound{120};
+
 // The instrument of the bundle, played through the host: the host's own view of parameters,
 // latency and audio.
 class ProductInstance : public ::testing::Test
@@ -465,7 +469,7 @@ TEST_F(ProductInstance, StateSavedByTheHostRestoresEveryParameterOfAFreshInstanc
     ASSERT_NE(values(*fresh), saved);
     fresh->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     // The plug-in applies the state on its own message thread.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + kEventBound;
     while (values(*fresh) != saved && std::chrono::steady_clock::now() < until)
     {
         // The host side's own message loop: the plug-in asks it to read the values again.
@@ -516,7 +520,7 @@ TEST_F(ProductInstance, StateRestoredOnAFreshInstancePlaysTheSameNotes)
     ASSERT_NE(fresh, nullptr) << error;
     fresh->prepareToPlay(48000.0, kBlock);
     fresh->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + kEventBound;
     while (FindParameter(*fresh, "VOLUME_VCA1")->getValue() != 0.7f && std::chrono::steady_clock::now() < until)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -607,7 +611,7 @@ TEST_F(ProductInstance, HostReadsTheBusesProgramListsAndParameterEdgesThroughThe
     }
     // A value the host sets on its own thread is stored by the plug-in's message thread.
     EXPECT_EQ(controller->setParamNormalized(info.id, other), kResultOk);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + kEventBound;
     while (controller->getParamNormalized(info.id) != other && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(controller->getParamNormalized(info.id), other);

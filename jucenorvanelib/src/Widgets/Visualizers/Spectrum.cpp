@@ -257,10 +257,24 @@ void Spectrum::Tick(bool showing)
     if (changed)
         repaint();
     const int period = mPacer.Next(changed || HasPendingDrawing());
-    if (mPacer.IsQuiet() && WaitForSound())
+    if (mPacer.IsQuiet() && !ShowsCurve() && WaitForSound())
         return;
     if (isTimerRunning() && period != getTimerInterval())
         startTimer(period);
+}
+
+bool Spectrum::ShowsCurve() const
+{
+    const float bottom = GetDrawnDbRange().first;
+    for (std::size_t i = 0; i < mStreams.size(); ++i)
+    {
+        if (!mAnalysis.IsDisplayed(i) || !mAnalysis.HasSignal(i))
+            continue;
+        const std::vector<float>& levels = mAnalysis.GetLevels(i);
+        if (std::any_of(levels.begin(), levels.end(), [&](float level) { return level > bottom; }))
+            return true;
+    }
+    return false;
 }
 
 bool Spectrum::WaitForSound()

@@ -132,6 +132,10 @@ protected:
 
 private:
     void StartPulling();
+    // Whether a curve stands above the display's bottom. A display that shows one goes on pulling
+    // however quiet its pulls: the silence that follows a sound wakes nobody, so a display that
+    // waited then would keep the sound's last curve on the screen.
+    bool ShowsCurve() const;
     // Stops pulling until sound comes, when the streams' watch can say so; false otherwise.
     bool WaitForSound();
     void StopWaitingForSound();

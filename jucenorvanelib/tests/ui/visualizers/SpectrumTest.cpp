@@ -337,6 +337,42 @@ TEST_F(SpectrumTest, AQuietDisplayWaitsForSoundAndAHiddenOneForItsShowing)
     stream.SetSoundWatch(nullptr);
 }
 
+// A host rendering in real time hands the display a frame only every few pulls, so the display
+// waits for sound between frames. When the sound ends, the silence the engine goes on writing wakes
+// nobody: the display must not wait while the sound's curve still stands, or that curve stays.
+TEST_F(SpectrumTest, TheCurveOfASoundThatEndedFallsAwayBeforeTheDisplayWaitsForSound)
+{
+    using Norvane::JuceNorvaneLib::Widgets::PullPacer;
+    Norvane::JuceNorvaneLib::SoundWatch watch;
+    FeedbackStream& stream = AddStream(kOutHandle, 48000.0f);
+    stream.SetSoundWatch(&watch);
+    Spectrum* spectrum = BuildSpectrum();
+    BindStream(kOut, kOutHandle);
+    const SpectrumAnalysis& analysis = spectrum->GetAnalysis();
+    const float bottom = spectrum->GetDrawnDbRange().first;
+    const auto highest = [&] { return *std::max_element(analysis.GetLevels(0).begin(), analysis.GetLevels(0).end()); };
+    Play(*spectrum, stream, 1000.0, 0.5);
+    ASSERT_GT(highest(), bottom + 60.0f) << "the tone shows";
+    // The timer's ticks as it fires them: none while the display waits.
+    const auto tick = [&] {
+        if (spectrum->IsPulling())
+            spectrum->Tick(true);
+    };
+    // The pulls between two frames change nothing.
+    for (int i = 0; i < PullPacer::kQuietPulls; ++i)
+        tick();
+    // The sound has ended: 10 ms blocks of silence, a tick after each, for a few seconds.
+    const std::vector<float> silence(480, 0.0f);
+    for (int block = 0; block < 300; ++block)
+    {
+        stream.Write(silence.data(), silence.size());
+        tick();
+    }
+    EXPECT_LE(highest(), bottom) << "the ended sound's curve stands on the display";
+    EXPECT_TRUE(spectrum->IsWaitingForSound()) << "a silent display goes on pulling";
+    stream.SetSoundWatch(nullptr);
+}
+
 TEST_F(SpectrumTest, AValueTooShortForAHandleOrNamingNoStreamStopsThePull)
 {
     AddStream(kOutHandle, 48000.0f);
