@@ -474,6 +474,20 @@ TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndState
     EXPECT_FALSE(AreaHolds(image, {16, 56, 150, 24}, juce::Colour(0xFFFF0000)));
     tags.mouseExit(GeneralWidgetsTest::MouseAt(tags, {100.0f, 60.0f}));
     EXPECT_NE(UiTest::RenderSnapshot(tags).getPixelAt(170, 68), hover);
+
+    // The list is as tall as its rows, Liked Sounds among them, with the gaps between: edit mode,
+    // which lists the hidden tags, makes it taller; with every tag hidden Liked Sounds is left.
+    const auto rowsHeight = [](int rows) { return 24 * rows + 4 * (rows - 1); };
+    EXPECT_EQ(tags.getHeight(), rowsHeight(tags.GetNbRows()));
+    tags.SetEditMode(true);
+    ASSERT_EQ(tags.GetNbRows(), 8);
+    EXPECT_EQ(tags.getHeight(), rowsHeight(8));
+    for (int row = 1; row < tags.GetNbRows(); ++row)
+        if (tags.IsShownInMenu(row))
+            tags.OnMenuChoice(Views::TagsListComponent::kShowHideId, row);
+    tags.SetEditMode(false);
+    ASSERT_EQ(tags.GetNbRows(), 1);
+    EXPECT_EQ(tags.getHeight(), 24) << "Liked Sounds alone";
 }
 
 // The tag's mark in the menus: a disc, or a ring when the selection does not hold the tag.
