@@ -44,6 +44,16 @@ bool NameIsUsable(const std::string& name, std::string& error)
     return true;
 }
 
+// The uuids of every entry of the playlist.
+std::vector<std::string> AllEntryUuids(const PlaylistFile& file)
+{
+    std::vector<std::string> uuids;
+    for (const JsonData::Song& song : file.mData.songs)
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            uuids.push_back(entry.uuid);
+    return uuids;
+}
+
 // The row and song of the entry played while the hardware browses from it; none otherwise.
 std::optional<std::pair<int, std::string>> PlayedPosition(const LivePlaylist& live, const std::string& playlist)
 {
@@ -248,9 +258,11 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     const auto at = std::find(names.begin(), names.end(), name);
     if (at == names.end())
         return false;
+    std::vector<std::string> uuids;
     try
     {
         PlaylistFile file(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        uuids = AllEntryUuids(file);
         if (!file.Delete())
             return false;
     }
@@ -259,8 +271,10 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
         CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Couldn't delete playlist ", name, ": ", e.what());
         return false;
     }
-    // A playlist played that is gone is played no more: its views show none.
+    // A playlist played that is gone is played no more: its views show none. Its copies are gone:
+    // the clipboard cannot paste them back.
     mBrowser.GetLivePlaylist().FollowDelete(name);
+    mBrowser.GetLivePlaylist().ForgetCopiedElements(uuids);
     // The playlists after it move up one place, in their files and their rows.
     names.erase(at);
     for (std::size_t i = 0; i < names.size(); ++i)
