@@ -44,6 +44,13 @@ bool NameIsUsable(const std::string& name, std::string& error)
     return true;
 }
 
+// Presets added to a playlist without songs go into a first song named with the model's word.
+void AddFirstSongIfNone(PlaylistFile& file, const IPlaylistController& model)
+{
+    if (file.mData.songs.empty())
+        file.AddSong(model.GetSongWord(false) + " 1", -1);
+}
+
 // The uuids of every entry of the playlist.
 std::vector<std::string> AllEntryUuids(const PlaylistFile& file)
 {
@@ -135,12 +142,12 @@ bool PlaylistController::IsPlaylistNameTaken(const std::vector<std::string>& nam
                       fsError);
 }
 
-std::string PlaylistController::GetNextFreePlaylistName()
+std::string PlaylistController::GetNextFreePlaylistName(const std::string& playlistWord)
 {
     const std::vector<std::string> names = GetPlaylistNames();
     std::string name;
     for (int n = 1; name.empty() || IsPlaylistNameTaken(names, name); ++n)
-        name = IPlaylistController::GetPlaylistWord(false) + " " + std::to_string(n);
+        name = playlistWord + " " + std::to_string(n);
     return name;
 }
 
@@ -163,6 +170,8 @@ bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std
             name = base + " (" + std::to_string(k) + ")";
     }
     const bool made = EditPlaylist(name, error, [&](PlaylistFile& file) {
+        if (!presetPaths.empty())
+            AddFirstSongIfNone(file, mBrowser.GetLivePlaylist());
         for (const std::string& path : presetPaths)
             file.AddPreset(path);
         return true;
@@ -176,6 +185,8 @@ bool PlaylistController::AddPresets(const std::string& playlist, const std::vect
                                     std::string& error)
 {
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (!presetPaths.empty())
+            AddFirstSongIfNone(file, mBrowser.GetLivePlaylist());
         bool any = false;
         for (const std::string& path : presetPaths)
             any = file.AddPreset(path) || any;

@@ -45,12 +45,12 @@ bool PlaylistController::AddSong(const std::string& playlist, const std::string&
     });
 }
 
-std::string PlaylistController::GetNextFreeSongName(const std::string& playlist)
+std::string PlaylistController::GetNextFreeSongName(const std::string& playlist, const std::string& songWord)
 {
     PlaylistFile file(playlist, kPlaylistInstrument, mBrowser, mBrowser.GetModel(), true, false);
     std::string name;
     for (int n = 1; name.empty() || file.FindSong(name) != nullptr; ++n)
-        name = "Song " + std::to_string(n);
+        name = songWord + " " + std::to_string(n);
     return name;
 }
 

@@ -1828,7 +1828,7 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
                  R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20" item-h="24")"
                  R"( item-spacing="6" item-rounded-corners-size="5" item-active-color="FF00C000")"
                  R"( item-hover-color="FF0000C0" text-color="FFCFD8DC" text-color-active="FFFF0000")"
-                 R"( text-fontsize="16" text-justify="l"/>)");
+                 R"( text-color-grey="FFFF8000" text-fontsize="16" text-justify="l"/>)");
     BuildPage("", page);
     auto& menu = Get<Views::PlaylistsMenu>("Playlists");
     menu.CreatePlaylist("Gig", {});
@@ -1864,6 +1864,9 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
     EXPECT_NE(image.getPixelAt(179, 0), hover);
     EXPECT_TRUE(AreaHolds(image, {12, 30, 150, 24}, juce::Colour(0xFFFF0000))) << "the open playlist's name";
     EXPECT_TRUE(AreaHolds(image, {12, 0, 150, 24}, juce::Colour(0xFFCFD8DC))) << "the other's, in the menu's colour";
+    EXPECT_EQ(menu.GetNewRowText(), "+ New Playlist");
+    EXPECT_TRUE(AreaHolds(image, {0, 60, 180, 24}, juce::Colour(0xFFFF8000))) << "the new row, in the menu's grey";
+    EXPECT_FALSE(AreaHolds(image, {0, 60, 180, 24}, juce::Colour(0xFFCFD8DC)));
     menu.mouseExit(GeneralWidgetsTest::MouseAt(menu, {100.0f, 10.0f}));
     EXPECT_NE(UiTest::RenderSnapshot(menu).getPixelAt(170, 12), hover);
 }
