@@ -29,6 +29,9 @@ namespace Importer = Norvane::JuceNorvaneLib::PlaylistLegacyImporter;
 
 namespace {
 
+// The playlist model's archive extension, which the project archives written here carry.
+const std::string kArchiveExtension = ".nplst";
+
 class LegacyPlaylistImport : public ::testing::Test
 {
 protected:
@@ -141,10 +144,10 @@ TEST_F(LegacyPlaylistImport, ProjectsBecomePlaylistFilesAndTheFolderIsBackedUp)
 TEST_F(LegacyPlaylistImport, NothingWaitingTouchesNothingAndAMarkWithoutProjectsFails)
 {
     Importer::ImportResult result;
-    EXPECT_TRUE(Importer::ImportLegacyTHV(result));
+    EXPECT_TRUE(Importer::ImportLegacyTHV(result, kArchiveExtension));
     EXPECT_TRUE(fs::exists(mProjects));
     Mark();
-    EXPECT_FALSE(Importer::ImportLegacyTHV(result));
+    EXPECT_FALSE(Importer::ImportLegacyTHV(result, kArchiveExtension));
     EXPECT_TRUE(fs::exists(mProjects + "/project_info.xml")) << "tried again at the next fill";
     EXPECT_TRUE(result.empty());
 }
@@ -196,7 +199,7 @@ TEST_F(LegacyPlaylistImport, ArchiveEntriesAndNamesNeverLeaveTheirFolders)
     fs::copy_file(std::string(JUCENORVANELIB_TEST_DATA) + "/legacy/Evil.nplst", mProjects + "/Evil.nplst");
     Mark();
     Importer::ImportResult result;
-    Importer::ImportLegacyTHV(result);
+    Importer::ImportLegacyTHV(result, kArchiveExtension);
     EXPECT_TRUE(result.empty());
     EXPECT_FALSE(fs::exists(mResources + "/outside.txt"));
     EXPECT_FALSE(fs::exists(mFolder.Path() / "outside.txt"));

@@ -4,6 +4,7 @@
 #include "TagAndPlaylistFixture.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
 
 #include <cstdlib>
@@ -391,5 +392,97 @@ TEST_F(PlaylistModel, TheFocusStaysOnItsEntryOrSongWhileTheRowsMoveAndGoesWithIt
         Live().SetPlaylist("");
         EXPECT_EQ(Live().GetFocusedEntryIndex(), -1);
         EXPECT_EQ(Live().GetEntryUuid(), "");
+    }
+}
+
+namespace {
+
+// A model of other words: a set of tunes in archives of their own.
+class SetsOfTunes final : public LivePlaylist
+{
+public:
+    using LivePlaylist::LivePlaylist;
+    std::string GetPlaylistWord(bool plural) const override { return plural ? "Sets" : "Set"; }
+    std::string GetSongWord(bool plural) const override { return plural ? "Tunes" : "Tune"; }
+    std::string GetPlaylistFileExtension() const override { return ".tset"; }
+};
+
+} // namespace
+
+// The default names of new playlists and songs, and the summary, are made of the model's words:
+// a model that calls them otherwise names them its way, over the same playlists.
+TEST_F(PlaylistModel, AModelOfOtherWordsNamesNewPlaylistsAndSongsWithThem)
+{
+    const ScopedTimeZone utc("UTC");
+    MakePlaylist("Set 1", {"Lead"}, {"Tune 1", "Tune 3"});
+    MakePlaylist("Playlist 1", {});
+    SetLastChange("Set 1", "1709647620");
+    SetsOfTunes sets(Browser());
+    const IPlaylistController& theirs = sets;
+    const IPlaylistController& ours = Live();
+
+    struct Case
+    {
+        const char* what;
+        std::string made;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"their next playlist", theirs.GetNextDefaultPlaylistName(), "Set 2"},
+        {"our next playlist", ours.GetNextDefaultPlaylistName(), "Playlist 2"},
+        {"their next song", theirs.GetNextDefaultSongName("Set 1"), "Tune 2"},
+        {"our next song", ours.GetNextDefaultSongName("Set 1"), "Song 2"},
+        {"their summary", theirs.GetPlaylistInfo("Set 1"), "3 Tunes - Last updated on 05/03/2024 - 14:07"},
+        {"our summary", ours.GetPlaylistInfo("Set 1"), "3 Songs - Last updated on 05/03/2024 - 14:07"},
+        {"their archives", theirs.GetPlaylistFileExtension(), ".tset"},
+        {"our archives", ours.GetPlaylistFileExtension(), ".nplst"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.made, c.expected) << c.what;
+}
+
+// The clipboard holds entries whose copies are the playlist's files: deleting their songs or their
+// playlist deletes the copies, and the clipboard lets them go (pasting them would copy nothing);
+// what is left keeps its order, and a delete that fails lets nothing go.
+TEST_F(PlaylistModel, CopiesOfDeletedSongsAndPlaylistsLeaveTheClipboard)
+{
+    MakePlaylist("Gig", {"Keys", "Pad"}, {"Encore"});
+    MakePlaylist("Other", {"Bass"});
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(playlists.InsertPresets("Gig", "Encore", 0, {Preset("Lead")}, error)) << error;
+
+    std::vector<Norvane::JuceNorvaneLib::PlaylistModel::PlaylistEntry> copied;
+    for (const char* playlist : {"Gig", "Other"})
+        for (auto& entry : ReadPlaylistEntries(Browser(), playlist))
+            if (!entry.mIsSong)
+                copied.push_back(std::move(entry));
+    ASSERT_EQ(copied.size(), 4u);
+    Live().SetCopiedElements(copied);
+    const auto copiedNames = [&] {
+        Strings names;
+        for (const auto& entry : Live().GetCopiedElements())
+            names.push_back(entry.mPreset.mSongName + "/" + entry.mPreset.mName);
+        return names;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> remove;
+        bool removed;
+        Strings left;
+    };
+    const Case cases[] = {
+        {"a song that is not there", [&] { return playlists.DeleteSongs("Gig", {"Nope"}, error); }, false,
+         {"Song 1/Keys", "Song 1/Pad", "Encore/Lead", "Song 1/Bass"}},
+        {"a song", [&] { return playlists.DeleteSongs("Gig", {"Song 1"}, error); }, true,
+         {"Encore/Lead", "Song 1/Bass"}},
+        {"a playlist", [&] { return playlists.DeletePlaylist("Other"); }, true, {"Encore/Lead"}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.remove(), c.removed) << c.what;
+        EXPECT_EQ(copiedNames(), c.left) << c.what;
     }
 }

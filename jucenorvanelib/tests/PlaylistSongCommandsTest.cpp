@@ -76,7 +76,7 @@ protected:
 TEST_F(PlaylistSongCommands, SongsAreAddedRenamedAndDeletedWithTheirFoldersCopiesAndRows)
 {
     ASSERT_TRUE(mPlaylists.AddSong("Gig", "Song 3", false, mError)) << mError;
-    EXPECT_EQ(mPlaylists.GetNextFreeSongName("Gig"), "Song 2") << "Song 1 and Song 3 are taken";
+    EXPECT_EQ(mPlaylists.GetNextFreeSongName("Gig", "Song"), "Song 2") << "Song 1 and Song 3 are taken";
     EXPECT_FALSE(mPlaylists.AddSong("Gig", "Song 3", false, mError));
     EXPECT_EQ(mError, "This song already exists.");
     ASSERT_TRUE(mPlaylists.AddSong("Gig", "Song 3", true, mError)) << mError;

@@ -200,7 +200,8 @@ void PresetBrowserController::populateDatabase()
 void PresetBrowserController::ImportLegacyPlaylists()
 {
     PlaylistLegacyImporter::ImportResult playlists;
-    if (!PlaylistLegacyImporter::ImportLegacyTHV(playlists))
+    // The model's extension reads no state: it may be asked on this thread.
+    if (!PlaylistLegacyImporter::ImportLegacyTHV(playlists, mLivePlaylist.GetPlaylistFileExtension()))
     {
         Log().Log("init", CLog::Error, "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
         return;

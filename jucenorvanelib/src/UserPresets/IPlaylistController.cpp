@@ -102,7 +102,7 @@ void IPlaylistController::ForEachView(const Call& call) const
             call(*view);
 }
 
-std::string IPlaylistController::GetPlaylistFileExtension()
+std::string IPlaylistController::GetPlaylistFileExtension() const
 {
     return std::string(PlaylistExtension);
 }
@@ -196,7 +196,12 @@ bool IPlaylistController::PlaylistExists(const std::string& name) const
 
 std::string IPlaylistController::GetNextDefaultPlaylistName() const
 {
-    return PlaylistController(mBrowser).GetNextFreePlaylistName();
+    return PlaylistController(mBrowser).GetNextFreePlaylistName(GetPlaylistWord(false));
+}
+
+std::string IPlaylistController::GetNextDefaultSongName(const std::string& playlist) const
+{
+    return PlaylistController(mBrowser).GetNextFreeSongName(playlist, GetSongWord(false));
 }
 
 bool IPlaylistController::GetSongs(const std::string& name, std::vector<Song>& songs) const

@@ -159,10 +159,13 @@ public:
     // empty preset, an index outside the entries nothing).
     std::vector<PlaylistModel::PlaylistPreset> GetPresetsOfEntries(const std::set<int>& entries) const;
 
-    // What the user calls a playlist and a song, and the extension of playlist exchange archives.
-    static std::string GetPlaylistWord(bool plural) { return plural ? "Playlists" : "Playlist"; }
-    static std::string GetSongWord(bool plural) { return plural ? "Songs" : "Song"; }
-    static std::string GetPlaylistFileExtension();
+    // What the user calls a playlist and a song, and the extension of playlist exchange archives
+    // (with its dot). Every text that names them, and every default name, is made from these, so
+    // that a model of other words names its playlists and songs with them. They read no state:
+    // the population's thread may ask for the extension while the model lives.
+    virtual std::string GetPlaylistWord(bool plural) const { return plural ? "Playlists" : "Playlist"; }
+    virtual std::string GetSongWord(bool plural) const { return plural ? "Songs" : "Song"; }
+    virtual std::string GetPlaylistFileExtension() const;
     // Songs here are free lists: no fixed number of songs, nor of presets in a song.
     virtual bool UsesFixedLayout() const { return false; }
     virtual int GetFixedSongCount() const { return 0; }
@@ -180,6 +183,8 @@ public:
     bool PlaylistExists(const std::string& name) const;
     // "Playlist 1", "Playlist 2", ...: the first name no playlist (nor a folder left behind) has.
     std::string GetNextDefaultPlaylistName() const;
+    // "Song 1", "Song 2", ...: the first name no song of the playlist has.
+    std::string GetNextDefaultSongName(const std::string& playlist) const;
 
     // The playlist's songs from the database in their order, each with its presets (GetPresets);
     // false for an empty name or a failed query (the songs read until then stay in songs).

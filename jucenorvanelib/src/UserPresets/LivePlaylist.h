@@ -22,7 +22,7 @@ class PresetBrowserController;
 // then OnCurrentEntryChanged) and a move of the focus alone (SelectEntry, then ScrollToEntry).
 //
 // Thread: the message thread only.
-class LivePlaylist final : public IPlaylistController
+class LivePlaylist : public IPlaylistController
 {
 public:
     struct Entry

@@ -48,8 +48,9 @@ public:
     // This instrument's playlists in their order.
     std::vector<std::string> GetPlaylistNames();
     std::vector<PlaylistListEntry> GetPlaylists();
-    // "Playlist 1", "Playlist 2", ...: the first name no playlist (nor a folder left behind) has.
-    std::string GetNextFreePlaylistName();
+    // "Playlist 1", "Playlist 2", ... for the word "Playlist": the first name no playlist (nor a
+    // folder left behind) has. The words are the playlist model's (IPlaylistController).
+    std::string GetNextFreePlaylistName(const std::string& playlistWord);
     // A new playlist holding copies of the presets in one song; with makeUnique a taken name
     // becomes "name (n)" (handed back in name).
     bool CreatePlaylist(std::string& name, const std::vector<std::string>& presetPaths, bool makeUnique,
@@ -82,8 +83,8 @@ public:
     // The playlist editor's song and entry commands; each is one write of the playlist's file.
     // With makeUnique a taken song name becomes "name (n)".
     bool AddSong(const std::string& playlist, const std::string& song, bool makeUnique, std::string& error);
-    // "Song 1", "Song 2", ...: the first name no song of the playlist has.
-    std::string GetNextFreeSongName(const std::string& playlist);
+    // "Song 1", "Song 2", ... for the word "Song": the first name no song of the playlist has.
+    std::string GetNextFreeSongName(const std::string& playlist, const std::string& songWord);
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
                     std::string& error);
     // The songs go with their entries and copies.

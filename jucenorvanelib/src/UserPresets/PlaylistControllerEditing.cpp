@@ -44,6 +44,23 @@ bool NameIsUsable(const std::string& name, std::string& error)
     return true;
 }
 
+// Presets added to a playlist without songs go into a first song named with the model's word.
+void AddFirstSongIfNone(PlaylistFile& file, const IPlaylistController& model)
+{
+    if (file.mData.songs.empty())
+        file.AddSong(model.GetSongWord(false) + " 1", -1);
+}
+
+// The uuids of every entry of the playlist.
+std::vector<std::string> AllEntryUuids(const PlaylistFile& file)
+{
+    std::vector<std::string> uuids;
+    for (const JsonData::Song& song : file.mData.songs)
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            uuids.push_back(entry.uuid);
+    return uuids;
+}
+
 // The row and song of the entry played while the hardware browses from it; none otherwise.
 std::optional<std::pair<int, std::string>> PlayedPosition(const LivePlaylist& live, const std::string& playlist)
 {
@@ -125,12 +142,12 @@ bool PlaylistController::IsPlaylistNameTaken(const std::vector<std::string>& nam
                       fsError);
 }
 
-std::string PlaylistController::GetNextFreePlaylistName()
+std::string PlaylistController::GetNextFreePlaylistName(const std::string& playlistWord)
 {
     const std::vector<std::string> names = GetPlaylistNames();
     std::string name;
     for (int n = 1; name.empty() || IsPlaylistNameTaken(names, name); ++n)
-        name = IPlaylistController::GetPlaylistWord(false) + " " + std::to_string(n);
+        name = playlistWord + " " + std::to_string(n);
     return name;
 }
 
@@ -153,6 +170,8 @@ bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std
             name = base + " (" + std::to_string(k) + ")";
     }
     const bool made = EditPlaylist(name, error, [&](PlaylistFile& file) {
+        if (!presetPaths.empty())
+            AddFirstSongIfNone(file, mBrowser.GetLivePlaylist());
         for (const std::string& path : presetPaths)
             file.AddPreset(path);
         return true;
@@ -166,6 +185,8 @@ bool PlaylistController::AddPresets(const std::string& playlist, const std::vect
                                     std::string& error)
 {
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (!presetPaths.empty())
+            AddFirstSongIfNone(file, mBrowser.GetLivePlaylist());
         bool any = false;
         for (const std::string& path : presetPaths)
             any = file.AddPreset(path) || any;
@@ -248,9 +269,11 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     const auto at = std::find(names.begin(), names.end(), name);
     if (at == names.end())
         return false;
+    std::vector<std::string> uuids;
     try
     {
         PlaylistFile file(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        uuids = AllEntryUuids(file);
         if (!file.Delete())
             return false;
     }
@@ -259,8 +282,10 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
         CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Couldn't delete playlist ", name, ": ", e.what());
         return false;
     }
-    // A playlist played that is gone is played no more: its views show none.
+    // A playlist played that is gone is played no more: its views show none. Its copies are gone:
+    // the clipboard cannot paste them back.
     mBrowser.GetLivePlaylist().FollowDelete(name);
+    mBrowser.GetLivePlaylist().ForgetCopiedElements(uuids);
     // The playlists after it move up one place, in their files and their rows.
     names.erase(at);
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -45,12 +45,12 @@ bool PlaylistController::AddSong(const std::string& playlist, const std::string&
     });
 }
 
-std::string PlaylistController::GetNextFreeSongName(const std::string& playlist)
+std::string PlaylistController::GetNextFreeSongName(const std::string& playlist, const std::string& songWord)
 {
     PlaylistFile file(playlist, kPlaylistInstrument, mBrowser, mBrowser.GetModel(), true, false);
     std::string name;
     for (int n = 1; name.empty() || file.FindSong(name) != nullptr; ++n)
-        name = "Song " + std::to_string(n);
+        name = songWord + " " + std::to_string(n);
     return name;
 }
 
@@ -66,15 +66,23 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
 bool PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs,
                                      std::string& error)
 {
+    std::vector<std::string> uuids;
     const bool done = EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        for (const std::string& name : songs)
+            if (const JsonData::Song* song = file.FindSong(name))
+                for (const JsonData::PlaylistPreset& entry : song->presets)
+                    uuids.push_back(entry.uuid);
         if (!file.RemoveSongs(songs))
             error = "This song does not exist";
         return error.empty();
     });
+    if (!done)
+        return false;
+    // The songs' copies went with them: the clipboard cannot paste them back.
+    mBrowser.GetLivePlaylist().ForgetCopiedElements(uuids);
     // The database keeps no type or bank that only the removed copies used.
-    if (done)
-        mBrowser.CleanUnusedEntries(true);
-    return done;
+    mBrowser.CleanUnusedEntries(true);
+    return true;
 }
 
 bool PlaylistController::RenamePreset(const std::string& playlist, const std::string& uuid,

@@ -18,23 +18,11 @@ namespace Norvane::JuceNorvaneLib {
 
 namespace {
 
-// What the database knows of a playlist entry's preset.
-struct IndexedPreset
-{
-    std::string mType;
-    std::string mSubtype;
-    std::int32_t mInstrumentKey = 0;
-    std::int32_t mInstrumentKeyPart1 = 0;
-    std::int32_t mInstrumentKeyPart2 = 0;
-    std::string mInstrumentVersion;
-    std::string mInstrumentVersionPart1;
-    std::string mInstrumentVersionPart2;
-};
-
 struct IndexedPlaylist
 {
-    // By the uuid of its entry.
-    std::map<std::string, IndexedPreset> mPresets;
+    // What the database knows of each entry's preset (its type, subtype, instrument and
+    // versions; the other fields keep their defaults), by the uuid of its entry.
+    std::map<std::string, PlaylistModel::PlaylistPreset> mPresets;
     // Playlist_Songs keys by song name.
     std::map<std::string, std::int32_t> mSongKeys;
 };
@@ -53,7 +41,7 @@ IndexedPlaylist ReadIndex(Database& database, const std::string& playlist)
                    " LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2"
                    " WHERE p.name = ?1 AND p.instrument_key = ?2",
                    {playlist, instrument}, [&index](const StatementRow& row) {
-                       IndexedPreset& preset = index.mPresets[std::string(row.Text(0))];
+                       PlaylistModel::PlaylistPreset& preset = index.mPresets[std::string(row.Text(0))];
                        preset.mType = row.Text(1);
                        preset.mSubtype = row.Text(2);
                        preset.mInstrumentKey = static_cast<std::int32_t>(row.Int64(3));
@@ -116,7 +104,7 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
             entry.mAvailable = std::filesystem::is_regular_file(std::filesystem::path(entry.mFilePath), error);
             if (const auto found = index.mPresets.find(preset.uuid); found != index.mPresets.end())
             {
-                const IndexedPreset& indexed = found->second;
+                const PlaylistModel::PlaylistPreset& indexed = found->second;
                 entry.mType = indexed.mType;
                 entry.mSubtype = indexed.mSubtype;
                 entry.mInstrumentKey = indexed.mInstrumentKey;

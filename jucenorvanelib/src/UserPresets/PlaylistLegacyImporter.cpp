@@ -54,7 +54,7 @@ bool LiesInside(const fs::path& path, const fs::path& folder)
 }
 } // namespace
 
-std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFolder)
+std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFolder, const std::string& extension)
 {
     std::vector<std::string> names;
     if (!Exists(projectsFolder))
@@ -66,10 +66,10 @@ std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFold
     try
     {
         for (const fs::directory_entry& entry : fs::directory_iterator(projectsFolder))
-            if (entry.path().extension() == PlaylistExtension)
+            if (entry.path().extension() == extension)
             {
                 const std::string file = entry.path().filename().string();
-                names.push_back(file.substr(0, file.size() - 6));
+                names.push_back(file.substr(0, file.size() - extension.size()));
             }
     }
     catch (const fs::filesystem_error& e)
@@ -80,10 +80,10 @@ std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFold
     return names;
 }
 
-bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name)
+bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name, const std::string& extension)
 {
     const std::string unpackFolder = Join(projectsFolder, name);
-    const std::string archive = unpackFolder + std::string(PlaylistExtension);
+    const std::string archive = unpackFolder + extension;
     ClearPath(unpackFolder);
     try
     {
@@ -102,10 +102,9 @@ bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string&
     for (const fs::directory_entry& entry : fs::directory_iterator(unpackFolder, error))
     {
         const fs::path& path = entry.path();
-        if ((path.extension() != PlaylistExtension && path.extension() != LegacyProjectExtension) ||
-            path.filename() == name)
+        if ((path.extension() != extension && path.extension() != LegacyProjectExtension) || path.filename() == name)
             continue;
-        const fs::path target = path.parent_path() / (name + std::string(PlaylistExtension));
+        const fs::path target = path.parent_path() / (name + extension);
         NORVANE_LOG(kCategory, CLog::Notice, " [ImportLegacyTHV::UnzipAndRenameProject] Renaming ", path.string(),
                     " To ", target);
         std::error_code renameError;
@@ -398,13 +397,13 @@ std::string ChoosePlaylistName(const std::string& projectName)
     return candidate;
 }
 
-bool ImportLegacyTHV(ImportResult& result)
+bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
 {
     const std::string resources = CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder();
     const std::string projects = Join(resources, std::string(LegacyProjectsFolderName));
     if (!Exists(Join(projects, std::string(LegacyProjectInfoFileName))))
         return true;
-    const std::vector<std::string> names = GetAvailableProjectsTHV(projects);
+    const std::vector<std::string> names = GetAvailableProjectsTHV(projects, extension);
     if (names.empty())
     {
         NORVANE_LOG(kCategory, CLog::Error, " [ImportLegacyTHV::GetAvailableProjectsTHV] No project detected ", projects);
@@ -414,17 +413,17 @@ bool ImportLegacyTHV(ImportResult& result)
     {
         if (name == "Demo Playlist")
             continue;
-        const std::string archive = Join(projects, name) + std::string(PlaylistExtension);
+        const std::string archive = Join(projects, name) + extension;
         if (!Exists(archive))
         {
             NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Can't load project ", name, ". File not found: ",
                         archive);
             continue;
         }
-        if (!UnzipAndRenameProject(projects, name))
+        if (!UnzipAndRenameProject(projects, name, extension))
             continue;
         const std::string playlistFolder =
-            Join(Join(Join(projects, name), name + std::string(PlaylistExtension)), std::string(LegacyPlaylistWord));
+            Join(Join(Join(projects, name), name + extension), std::string(LegacyPlaylistWord));
         const std::string description = Join(playlistFolder, std::string(LegacyConcertFileName));
         if (!Exists(description))
         {

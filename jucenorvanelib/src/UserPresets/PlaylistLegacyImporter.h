@@ -25,11 +25,12 @@ struct PresetFileMove
 };
 
 // True when nothing waited, or when every project was tried and the projects folder was backed
-// up and removed; result gets the playlists of the projects that were imported whole.
-bool ImportLegacyTHV(ImportResult& result);
+// up and removed; result gets the playlists of the projects that were imported whole. A project
+// archive ends in extension, the playlist model's archive extension (with its dot).
+bool ImportLegacyTHV(ImportResult& result, const std::string& extension);
 
-std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFolder);
-bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name);
+std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFolder, const std::string& extension);
+bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name, const std::string& extension);
 bool ParseFromFile(const std::string& descriptionPath, std::vector<PlaylistSong>& songs);
 // The same for the description's text, read by the caller; descriptionPath only names it in the log.
 bool ParseFromText(std::string text, const std::string& descriptionPath, std::vector<PlaylistSong>& songs);

@@ -474,6 +474,20 @@ TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndState
     EXPECT_FALSE(AreaHolds(image, {16, 56, 150, 24}, juce::Colour(0xFFFF0000)));
     tags.mouseExit(GeneralWidgetsTest::MouseAt(tags, {100.0f, 60.0f}));
     EXPECT_NE(UiTest::RenderSnapshot(tags).getPixelAt(170, 68), hover);
+
+    // The list is as tall as its rows, Liked Sounds among them, with the gaps between: edit mode,
+    // which lists the hidden tags, makes it taller; with every tag hidden Liked Sounds is left.
+    const auto rowsHeight = [](int rows) { return 24 * rows + 4 * (rows - 1); };
+    EXPECT_EQ(tags.getHeight(), rowsHeight(tags.GetNbRows()));
+    tags.SetEditMode(true);
+    ASSERT_EQ(tags.GetNbRows(), 8);
+    EXPECT_EQ(tags.getHeight(), rowsHeight(8));
+    for (int row = 1; row < tags.GetNbRows(); ++row)
+        if (tags.IsShownInMenu(row))
+            tags.OnMenuChoice(Views::TagsListComponent::kShowHideId, row);
+    tags.SetEditMode(false);
+    ASSERT_EQ(tags.GetNbRows(), 1);
+    EXPECT_EQ(tags.getHeight(), 24) << "Liked Sounds alone";
 }
 
 // The tag's mark in the menus: a disc, or a ring when the selection does not hold the tag.
@@ -1817,7 +1831,7 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
                  R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20" item-h="24")"
                  R"( item-spacing="6" item-rounded-corners-size="5" item-active-color="FF00C000")"
                  R"( item-hover-color="FF0000C0" text-color="FFCFD8DC" text-color-active="FFFF0000")"
-                 R"( text-fontsize="16" text-justify="l"/>)");
+                 R"( text-color-grey="FFFF8000" text-fontsize="16" text-justify="l"/>)");
     BuildPage("", page);
     auto& menu = Get<Views::PlaylistsMenu>("Playlists");
     menu.CreatePlaylist("Gig", {});
@@ -1853,6 +1867,9 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
     EXPECT_NE(image.getPixelAt(179, 0), hover);
     EXPECT_TRUE(AreaHolds(image, {12, 30, 150, 24}, juce::Colour(0xFFFF0000))) << "the open playlist's name";
     EXPECT_TRUE(AreaHolds(image, {12, 0, 150, 24}, juce::Colour(0xFFCFD8DC))) << "the other's, in the menu's colour";
+    EXPECT_EQ(menu.GetNewRowText(), "+ New Playlist");
+    EXPECT_TRUE(AreaHolds(image, {0, 60, 180, 24}, juce::Colour(0xFFFF8000))) << "the new row, in the menu's grey";
+    EXPECT_FALSE(AreaHolds(image, {0, 60, 180, 24}, juce::Colour(0xFFCFD8DC)));
     menu.mouseExit(GeneralWidgetsTest::MouseAt(menu, {100.0f, 10.0f}));
     EXPECT_NE(UiTest::RenderSnapshot(menu).getPixelAt(170, 12), hover);
 }

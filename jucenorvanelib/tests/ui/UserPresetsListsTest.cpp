@@ -137,9 +137,9 @@ TEST(UserPresetsListBase, AnAddedItemTakesTheListsLookAtItsScaleAndTheKeyboard)
 }
 
 // What the list leaves out or what lies around the item: a list without justification centres the
-// item's text whatever the item had, one without a text colour leaves the item's own, a hover
-// text colour shows as soon as the pointer is over a new item, and the corners are at the list's
-// scale whatever the scale of the item's drawable parent.
+// item's text whatever the item had, one without a text colour gives its items its own unset one
+// (the item's is not kept), a hover text colour shows as soon as the pointer is over a new item,
+// and the corners are at the list's scale whatever the scale of the item's drawable parent.
 TEST(UserPresetsListBase, AnItemTakesTheListsDefaultsItsHoverTextAtOnceAndCornersOverItsParentsScale)
 {
     const juce::Colour own(0xFF102030);
@@ -164,12 +164,13 @@ TEST(UserPresetsListBase, AnItemTakesTheListsDefaultsItsHoverTextAtOnceAndCorner
     list.AddItem(std::move(made));
     JNL::Widgets::Button& item = *list.GetItems()[0];
     EXPECT_EQ(item.GetTextPart().GetJustification(), static_cast<int>(juce::Justification::centred));
-    EXPECT_EQ(item.GetTextPart().GetColour(), own) << "the list has no text colour";
+    EXPECT_EQ(item.GetTextPart().GetColour(), list.GetTextPart().GetColour()) << "the list has no text colour";
+    EXPECT_NE(item.GetTextPart().GetColour(), own);
     EXPECT_FLOAT_EQ(item.GetScaledCornerSize(), 10.0f) << "5 at the list's scale of 2, not twice that";
     item.SetForcedHover(true);
     EXPECT_EQ(item.GetCurrentDrawable().GetTextPart().GetColour(), textHover) << "hovered before any change of state";
     item.SetForcedHover(false);
-    EXPECT_EQ(item.GetCurrentDrawable().GetTextPart().GetColour(), own);
+    EXPECT_EQ(item.GetCurrentDrawable().GetTextPart().GetColour(), list.GetTextPart().GetColour());
     item.SetParent(nullptr);
 }
 

@@ -59,11 +59,13 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
     // preset or bank archive, which the reader then accepts or refuses by its content.
     const std::string extension = Lower(std::filesystem::path(path).extension().string());
     std::string refusal;
+    // The playlist model's archive extension, asked where the model lives.
+    std::string playlistExtension;
     const bool ran = onMessageThread([&] {
         if (mController->GetPresetManager() == nullptr)
             refusal = "Error: no preset manager";
         else
-            GetBrowser();
+            playlistExtension = Lower(GetBrowser().GetLivePlaylist().GetPlaylistFileExtension());
     });
     if (!ran)
         return {};
@@ -72,7 +74,7 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
     // No hardware dump converter exists in this build: a dump is refused as unconvertible.
     if (extension == ".syx")
         return "Error: The Sysex file could not be converted.";
-    if (extension == JuceNorvaneLib::IPlaylistController::GetPlaylistFileExtension())
+    if (extension == playlistExtension)
         return ImportPlaylistArchive(path, onMessageThread);
     return ImportArchive(path, onMessageThread, progress);
 }

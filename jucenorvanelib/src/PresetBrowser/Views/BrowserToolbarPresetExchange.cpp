@@ -28,11 +28,20 @@ using MenuEntry = BrowserToolbarPreset::MenuEntry;
 // playlist archives do.
 constexpr const char* kExchangePattern = "*";
 
+// Whether the file ends in the playlist model's archive extension.
+bool IsPlaylistArchive(const juce::File& file, IPresetManager* presetManager)
+{
+    const PresetBrowserController* browser = FindBrowser(presetManager);
+    if (browser == nullptr)
+        return false;
+    return file.getFileExtension().equalsIgnoreCase(juce::String(browser->GetLivePlaylist().GetPlaylistFileExtension()));
+}
+
 // What the import dialog offers: playlist archives, then the description's exchange and backup
 // files, or any file when it names no extension.
-std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options)
+std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options, const std::string& playlistExtension)
 {
-    std::string patterns = std::string("*") + IPlaylistController::GetPlaylistFileExtension();
+    std::string patterns = "*" + playlistExtension;
     for (const std::string* extension : {&options.mExtension, &options.mBackupExtension})
         if (!extension->empty())
             patterns += ";*." + *extension;
@@ -200,13 +209,13 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
 
 void BrowserToolbarPreset::Import()
 {
-    RequireBrowser();
+    const std::string playlistExtension = RequireBrowser().GetLivePlaylist().GetPlaylistFileExtension();
     ShowWaiting("Info", "Importing, please wait . . .", false);
     if (!mChooser)
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     const Dialogs::IFileChooser::OpenRequest request{"Import", mExchangeFolder.getFullPathName().toStdString(),
-                                                     ToolbarImportPatterns(mOptions),
+                                                     ToolbarImportPatterns(mOptions, playlistExtension),
                                                      mPresetManager->IsSoundDesignModeEnabled()};
     mChooser->ChooseFilesToOpen(request, [safe](const std::vector<std::string>& paths) {
         BrowserToolbarPreset* self = safe.getComponent();
@@ -230,7 +239,7 @@ void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_
             if (BrowserToolbarPreset* self = safe.getComponent())
                 RunUserAction("BrowserToolbarPreset import", self, [&] { self->ImportFrom(paths, next + 1, allOk && ok); });
         };
-        if (!file.getFileExtension().equalsIgnoreCase(juce::String(IPlaylistController::GetPlaylistFileExtension())))
+        if (!IsPlaylistArchive(file, mPresetManager))
         {
             // An archive goes on when its presets are in; a refused file at once.
             if (ImportFile(paths[next], then))

@@ -125,7 +125,7 @@ void BrowserToolbarPreset::ChoosePresetInfo(int id, const PresetDataId& preset)
         if (const auto* signal = mVoidSignals.at("CreateNewPlaylist"); signal != nullptr && !signal->empty())
             return EmitSignal("CreateNewPlaylist");
         // Nothing in the description makes the playlist: the toolbar makes one with the presets.
-        std::string name = "Playlist 1";
+        std::string name = browser.GetLivePlaylist().GetPlaylistWord(false) + " 1";
         if (!PlaylistController(browser).CreatePlaylist(name, GetTargetPresetPaths(preset), true, error))
             throw std::runtime_error(error);
     }

@@ -101,7 +101,8 @@ void NewPlaylistButton::CreateNewPlaylist(std::vector<std::string> paths)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    const std::string proposal = PlaylistController(*browser).GetNextFreePlaylistName();
+    const IPlaylistController& model = browser->GetLivePlaylist();
+    const std::string proposal = model.GetNextDefaultPlaylistName();
     if (mTextInputPopup == nullptr)
     {
         MakePlaylist(proposal, paths);
@@ -116,7 +117,7 @@ void NewPlaylistButton::CreateNewPlaylist(std::vector<std::string> paths)
                 RunUserAction("NewPlaylistButton name", button, [&] { made = button->MakePlaylist(name, paths); });
             return made;
         },
-        proposal, "New " + IPlaylistController::GetPlaylistWord(false), kGlyph, kNameLength);
+        proposal, "New " + model.GetPlaylistWord(false), kGlyph, kNameLength);
     mTextInputPopup->Show();
 }
 
@@ -130,7 +131,7 @@ bool NewPlaylistButton::MakePlaylist(const std::string& name, const std::vector<
     std::string error;
     bool ok = playlists.CreatePlaylist(made, paths, true, error);
     if (ok && paths.empty())
-        ok = playlists.AddSong(made, IPlaylistController::GetSongWord(false) + " 1", false, error);
+        ok = playlists.AddSong(made, browser->GetLivePlaylist().GetSongWord(false) + " 1", false, error);
     if (!ok)
     {
         OpenMessagePopup("Error", error, false);

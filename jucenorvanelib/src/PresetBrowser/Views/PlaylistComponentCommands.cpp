@@ -20,6 +20,17 @@ constexpr int kEditorNameLength = 32;
 const char* const kCreateIcon = "\xEE\xAC\xAB";
 const char* const kRenameIcon = "\xEE\xA7\xBE";
 
+// The model's words in the editor's titles; none without a model, which offers nothing to edit.
+std::string PlaylistWord(const IPlaylistController* model)
+{
+    return model != nullptr ? model->GetPlaylistWord(false) : std::string();
+}
+
+std::string SongWord(const IPlaylistController* model, bool plural = false)
+{
+    return model != nullptr ? model->GetSongWord(plural) : std::string();
+}
+
 // Runs a controller command and turns its refusal into the text the user sees. While it runs the
 // editor is marked as editing: the focus the live playlist moves in answer to the editor's own edit
 // does not replace the selection the user made there.
@@ -110,10 +121,11 @@ juce::PopupMenu PlaylistComponent::BuildPlaylistMenu() const
 {
     juce::PopupMenu menu;
     const bool any = !mPlaylist.empty();
-    menu.addItem(kRenamePlaylistId, "Rename Playlist", any);
-    menu.addItem(kSavePlaylistAsId, "Save Playlist As", any);
-    menu.addItem(kExportPlaylistId, "Export Playlist", any);
-    menu.addItem(kDeletePlaylistId, "Delete Playlist", any);
+    const std::string word = PlaylistWord(Model());
+    menu.addItem(kRenamePlaylistId, "Rename " + word, any);
+    menu.addItem(kSavePlaylistAsId, "Save " + word + " As", any);
+    menu.addItem(kExportPlaylistId, "Export " + word, any);
+    menu.addItem(kDeletePlaylistId, "Delete " + word, any);
     return menu;
 }
 
@@ -170,9 +182,10 @@ void PlaylistComponent::AskRenameRow(int row)
         return;
     // The callback holds the names, never the row: the rows may be rebuilt meanwhile.
     if (clicked->mIndex < 0)
-        AskName("Rename Song", clicked->mSong, [old = clicked->mSong](PlaylistComponent& editor, const std::string& name) {
-            editor.RenameSong(old, name);
-        });
+        AskName("Rename " + SongWord(Model()), clicked->mSong,
+                [old = clicked->mSong](PlaylistComponent& editor, const std::string& name) {
+                    editor.RenameSong(old, name);
+                });
     else
         AskName("Rename Preset", clicked->mName,
                 [uuid = clicked->mUuid](PlaylistComponent& editor, const std::string& name) {
@@ -182,17 +195,17 @@ void PlaylistComponent::AskRenameRow(int row)
 
 void PlaylistComponent::AskNewSong()
 {
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || mPlaylist.empty())
+    const IPlaylistController* model = Model();
+    if (model == nullptr || mPlaylist.empty())
         return;
-    AskName("New Song", PlaylistController(*browser).GetNextFreeSongName(mPlaylist),
+    AskName("New " + model->GetSongWord(false), model->GetNextDefaultSongName(mPlaylist),
             [](PlaylistComponent& editor, const std::string& name) { editor.AddSong(name); });
 }
 
 void PlaylistComponent::AskSavePlaylistAs()
 {
     if (!mPlaylist.empty())
-        AskName("Save Playlist As", mPlaylist,
+        AskName("Save " + PlaylistWord(Model()) + " As", mPlaylist,
                 [](PlaylistComponent& editor, const std::string& name) { editor.SavePlaylistAs(name); });
 }
 
@@ -204,7 +217,7 @@ int PlaylistComponent::GetDeleteCount() const
 std::string PlaylistComponent::GetDeleteQuestion() const
 {
     const int n = GetDeleteCount();
-    const std::string what = SelectionIsSongs() ? (n > 1 ? "Songs" : "Song") : (n > 1 ? "Presets" : "Preset");
+    const std::string what = SelectionIsSongs() ? SongWord(Model(), n > 1) : (n > 1 ? "Presets" : "Preset");
     return "Are you sure you want to delete " + std::to_string(n) + " " + what + " ?\n";
 }
 

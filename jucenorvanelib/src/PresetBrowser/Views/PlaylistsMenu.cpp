@@ -21,6 +21,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
 constexpr int kNameLength = 64;
+// The new-playlist row's text when the description gives no "text-color-grey".
+constexpr juce::uint32 kNewRowGrey = 0xFF8FA4B0;
 }
 
 PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName,
@@ -201,14 +203,28 @@ void PlaylistsMenu::OpenInEditor(const std::string& name)
     ShowRowStates();
 }
 
+IPlaylistController* PlaylistsMenu::Model() const
+{
+    if (mModel != nullptr)
+        return mModel;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    return browser != nullptr ? &browser->GetLivePlaylist() : nullptr;
+}
+
+std::string PlaylistsMenu::GetNewRowText() const
+{
+    const IPlaylistController* model = Model();
+    return model != nullptr ? "+ New " + model->GetPlaylistWord(false) : std::string();
+}
+
 void PlaylistsMenu::ClickRow(int row)
 {
     if (row < 0)
         return;
     if (row < static_cast<int>(mNames.size()))
         SelectPlaylist(mNames[static_cast<std::size_t>(row)]);
-    else
-        AskForName("New Playlist", "Playlist 1",
+    else if (const IPlaylistController* model = Model())
+        AskForName("New " + model->GetPlaylistWord(false), model->GetPlaylistWord(false) + " 1",
                    [](PlaylistsMenu& menu, const std::string& name) { menu.CreatePlaylist(name, {}); });
 }
 
@@ -300,11 +316,15 @@ void PlaylistsMenu::Import(const std::string& archivePath, std::function<void(bo
 
 void PlaylistsMenu::Choose(bool save, const std::string& playlist)
 {
-    const juce::String extension(IPlaylistController::GetPlaylistFileExtension());
+    const IPlaylistController* model = Model();
+    if (model == nullptr)
+        return;
+    const juce::String extension(model->GetPlaylistFileExtension());
+    const std::string title = (save ? "Export " : "Import ") + model->GetPlaylistWord(false);
     const juce::File start = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
                                  .getChildFile(juce::String(playlist.empty() ? std::string(LegacyPlaylistWord) : playlist) +
                                                extension);
-    mChooser = std::make_unique<juce::FileChooser>(save ? "Export Playlist" : "Import Playlist", start,
+    mChooser = std::make_unique<juce::FileChooser>(juce::String(title), start,
                                                    "*" + extension);
     const int flags = (save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
                             : juce::FileBrowserComponent::openMode) |
@@ -329,8 +349,9 @@ void PlaylistsMenu::OnMenuChoice(int id, const std::string& playlist)
     switch (id)
     {
     case kRenameId:
-        AskForName("Rename Playlist", playlist,
-                   [playlist](PlaylistsMenu& menu, const std::string& name) { menu.Rename(playlist, name); });
+        if (const IPlaylistController* model = Model())
+            AskForName("Rename " + model->GetPlaylistWord(false), playlist,
+                       [playlist](PlaylistsMenu& menu, const std::string& name) { menu.Rename(playlist, name); });
         break;
     case kDuplicateId:
         if (mController != nullptr)
@@ -375,7 +396,9 @@ void PlaylistsMenu::DropPresets(int row, const std::vector<std::string>& paths)
         return;
     if (row >= static_cast<int>(mNames.size()))
     {
-        CreatePlaylist("Playlist 1", paths);
+        // The first default name, made unique by the controller when it is taken.
+        if (const IPlaylistController* model = Model())
+            CreatePlaylist(model->GetPlaylistWord(false) + " 1", paths);
         return;
     }
     std::string error;
@@ -426,8 +449,8 @@ void PlaylistsMenu::PaintBackground(juce::Graphics& g)
     const juce::Rectangle<int> area(0, GetNewRowTop(), getWidth(), h);
     const Graphics::TextDrawable& text = GetTextPart();
     g.setFont(text.GetFont().withHeight(text.GetScaledFontSize()));
-    g.setColour(juce::Colour(0xFF8FA4B0));
-    g.drawText(juce::String(kNewRow), area.withTrimmedLeft(h / 2), juce::Justification(text.GetJustification()),
+    g.setColour(mListLook.mTextGrey.isTransparent() ? juce::Colour(kNewRowGrey) : mListLook.mTextGrey);
+    g.drawText(juce::String(GetNewRowText()), area.withTrimmedLeft(h / 2), juce::Justification(text.GetJustification()),
                true);
 }
 

@@ -44,14 +44,14 @@ class PlaylistDetailComponent;
 // one as the context menu does, "DragEnded" clears what a drag left shown.
 //
 // Each playlist's row is a PlaylistDetailComponent named after the menu, "_Item_" and its place;
-// the menu paints the last row itself. The rows are "item-h" high at the menu's scale ("row-height"
+// the menu paints the last row itself, in the list's "text-color-grey" (a muted grey when the
+// description gives none). The rows are "item-h" high at the menu's scale ("row-height"
 // stands in for it) and "item-spacing" apart, in the description's list look.
 //
 // Thread: the message thread only.
 class PlaylistsMenu : public UserPresetsViewBase, public IPlaylistsMenu, private juce::Timer
 {
 public:
-    static constexpr const char* kNewRow = "+ New Playlist";
     enum MenuId
     {
         kRenameId = 1,
@@ -94,6 +94,11 @@ public:
     void Import(const std::string& archivePath, std::function<void(bool)> done = {});
     void DropPresets(int row, const std::vector<std::string>& paths);
     PlaylistController* GetController() { return mController.get(); }
+    // The playlist model whose words the menu shows: the one it is registered with, else the
+    // browser's; null without a browser.
+    IPlaylistController* Model() const;
+    // "+ New Playlist" in the model's word; empty without a model.
+    std::string GetNewRowText() const;
 
     // A drag of presets rests this long on a playlist before it opens.
     static constexpr int kHoverOpenMs = 400;

@@ -318,7 +318,7 @@ void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist
     if (browser == nullptr)
         return;
     std::string error;
-    std::string name = playlist.empty() ? std::string("Playlist 1") : playlist;
+    std::string name = playlist.empty() ? browser->GetLivePlaylist().GetPlaylistWord(false) + " 1" : playlist;
     PlaylistController playlists(*browser);
     const bool ok = playlist.empty() ? playlists.CreatePlaylist(name, SelectedPaths(), true, error)
                                      : playlists.AddPresets(name, SelectedPaths(), error);

@@ -153,8 +153,20 @@ void TagsListComponent::LayoutChildren()
 void TagsListComponent::LayoutRows()
 {
     // "Liked Sounds" first, then the tags.
-    StackItems(GetItemPixelHeight() + GetItemPixelSpacing());
+    const int bottom = StackItems(GetItemPixelHeight() + GetItemPixelSpacing());
+    FitHeightToRows(mRows.empty() ? GetItemPixelHeight() : bottom);
     UpdateRowStates(true);
+}
+
+void TagsListComponent::FitHeightToRows(int bottom)
+{
+    // The list is as tall as its rows. "Liked Sounds" is always one of them, so that the list never
+    // goes down to nothing when every tag is hidden.
+    const int height = std::max(bottom, 1);
+    if (height == getHeight())
+        return;
+    setSize(getWidth(), height);
+    UpdateChildRelativeBounds();
 }
 
 bool TagsListComponent::IsItemActive(int index) const

@@ -108,6 +108,8 @@ protected:
 private:
     void RebuildRows();
     void LayoutRows();
+    // The list's height becomes the bottom of its last row.
+    void FitHeightToRows(int bottom);
     // The state of each row as the list stands; with repaintRows the rows are repainted.
     void UpdateRowStates(bool repaintRows);
     // "Liked Sounds", the list's own row, in the rows' look.

@@ -110,9 +110,8 @@ void UserPresetsViewBase::StyleItem(Widgets::Button& item)
     const DeclarativeUI::AttributesMap& attributes = text.GetAttributesMap();
     attributes.GetAttributeAccessor("text-justify").setter(text, GetTextPart().GetJustification());
     text.WriteFontSize(GetTextPart().GetScaledFontSize() / std::max(GetTextPart().GetScaleFactor(), 1.0e-3f));
-    // A list without a text colour leaves the item's own: its text never turns invisible.
-    const juce::Colour listText = GetTextPart().GetColour();
-    const juce::Colour normalText = listText.isTransparent() ? text.GetColour() : listText;
+    // The items' text is the list's, as the list's drawables resolve it, whatever the item set.
+    const juce::Colour normalText = GetTextPart().GetColour();
     Widgets::ToggleAttributes toggle;
     const auto given = [](juce::Colour colour) { return colour.isTransparent() ? Widgets::kUnsetColour : colour; };
     toggle.mBackgroundActiveColour = given(mListLook.mItemActive);
