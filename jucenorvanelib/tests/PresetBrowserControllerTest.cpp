@@ -176,6 +176,8 @@ TEST_F(PresetTree, DeletedFileTakesItsTagPlaylistAndFeaturedRowsAlong)
 TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)
 {
     WriteFixture();
+    // Found by its type's name only, and by its subtype's name only.
+    TestSupport::WriteFixturePreset(mOwn, {.bank = "Pads", .name = "Soft Wash", .type = "Pad", .subtype = "Glassy"});
     auto controller = Populated();
     // A name with quotes and a name with a zero byte are found like any other.
     controller->SetSearchText("o'b");
@@ -189,7 +191,8 @@ TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)
         {"lead", {"Screamer"}},
         {"BASS", {"My Bass", "Deep"}},
         {"comment of deep", {"Deep"}},
-        {"pad", {"O'Brien's Pad"}},
+        {"pad", {"O'Brien's Pad", "Soft Wash"}},
+        {"glass", {"Soft Wash"}},
     };
     for (const auto& [text, names] : searches)
     {
