@@ -563,11 +563,12 @@ TimerCensus TakeCensus()
 // and played forward over two seconds of an injected clock: the timers an instance adds while its
 // editor never opened, while it is open and idle, and once it closed and the host let go of it.
 // The toolkit's timer thread wakes twice for each callback and ten times a second of its own, so
-// the budgets stand for under 20 wake-ups a second never opened and under 30 open.
+// the budgets (callbacks over two seconds) keep it under 20 wake-ups a second never opened and
+// under 30 open.
 TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
 {
-    constexpr long kNeverOpenedBudget = 10;
-    constexpr long kOpenBudget = 20;
+    constexpr long kNeverOpenedBudget = 9;
+    constexpr long kOpenBudget = 19;
     const auto over2s = [](const TimerCensus& census) { return census.CallbacksOver(2000ms); };
     const auto take = [] { return OnMessageThread([] { return TakeCensus(); }); };
     // Whatever earlier tests of the process left running is not this instance's. No instance runs

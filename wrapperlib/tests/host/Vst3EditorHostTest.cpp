@@ -1292,13 +1292,13 @@ TimerCensus BundleTimers()
 // What wakes the plug-in while nothing moves, read from its toolkit's queue of running timers and
 // played forward over two seconds: an instance whose editor never opened, the editor open and
 // idle, and the editor closed. The toolkit's timer thread wakes twice for each callback and ten
-// times a second of its own, so the budgets stand for under 20 wake-ups a second never opened and
-// under 30 open.
+// times a second of its own, so the budgets (callbacks over two seconds) keep it under 20 wake-ups a
+// second never opened and under 30 open.
 TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
 {
     using namespace std::chrono_literals;
-    constexpr long kNeverOpenedBudget = 10;
-    constexpr long kOpenBudget = 20;
+    constexpr long kNeverOpenedBudget = 9;
+    constexpr long kOpenBudget = 19;
     TimerCensus neverOpened;
     // The engine feed drains what the instance's start sent, then sleeps.
     PumpUntilItHappens("the never-opened instance's timers settle", [&] {
