@@ -3,6 +3,7 @@
 // through OpenGL where the display offers it (software drawing where it does not). Needs a display
 // (xvfb-run) with OpenGL (Mesa's software renderer does).
 
+#include "DisplayAnswerSupport.h"
 #include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
 
@@ -449,6 +450,62 @@ TEST_F(EditorViewHostingTest, TheEditorsWindowRefreshesOnlyWhileItsInterfaceAsks
     EXPECT_TRUE(WaitFor([&] { return draws() > drawn; })) << "the repaint was not painted";
     EXPECT_TRUE(WaitFor([&] { return !juced->GetRefreshGate().IsRefreshing(); }));
     EXPECT_EQ(OnMessageThread([&] { return juced->GetRefreshGate().GetRestarts(); }), restarts + 1);
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
+// Drawn in software, an area asked for while the display has not yet taken the window's last image
+// (a busy server answers late) waits for it; once the display has taken it, the area is painted
+// without any further event, however many refreshes the wait took, and the window then stops
+// refreshing. Here the display's answer is held back for twice the refreshes after which an idle
+// window stops.
+TEST_F(EditorViewHostingTest, AnAreaAskedWhileTheDisplayHoldsTheLastImageIsPaintedOnceItIsTaken)
+{
+    const ScopedEnv software("NORVANE_RENDERER", "software");
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
+    ASSERT_NE(juced, nullptr);
+    const auto draws = [&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount(); };
+    ASSERT_TRUE(WaitFor([&] { return draws() > 0 && !juced->GetRefreshGate().IsRefreshing(); }));
+
+    // Counts the window's refreshes.
+    struct RefreshCounter final : juce::ComponentPeer::VBlankListener
+    {
+        void onVBlank() override { ++mRefreshes; }
+        int mRefreshes = 0;
+    } counter;
+    // The toolkit waits for the display's answer to each image handed over in shared memory.
+    if (!OnMessageThread([&] { return TestSupport::HoldBackDisplayAnswer(*juced->getPeer()); }))
+    {
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+        DropHostWindow(window);
+        GTEST_SKIP() << "the display takes the window's images without shared memory";
+    }
+    const auto drawn = OnMessageThread([&] {
+        juced->getPeer()->addVBlankListener(&counter);
+        const auto before = draws();
+        instrument.GetRootView()->repaint();
+        return before;
+    });
+    constexpr int kHeldRefreshes =
+        2 * Norvane::JuceNorvaneLib::DeclarativeUI::WindowRefreshGate::kIdleRefreshesBeforeStop;
+    EXPECT_TRUE(WaitFor(
+        [&] { return counter.mRefreshes >= kHeldRefreshes || !juced->GetRefreshGate().IsRefreshing(); }));
+    EXPECT_EQ(OnMessageThread(draws), drawn) << "the window painted before the display took its last image";
+
+    // The display's answer arrives, as the toolkit takes it from the connection.
+    OnMessageThread([&] { TestSupport::GiveDisplayAnswer(*juced->getPeer()); });
+    EXPECT_TRUE(WaitFor([&] { return draws() > drawn; }))
+        << "the area asked was not painted after " << OnMessageThread([&] { return counter.mRefreshes; })
+        << " refreshes";
+    EXPECT_TRUE(WaitFor([&] { return !juced->GetRefreshGate().IsRefreshing(); })) << "the idle window kept refreshing";
+    OnMessageThread([&] { juced->getPeer()->removeVBlankListener(&counter); });
     ASSERT_EQ(view->removed(), kResultTrue);
     view = nullptr;
     DropHostWindow(window);

@@ -1,6 +1,7 @@
-// The toolkit's window module as shipped, with the accessor of its windows' refresh timer
-// and its exposure listeners, and of the desktop's pointer poll (ToolkitWakeups.h): its window
-// class keeps the timer private, the desktop its timer base.
+// The toolkit's window module as shipped, with the accessor of its windows' refresh timer, the
+// paint they owe and their exposure listeners, and of the desktop's pointer poll
+// (ToolkitWakeups.h): its window class keeps the timer and the areas to paint private, the desktop
+// its timer base.
 #include <juce_gui_basics/juce_gui_basics.cpp>
 
 #include "ToolkitAccess.h"
@@ -18,8 +19,18 @@ struct RefreshRateTag
 {
     friend constexpr auto Reach(RefreshRateTag);
 };
+struct RepainterTag
+{
+    friend constexpr auto Reach(RepainterTag);
+};
+struct AreasToPaintTag
+{
+    friend constexpr auto Reach(AreasToPaintTag);
+};
 template struct PrivateMember<RefreshTimerTag, &juce::LinuxComponentPeer::vBlankManager>;
 template struct PrivateMember<RefreshRateTag, &juce::LinuxComponentPeer::updateVBlankTimer>;
+template struct PrivateMember<RepainterTag, &juce::LinuxComponentPeer::repainter>;
+template struct PrivateMember<AreasToPaintTag, &juce::LinuxComponentPeer::LinuxRepaintManager::regionsNeedingRepaint>;
 
 } // namespace Detail
 
@@ -31,7 +42,18 @@ void SetWindowRefreshRunning(juce::ComponentPeer& window, bool running)
     if (linuxWindow == nullptr)
         return;
     if (!running)
+    {
         (linuxWindow->*Reach(RefreshTimerTag{})).stopTimer();
+        // The window's last image may still wait in the connection's output buffer, which the
+        // toolkit empties only when it next reads from the display (at its next refresh, or the
+        // next event): handed over now, it shows without either.
+        if (juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
+            system != nullptr && system->getDisplay() != nullptr)
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            juce::X11Symbols::getInstance()->xFlush(system->getDisplay());
+        }
+    }
     else if (!(linuxWindow->*Reach(RefreshTimerTag{})).isTimerRunning())
         // The window's own step: it starts the timer at the rate of the display it is on.
         (linuxWindow->*Reach(RefreshRateTag{}))();
@@ -62,6 +84,21 @@ void StopPointerPoll()
 bool IsPointerPollRunning()
 {
     return PointerPoll().isTimerRunning();
+}
+
+bool IsWindowPaintOwed(juce::ComponentPeer& window)
+{
+    auto* linuxWindow = dynamic_cast<juce::LinuxComponentPeer*>(&window);
+    if (linuxWindow == nullptr)
+        return false;
+    const auto& repainter = linuxWindow->*Reach(RepainterTag{});
+    if (repainter != nullptr && !((*repainter).*Reach(AreasToPaintTag{})).isEmpty())
+        return true;
+    // An image handed over in shared memory is the display's until it says it has taken it; the
+    // window paints nothing more before that answer, which it looks for at its refreshes.
+    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    return system != nullptr
+           && system->getNumPaintsPendingForWindow(reinterpret_cast<::Window>(window.getNativeHandle())) > 0;
 }
 
 bool IsWindowRefreshRunning(juce::ComponentPeer& window)

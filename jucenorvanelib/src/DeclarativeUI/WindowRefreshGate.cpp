@@ -49,7 +49,17 @@ void WindowRefreshGate::onVBlank()
 {
     // Called at each refresh before the window paints what was asked: a request since the last
     // refresh is painted by this one, so counting starts again there.
-    if (mWindow == nullptr || ++mIdleRefreshes < kIdleRefreshesBeforeStop)
+    if (mWindow == nullptr)
+        return;
+    // A paint still owed (areas waiting for the display to take the last image, however long a
+    // busy display takes) is made by a later refresh: nothing else would make it before the next
+    // event.
+    if (Toolkit::IsWindowPaintOwed(*mWindow))
+    {
+        mIdleRefreshes = 0;
+        return;
+    }
+    if (++mIdleRefreshes < kIdleRefreshesBeforeStop)
         return;
     Toolkit::SetWindowRefreshRunning(*mWindow, false);
 }

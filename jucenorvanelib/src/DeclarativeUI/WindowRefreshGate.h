@@ -11,16 +11,16 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 // its components asked for on a timer at the display's rate (100 Hz on a display that names none)
 // for as long as the window exists, which wakes the process a hundred times a second while
 // nothing moves. The gate stops that timer once a few refreshes in a row found nothing asked of
-// them, and starts it again when a frame is asked for (RequestFrame: a repaint in the window's
-// tree, which the owner reports) or when the display asks the window to paint an area again (it
-// was uncovered or mapped).
+// them and no paint owed (a busy display may take the last image many refreshes late), and starts
+// it again when a frame is asked for (RequestFrame: a repaint in the window's tree, which the
+// owner reports) or when the display asks the window to paint an area again (it was uncovered or
+// mapped).
 //
 // Thread: the message thread.
 class WindowRefreshGate final : private juce::ComponentPeer::VBlankListener
 {
 public:
-    // Refreshes in a row with nothing asked before the timer stops: enough for the toolkit's own
-    // paint of the last request to have been handed to the display.
+    // Refreshes in a row with nothing asked and no paint owed before the timer stops.
     static constexpr int kIdleRefreshesBeforeStop = 10;
 
     WindowRefreshGate();

@@ -18,11 +18,20 @@ namespace Norvane::Toolkit {
 // Each of the toolkit's windows paints what was asked of it on a timer at the display's refresh
 // rate (100 Hz where the display names none), from the window's creation to its end, whether or
 // not anything was asked. Stopped, the window paints nothing until it runs again; running again
-// takes the display's rate. Nothing for a window of another platform.
+// takes the display's rate. Stopping hands what the window drew last to the display. Nothing for
+// a window of another platform.
 //
 // Thread: the message thread.
 void SetWindowRefreshRunning(juce::ComponentPeer& window, bool running);
 bool IsWindowRefreshRunning(juce::ComponentPeer& window);
+
+// Whether the window still owes a paint that only its refreshes make: areas asked for and not yet
+// painted, or an image handed to the display whose taking the display has not yet confirmed (the
+// window paints nothing more until then, and looks for the answer at its refreshes). On a busy
+// display the answer comes many refreshes later. False for a window of another platform.
+//
+// Thread: the message thread.
+bool IsWindowPaintOwed(juce::ComponentPeer& window);
 
 // The window asks listener to paint again, through its handleCommandMessage(0), when the display
 // asks the window to paint an area (it was uncovered or mapped): the window then paints it at its

@@ -3136,17 +3136,10 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
     TypeText("Walked");
     const std::vector<unsigned long> withDialog = PixelsIn(mDisplay, EditorWindow(), saveOk->bounds);
     ClickAt(saveOk->bounds.getCentre());
-    const auto dialogGone = [&] { return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != withDialog; };
-    // Once in eight walks on a loaded machine the area was drawn again only at the next event the
-    // plug-in got (the preset was saved): the pointer is moved there once before the dialog counts
-    // as staying.
-    if (!PumpUntilDone("the save dialog goes", dialogGone))
-    {
-        const juce::Point<int> at = mEditor->getScreenPosition() + saveOk->bounds.getCentre() + juce::Point<int>(0, 40);
-        Step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); });
-        std::cerr << "the save dialog's area was drawn again only after a pointer move" << std::endl;
-    }
-    EXPECT_TRUE(PumpUntilDone("the save dialog goes after a pointer move", dialogGone)) << "the dialog stays";
+    // Its area is drawn again with no further event, however late a loaded display answers.
+    EXPECT_TRUE(PumpUntilDone("the save dialog goes",
+                              [&] { return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != withDialog; }))
+        << "the dialog stays";
     // The preset is a file in the user's folders, and the browser loads it back: from B (no cable)
     // the load brings the saved cable.
     const auto savedFile = [&] {
