@@ -12,6 +12,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/Button.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "ResultListTestSupport.h"
@@ -164,6 +165,40 @@ TEST_F(PlaylistDrag, PresetsFromTheListLandWhereTheyAreLetGoAndOtherPlaylistView
     const juce::var fromAnotherEditor = Views::MakePresetsDragDescription(dragged, Views::kPresetsFromPlaylists);
     EXPECT_FALSE(editor.isInterestedInDragSource(DragFrom(List(), 35, fromAnotherEditor)));
     EXPECT_TRUE(Menu().isInterestedInDragSource(DragFrom(editor, 35, fromAnotherEditor)));
+}
+
+// A hidden row takes no room, and no drop: the pointer points at the rows drawn, the line sits
+// under the row drawn above the drop, and what is let go lands there.
+TEST_F(PlaylistDrag, DropsOverAHiddenRowFollowTheRowsDrawn)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    // B hidden: 0 Song 1 (0-19), 1 A (20-39), 3 Song 2 (40-59), 4 C (60-79).
+    editor.GetRowComponents()[2]->setVisible(false);
+    editor.LayoutChildren();
+    const std::pair<int, int> places[] = {{-5, -2}, {5, 0}, {35, 1}, {45, 2}, {55, 3}, {65, 3}, {75, 4}, {85, 4}};
+    for (const auto& [y, row] : places)
+        EXPECT_EQ(editor.GetRowIndexAt({10, y}, true), row) << y;
+
+    // Presets from the list over Song 2's lower half: the line under Song 2's row, the song marked.
+    const juce::var fromList = Views::MakePresetsDragDescription({PathOf("D")});
+    editor.itemDragMove(DragFrom(List(), 55, fromList));
+    EXPECT_EQ(editor.GetDropLine(), 59);
+    EXPECT_EQ(editor.GetDropHighlight(), 3);
+    editor.itemDragMove(DragFrom(List(), 45, fromList));
+    EXPECT_EQ(editor.GetDropLine(), 39) << "under A: the hidden B takes no room";
+    EXPECT_EQ(editor.GetDropHighlight(), 0);
+    editor.itemDropped(DragFrom(List(), 55, fromList));
+    EXPECT_EQ(Shown(), "Song 1: A B | Song 2: D C");
+
+    // A, taken and let go over C's lower half: behind C.
+    editor.GetRowComponents()[2]->setVisible(false);
+    editor.LayoutChildren();
+    editor.SelectRow(1);
+    editor.itemDragMove(DragFrom(editor, 95));
+    EXPECT_EQ(editor.GetDropLine(), 99) << "under C, the last row drawn";
+    editor.itemDropped(DragFrom(editor, 95));
+    EXPECT_EQ(Shown(), "Song 1: B | Song 2: D C A");
 }
 
 TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensItOnce)

@@ -647,6 +647,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorSelectsSeveralRowsAndCopiesPastesDuplicat
 
     // Paste after a preset row lands right after it; after the song row, first in the song.
     editor.OnItemMenuChoice(Views::PlaylistComponent::kPasteId, 1);
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return shown().size() == 6u; }, 60000));
     EXPECT_EQ(shown(), (Strings{"[Song 1]", names[0], names[1], names[2], names[1], names[2]}));
     editor.PasteAfter(0);
     EXPECT_EQ(shown().size(), 8u);
@@ -2462,6 +2463,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsKeysActOnItsSelectionAndCtrlDDuplicatesF
     editor.ClickRow(1, ctrl);
     editor.ClickRow(2, ctrl);
     EXPECT_TRUE(editor.keyPressed(command('v')));
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return names().size() == 5u; }, 60000));
     EXPECT_EQ(names(), (Strings{before[0], before[1], before[2], before[3], before[3]}));
 
     editor.ClickRow(1, {});
@@ -2474,6 +2476,60 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsKeysActOnItsSelectionAndCtrlDDuplicatesF
     editor.ClickRow(1, ctrl);
     UiTest::DrainMessages();
     EXPECT_EQ(names().size(), 6u) << "nothing was selected any more when the duplicate ran";
+}
+
+// Ctrl+V and the menu's Paste paste from the message loop, once the key or the menu is through:
+// behind the row chosen then, with what is copied when the paste runs; a row gone by then takes
+// nothing. The menu's Duplicate runs from there too, on what is selected by then.
+TEST_F(TagsAndPlaylistsViews, TheEditorsPasteRunsFromTheMessageLoopBehindTheRowChosenWithWhatIsCopiedThen)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    const auto names = [&] {
+        Strings rows;
+        for (const auto& row : editor.GetRows())
+            rows.push_back(row.mName);
+        return rows;
+    };
+    const Strings before = names();
+    ASSERT_EQ(before.size(), 4u);
+    const auto command = [](char c) { return juce::KeyPress(c, juce::ModifierKeys::commandModifier, 0); };
+    const Views::PlaylistComponent::RowClick ctrl{.mCommand = true};
+
+    // Rows 1 and 2 selected with the third preset copied; before the paste runs the first preset
+    // is copied and only row 3 is selected.
+    editor.ClickRow(3, {});
+    editor.CopySelection();
+    editor.ClickRow(1, {});
+    editor.ClickRow(2, ctrl);
+    EXPECT_TRUE(editor.keyPressed(command('v')));
+    EXPECT_EQ(names().size(), 4u) << "not while the key is handled";
+    editor.ClickRow(1, {});
+    editor.CopySelection();
+    editor.ClickRow(3, {});
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return names().size() == 5u; }, 60000));
+    EXPECT_EQ(names(), (Strings{before[0], before[1], before[2], before[1], before[3]}));
+
+    // The last row chosen, then deleted before the paste runs: nothing is pasted anywhere.
+    editor.ClickRow(4, {});
+    EXPECT_TRUE(editor.keyPressed(command('v')));
+    editor.DeleteSelection(1);
+    ASSERT_EQ(names().size(), 4u);
+    UiTest::DrainMessages();
+    EXPECT_EQ(names(), (Strings{before[0], before[1], before[2], before[1]}));
+
+    editor.OnItemMenuChoice(Views::PlaylistComponent::kPasteId, 0);
+    EXPECT_EQ(names().size(), 4u) << "not while the menu's choice is handled";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return names().size() == 5u; }, 60000));
+    EXPECT_EQ(names(), (Strings{before[0], before[1], before[1], before[2], before[1]})) << "first in the song";
+
+    editor.ClickRow(3, {});
+    editor.OnItemMenuChoice(Views::PlaylistComponent::kDuplicateId, 3);
+    editor.ClickRow(3, ctrl);
+    ASSERT_TRUE(editor.GetSelection().empty());
+    UiTest::DrainMessages();
+    EXPECT_EQ(names().size(), 5u) << "nothing was selected any more when the duplicate ran";
 }
 
 // A hidden row keeps its bounds and takes no room: the rows under it move up, the editor in its

@@ -93,13 +93,14 @@ void PlaylistComponent::OnItemMenuChoice(int id, int row)
         AskRenameRow(row);
         break;
     case kPasteId:
-        PasteAfter(row);
+        PostPaste(row);
         break;
     case kDeleteId:
         AskDeleteSelection();
         break;
     case kDuplicateId:
-        DuplicateSelection();
+        if (!mSelection.empty())
+            PostDuplicate();
         break;
     default:
         break;
@@ -330,6 +331,10 @@ void PlaylistComponent::PasteAfter(int row)
 {
     const std::vector<PlaylistModel::PlaylistEntry> copied = GetCopied();
     if (copied.empty() || mPlaylist.empty() || row < -1)
+        return;
+    // A row past the end (the rows were read again since the paste was asked for) is no place to
+    // paste: nothing changes.
+    if (row >= static_cast<int>(mRows.size()))
         return;
     const Row* after = RowAt(row);
     if (after == nullptr)

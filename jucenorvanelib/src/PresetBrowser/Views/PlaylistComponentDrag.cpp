@@ -7,6 +7,7 @@
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/Button.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +22,47 @@ constexpr int kDragStartDistance = 6;
 
 int PlaylistComponent::GetRowIndexAt(juce::Point<int> position, bool forInsert) const
 {
-    const int count = static_cast<int>(mRows.size());
+    const auto& items = GetItems();
+    const int count = static_cast<int>(std::min(mRows.size(), items.size()));
     if (count == 0)
         return -2;
+    const int x = position.getX();
     const int y = position.getY();
-    if (y >= 0 && y < count * RowHeight())
+    const bool songs = !mSelection.empty() && SelectionIsSongs();
+    // Only the rows drawn are under the pointer; a gap above a row belongs to it.
+    int shownBottom = -1;
+    for (int i = 0; i < count; ++i)
     {
-        const int row = y / RowHeight();
-        const int top = row * RowHeight();
-        const bool songs = !mSelection.empty() && SelectionIsSongs();
-        const int half = RowHeight() / 2;
-        return row - (forInsert && songs && y < half ? 1 : 0) - (row > 0 && y < top + half ? 1 : 0);
+        const juce::Component& row = *items[static_cast<std::size_t>(i)];
+        if (!row.isVisible())
+            continue;
+        const int from = shownBottom < 0 ? row.getY() : shownBottom;
+        shownBottom = row.getBottom();
+        if (x < row.getX() || x >= row.getRight() || y < from || y >= row.getBottom())
+            continue;
+        // The upper half points before the row: behind the one above it (hidden rows there take
+        // no room, so behind them), before the first row only for songs to insert.
+        if (y >= row.getY() + row.getHeight() / 2)
+            return i;
+        return i > 0 ? i - 1 : (forInsert && songs ? -1 : 0);
     }
-    return y >= getHeight() || y >= count * RowHeight() ? count - 1 : -2;
+    return y >= getHeight() || y >= std::max(shownBottom, 0) ? count - 1 : -2;
+}
+
+int PlaylistComponent::ShownTopOf(int row) const
+{
+    // Hidden rows take no room: a row is drawn where the next row shown starts.
+    const auto& items = GetItems();
+    int shownBottom = 0;
+    for (std::size_t i = 0; i < items.size() && i < mRows.size(); ++i)
+    {
+        if (!items[i]->isVisible())
+            continue;
+        if (static_cast<int>(i) >= row)
+            return items[i]->getY();
+        shownBottom = items[i]->getBottom();
+    }
+    return shownBottom;
 }
 
 int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
@@ -59,7 +88,7 @@ int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
             break;
         }
     const int y = position.getY();
-    return y - start * RowHeight() < next * RowHeight() - y ? start - 1 : next - 1;
+    return y - ShownTopOf(start) < ShownTopOf(next) - y ? start - 1 : next - 1;
 }
 
 int PlaylistComponent::SongRowOf(int row) const
@@ -149,7 +178,7 @@ void PlaylistComponent::ShowDropLine(int row)
         mDropLine = -1;
     else
     {
-        const int y = row < 0 ? 0 : (row + 1) * RowHeight();
+        const int y = row < 0 ? 0 : ShownTopOf(row + 1);
         mDropLine = y <= 0 ? 0 : std::min(y - 1, std::max(getHeight() - 3, 0));
     }
     RefreshSelectionDisplay();
@@ -175,22 +204,34 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
         return;
     mDragging = true;
     RefreshSelectionDisplay();
-    // The selected rows one below the other, faded, under the pointer where the row was taken.
-    const int rows = static_cast<int>(mSelection.size());
-    juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(rows * RowHeight(), 1), true);
+    // The selected rows shown, one below the other, faded, under the pointer where the row was
+    // taken (a hidden row takes no room in the image either).
+    const auto& items = GetItems();
+    std::vector<const juce::Component*> shown;
+    int height = 0;
     int above = 0;
+    for (const int selected : mSelection)
+    {
+        if (selected < 0 || selected >= static_cast<int>(items.size()) || !items[static_cast<std::size_t>(selected)]->isVisible())
+            continue;
+        const juce::Component* item = items[static_cast<std::size_t>(selected)].get();
+        shown.push_back(item);
+        above += selected < row ? item->getHeight() : 0;
+        height += item->getHeight();
+    }
+    juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(height, 1), true);
     {
         juce::Graphics g(image);
         int y = 0;
-        for (const int selected : mSelection)
+        for (const juce::Component* item : shown)
         {
-            above += selected < row ? RowHeight() : 0;
-            g.drawImageAt(createComponentSnapshot({0, selected * RowHeight(), getWidth(), RowHeight()}), 0, y);
-            y += RowHeight();
+            g.drawImageAt(createComponentSnapshot(item->getBounds()), 0, y);
+            y += item->getHeight();
         }
     }
     image.multiplyAllAlphas(0.7f);
-    const juce::Point<int> offset(-e.getMouseDownX(), -(above + e.getMouseDownY() - row * RowHeight()));
+    const int rowTop = items[static_cast<std::size_t>(row)]->getY();
+    const juce::Point<int> offset(-e.getMouseDownX(), -(above + e.getMouseDownY() - rowTop));
     container->startDragging(MakePresetsDragDescription(GetDraggedPresetPaths(), kPresetsFromPlaylists), this,
                              juce::ScaledImage(image), false, &offset);
 }
