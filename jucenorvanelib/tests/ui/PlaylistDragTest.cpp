@@ -201,6 +201,49 @@ TEST_F(PlaylistDrag, DropsOverAHiddenRowFollowTheRowsDrawn)
     EXPECT_EQ(Shown(), "Song 1: B | Song 2: D C A");
 }
 
+// A drag starts past 6 pixels: the row taken joins the selection (with Ctrl) or becomes it, and the
+// rows dragged are what Paste pastes next. Let go in a playlist opened meanwhile, they land there
+// as copies and the playlist they came from keeps them.
+TEST_F(PlaylistDrag, ADragCopiesItsRowsWhichLandAsCopiesInAPlaylistOpenedMeanwhile)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    const auto ctrl = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+    const auto drag = [&](int y, int distance, juce::ModifierKeys mods) {
+        editor.mouseDown(UiTest::MouseAtTime(editor, 10, y, 0, mods));
+        editor.mouseDrag(UiTest::MouseAtTime(editor, 10, y + distance, 10, mods, {10.0f, static_cast<float>(y)}));
+    };
+    const auto copied = [&] {
+        Strings names;
+        for (const auto& entry : editor.GetCopied())
+            names.push_back(entry.mPreset.mName);
+        return names;
+    };
+    editor.SelectRow(2);
+    drag(25, 5, left);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2}) << "5 pixels are no drag";
+    EXPECT_TRUE(copied().empty());
+    drag(25, 7, left);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
+    EXPECT_EQ(copied(), Strings{"A"});
+    editor.mouseUp(UiTest::MouseAtTime(editor, 10, 32, 20, left));
+    drag(85, 7, ctrl);
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 4}));
+    EXPECT_EQ(copied(), (Strings{"A", "C"}));
+
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(JNL::PlaylistController(*mBrowser).CreatePlaylist(other, {PathOf("D")}, false, error)) << error;
+    Menu().Refresh();
+    Menu().SelectPlaylist("Other");
+    ASSERT_EQ(Shown(), "Song 1: D");
+    editor.itemDropped(DragFrom(editor, 35));
+    EXPECT_EQ(Shown(), "Song 1: D A C");
+    Menu().SelectPlaylist("Gig");
+    EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C");
+}
+
 TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensItOnce)
 {
     Views::PlaylistsMenu& menu = Menu();

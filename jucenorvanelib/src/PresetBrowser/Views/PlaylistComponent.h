@@ -37,7 +37,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // where. Presets dropped from the result list land where they are let go, their song's row marked
 // while the drag hovers; presets dragged out of the editor reach the tags, the new-playlist button
 // and the playlists menu, never another playlist view. Each move or drop is one write of the
-// playlist's file and rows.
+// playlist's file and rows. The rows dragged are what Paste pastes next; let go once the editor
+// shows another playlist, they land there as copies.
 //
 // A click selects (ClickRow): a plain one the row alone, loading a preset, Ctrl a row more or one
 // less (the anchor then goes), Shift the rows of the selection's kind from the anchor (the row
@@ -252,6 +253,8 @@ private:
     // The y at which row is drawn, or would be were it shown; past the last row, the bottom of the rows.
     int ShownTopOf(int row) const;
     void StartRowDrag(const juce::MouseEvent& e, int row);
+    // The preset rows among rows become the model's copied entries (song rows are skipped).
+    void CopyRows(const std::set<int>& rows);
     void AskName(const std::string& title, const std::string& proposal,
                  std::function<void(PlaylistComponent&, const std::string&)> onName);
     void ShowItemMenu(int row);
@@ -310,6 +313,8 @@ private:
     // A drag of rows started from here, carried by the toolkit (another view may take it).
     bool mDragging = false;
     bool mDropping = false;
+    // The playlist shown when the drag of rows started.
+    std::string mDragSourcePlaylist;
     // While the editor's own edit runs (its answer moves the live playlist's focus).
     bool mEditing = false;
     int mDropLine = -1;

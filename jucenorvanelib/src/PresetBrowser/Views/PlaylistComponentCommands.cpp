@@ -306,12 +306,16 @@ const std::vector<PlaylistModel::PlaylistEntry>& PlaylistComponent::GetCopied() 
 
 void PlaylistComponent::CopySelection()
 {
+    CopyRows(mSelection.count(mSelected) != 0 ? mSelection : std::set<int>{mSelected});
+}
+
+void PlaylistComponent::CopyRows(const std::set<int>& rows)
+{
     IPlaylistController* model = Model();
     if (model == nullptr)
         return;
     // Only preset rows are copied: copying songs leaves nothing to paste.
     std::vector<PlaylistModel::PlaylistEntry> copied;
-    const std::set<int> rows = mSelection.count(mSelected) != 0 ? mSelection : std::set<int>{mSelected};
     for (const int row : rows)
     {
         if (row < 0 || row >= static_cast<int>(GetItems().size()))

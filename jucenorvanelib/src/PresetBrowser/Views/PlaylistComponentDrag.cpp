@@ -186,8 +186,9 @@ void PlaylistComponent::ShowDropLine(int row)
 
 void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
 {
-    const Row* pressed = RowAt(row);
-    if (pressed == nullptr)
+    // Without a place to drag to, the press changes nothing.
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr || container->isDragAndDropActive() || RowAt(row) == nullptr)
         return;
     if (mSelection.count(row) == 0)
     {
@@ -199,11 +200,12 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
             mSelected = row;
         }
     }
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
-    if (container == nullptr || container->isDragAndDropActive())
-        return;
     mDragging = true;
     RefreshSelectionDisplay();
+    // What is dragged is what Paste pastes next, and what lands as copies when the editor shows
+    // another playlist by the time it is let go.
+    CopyRows(mSelection);
+    mDragSourcePlaylist = mPlaylist;
     // The selected rows shown, one below the other, faded, under the pointer where the row was
     // taken (a hidden row takes no room in the image either).
     const auto& items = GetItems();
@@ -281,7 +283,12 @@ void PlaylistComponent::itemDropped(const SourceDetails& details)
     const int drop = GetDropIndex(details.localPosition);
     if (details.sourceComponent.get() == this)
         RunUserAction("PlaylistComponent move", this, [&] {
-            if (drop >= -1)
+            if (drop < -1)
+                return;
+            // The playlist was switched while the rows were dragged: they land as copies.
+            if (!mDragSourcePlaylist.empty() && mDragSourcePlaylist != mPlaylist)
+                PasteAfter(drop);
+            else
                 MoveItems(drop);
         });
     else
