@@ -2557,6 +2557,31 @@ TEST_F(TagsAndPlaylistsViews, AHiddenRowOfTheEditorTakesNoRoom)
     EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
 }
 
+// A drag over the editor near its scroll area's bottom edge scrolls the rows below into view; away
+// from the edges the scrolling stops.
+TEST_F(TagsAndPlaylistsViews, ADragNearTheBottomOfTheEditorsZoomableScrollsIt)
+{
+    BuildPage("", PageWithZoomableEditor());
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    ASSERT_EQ(editor.getHeight(), 80);
+    auto& zoomable = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Editor Zoomable");
+    auto& viewport = zoomable.GetViewport();
+    ASSERT_EQ(viewport.getHeight(), 50);
+    const auto over = [&](int y) { return juce::DragAndDropTarget::SourceDetails{juce::var(), &editor, {10, y}}; };
+    using Zoomable = Norvane::JuceNorvaneLib::Widgets::ZoomableComponent;
+
+    editor.itemDragMove(over(25));
+    EXPECT_FALSE(zoomable.isTimerRunning(Zoomable::kAutoScrollTimer)) << "the middle scrolls nothing";
+    editor.itemDragMove(over(45));
+    ASSERT_TRUE(zoomable.isTimerRunning(Zoomable::kAutoScrollTimer));
+    zoomable.timerCallback(Zoomable::kAutoScrollTimer);
+    EXPECT_GT(viewport.getViewPositionY(), 0);
+    editor.itemDragMove(over(viewport.getViewPositionY() + 25));
+    EXPECT_FALSE(zoomable.isTimerRunning(Zoomable::kAutoScrollTimer));
+    editor.itemDragExit(over(0));
+}
+
 // In its zoomable the editor brings the entry played into view, centred (row top + half a row -
 // half the zoomable's height), unless the row is wholly shown already.
 TEST_F(TagsAndPlaylistsViews, InItsZoomableTheEditorScrollsTheEntryPlayedIntoViewUnlessItIsShown)

@@ -34,7 +34,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // Drag and drop: the selected rows dragged more than 6 pixels move where they are let go, behind
 // the row under the pointer's upper or lower half: presets into any song (their copies follow),
 // songs with their presets (they snap to the song boundary nearest the pointer). A thin line shows
-// where. Presets dropped from the result list land where they are let go, their song's row marked
+// where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from the result list land where they are let go, their song's row marked
 // while the drag hovers; presets dragged out of the editor reach the tags, the new-playlist button
 // and the playlists menu, never another playlist view. Each move or drop is one write of the
 // playlist's file and rows. The rows dragged are what Paste pastes next; let go once the editor

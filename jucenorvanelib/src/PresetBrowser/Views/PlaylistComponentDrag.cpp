@@ -8,6 +8,7 @@
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/Button.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,13 +261,16 @@ bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& details)
 void PlaylistComponent::itemDragMove(const SourceDetails& details)
 {
     if (details.sourceComponent.get() == this)
-    {
         ShowDropLine(GetDropIndex(details.localPosition));
-        return;
+    else
+    {
+        const int row = GetRowIndexAt(details.localPosition, true);
+        mDropHighlight = row >= 0 ? SongRowOf(row) : -1;
+        ShowDropLine(row < 0 ? -2 : row);
     }
-    const int row = GetRowIndexAt(details.localPosition, true);
-    mDropHighlight = row >= 0 ? SongRowOf(row) : -1;
-    ShowDropLine(row < 0 ? -2 : row);
+    // Near the scroll area's top or bottom edge the rows out of view scroll in.
+    if (mZoomable != nullptr)
+        mZoomable->OnChildDraggedY(mZoomable->getLocalPoint(this, details.localPosition).getY());
 }
 
 void PlaylistComponent::itemDragExit(const SourceDetails&)
