@@ -244,6 +244,26 @@ TEST_F(PlaylistDrag, ADragCopiesItsRowsWhichLandAsCopiesInAPlaylistOpenedMeanwhi
     EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C");
 }
 
+// A song dragged snaps to the song boundary nearest the pointer, measured on the rows drawn.
+TEST_F(PlaylistDrag, ASongDraggedSnapsToTheNearestSongBoundaryOfTheRowsDrawn)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    // A hidden: 0 Song 1 (0-19), 2 B (20-39), 3 Song 2 (40-59), 4 C (60-79).
+    editor.GetRowComponents()[1]->setVisible(false);
+    editor.LayoutChildren();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    editor.mouseDown(UiTest::MouseAtTime(editor, 10, 45, 0, left));
+    editor.mouseDrag(UiTest::MouseAtTime(editor, 10, 52, 10, left, {10.0f, 45.0f}));
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{3});
+    ASSERT_TRUE(editor.SelectionIsSongs());
+    // Song 1 starts at 0, Song 2 at 40 on screen.
+    const std::pair<int, int> places[] = {{8, -1}, {15, -1}, {25, 2}, {35, 2}};
+    for (const auto& [y, drop] : places)
+        EXPECT_EQ(editor.GetDropIndex({10, y}), drop) << y;
+    editor.mouseUp(UiTest::MouseAtTime(editor, 10, 52, 20, left));
+}
+
 TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensItOnce)
 {
     Views::PlaylistsMenu& menu = Menu();
