@@ -12,6 +12,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/Button.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "ResultListTestSupport.h"
@@ -164,6 +165,103 @@ TEST_F(PlaylistDrag, PresetsFromTheListLandWhereTheyAreLetGoAndOtherPlaylistView
     const juce::var fromAnotherEditor = Views::MakePresetsDragDescription(dragged, Views::kPresetsFromPlaylists);
     EXPECT_FALSE(editor.isInterestedInDragSource(DragFrom(List(), 35, fromAnotherEditor)));
     EXPECT_TRUE(Menu().isInterestedInDragSource(DragFrom(editor, 35, fromAnotherEditor)));
+}
+
+// A hidden row takes no room, and no drop: the pointer points at the rows drawn, the line sits
+// under the row drawn above the drop, and what is let go lands there.
+TEST_F(PlaylistDrag, DropsOverAHiddenRowFollowTheRowsDrawn)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    // B hidden: 0 Song 1 (0-19), 1 A (20-39), 3 Song 2 (40-59), 4 C (60-79).
+    editor.GetRowComponents()[2]->setVisible(false);
+    editor.LayoutChildren();
+    const std::pair<int, int> places[] = {{-5, -2}, {5, 0}, {35, 1}, {45, 2}, {55, 3}, {65, 3}, {75, 4}, {85, 4}};
+    for (const auto& [y, row] : places)
+        EXPECT_EQ(editor.GetRowIndexAt({10, y}, true), row) << y;
+
+    // Presets from the list over Song 2's lower half: the line under Song 2's row, the song marked.
+    const juce::var fromList = Views::MakePresetsDragDescription({PathOf("D")});
+    editor.itemDragMove(DragFrom(List(), 55, fromList));
+    EXPECT_EQ(editor.GetDropLine(), 59);
+    EXPECT_EQ(editor.GetDropHighlight(), 3);
+    editor.itemDragMove(DragFrom(List(), 45, fromList));
+    EXPECT_EQ(editor.GetDropLine(), 39) << "under A: the hidden B takes no room";
+    EXPECT_EQ(editor.GetDropHighlight(), 0);
+    editor.itemDropped(DragFrom(List(), 55, fromList));
+    EXPECT_EQ(Shown(), "Song 1: A B | Song 2: D C");
+
+    // A, taken and let go over C's lower half: behind C.
+    editor.GetRowComponents()[2]->setVisible(false);
+    editor.LayoutChildren();
+    editor.SelectRow(1);
+    editor.itemDragMove(DragFrom(editor, 95));
+    EXPECT_EQ(editor.GetDropLine(), 99) << "under C, the last row drawn";
+    editor.itemDropped(DragFrom(editor, 95));
+    EXPECT_EQ(Shown(), "Song 1: B | Song 2: D C A");
+}
+
+// A drag starts past 6 pixels: the row taken joins the selection (with Ctrl) or becomes it, and the
+// rows dragged are what Paste pastes next. Let go in a playlist opened meanwhile, they land there
+// as copies and the playlist they came from keeps them.
+TEST_F(PlaylistDrag, ADragCopiesItsRowsWhichLandAsCopiesInAPlaylistOpenedMeanwhile)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    const auto ctrl = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+    const auto drag = [&](int y, int distance, juce::ModifierKeys mods) {
+        editor.mouseDown(UiTest::MouseAtTime(editor, 10, y, 0, mods));
+        editor.mouseDrag(UiTest::MouseAtTime(editor, 10, y + distance, 10, mods, {10.0f, static_cast<float>(y)}));
+    };
+    const auto copied = [&] {
+        Strings names;
+        for (const auto& entry : editor.GetCopied())
+            names.push_back(entry.mPreset.mName);
+        return names;
+    };
+    editor.SelectRow(2);
+    drag(25, 5, left);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2}) << "5 pixels are no drag";
+    EXPECT_TRUE(copied().empty());
+    drag(25, 7, left);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
+    EXPECT_EQ(copied(), Strings{"A"});
+    editor.mouseUp(UiTest::MouseAtTime(editor, 10, 32, 20, left));
+    drag(85, 7, ctrl);
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 4}));
+    EXPECT_EQ(copied(), (Strings{"A", "C"}));
+
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(JNL::PlaylistController(*mBrowser).CreatePlaylist(other, {PathOf("D")}, false, error)) << error;
+    Menu().Refresh();
+    Menu().SelectPlaylist("Other");
+    ASSERT_EQ(Shown(), "Song 1: D");
+    editor.itemDropped(DragFrom(editor, 35));
+    EXPECT_EQ(Shown(), "Song 1: D A C");
+    Menu().SelectPlaylist("Gig");
+    EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C");
+}
+
+// A song dragged snaps to the song boundary nearest the pointer, measured on the rows drawn.
+TEST_F(PlaylistDrag, ASongDraggedSnapsToTheNearestSongBoundaryOfTheRowsDrawn)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    // A hidden: 0 Song 1 (0-19), 2 B (20-39), 3 Song 2 (40-59), 4 C (60-79).
+    editor.GetRowComponents()[1]->setVisible(false);
+    editor.LayoutChildren();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    editor.mouseDown(UiTest::MouseAtTime(editor, 10, 45, 0, left));
+    editor.mouseDrag(UiTest::MouseAtTime(editor, 10, 52, 10, left, {10.0f, 45.0f}));
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{3});
+    ASSERT_TRUE(editor.SelectionIsSongs());
+    // Song 1 starts at 0, Song 2 at 40 on screen.
+    const std::pair<int, int> places[] = {{8, -1}, {15, -1}, {25, 2}, {35, 2}};
+    for (const auto& [y, drop] : places)
+        EXPECT_EQ(editor.GetDropIndex({10, y}), drop) << y;
+    editor.mouseUp(UiTest::MouseAtTime(editor, 10, 52, 20, left));
 }
 
 TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensItOnce)

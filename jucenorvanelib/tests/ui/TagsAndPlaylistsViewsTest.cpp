@@ -661,6 +661,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorSelectsSeveralRowsAndCopiesPastesDuplicat
 
     // Paste after a preset row lands right after it; after the song row, first in the song.
     editor.OnItemMenuChoice(Views::PlaylistComponent::kPasteId, 1);
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return shown().size() == 6u; }, 60000));
     EXPECT_EQ(shown(), (Strings{"[Song 1]", names[0], names[1], names[2], names[1], names[2]}));
     editor.PasteAfter(0);
     EXPECT_EQ(shown().size(), 8u);
@@ -2479,6 +2480,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsKeysActOnItsSelectionAndCtrlDDuplicatesF
     editor.ClickRow(1, ctrl);
     editor.ClickRow(2, ctrl);
     EXPECT_TRUE(editor.keyPressed(command('v')));
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return names().size() == 5u; }, 60000));
     EXPECT_EQ(names(), (Strings{before[0], before[1], before[2], before[3], before[3]}));
 
     editor.ClickRow(1, {});
@@ -2491,6 +2493,60 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsKeysActOnItsSelectionAndCtrlDDuplicatesF
     editor.ClickRow(1, ctrl);
     UiTest::DrainMessages();
     EXPECT_EQ(names().size(), 6u) << "nothing was selected any more when the duplicate ran";
+}
+
+// Ctrl+V and the menu's Paste paste from the message loop, once the key or the menu is through:
+// behind the row chosen then, with what is copied when the paste runs; a row gone by then takes
+// nothing. The menu's Duplicate runs from there too, on what is selected by then.
+TEST_F(TagsAndPlaylistsViews, TheEditorsPasteRunsFromTheMessageLoopBehindTheRowChosenWithWhatIsCopiedThen)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    const auto names = [&] {
+        Strings rows;
+        for (const auto& row : editor.GetRows())
+            rows.push_back(row.mName);
+        return rows;
+    };
+    const Strings before = names();
+    ASSERT_EQ(before.size(), 4u);
+    const auto command = [](char c) { return juce::KeyPress(c, juce::ModifierKeys::commandModifier, 0); };
+    const Views::PlaylistComponent::RowClick ctrl{.mCommand = true};
+
+    // Rows 1 and 2 selected with the third preset copied; before the paste runs the first preset
+    // is copied and only row 3 is selected.
+    editor.ClickRow(3, {});
+    editor.CopySelection();
+    editor.ClickRow(1, {});
+    editor.ClickRow(2, ctrl);
+    EXPECT_TRUE(editor.keyPressed(command('v')));
+    EXPECT_EQ(names().size(), 4u) << "not while the key is handled";
+    editor.ClickRow(1, {});
+    editor.CopySelection();
+    editor.ClickRow(3, {});
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return names().size() == 5u; }, 60000));
+    EXPECT_EQ(names(), (Strings{before[0], before[1], before[2], before[1], before[3]}));
+
+    // The last row chosen, then deleted before the paste runs: nothing is pasted anywhere.
+    editor.ClickRow(4, {});
+    EXPECT_TRUE(editor.keyPressed(command('v')));
+    editor.DeleteSelection(1);
+    ASSERT_EQ(names().size(), 4u);
+    UiTest::DrainMessages();
+    EXPECT_EQ(names(), (Strings{before[0], before[1], before[2], before[1]}));
+
+    editor.OnItemMenuChoice(Views::PlaylistComponent::kPasteId, 0);
+    EXPECT_EQ(names().size(), 4u) << "not while the menu's choice is handled";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return names().size() == 5u; }, 60000));
+    EXPECT_EQ(names(), (Strings{before[0], before[1], before[1], before[2], before[1]})) << "first in the song";
+
+    editor.ClickRow(3, {});
+    editor.OnItemMenuChoice(Views::PlaylistComponent::kDuplicateId, 3);
+    editor.ClickRow(3, ctrl);
+    ASSERT_TRUE(editor.GetSelection().empty());
+    UiTest::DrainMessages();
+    EXPECT_EQ(names().size(), 5u) << "nothing was selected any more when the duplicate ran";
 }
 
 // A hidden row keeps its bounds and takes no room: the rows under it move up, the editor in its
@@ -2516,6 +2572,31 @@ TEST_F(TagsAndPlaylistsViews, AHiddenRowOfTheEditorTakesNoRoom)
     EXPECT_EQ(editor.GetRowAt(65), -1);
     UiTest::ClickAt(editor, 60, 25, 1000);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+}
+
+// A drag over the editor near its scroll area's bottom edge scrolls the rows below into view; away
+// from the edges the scrolling stops.
+TEST_F(TagsAndPlaylistsViews, ADragNearTheBottomOfTheEditorsZoomableScrollsIt)
+{
+    BuildPage("", PageWithZoomableEditor());
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    ASSERT_EQ(editor.getHeight(), 80);
+    auto& zoomable = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Editor Zoomable");
+    auto& viewport = zoomable.GetViewport();
+    ASSERT_EQ(viewport.getHeight(), 50);
+    const auto over = [&](int y) { return juce::DragAndDropTarget::SourceDetails{juce::var(), &editor, {10, y}}; };
+    using Zoomable = Norvane::JuceNorvaneLib::Widgets::ZoomableComponent;
+
+    editor.itemDragMove(over(25));
+    EXPECT_FALSE(zoomable.isTimerRunning(Zoomable::kAutoScrollTimer)) << "the middle scrolls nothing";
+    editor.itemDragMove(over(45));
+    ASSERT_TRUE(zoomable.isTimerRunning(Zoomable::kAutoScrollTimer));
+    zoomable.timerCallback(Zoomable::kAutoScrollTimer);
+    EXPECT_GT(viewport.getViewPositionY(), 0);
+    editor.itemDragMove(over(viewport.getViewPositionY() + 25));
+    EXPECT_FALSE(zoomable.isTimerRunning(Zoomable::kAutoScrollTimer));
+    editor.itemDragExit(over(0));
 }
 
 // In its zoomable the editor brings the entry played into view, centred (row top + half a row -

@@ -610,7 +610,7 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
     if (code == 'C')
         RunUserAction("PlaylistComponent copy", this, [&] { CopySelection(); });
     else if (code == 'V')
-        RunUserAction("PlaylistComponent paste", this, [&, after = *mSelection.rbegin()] { PasteAfter(after); });
+        PostPaste(*mSelection.rbegin());
     else if (code == 'D')
         PostDuplicate();
     return code == 'C' || code == 'V' || code == 'D';
@@ -625,6 +625,18 @@ void PlaylistComponent::StepRow(int step)
     while (row >= 0 && row < static_cast<int>(mRows.size()) && mRows[static_cast<std::size_t>(row)].mIndex < 0);
     if (row >= 0 && row < static_cast<int>(mRows.size()))
         RunUserAction("PlaylistComponent key", this, [&] { SelectRow(row); });
+}
+
+void PlaylistComponent::PostPaste(int row)
+{
+    if (row < -1)
+        return;
+    // After the key's or the menu's own handling: the row is the one chosen then, the copied
+    // entries are those the model holds when the paste runs.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistComponent>(this), row] {
+        if (PlaylistComponent* editor = safe.getComponent())
+            RunUserAction("PlaylistComponent paste", editor, [&] { editor->PasteAfter(row); });
+    });
 }
 
 void PlaylistComponent::PostDuplicate()

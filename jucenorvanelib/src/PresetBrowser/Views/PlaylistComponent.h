@@ -34,10 +34,11 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // Drag and drop: the selected rows dragged more than 6 pixels move where they are let go, behind
 // the row under the pointer's upper or lower half: presets into any song (their copies follow),
 // songs with their presets (they snap to the song boundary nearest the pointer). A thin line shows
-// where. Presets dropped from the result list land where they are let go, their song's row marked
+// where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from the result list land where they are let go, their song's row marked
 // while the drag hovers; presets dragged out of the editor reach the tags, the new-playlist button
 // and the playlists menu, never another playlist view. Each move or drop is one write of the
-// playlist's file and rows.
+// playlist's file and rows. The rows dragged are what Paste pastes next; let go once the editor
+// shows another playlist, they land there as copies.
 //
 // A click selects (ClickRow): a plain one the row alone, loading a preset, Ctrl a row more or one
 // less (the anchor then goes), Shift the rows of the selection's kind from the anchor (the row
@@ -47,8 +48,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // button was held leaves the selection and the playlist played with no entry current. A selection
 // holds rows of one kind, songs or presets. The context menu and the keys act on it (without one
 // the keys are left to the page): Rename (also a double click), Copy (Ctrl+C), Paste (Ctrl+V,
-// after the last selected row), Delete (after a question) and Duplicate (Ctrl+D, run from the
-// message loop). The slot "CreateNewSong" asks for a new
+// after the last selected row), Delete (after a question) and Duplicate (Ctrl+D); paste and
+// duplicate run from the message loop, once the key or the menu is through, with what is copied
+// (and, for a duplicate, selected) by then. The slot "CreateNewSong" asks for a new
 // song's name, "DeleteSelectedPresets" offers to delete the loaded preset's entry and
 // "PlaylistMenuClicked" opens Rename, Save As, Export and Delete of the playlist (the signals
 // "RenamePlaylist", "ExportPlaylist" and "DeletePlaylist" ask whoever the page connects). Renaming
@@ -196,7 +198,8 @@ public:
     void RenamePreset(const std::string& uuid, const std::string& newName);
     void SavePlaylistAs(const std::string& name);
     void CopySelection();
-    // Copies of the copied entries after the row (a song's row: at its start); -1 = the first song.
+    // Copies of the copied entries after the row (a song's row: at its start); -1 = the first song;
+    // a row past the end: nothing.
     void PasteAfter(int row);
     void DuplicateSelection();
     // Selects the loaded preset's entry and asks whether to delete it.
@@ -247,7 +250,11 @@ private:
     void MakeRowComponents(const std::vector<PlaylistModel::PlaylistEntry>& entries);
     // The internal drop and the dragging line of a drag at position.
     void ShowDropLine(int row);
+    // The y at which row is drawn, or would be were it shown; past the last row, the bottom of the rows.
+    int ShownTopOf(int row) const;
     void StartRowDrag(const juce::MouseEvent& e, int row);
+    // The preset rows among rows become the model's copied entries (song rows are skipped).
+    void CopyRows(const std::set<int>& rows);
     void AskName(const std::string& title, const std::string& proposal,
                  std::function<void(PlaylistComponent&, const std::string&)> onName);
     void ShowItemMenu(int row);
@@ -270,7 +277,9 @@ private:
     void AttachController();
     // The arrows: the next preset row from the anchor, selected and loaded.
     void StepRow(int step);
-    // Ctrl+D: the duplicate runs from the message loop.
+    // Ctrl+V and the menu's Paste: the paste behind row runs from the message loop.
+    void PostPaste(int row);
+    // Ctrl+D and the menu's Duplicate: the duplicate runs from the message loop.
     void PostDuplicate();
     // A completed click on a preset row that the rows read again while the button was held.
     void ClickGoneRow(const RowClick& click);
@@ -304,6 +313,8 @@ private:
     // A drag of rows started from here, carried by the toolkit (another view may take it).
     bool mDragging = false;
     bool mDropping = false;
+    // The playlist shown when the drag of rows started.
+    std::string mDragSourcePlaylist;
     // While the editor's own edit runs (its answer moves the live playlist's focus).
     bool mEditing = false;
     int mDropLine = -1;

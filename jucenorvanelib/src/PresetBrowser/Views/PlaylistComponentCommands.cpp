@@ -104,13 +104,14 @@ void PlaylistComponent::OnItemMenuChoice(int id, int row)
         AskRenameRow(row);
         break;
     case kPasteId:
-        PasteAfter(row);
+        PostPaste(row);
         break;
     case kDeleteId:
         AskDeleteSelection();
         break;
     case kDuplicateId:
-        DuplicateSelection();
+        if (!mSelection.empty())
+            PostDuplicate();
         break;
     default:
         break;
@@ -318,12 +319,16 @@ const std::vector<PlaylistModel::PlaylistEntry>& PlaylistComponent::GetCopied() 
 
 void PlaylistComponent::CopySelection()
 {
+    CopyRows(mSelection.count(mSelected) != 0 ? mSelection : std::set<int>{mSelected});
+}
+
+void PlaylistComponent::CopyRows(const std::set<int>& rows)
+{
     IPlaylistController* model = Model();
     if (model == nullptr)
         return;
     // Only preset rows are copied: copying songs leaves nothing to paste.
     std::vector<PlaylistModel::PlaylistEntry> copied;
-    const std::set<int> rows = mSelection.count(mSelected) != 0 ? mSelection : std::set<int>{mSelected};
     for (const int row : rows)
     {
         if (row < 0 || row >= static_cast<int>(GetItems().size()))
@@ -343,6 +348,10 @@ void PlaylistComponent::PasteAfter(int row)
 {
     const std::vector<PlaylistModel::PlaylistEntry> copied = GetCopied();
     if (copied.empty() || mPlaylist.empty() || row < -1)
+        return;
+    // A row past the end (the rows were read again since the paste was asked for) is no place to
+    // paste: nothing changes.
+    if (row >= static_cast<int>(mRows.size()))
         return;
     const Row* after = RowAt(row);
     if (after == nullptr)

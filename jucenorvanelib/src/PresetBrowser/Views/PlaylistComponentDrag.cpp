@@ -7,6 +7,8 @@
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/Button.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +23,47 @@ constexpr int kDragStartDistance = 6;
 
 int PlaylistComponent::GetRowIndexAt(juce::Point<int> position, bool forInsert) const
 {
-    const int count = static_cast<int>(mRows.size());
+    const auto& items = GetItems();
+    const int count = static_cast<int>(std::min(mRows.size(), items.size()));
     if (count == 0)
         return -2;
+    const int x = position.getX();
     const int y = position.getY();
-    if (y >= 0 && y < count * RowHeight())
+    const bool songs = !mSelection.empty() && SelectionIsSongs();
+    // Only the rows drawn are under the pointer; a gap above a row belongs to it.
+    int shownBottom = -1;
+    for (int i = 0; i < count; ++i)
     {
-        const int row = y / RowHeight();
-        const int top = row * RowHeight();
-        const bool songs = !mSelection.empty() && SelectionIsSongs();
-        const int half = RowHeight() / 2;
-        return row - (forInsert && songs && y < half ? 1 : 0) - (row > 0 && y < top + half ? 1 : 0);
+        const juce::Component& row = *items[static_cast<std::size_t>(i)];
+        if (!row.isVisible())
+            continue;
+        const int from = shownBottom < 0 ? row.getY() : shownBottom;
+        shownBottom = row.getBottom();
+        if (x < row.getX() || x >= row.getRight() || y < from || y >= row.getBottom())
+            continue;
+        // The upper half points before the row: behind the one above it (hidden rows there take
+        // no room, so behind them), before the first row only for songs to insert.
+        if (y >= row.getY() + row.getHeight() / 2)
+            return i;
+        return i > 0 ? i - 1 : (forInsert && songs ? -1 : 0);
     }
-    return y >= getHeight() || y >= count * RowHeight() ? count - 1 : -2;
+    return y >= getHeight() || y >= std::max(shownBottom, 0) ? count - 1 : -2;
+}
+
+int PlaylistComponent::ShownTopOf(int row) const
+{
+    // Hidden rows take no room: a row is drawn where the next row shown starts.
+    const auto& items = GetItems();
+    int shownBottom = 0;
+    for (std::size_t i = 0; i < items.size() && i < mRows.size(); ++i)
+    {
+        if (!items[i]->isVisible())
+            continue;
+        if (static_cast<int>(i) >= row)
+            return items[i]->getY();
+        shownBottom = items[i]->getBottom();
+    }
+    return shownBottom;
 }
 
 int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
@@ -59,7 +89,7 @@ int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
             break;
         }
     const int y = position.getY();
-    return y - start * RowHeight() < next * RowHeight() - y ? start - 1 : next - 1;
+    return y - ShownTopOf(start) < ShownTopOf(next) - y ? start - 1 : next - 1;
 }
 
 int PlaylistComponent::SongRowOf(int row) const
@@ -149,7 +179,7 @@ void PlaylistComponent::ShowDropLine(int row)
         mDropLine = -1;
     else
     {
-        const int y = row < 0 ? 0 : (row + 1) * RowHeight();
+        const int y = row < 0 ? 0 : ShownTopOf(row + 1);
         mDropLine = y <= 0 ? 0 : std::min(y - 1, std::max(getHeight() - 3, 0));
     }
     RefreshSelectionDisplay();
@@ -157,8 +187,9 @@ void PlaylistComponent::ShowDropLine(int row)
 
 void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
 {
-    const Row* pressed = RowAt(row);
-    if (pressed == nullptr)
+    // Without a place to drag to, the press changes nothing.
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
+    if (container == nullptr || container->isDragAndDropActive() || RowAt(row) == nullptr)
         return;
     if (mSelection.count(row) == 0)
     {
@@ -170,27 +201,40 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
             mSelected = row;
         }
     }
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
-    if (container == nullptr || container->isDragAndDropActive())
-        return;
     mDragging = true;
     RefreshSelectionDisplay();
-    // The selected rows one below the other, faded, under the pointer where the row was taken.
-    const int rows = static_cast<int>(mSelection.size());
-    juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(rows * RowHeight(), 1), true);
+    // What is dragged is what Paste pastes next, and what lands as copies when the editor shows
+    // another playlist by the time it is let go.
+    CopyRows(mSelection);
+    mDragSourcePlaylist = mPlaylist;
+    // The selected rows shown, one below the other, faded, under the pointer where the row was
+    // taken (a hidden row takes no room in the image either).
+    const auto& items = GetItems();
+    std::vector<const juce::Component*> shown;
+    int height = 0;
     int above = 0;
+    for (const int selected : mSelection)
+    {
+        if (selected < 0 || selected >= static_cast<int>(items.size()) || !items[static_cast<std::size_t>(selected)]->isVisible())
+            continue;
+        const juce::Component* item = items[static_cast<std::size_t>(selected)].get();
+        shown.push_back(item);
+        above += selected < row ? item->getHeight() : 0;
+        height += item->getHeight();
+    }
+    juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(height, 1), true);
     {
         juce::Graphics g(image);
         int y = 0;
-        for (const int selected : mSelection)
+        for (const juce::Component* item : shown)
         {
-            above += selected < row ? RowHeight() : 0;
-            g.drawImageAt(createComponentSnapshot({0, selected * RowHeight(), getWidth(), RowHeight()}), 0, y);
-            y += RowHeight();
+            g.drawImageAt(createComponentSnapshot(item->getBounds()), 0, y);
+            y += item->getHeight();
         }
     }
     image.multiplyAllAlphas(0.7f);
-    const juce::Point<int> offset(-e.getMouseDownX(), -(above + e.getMouseDownY() - row * RowHeight()));
+    const int rowTop = items[static_cast<std::size_t>(row)]->getY();
+    const juce::Point<int> offset(-e.getMouseDownX(), -(above + e.getMouseDownY() - rowTop));
     container->startDragging(MakePresetsDragDescription(GetDraggedPresetPaths(), kPresetsFromPlaylists), this,
                              juce::ScaledImage(image), false, &offset);
 }
@@ -217,13 +261,16 @@ bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& details)
 void PlaylistComponent::itemDragMove(const SourceDetails& details)
 {
     if (details.sourceComponent.get() == this)
-    {
         ShowDropLine(GetDropIndex(details.localPosition));
-        return;
+    else
+    {
+        const int row = GetRowIndexAt(details.localPosition, true);
+        mDropHighlight = row >= 0 ? SongRowOf(row) : -1;
+        ShowDropLine(row < 0 ? -2 : row);
     }
-    const int row = GetRowIndexAt(details.localPosition, true);
-    mDropHighlight = row >= 0 ? SongRowOf(row) : -1;
-    ShowDropLine(row < 0 ? -2 : row);
+    // Near the scroll area's top or bottom edge the rows out of view scroll in.
+    if (mZoomable != nullptr)
+        mZoomable->OnChildDraggedY(mZoomable->getLocalPoint(this, details.localPosition).getY());
 }
 
 void PlaylistComponent::itemDragExit(const SourceDetails&)
@@ -240,7 +287,12 @@ void PlaylistComponent::itemDropped(const SourceDetails& details)
     const int drop = GetDropIndex(details.localPosition);
     if (details.sourceComponent.get() == this)
         RunUserAction("PlaylistComponent move", this, [&] {
-            if (drop >= -1)
+            if (drop < -1)
+                return;
+            // The playlist was switched while the rows were dragged: they land as copies.
+            if (!mDragSourcePlaylist.empty() && mDragSourcePlaylist != mPlaylist)
+                PasteAfter(drop);
+            else
                 MoveItems(drop);
         });
     else
