@@ -1177,6 +1177,11 @@ def details_panel_lines(indent, height):
                 [("title", child + " button"), ("x", row_w - 20), ("y", 0), ("w", 20), ("h", 20), ("text", "v"),
                  ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("monostable", 1)]))
             lines.append(inner + "</browsercombobox>")
+        elif child == "Preset Comment":
+            # Three lines, wrapped: a comment is a sentence or two, and one line cut it at the panel's edge.
+            lines.append(box(child, 96, y, row_w, DETAILS_COMMENT_H, VALUE_COLOUR, 12)[:-2] +
+                         ' multiline="1"/>')
+            y += DETAILS_COMMENT_H + 2 - DETAILS_ROW_H
         else:
             lines.append(box(child, 96, y, row_w, 20, VALUE_COLOUR, 12))
         y += DETAILS_ROW_H
@@ -1194,8 +1199,9 @@ def details_panel_lines(indent, height):
 # bottom.
 DETAILS_ROWS_Y = 48
 DETAILS_ROW_H = 22
-DETAILS_SETS_Y = DETAILS_ROWS_Y + 5 * DETAILS_ROW_H
-DETAILS_SETS_H = 136
+DETAILS_COMMENT_H = 2 * DETAILS_ROW_H + 6
+DETAILS_SETS_Y = DETAILS_ROWS_Y + 4 * DETAILS_ROW_H + DETAILS_COMMENT_H + 2
+DETAILS_SETS_H = 136 - (DETAILS_COMMENT_H + 2 - DETAILS_ROW_H)
 DETAILS_H = DETAILS_SETS_Y + DETAILS_SETS_H + 8
 SIDE_PANEL_Y = LIST_Y + DETAILS_H + 20
 TAG_ROW_H = 22

@@ -24,6 +24,7 @@
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
 #include "Widgets/Combobox.h"
+#include "Widgets/TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -526,6 +527,33 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButThei
         }
         builder.reset();
         root.reset();
+    });
+}
+
+// The details' comment box wraps: the longest comment of the factory bank shows whole in it
+// (one line cut a comment at the panel's edge).
+TEST_F(EditorLabelsOnInstrumentTest, TheLongestFactoryCommentShowsWholeInTheDetailsBox)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        BuiltEditor editor = BuildShippedEditor(instrument);
+        ASSERT_NE(editor.pages, nullptr);
+        W::TextBox* comment = nullptr;
+        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+            if (auto* box = dynamic_cast<W::TextBox*>(&c); box != nullptr && c.getName() == "Preset Comment")
+                comment = box;
+            for (juce::Component* child : c.getChildren())
+                find(*child);
+        };
+        find(*editor.root);
+        ASSERT_NE(comment, nullptr) << "the description has no \"Preset Comment\" box";
+        juce::TextEditor& text = comment->GetEditor();
+        text.setText("Two sines a fifth and an octave apart multiplied by the ring modulator, ringing out slowly.",
+                     juce::dontSendNotification);
+        EXPECT_TRUE(text.isMultiLine());
+        // Wrapped, it is never wider than the box: what counts is whether its lines fit.
+        const int roomHigh = text.getHeight() - text.getBorder().getTopAndBottom() - text.getTopIndent();
+        EXPECT_LE(text.getTextHeight(), roomHigh) << "taller than its box";
     });
 }
 
