@@ -1,6 +1,6 @@
 // Plays the built plug-in bundle the way a host does and writes what it hears to a WAV file: the
 // bundle is scanned and the instrument created through its VST3 entry, the demo patch is set through
-// the host's parameters found by name, and the notes go in as MIDI in host blocks of an odd size, so
+// the host's parameters found by their code names, and the notes go in as MIDI in host blocks of an odd size, so
 // the plug-in's re-buffering is always at work. Its file and the engine-only player's agree in notes
 // and loudness, not sample for sample: DemoSong.h says why.
 //
@@ -37,6 +37,8 @@
 #include <functional>
 #include <iomanip>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -159,10 +161,37 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     return options;
 }
 
-juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& instance, const juce::String& name)
+// The code names of the bundle's description with the display names the host shows for them.
+std::map<std::string, std::string> ReadDisplayNames(const std::string& bundle)
 {
+    std::map<std::string, std::string> names;
+    const std::unique_ptr<juce::XmlElement> root =
+        juce::XmlDocument::parse(juce::File(bundle).getChildFile("Contents/Resources/Tarsel3.xml"));
+    std::function<void(const juce::XmlElement&)> walk = [&](const juce::XmlElement& node) {
+        for (const juce::XmlElement* child : node.getChildIterator())
+        {
+            if (child->hasTagName("param") && child->getStringAttribute("display_name").isNotEmpty())
+                names[child->getStringAttribute("name").toStdString()] =
+                    child->getStringAttribute("display_name").toStdString();
+            walk(*child);
+        }
+    };
+    if (root != nullptr)
+        walk(*root);
+    return names;
+}
+
+// The demo patch and --set name parameters by their code names, which never change; the host lists
+// them under their display names. A name the description does not give is taken as a host title
+// (the controller's own parameters, the macros).
+juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& instance,
+                                             const std::map<std::string, std::string>& displayNames,
+                                             const std::string& name)
+{
+    const auto described = displayNames.find(name);
+    const juce::String title = described != displayNames.end() ? described->second : name;
     for (juce::AudioProcessorParameter* parameter : instance.getParameters())
-        if (parameter->getName(128) == name)
+        if (parameter->getName(128) == title)
             return parameter;
     return nullptr;
 }
@@ -304,9 +333,10 @@ int Play(const Options& options)
         for (const Norvane::Tools::DemoParameter& setting : Norvane::Tools::kDemoPatch)
             settings.emplace_back(setting.name, setting.value);
     settings.insert(settings.end(), options.settings.begin(), options.settings.end());
+    const std::map<std::string, std::string> displayNames = ReadDisplayNames(options.bundle);
     for (const auto& setting : settings)
     {
-        juce::AudioProcessorParameter* parameter = FindParameter(*instance, setting.first);
+        juce::AudioProcessorParameter* parameter = FindParameter(*instance, displayNames, setting.first);
         if (!parameter)
         {
             std::cerr << "the instrument has no parameter " << setting.first << "\n";

@@ -37,6 +37,7 @@
 #include <X11/Xutil.h>
 
 #include "BenchDisplay.h"
+#include "HostParameterNames.h"
 #include "ToolkitWakeups.h"
 
 namespace juce {
@@ -634,8 +635,12 @@ void BM_HostEditorOutputViewsWithAChord(benchmark::State& state)
                                               {"CHOIX_NBR_POLYPHONIE", 3.0f / 13.0f}, {"PENTE_SUIVIT2", 0.25f},
                                               {"PIVOT_SUIVIT2", 60.0f / 127.0f}, {"SEUIL_SUIVIT2", 0.0f},
                                               {"SEUIL_INF_TRIG2", 0.0f},       {"SEUIL_SUP_TRIG2", 1.0f}};
+    // The host shows the parameters under their display names.
+    std::map<juce::String, float> byTitle;
+    for (const auto& [name, value] : patch)
+        byTitle.emplace(HostParameterNames::HostTitleOf(kBundle.toStdString(), name.toStdString()), value);
     for (juce::AudioProcessorParameter* parameter : instance->getParameters())
-        if (const auto value = patch.find(parameter->getName(100)); value != patch.end())
+        if (const auto value = byTitle.find(parameter->getName(100)); value != byTitle.end())
             parameter->setValue(value->second);
     std::unique_ptr<juce::AudioProcessorEditor> editor = OpenInSoftware(host, *instance);
     if (editor == nullptr)

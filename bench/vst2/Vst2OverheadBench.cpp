@@ -31,9 +31,10 @@ using namespace Steinberg;
 const std::string kModule = std::string(TARSEL_BUNDLE) + "/Contents/x86_64-linux/Tarsel3.so";
 constexpr double kSampleRate = 48000.0;
 
-// Oscillator 1 into amp 1, gated by the keyboard.
+// Oscillator 1 into amp 1, gated by the keyboard: INPUT_VCA1, IN_TRIGG_ADSR_VCA1 and VOLUME_VCA1,
+// under the titles both hosts show for them (their display names).
 const std::vector<std::pair<const char*, float>> kPatch = {
-    {"INPUT_VCA1", 3.0f / 159.0f}, {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f}, {"VOLUME_VCA1", 0.625f}};
+    {"Amp 1 Audio Input", 3.0f / 159.0f}, {"Amp 1 Envelope Trigger Input", 78.0f / 159.0f}, {"Amp 1 Level", 0.625f}};
 
 class Module
 {

@@ -266,7 +266,8 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
     const ConsoleReply set = RunConsole("set VOLUME_VCA1 0.5", name);
     EXPECT_EQ(set.status, 0) << set.text;
     EXPECT_TRUE(set.text.starts_with("\"VOLUME_VCA1\" -> 0.500000 (")) << set.text;
-    EXPECT_TRUE(player.WaitForLine("host sees VOLUME_VCA1 = "));
+    // The console names the parameter by its code name; the host sees it under its display name.
+    EXPECT_TRUE(player.WaitForLine("host sees Amp 1 Level = "));
 
     // Each MIDI line comes once its block is rendered: the note sounds at least from its own block
     // until the block of its end.

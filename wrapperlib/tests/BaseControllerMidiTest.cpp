@@ -733,6 +733,38 @@ TEST_F(ControllerMidi, AnNksHostReadsThePerformancePageAndGroupsAsMetadata)
     queries->release();
 }
 
+// The host names a parameter as the description names it for musicians, its short title too when
+// the description gives no short name; a name given later (a macro's) replaces the title, and an
+// empty one gives the description's names back. The plug-in keeps finding it by its code name, and
+// the host hears of each change of title.
+TEST_F(ControllerMidi, HostTitlesAreTheDisplayNamesAndAnEmptyRenameRestoresThem)
+{
+    Controller& c = *mController;
+    const auto titles = [&](ParamId id) {
+        Vst::ParameterInfo info{};
+        EXPECT_EQ(c.getParameterInfo(static_cast<int32>(id), info), kResultOk);
+        return std::pair(Narrow(info.title), Narrow(info.shortTitle));
+    };
+    using Titles = std::pair<std::string, std::string>;
+    EXPECT_EQ(titles(mFreq), Titles("Osc 1 Frequency", "Osc 1 Frequency"));
+    EXPECT_EQ(titles(mTune), Titles("Osc 1 Fine Tune", "Osc 1 Fine Tune"));
+
+    mHost.restarts.clear();
+    c.SetParamName(mFreq, "M1 Sweep");
+    EXPECT_EQ(titles(mFreq), Titles("M1 Sweep", "M1 Sweep"));
+    c.SetParamName(mFreq, "");
+    EXPECT_EQ(titles(mFreq), Titles("Osc 1 Frequency", "Osc 1 Frequency"));
+    c.SetParamName(mFreq, "");
+    EXPECT_EQ(mHost.restarts, (std::vector<int32>{Vst::kParamTitlesChanged, Vst::kParamTitlesChanged}));
+
+    bool isList = true;
+    std::uint32_t size = 0;
+    std::string name;
+    ASSERT_TRUE(c.GetHostParamInfo(mFreq, isList, size, name));
+    EXPECT_EQ(name, "FREQ_OSC1");
+    EXPECT_EQ(GetParamIdFromName(2, "FREQ_OSC1"), std::optional<ParamId>(mFreq));
+}
+
 TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
 {
     Controller& c = *mController;

@@ -40,12 +40,16 @@ constexpr VstIntPtr kWheel = Vst2::FourCharCode("Whee");
 constexpr VstIntPtr kFuid = Vst2::FourCharCode("FUID");
 constexpr VstIntPtr kCockosViewAsConfig = static_cast<VstIntPtr>(0xbeef0000);
 
-// Copies text into a host buffer of `size` bytes, terminator included.
+// Copies text into a host buffer of `size` bytes, terminator included. A text too long is cut
+// before a whole UTF-8 character, so the host never shows half of one.
 void CopyText(void* target, std::string_view text, std::size_t size)
 {
     if (target == nullptr || size == 0)
         return;
-    const std::size_t n = std::min(text.size(), size - 1);
+    std::size_t n = std::min(text.size(), size - 1);
+    if (n < text.size())
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
     std::memcpy(target, text.data(), n);
     static_cast<char*>(target)[n] = '\0';
 }

@@ -19,6 +19,19 @@ namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
 
+namespace {
+
+// The names the description gives musicians: hosts show them in automation lanes and generic
+// editors, where the code names ("FREQ_FILTRE1") mean nothing to a user.
+HostTitles HostTitlesOf(const ParameterDescriptor& descriptor)
+{
+    std::string title = !descriptor.display_name.empty() ? descriptor.display_name : descriptor.name;
+    std::string shortTitle = !descriptor.short_display_name.empty() ? descriptor.short_display_name : title;
+    return {std::move(title), std::move(shortTitle)};
+}
+
+} // namespace
+
 bool BaseController::CreateSlotParameters(const SlotData& slotData, InstrumentId instrument)
 {
     const std::uint32_t slot = slotData.mSlotIndex;
@@ -72,11 +85,16 @@ bool BaseController::CreateSlotParameters(const SlotData& slotData, InstrumentId
             const float defaultFloat = d.mDefaultValue.GetFloat();
             const ParamId id = slot * kParamIdsPerSlot + k;
             if (slot == 0)
-                container.addParameter(
-                    new VstParam(id, d.name, d.unit, d.mHostFlags, defaultFloat, d.mItemList, d.mMapping, registry));
+            {
+                auto* parameter =
+                    new VstParam(id, d.name, d.unit, d.mHostFlags, defaultFloat, d.mItemList, d.mMapping, registry);
+                parameter->SetHostTitles(HostTitlesOf(d));
+                container.addParameter(parameter);
+            }
             else
-                state.mVstParams.emplace_back(id, d.name, d.unit, d.mHostFlags, defaultFloat, d.mItemList, d.mMapping,
-                                              registry);
+                state.mVstParams
+                    .emplace_back(id, d.name, d.unit, d.mHostFlags, defaultFloat, d.mItemList, d.mMapping, registry)
+                    .SetHostTitles(HostTitlesOf(d));
         }
     }
 
@@ -105,18 +123,15 @@ void BaseController::SetParamName(ParamId id, const std::string& name)
     BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
         return;
-    const std::string newName = name.empty() ? DescriptorOf(id).name : name;
+    // An empty text gives the parameter back its description's names: its own name for the
+    // plug-in, its display names for the host.
+    const ParameterDescriptor& descriptor = DescriptorOf(id);
+    const std::string newName = name.empty() ? descriptor.name : name;
     if (parameter->GetName() == newName)
         return;
     parameter->SetName(newName);
     if (auto* host = dynamic_cast<VstParam*>(parameter))
-    {
-        Vst::ParameterInfo& info = host->getInfo();
-        const std::size_t length = std::min<std::size_t>(newName.size(), 127);
-        for (std::size_t i = 0; i < length; ++i)
-            info.title[i] = static_cast<Vst::TChar>(static_cast<unsigned char>(newName[i]));
-        info.title[length] = 0;
-    }
+        host->SetHostTitles(name.empty() ? HostTitlesOf(descriptor) : HostTitles{name, name});
     if (!IsInternalParamId(id) && mInitialized.load() && !mPresetLoading && !mApplyingStateData &&
         componentHandler != nullptr)
         componentHandler->restartComponent(Vst::kParamTitlesChanged);

@@ -86,6 +86,12 @@ VstParam& VstParam::operator=(const VstParam& other)
 
 VstParam::~VstParam() = default;
 
+void VstParam::SetHostTitles(const HostTitles& titles)
+{
+    CopyTitle(titles.mTitle, info.title);
+    CopyTitle(titles.mShortTitle, info.shortTitle);
+}
+
 void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
 {
     const float normalized = value.GetFloat();

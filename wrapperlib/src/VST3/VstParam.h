@@ -11,6 +11,13 @@
 
 namespace Norvane::WrapperLib {
 
+// The two names a host shows for a parameter (each cut to the host's 127 characters).
+struct HostTitles
+{
+    std::string mTitle;
+    std::string mShortTitle;
+};
+
 // A parameter the host sees: the host-side parameter (information and normalized value), the
 // plug-in's own parameter state and the knob mapping that turns the normalized value into the
 // parameter's unit. Kept by value in the controller's arrays, so it is copyable; a copy is a new
@@ -19,7 +26,8 @@ class VstParam : public Steinberg::Vst::Parameter, public BaseParameter
 {
 public:
     // The host title keeps at most 127 characters; the step count is the number of named values
-    // minus 1 (0 with fewer than 2); the unit is the root unit.
+    // minus 1 (0 with fewer than 2); the unit is the root unit. The host's title and short title
+    // start as the name; the controller gives them the musician's names (SetHostTitles).
     VstParam(ParamId id, const std::string& name, const std::string& units, std::uint32_t hostFlags,
              float defaultValue, const SItemList* valueList, const MappingTools::PotardMappingHolder& mapping,
              IParamListenerRegistry* registry);
@@ -31,6 +39,10 @@ public:
     // thousands at once (see FixedSizePool). The reference count still decides when one goes.
     static void* operator new(std::size_t size);
     static void operator delete(void* object, std::size_t size) noexcept;
+
+    // What the host shows in its automation lanes and generic editors. Not a key: hosts keep values
+    // by id, and the plug-in finds parameters by their name, which this leaves alone.
+    void SetHostTitles(const HostTitles& titles);
 
     const MappingTools::PotardMappingHolder& GetMapping() const { return mMapping; }
     void SetMapping(const MappingTools::PotardMappingHolder& mapping) { mMapping = mapping; }

@@ -2,6 +2,7 @@
 // the free ABI header), and through a small scripted host that calls the entry and the dispatcher
 // directly for what JUCE does not show (capabilities, vendor calls, malformed chunks, host calls).
 
+#include "HostParameterNames.h"
 #include "InstrumentFolders.h"
 #include "WindowManagerAtoms.h"
 #include "VST3/ProductInfo.h"
@@ -45,6 +46,9 @@ const std::string kModule = kBundle + "/Contents/x86_64-linux/Tarsel3.so";
 // and announced, an editor embedded, audio blocks rendered): past it, it is not coming. It only
 // fails a wait that never ends instead of hanging the run.
 constexpr std::chrono::seconds kEventBound{120};
+
+// The characters of a parameter name the VST2 interface carries (its buffer holds a terminator more).
+constexpr int kParamNameLength = 31;
 
 constexpr int kHostVendorSpecific = 35;
 constexpr int kHostUpdateDisplay = 42;
@@ -210,13 +214,15 @@ public:
             values.push_back(mEffect->getParameter(mEffect, i));
         return values;
     }
+    // A parameter's index by its code name, under the name the host reads (cut to its buffer).
     int IndexOf(const std::string& name) const
     {
+        const std::string title = HostParameterNames::HostTitleOf(kBundle, name).substr(0, kParamNameLength);
         for (int i = 0; i < mEffect->numParams; ++i)
         {
             std::array<char, 64> text{};
             Dispatch(effGetParamName, i, 0, text.data());
-            if (name == text.data())
+            if (title == text.data())
                 return i;
         }
         ADD_FAILURE() << "no parameter " << name;
@@ -283,7 +289,7 @@ TEST(Vst2Entry, TheEffectNamesItselfAsTheInstrumentWithItsUniqueIdAndPackedVersi
     effect.Dispatch(effGetVendorString, 0, 0, text.data());
     EXPECT_STREQ(text.data(), PI::kVendor);
     effect.Dispatch(effGetParamName, 0, 0, text.data());
-    EXPECT_STREQ(text.data(), "RANGE_OSC1");
+    EXPECT_STREQ(text.data(), "Osc 1 Range");
     // Labels and value texts fit the 8 bytes the interface gives them, terminator included.
     std::array<char, 16> shortText;
     for (const int opcode : {effGetParamLabel, effGetParamDisplay})
@@ -299,6 +305,60 @@ TEST(Vst2Entry, TheEffectNamesItselfAsTheInstrumentWithItsUniqueIdAndPackedVersi
     effect.Dispatch(effGetParamName, effect->numParams, 0, text.data());
     EXPECT_STREQ(text.data(), "");
     EXPECT_EQ(effect->getParameter(effect.Get(), -1), 0.0f);
+}
+
+// A VST2 host lists the parameters under the names the description gives musicians, never the
+// code names behind them; a name longer than the interface's buffer is cut to it, and nothing is
+// written past it.
+TEST(Vst2Entry, ParameterNamesAreTheDisplayNamesCutToTheHostsBuffer)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    const std::map<std::string, std::string>& described = HostParameterNames::DisplayNames(kBundle);
+    ASSERT_GT(described.size(), 1000u);
+    std::map<std::string, std::string> cutNames; // cut display name -> code name
+    for (const auto& [code, display] : described)
+        cutNames.emplace(display.substr(0, kParamNameLength), code);
+
+    std::map<std::string, int> read; // code name -> index
+    int cut = 0;
+    for (int i = 0; i < effect->numParams; ++i)
+    {
+        std::array<char, 64> text;
+        text.fill('#');
+        effect.Dispatch(effGetParamName, i, 0, text.data());
+        ASSERT_LE(std::strlen(text.data()), std::size_t(kParamNameLength)) << i;
+        ASSERT_EQ(text[kParamNameLength + 1], '#') << "written past the buffer at " << i;
+        const std::string name = text.data();
+        const auto asCode = described.find(name);
+        EXPECT_TRUE(asCode == described.end() || asCode->second == name) << "index " << i << " shows its code name " << name;
+        if (const auto found = cutNames.find(name); found != cutNames.end())
+        {
+            read.emplace(found->second, i);
+            cut += described.at(found->second).size() > name.size() ? 1 : 0;
+        }
+    }
+    // The description's internal parameters are not the host's: most described ones are.
+    EXPECT_GT(read.size(), 800u) << "described parameters the host does not list by name";
+    EXPECT_GT(cut, 0) << "no name long enough to be cut";
+
+    struct Named
+    {
+        const char* code;
+        const char* shown;
+    };
+    for (const Named& c : {Named{"FREQ_FILTRE1", "Filter 1 Cutoff"}, Named{"VOLUME_VCA1", "Amp 1 Level"},
+                           Named{"IN_FM2_FILTRE1", "Filter 1 FM 2 Input"},
+                           Named{"FORMANT1_RM_AMOUNT", "Formant Band 1 Resonance Mod Am"}})
+    {
+        SCOPED_TRACE(c.code);
+        ASSERT_EQ(read.count(c.code), 1u);
+        std::array<char, 64> text{};
+        effect.Dispatch(effGetParamName, read.at(c.code), 0, text.data());
+        EXPECT_STREQ(text.data(), c.shown);
+        EXPECT_STRNE(text.data(), c.code);
+    }
 }
 
 TEST(Vst2Entry, AModuleLinkedFromAHostsPluginFolderFindsItsBundle)
@@ -918,10 +978,13 @@ protected:
         return instance;
     }
 
+    // A parameter by its code name, under the title the host shows (the VST2 interface's part of it).
     static juce::AudioProcessorParameter* Find(juce::AudioPluginInstance& instance, const juce::String& name)
     {
+        const juce::String title =
+            juce::String(HostParameterNames::HostTitleOf(kBundle, name.toStdString())).substring(0, kParamNameLength);
         for (juce::AudioProcessorParameter* parameter : instance.getParameters())
-            if (parameter->getName(128) == name)
+            if (parameter->getName(128).substring(0, kParamNameLength) == title)
                 return parameter;
         ADD_FAILURE() << "no parameter " << name;
         return nullptr;
@@ -1103,7 +1166,10 @@ TEST_F(BothFaces, AStateSetThroughVst2IsWhatTheHostReadsBackAtOnceRoundAfterRoun
         for (const char* field : {"_FREQ", "_GAIN", "_RES"})
         {
             const juce::String name = juce::String(band) + field;
-            const auto named = [&](int i) { return parameters[i]->getName(64) == name; };
+            const juce::String title = HostParameterNames::HostTitleOf(kBundle, name.toStdString());
+            const auto named = [&](int i) {
+                return parameters[i]->getName(64).substring(0, kParamNameLength) == title.substring(0, kParamNameLength);
+            };
             EXPECT_TRUE(std::any_of(held.begin(), held.end(), named)) << name;
         }
 

@@ -39,6 +39,7 @@
 #include <GL/glx.h>
 
 #include "EditorLayoutSupport.h"
+#include "HostParameterNames.h"
 #include "HostStateText.h"
 #include "ResidentMemory.h"
 #include "TimerCensusSupport.h"
@@ -693,10 +694,12 @@ protected:
         return names.joinIntoString(", ").toStdString();
     }
 
+    // A parameter by its code name, under the title the host shows for it.
     juce::AudioProcessorParameter* Parameter(const juce::String& name)
     {
+        const juce::String title = HostParameterNames::HostTitleOf(kBundle, name.toStdString());
         for (juce::AudioProcessorParameter* parameter : mInstance->getParameters())
-            if (parameter->getName(100) == name)
+            if (parameter->getName(100) == title)
                 return parameter;
         return nullptr;
     }
@@ -4207,7 +4210,7 @@ protected:
             throw std::runtime_error("the instance has no edit controller");
         return *mController;
     }
-    // The host's title of a parameter (the id it keeps in its sessions), empty for an id it does not know.
+    // The host's title of a parameter (what its lanes show), empty for an id it does not know.
     std::string HostTitle(Steinberg::Vst::ParamID id)
     {
         for (Steinberg::int32 i = 0; i < Controller().getParameterCount(); ++i)
@@ -4215,11 +4218,12 @@ protected:
                 return Utf8(info.title);
         return {};
     }
-    Steinberg::Vst::ParamID HostId(const std::string& title)
+    // The id the host keeps in its sessions for the parameter of a code name.
+    Steinberg::Vst::ParamID HostId(const std::string& name)
     {
-        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(title));
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(name));
         if (parameter == nullptr)
-            throw std::runtime_error("the host has no parameter " + title);
+            throw std::runtime_error("the host has no parameter " + name);
         return static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     }
     // The host's text of a parameter's current value.
@@ -4233,25 +4237,17 @@ protected:
     // The name the instrument's description gives a parameter for musicians (its display name).
     static std::string DisplayName(const std::string& parameter)
     {
-        static const std::map<std::string, std::string> names = [] {
-            std::map<std::string, std::string> read;
-            std::unique_ptr<juce::XmlElement> root =
-                juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/Tarsel3.xml"));
-            std::function<void(const juce::XmlElement&)> walk = [&](const juce::XmlElement& node) {
-                for (const juce::XmlElement* child : node.getChildIterator())
-                {
-                    if (child->hasTagName("param") && child->hasAttribute("display_name"))
-                        read[child->getStringAttribute("name").toStdString()] =
-                            child->getStringAttribute("display_name").toStdString();
-                    walk(*child);
-                }
-            };
-            if (root != nullptr)
-                walk(*root);
-            return read;
-        }();
+        const std::map<std::string, std::string>& names = HostParameterNames::DisplayNames(kBundle);
         const auto found = names.find(parameter);
         return found == names.end() ? std::string() : found->second;
+    }
+    // The code name of the parameter the host shows under a title; empty when none is described.
+    static std::string CodeNameOfTitle(const std::string& title)
+    {
+        for (const auto& [code, display] : HostParameterNames::DisplayNames(kBundle))
+            if (display == title)
+                return code;
+        return {};
     }
     // Shows a page by a click on its tab, as laid out once it shows.
     EditorLayout ShowPage(const std::string& tabTitle)
@@ -4362,7 +4358,7 @@ protected:
 
 // A fresh instance plays the factory MIDI layout (the cutoff, the resonance, the first amp's level
 // and times): the MIDI page lists each control by the name the instrument gives it for musicians,
-// never by the title the host keeps for it ("VOLUME_VCA1").
+// never by its code name ("VOLUME_VCA1").
 TEST_F(Vst3EditorWalkHost, TheMidiPageListsEachAssignedControlByItsNameNotItsHostId)
 {
     ASSERT_TRUE(OpenEditor());
@@ -4378,27 +4374,28 @@ TEST_F(Vst3EditorWalkHost, TheMidiPageListsEachAssignedControlByItsNameNotItsHos
         const std::string title = HostTitle(row.mParamId);
         SCOPED_TRACE("parameter " + std::to_string(row.mParamId) + " \"" + title + "\"");
         ASSERT_FALSE(title.empty()) << "the host has no such parameter";
-        ASSERT_FALSE(DisplayName(title).empty()) << "the instrument names it nothing";
-        EXPECT_EQ(row.mControl, DisplayName(title));
-        EXPECT_NE(row.mControl, title);
-        cutoff = cutoff || title == "FREQ_FILTRE1";
+        const std::string code = CodeNameOfTitle(title);
+        ASSERT_FALSE(code.empty()) << "the instrument names it nothing";
+        EXPECT_EQ(row.mControl, DisplayName(code));
+        EXPECT_NE(row.mControl, code);
+        cutoff = cutoff || code == "FREQ_FILTRE1";
     }
     EXPECT_TRUE(cutoff) << "the factory layout's cutoff is not listed";
     CloseEditor();
 }
 
 // A right click on the first filter's FM 2 input opens its menu, titled with the name of the jack's
-// cable parameter for musicians ("Filter 1 FM 2 Input"), not its host title ("IN_FM2_FILTRE1"); the
-// title is a header, not an item to pick.
+// cable parameter for musicians ("Filter 1 FM 2 Input", the host's title too), not its code name
+// ("IN_FM2_FILTRE1"); the title is a header, not an item to pick.
 TEST_F(Vst3EditorWalkHost, AJacksMenuIsTitledWithTheNameOfItsCableParameterNotItsHostId)
 {
     const std::optional<Placed> jack = FindInDescriptionWhere([](const juce::XmlElement& e) {
         return e.hasTagName("cableinput") && e.getStringAttribute("param") == "IN_FM2_FILTRE1";
     });
     ASSERT_TRUE(jack.has_value());
-    ASSERT_EQ(HostTitle(HostId("IN_FM2_FILTRE1")), "IN_FM2_FILTRE1");
     const std::string name = DisplayName("IN_FM2_FILTRE1");
     ASSERT_FALSE(name.empty());
+    ASSERT_EQ(HostTitle(HostId("IN_FM2_FILTRE1")), name);
     ASSERT_TRUE(OpenEditor());
     ShowPage("Tab_Patch");
     RightClickAt(jack->bounds.getCentre());

@@ -7,6 +7,7 @@
 
 #include "Resources.h"
 
+#include "HostParameterNames.h"
 #include "HostStateText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -376,7 +378,7 @@ TEST_F(ProductInstance, HostSeesTheDescribedParametersAndTheEngineLatency)
     // The description's own parameters, then the reserved ones, the 2080 MIDI CC helpers last.
     const juce::Array<juce::AudioProcessorParameter*>& parameters = mInstance->getParameters();
     ASSERT_GT(parameters.size(), 2080 + 94);
-    EXPECT_EQ(parameters[0]->getName(64), "RANGE_OSC1");
+    EXPECT_EQ(parameters[0]->getName(64), "Osc 1 Range");
     EXPECT_EQ(parameters.getLast()->getName(64), "MIDI CC helper 129 [16]");
     mInstance->prepareToPlay(48000.0, 256);
     EXPECT_EQ(mInstance->getLatencySamples(), 44);
@@ -384,10 +386,12 @@ TEST_F(ProductInstance, HostSeesTheDescribedParametersAndTheEngineLatency)
 
 namespace {
 
+// A parameter by its code name, under the title the host shows for it.
 juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& instance, const juce::String& name)
 {
+    const juce::String title = HostParameterNames::HostTitleOf(kBundle, name.toStdString());
     for (juce::AudioProcessorParameter* parameter : instance.getParameters())
-        if (parameter->getName(128) == name)
+        if (parameter->getName(128) == title)
             return parameter;
     ADD_FAILURE() << "no parameter " << name;
     return nullptr;
@@ -1113,15 +1117,17 @@ Vst::IEditController* ControllerOf(juce::AudioPluginInstance& instance)
     return controller;
 }
 
-Vst::ParamID IdOfTitle(Vst::IEditController& controller, const std::string& title)
+// A parameter's id by its code name, under the title the host shows for it.
+Vst::ParamID IdOfParameter(Vst::IEditController& controller, const std::string& name)
 {
+    const std::string title = HostParameterNames::HostTitleOf(kBundle, name);
     for (int32 i = 0; i < controller.getParameterCount(); ++i)
     {
         Vst::ParameterInfo info{};
         if (controller.getParameterInfo(i, info) == kResultOk && ToAscii(info.title) == title)
             return info.id;
     }
-    ADD_FAILURE() << "no parameter " << title;
+    ADD_FAILURE() << "no parameter " << name;
     return Vst::kNoParamId;
 }
 
@@ -1150,7 +1156,7 @@ TEST_F(ProductInstance, HostTextsAreTheInstrumentsOwnAndTypedTextReachesTheValue
                            Shown{"TEMPS_RELEASE_VCA1", 0.12, "156 ms"}, Shown{"ACCORD_OSC1", 0.5, "0.00 st"}})
     {
         SCOPED_TRACE(c.parameter);
-        const Vst::ParamID id = IdOfTitle(*controller, c.parameter);
+        const Vst::ParamID id = IdOfParameter(*controller, c.parameter);
         Vst::String128 text{};
         ASSERT_EQ(controller->getParamStringByValue(id, c.value, text), kResultOk);
         EXPECT_EQ(ToAscii(text), c.text);
@@ -1177,7 +1183,7 @@ TEST_F(ProductInstance, HostTextsAreTheInstrumentsOwnAndTypedTextReachesTheValue
                            Typed{"FREQ_FILTRE1", "", false, ""}})
     {
         SCOPED_TRACE(std::string(c.parameter) + " <- '" + c.text + "'");
-        const Vst::ParamID id = IdOfTitle(*controller, c.parameter);
+        const Vst::ParamID id = IdOfParameter(*controller, c.parameter);
         std::u16string typed = Wide(c.text);
         Vst::ParamValue value = -1.0;
         const tresult result = controller->getParamValueByString(id, reinterpret_cast<Vst::TChar*>(typed.data()), value);
@@ -1195,6 +1201,63 @@ TEST_F(ProductInstance, HostTextsAreTheInstrumentsOwnAndTypedTextReachesTheValue
         ASSERT_NE(parameter, nullptr);
         EXPECT_FLOAT_EQ(parameter->getValueForText(c.text), static_cast<float>(value));
     }
+}
+
+// Automation lanes and generic editors name each parameter as the instrument's description names it
+// for musicians ("Filter 1 Cutoff"), never by its code name ("FREQ_FILTRE1"); the short title is
+// the display name where the description gives no short one. What the host stores does not name
+// titles: the session keeps the value under the id, the state archive under the code name.
+TEST_F(ProductInstance, HostTitlesAreTheDisplayNamesAndTheStateKeepsTheCodeNames)
+{
+    Vst::IEditController* controller = ControllerOf(*mInstance);
+    ASSERT_NE(controller, nullptr);
+    const std::map<std::string, std::string>& described = HostParameterNames::DisplayNames(kBundle);
+    ASSERT_GT(described.size(), 1000u);
+    std::map<std::string, std::string> codeOfTitle;
+    for (const auto& [code, display] : described)
+        codeOfTitle.emplace(display, code);
+
+    std::map<std::string, Vst::ParamID> idOfCode;
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(i, info), kResultOk);
+        const std::string title = ToAscii(info.title);
+        const auto asCode = described.find(title);
+        EXPECT_TRUE(asCode == described.end() || asCode->second == title) << "the host shows the code name " << title;
+        if (const auto code = codeOfTitle.find(title); code != codeOfTitle.end())
+        {
+            idOfCode.emplace(code->second, info.id);
+            EXPECT_EQ(ToAscii(info.shortTitle), title) << "short title of " << code->second;
+        }
+    }
+    // The description's internal parameters are not the host's: most described ones are.
+    EXPECT_GT(idOfCode.size(), 800u) << "described parameters the host does not list by name";
+
+    struct Named
+    {
+        const char* code;
+        const char* title;
+    };
+    for (const Named& c : {Named{"FREQ_FILTRE1", "Filter 1 Cutoff"}, Named{"VOLUME_VCA1", "Amp 1 Level"},
+                           Named{"IN_FM2_FILTRE1", "Filter 1 FM 2 Input"}, Named{"RANGE_OSC1", "Osc 1 Range"}})
+    {
+        SCOPED_TRACE(c.code);
+        ASSERT_EQ(idOfCode.count(c.code), 1u);
+        EXPECT_EQ(HostParameterNames::HostTitleOf(kBundle, c.code), c.title);
+        // JUCE's generic editor shows the same title.
+        juce::AudioProcessorParameter* parameter = FindParameter(*mInstance, c.code);
+        ASSERT_NE(parameter, nullptr);
+        EXPECT_EQ(parameter->getName(128).toStdString(), c.title);
+    }
+
+    // The state archive names the parameters by their code names; no title is written.
+    FindParameter(*mInstance, "VOLUME_VCA1")->setValue(0.25f);
+    const std::string state = HostStateText::ComponentState(*mInstance);
+    EXPECT_NE(state.find(" 11 VOLUME_VCA1 "), std::string::npos);
+    EXPECT_NE(state.find(" 12 FREQ_FILTRE1 "), std::string::npos);
+    EXPECT_EQ(state.find("Amp 1 Level"), std::string::npos);
+    EXPECT_EQ(state.find("Filter 1 Cutoff"), std::string::npos);
 }
 
 namespace {
