@@ -2,6 +2,7 @@
 // database, and the list behind it.
 
 #include "BrowserPageFixture.h"
+#include "LogTestSupport.h"
 
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
@@ -87,7 +88,7 @@ TEST_F(ActiveFilters, TheListFollowsItsFiltersSelectionsAndItems)
     EXPECT_EQ(model.GetEntries()[0].mCategory, Views::SearchFilters::Type);
     EXPECT_EQ(model.GetEntries()[1].mCategory, Views::SearchFilters::Bank);
 
-    // A value its filter no longer lists loses its entry without being deselected.
+    // RemoveAt without its deselection takes the entry only: the value stays chosen.
     model.RemoveAt(7, true);
     EXPECT_EQ(model.GetEntries().size(), 2u) << "an index past the end changes nothing";
     model.RemoveAt(1, false);
@@ -106,6 +107,82 @@ TEST_F(ActiveFilters, TheListFollowsItsFiltersSelectionsAndItems)
 
 // The instrument and artist filters have their chips as the others do: in the order chosen, each
 // removing its own value, also an artist chosen where no panel of the page shows the artists.
+// The filters' items change under the chips: a value that leaves its filter's items with its
+// selection loses its chip without its deselection running, the others keep their order; a value
+// still chosen while its filter is filled again keeps its place.
+TEST_F(ActiveFilters, AValueLeavingItsFiltersItemsLosesItsChipAndAChosenOneKeepsItsPlace)
+{
+    BuildPage(ResultListElement() + kPanels);
+    JNL::Browser::ActiveFiltersModel& model = Model();
+    Panel("Banks Filter").ClickItem("Pads", false);
+    Panel("Types Filter").ClickItem("Pad", false);
+    Panel("Styles Filter").ClickItem("Ambient", false);
+    ASSERT_EQ(ChipNames(), (Strings{"Pads", "Pad", "Ambient"}));
+
+    // Filled again with the bank still among the items and still chosen: the chip stays second.
+    mBrowser->GetBanksFilter().UpdateItems("SELECT 'Basses' UNION SELECT 'Pads'", false);
+    model.Refresh();
+    EXPECT_EQ(ChipNames(), (Strings{"Pads", "Pad", "Ambient"}));
+    // Filled while the bank's row is not there yet, chosen all along: still second, not last.
+    mBrowser->GetBanksFilter().UpdateItems("SELECT 'Basses'", false);
+    model.Refresh();
+    EXPECT_EQ(ChipNames(), (Strings{"Pads", "Pad", "Ambient"})) << "a refill does not move a chosen value";
+
+    // The bank leaves the items and its selection with them: its chip goes, no toggle brings it back.
+    mBrowser->GetBanksFilter().UpdateItems("SELECT 'Basses'", true);
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    model.Refresh();
+    EXPECT_EQ(ChipNames(), (Strings{"Pad", "Ambient"}));
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty()) << "no deselect toggled it back in";
+    EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Pad"}));
+}
+
+// A value whose panel is shown disabled cannot be taken away by the user there: the next refresh
+// deselects it, its chip goes and the results widen again; the other chips keep their order.
+TEST_F(ActiveFilters, AValueWhosePanelIsDisabledIsDeselectedAtTheNextRefresh)
+{
+    Views::PresetBrowser& page = BuildPage(ResultListElement() + kPanels);
+    Panel("Styles Filter").ClickItem("Ambient", false);
+    Panel("Types Filter").ClickItem("Pad", false);
+    Panel("Banks Filter").ClickItem("Pads", false);
+    ASSERT_EQ(ListedNames(page), (Strings{"Warm Pad"}));
+    ASSERT_EQ(ChipNames(), (Strings{"Ambient", "Pad", "Pads"}));
+
+    Panel("Types Filter").setEnabled(false);
+    EXPECT_EQ(ChipNames(), (Strings{"Ambient", "Pad", "Pads"})) << "nothing before the refresh";
+    Model().Refresh();
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
+    EXPECT_EQ(ChipNames(), (Strings{"Ambient", "Pads"}));
+    EXPECT_EQ(ListedNames(page), (Strings{"Warm Pad"}));
+    // A panel shown enabled again deselects nothing more.
+    Panel("Types Filter").setEnabled(true);
+    Model().Refresh();
+    EXPECT_EQ(ChipNames(), (Strings{"Ambient", "Pads"}));
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+}
+
+// A page without a banks list still has its other lists and its chips bound: the log names what
+// it lacks, and does not say that nothing was bound.
+TEST_F(ActiveFilters, APageWithoutABanksListBindsItsOtherListsAndLogsWhatItLacks)
+{
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"preset", CLog::Debug}}, &recorder);
+        BuildPage(ResultListElement() +
+                  R"(<smartfilledcomponent title="Types Filter" x="10" y="274" w="580" h="20" filter="types"/>)"
+                  R"(<activefilterscomponent title="Active Filters" x="300" y="10" w="290" h="24"/>)");
+    }
+    const auto logged = [&](const std::string& text) {
+        return std::any_of(recorder.lines.begin(), recorder.lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("\"List Packs Filter\" or \"Grid Packs Filter\" not found"));
+    EXPECT_FALSE(logged("binds no filter views"));
+    EXPECT_EQ(mBrowser->GetTypesFilter().GetViews().size(), 1u);
+    Panel("Types Filter").ClickItem("Pad", false);
+    EXPECT_EQ(ChipNames(), (Strings{"Pad"}));
+}
+
 TEST_F(ActiveFilters, InstrumentAndArtistValuesHaveChipsInTheOrderChosen)
 {
     Write({.bank = "Pads", .name = "Kim's Pad", .type = "Pad", .artist = "Kim"});

@@ -7,6 +7,9 @@
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
+#include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/Views/FilterItemsAccessibility.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledIcon.h"
@@ -18,11 +21,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -306,6 +311,95 @@ TEST_F(FilterListKinds, AnIconIsItsPictureAtTheItemsHeightAndFallsBackToItsName)
     // A click chooses the icon as any item.
     ClickOn(icons, "wide.png");
     EXPECT_EQ(icons.GetSelectedNames(), (Strings{"wide.png"}));
+}
+
+// What a page is told of a "preview-panel" list's click.
+struct DescriptionRecorder final : Norvane::JuceNorvaneLib::Browser::IBrowserPage
+{
+    void EnterExploreFromHome() override {}
+    void EnterLikedPage() override {}
+    bool IsHomePageActive() const override { return false; }
+    void ShowResultView(bool) override {}
+    void ScrollToCurrentPreset() override {}
+    void ReturnToSearchBar(bool) override {}
+    void ShowItemDescription(const ItemDescription& description) override { mShown.push_back(description); }
+    std::vector<ItemDescription> mShown;
+};
+
+// A click on an item of a "preview-panel" list hands the page the item's description from the
+// database's Descriptions rows of its filter, with where the item sits in its row; an item without
+// a row has an empty description, and nothing is chosen.
+TEST_F(FilterListKinds, APreviewListsClickTellsThePageTheItemsDescriptionAndPlaceInItsRow)
+{
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Descriptions (table_display_name, name, description) VALUES "
+        "('Types', 'Pad', 'Slow swells that hold a chord'), ('Banks', 'Bass', 'Not the types filter''s row')");
+    // The filter reads its descriptions when it is set up.
+    mBrowser->GetTypesFilter().Init(mBrowser->GetTypesFilter().GetSettings(), mBrowser);
+    BuildPage(BrowserPageTest::ResultListElement() + R"(<smartfilledcomponent title="Previews" x="0" y="0" w="580")"
+              R"( h="30" item-h="24" elem-by-row="3" filter="types" preview-panel="1")" + kColours + "/>");
+    auto& previews = As<Views::SmartFilledComponent>("Previews");
+    ASSERT_EQ(NamesOf(previews), (Strings{"Bass", "Lead", "Pad"}));
+    DescriptionRecorder page;
+    Norvane::JuceNorvaneLib::Browser::IBrowserPage* const before = mBrowser->GetAttachedPage();
+    mBrowser->AttachPage(&page);
+    ClickOn(previews, "Pad");
+    ClickOn(previews, "Bass");
+    mBrowser->AttachPage(before);
+
+    ASSERT_EQ(page.mShown.size(), 2u);
+    const auto& pad = page.mShown[0];
+    EXPECT_EQ(pad.mFilter, "Types");
+    EXPECT_EQ(pad.mName, "Pad");
+    EXPECT_EQ(pad.mDescription, "Slow swells that hold a chord");
+    EXPECT_FALSE(pad.mFirstInRow);
+    EXPECT_TRUE(pad.mLastInRow) << "the third of three in a row";
+    const auto& bass = page.mShown[1];
+    EXPECT_EQ(bass.mName, "Bass");
+    EXPECT_EQ(bass.mDescription, "") << "another filter's row is not this one's";
+    EXPECT_TRUE(bass.mFirstInRow);
+    EXPECT_FALSE(bass.mLastInRow);
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty()) << "a preview list chooses nothing";
+}
+
+// The picture's place is its own: "image-horizontal-padding" from the item's sides and
+// "image-top-padding" below its top, whatever the list's "padding", and "image-corner" rounds it.
+// The pictures are Tab stops with the Tab hint, and a click that chooses hands the keyboard to the
+// page's result list.
+TEST_F(FilterListKinds, APicturesPaddingsAndCornerAreItsOwnAndAClickHandsTheKeyboardToTheResults)
+{
+    WritePicture("Pads.png", 90, 90, kOrange);
+    BuildPage(BrowserPageTest::ResultListElement() + R"(<smartfilledwithimage title="Bank Pictures" x="0" y="0")"
+              R"( w="580" h="180" item-h="140" item-w="100" padding="2" image-horizontal-padding="10")"
+              R"( image-top-padding="4" image-corner="20" filter="banks" image-path=")"
+              + mPictures + "\"" + kColours + "/>");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    auto& pictures = As<Views::SmartFilledWithImage>("Bank Pictures");
+    pictures.Refresh();
+    const Chip pads = ChipOf(pictures, "Pads");
+    const juce::Rectangle<int> square = pictures.PictureBounds(pads);
+    EXPECT_EQ(square, juce::Rectangle<int>(pads.mBounds.getX() + 10, pads.mBounds.getY() + 4, 80, 80));
+    const juce::Image shot = UiTest::RenderSnapshot(pictures);
+    EXPECT_TRUE(UiTest::PixelIs(shot, square.getCentreX(), square.getCentreY(), juce::Colour(kOrange), 2));
+    EXPECT_TRUE(UiTest::PixelIs(shot, square.getCentreX(), square.getY() + 1, juce::Colour(kOrange), 2));
+    EXPECT_FALSE(UiTest::PixelIs(shot, square.getX() + 1, square.getY() + 1, juce::Colour(kOrange), 40))
+        << "a rounded corner leaves the item's ground there";
+
+    EXPECT_FALSE(pictures.HasArrowNavigation());
+    const Strings names = NamesOf(pictures);
+    const auto padsIndex = static_cast<std::size_t>(std::find(names.begin(), names.end(), "Pads") - names.begin());
+    juce::Component* element = pictures.GetItemsAccessibility().GetItemElement(padsIndex);
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->getAccessibilityHandler(), nullptr);
+    EXPECT_EQ(element->getAccessibilityHandler()->getTitle().toStdString(),
+              std::string("Pads") + Views::SmartFilledWithImage::kTabHint);
+
+    auto& results = As<Views::PresetBrowserResultList>("PRL Body");
+    pictures.grabKeyboardFocus();
+    ASSERT_FALSE(results.hasKeyboardFocus(true));
+    ClickOn(pictures, "Pads");
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+    EXPECT_TRUE(results.hasKeyboardFocus(true)) << "the keyboard goes on to the results chosen";
 }
 
 TEST_F(FilterListKinds, ABankPictureSitsSquareInsideItsItemAndABankWithoutOneShowsItsName)

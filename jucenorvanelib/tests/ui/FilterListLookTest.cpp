@@ -212,7 +212,8 @@ TEST_F(FilterListLook, APictureItemStandsOnItsStatesGround)
 {
     WritePicture("Pads.png", 0xFFE08020);
     ASSERT_TRUE(BuildWith(R"(<smartfilledwithimage title="Pictured" x="0" y="0" w="400" h="80" items="Pads,Keys")"
-                          R"( item-h="60" padding="8" image-path=")"
+                          R"( item-h="60" padding="8" image-horizontal-padding="8" image-top-padding="8")"
+                          R"( image-path=")"
                           + mPictures + R"(")" + kStateLook + "/>"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Pictured");

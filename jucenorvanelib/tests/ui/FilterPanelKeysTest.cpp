@@ -229,6 +229,13 @@ TEST_F(FilterPanelKeys, ReturnOnATileListsItsBankAndOnATypeTogglesIt)
     mBrowser->ClearFilters(true);
     page.ShowResults();
     Views::SmartFilledComponent& types = Panel("Types Filter");
+    // With the list itself focused and no item, the keys are not the list's: they go on to the page
+    // (a default button, the host) and toggle nothing.
+    ASSERT_TRUE(types.HasArrowNavigation());
+    ASSERT_EQ(FocusedName(types), "(none)");
+    for (const int code : {juce::KeyPress::returnKey, juce::KeyPress::spaceKey})
+        EXPECT_FALSE(Press(types, code)) << code;
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
     FocusOn(types, "Bass");
     ASSERT_TRUE(Press(types, juce::KeyPress::spaceKey));
     EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Bass"}));

@@ -153,16 +153,16 @@ void PresetBrowser::BindFilterViews(PresetBrowserController& browser)
     views.reserve(mPanels.size());
     for (SmartFilledComponent* panel : mPanels)
         views.push_back({panel->getName().toStdString(), panel->GetFilterName(), &panel->GetFilterView()});
-    // A page without a banks or a types list still browses: its lists read their filters
-    // themselves, the browser logs what the page lacks.
+    // A page without a banks or a types list still browses: its other lists are bound all the
+    // same, the browser logs what the page lacks.
     try
     {
         browser.setBrowserComponent(views);
     }
     catch (const CException& e)
     {
-        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "The browser page binds no filter views: ",
-                                            e.what());
+        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning,
+                                            "The browser page lacks a filter list the browser needs: ", e.what());
     }
 }
 

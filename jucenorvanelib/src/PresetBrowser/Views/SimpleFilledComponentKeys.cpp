@@ -41,14 +41,17 @@ bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
     const bool plain = !key.getModifiers().isAnyModifierKeyDown();
-    // Return or Space act on the item the keyboard is on, however the list is walked; a list that
-    // walks its items itself keeps them even with no item focused.
+    // Return or Space act on the item the keyboard is on, however the list is walked. With no item
+    // focused they are not the list's and go on to its parents (a default button of the page, the
+    // host); the component's own Return would click the list's middle, an item the user never chose.
     const bool activate = code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey;
-    if (plain && activate && (mFocusedChip || mLook.mArrowNavigation))
+    if (plain && activate && mFocusedChip)
     {
         RunUserAction("SimpleFilledComponent key", this, [&] { ActivateFocusedChip(); });
         return true;
     }
+    if (plain && activate && mLook.mArrowNavigation)
+        return false;
     if (code == juce::KeyPress::tabKey)
         return mLook.mArrowNavigation ? LeaveItemsByTab(key) : WalkItemsByTab(key);
     if (!mLook.mArrowNavigation)

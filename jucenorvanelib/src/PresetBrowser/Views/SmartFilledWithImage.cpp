@@ -1,6 +1,10 @@
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/ViewGuard.h"
 #include "PresetBrowser/Views/SmartFilledIcon.h"
 #include "Widgets/BankImages.h"
 
@@ -22,6 +26,9 @@ SmartFilledWithImage::SmartFilledWithImage(const std::string& name, IPresetManag
                                            std::string filter, const Look& look, PictureSource source)
     : SmartFilledComponent(name, presetManager, std::move(filter), look), mSource(std::move(source))
 {
+    // The pictures are walked with Tab, one stop each, as the page's other tiles.
+    SetArrowNavigation(false);
+    SetItemHint(kTabHint);
 }
 
 std::unique_ptr<SmartFilledWithImage> SmartFilledWithImage::Create(const rapidxml::xml_node<>& node,
@@ -33,8 +40,14 @@ std::unique_ptr<SmartFilledWithImage> SmartFilledWithImage::Create(const rapidxm
     PictureSource source;
     source.mFolder = XMLUtils::GetStringAttribute(shared, "image-path", &node, style, "");
     source.mType = XMLUtils::GetStringAttribute(shared, "image-type", &node, style, source.mType);
-    source.mItemWidth = XMLUtils::GetAttributeValue<int>("item-w", &node, style, shared.GetNumericConstants(), 0,
-                                                         kLargestPictureItemWidth);
+    const auto size = [&](const char* attribute, int fallback) {
+        return std::max(0, XMLUtils::GetAttributeValue<int>(attribute, &node, style, shared.GetNumericConstants(),
+                                                            fallback, kLargestPictureItemWidth));
+    };
+    source.mItemWidth = size("item-w", 0);
+    source.mHorizontalPadding = size("image-horizontal-padding", source.mHorizontalPadding);
+    source.mTopPadding = size("image-top-padding", source.mTopPadding);
+    source.mCorner = size("image-corner", source.mCorner);
     auto list = std::make_unique<SmartFilledWithImage>(name, presetManager, ReadOptionalFilter(node, name, shared),
                                                        ReadLook(node, shared), source);
     if (!list->IsBound())
@@ -70,9 +83,23 @@ int SmartFilledWithImage::ChipWidth(const Chip& /*chip*/) const
 
 juce::Rectangle<int> SmartFilledWithImage::PictureBounds(const Chip& chip) const
 {
-    const int padding = GetLook().mGap;
-    const int side = std::max(0, std::min(chip.mBounds.getWidth(), chip.mBounds.getHeight()) - 2 * padding);
-    return {chip.mBounds.getX() + padding, chip.mBounds.getY() + padding, side, side};
+    const float scale = GetScale();
+    const int side = static_cast<int>(static_cast<float>(mSource.mHorizontalPadding) * scale);
+    const int top = static_cast<int>(static_cast<float>(mSource.mTopPadding) * scale);
+    const int width = std::max(0, chip.mBounds.getWidth() - 2 * side);
+    return {chip.mBounds.getX() + side, chip.mBounds.getY() + top, width, width};
+}
+
+void SmartFilledWithImage::ToggleChip(const Chip& chip, bool addToSelection)
+{
+    SmartFilledComponent::ToggleChip(chip, addToSelection);
+    // A preview list only tells of its item: the keyboard stays where the user is.
+    if (!IsBound() || GetLook().mColours.mPreviewPanel)
+        return;
+    PresetBrowserController* browser = FindBrowser(GetPresetManager());
+    const auto* page = browser != nullptr ? dynamic_cast<PresetBrowser*>(browser->GetAttachedPage()) : nullptr;
+    if (PresetBrowserResultList* results = page != nullptr ? page->GetResultList() : nullptr)
+        results->grabKeyboardFocus();
 }
 
 void SmartFilledWithImage::PaintChip(juce::Graphics& g, const Chip& chip)
@@ -90,7 +117,14 @@ void SmartFilledWithImage::PaintChip(juce::Graphics& g, const Chip& chip)
     {
         // A picture that is not square fills the square and is cut at its edges.
         juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(square);
+        if (mSource.mCorner > 0)
+        {
+            juce::Path rounded;
+            rounded.addRoundedRectangle(square.toFloat(), static_cast<float>(mSource.mCorner) * GetScale());
+            g.reduceClipRegion(rounded);
+        }
+        else
+            g.reduceClipRegion(square);
         g.setOpacity(alpha);
         g.drawImage(picture, square.toFloat(), juce::RectanglePlacement::fillDestination);
     }
