@@ -137,3 +137,78 @@ TEST_F(TagsFollowingChanges, ADeletionThatItsTagFileCannotFollowTellsTheUserAndO
 }
 
 } // namespace
+
+namespace {
+
+class TagsRenaming : public TagAndPlaylistFiles
+{
+protected:
+    std::vector<std::string> DisplayNames() const
+    {
+        std::vector<std::string> names;
+        for (const TagRecord& tag : mBrowser->GetModel().GetTags(false))
+            names.push_back(tag.mDisplayName);
+        return names;
+    }
+};
+
+} // namespace
+
+// A refused name leaves the tag's row and file as they were and says why; a name is taken as typed
+// (trimming " Orange" to another tag's name would give two tags one name).
+TEST_F(TagsRenaming, ARefusedNameChangesNothingAndSaysWhy)
+{
+    Browser::TagsController& tags = Browser().GetTagsController();
+    const std::vector<std::string> before = DisplayNames();
+    ASSERT_GE(before.size(), 2u);
+    const std::string redFile = mRoot + "/Shared/Tags/Red.json";
+    const std::string redBytes = ReadBytes(redFile);
+    const std::string other = before[1];
+    struct Case
+    {
+        std::string tag;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"Red", other, "This tag already exists"},
+        {"Red", " " + other, "This Tag name cannot start or end with a space."},
+        {"Red", "Keepers ", "This Tag name cannot start or end with a space."},
+        {"Red", "", "This Tag name cannot be empty."},
+        {"Red", "Keepers.", "This Tag name cannot start or end with a dot."},
+        {"Red", "CON", "This Tag name cannot be used because it's reserved by the system."},
+        {"Mauve", "Keepers", "This tag does not exist"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(tags.RenameTag(c.tag, c.text, error)) << "'" << c.text << "'";
+        EXPECT_EQ(error, c.error) << "'" << c.text << "'";
+    }
+    EXPECT_EQ(DisplayNames(), before);
+    EXPECT_EQ(ReadBytes(redFile), redBytes);
+
+    std::string error;
+    EXPECT_TRUE(tags.RenameTag("Red", before[0], error)) << "its own name is no change";
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ReadBytes(redFile), redBytes);
+    EXPECT_TRUE(tags.RenameTag("Red", "Keepers", error)) << error;
+    EXPECT_EQ(DisplayNames()[0], "Keepers");
+    EXPECT_EQ(ReadJson(redFile)["display_name"], "Keepers");
+}
+
+// The list in edit mode carries whether each tag is offered in the menus, as its row says.
+TEST_F(TagsRenaming, TheTagsReadInEditModeCarryTheirPlaceInTheMenus)
+{
+    Browser::TagsController& tags = Browser().GetTagsController();
+    Db().execute("UPDATE Tags_V2 SET show_in_menu = 2 WHERE name = 'Orange'");
+    tags.SetShowAll(true);
+    tags.Reload();
+    std::map<std::string, bool> shown;
+    for (const TagRecord& tag : tags.GetTags())
+        shown[tag.mName] = tag.mShownInMenu;
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_TRUE(shown["Red"]);
+    EXPECT_TRUE(shown["Orange"]) << "any value but 0 is shown";
+    EXPECT_FALSE(shown["Green"]);
+}

@@ -50,6 +50,8 @@ struct TagRecord
     std::string mName;
     std::string mDisplayName;
     std::string mColour;
+    // Whether the tag is offered in the menus (a hidden tag is still listed in edit mode).
+    bool mShownInMenu = true;
 };
 
 // The browser's SQL layer: one per browser controller, owning the database connection. Used on

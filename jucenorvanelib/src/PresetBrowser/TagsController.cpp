@@ -3,6 +3,7 @@
 #include "Database/Database.h"
 #include "CLog.h"
 #include "CException.h"
+#include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/TagFile.h"
 
@@ -63,8 +64,9 @@ void TagsController::Reload()
     if (!mShowAll)
         sql += "WHERE t.show_in_menu = 1 ";
     mBrowser.GetModel().GetDatabase().query(sql + "ORDER BY t.idx", [&tags](const StatementRow& row) {
-        if (row.Count() >= 3)
-            tags.push_back({std::string(row.Text(0)), std::string(row.Text(1)), std::string(row.Text(2))});
+        if (row.Count() >= 4)
+            tags.push_back({std::string(row.Text(0)), std::string(row.Text(1)), std::string(row.Text(2)),
+                            row.Int(3) != 0});
     });
     mTags = std::move(tags);
     mBrowser.BuildFavoritesBranch();
@@ -172,14 +174,22 @@ bool TagsController::AddPresetsToTag(const std::vector<std::string>& presetPaths
 
 bool TagsController::RenameTag(const std::string& tagName, const std::string& displayName, std::string& error)
 {
-    const std::string trimmed = juce::String(displayName).trim().toStdString();
-    if (trimmed.empty())
-    {
-        error = "A tag needs a name.";
+    const std::vector<TagRecord> tags = mBrowser.GetModel().GetTags(false);
+    const auto named = std::find_if(tags.begin(), tags.end(), [&](const TagRecord& tag) { return tag.mName == tagName; });
+    if (named != tags.end() && named->mDisplayName == displayName)
+        return true;
+    // The name is taken as typed: a trimmed copy could equal another tag's name, and two tags
+    // shown under one name cannot be told apart.
+    if (named == tags.end())
+        error = "This tag does not exist";
+    else if (std::any_of(tags.begin(), tags.end(), [&](const TagRecord& tag) { return tag.mDisplayName == displayName; }))
+        error = "This tag already exists";
+    else if (const int code = CheckNameValidity(displayName); code != 0)
+        error = GetNameValidityMessage("Tag", code);
+    if (!error.empty())
         return false;
-    }
     return EditTag(tagName, error, [&](TagFile& file) {
-        file.mData.display_name = trimmed;
+        file.mData.display_name = displayName;
         return file.DiffersFromFile();
     });
 }
@@ -204,6 +214,15 @@ bool TagsController::ToggleTagNumber(std::size_t number, const std::vector<std::
 bool TagsController::IsPresetInTag(const std::string& presetPath, const std::string& tagName)
 {
     return TagFile(tagName, mBrowser).HoldsPreset(presetPath);
+}
+
+void TagsController::SetHighlightedTag(const std::string& name)
+{
+    if (name == mHighlightedTag)
+        return;
+    mHighlightedTag = name;
+    if (mHighlightListener)
+        mHighlightListener();
 }
 
 void TagsController::ChooseTag(const std::string& name)

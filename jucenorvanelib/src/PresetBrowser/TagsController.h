@@ -81,7 +81,10 @@ public:
     static juce::Image MakeTagIcon(const std::string& colourText, bool filled);
 
     const std::string& GetHighlightedTag() const { return mHighlightedTag; }
-    void SetHighlightedTag(const std::string& name) { mHighlightedTag = name; }
+    // Tells the highlight listener at once when the highlighted tag changes.
+    void SetHighlightedTag(const std::string& name);
+    // The list that marks the highlighted tag; an empty function detaches it.
+    void SetHighlightListener(std::function<void()> listener) { mHighlightListener = std::move(listener); }
 
 private:
     // Writes the file changed by an edit that follows another change; see MovePresetInTag.
@@ -95,6 +98,7 @@ private:
     std::string mCurrentTag;
     std::string mHighlightedTag;
     Listener mListener;
+    std::function<void()> mHighlightListener;
     // Pending notifications hold it weakly: a controller destroyed meanwhile is not reached.
     std::shared_ptr<TagsController*> mAlive;
 };

@@ -340,7 +340,8 @@ TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMo
     tags.ClickRow(1);
     tags.ClickRow(1);
     tags.ClickRow(0);
-    EXPECT_EQ(heard, (Strings{"SelectTag(" + red + ")", "OpenTagsView", "OpenAllSoundsView", "OpenFavoritesView"}));
+    EXPECT_EQ(heard, (Strings{"OpenTagsView", "SelectTag(" + red + ")", "OpenAllSoundsView", "OpenFavoritesView",
+                              "SelectTag(Liked)"}));
 
     heard.clear();
     tags.ClickRow(1);
@@ -548,6 +549,126 @@ TEST_F(TagsAndPlaylistsViews, TagsAreRenamedShownOrHiddenInEditModeAndTakeDroppe
     tags.itemDropped(drop);
     ASSERT_EQ(TagJson("Green")["presets"].size(), 1u);
     EXPECT_FALSE(tags.isInterestedInDragSource({juce::var("text"), nullptr, {0, 0}}));
+}
+
+// In edit mode a click switches a tag in or out of the menus and keeps it listed; leaving edit mode
+// then drops the hidden tag, and the list gives up the tag it showed for all the presets.
+TEST_F(TagsAndPlaylistsViews, InEditModeAClickSwitchesTheTagsMenuPlaceAndAHiddenCurrentTagIsLeftAfterwards)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    Strings heard;
+    UiTest::SignalOf<void()>(tags, "OpenAllSoundsView").connect([&heard] { heard.emplace_back("OpenAllSoundsView"); });
+    UiTest::SignalOf<void(const std::string&)>(tags, "SelectTag").connect([&heard](const std::string& text) {
+        heard.push_back("SelectTag(" + text + ")");
+    });
+    tags.ClickRow(1);
+    ASSERT_EQ(mBrowser->GetTagsController().GetCurrentTag(), "Red");
+    const int shownRows = tags.GetNbRows();
+    tags.SetEditMode(true);
+    const int allRows = tags.GetNbRows();
+    heard.clear();
+
+    tags.ClickRow(1);
+    EXPECT_FALSE(tags.IsShownInMenu(1));
+    EXPECT_FALSE(TagJson("Red")["show_in_menu"].get<bool>());
+    EXPECT_EQ(tags.GetNbRows(), allRows) << "the hidden tag stays listed until edit mode is left";
+    EXPECT_FALSE(tags.GetTagRows()[0]->GetState().mShownInMenu) << "its switch is off";
+    EXPECT_EQ(mBrowser->GetTagsController().GetCurrentTag(), "Red") << "the click did not select";
+    EXPECT_EQ(heard, Strings{});
+
+    tags.SetEditMode(false);
+    EXPECT_EQ(tags.GetNbRows(), shownRows - 1);
+    EXPECT_EQ(mBrowser->GetTagsController().GetCurrentTag(), "");
+    EXPECT_NE(mBrowser->GetResultMode(), 2) << "the presets of a tag no longer listed are not shown";
+    EXPECT_EQ(heard, Strings{"OpenAllSoundsView"});
+}
+
+// The row under a drag of presets and the tag the browser highlights are lit as the current tag is;
+// the drag's source shows the copying cursor while it is over a tag.
+TEST_F(TagsAndPlaylistsViews, TheRowUnderADragAndTheHighlightedTagAreLitAndTheDragShowsACopy)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    const auto& rows = tags.GetTagRows();
+    ASSERT_GE(rows.size(), 3u);
+    const auto lit = [&] {
+        Strings names;
+        for (const Views::TagDetailComponent* row : rows)
+            if (row->GetToggleState())
+                names.push_back(row->GetTagName());
+        return names;
+    };
+    juce::Component source;
+    const auto over = [&](juce::Point<int> at) {
+        return Views::TagsListComponent::SourceDetails(Views::MakePresetsDragDescription({PathOfRow(0)}), &source, at);
+    };
+    const juce::MouseCursor copying(juce::MouseCursor::CopyingCursor);
+
+    tags.itemDragEnter(over({5, 5}));
+    tags.itemDragMove(over(rows[1]->getBounds().getCentre()));
+    EXPECT_EQ(tags.GetDropIndex(), 1);
+    EXPECT_EQ(lit(), Strings{rows[1]->GetTagName()});
+    EXPECT_TRUE(source.getMouseCursor() == copying);
+    tags.itemDragMove(over({5, tags.getHeight() + 10}));
+    EXPECT_EQ(lit(), Strings{}) << "off the rows nothing is lit";
+    tags.itemDragMove(over(rows[2]->getBounds().getCentre()));
+    tags.itemDragExit(over({5, tags.getHeight() + 10}));
+    EXPECT_EQ(lit(), Strings{});
+    EXPECT_FALSE(source.getMouseCursor() == copying);
+
+    mBrowser->GetTagsController().SetHighlightedTag(rows[2]->GetTagName());
+    EXPECT_EQ(lit(), Strings{rows[2]->GetTagName()}) << "at once, without a repaint";
+    tags.ClickRow(1);
+    EXPECT_EQ(mBrowser->GetTagsController().GetHighlightedTag(), "") << "a click takes over from the highlight";
+    EXPECT_EQ(lit(), Strings{rows[0]->GetTagName()});
+}
+
+// Down and Up walk the rows and wrap through "Liked Sounds" (-1); Return chooses the row walked to.
+TEST_F(TagsAndPlaylistsViews, UpAndDownWalkTheTagsAndWrapThroughLikedSounds)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    ASSERT_EQ(tags.GetTagRows().size(), 3u);
+    ASSERT_EQ(tags.GetFocusIndex(), Views::TagsListComponent::kListFocus);
+    const juce::KeyPress down(juce::KeyPress::downKey), up(juce::KeyPress::upKey);
+    const std::pair<const juce::KeyPress*, int> walk[] = {{&down, -1}, {&down, 0}, {&down, 1}, {&down, 2},
+                                                          {&down, -1}, {&up, 2},   {&up, 1},    {&up, 0},
+                                                          {&up, -1},   {&down, 0}};
+    for (const auto& [key, focus] : walk)
+    {
+        EXPECT_TRUE(tags.keyPressed(*key));
+        EXPECT_EQ(tags.GetFocusIndex(), focus) << key->getTextDescription();
+    }
+    EXPECT_TRUE(tags.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(mBrowser->GetTagsController().GetCurrentTag(), tags.GetTagRows()[0]->GetTagName());
+}
+
+// The rename question shows the pencil and closes on any answer; another tag's name is refused in
+// "Error" and the tag keeps its own.
+TEST_F(TagsAndPlaylistsViews, ARenameRefusedThroughThePopupSaysWhyAndKeepsTheName)
+{
+    std::string popup = PickersTest::kTextInputPopup;
+    const std::string icon = R"(<label title="TextInputPopup Title Icon" x="260" y="0" w="30" h="30"/>)";
+    popup.insert(popup.find("<label"), icon);
+    BuildPage(popup + kMessagePopup);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    const std::string orange = tags.GetTagOfRow(2)->mDisplayName;
+
+    tags.AskToRename(1);
+    ASSERT_TRUE(input.isVisible());
+    EXPECT_EQ(Found("TextInputPopup Title")->GetText(), "Rename Tag");
+    EXPECT_EQ(Found("TextInputPopup Title Icon")->GetText(), "\xEE\xA7\xBE");
+    input.GetTextEntry()->SetTextBoxText(orange);
+    input.onSmartComponentClicked(input.GetButton(0), input.MakeSyntheticMouseEvent());
+    EXPECT_FALSE(input.isVisible()) << "the popup closes whatever the answer";
+    ASSERT_TRUE(message.isVisible());
+    EXPECT_EQ(message.GetTitleComponent()->GetText(), "Error");
+    EXPECT_EQ(message.GetMessageComponent()->GetText(), "This tag already exists");
+    EXPECT_NE(tags.GetTagOfRow(1)->mDisplayName, orange);
+    EXPECT_NE(TagJson("Red")["display_name"], orange);
 }
 
 TEST_F(TagsAndPlaylistsViews, PresetsDroppedOnNewPlaylistMakeOneThatTheEditorShowsReordersLoadsAndDeletes)

@@ -20,6 +20,8 @@ namespace {
 constexpr int kLikedMode = 1;
 constexpr int kTagMode = 2;
 constexpr int kTagNameLength = 32;
+// The icon font's pencil, the rename question's only message.
+constexpr const char* kRenameGlyph = "\xEE\xA7\xBE";
 
 juce::Colour ReadColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const char* name,
                         juce::Colour fallback)
@@ -43,9 +45,20 @@ TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* pr
     mOpenFavoritesView = CreateSignal<void()>("OpenFavoritesView");
     mOpenAllSoundsView = CreateSignal<void()>("OpenAllSoundsView");
     mHideEditButton = CreateSignal<void()>("HideEditButton");
+    mFocusIndex = kListFocus;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->GetTagsController().SetHighlightListener(
+            [safe = juce::Component::SafePointer<TagsListComponent>(this)] {
+                if (TagsListComponent* list = safe.getComponent())
+                    list->UpdateRowStates(true);
+            });
 }
 
-TagsListComponent::~TagsListComponent() = default;
+TagsListComponent::~TagsListComponent()
+{
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->GetTagsController().SetHighlightListener({});
+}
 
 std::unique_ptr<juce::AccessibilityHandler> TagsListComponent::createAccessibilityHandler()
 {
@@ -125,15 +138,33 @@ void TagsListComponent::Refresh()
             mTags.push_back(tag);
             mShown.push_back(inMenu);
         }
+        LeaveUnlistedCurrentTag(*browser);
     }
     RebuildRows();
     repaint();
+}
+
+void TagsListComponent::LeaveUnlistedCurrentTag(PresetBrowserController& browser)
+{
+    TagsController& controller = browser.GetTagsController();
+    const std::string current = controller.GetCurrentTag();
+    // A database that lists no tag at all is not filled yet: the tag chosen before is kept for it.
+    if (current.empty() || current == kLikedTag || browser.GetModel().GetTags(false).empty())
+        return;
+    if (std::any_of(mTags.begin(), mTags.end(), [&](const TagRecord& tag) { return tag.mName == current; }))
+        return;
+    controller.SetCurrentTag({});
+    if (browser.GetResultMode() == kTagMode)
+        browser.SetResultMode(0, true);
+    DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenAllSoundsView", mOpenAllSoundsView);
 }
 
 void TagsListComponent::RebuildRows()
 {
     ClearItems();
     mRows.clear();
+    mFocusIndex = kListFocus;
+    mDropIndex = -1;
     for (const TagRecord& tag : mTags)
     {
         auto row = std::make_unique<TagDetailComponent>(getName().toStdString() + "_Item_" + std::to_string(mRows.size()),
@@ -171,7 +202,18 @@ void TagsListComponent::FitHeightToRows(int bottom)
 
 bool TagsListComponent::IsItemActive(int index) const
 {
-    return index >= 0 && index + 1 == GetActiveRow();
+    if (index < 0 || index >= static_cast<int>(mTags.size()))
+        return false;
+    if (index + 1 == GetActiveRow())
+        return true;
+    if (mDropIndex >= 0)
+        return index == mDropIndex;
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return false;
+    const std::string& highlighted =
+        const_cast<PresetBrowserController*>(browser)->GetTagsController().GetHighlightedTag();
+    return !highlighted.empty() && mTags[static_cast<std::size_t>(index)].mName == highlighted;
 }
 
 void TagsListComponent::UpdateRowStates(bool repaintRows)
@@ -242,27 +284,50 @@ void TagsListComponent::ClickRow(int row)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr || row < 0 || row >= GetNbRows())
         return;
+    // What the user clicks outranks the row the hardware's walk highlighted.
+    browser->GetTagsController().SetHighlightedTag({});
+    const TagRecord* tag = GetTagOfRow(row);
+    if (mEditMode && tag != nullptr)
+    {
+        ToggleShownInMenu(row);
+        return;
+    }
     if (row == GetActiveRow())
     {
         browser->SetResultMode(0, true);
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenAllSoundsView", mOpenAllSoundsView);
     }
-    else if (const TagRecord* tag = GetTagOfRow(row))
+    else if (tag != nullptr)
     {
         const std::string shown = tag->mDisplayName;
         browser->GetTagsController().SetCurrentTag(tag->mName);
         browser->SetResultMode(kTagMode, true);
-        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, shown);
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenTagsView", mOpenTagsView);
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, shown);
     }
     else
     {
         browser->SetResultMode(kLikedMode, true);
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenFavoritesView", mOpenFavoritesView);
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, std::string(kLikedTag));
     }
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     UpdateRowStates(true);
     repaint();
+}
+
+void TagsListComponent::ToggleShownInMenu(int row)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const TagRecord* tag = GetTagOfRow(row);
+    if (browser == nullptr || tag == nullptr)
+        return;
+    const bool shown = !IsShownInMenu(row);
+    std::string error;
+    if (!browser->GetTagsController().SetTagShown(tag->mName, shown, error))
+        throw std::runtime_error(error);
+    mShown[static_cast<std::size_t>(row - 1)] = shown;
+    UpdateRowStates(true);
 }
 
 void TagsListComponent::SetEditMode(bool editing)
@@ -272,6 +337,13 @@ void TagsListComponent::SetEditMode(bool editing)
     if (changed)
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SetEditButtonText", mSetEditButtonText,
                                              std::string(editing ? "Done" : "Edit"));
+    // The favourites branch of the browse tree lists the tags shown in menus, which edit mode
+    // switched on or off.
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
+        browser->GetTagsController().SetShowAll(editing);
+        browser->GetTagsController().Reload();
+    }
     Refresh();
 }
 
@@ -301,14 +373,14 @@ void TagsListComponent::AskToRename(int row)
         return;
     const juce::Component::SafePointer<TagsListComponent> safe(this);
     const std::string name = tag->mName;
+    // The question closes whatever the answer: a refusal is told in the "Error" message.
     mTextInputPopup->Open(
         [safe, name](const std::string& text) {
-            bool done = false;
             if (TagsListComponent* list = safe.getComponent())
-                done = RunUserAction("TagsListComponent rename", list, [&] { list->Rename(name, text); });
-            return done;
+                RunUserAction("TagsListComponent rename", list, [&] { list->Rename(name, text); });
+            return true;
         },
-        tag->mDisplayName, "Rename Tag", {}, kTagNameLength);
+        tag->mDisplayName, "Rename Tag", kRenameGlyph, kTagNameLength);
     mTextInputPopup->Show();
 }
 
@@ -366,6 +438,49 @@ void TagsListComponent::mouseUp(const juce::MouseEvent& e)
                        });
 }
 
+bool TagsListComponent::keyPressed(const juce::KeyPress& key)
+{
+    const int n = static_cast<int>(mRows.size());
+    const bool listFocus = mFocusIndex == kListFocus;
+    if (key.getKeyCode() == juce::KeyPress::tabKey && !hasKeyboardFocus(false))
+    {
+        grabKeyboardFocus();
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::downKey)
+    {
+        const int next = mFocusIndex + 1;
+        MoveFocus(listFocus || mFocusIndex <= -3 || next >= n ? -1 : next);
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::upKey)
+    {
+        if (listFocus)
+            MoveFocus(-1);
+        else if (mFocusIndex < 0 || mFocusIndex > n)
+            MoveFocus(n - 1);
+        else
+            MoveFocus(mFocusIndex - 1);
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::returnKey && !listFocus)
+    {
+        RunUserAction("TagsListComponent key", this, [&] { ClickRow(mFocusIndex + 1); });
+        return true;
+    }
+    return UserPresetsViewBase::keyPressed(key);
+}
+
+void TagsListComponent::MoveFocus(int index)
+{
+    mFocusIndex = index;
+    mSelection = {index};
+    // The row walked to is shown as under the pointer.
+    mHovered = index + 1;
+    SetHoveredItem(index);
+    repaint();
+}
+
 void TagsListComponent::mouseMove(const juce::MouseEvent& e)
 {
     if (const int row = GetRowAt(e.getPosition().getY()); row != mHovered)
@@ -388,8 +503,47 @@ bool TagsListComponent::isInterestedInDragSource(const SourceDetails& details)
     return !ReadPresetsDragDescription(details.description).empty();
 }
 
+void TagsListComponent::itemDragEnter(const SourceDetails&)
+{
+    SetDropIndex(-1);
+}
+
+void TagsListComponent::itemDragMove(const SourceDetails& details)
+{
+    int index = -1;
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+        if (mRows[i]->isVisible() && mRows[i]->getBounds().contains(details.localPosition))
+            index = static_cast<int>(i);
+    if (index == mDropIndex)
+        return;
+    SetDropIndex(index);
+    if (index >= 0)
+        SetDragCursor(details.sourceComponent.get(), true);
+}
+
+void TagsListComponent::itemDragExit(const SourceDetails&)
+{
+    SetDragCursor(mDragSource.getComponent(), false);
+    SetDropIndex(-1);
+}
+
+void TagsListComponent::SetDropIndex(int index)
+{
+    mDropIndex = index;
+    UpdateRowStates(true);
+}
+
+void TagsListComponent::SetDragCursor(juce::Component* source, bool copying)
+{
+    mDragSource = source;
+    if (source != nullptr)
+        source->setMouseCursor(copying ? juce::MouseCursor::CopyingCursor : juce::MouseCursor::NormalCursor);
+}
+
 void TagsListComponent::itemDropped(const SourceDetails& details)
 {
+    SetDragCursor(mDragSource.getComponent(), false);
+    SetDropIndex(-1);
     const int row = GetRowAt(details.localPosition.getY());
     const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
     RunUserAction("TagsListComponent drop", this, [&] { DropPresets(row, paths); });

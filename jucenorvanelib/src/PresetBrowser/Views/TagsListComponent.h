@@ -16,6 +16,9 @@ class IPresetManager;
 namespace DeclarativeUI {
 class SShared;
 }
+namespace Browser {
+class PresetBrowserController;
+}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -62,6 +65,11 @@ public:
     static constexpr int kRenameId = 1;
     static constexpr int kShowHideId = 2;
     static constexpr int kEditModeId = 3;
+    // The current tag and the text "SelectTag" carries while the liked presets are shown.
+    static constexpr const char* kLikedTag = "Liked";
+    // The keyboard focus index while the list itself, no row, has the focus; -1 is "Liked Sounds",
+    // 0 onwards the tag rows.
+    static constexpr int kListFocus = -2;
 
     TagsListComponent(const std::string& name, IPresetManager* presetManager, const Look& look);
     ~TagsListComponent() override;
@@ -90,13 +98,23 @@ public:
     bool IsEditMode() const { return mEditMode; }
     void DropPresets(int row, const std::vector<std::string>& paths);
 
-    // True for the row of the current tag (items from 0, the tag rows).
+    // True for the row of the current tag (items from 0, the tag rows); else, during a drag, for
+    // the row under it; else for the tag the browser highlights.
     bool IsItemActive(int index) const override;
+    // The tag row under a drag of presets, -1 for none.
+    int GetDropIndex() const { return mDropIndex; }
+    int GetFocusIndex() const { return mFocusIndex; }
+
+    // Up and Down walk the rows and wrap through "Liked Sounds"; Return chooses the row walked to.
+    bool keyPressed(const juce::KeyPress& key) override;
 
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
     bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDragEnter(const SourceDetails& details) override;
+    void itemDragMove(const SourceDetails& details) override;
+    void itemDragExit(const SourceDetails& details) override;
     void itemDropped(const SourceDetails& details) override;
     void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
@@ -106,6 +124,16 @@ protected:
     bool RegisterSlotImpl(const std::string& name) override;
 
 private:
+    // In edit mode a click switches the tag in or out of the menus; it stays listed until edit
+    // mode is left.
+    void ToggleShownInMenu(int row);
+    // A current tag that is no longer listed (hidden in edit mode, then edit mode left) is given
+    // up for all the presets.
+    void LeaveUnlistedCurrentTag(PresetBrowserController& browser);
+    void SetDropIndex(int index);
+    // The cursor of the drag's source; the source is remembered for the drop.
+    void SetDragCursor(juce::Component* source, bool copying);
+    void MoveFocus(int index);
     void RebuildRows();
     void LayoutRows();
     // The list's height becomes the bottom of its last row.
@@ -123,6 +151,8 @@ private:
     std::vector<TagDetailComponent*> mRows;
     bool mEditMode = false;
     int mHovered = -1;
+    int mDropIndex = -1;
+    juce::Component::SafePointer<juce::Component> mDragSource;
     boost::signals2::signal<void(const std::string&)>* mSelectTag = nullptr;
     boost::signals2::signal<void(const std::string&)>* mSetEditButtonText = nullptr;
     boost::signals2::signal<void()>* mOpenTagsView = nullptr;
