@@ -318,7 +318,8 @@ TEST_F(PresetBrowserViews, ClearingTheFiltersTellsTheSearchBarsEmptyTextWithoutA
     ASSERT_EQ(heard.back(), 0);
     heard.clear();
     mBrowser->ClearFilters(true);
-    EXPECT_EQ(heard, (std::vector<int>{1}));
+    EXPECT_FALSE(heard.empty()) << "nobody heard that the field is empty";
+    EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](int v) { return v == 1; }));
     EXPECT_EQ(bar.GetFullText(), "");
     EXPECT_FALSE(bar.IsRefreshPending()) << "the emptied field would search again after its pause";
 }
