@@ -166,11 +166,10 @@ void ResultListHeader::ChooseOption(std::size_t column, std::size_t option)
     c.selectedOption = option;
     c.title = c.options[option];
     NotifyOptionSelected(column, option);
+    // The column sorts by the key it now shows, also when it was the sorted one already.
     if (column != mSelectedColumn)
-    {
         SelectColumn(column);
-        NotifySortChanged(column);
-    }
+    NotifySortChanged(column);
     repaint();
 }
 

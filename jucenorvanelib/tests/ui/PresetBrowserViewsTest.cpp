@@ -60,6 +60,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -300,6 +301,29 @@ TEST_F(PresetBrowserViews, TypingRunsOneQueryOnceTypingPausesAndShowsTheMatching
     EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
 }
 
+// What shows the empty field (the clear button of a description) hears it when the browser clears
+// its filters; no search follows the emptying.
+TEST_F(PresetBrowserViews, ClearingTheFiltersTellsTheSearchBarsEmptyTextWithoutASearch)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(bar.GetSignal("IsEmpty", info));
+    std::vector<int> heard;
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int v) { heard.push_back(v); });
+    Type(bar, "Pad");
+    bar.SettleNow();
+    ASSERT_FALSE(heard.empty());
+    ASSERT_EQ(heard.back(), 0);
+    heard.clear();
+    mBrowser->ClearFilters(true);
+    EXPECT_FALSE(heard.empty()) << "nobody heard that the field is empty";
+    EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](int v) { return v == 1; }));
+    EXPECT_EQ(bar.GetFullText(), "");
+    EXPECT_FALSE(bar.IsRefreshPending()) << "the emptied field would search again after its pause";
+}
+
 TEST_F(PresetBrowserViews, TheSearchFollowsTheDatabaseNotACopy)
 {
     Views::PresetBrowser& page = BuildPage();
@@ -355,6 +379,46 @@ TEST_F(PresetBrowserViews, TheHeartLikesARowWithoutLoadingItAndIsDrawnOnLikedRow
     list.RefreshRows();
     EXPECT_TRUE(list.keyPressed(juce::KeyPress('l', juce::ModifierKeys::commandModifier, 0)));
     EXPECT_FALSE(liked(1));
+}
+
+// Through the component, as the pointer does it: the base list would make a plain release the
+// selection before the heart sees it.
+TEST_F(PresetBrowserViews, AReleaseOnAHeartLikesTheGatheredRowsOrItsOwnAndKeepsTheSelection)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    const auto liked = [&] {
+        std::vector<bool> flags;
+        for (const auto& row : mBrowser->GetResultRows())
+            flags.push_back(row.mId.mIsFavorite);
+        return flags;
+    };
+    const int h = list.GetRowHeight();
+    const auto middle = [&](int row) { return row * h + h / 2; };
+    const auto heartX = list.HeartArea(0).getCentreX();
+    const auto command = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+    std::int64_t ms = 10000;
+    UiTest::ClickAt(list, list.getWidth() / 2, middle(0), ms += 1000);
+    UiTest::ClickAt(list, list.getWidth() / 2, middle(2), ms += 1000, command);
+    ASSERT_EQ(list.GetSelection(), (std::vector<int>{0, 2}));
+    const std::size_t loads = mBrowser->mLoads.size();
+    // Row 2's heart, in the selection: both rows become liked, the selection stays.
+    UiTest::ClickAt(list, heartX, middle(2), ms += 1000);
+    EXPECT_EQ(liked(), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(list.GetSelection(), (std::vector<int>{0, 2}));
+    // Row 1's heart, outside the selection: row 1 alone, and it does not join the selection.
+    UiTest::ClickAt(list, heartX, middle(1), ms += 1000);
+    EXPECT_EQ(liked(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(list.GetSelection(), (std::vector<int>{0, 2}));
+    // A quick second release on a heart is a toggle of its own.
+    UiTest::ClickAt(list, heartX, middle(3), ms += 1000);
+    UiTest::ClickAt(list, heartX, middle(3), ms += 100);
+    EXPECT_EQ(liked(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(mBrowser->mLoads.size(), loads) << "a click on a heart loaded a preset";
+    // Beside the heart the release is the row's again.
+    UiTest::ClickAt(list, list.getWidth() / 2, middle(1), ms += 1000);
+    EXPECT_EQ(list.GetSelection(), (std::vector<int>{1}));
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
 }
 
 TEST_F(PresetBrowserViews, AFailingLoadIsShownAsAnErrorAndNeverLeavesTheClick)
@@ -1602,6 +1666,67 @@ std::string PageWithHeader(bool withFavorites = true)
     std::string page = kPage;
     page.insert(page.find("<presetbrowserresultlist "), header);
     return page;
+}
+
+// Each column's texts stand under the header's title of that column, and the heart fits between the
+// row's start and the name.
+TEST_F(PresetBrowserViews, TheListsColumnsLineUpWithTheHeadersAndTheHeartHasRoomBeforeTheName)
+{
+    ASSERT_TRUE(BuildWith(PageWithHeader())) << mPresetBuilder->GetLastError();
+    auto& shown = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    shown.OnShowingChanged(true);
+    Views::PresetBrowserResultList& list = *shown.GetResultList();
+    Views::PresetBrowserResultListHeader& header = *shown.GetHeader();
+    ASSERT_EQ(list.getWidth(), header.getWidth());
+    list.LayoutChildren();
+    header.LayoutChildren();
+    ASSERT_EQ(list.GetColumns().size(), 3u);
+    ASSERT_EQ(header.GetColumns().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(list.GetColumns()[i].x, header.GetColumns()[i].x) << "column " << i;
+        EXPECT_EQ(list.GetColumns()[i].width, header.GetColumns()[i].width) << "column " << i;
+        EXPECT_NEAR(list.GetColumns()[i].textX, header.GetColumns()[i].textX, 0.03 * list.getWidth()) << "column " << i;
+    }
+    const auto& name = list.GetColumns().front();
+    const juce::Rectangle<int> heart = list.HeartArea(0);
+    EXPECT_GE(heart.getX(), name.x);
+    EXPECT_LE(heart.getRight(), name.textX) << "the heart covers the name's start";
+}
+
+TEST_F(PresetBrowserViews, TheThirdColumnShowsAndSortsByWhatItsHeaderNames)
+{
+    ASSERT_TRUE(BuildWith(PageWithHeader())) << mPresetBuilder->GetLastError();
+    auto& shown = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    shown.OnShowingChanged(true);
+    Views::PresetBrowserResultListHeader& header = *shown.GetHeader();
+    const Views::PresetBrowserResultList& list = *shown.GetResultList();
+    const auto third = [&] {
+        Strings texts;
+        for (int row = 0; row < list.GetNbRows(); ++row)
+            texts.push_back(list.GetText(row, Views::PresetBrowserResultList::kDesignerColumn));
+        return texts;
+    };
+    const auto names = [&] { return ShownNames(list); };
+    const Strings byName{"Deep Bass", "Glass Pad", "My Lead", "Warm Pad"};
+    const Strings byBank{"Deep Bass", "My Lead", "Glass Pad", "Warm Pad"};
+    EXPECT_EQ(third(), (Strings{"Ann", "Ann", "Ann", "Ann"}));
+    // Each choice is both what the column shows and, the column being sorted, the sort key; the
+    // designers being alike, the names order them.
+    for (const auto& [option, texts, order] : std::vector<std::tuple<std::size_t, Strings, Strings>>{
+             {1, {"Basses", "Mine", "Pads", "Pads"}, byBank},
+             {0, {"Ann", "Ann", "Ann", "Ann"}, byName},
+             {1, {"Basses", "Mine", "Pads", "Pads"}, byBank}})
+    {
+        header.ChooseOption(2, option);
+        EXPECT_EQ(header.GetSelectedColumn(), 2u);
+        EXPECT_EQ(third(), texts) << "option " << option;
+        EXPECT_EQ(names(), order) << "option " << option;
+    }
+    // Sorted by name, the banks stay shown under a new query.
+    header.SetSortColumn(0, true);
+    EXPECT_EQ(names(), byName);
+    EXPECT_EQ(third(), (Strings{"Basses", "Pads", "Mine", "Pads"}));
 }
 
 TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFeatured)

@@ -131,6 +131,17 @@ TEST_F(ResultListHeaderTest, AnOptionRenamesItsColumn)
     EXPECT_EQ(mHeader->GetSelectedColumn(), 0u);
 }
 
+// On the column already sorted, the new option is the new sort key: the listeners hear the sort
+// again, in the column's direction.
+TEST_F(ResultListHeaderTest, AnOptionOfTheSortedColumnSortsByTheNewKey)
+{
+    mHeader->ChooseOption(2, 1);
+    mRecorder.mEvents.clear();
+    mHeader->ChooseOption(2, 0);
+    EXPECT_EQ(mRecorder.mEvents, (std::vector<std::string>{"option 2 0 true", "sort 2 0 up"}));
+    EXPECT_EQ(mHeader->GetSelectedColumn(), 2u);
+}
+
 // The labels of columns without a header component, and the bar, show in the pixels.
 TEST_F(ResultListHeaderTest, TheBarAndTheLabelsArePainted)
 {

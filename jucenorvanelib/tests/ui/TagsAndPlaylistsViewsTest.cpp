@@ -50,6 +50,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -64,6 +65,9 @@ class Presets final : public IPresetManager
 {
 public:
     Presets() : IPresetManager(nullptr) {}
+    // What a screen reader would be told.
+    void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
+    Strings mAnnouncements;
 };
 
 class LoadingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController
@@ -246,6 +250,25 @@ TEST_F(TagsAndPlaylistsViews, CtrlAndADigitTagsTheSelectedRowAndTheTagListShowsI
     List().RefreshRows();
     EXPECT_TRUE(List().keyPressed(juce::KeyPress(juce::KeyPress::numberPad1, juce::ModifierKeys::commandModifier, 0)));
     EXPECT_TRUE(TagJson("Red")["presets"].empty());
+}
+
+// A screen reader hears which presets a tag key gave the tag or took it from.
+TEST_F(TagsAndPlaylistsViews, ATagKeySaysWhichPresetsWereAddedToOrRemovedFromTheTag)
+{
+    BuildPage();
+    List().SetSelectedRows({0, 2}, false);
+    const std::string files = fs::path(PathOfRow(0)).filename().string() + ", " + fs::path(PathOfRow(2)).filename().string();
+    ASSERT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_EQ(TagJson("Red")["presets"].size(), 2u);
+    List().SetSelectedRows({0, 2}, false);
+    ASSERT_TRUE(List().keyPressed(juce::KeyPress('1', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_TRUE(TagJson("Red")["presets"].empty());
+    EXPECT_EQ(mPresets.mAnnouncements,
+              (Strings{"Preset " + files + " added to tag Red", "Preset " + files + " removed from tag Red"}));
+    for (const auto& [paths, removed, text] : std::vector<std::tuple<Strings, bool, std::string>>{
+             {{"/a/b/Warm Pad.npreset"}, false, "Preset Warm Pad.npreset added to tag Red"},
+             {{"/a/x", "/a/y", "z"}, true, "Preset x, y, z removed from tag Red"}})
+        EXPECT_EQ(Views::PresetBrowserResultList::TagToggleText(paths, "Red", removed), text);
 }
 
 // The heart sits before the name; it and Ctrl+L like or unlike every selected row at once, and in a

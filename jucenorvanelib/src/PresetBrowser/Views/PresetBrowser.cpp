@@ -454,6 +454,7 @@ void PresetBrowser::ShowResults()
         return;
     FollowResultMode();
     ShowViewState();
+    FollowThirdColumn();
     mList->RefreshRows();
     for (SmartFilledComponent* panel : mPanels)
         panel->Refresh();
@@ -508,9 +509,23 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
 void PresetBrowser::OnColumnOptionSelected(std::size_t column, std::size_t option, bool)
 {
     // The sort that follows an option's choice does the work; the choice is kept for the next run.
-    if (column == static_cast<std::size_t>(ResultListHeaderPreferences::kKeptColumn))
-        ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kColumn2Type,
-                                           static_cast<double>(option));
+    if (column != static_cast<std::size_t>(ResultListHeaderPreferences::kKeptColumn))
+        return;
+    ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kColumn2Type,
+                                       static_cast<double>(option));
+    FollowThirdColumn();
+}
+
+void PresetBrowser::FollowThirdColumn()
+{
+    // Without a header's third column the rows show their designers.
+    if (mList == nullptr)
+        return;
+    const auto kept = static_cast<std::size_t>(ResultListHeaderPreferences::kKeptColumn);
+    const bool bank = mHeader != nullptr && mHeader->GetColumns().size() > kept
+                      && mHeader->GetColumns()[kept].selectedOption == 1;
+    mList->SetThirdColumn(bank ? PresetBrowserResultList::ThirdColumn::Bank
+                               : PresetBrowserResultList::ThirdColumn::Designer);
 }
 
 void PresetBrowser::OnFavoritesToggled(bool on)

@@ -249,6 +249,8 @@ private:
     void ShowViewChildren();
     // The count of rows and of selected rows, in "PRL Count" and the header.
     void ShowCount();
+    // The list's third column shows what the header's third column names (designer or bank).
+    void FollowThirdColumn();
     // A choice in a filter panel: the panels of the home page lead to the all-sounds view.
     void OnPanelChanged(const SmartFilledComponent& panel);
     // The filter lists become views of the browser's filters (a list bound before stays bound

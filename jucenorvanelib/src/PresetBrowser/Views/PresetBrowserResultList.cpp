@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -25,27 +26,30 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
 
-Widgets::SResultListColumn Column(float widthRatio)
+Widgets::SResultListColumn Column(float widthRatio, float insetRatio,
+                                  int justification = Widgets::SResultListColumn::kCentredLeft)
 {
     Widgets::SResultListColumn column;
     column.widthRatio = widthRatio;
-    column.marginRatio = 0.01f;
-    column.justification = Widgets::SResultListColumn::kCentredLeft;
+    column.marginRatio = insetRatio;
+    column.justification = justification;
     return column;
 }
 
-// The columns of each layout, over the whole row (the heart sits before the name).
+// The columns of each layout, over the whole row. They line up with the header's, and the name's
+// inset is the heart's room. The two columns of the narrow layout overlap on purpose (1.14 of the
+// row): the type is short and the names take what they need.
 std::vector<Widgets::SResultListColumn> ColumnsOf(PresetBrowserResultList::ColumnsToDisplay columns)
 {
     using Layout = PresetBrowserResultList::ColumnsToDisplay;
     switch (columns)
     {
     case Layout::NameOnly:
-        return {Column(1.0f)};
+        return {Column(1.0f, 0.0f, juce::Justification::centred)};
     case Layout::NameAndType:
-        return {Column(0.56f), Column(0.44f)};
+        return {Column(0.64f, 0.11f), Column(0.50f, 0.04f)};
     default:
-        return {Column(0.42f), Column(0.30f), Column(0.28f)};
+        return {Column(0.36f, 0.07f), Column(0.30f, 0.02f), Column(0.30f, 0.02f)};
     }
 }
 
@@ -141,10 +145,18 @@ std::string PresetBrowserResultList::GetText(int row, int column) const
     case kTypeColumn:
         return TypeText(id.mType, id.mSubtype);
     case kDesignerColumn:
-        return id.mSoundDesigner;
+        return mThirdColumn == ThirdColumn::Bank ? id.mBank : id.mSoundDesigner;
     default:
         return {};
     }
+}
+
+void PresetBrowserResultList::SetThirdColumn(ThirdColumn shown)
+{
+    if (shown == mThirdColumn)
+        return;
+    mThirdColumn = shown;
+    repaint();
 }
 
 void PresetBrowserResultList::RefreshRows()
@@ -235,7 +247,8 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
     }
     if (row >= 0 && row < GetNbRows() && IsOnHeart(x))
     {
-        if (kind == kClick)
+        // Each release on the heart toggles it, the second of a quick pair too.
+        if (kind == kClick || kind == kDoubleClick)
             RunUserAction("PresetBrowserResultList heart", this, [&] {
                 PresetBrowserController* browser = FindBrowser(mPresetManager);
                 if (browser == nullptr)
@@ -249,6 +262,14 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
         return;
     }
     ResultList::OnRowClicked(kind, row, x, mods);
+}
+
+void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
+{
+    const bool frozen = mSelectionFrozen;
+    mSelectionFrozen = frozen || (!e.mods.isPopupMenu() && IsOnHeart(e.x));
+    ResultList::mouseUp(e);
+    mSelectionFrozen = frozen;
 }
 
 bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
@@ -277,9 +298,7 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
             if (std::any_of(tags.begin(), tags.end(), [&](const TagRecord& record) { return record.mName == tag; }))
             {
                 RunUserAction("PresetBrowserResultList untag key", this, [&] {
-                    std::string error;
-                    if (!browser->GetTagsController().TogglePresetsInTag(SelectedPaths(), tag, error) && !error.empty())
-                        throw std::runtime_error(error);
+                    ToggleTagOnSelection(tag);
                     browser->RefreshResults();
                     if (mPresetManager != nullptr)
                         mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
@@ -306,10 +325,41 @@ void PresetBrowserResultList::ToggleTag(std::size_t number)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    std::string error;
-    if (!browser->GetTagsController().ToggleTagNumber(number, SelectedPaths(), error) && !error.empty())
-        throw std::runtime_error(error);
+    const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
+    if (number < tags.size())
+        ToggleTagOnSelection(tags[number].mName);
     browser->RefreshResults();
+}
+
+void PresetBrowserResultList::ToggleTagOnSelection(const std::string& tag)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const std::vector<std::string> paths = SelectedPaths();
+    if (browser == nullptr || paths.empty())
+        return;
+    // The toggle takes the tag off all of them when any of them holds it.
+    const bool removed = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+        return browser->GetTagsController().IsPresetInTag(path, tag);
+    });
+    std::string error;
+    if (!browser->GetTagsController().TogglePresetsInTag(paths, tag, error))
+    {
+        if (!error.empty())
+            throw std::runtime_error(error);
+        return;
+    }
+    // A screen reader hears what the key did (the manager speaks only while the user wants it).
+    if (mPresetManager != nullptr)
+        mPresetManager->AnnounceForAccessibility(TagToggleText(paths, tag, removed));
+}
+
+std::string PresetBrowserResultList::TagToggleText(const std::vector<std::string>& paths, const std::string& tag,
+                                                   bool removed)
+{
+    std::string text = "Preset ";
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        text += std::filesystem::path(paths[i]).filename().string() + (i + 1 < paths.size() ? ", " : " ");
+    return text + (removed ? "removed from" : "added to") + " tag " + tag;
 }
 
 void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist)

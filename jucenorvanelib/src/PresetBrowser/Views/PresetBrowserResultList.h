@@ -22,7 +22,7 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The preset browser's result list ("presetbrowserresultlist"): one row per preset of the browser's
-// current result, in the browser's order, with the name, "Type > Subtype" and designer columns. The
+// current result, in the browser's order, with the name, "Type > Subtype" and designer (or bank) columns. The
 // rows are read from the browser at each paint, never copied, so the list is always the last query's.
 // A click (or an arrow key, which the list turns into a click on the next row) makes the row the
 // current preset and asks for its load, which runs on the loader thread; a double click adds
@@ -63,6 +63,12 @@ public:
     static constexpr int kNameColumn = 0;
     static constexpr int kTypeColumn = 1;
     static constexpr int kDesignerColumn = 2;
+    // What the third column shows: the header's third column chooses it.
+    enum class ThirdColumn
+    {
+        Designer = 0,
+        Bank = 1,
+    };
 
     PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
                             IPresetManager* presetManager, ColumnsToDisplay columns = ColumnsToDisplay::All);
@@ -86,6 +92,9 @@ public:
     void SelectRowsQuietly(const std::vector<int>& rows);
 
     ColumnsToDisplay GetColumnsToDisplay() const { return mColumnsToDisplay; }
+    // The rows' third texts become the designers or the banks (repainted when that changes).
+    void SetThirdColumn(ThirdColumn shown);
+    ThirdColumn GetThirdColumn() const { return mThirdColumn; }
     void SetPlaylistEntriesEnabled(bool on) { mPlaylistEntries = on; }
     bool ArePlaylistEntriesEnabled() const { return mPlaylistEntries; }
     // "N preset", with "s" from two: what "NbPresetsChanged" carries.
@@ -95,6 +104,9 @@ public:
 
     void NotifyRowClicked(int row, int kind) override;
     void OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods) override;
+    // A release on a heart leaves the selection as it is: the heart acts on the rows the user
+    // gathered (or on its own row alone), it does not gather them.
+    void mouseUp(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;
     // The heart's box of a row: a square of the row's height centred between the row's start and
@@ -121,6 +133,9 @@ public:
     // Toggles the tag at that position of every tag on the selection; throws the reason when the
     // tag's file could not be written.
     void ToggleTag(std::size_t number);
+    // What a screen reader hears after a tag's toggle: "Preset a, b added to tag X" (the presets'
+    // file names), or "removed from".
+    static std::string TagToggleText(const std::vector<std::string>& paths, const std::string& tag, bool removed);
     // Copies the selection into the playlist, or into a new one for an empty name; throws the reason.
     void AddSelectionToPlaylist(const std::string& playlist);
     // The rows' menu for the selection as it is (see the class note).
@@ -149,6 +164,8 @@ public:
 private:
     boost::signals2::signal<void()>* mPresetDropped = nullptr;
     void ShowContextMenu();
+    // Toggles the tag on the selection and says so; throws the reason when its file could not be written.
+    void ToggleTagOnSelection(const std::string& tag);
     void EmitCount();
     void OpenRecommendation();
     void CreateNewPlaylist();
@@ -157,6 +174,7 @@ private:
     IPresetManager* mPresetManager;
     int mFeaturedOffset = 40;
     ColumnsToDisplay mColumnsToDisplay;
+    ThirdColumn mThirdColumn = ThirdColumn::Designer;
     juce::Colour mHoverHeartColour;
     bool mPlaylistEntries = true;
     bool mDragging = false;

@@ -325,8 +325,10 @@ void SmartSearchBarPresetBrowser::mouseDown(const juce::MouseEvent& e)
 
 void SmartSearchBarPresetBrowser::ForgetSearch()
 {
+    // Emptied as the clear slot empties it, so that what shows an empty field hears it (the
+    // clear button goes), but without the search that slot starts after its pause.
+    ClearSearchBar();
     StopRefresh();
-    SetTextBoxText({});
     mSettledText.clear();
     RefreshSuggestions();
 }

@@ -65,7 +65,7 @@ public:
     bool IsSettlePending() const { return IsRefreshPending(); }
     // The text last handed on.
     const std::string& GetSettledText() const { return mSettledText; }
-    // Empties the field after the browser's search was cleared elsewhere: nothing is handed on,
+    // Empties the field after the browser's search was cleared elsewhere ("IsEmpty" 1): nothing is handed on,
     // and the next text typed is handed on even when it is the one handed on before.
     void ForgetSearch();
 
