@@ -264,6 +264,28 @@ TEST_F(PlaylistDrag, ASongDraggedSnapsToTheNearestSongBoundaryOfTheRowsDrawn)
     editor.mouseUp(UiTest::MouseAtTime(editor, 10, 52, 20, left));
 }
 
+// Entries dragged from the editor onto a playlist without songs land in a song made for them;
+// dropped on the playlist the editor shows, it shows them.
+TEST_F(PlaylistDrag, EditorEntriesDroppedOnAPlaylistWithoutSongsGetASongFirst)
+{
+    MakeGig();
+    Views::PlaylistsMenu& menu = Menu();
+    menu.CreatePlaylist("Empty", {});
+    menu.SelectPlaylist("Gig");
+    const auto rows = Editor().GetRows();
+    const juce::var entries = Views::MakePresetsDragDescription({rows[1].mPath}, Views::kPresetsFromPlaylists);
+    const int emptyRow = 1;
+    ASSERT_EQ(menu.GetNames()[emptyRow], "Empty");
+    menu.itemDragEnter(DragFrom(Editor(), emptyRow * 20 + 5, entries));
+    menu.itemDragMove(DragFrom(Editor(), emptyRow * 20 + 5, entries));
+    menu.itemDropped(DragFrom(Editor(), emptyRow * 20 + 5, entries));
+    menu.SelectPlaylist("Empty");
+    EXPECT_EQ(Shown(), "Song 1: A");
+    menu.SelectPlaylist("Gig");
+    menu.itemDropped(DragFrom(Editor(), 5, entries));
+    EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C A") << "the open playlist shows what it was given";
+}
+
 TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensItOnce)
 {
     Views::PlaylistsMenu& menu = Menu();

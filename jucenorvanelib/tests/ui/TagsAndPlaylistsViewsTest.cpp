@@ -1351,6 +1351,109 @@ TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColou
         << "exactly the dropped presets, no second song";
 }
 
+class PlaylistsMenuQuestions : public NewPlaylistButtonViews
+{
+protected:
+    Views::PlaylistsMenu& BuildWithPopups()
+    {
+        BuildWithButton();
+        return Get<Views::PlaylistsMenu>("Playlists");
+    }
+    void ClickMessageButton(int index) { Message().onSmartComponentClicked(Message().GetButton(index), Message().MakeSyntheticMouseEvent()); }
+};
+
+// A duplicate asks the copy's name first; the copy is opened. A refused rename or duplicate shows
+// why and closes its popup (nothing is left half done to retry).
+TEST_F(PlaylistsMenuQuestions, DuplicateAsksTheCopysNameAndARefusedNameClosesOnItsError)
+{
+    auto& menu = BuildWithPopups();
+    menu.CreatePlaylist("Gig", {});
+    menu.OnMenuChoice(Views::PlaylistsMenu::kDuplicateId, "Gig");
+    ASSERT_TRUE(Input().isVisible());
+    EXPECT_EQ(Input().GetTitleComponent()->GetText(), "Duplicate Playlist");
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Gig");
+    EXPECT_EQ(menu.GetNames(), Strings{"Gig"}) << "nothing is copied before the name is given";
+    AcceptName("Gig live");
+    EXPECT_FALSE(Input().isVisible());
+    EXPECT_EQ(menu.GetNames(), (Strings{"Gig", "Gig live"}));
+    EXPECT_EQ(menu.GetSelected(), "Gig live");
+
+    struct Case
+    {
+        Views::PlaylistsMenu::MenuId id;
+        std::string name;
+    };
+    for (const Case& c : {Case{Views::PlaylistsMenu::kDuplicateId, "com1"}, Case{Views::PlaylistsMenu::kRenameId, "Gig live"}})
+    {
+        SCOPED_TRACE(c.name);
+        menu.OnMenuChoice(c.id, "Gig");
+        AcceptName(c.name);
+        EXPECT_FALSE(Input().isVisible());
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+        EXPECT_EQ(menu.GetNames(), (Strings{"Gig", "Gig live"}));
+        ClickMessageButton(0);
+    }
+}
+
+// New names take at most 32 characters; a longer name that exists is offered whole to rename.
+TEST_F(PlaylistsMenuQuestions, ANewNameTakesAtMost32CharactersAndALongerOneThatExistsIsKept)
+{
+    auto& menu = BuildWithPopups();
+    const std::string longName(40, 'L');
+    menu.CreatePlaylist(longName, {});
+    ASSERT_EQ(menu.GetNames(), Strings{longName});
+    menu.OnMenuChoice(Views::PlaylistsMenu::kRenameId, longName);
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), longName);
+    menu.OnMenuChoice(Views::PlaylistsMenu::kDuplicateId, longName);
+    UiTest::SelectAll(*Input().GetTextEntry());
+    UiTest::TypeText(*Input().GetTextEntry(), std::string(40, 'x'));
+    EXPECT_EQ(Input().GetTextEntry()->GetEditor().getText().toStdString(), std::string(32, 'x'));
+}
+
+// While the archive is chosen and written a wait message shows; it goes when the archive is
+// written, and any failure ends in the export's one error message.
+TEST_F(PlaylistsMenuQuestions, AnExportShowsItsWaitMessageUntilWrittenAndAFailureItsErrorMessage)
+{
+    auto& menu = BuildWithPopups();
+    menu.DropPresets(0, {PathOfRow(0)});
+    const std::string out = mPresetFolder.MakeFolder("out");
+    std::ofstream(out + "/file") << "not a folder";
+    for (const bool fails : {true, false})
+    {
+        SCOPED_TRACE(fails);
+        menu.ShowExportWait();
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Export Playlist");
+        EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Exporting, please wait . . .");
+        EXPECT_FALSE(Message().GetButton(0)->isVisible());
+        menu.Export("Playlist 1", fails ? out + "/file/Set.nplst" : out + "/Set.nplst");
+        EXPECT_EQ(Message().isVisible(), fails);
+        if (fails)
+        {
+            EXPECT_EQ(Message().GetMessageComponent()->GetText(), "An error occurred while exporting the bank.");
+        }
+    }
+    EXPECT_TRUE(fs::exists(out + "/Set.nplst"));
+}
+
+// The delete question names the playlist; Cancel leaves it, Ok deletes it.
+TEST_F(PlaylistsMenuQuestions, DeleteAsksFirstAndOnlyOkDeletes)
+{
+    auto& menu = BuildWithPopups();
+    menu.CreatePlaylist("Gig", {});
+    menu.OnMenuChoice(Views::PlaylistsMenu::kDeleteId, "Gig");
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Delete");
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete Gig ?");
+    ClickMessageButton(1);
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_EQ(menu.GetNames(), Strings{"Gig"});
+    menu.OnMenuChoice(Views::PlaylistsMenu::kDeleteId, "Gig");
+    ClickMessageButton(0);
+    EXPECT_TRUE(menu.GetNames().empty());
+}
+
 TEST_F(TagsAndPlaylistsViews, TheLiveColumnListsThePlayedSongsPresetsLightsThePlayedOneAndPlaysAClickedOne)
 {
     BuildPage(kStage + kLiveColumn);
@@ -1962,6 +2065,41 @@ TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylis
     menu.Delete("Rehearsal");
     EXPECT_TRUE(menu.GetPlaylistRows().empty());
     EXPECT_EQ(empty.back(), 1);
+}
+
+// Outside a scroll area too the menu is as tall as its rows and the new row: without playlists,
+// one row. A name wider than the menu is ellipsized.
+TEST_F(TagsAndPlaylistsViews, AMenuWithoutPlaylistsIsOneRowHighAndGrowsWithItsRows)
+{
+    BuildPage();
+    auto& menu = Get<Views::PlaylistsMenu>("Playlists");
+    EXPECT_EQ(menu.getHeight(), 20);
+    menu.CreatePlaylist("Gig", {});
+    menu.CreatePlaylist(std::string(30, 'W'), {});
+    ASSERT_EQ(menu.GetPlaylistRows().size(), 2u);
+    EXPECT_EQ(menu.getHeight(), 3 * 20) << "two playlists and the new row";
+    for (auto* row : menu.GetPlaylistRows())
+        EXPECT_TRUE(row->GetTextPart().GetEllipsize());
+    menu.Delete("Gig");
+    menu.Delete(std::string(30, 'W'));
+    EXPECT_EQ(menu.getHeight(), 20);
+}
+
+// The page goes back to all sounds when the playlist open in it is deleted, not for another one.
+TEST_F(TagsAndPlaylistsViews, DeletingTheOpenPlaylistSendsThePageBackToAllSounds)
+{
+    BuildPage();
+    auto& menu = Get<Views::PlaylistsMenu>("Playlists");
+    int allSounds = 0;
+    UiTest::SignalOf<void()>(menu, "OpenAllSoundsView").connect([&] { ++allSounds; });
+    menu.CreatePlaylist("Gig", {});
+    menu.CreatePlaylist("Rehearsal", {});
+    menu.SelectPlaylist("Gig");
+    menu.Delete("Rehearsal");
+    EXPECT_EQ(allSounds, 0) << "another playlist than the open one";
+    menu.Delete("Gig");
+    EXPECT_EQ(allSounds, 1);
+    EXPECT_TRUE(menu.GetNames().empty());
 }
 
 // The playlists menu in the description's list look: rows "item-h" high and "item-spacing" apart,

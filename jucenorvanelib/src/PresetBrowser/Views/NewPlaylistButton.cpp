@@ -129,15 +129,18 @@ bool NewPlaylistButton::MakePlaylist(const std::string& name, const std::vector<
     PlaylistController playlists(*browser);
     std::string made = name;
     std::string error;
-    bool ok = playlists.CreatePlaylist(made, paths, true, error);
-    if (ok && paths.empty())
-        ok = playlists.AddSong(made, browser->GetLivePlaylist().GetSongWord(false) + " 1", false, error);
-    if (!ok)
+    if (!playlists.CreatePlaylist(made, paths, true, error))
     {
         OpenMessagePopup("Error", error, false);
         return false;
     }
+    // The playlist exists now whatever becomes of its first song: asking the name again would
+    // make a second one.
+    const bool songRefused =
+        paths.empty() && !playlists.AddSong(made, browser->GetLivePlaylist().GetSongWord(false) + " 1", false, error);
     ShowMadePlaylist(made);
+    if (songRefused)
+        OpenMessagePopup("Error", error, false);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
+#include <CLog.h>
+#include <CSingleton.h>
 #include <XMLUtils.h>
 
 #include <stdexcept>
@@ -20,9 +22,13 @@
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
-constexpr int kNameLength = 64;
+// What may be typed; longer names that exist (imported, made elsewhere) are still shown and kept.
+constexpr int kNameLength = 32;
+// The icon font's playlist glyph (U+E9FE), shown in the rename and duplicate popups.
+constexpr const char* kPlaylistGlyph = "\xEE\xA7\xBE";
 // The new-playlist row's text when the description gives no "text-color-grey".
 constexpr juce::uint32 kNewRowGrey = 0xFF8FA4B0;
+constexpr const char* kExportFailed = "An error occurred while exporting the bank.";
 }
 
 PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName,
@@ -117,6 +123,8 @@ void PlaylistsMenu::RebuildRows()
     {
         auto row = std::make_unique<PlaylistDetailComponent>(
             getName().toStdString() + "_Item_" + std::to_string(mRows.size()), name);
+        // A name wider than the menu ends in an ellipsis rather than being cut.
+        row->GetTextPart().WriteEllipsize(true);
         mRows.push_back(row.get());
         AddItem(std::move(row));
     }
@@ -161,13 +169,13 @@ void PlaylistsMenu::ShowRowStates()
 
 void PlaylistsMenu::FitHeightToRows()
 {
-    // In a scroll area the menu is as tall as its rows, so that the last playlist and the new row
-    // can be scrolled to; never shorter than the area, whose whole room takes drops.
-    const auto* scroll = findParentComponentOfClass<Widgets::ZoomableComponent>();
-    if (scroll == nullptr)
-        return;
-    const int height = std::max(GetNewRowTop() + GetItemPixelHeight(), scroll->getHeight());
-    if (height == getHeight())
+    // The menu is as tall as its rows and the new row (an empty menu is one row high), so that
+    // the last playlist and the new row can be scrolled to in a scroll area; there never shorter
+    // than the area, whose whole room takes drops.
+    int height = GetNewRowTop() + GetItemPixelHeight();
+    if (const auto* scroll = findParentComponentOfClass<Widgets::ZoomableComponent>())
+        height = std::max(height, scroll->getHeight());
+    if (height <= 0 || height == getHeight())
         return;
     setSize(getWidth(), height);
     UpdateChildRelativeBounds();
@@ -224,25 +232,30 @@ void PlaylistsMenu::ClickRow(int row)
     if (row < static_cast<int>(mNames.size()))
         SelectPlaylist(mNames[static_cast<std::size_t>(row)]);
     else if (const IPlaylistController* model = Model())
-        AskForName("New " + model->GetPlaylistWord(false), model->GetPlaylistWord(false) + " 1",
+        AskForName({.mTitle = "New " + model->GetPlaylistWord(false),
+                    .mProposal = model->GetPlaylistWord(false) + " 1",
+                    .mGlyph = {},
+                    .mKeepAskingOnRefusal = true},
                    [](PlaylistsMenu& menu, const std::string& name) { menu.CreatePlaylist(name, {}); });
 }
 
-void PlaylistsMenu::AskForName(const std::string& title, const std::string& proposal,
+void PlaylistsMenu::AskForName(const NameQuestion& question,
                                std::function<void(PlaylistsMenu&, const std::string&)> onName)
 {
     if (mTextInputPopup == nullptr)
     {
-        onName(*this, proposal);
+        onName(*this, question.mProposal);
         return;
     }
     const juce::Component::SafePointer<PlaylistsMenu> safe(this);
+    const bool keepAsking = question.mKeepAskingOnRefusal;
     mTextInputPopup->Open(
-        [safe, onName](const std::string& text) {
+        [safe, onName, keepAsking](const std::string& text) {
             PlaylistsMenu* menu = safe.getComponent();
-            return menu != nullptr && RunUserAction("PlaylistsMenu name", menu, [&] { onName(*menu, text); });
+            const bool done = menu == nullptr || RunUserAction("PlaylistsMenu name", menu, [&] { onName(*menu, text); });
+            return done || !keepAsking;
         },
-        proposal, title, {}, kNameLength);
+        question.mProposal, question.mTitle, question.mGlyph, kNameLength);
     mTextInputPopup->Show();
 }
 
@@ -273,21 +286,62 @@ void PlaylistsMenu::Rename(const std::string& oldName, const std::string& newNam
         OpenInEditor(newName);
 }
 
+void PlaylistsMenu::Duplicate(const std::string& source, const std::string& name)
+{
+    if (mController == nullptr)
+        return;
+    std::string made = name;
+    std::string error;
+    if (!mController->DuplicatePlaylist(source, made, error))
+        throw std::runtime_error(error);
+    Refresh();
+    SelectPlaylist(made);
+}
+
 void PlaylistsMenu::Delete(const std::string& name)
 {
+    const IPlaylistController* model = Model();
+    const bool wasCurrent = model != nullptr ? model->GetCurrentPlaylistName() == name : mSelected == name;
     if (mController == nullptr || !mController->DeletePlaylist(name))
         throw std::runtime_error("The playlist \"" + name + "\" could not be deleted.");
     // The playlist played stops only when it is the one deleted (the controller saw to that).
     if (mSelected == name)
         OpenInEditor({});
     Refresh();
+    if (wasCurrent)
+        DeclarativeUI::SignalSlotOwner::Emit("PlaylistsMenu OpenAllSoundsView", mOpenAllSoundsView);
+}
+
+void PlaylistsMenu::ShowExportWait()
+{
+    const IPlaylistController* model = Model();
+    if (mMessagePopup == nullptr || model == nullptr)
+        return;
+    mMessagePopup->Reset(Dialogs::MessageKind::Info);
+    if (DeclarativeUI::SmartComponent* title = mMessagePopup->GetTitleComponent())
+        title->SetText("Export " + model->GetPlaylistWord(false));
+    mMessagePopup->SetMessage("Exporting, please wait . . .");
+    mMessagePopup->SetButton(0, "Please wait", {}, false, true);
+    mMessagePopup->Show();
 }
 
 void PlaylistsMenu::Export(const std::string& name, const std::string& archivePath)
 {
     std::string error;
-    if (mController != nullptr && !mController->Export(name, archivePath, error))
+    if (mController == nullptr || mController->Export(name, archivePath, error))
+    {
+        if (mMessagePopup != nullptr)
+            mMessagePopup->Hide();
+        return;
+    }
+    if (mMessagePopup == nullptr)
         throw std::runtime_error(error);
+    // The controller's reason goes to the log; the user reads the one message every export failure
+    // shows.
+    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Export of ", name, ": ", error);
+    mMessagePopup->Reset(Dialogs::MessageKind::Error);
+    mMessagePopup->SetMessage(kExportFailed);
+    mMessagePopup->Show();
 }
 
 void PlaylistsMenu::Import(const std::string& archivePath, std::function<void(bool)> done)
@@ -324,7 +378,9 @@ void PlaylistsMenu::Choose(bool save, const std::string& playlist)
     const juce::File start = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
                                  .getChildFile(juce::String(playlist.empty() ? std::string(LegacyPlaylistWord) : playlist) +
                                                extension);
-    mChooser = std::make_unique<juce::FileChooser>(juce::String(title), start,
+    if (save)
+        ShowExportWait();
+    mChooser = std::make_unique<juce::FileChooser>(juce::String(save ? title + " " + playlist : title), start,
                                                    "*" + extension);
     const int flags = (save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
                             : juce::FileBrowserComponent::openMode) |
@@ -333,8 +389,14 @@ void PlaylistsMenu::Choose(bool save, const std::string& playlist)
     mChooser->launchAsync(flags, [safe, save, playlist, extension](const juce::FileChooser& chooser) {
         PlaylistsMenu* menu = safe.getComponent();
         const juce::File chosen = chooser.getResult();
-        if (menu == nullptr || chosen == juce::File())
+        if (menu == nullptr)
             return;
+        if (chosen == juce::File())
+        {
+            if (save && menu->mMessagePopup != nullptr)
+                menu->mMessagePopup->Hide();
+            return;
+        }
         RunUserAction("PlaylistsMenu file", menu, [&] {
             if (save)
                 menu->Export(playlist, chosen.withFileExtension(extension).getFullPathName().toStdString());
@@ -350,19 +412,17 @@ void PlaylistsMenu::OnMenuChoice(int id, const std::string& playlist)
     {
     case kRenameId:
         if (const IPlaylistController* model = Model())
-            AskForName("Rename " + model->GetPlaylistWord(false), playlist,
+            AskForName({.mTitle = "Rename " + model->GetPlaylistWord(false), .mProposal = playlist,
+                        .mGlyph = kPlaylistGlyph,
+                        .mKeepAskingOnRefusal = false},
                        [playlist](PlaylistsMenu& menu, const std::string& name) { menu.Rename(playlist, name); });
         break;
     case kDuplicateId:
-        if (mController != nullptr)
-        {
-            std::string name = playlist;
-            std::string error;
-            if (!mController->DuplicatePlaylist(playlist, name, error))
-                throw std::runtime_error(error);
-            Refresh();
-            SelectPlaylist(name);
-        }
+        if (const IPlaylistController* model = Model(); model != nullptr && mController != nullptr)
+            AskForName({.mTitle = "Duplicate " + model->GetPlaylistWord(false), .mProposal = playlist,
+                        .mGlyph = kPlaylistGlyph,
+                        .mKeepAskingOnRefusal = false},
+                       [playlist](PlaylistsMenu& menu, const std::string& name) { menu.Duplicate(playlist, name); });
         break;
     case kDeleteId:
         if (mMessagePopup == nullptr)
@@ -370,8 +430,8 @@ void PlaylistsMenu::OnMenuChoice(int id, const std::string& playlist)
         else
         {
             const juce::Component::SafePointer<PlaylistsMenu> safe(this);
-            Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete",
-                                 "Are you sure you want to delete the playlist \"" + playlist + "\"?", "Ok",
+            Ask(*mMessagePopup, {Dialogs::MessageKind::Delete, "Delete",
+                                 "Are you sure you want to delete " + playlist + " ?", "Ok",
                                  [safe, playlist] {
                                      if (PlaylistsMenu* menu = safe.getComponent())
                                          RunUserAction("PlaylistsMenu delete", menu, [&] { menu->Delete(playlist); });

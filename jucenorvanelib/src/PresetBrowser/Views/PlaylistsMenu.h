@@ -32,12 +32,14 @@ class PlaylistDetailComponent;
 // playlist opens it (once per drag and row), so that the editor shows where they would go. A
 // playlist's row dragged more than 7 pixels reorders the playlists: it moves where it is let go,
 // behind the row under the pointer's lower half (a thin line shows where). A context click opens
-// Rename..., Duplicate, Delete (after a question), Export... and Import...; an import runs on the
-// controller's worker and its outcome shows when it is done.
+// Rename..., Duplicate (under a name asked), Delete (after a question), Export... (a wait message
+// shows until the archive is written) and Import...; an import runs on the controller's worker and
+// its outcome shows when it is done.
 //
 // It is the playlist model's menu: the model has it rebuild its rows when the playlists change
 // anywhere (a rename or an import from the console too), and it follows the editor to a playlist
-// renamed elsewhere. The signal "OpenPlaylistsView" is fired when the current playlist was opened.
+// renamed elsewhere. The signal "OpenPlaylistsView" is fired when the current playlist was opened,
+// "OpenAllSoundsView" when the current playlist was deleted (the page goes back to all sounds).
 //
 // Slots: "ExitPlaylists" leaves the open playlist (the editor and the stage show none),
 // "RenameCurrentPlaylist", "DeleteCurrentPlaylist" and "ExportCurrentPlaylist" act on the open
@@ -88,7 +90,12 @@ public:
     void OnMenuChoice(int id, const std::string& playlist);
     void CreatePlaylist(const std::string& name, const std::vector<std::string>& presets);
     void Rename(const std::string& oldName, const std::string& newName);
+    // A copy of source under name, made unique when taken; the copy is opened.
+    void Duplicate(const std::string& source, const std::string& name);
     void Delete(const std::string& name);
+    // The export's wait message, shown while the file is chosen and written.
+    void ShowExportWait();
+    // Writes the archive; the wait message goes, or a failure shows the export's error message.
     void Export(const std::string& name, const std::string& archivePath);
     // Starts an import; done (optional) runs once the playlist is in place or refused.
     void Import(const std::string& archivePath, std::function<void(bool)> done = {});
@@ -141,8 +148,15 @@ private:
     int GetNewRowTop() const;
     // The bottom of the last playlist's row, 0 without playlists.
     int GetRowsBottom() const;
-    void AskForName(const std::string& title, const std::string& proposal,
-                    std::function<void(PlaylistsMenu&, const std::string&)> onName);
+    struct NameQuestion
+    {
+        std::string mTitle;
+        std::string mProposal;
+        std::string mGlyph;
+        // A refused name is asked again (nothing was made); else the popup closes on the error.
+        bool mKeepAskingOnRefusal = false;
+    };
+    void AskForName(const NameQuestion& question, std::function<void(PlaylistsMenu&, const std::string&)> onName);
     void Choose(bool save, const std::string& playlist);
     PlaylistComponent* FindEditor() const;
 
@@ -152,6 +166,7 @@ private:
     // The playlist model this menu is registered with; null once it went.
     IPlaylistController* mModel = nullptr;
     boost::signals2::signal<void()>* mOpenPlaylistsView = nullptr;
+    boost::signals2::signal<void()>* mOpenAllSoundsView = nullptr;
     std::vector<std::string> mNames;
     std::vector<PlaylistDetailComponent*> mRows;
     std::string mSelected;

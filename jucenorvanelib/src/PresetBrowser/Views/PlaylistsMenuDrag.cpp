@@ -210,9 +210,12 @@ bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
 
 bool PlaylistsMenu::RegisterSignalImpl(const std::string& name)
 {
-    if (name != "OpenPlaylistsView")
+    if (name == "OpenPlaylistsView")
+        mOpenPlaylistsView = CreateSignal<void()>(name);
+    else if (name == "OpenAllSoundsView")
+        mOpenAllSoundsView = CreateSignal<void()>(name);
+    else
         return UserPresetsViewBase::RegisterSignalImpl(name);
-    mOpenPlaylistsView = CreateSignal<void()>(name);
     return true;
 }
 
