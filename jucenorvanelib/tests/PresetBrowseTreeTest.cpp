@@ -69,9 +69,14 @@ public:
     bool HasSelectedPresetEntry() const override { return mSelected >= 1; }
     bool HasSelectedEntry() const override { return mSelected >= 0; }
     void SelectFirstPresetEntry() override { mSelected = 1; }
-    void StepPresetEntry(int direction) override { mSelected = std::clamp(mSelected + direction, 1, 3); }
-    void NextSong() override {}
-    void PreviousSong() override {}
+    bool StepPresetEntry(int direction) override
+    {
+        const int before = mSelected;
+        mSelected = std::clamp(mSelected + direction, 1, 3);
+        return mSelected != before;
+    }
+    bool NextSong(bool) override { return false; }
+    bool PreviousSong(bool) override { return false; }
     void LoadSelectedEntry() override { mLoaded = mSelected; }
     std::string GetSelectedLabel() const override { return mSelected >= 1 ? "e" + std::to_string(mSelected - 1) : ""; }
 

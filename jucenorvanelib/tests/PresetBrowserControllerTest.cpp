@@ -333,6 +333,70 @@ TEST_F(PresetTree, InPlaylistModeSteppingWalksThePlaylistsPresetsAndLeavesTheRow
     controller->SetBrowsePlaylists(nullptr);
 }
 
+// Loading the next or previous preset while a playlist is played loads its entries in its order,
+// not the result rows; at either end nothing is loaded again (that would drop the played preset's
+// edits). A hardware controller browsing a playlist of several songs steps song by song, wrapping,
+// unless the step is forced.
+TEST_F(PresetTree, InPlaylistModeLoadingNextAndPreviousLoadsThePlaylistsEntries)
+{
+    WriteFixture();
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const auto key = [&](const std::string& name) {
+        return TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = '" + name + "'");
+    };
+    const auto fileOf = [&](const std::string& name) {
+        return fs::path(TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE name = '" + name + "'"))
+            .filename()
+            .string();
+    };
+    // "Live": the title "Intro" without presets, "Verse" with Deep and Screamer, "Outro" with My Bass.
+    db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
+               std::to_string(ThisInstrumentId) + ", 0, '')");
+    db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Intro', 0), "
+               "(2, 1, 'Verse', 1), (3, 1, 'Outro', 2)");
+    db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" + key("Deep") +
+               ", 1, 2, 0, 'a'), (" + key("Screamer") + ", 1, 2, 1, 'b'), (" + key("My Bass") + ", 1, 3, 0, 'c')");
+    BrowserPlaylists playlists(*controller, ThisInstrumentId);
+    controller->SetBrowsePlaylists(&playlists);
+    struct Step
+    {
+        bool next;
+        bool force;
+        const char* loaded; // nullptr: nothing loaded
+    };
+    const auto run = [&](const std::vector<Step>& steps) {
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(std::string(step.next ? "next" : "previous") + (step.force ? " forced" : ""));
+            const std::size_t before = controller->mLoads.size();
+            step.next ? controller->LoadNextPreset(step.force) : controller->LoadPreviousPreset(step.force);
+            if (step.loaded == nullptr)
+            {
+                EXPECT_EQ(controller->mLoads.size(), before);
+                continue;
+            }
+            ASSERT_EQ(controller->mLoads.size(), before + 1);
+            EXPECT_EQ(fs::path(controller->mLoads.back()).filename().string(), fileOf(step.loaded));
+            EXPECT_EQ(playlists.GetSelectedLabel(), step.loaded);
+        }
+        EXPECT_EQ(controller->GetCurrentRow(), -1) << "no result row became current";
+    };
+
+    playlists.OpenPlaylist("Live");
+    ASSERT_TRUE(controller->IsPlaylistMode());
+    run({{false, false, nullptr}, {true, false, "Deep"}, {true, false, "Screamer"}, {true, true, "My Bass"},
+         {true, false, nullptr}, {false, false, "Screamer"}, {false, true, "Deep"}, {false, false, nullptr}});
+
+    // The hardware browsing the playlist steps its songs that hold presets, round the ends, each
+    // time to the song's first preset.
+    controller->StartBrowsing();
+    ASSERT_TRUE(controller->IsPlaylistMode());
+    run({{true, false, "My Bass"}, {true, false, "Deep"}, {true, true, "Screamer"}, {false, false, "My Bass"},
+         {false, false, "Deep"}, {true, true, "Screamer"}, {true, false, "My Bass"}});
+    controller->SetBrowsePlaylists(nullptr);
+}
+
 TEST_F(PresetTree, SecondInstanceWaitsForAFreshClaimAndTakesOverAStaleOne)
 {
     WriteFixture();

@@ -319,3 +319,39 @@ TEST(PresetDatabase, BoundTextsAreValuesWithTheirQuotesAndZeroBytes)
     EXPECT_TRUE(numbers("SELECT n FROM t WHERE name = ?1", {"x' OR '1'='1"}).empty());
     EXPECT_EQ(numbers("SELECT count(*) FROM t", {}), (std::vector<std::int64_t>{3}));
 }
+
+// A damaged file can hold any text where a number belongs; reading it must neither throw through
+// the database library (which would end the host) nor invent a key for a row that names none.
+TEST(PresetDatabase, NonNumericKeysAndStampsInADamagedFileAreReadWithoutThrowing)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    Database& db = model.GetDatabase();
+    ASSERT_EQ(db.execute("DROP TABLE Artists"), 0);
+    ASSERT_EQ(db.execute("CREATE TABLE Artists (key_id TEXT, name TEXT)"), 0);
+    ASSERT_EQ(db.execute("INSERT INTO Artists (key_id, name) VALUES ('7', 'Kept'), ('seven', 'Word'), ('', 'Empty'), "
+                         "('12x', 'Trailing'), ('99999999999', 'TooLarge'), (NULL, 'Null')"),
+              0);
+
+    const PresetKeyMaps maps = model.LoadKeyMaps();
+    EXPECT_EQ(maps.mArtists, (std::map<std::string, int>{{"Kept", 7}}));
+
+    struct Case
+    {
+        const char* stored;
+        std::uint64_t expected;
+    };
+    for (const Case& c : {Case{"1700000000", 1700000000}, Case{"soon", 0}, Case{"", 0}, Case{"12x", 0},
+                          Case{"-5", 0}, Case{"99999999999999999999999", 0}})
+    {
+        ASSERT_EQ(db.execute(std::string("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('S', 'v', '") +
+                             c.stored + "')"),
+                  0);
+        std::string value;
+        std::uint64_t stamp = 42;
+        EXPECT_EQ(model.GetStatus("S", value, stamp), 0) << c.stored;
+        EXPECT_EQ(value, "v") << c.stored;
+        EXPECT_EQ(stamp, c.expected) << c.stored;
+    }
+}

@@ -235,9 +235,9 @@ BrowseDisplayInfo PresetBrowserController::BrowseTurn(int steps, float fraction,
         if (singleSong || (mBrowseCursor && mBrowseCursor->mChildren.empty()))
             mBrowsePlaylists->StepPresetEntry(whole <= 0 ? -1 : 1);
         else if (whole > 0)
-            mBrowsePlaylists->NextSong();
+            mBrowsePlaylists->NextSong(false);
         else if (whole < 0)
-            mBrowsePlaylists->PreviousSong();
+            mBrowsePlaylists->PreviousSong(false);
         const BrowseDisplayInfo info = GetPlaylistDisplayInfo();
         Announce(info.mCategoryText);
         return info;

@@ -589,6 +589,7 @@ private:
     void Announce(const std::string& text);
     // The neighbouring category item while browsing, in place of the neighbouring preset.
     void StepBrowseCategory(int direction);
+    void StepPlaylistAndLoad(int direction, bool force);
     void MoveBrowseSelection(int step, int mode, bool wrap);
     void EnterBrowseNode(int mode, bool apply);
     void LeaveBrowseNode(bool reset);

@@ -7,10 +7,12 @@
 #include "PresetBrowser/PresetQuery.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -251,7 +253,12 @@ int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, s
                 if (count == 2)
                 {
                     *o->value = values[0] ? values[0] : "";
-                    *o->timestamp = values[1] ? std::stoull(values[1]) : 0;
+                    // A stamp that is not a decimal number reads as 0: nothing may be thrown back through
+                    // the database library.
+                    std::uint64_t stamp = 0;
+                    const std::string_view text = values[1] ? values[1] : "";
+                    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), stamp);
+                    *o->timestamp = error == std::errc() && end == text.data() + text.size() ? stamp : 0;
                 }
                 return 0;
             },

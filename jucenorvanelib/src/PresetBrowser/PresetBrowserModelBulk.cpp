@@ -3,7 +3,9 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetQuery.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -27,8 +29,15 @@ void Fill(Database& database, const std::string& sql, Map& map, int columns, Mak
         sql,
         [](void* argument, int count, char** values, char**) {
             auto* f = static_cast<MapFiller<Map, MakeKey>*>(argument);
-            if (count == f->columns)
-                (*f->map)[f->makeKey(values)] = std::stoi(ColumnText(values[count - 1]));
+            // A damaged database can hold any text in the key column; such a row names no usable key, and
+            // nothing may be thrown back through the database library, so the row is left out.
+            if (count != f->columns || !values[count - 1])
+                return 0;
+            int key = 0;
+            const std::string_view text(values[count - 1]);
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
+            if (!text.empty() && error == std::errc() && end == text.data() + text.size())
+                (*f->map)[f->makeKey(values)] = key;
             return 0;
         },
         &filler);

@@ -535,9 +535,19 @@ void PresetBrowserController::GetPresetFileStamps(PresetFileStamps& stamps, std:
     mModel->GetDatabase().execute(
         sql,
         [](void* argument, int count, char** values, char**) {
-            if (count == 3 && values[0] && values[0][0] != '\0')
+            if (count != 3 || !values[0] || values[0][0] == '\0')
+                return 0;
+            // One row that cannot be stored costs that preset's stamp, not the rest of the scan.
+            try
+            {
                 static_cast<PresetFileStamps*>(argument)->emplace(values[0],
                                                                   std::pair{ColumnText(values[1]), ColumnText(values[2])});
+            }
+            catch (const std::exception&)
+            {
+                NORVANE_LOG("database", CLog::Error,
+                            "[FillPathsAndStamps] Failed to get data for preset with file_path -> ", values[0]);
+            }
             return 0;
         },
         &stamps);

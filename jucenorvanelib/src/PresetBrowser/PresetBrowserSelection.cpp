@@ -201,7 +201,9 @@ void PresetBrowserController::StepAndLoadPreset(int steps)
 
 void PresetBrowserController::LoadPreviousPreset(bool force)
 {
-    if (!force && mHardwareBrowsing && !IsPlaylistMode())
+    if (IsPlaylistMode())
+        StepPlaylistAndLoad(-1, force);
+    else if (!force && mHardwareBrowsing)
         StepBrowseCategory(-1);
     else
         StepAndLoadPreset(-1);
@@ -209,10 +211,28 @@ void PresetBrowserController::LoadPreviousPreset(bool force)
 
 void PresetBrowserController::LoadNextPreset(bool force)
 {
-    if (!force && mHardwareBrowsing && !IsPlaylistMode())
+    if (IsPlaylistMode())
+        StepPlaylistAndLoad(1, force);
+    else if (!force && mHardwareBrowsing)
         StepBrowseCategory(1);
     else
         StepAndLoadPreset(1);
+}
+
+void PresetBrowserController::StepPlaylistAndLoad(int direction, bool force)
+{
+    // A playlist being played is walked in its own order, never the result rows'. The hardware
+    // browsing a playlist of several songs moves song by song, round the ends; anything else moves
+    // entry by entry.
+    IBrowsePlaylists& playlists = *mBrowsePlaylists;
+    bool moved = false;
+    if (!force && mHardwareBrowsing && playlists.GetSongCount() >= 2)
+        moved = direction < 0 ? playlists.PreviousSong(true) : playlists.NextSong(true);
+    else if (direction > 0 || playlists.HasSelectedEntry())
+        moved = playlists.StepPresetEntry(direction);
+    // At an end nothing is reloaded: a reload would throw away the edits of the preset played.
+    if (moved)
+        playlists.LoadSelectedEntry();
 }
 
 void PresetBrowserController::LoadFirstResult()

@@ -9,6 +9,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
@@ -488,6 +489,65 @@ TEST_F(PresetBrowserViews, TheToolbarShowsTheNameMarksEditsAndSteps)
     EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
     toolbar.ChoosePreset(Toolbar::kAllId);
     EXPECT_EQ(mBrowser->GetResultRows().size(), 4u);
+}
+
+// While a playlist is played the toolbar's arrows load its entries in its order at once, never the
+// neighbouring result row; at the playlist's ends they load nothing.
+TEST_F(PresetBrowserViews, InPlaylistModeTheToolbarsArrowsLoadThePlaylistsEntries)
+{
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
+    const auto& rows = mBrowser->GetResultRows();
+    ASSERT_EQ(rows.size(), 4u);
+    Norvane::JuceNorvaneLib::Database& db = mBrowser->GetModel().GetDatabase();
+    std::string instrument;
+    db.execute(
+        "SELECT instrument_key FROM Preset_Id LIMIT 1",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &instrument);
+    ASSERT_FALSE(instrument.empty());
+    // One song holding the last row's preset, then the first's: against the rows' order.
+    ASSERT_EQ(db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
+                         instrument + ", 0, '')"),
+              0);
+    ASSERT_EQ(db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Song', 0)"), 0);
+    ASSERT_EQ(db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" +
+                         std::to_string(rows[3].mKey) + ", 1, 1, 0, 'a'), (" + std::to_string(rows[0].mKey) +
+                         ", 1, 1, 1, 'b')"),
+              0);
+    Norvane::JuceNorvaneLib::BrowserPlaylists playlists(*mBrowser, std::stoi(instrument));
+    mBrowser->SetBrowsePlaylists(&playlists);
+    playlists.OpenPlaylist("Live");
+    ASSERT_TRUE(mBrowser->IsPlaylistMode());
+    ASSERT_TRUE(mBrowser->SelectPresetAt(1));
+    mBrowser->mLoads.clear();
+    const auto fileOf = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    struct Click
+    {
+        const char* button;
+        const Norvane::JuceNorvaneLib::PresetResultRow* loaded; // nullptr: nothing loaded
+    };
+    for (const Click& click : {Click{Views::BrowserToolbarPreset::kPrevious, nullptr},
+                               Click{Views::BrowserToolbarPreset::kNext, &rows[3]},
+                               Click{Views::BrowserToolbarPreset::kNext, &rows[0]},
+                               Click{Views::BrowserToolbarPreset::kNext, nullptr},
+                               Click{Views::BrowserToolbarPreset::kPrevious, &rows[3]}})
+    {
+        const std::size_t before = mBrowser->mLoads.size();
+        toolbar.Click(click.button);
+        EXPECT_FALSE(toolbar.FlushStepLoad()) << "no row load is put off";
+        ASSERT_EQ(mBrowser->mLoads.size(), before + (click.loaded != nullptr ? 1 : 0)) << click.button;
+        if (click.loaded != nullptr)
+        {
+            EXPECT_EQ(fileOf(mBrowser->mLoads.back()), fileOf(click.loaded->mPath));
+        }
+        EXPECT_EQ(mBrowser->GetPendingRow(), -1) << "no result row was stepped to";
+    }
+    mBrowser->SetBrowsePlaylists(nullptr);
 }
 
 TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheSoundDesignToolsOnlyInTheirModes)

@@ -76,32 +76,46 @@ void BrowserPlaylists::SelectFirstPresetEntry()
     mSelected = &mSongs[mSong].mEntries[positions.front().second];
 }
 
-void BrowserPlaylists::StepPresetEntry(int direction)
+bool BrowserPlaylists::StepPresetEntry(int direction)
 {
     const auto positions = Positions();
     const auto at = std::find_if(positions.begin(), positions.end(), [&](const auto& position) {
         return &mSongs[position.first].mEntries[position.second] == mSelected;
     });
     if (at == positions.end())
-        return SelectFirstPresetEntry();
+    {
+        const Entry* before = mSelected;
+        SelectFirstPresetEntry();
+        return mSelected != before;
+    }
     const auto index = static_cast<std::ptrdiff_t>(at - positions.begin()) + (direction < 0 ? -1 : 1);
     if (index < 0 || index >= static_cast<std::ptrdiff_t>(positions.size()))
-        return;
+        return false;
     const auto& [song, entry] = positions[static_cast<std::size_t>(index)];
     mSong = song;
     mSelected = &mSongs[song].mEntries[entry];
+    return true;
 }
 
-void BrowserPlaylists::StepSong(int direction)
+bool BrowserPlaylists::StepSong(int direction, bool wrap)
 {
-    for (auto song = static_cast<std::ptrdiff_t>(mSong) + direction;
-         song >= 0 && song < static_cast<std::ptrdiff_t>(mSongs.size()); song += direction)
+    const auto count = static_cast<std::ptrdiff_t>(mSongs.size());
+    // With wrap every other song is tried once, from the neighbour on round the ends.
+    for (std::ptrdiff_t offset = 1; offset < count; ++offset)
+    {
+        std::ptrdiff_t song = static_cast<std::ptrdiff_t>(mSong) + direction * offset;
+        if (wrap)
+            song = ((song % count) + count) % count;
+        else if (song < 0 || song >= count)
+            return false;
         if (!mSongs[static_cast<std::size_t>(song)].mEntries.empty())
         {
             mSong = static_cast<std::size_t>(song);
             mSelected = &mSongs[mSong].mEntries.front();
-            return;
+            return true;
         }
+    }
+    return false;
 }
 
 void BrowserPlaylists::LoadSelectedEntry()

@@ -39,9 +39,9 @@ public:
     bool HasSelectedPresetEntry() const override { return mSelected != nullptr; }
     bool HasSelectedEntry() const override { return mSelected != nullptr; }
     void SelectFirstPresetEntry() override;
-    void StepPresetEntry(int direction) override;
-    void NextSong() override { StepSong(1); }
-    void PreviousSong() override { StepSong(-1); }
+    bool StepPresetEntry(int direction) override;
+    bool NextSong(bool wrap) override { return StepSong(1, wrap); }
+    bool PreviousSong(bool wrap) override { return StepSong(-1, wrap); }
     void LoadSelectedEntry() override;
     std::string GetSelectedLabel() const override;
 
@@ -59,7 +59,7 @@ private:
         std::vector<Entry> mEntries;
     };
 
-    void StepSong(int direction);
+    bool StepSong(int direction, bool wrap);
     // Every entry in playing order, as (song, entry) positions.
     std::vector<std::pair<std::size_t, std::size_t>> Positions() const;
 

@@ -25,10 +25,13 @@ public:
     virtual bool HasSelectedPresetEntry() const = 0;
     virtual bool HasSelectedEntry() const = 0;
     virtual void SelectFirstPresetEntry() = 0;
-    // Moves to the neighbouring preset entry (titles skipped); stays when there is none.
-    virtual void StepPresetEntry(int direction) = 0;
-    virtual void NextSong() = 0;
-    virtual void PreviousSong() = 0;
+    // Moves to the neighbouring preset entry (titles skipped); stays when there is none. True when
+    // another entry became the selected one.
+    virtual bool StepPresetEntry(int direction) = 0;
+    // To the neighbouring song that holds entries, selecting its first; with wrap the search goes on
+    // from the other end. True when the song changed.
+    virtual bool NextSong(bool wrap) = 0;
+    virtual bool PreviousSong(bool wrap) = 0;
     // Loads the selected preset entry.
     virtual void LoadSelectedEntry() = 0;
     // The selected preset entry's label with the modification mark, empty for a title or nothing.

@@ -348,6 +348,15 @@ void BrowserToolbarPreset::Step(int direction)
     PresetBrowserController& browser = RequireBrowser();
     if (direction < 0 ? PreviousPresetHook() : NextPresetHook())
         return;
+    // A playlist being played is walked entry by entry, and its entries load themselves.
+    if (browser.IsPlaylistMode())
+    {
+        if (direction < 0)
+            browser.LoadPreviousPreset(true);
+        else
+            browser.LoadNextPreset(true);
+        return;
+    }
     // While a hardware controller browses, previous and next walk its categories.
     if (browser.IsHardwareBrowsing())
     {
