@@ -120,7 +120,8 @@ TEST_F(TagAndPlaylistEditing, ATagEditReachesItsFileAndTheDatabaseAndComesBackWi
     ASSERT_TRUE(tags.TogglePresetsInTag({lead, pad}, "Red", error));
 
     ASSERT_TRUE(tags.AddPresetsToTag({pad}, "Green", error));
-    ASSERT_TRUE(tags.RenameTag("Green", "  Keepers ", error));
+    EXPECT_FALSE(tags.RenameTag("Green", "  Keepers ", error)) << "spaces around a name are refused, not trimmed";
+    ASSERT_TRUE(tags.RenameTag("Green", "Keepers", error)) << error;
     ASSERT_TRUE(tags.SetTagShown("Orange", false, error));
     const std::string green = mRoot + "/Shared/Tags/Green.json";
     EXPECT_EQ(Jq(".display_name", green), "\"Keepers\"");

@@ -180,14 +180,19 @@ bool TagsController::RenameTag(const std::string& tagName, const std::string& di
         return true;
     // The name is taken as typed: a trimmed copy could equal another tag's name, and two tags
     // shown under one name cannot be told apart.
+    // The caller's text may still hold an earlier message: the refusal is decided here alone.
+    std::string refusal;
     if (named == tags.end())
-        error = "This tag does not exist";
+        refusal = "This tag does not exist";
     else if (std::any_of(tags.begin(), tags.end(), [&](const TagRecord& tag) { return tag.mDisplayName == displayName; }))
-        error = "This tag already exists";
+        refusal = "This tag already exists";
     else if (const int code = CheckNameValidity(displayName); code != 0)
-        error = GetNameValidityMessage("Tag", code);
-    if (!error.empty())
+        refusal = GetNameValidityMessage("Tag", code);
+    if (!refusal.empty())
+    {
+        error = refusal;
         return false;
+    }
     return EditTag(tagName, error, [&](TagFile& file) {
         file.mData.display_name = displayName;
         return file.DiffersFromFile();
