@@ -505,6 +505,19 @@ TEST_F(EditorViewHostingTest, AnAreaAskedWhileTheDisplayHoldsTheLastImageIsPaint
         << "the area asked was not painted after " << OnMessageThread([&] { return counter.mRefreshes; })
         << " refreshes";
     EXPECT_TRUE(WaitFor([&] { return !juced->GetRefreshGate().IsRefreshing(); })) << "the idle window kept refreshing";
+
+    // An answer that never comes keeps the window refreshing only for a while.
+    using Gate = Norvane::JuceNorvaneLib::DeclarativeUI::WindowRefreshGate;
+    ASSERT_TRUE(OnMessageThread([&] { return TestSupport::HoldBackDisplayAnswer(*juced->getPeer()); }));
+    const int refreshesBefore = OnMessageThread([&] {
+        instrument.GetRootView()->repaint();
+        return counter.mRefreshes;
+    });
+    EXPECT_TRUE(WaitFor([&] { return !juced->GetRefreshGate().IsRefreshing(); }))
+        << "a lost answer kept the window refreshing";
+    const int heldFor = OnMessageThread([&] { return counter.mRefreshes; }) - refreshesBefore;
+    EXPECT_GE(heldFor, Gate::kOwedRefreshesBeforeStop) << "the window gave up on the owed paint early";
+    OnMessageThread([&] { TestSupport::GiveDisplayAnswer(*juced->getPeer()); });
     OnMessageThread([&] { juced->getPeer()->removeVBlankListener(&counter); });
     ASSERT_EQ(view->removed(), kResultTrue);
     view = nullptr;

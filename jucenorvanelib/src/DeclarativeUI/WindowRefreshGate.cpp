@@ -54,7 +54,9 @@ void WindowRefreshGate::onVBlank()
     // A paint still owed (areas waiting for the display to take the last image, however long a
     // busy display takes) is made by a later refresh: nothing else would make it before the next
     // event.
-    if (Toolkit::IsWindowPaintOwed(*mWindow))
+    const bool owed = Toolkit::IsWindowPaintOwed(*mWindow);
+    mOwedRefreshes = owed ? mOwedRefreshes + 1 : 0;
+    if (owed && mOwedRefreshes < kOwedRefreshesBeforeStop)
     {
         mIdleRefreshes = 0;
         return;

@@ -22,6 +22,10 @@ class WindowRefreshGate final : private juce::ComponentPeer::VBlankListener
 public:
     // Refreshes in a row with nothing asked and no paint owed before the timer stops.
     static constexpr int kIdleRefreshesBeforeStop = 10;
+    // Refreshes in a row that a paint owed keeps going: a display that never takes the last image
+    // (its answer lost) would otherwise keep the window refreshing for good. About two seconds,
+    // far longer than a busy display takes.
+    static constexpr int kOwedRefreshesBeforeStop = 120;
 
     WindowRefreshGate();
     ~WindowRefreshGate() override;
@@ -57,6 +61,7 @@ private:
     juce::ComponentPeer* mWindow = nullptr;
     ExposeListener mExposeListener{*this};
     int mIdleRefreshes = 0;
+    int mOwedRefreshes = 0;
     std::uint64_t mRestarts = 0;
 };
 
