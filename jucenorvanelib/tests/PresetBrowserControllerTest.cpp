@@ -97,6 +97,21 @@ protected:
         return controller;
     }
 
+    // "Live": the title "Intro" without presets, "Verse" with Deep and Screamer, "Outro" with My Bass.
+    static void WriteLivePlaylist(Database& db)
+    {
+        const auto key = [&](const std::string& name) {
+            return TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = '" + name + "'");
+        };
+        db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
+                   std::to_string(ThisInstrumentId) + ", 0, '')");
+        db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Intro', 0), "
+                   "(2, 1, 'Verse', 1), (3, 1, 'Outro', 2)");
+        db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" +
+                   key("Deep") + ", 1, 2, 0, 'a'), (" + key("Screamer") + ", 1, 2, 1, 'b'), (" + key("My Bass") +
+                   ", 1, 3, 0, 'c')");
+    }
+
     static std::vector<std::string> Names(const BrowserController& controller)
     {
         std::vector<std::string> names;
@@ -284,16 +299,7 @@ TEST_F(PresetTree, InPlaylistModeSteppingWalksThePlaylistsPresetsAndLeavesTheRow
     WriteFixture();
     auto controller = Populated();
     Database& db = controller->GetModel().GetDatabase();
-    const auto key = [&](const std::string& name) {
-        return TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = '" + name + "'");
-    };
-    // "Live": the title "Intro" without presets, "Verse" with Deep and Screamer, "Outro" with My Bass.
-    db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
-               std::to_string(ThisInstrumentId) + ", 0, '')");
-    db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Intro', 0), "
-               "(2, 1, 'Verse', 1), (3, 1, 'Outro', 2)");
-    db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" + key("Deep") +
-               ", 1, 2, 0, 'a'), (" + key("Screamer") + ", 1, 2, 1, 'b'), (" + key("My Bass") + ", 1, 3, 0, 'c')");
+    WriteLivePlaylist(db);
     BrowserPlaylists playlists(*controller, ThisInstrumentId);
     controller->SetBrowsePlaylists(&playlists);
     playlists.OpenPlaylist("Live");
@@ -342,21 +348,12 @@ TEST_F(PresetTree, InPlaylistModeLoadingNextAndPreviousLoadsThePlaylistsEntries)
     WriteFixture();
     auto controller = Populated();
     Database& db = controller->GetModel().GetDatabase();
-    const auto key = [&](const std::string& name) {
-        return TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = '" + name + "'");
-    };
     const auto fileOf = [&](const std::string& name) {
         return fs::path(TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE name = '" + name + "'"))
             .filename()
             .string();
     };
-    // "Live": the title "Intro" without presets, "Verse" with Deep and Screamer, "Outro" with My Bass.
-    db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
-               std::to_string(ThisInstrumentId) + ", 0, '')");
-    db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Intro', 0), "
-               "(2, 1, 'Verse', 1), (3, 1, 'Outro', 2)");
-    db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" + key("Deep") +
-               ", 1, 2, 0, 'a'), (" + key("Screamer") + ", 1, 2, 1, 'b'), (" + key("My Bass") + ", 1, 3, 0, 'c')");
+    WriteLivePlaylist(db);
     BrowserPlaylists playlists(*controller, ThisInstrumentId);
     controller->SetBrowsePlaylists(&playlists);
     struct Step
