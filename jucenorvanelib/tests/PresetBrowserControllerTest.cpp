@@ -1,4 +1,5 @@
 // The preset browser on a real database file and a fixture preset tree in a temporary folder.
+#include "BrowserPageStub.h"
 #include "Preset/InstrumentTable.h"
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
@@ -42,15 +43,9 @@ protected:
 };
 
 // An open browser page that only notes which rows it was told to select.
-class SelectionPage : public Browser::IBrowserPage
+class SelectionPage : public TestSupport::BrowserPageStub
 {
 public:
-    void EnterExploreFromHome() override {}
-    void EnterLikedPage() override {}
-    bool IsHomePageActive() const override { return false; }
-    void ShowResultView(bool) override {}
-    void ScrollToCurrentPreset() override {}
-    void ReturnToSearchBar(bool) override {}
     void SelectResultRow(int row) override { mSelected.push_back(row); }
     std::vector<int> mSelected;
 };

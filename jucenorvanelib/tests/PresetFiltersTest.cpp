@@ -1,4 +1,5 @@
 // The browser's filters on a real database file filled from a fixture preset tree.
+#include "BrowserPageStub.h"
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
 #include "Preset/InstrumentTable.h"
@@ -338,15 +339,9 @@ TEST_F(PresetFilters, MatchingNamesFromTheResultRowsAreThoseTheQueriesGive)
 namespace {
 
 // A browser page that records what the filters ask of it.
-class RecordingPage : public Browser::IBrowserPage
+class RecordingPage : public TestSupport::BrowserPageStub
 {
 public:
-    void EnterExploreFromHome() override {}
-    void EnterLikedPage() override {}
-    bool IsHomePageActive() const override { return false; }
-    void ShowResultView(bool) override {}
-    void ScrollToCurrentPreset() override {}
-    void ReturnToSearchBar(bool) override {}
     void CloseFilterPanels() override { ++mClosed; }
     void ShowHideResultButton(bool shown) override { mResultButton.push_back(shown); }
     void ShowItemDescription(const ItemDescription& description) override { mDescriptions.push_back(description); }

@@ -1,6 +1,7 @@
 // The tags following what the user does elsewhere: a preset renamed or deleted takes its entries in
 // the tag files along, and a tag file that cannot be written keeps the database true to it and
 // tells the user.
+#include "BrowserPageStub.h"
 #include "TagAndPlaylistFixture.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
@@ -14,15 +15,9 @@ using namespace TagAndPlaylistTests;
 namespace {
 
 // The browser page as far as the controller talks to it: what it was asked to show.
-class MessagesPage final : public Browser::IBrowserPage
+class MessagesPage final : public TestSupport::BrowserPageStub
 {
 public:
-    void EnterExploreFromHome() override {}
-    void EnterLikedPage() override {}
-    bool IsHomePageActive() const override { return false; }
-    void ShowResultView(bool) override {}
-    void ScrollToCurrentPreset() override {}
-    void ReturnToSearchBar(bool) override {}
     void ShowErrorMessage(const std::string& text) override { mMessages.push_back(text); }
 
     std::vector<std::string> mMessages;

@@ -1,6 +1,7 @@
 // The filter lists beside the bound panel: the unbound list with items of its own, the picture
 // kinds (icons, items with a square picture) and the types with each type's subtypes, over a real
 // preset database.
+#include "BrowserPageStub.h"
 #include "ui/BrowserPageFixture.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
@@ -314,14 +315,8 @@ TEST_F(FilterListKinds, AnIconIsItsPictureAtTheItemsHeightAndFallsBackToItsName)
 }
 
 // What a page is told of a "preview-panel" list's click.
-struct DescriptionRecorder final : Norvane::JuceNorvaneLib::Browser::IBrowserPage
+struct DescriptionRecorder final : TestSupport::BrowserPageStub
 {
-    void EnterExploreFromHome() override {}
-    void EnterLikedPage() override {}
-    bool IsHomePageActive() const override { return false; }
-    void ShowResultView(bool) override {}
-    void ScrollToCurrentPreset() override {}
-    void ReturnToSearchBar(bool) override {}
     void ShowItemDescription(const ItemDescription& description) override { mShown.push_back(description); }
     std::vector<ItemDescription> mShown;
 };
