@@ -490,13 +490,7 @@ TEST_F(TypesList, TabMovesBetweenTypesAndTheArrowsGoIntoTheSubtypes)
 {
     Views::SmartFilledTypes& types = BuildTypes();
     // On screen, so that the keyboard focus is real.
-    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    mRoot->setVisible(true);
-    struct OffDesktop
-    {
-        juce::Component& root;
-        ~OffDesktop() { root.removeFromDesktop(); }
-    } offDesktop{*mRoot};
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
     types.grabKeyboardFocus();
     const auto tab = [&](bool shift) {
         return Press(types, juce::KeyPress::tabKey, shift ? juce::ModifierKeys::shiftModifier : juce::ModifierKeys());
