@@ -17,14 +17,15 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" --target tarsel_fuzzers --parallel "$jobs"
 
 # run_fuzzer <name> <corpus> [flags...]: a bounded run from a copy of the seeds with the fuzzer's
-# own options (its .flags file); its log goes beside the fuzzer.
+# own options (its .flags file); its log goes beside the fuzzer. An input still running after a
+# minute is a hang: reported then, not after the twenty minutes libFuzzer waits by default.
 run_fuzzer() {
   local name=$1 corpus=$2 work
   shift 2
   work="$(mktemp -d)"
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   local status=0
-  "$build/fuzzers/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "$@" \
+  "$build/fuzzers/$name" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 "$@" \
     -artifact_prefix="$build/fuzzers/$name-" "$work" 2>"$build/fuzzers/$name.log" || status=$?
   rm -rf "$work"
   if [ "$status" -ne 0 ]; then

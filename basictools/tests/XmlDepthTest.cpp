@@ -77,6 +77,29 @@ TEST(XmlDepthTest, MarkupThatHidesTheNestingFromTheCountIsRefused)
     EXPECT_EQ(MeasureXmlDepth("<!DOCTYPE a [<!ELEMENT a ANY>]>" + Nested(3)), 3u);
 }
 
+// A list holding an instruction inside its elements once kept the fill thread in the toolkit's
+// parser for good; one declaring entities could hide such an instruction. The prolog's
+// instructions, and what only looks like one inside a comment, CDATA or a value, are no such thing.
+TEST(XmlDepthTest, AnInstructionInsideTheElementsOrADocumentTypeIsFound)
+{
+    const struct
+    {
+        std::string text;
+        bool found;
+    } cases[] = {
+        {"<rootnode><?p?>text</rootnode>", true},
+        {"<rootnode>text<?p?>more</rootnode>", true},
+        {"<rootnode><item/><?xml version=\"1.0\"?></rootnode>", true},
+        {"<!DOCTYPE rootnode [<!ENTITY e \"<a><?p?>t</a>\">]><rootnode>&e;</rootnode>", true},
+        {"<?xml version=\"1.0\"?><!DOCTYPE rootnode><rootnode/>", true},
+        {"<?xml version=\"1.0\"?><?style sheet?><rootnode><item path=\"/a\"/></rootnode>", false},
+        {"<rootnode><!-- <?p?> --><![CDATA[<?p?>]]><item path=\"<?p?>\"/></rootnode>", false},
+        {"<rootnode>a &lt;?p?&gt; b</rootnode>", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoldsDocumentTypeOrInstructionInElements(c.text), c.found) << c.text;
+}
+
 TEST(XmlDepthTest, ADeeplyNestedFileIsRefusedBeforeTheParserDescendsIntoIt)
 {
     TestSupport::TempFolder folder;

@@ -146,6 +146,40 @@ std::size_t MeasureXmlDepth(std::string_view text, std::size_t limit)
     return declarationSeen && documentTypeSeen ? deepest : unmeasurable;
 }
 
+bool HoldsDocumentTypeOrInstructionInElements(std::string_view text)
+{
+    bool inElements = false;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const std::size_t open = text.find('<', i);
+        if (open == std::string_view::npos)
+            break;
+        const std::string_view rest = text.substr(open);
+        if (rest.starts_with("<!--"))
+            i = SkipPast(text, open + 4, "-->");
+        else if (rest.starts_with("<![CDATA["))
+            i = SkipPast(text, open + 9, "]]>");
+        else if (rest.starts_with("<!DOCTYPE"))
+            return true;
+        else if (rest.starts_with("<?"))
+        {
+            if (inElements)
+                return true;
+            i = SkipPast(text, open + 2, "?>");
+        }
+        else if (rest.starts_with("<!") || rest.starts_with("</"))
+            i = SkipPast(text, open + 2, ">");
+        else
+        {
+            bool selfClosing = false;
+            inElements = true;
+            i = SkipTag(text, open + 1, selfClosing);
+        }
+    }
+    return false;
+}
+
 void RequireXmlDepthWithinLimit(std::string_view text, std::string_view name)
 {
     if (MeasureXmlDepth(text, kMaxXmlDepth) <= kMaxXmlDepth)

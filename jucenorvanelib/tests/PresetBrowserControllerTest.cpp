@@ -610,10 +610,11 @@ TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::add);
 }
 
-// The featured list sits in the presets folder the users of a machine may share: a FIFO, a link
-// or a list nested deeper than the parser may descend planted there is refused, and the start
-// goes on with every preset listed and none featured. A FIFO or a link stays as it is (and what
-// the link names keeps its bytes); the deep list is kept aside whole, so no later start meets it.
+// The featured list sits in the presets folder the users of a machine may share: a FIFO, a link,
+// a list nested deeper than the parser may descend or one holding an instruction the parser would
+// loop on forever planted there is refused, and the start goes on with every preset listed and
+// none featured. A FIFO or a link stays as it is (and what the link names keeps its bytes); the
+// deep and the looping lists are kept aside whole, so no later start meets them.
 TEST_F(PresetTree, APlantedFeaturedListIsRefusedAndTheStartGoesOn)
 {
     enum class Planted
@@ -621,6 +622,7 @@ TEST_F(PresetTree, APlantedFeaturedListIsRefusedAndTheStartGoesOn)
         Fifo,
         Link,
         Deep,
+        Looping,
     };
     const std::string elsewhere = mFolder.Path() / "elsewhere.xml";
     const std::string goodList = "<rootnode><item path=\"/" + GetInstrumentName(ThisInstrumentId, true) +
@@ -628,11 +630,12 @@ TEST_F(PresetTree, APlantedFeaturedListIsRefusedAndTheStartGoesOn)
     std::string deep = "<rootnode>";
     for (int i = 0; i < 30000; ++i)
         deep += "<item>";
+    const std::string looping = "<rootnode><?p?>text</rootnode>";
     const auto contents = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    for (const Planted planted : {Planted::Fifo, Planted::Link, Planted::Deep})
+    for (const Planted planted : {Planted::Fifo, Planted::Link, Planted::Deep, Planted::Looping})
     {
         SCOPED_TRACE(static_cast<int>(planted));
         fs::remove_all(mRoot);
@@ -652,6 +655,9 @@ TEST_F(PresetTree, APlantedFeaturedListIsRefusedAndTheStartGoesOn)
         case Planted::Deep:
             std::ofstream(list, std::ios::binary) << deep;
             break;
+        case Planted::Looping:
+            std::ofstream(list, std::ios::binary) << looping;
+            break;
         }
 
         auto controller = Populated();
@@ -669,6 +675,7 @@ TEST_F(PresetTree, APlantedFeaturedListIsRefusedAndTheStartGoesOn)
             EXPECT_EQ(contents(elsewhere), goodList);
             break;
         case Planted::Deep:
+        case Planted::Looping:
         {
             EXPECT_FALSE(fs::exists(fs::symlink_status(list)));
             std::vector<std::string> kept;
@@ -676,7 +683,7 @@ TEST_F(PresetTree, APlantedFeaturedListIsRefusedAndTheStartGoesOn)
                 if (entry.path().filename().string().rfind("presets.featured.xml.corrupt-", 0) == 0)
                     kept.push_back(entry.path().string());
             ASSERT_EQ(kept.size(), 1u);
-            EXPECT_EQ(contents(kept.front()), deep) << "kept aside byte for byte";
+            EXPECT_EQ(contents(kept.front()), planted == Planted::Deep ? deep : looping) << "kept aside byte for byte";
             break;
         }
         }

@@ -91,6 +91,13 @@ std::unique_ptr<juce::XmlElement> ParseListFile(const FileText& file, const std:
                   " levels");
         return nullptr;
     }
+    if (HoldsDocumentTypeOrInstructionInElements(file.text))
+    {
+        oversized = true;
+        Log().Log(kCategory, CLog::Error, "Refused the list ", path,
+                  ": a document type or a processing instruction inside its elements");
+        return nullptr;
+    }
     std::unique_ptr<juce::XmlElement> root = juce::parseXML(juce::String::fromUTF8(file.text.data(), static_cast<int>(file.text.size())));
     if (!root)
         Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": it is not XML");
@@ -251,8 +258,8 @@ void PresetBrowserController::LoadFeatured()
     const std::unique_ptr<juce::XmlElement> root = ParseListFile(file, folder.PathOf(name), oversized);
     if (!root)
     {
-        // A file too large or too deep is kept aside, so that no later start meets it again;
-        // another user's file, a link or a FIFO stays as it is.
+        // A file too large, too deep or one the parser could not get through is kept aside, so
+        // that no later start meets it again; another user's file, a link or a FIFO stays as it is.
         std::string keptAs;
         if (oversized && folder.KeepAside(name, keptAs) == FileRefusal::None)
             Log().Log(kCategory, CLog::Error, "The unreadable file ", folder.PathOf(name), " was kept as ",
