@@ -35,6 +35,12 @@ std::vector<std::string> SplitAtCommas(std::string_view text);
 // Copy of text without any of chars at its start and end.
 std::string TrimChars(std::string_view text, std::string_view chars);
 
+// Copy of text in which every byte that does not belong to a well-formed UTF-8 sequence (a stray
+// continuation byte, a sequence cut short, an overlong form, a surrogate, a code above U+10FFFF)
+// becomes U+FFFD. Parsers that step over a lead byte's length unchecked would otherwise swallow
+// the markup bytes after it.
+std::string WithValidUtf8(std::string_view text);
+
 // True when a and b differ at most in the case of ASCII letters.
 bool EqualNoCase(std::string_view a, std::string_view b);
 

@@ -97,6 +97,30 @@ TEST(StringUtilsTest, TrimChars)
     EXPECT_EQ(TrimChars("\t\"v\" \t", "\t \""), "v");
 }
 
+// Each malformed byte becomes one U+FFFD and well-formed text passes unchanged, so that a parser
+// stepping over a lead byte's length never swallows the ASCII markup after it.
+TEST(StringUtilsTest, WithValidUtf8ReplacesEachMalformedByteAndKeepsTheRest)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct
+    {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"plain <a/>", "plain <a/>"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB9", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB9"},
+        {"\xCE<?p?>", replacement + "<?p?>"},           // a lead byte that would swallow the '<'
+        {"\xF5\":t", replacement + "\":t"},               // no such lead byte
+        {"\x80x", replacement + "x"},                    // a stray continuation byte
+        {"\xC0\xBC", replacement + replacement},        // an overlong '<'
+        {"\xED\xA0\x80", replacement + replacement + replacement}, // a surrogate
+        {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement}, // above U+10FFFF
+        {"end\xE2\x82", "end" + replacement + replacement}, // cut short at the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stlutils::WithValidUtf8(c.text), c.expected) << c.text;
+}
+
 TEST(StringUtilsTest, NaturalOrderOfOrdinaryNames)
 {
     EXPECT_TRUE(NaturalLessNoCase("Item9", "item10"));

@@ -78,9 +78,10 @@ TEST(XmlDepthTest, MarkupThatHidesTheNestingFromTheCountIsRefused)
 }
 
 // A list holding an instruction inside its elements once kept the fill thread in the toolkit's
-// parser for good; one declaring entities could hide such an instruction. The prolog's
-// instructions, and what only looks like one inside a comment, CDATA or a value, are no such thing.
-TEST(XmlDepthTest, AnInstructionInsideTheElementsOrADocumentTypeIsFound)
+// parser for good; one declaring entities could hide such an instruction, and so could a damaged
+// tag the parser ends elsewhere than a reading of quotes would, or a comment of the prolog holding
+// the "<?xml" the parser starts after. Only the prolog's own instructions pass.
+TEST(XmlDepthTest, AnInstructionPastThePrologOrADocumentTypeIsFound)
 {
     const struct
     {
@@ -90,11 +91,13 @@ TEST(XmlDepthTest, AnInstructionInsideTheElementsOrADocumentTypeIsFound)
         {"<rootnode><?p?>text</rootnode>", true},
         {"<rootnode>text<?p?>more</rootnode>", true},
         {"<rootnode><item/><?xml version=\"1.0\"?></rootnode>", true},
+        {"<rootnode><ryel3/Facto{\"v\":<?arsel3\",\"s\">x</rootnode>", true},
+        {"<rootnode><!-- <?p?> --><item path=\"a\"/></rootnode>", true},
+        {"<!-- <?xml ?><a><?p?>t --><rootnode/>", true},
         {"<!DOCTYPE rootnode [<!ENTITY e \"<a><?p?>t</a>\">]><rootnode>&e;</rootnode>", true},
         {"<?xml version=\"1.0\"?><!DOCTYPE rootnode><rootnode/>", true},
-        {"<?xml version=\"1.0\"?><?style sheet?><rootnode><item path=\"/a\"/></rootnode>", false},
-        {"<rootnode><!-- <?p?> --><![CDATA[<?p?>]]><item path=\"<?p?>\"/></rootnode>", false},
-        {"<rootnode>a &lt;?p?&gt; b</rootnode>", false},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- featured -->\n<?style sheet?><rootnode><item path=\"/a\"/></rootnode>", false},
+        {"<rootnode><!-- plain --><![CDATA[x]]>a &lt;?p?&gt; b</rootnode>", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HoldsDocumentTypeOrInstructionInElements(c.text), c.found) << c.text;

@@ -148,36 +148,32 @@ std::size_t MeasureXmlDepth(std::string_view text, std::size_t limit)
 
 bool HoldsDocumentTypeOrInstructionInElements(std::string_view text)
 {
-    bool inElements = false;
-    std::size_t i = 0;
-    while (i < text.size())
+    if (text.find("<!DOCTYPE") != std::string_view::npos)
+        return true;
+    // The prolog: white space, instructions and comments before the first element. Past it the
+    // text is searched as it is, comments and values included: where a parser ends a damaged tag
+    // is its own affair, so no reading of the markup here could speak for it.
+    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;)
     {
-        const std::size_t open = text.find('<', i);
-        if (open == std::string_view::npos)
-            break;
-        const std::string_view rest = text.substr(open);
-        if (rest.starts_with("<!--"))
-            i = SkipPast(text, open + 4, "-->");
-        else if (rest.starts_with("<![CDATA["))
-            i = SkipPast(text, open + 9, "]]>");
-        else if (rest.starts_with("<!DOCTYPE"))
-            return true;
-        else if (rest.starts_with("<?"))
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+            ++i;
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("<?"))
+            i = SkipPast(text, i + 2, "?>");
+        else if (rest.starts_with("<!--"))
         {
-            if (inElements)
+            // The parser takes the first "<?xml" anywhere for the declaration and starts after
+            // it, so one inside a comment of the prolog would start it inside the comment.
+            const std::size_t end = SkipPast(text, i + 4, "-->");
+            if (text.substr(i, end - i).find("<?") != std::string_view::npos)
                 return true;
-            i = SkipPast(text, open + 2, "?>");
+            i = end;
         }
-        else if (rest.starts_with("<!") || rest.starts_with("</"))
-            i = SkipPast(text, open + 2, ">");
         else
-        {
-            bool selfClosing = false;
-            inElements = true;
-            i = SkipTag(text, open + 1, selfClosing);
-        }
+            break;
     }
-    return false;
+    return text.find("<?", i) != std::string_view::npos;
 }
 
 void RequireXmlDepthWithinLimit(std::string_view text, std::string_view name)

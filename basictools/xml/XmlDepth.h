@@ -19,12 +19,13 @@ inline constexpr std::size_t kMaxXmlDepth = 256;
 // "<!DOCTYPE" inside a comment or a value) cannot be measured for both and counts as too deep.
 std::size_t MeasureXmlDepth(std::string_view text, std::size_t limit = kMaxXmlDepth);
 
-// Whether text holds a document type declaration, or a processing instruction once its first
-// element has begun. The toolkit's parser (the one the fill reads its lists with) never gets past
-// an instruction inside an element that text follows: it skips the instruction looking for a tag,
-// finds text, steps back to read the text and meets the instruction again, forever. The entities a
-// document type declares are parsed as elements again, so one can hide such an instruction. No
-// list the program reads needs either.
+// Whether text holds a document type declaration, or a processing instruction anywhere but among
+// the white space, instructions and comments before its first element. The toolkit's parser (the
+// one the fill reads its lists with) never gets past an instruction inside an element that text
+// follows: it skips the instruction looking for a tag, finds text, steps back to read the text and
+// meets the instruction again, forever. The entities a document type declares are parsed as
+// elements again, so one can hide such an instruction. No list the program reads needs either, so
+// past the prolog a "<?" counts wherever it stands. Meant for valid UTF-8 (stlutils::WithValidUtf8).
 bool HoldsDocumentTypeOrInstructionInElements(std::string_view text);
 
 // Throws Norvane::CException naming the file when text nests deeper than kMaxXmlDepth.

@@ -84,21 +84,25 @@ std::unique_ptr<juce::XmlElement> ParseListFile(const FileText& file, const std:
         Log().Log(kCategory, CLog::Error, "Refused the list ", file.Reason(path));
         return nullptr;
     }
-    if (MeasureXmlDepth(file.text) > kMaxXmlDepth)
+    // The parser steps over a lead byte's whole length without looking at the bytes it passes, so
+    // a malformed one could swallow the markup after it: the checks below and the parser read the
+    // same text only once it is well-formed UTF-8.
+    const std::string text = stlutils::WithValidUtf8(file.text);
+    if (MeasureXmlDepth(text) > kMaxXmlDepth)
     {
         oversized = true;
         Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": elements nested deeper than ", kMaxXmlDepth,
                   " levels");
         return nullptr;
     }
-    if (HoldsDocumentTypeOrInstructionInElements(file.text))
+    if (HoldsDocumentTypeOrInstructionInElements(text))
     {
         oversized = true;
         Log().Log(kCategory, CLog::Error, "Refused the list ", path,
                   ": a document type or a processing instruction inside its elements");
         return nullptr;
     }
-    std::unique_ptr<juce::XmlElement> root = juce::parseXML(juce::String::fromUTF8(file.text.data(), static_cast<int>(file.text.size())));
+    std::unique_ptr<juce::XmlElement> root = juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
     if (!root)
         Log().Log(kCategory, CLog::Error, "Refused the list ", path, ": it is not XML");
     return root;
