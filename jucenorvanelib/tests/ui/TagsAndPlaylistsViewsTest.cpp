@@ -2621,10 +2621,11 @@ std::vector<bool> RowStates(const Views::PlaylistComponent& editor)
 
 } // namespace
 
-// While the editor shows the playlist played, a change of the entry played marks that row alone,
-// on the rows as they are, until the selection is shown again. The focus on a row selects it alone;
-// on no row, or past the last, it leaves nothing selected, in the editor and in the model's mirror.
-TEST_F(PlaylistModelViews, TheEntryPlayedMarksItsRowUntilTheSelectionShowsAndAFocusOnNoRowSelectsNothing)
+// While the editor shows the playlist played, a change of the entry played selects that row alone,
+// on the rows as they are, as a focus on the row does: what Delete and Ctrl+C act on is the row
+// shown selected, not the rows selected before. On no row, or past the last, nothing is left
+// selected, in the editor and in the model's mirror.
+TEST_F(PlaylistModelViews, TheEntryPlayedAndAFocusSelectTheirRowAloneAndNoRowSelectsNothing)
 {
     MakePlaylist();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
@@ -2638,28 +2639,36 @@ TEST_F(PlaylistModelViews, TheEntryPlayedMarksItsRowUntilTheSelectionShowsAndAFo
     editor.OnCurrentEntryChanged(5);
     EXPECT_NE(first.getComponent(), nullptr) << "the rows are not read again";
     EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, false, false, false, false, true}));
-    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
-    editor.RefreshSelectionDisplay();
-    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, true, true, false, false, false}));
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{5});
+    EXPECT_EQ(Live().GetSelectionMirror(), std::set<int>{5});
+    EXPECT_EQ(editor.GetDeleteCount(), 1);
+    editor.CopySelection();
+    ASSERT_EQ(editor.GetCopied().size(), 1u);
+    EXPECT_EQ(editor.GetCopied()[0].mPreset.mUuid, editor.GetRows()[5].mUuid);
 
     struct Case
     {
-        int focus;
+        int row;
         std::set<int> selection;
         int anchor;
     };
-    for (const Case& c : {Case{2, {2}, 2}, Case{-1, {}, -1}, Case{6, {}, -1}, Case{0, {0}, 0}})
-    {
-        editor.ClickRow(1, {});
-        editor.ClickRow(2, ctrl);
-        editor.SelectEntry(c.focus);
-        EXPECT_EQ(editor.GetSelection(), c.selection) << c.focus;
-        EXPECT_EQ(editor.GetSelectedRow(), c.anchor) << c.focus;
-        EXPECT_EQ(Live().GetSelectionMirror(), c.selection) << c.focus;
-        for (int row = 0; row < 6; ++row)
-            EXPECT_EQ(RowStates(editor)[static_cast<std::size_t>(row)], c.selection.count(row) != 0)
-                << c.focus << " row " << row;
-    }
+    for (const bool played : {false, true})
+        for (const Case& c : {Case{2, {2}, 2}, Case{-1, {}, -1}, Case{6, {}, -1}, Case{0, {0}, 0}})
+        {
+            editor.ClickRow(1, {});
+            editor.ClickRow(2, ctrl);
+            if (played)
+                editor.OnCurrentEntryChanged(c.row);
+            else
+                editor.SelectEntry(c.row);
+            const std::string what = (played ? "played " : "focus ") + std::to_string(c.row);
+            EXPECT_EQ(editor.GetSelection(), c.selection) << what;
+            EXPECT_EQ(editor.GetSelectedRow(), c.anchor) << what;
+            EXPECT_EQ(Live().GetSelectionMirror(), c.selection) << what;
+            for (int row = 0; row < 6; ++row)
+                EXPECT_EQ(RowStates(editor)[static_cast<std::size_t>(row)], c.selection.count(row) != 0)
+                    << what << " row " << row;
+        }
 }
 
 // A click below the rows is on no row and changes nothing. A click whose row was read again while

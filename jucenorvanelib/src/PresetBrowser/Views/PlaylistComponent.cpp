@@ -146,14 +146,13 @@ void PlaylistComponent::OnPlaylistUpdated()
 void PlaylistComponent::OnCurrentEntryChanged(int entry)
 {
     // Rows of another playlist would mark whatever sits at that place there. The rows are those
-    // of the playlist played (its edits arrive as OnPlaylistUpdated): only the marks change, until
-    // the next showing of the selection.
-    if (!ShowsLivePlaylist())
+    // of the playlist played (its edits arrive as OnPlaylistUpdated). The row of the entry played
+    // is lit alone, and it becomes the selection: Delete and the copy keys act on the rows shown
+    // selected, never on a selection the marks no longer show. The editor's own edit shows its
+    // selection once it is done.
+    if (mEditing || !ShowsLivePlaylist())
         return;
-    const auto& rows = GetItems();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i]->SetToggleState(static_cast<int>(i) == entry);
-    repaint();
+    SelectEntry(entry);
 }
 
 void PlaylistComponent::OnPlaylistRenamed(const std::string& oldName, const std::string& newName)

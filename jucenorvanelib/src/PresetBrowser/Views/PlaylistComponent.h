@@ -74,9 +74,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 //
 // A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
 // again (the entry played selected when nothing else is); while the editor shows that playlist,
-// a change of the entry played marks its row until the selection is shown again, a hardware
-// controller's focus selects its row alone (no row: nothing) and a scroll brings the row into
-// view. Built while a playlist is played, the editor shows that playlist at once.
+// a change of the entry played selects its row alone, as a hardware controller's focus does (no
+// row: nothing; not while the editor's own edit runs, which shows its selection when done), and a
+// scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
 //
 // Thread: the message thread only.
 class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView
