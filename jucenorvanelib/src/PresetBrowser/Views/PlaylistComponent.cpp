@@ -436,6 +436,9 @@ void PlaylistComponent::DropPresets(const std::vector<std::string>& paths)
 
 void PlaylistComponent::mouseDown(const juce::MouseEvent& e)
 {
+    // A new press: the drag of the last one is over, wherever it was let go.
+    mDragSourcePlaylist.clear();
+    mDraggedEntries.clear();
     mPressedRow = GetRowAt(e.getPosition().getY());
     mPressedGeneration = mRowsGeneration;
     mPressedPreset = KindOfRow(mPressedRow) == 1;
@@ -449,8 +452,9 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
 {
     const int row = GetRowAt(e.getPosition().getY());
     const int pressed = std::exchange(mPressedRow, -1);
-    // A drag of rows ends in the target's itemDropped.
-    if (std::exchange(mDragging, false))
+    // A drag of rows ends in the target's itemDropped, which follows this release; while a drag
+    // hovers over the editor no click is taken.
+    if (std::exchange(mDragging, false) || mInDrag)
         return;
     const RowClick click{.mShift = e.mods.isShiftDown(),
                          .mCommand = e.mods.isCommandDown(),

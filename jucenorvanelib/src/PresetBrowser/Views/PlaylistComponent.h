@@ -37,8 +37,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from the result list land where they are let go, their song's row marked
 // while the drag hovers; presets dragged out of the editor reach the tags, the new-playlist button
 // and the playlists menu, never another playlist view. Each move or drop is one write of the
-// playlist's file and rows. The rows dragged are what Paste pastes next; let go once the editor
-// shows another playlist, they land there as copies.
+// playlist's file and rows. A drag leaves what Copy copied for Paste; its rows, let go once the
+// editor shows another playlist, land there as copies.
 //
 // A click selects (ClickRow): a plain one the row alone, loading a preset, Ctrl a row more or one
 // less (the anchor then goes), Shift the rows of the selection's kind from the anchor (the row
@@ -255,6 +255,10 @@ private:
     void StartRowDrag(const juce::MouseEvent& e, int row);
     // The preset rows among rows become the model's copied entries (song rows are skipped).
     void CopyRows(const std::set<int>& rows);
+    // The entries of the preset rows among rows, as the rows carry them.
+    std::vector<PlaylistModel::PlaylistEntry> EntriesOfRows(const std::set<int>& rows) const;
+    // Copies of the entries after the row, as PasteAfter places them.
+    void PasteEntriesAfter(const std::vector<PlaylistModel::PlaylistEntry>& copied, int row);
     void AskName(const std::string& title, const std::string& proposal,
                  std::function<void(PlaylistComponent&, const std::string&)> onName);
     void ShowItemMenu(int row);
@@ -312,9 +316,14 @@ private:
     int mHoveredRow = -1;
     // A drag of rows started from here, carried by the toolkit (another view may take it).
     bool mDragging = false;
+    // A drag hovers over the editor (its clicks wait), and it carries the editor's own rows.
+    bool mInDrag = false;
+    bool mInDragOwnRows = false;
     bool mDropping = false;
-    // The playlist shown when the drag of rows started.
+    // The playlist shown when the drag of rows started, and the entries of the rows it carries:
+    // its own, so that a drag leaves what Copy copied for Paste.
     std::string mDragSourcePlaylist;
+    std::vector<PlaylistModel::PlaylistEntry> mDraggedEntries;
     // While the editor's own edit runs (its answer moves the live playlist's focus).
     bool mEditing = false;
     int mDropLine = -1;

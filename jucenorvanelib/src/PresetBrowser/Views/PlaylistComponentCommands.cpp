@@ -324,10 +324,13 @@ void PlaylistComponent::CopySelection()
 
 void PlaylistComponent::CopyRows(const std::set<int>& rows)
 {
-    IPlaylistController* model = Model();
-    if (model == nullptr)
-        return;
-    // Only preset rows are copied: copying songs leaves nothing to paste.
+    if (IPlaylistController* model = Model())
+        model->SetCopiedElements(EntriesOfRows(rows));
+}
+
+std::vector<PlaylistModel::PlaylistEntry> PlaylistComponent::EntriesOfRows(const std::set<int>& rows) const
+{
+    // Only preset rows are taken: copying songs leaves nothing to paste.
     std::vector<PlaylistModel::PlaylistEntry> copied;
     for (const int row : rows)
     {
@@ -341,12 +344,17 @@ void PlaylistComponent::CopyRows(const std::set<int>& rows)
         entry.mPreset = preset->GetPreset();
         copied.push_back(std::move(entry));
     }
-    model->SetCopiedElements(std::move(copied));
+    return copied;
 }
 
 void PlaylistComponent::PasteAfter(int row)
 {
-    const std::vector<PlaylistModel::PlaylistEntry> copied = GetCopied();
+    // A copy: the paste's edit may let go of copied entries whose copies are gone.
+    PasteEntriesAfter(std::vector<PlaylistModel::PlaylistEntry>(GetCopied()), row);
+}
+
+void PlaylistComponent::PasteEntriesAfter(const std::vector<PlaylistModel::PlaylistEntry>& copied, int row)
+{
     if (copied.empty() || mPlaylist.empty() || row < -1)
         return;
     // A row past the end (the rows were read again since the paste was asked for) is no place to
