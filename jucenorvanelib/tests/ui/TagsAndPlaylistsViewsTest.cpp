@@ -2671,6 +2671,55 @@ TEST_F(PlaylistModelViews, TheEntryPlayedAndAFocusSelectTheirRowAloneAndNoRowSel
         }
 }
 
+// The slot "DeleteSelectedPresets" asks about the loaded preset's entry alone, whatever was
+// selected and anchored before, and Ok deletes that entry; with the loaded entry among no rows it
+// leaves nothing selected and asks nothing. The row menu dismissed shows the selection again over
+// marks left on the rows.
+TEST_F(PlaylistModelViews, DeleteSelectedPresetsAsksAboutTheLoadedEntryAloneAndADismissedMenuShowsTheSelection)
+{
+    MakePlaylist(kStage + kLiveColumn + kMessagePopup);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    editor.SetPlaylist("Playlist 1");
+    // Rows: 0 Song 1, 1 and 2 its presets, 3 Empty, 4 Encore, 5 its preset.
+    ASSERT_TRUE(Live().SelectEntry(2, false));
+    const std::string loaded = editor.GetRows()[2].mUuid;
+    const std::string other = editor.GetRows()[1].mUuid;
+    const Views::PlaylistComponent::RowClick ctrl{.mCommand = true};
+    editor.ClickRow(2, ctrl);
+    editor.ClickRow(1, ctrl);
+    editor.ClickRow(5, ctrl);
+    ASSERT_EQ(editor.GetSelection(), (std::set<int>{1, 5}));
+    ASSERT_EQ(editor.GetSelectedRow(), 5);
+
+    UiTest::SlotOf<void()>(editor, "DeleteSelectedPresets")();
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, false, true, false, false, false}));
+    ASSERT_TRUE(message.isVisible());
+    EXPECT_EQ(message.GetMessageComponent()->GetText(), "Are you sure you want to delete 1 Preset ?\n");
+    message.onSmartComponentClicked(message.GetButton(0), message.MakeSyntheticMouseEvent());
+    ASSERT_EQ(editor.GetRows().size(), 5u);
+    Strings uuids;
+    for (const auto& row : editor.GetRows())
+        uuids.push_back(row.mUuid);
+    EXPECT_EQ(std::count(uuids.begin(), uuids.end(), loaded), 0) << "the loaded entry is deleted";
+    EXPECT_EQ(std::count(uuids.begin(), uuids.end(), other), 1) << "the row anchored before stays";
+
+    // The loaded entry is gone from the rows: nothing is left selected, nothing is asked.
+    message.Hide();
+    editor.ClickRow(1, ctrl);
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{1});
+    UiTest::SlotOf<void()>(editor, "DeleteSelectedPresets")();
+    EXPECT_TRUE(editor.GetSelection().empty());
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_EQ(editor.GetRows().size(), 5u);
+
+    editor.ClickRow(1, ctrl);
+    editor.GetRowComponents()[3]->SetToggleState(true);
+    editor.OnItemMenuChoice(0, 1);
+    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, true, false, false, false}));
+}
+
 // A click below the rows is on no row and changes nothing. A click whose row was read again while
 // the button was held is on a row gone: a preset row's leaves the selection as it was and the
 // playlist played with no entry current, a song row's changes nothing; neither loads what now sits

@@ -180,6 +180,7 @@ public:
     const std::vector<PlaylistModel::PlaylistEntry>& GetCopied() const;
 
     juce::PopupMenu BuildItemMenu(int row) const;
+    // id 0: the menu was dismissed; the selection is shown again.
     void OnItemMenuChoice(int id, int row);
     juce::PopupMenu BuildPlaylistMenu() const;
     void OnPlaylistMenuChoice(int id);

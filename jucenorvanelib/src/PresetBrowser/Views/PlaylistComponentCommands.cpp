@@ -88,7 +88,7 @@ void PlaylistComponent::ShowItemMenu(int row)
     BuildItemMenu(row).showMenuAsync(
         juce::PopupMenu::Options().withTargetComponent(this),
         [safe = juce::Component::SafePointer<PlaylistComponent>(this), row](int id) {
-            if (PlaylistComponent* editor = safe.getComponent(); editor != nullptr && id != 0)
+            if (PlaylistComponent* editor = safe.getComponent())
                 RunUserAction("PlaylistComponent item menu", editor, [&] { editor->OnItemMenuChoice(id, row); });
         });
 }
@@ -114,6 +114,9 @@ void PlaylistComponent::OnItemMenuChoice(int id, int row)
             PostDuplicate();
         break;
     default:
+        // Dismissed: while the menu was open the rows' marks may have changed (a drop's, the
+        // entry played's); they show the selection the menu would have acted on.
+        RefreshSelectionDisplay();
         break;
     }
 }
@@ -388,19 +391,29 @@ void PlaylistComponent::DuplicateSelection()
 
 void PlaylistComponent::AskDeleteLoadedPreset()
 {
+    // The loaded preset's entry is one of the playlist played: the rows of another playlist hold
+    // none of its entries, and their selection stays.
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr || browser->GetLivePlaylist().GetPlaylist() != mPlaylist)
         return;
     const std::string uuid = browser->GetLivePlaylist().GetEntryUuid();
-    for (std::size_t i = 0; i < mRows.size() && !uuid.empty(); ++i)
+    if (uuid.empty())
+        return;
+    // The question is about the loaded preset alone: without its entry among the rows nothing is
+    // left selected and nothing is asked. The anchor goes with it, since a delete of one row
+    // deletes the anchor's.
+    mSelection.clear();
+    mSelected = -1;
+    for (std::size_t i = 0; i < mRows.size(); ++i)
         if (mRows[i].mIndex >= 0 && mRows[i].mUuid == uuid)
         {
             mSelected = static_cast<int>(i);
             mSelection = {mSelected};
-            RefreshSelectionDisplay();
-            AskDeleteSelection();
-            return;
+            break;
         }
+    RefreshSelectionDisplay();
+    if (mSelected >= 0)
+        AskDeleteSelection();
 }
 
 bool PlaylistComponent::RegisterSlotImpl(const std::string& name)
