@@ -2720,6 +2720,45 @@ TEST_F(PlaylistModelViews, DeleteSelectedPresetsAsksAboutTheLoadedEntryAloneAndA
     EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, true, false, false, false}));
 }
 
+namespace {
+// A model of other words: sets of tunes, in archives of their own.
+class SetsOfTunes final : public Norvane::JuceNorvaneLib::LivePlaylist
+{
+public:
+    using LivePlaylist::LivePlaylist;
+    std::string GetPlaylistWord(bool plural) const override { return plural ? "Sets" : "Set"; }
+    std::string GetSongWord(bool plural) const override { return plural ? "Tunes" : "Tune"; }
+    std::string GetPlaylistFileExtension() const override { return ".tset"; }
+};
+} // namespace
+
+// The stage's song buttons and the import chooser's first file take the model's words.
+TEST_F(PlaylistModelViews, TheStagesSongButtonsAndTheImportChoosersFileTakeTheModelsWords)
+{
+    const SetsOfTunes sets(*mBrowser);
+    using Panel = Views::PlaylistLivePanel;
+    struct Case
+    {
+        const Norvane::JuceNorvaneLib::IPlaylistController* model;
+        Strings buttons;
+        std::string importFile;
+    };
+    const Case cases[] = {{&Live(), {"<< Song", "< Preset", "Preset >", "Song >>"}, "Playlist.nplst"},
+                          {&sets, {"<< Tune", "< Preset", "Preset >", "Tune >>"}, "Set.tset"}};
+    for (const Case& c : cases)
+    {
+        Strings buttons;
+        for (const Panel::Zone zone : {Panel::kPreviousSong, Panel::kPreviousPreset, Panel::kNextPreset, Panel::kNextSong})
+            buttons.push_back(Panel::GetZoneText(zone, c.model));
+        EXPECT_EQ(buttons, c.buttons);
+        const juce::File start = Views::PlaylistsMenu::GetChooserStartFile(*c.model, {});
+        EXPECT_EQ(start.getFileName().toStdString(), c.importFile);
+        EXPECT_EQ(start.getParentDirectory(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+        EXPECT_EQ(Views::PlaylistsMenu::GetChooserStartFile(*c.model, "Gig").getFileName().toStdString(),
+                  "Gig" + c.model->GetPlaylistFileExtension());
+    }
+}
+
 // A click below the rows is on no row and changes nothing. A click whose row was read again while
 // the button was held is on a row gone: a preset row's leaves the selection as it was and the
 // playlist played with no entry current, a song row's changes nothing; neither loads what now sits
