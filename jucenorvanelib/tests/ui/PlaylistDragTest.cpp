@@ -167,6 +167,27 @@ TEST_F(PlaylistDrag, PresetsFromTheListLandWhereTheyAreLetGoAndOtherPlaylistView
     EXPECT_TRUE(Menu().isInterestedInDragSource(DragFrom(editor, 35, fromAnotherEditor)));
 }
 
+// While a drag hovers over the editor its clicks wait: a release there changes no selection. A
+// drop leaves the source with the normal cursor, whatever a target passed on the way showed, and
+// the editor takes clicks again.
+TEST_F(PlaylistDrag, WhileADragHoversNoClickIsTakenAndADropLeavesTheNormalCursor)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    const auto ctrl = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+    editor.SelectRow(1);
+    const juce::var fromList = Views::MakePresetsDragDescription({PathOf("D")});
+    editor.itemDragMove(DragFrom(List(), 65, fromList));
+    UiTest::ClickAt(editor, 10, 45, 0, ctrl);
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
+    List().setMouseCursor(juce::MouseCursor::CopyingCursor);
+    editor.itemDropped(DragFrom(List(), 65, fromList));
+    EXPECT_EQ(Shown(), "Song 1: A B D | Song 2: C");
+    EXPECT_TRUE(List().getMouseCursor() == juce::MouseCursor::NormalCursor);
+    UiTest::ClickAt(editor, 10, 45, 100, ctrl);
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
+}
+
 // A hidden row takes no room, and no drop: the pointer points at the rows drawn, the line sits
 // under the row drawn above the drop, and what is let go lands there.
 TEST_F(PlaylistDrag, DropsOverAHiddenRowFollowTheRowsDrawn)
@@ -201,10 +222,10 @@ TEST_F(PlaylistDrag, DropsOverAHiddenRowFollowTheRowsDrawn)
     EXPECT_EQ(Shown(), "Song 1: B | Song 2: D C A");
 }
 
-// A drag starts past 6 pixels: the row taken joins the selection (with Ctrl) or becomes it, and the
-// rows dragged are what Paste pastes next. Let go in a playlist opened meanwhile, they land there
-// as copies and the playlist they came from keeps them.
-TEST_F(PlaylistDrag, ADragCopiesItsRowsWhichLandAsCopiesInAPlaylistOpenedMeanwhile)
+// A drag starts past 6 pixels: the row taken joins the selection (with Ctrl) or becomes it. What
+// Ctrl+C copied stays for Paste whatever is dragged. Let go in a playlist opened meanwhile, the
+// rows dragged land there as copies and the playlist they came from keeps them.
+TEST_F(PlaylistDrag, ADragLeavesTheCopiedRowsAndItsOwnLandAsCopiesInAPlaylistOpenedMeanwhile)
 {
     MakeGig();
     Views::PlaylistComponent& editor = Editor();
@@ -221,16 +242,17 @@ TEST_F(PlaylistDrag, ADragCopiesItsRowsWhichLandAsCopiesInAPlaylistOpenedMeanwhi
         return names;
     };
     editor.SelectRow(2);
+    editor.CopySelection();
+    ASSERT_EQ(copied(), Strings{"B"});
     drag(25, 5, left);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{2}) << "5 pixels are no drag";
-    EXPECT_TRUE(copied().empty());
     drag(25, 7, left);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
-    EXPECT_EQ(copied(), Strings{"A"});
+    EXPECT_EQ(copied(), Strings{"B"});
     editor.mouseUp(UiTest::MouseAtTime(editor, 10, 32, 20, left));
     drag(85, 7, ctrl);
     EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 4}));
-    EXPECT_EQ(copied(), (Strings{"A", "C"}));
+    EXPECT_EQ(copied(), Strings{"B"});
 
     std::string error;
     std::string other = "Other";
@@ -240,6 +262,9 @@ TEST_F(PlaylistDrag, ADragCopiesItsRowsWhichLandAsCopiesInAPlaylistOpenedMeanwhi
     ASSERT_EQ(Shown(), "Song 1: D");
     editor.itemDropped(DragFrom(editor, 35));
     EXPECT_EQ(Shown(), "Song 1: D A C");
+    EXPECT_EQ(copied(), Strings{"B"}) << "the drop pastes the drag's rows, not the copied ones";
+    editor.PasteAfter(3);
+    EXPECT_EQ(Shown(), "Song 1: D A C B");
     Menu().SelectPlaylist("Gig");
     EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C");
 }
@@ -260,8 +285,15 @@ TEST_F(PlaylistDrag, ASongDraggedSnapsToTheNearestSongBoundaryOfTheRowsDrawn)
     // Song 1 starts at 0, Song 2 at 40 on screen.
     const std::pair<int, int> places[] = {{8, -1}, {15, -1}, {25, 2}, {35, 2}};
     for (const auto& [y, drop] : places)
+    {
+        editor.itemDragMove(DragFrom(editor, y));
         EXPECT_EQ(editor.GetDropIndex({10, y}), drop) << y;
-    editor.mouseUp(UiTest::MouseAtTime(editor, 10, 52, 20, left));
+    }
+    // The toolkit hands the release to the editor before the drop, which still snaps: Song 2,
+    // let go nearer to Song 1's start than to its own, goes first.
+    editor.mouseUp(UiTest::MouseAtTime(editor, 10, 15, 20, left));
+    editor.itemDropped(DragFrom(editor, 15));
+    EXPECT_EQ(Shown(), "Song 2: C | Song 1: A B");
 }
 
 // Entries dragged from the editor onto a playlist without songs land in a song made for them;

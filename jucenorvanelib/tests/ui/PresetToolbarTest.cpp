@@ -1284,6 +1284,41 @@ TEST_F(PresetToolbar, AStepTellsTheNameSteppedToOnceAndItsLoadDoesNotTellItAgain
     }
 }
 
+// A step whose load never comes silences no later load: a load of another preset, or the step's
+// preset loaded after its load failed, tells its name.
+TEST_F(PresetToolbar, AStepWhoseLoadNeverComesLeavesTheNextLoadTold)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffDesktop
+    {
+        juce::Component& root;
+        ~OffDesktop() { root.removeFromDesktop(); }
+    } offDesktop{*mRoot};
+    SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    ASSERT_NE(label.getAccessibilityHandler(), nullptr);
+    Strings notices;
+    Bar().SetTitleNotice([&](juce::Component& component) {
+        notices.push_back(component.getTitle().toStdString());
+    });
+    for (const bool failed : {false, true})
+    {
+        SCOPED_TRACE(failed ? "the step's load failed" : "another preset loaded instead");
+        MakeCurrent("Deep Bass");
+        Bar().Click(Toolbar::kNext);
+        const std::string stepped = label.getTitle().toStdString();
+        ASSERT_NE(stepped, "Deep Bass");
+        if (failed)
+            Bar().OnPresetLoadStatus(Toolbar::kLoadNotLoadable);
+        const std::string loaded = failed ? stepped : std::string("Deep Bass");
+        MakeCurrent(loaded);
+        notices.clear();
+        Bar().OnPresetLoaded();
+        EXPECT_EQ(notices, Strings{loaded});
+    }
+}
+
 // The description hears whether the plug-in runs in the maker's standalone application.
 TEST_F(PresetToolbar, TheDescriptionHearsWhetherItRunsStandalone)
 {

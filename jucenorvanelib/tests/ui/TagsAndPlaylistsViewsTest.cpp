@@ -2621,10 +2621,11 @@ std::vector<bool> RowStates(const Views::PlaylistComponent& editor)
 
 } // namespace
 
-// While the editor shows the playlist played, a change of the entry played marks that row alone,
-// on the rows as they are, until the selection is shown again. The focus on a row selects it alone;
-// on no row, or past the last, it leaves nothing selected, in the editor and in the model's mirror.
-TEST_F(PlaylistModelViews, TheEntryPlayedMarksItsRowUntilTheSelectionShowsAndAFocusOnNoRowSelectsNothing)
+// While the editor shows the playlist played, a change of the entry played selects that row alone,
+// on the rows as they are, as a focus on the row does: what Delete and Ctrl+C act on is the row
+// shown selected, not the rows selected before. On no row, or past the last, nothing is left
+// selected, in the editor and in the model's mirror.
+TEST_F(PlaylistModelViews, TheEntryPlayedAndAFocusSelectTheirRowAloneAndNoRowSelectsNothing)
 {
     MakePlaylist();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
@@ -2638,27 +2639,123 @@ TEST_F(PlaylistModelViews, TheEntryPlayedMarksItsRowUntilTheSelectionShowsAndAFo
     editor.OnCurrentEntryChanged(5);
     EXPECT_NE(first.getComponent(), nullptr) << "the rows are not read again";
     EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, false, false, false, false, true}));
-    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
-    editor.RefreshSelectionDisplay();
-    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, true, true, false, false, false}));
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{5});
+    EXPECT_EQ(Live().GetSelectionMirror(), std::set<int>{5});
+    EXPECT_EQ(editor.GetDeleteCount(), 1);
+    editor.CopySelection();
+    ASSERT_EQ(editor.GetCopied().size(), 1u);
+    EXPECT_EQ(editor.GetCopied()[0].mPreset.mUuid, editor.GetRows()[5].mUuid);
 
     struct Case
     {
-        int focus;
+        int row;
         std::set<int> selection;
         int anchor;
     };
-    for (const Case& c : {Case{2, {2}, 2}, Case{-1, {}, -1}, Case{6, {}, -1}, Case{0, {0}, 0}})
+    for (const bool played : {false, true})
+        for (const Case& c : {Case{2, {2}, 2}, Case{-1, {}, -1}, Case{6, {}, -1}, Case{0, {0}, 0}})
+        {
+            editor.ClickRow(1, {});
+            editor.ClickRow(2, ctrl);
+            if (played)
+                editor.OnCurrentEntryChanged(c.row);
+            else
+                editor.SelectEntry(c.row);
+            const std::string what = (played ? "played " : "focus ") + std::to_string(c.row);
+            EXPECT_EQ(editor.GetSelection(), c.selection) << what;
+            EXPECT_EQ(editor.GetSelectedRow(), c.anchor) << what;
+            EXPECT_EQ(Live().GetSelectionMirror(), c.selection) << what;
+            for (int row = 0; row < 6; ++row)
+                EXPECT_EQ(RowStates(editor)[static_cast<std::size_t>(row)], c.selection.count(row) != 0)
+                    << what << " row " << row;
+        }
+}
+
+// The slot "DeleteSelectedPresets" asks about the loaded preset's entry alone, whatever was
+// selected and anchored before, and Ok deletes that entry; with the loaded entry among no rows it
+// leaves nothing selected and asks nothing. The row menu dismissed shows the selection again over
+// marks left on the rows.
+TEST_F(PlaylistModelViews, DeleteSelectedPresetsAsksAboutTheLoadedEntryAloneAndADismissedMenuShowsTheSelection)
+{
+    MakePlaylist(kStage + kLiveColumn + kMessagePopup);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    editor.SetPlaylist("Playlist 1");
+    // Rows: 0 Song 1, 1 and 2 its presets, 3 Empty, 4 Encore, 5 its preset.
+    ASSERT_TRUE(Live().SelectEntry(2, false));
+    const std::string loaded = editor.GetRows()[2].mUuid;
+    const std::string other = editor.GetRows()[1].mUuid;
+    const Views::PlaylistComponent::RowClick ctrl{.mCommand = true};
+    editor.ClickRow(2, ctrl);
+    editor.ClickRow(1, ctrl);
+    editor.ClickRow(5, ctrl);
+    ASSERT_EQ(editor.GetSelection(), (std::set<int>{1, 5}));
+    ASSERT_EQ(editor.GetSelectedRow(), 5);
+
+    UiTest::SlotOf<void()>(editor, "DeleteSelectedPresets")();
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, false, true, false, false, false}));
+    ASSERT_TRUE(message.isVisible());
+    EXPECT_EQ(message.GetMessageComponent()->GetText(), "Are you sure you want to delete 1 Preset ?\n");
+    message.onSmartComponentClicked(message.GetButton(0), message.MakeSyntheticMouseEvent());
+    ASSERT_EQ(editor.GetRows().size(), 5u);
+    Strings uuids;
+    for (const auto& row : editor.GetRows())
+        uuids.push_back(row.mUuid);
+    EXPECT_EQ(std::count(uuids.begin(), uuids.end(), loaded), 0) << "the loaded entry is deleted";
+    EXPECT_EQ(std::count(uuids.begin(), uuids.end(), other), 1) << "the row anchored before stays";
+
+    // The loaded entry is gone from the rows: nothing is left selected, nothing is asked.
+    message.Hide();
+    editor.ClickRow(1, ctrl);
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{1});
+    UiTest::SlotOf<void()>(editor, "DeleteSelectedPresets")();
+    EXPECT_TRUE(editor.GetSelection().empty());
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_EQ(editor.GetRows().size(), 5u);
+
+    editor.ClickRow(1, ctrl);
+    editor.GetRowComponents()[3]->SetToggleState(true);
+    editor.OnItemMenuChoice(0, 1);
+    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, true, false, false, false}));
+}
+
+namespace {
+// A model of other words: sets of tunes, in archives of their own.
+class SetsOfTunes final : public Norvane::JuceNorvaneLib::LivePlaylist
+{
+public:
+    using LivePlaylist::LivePlaylist;
+    std::string GetPlaylistWord(bool plural) const override { return plural ? "Sets" : "Set"; }
+    std::string GetSongWord(bool plural) const override { return plural ? "Tunes" : "Tune"; }
+    std::string GetPlaylistFileExtension() const override { return ".tset"; }
+};
+} // namespace
+
+// The stage's song buttons and the import chooser's first file take the model's words.
+TEST_F(PlaylistModelViews, TheStagesSongButtonsAndTheImportChoosersFileTakeTheModelsWords)
+{
+    const SetsOfTunes sets(*mBrowser);
+    using Panel = Views::PlaylistLivePanel;
+    struct Case
     {
-        editor.ClickRow(1, {});
-        editor.ClickRow(2, ctrl);
-        editor.SelectEntry(c.focus);
-        EXPECT_EQ(editor.GetSelection(), c.selection) << c.focus;
-        EXPECT_EQ(editor.GetSelectedRow(), c.anchor) << c.focus;
-        EXPECT_EQ(Live().GetSelectionMirror(), c.selection) << c.focus;
-        for (int row = 0; row < 6; ++row)
-            EXPECT_EQ(RowStates(editor)[static_cast<std::size_t>(row)], c.selection.count(row) != 0)
-                << c.focus << " row " << row;
+        const Norvane::JuceNorvaneLib::IPlaylistController* model;
+        Strings buttons;
+        std::string importFile;
+    };
+    const Case cases[] = {{&Live(), {"<< Song", "< Preset", "Preset >", "Song >>"}, "Playlist.nplst"},
+                          {&sets, {"<< Tune", "< Preset", "Preset >", "Tune >>"}, "Set.tset"}};
+    for (const Case& c : cases)
+    {
+        Strings buttons;
+        for (const Panel::Zone zone : {Panel::kPreviousSong, Panel::kPreviousPreset, Panel::kNextPreset, Panel::kNextSong})
+            buttons.push_back(Panel::GetZoneText(zone, c.model));
+        EXPECT_EQ(buttons, c.buttons);
+        const juce::File start = Views::PlaylistsMenu::GetChooserStartFile(*c.model, {});
+        EXPECT_EQ(start.getFileName().toStdString(), c.importFile);
+        EXPECT_EQ(start.getParentDirectory(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+        EXPECT_EQ(Views::PlaylistsMenu::GetChooserStartFile(*c.model, "Gig").getFileName().toStdString(),
+                  "Gig" + c.model->GetPlaylistFileExtension());
     }
 }
 

@@ -422,7 +422,7 @@ private:
     void ShowNameOnLabel(const std::string& name, const std::string& mark);
     // The stepped-to name for assistive technology (see ShowSelectedPreset).
     void TellSelectedName(const std::string& name);
-    // The loaded name's title change, unless the step to it was told already.
+    // The loaded name's title change, unless the step to that name told it already.
     void TellLoadedName();
     void NoticeTitleChange(juce::Component& component) const;
     void Step(int direction);
@@ -503,8 +503,9 @@ private:
     bool mListening = false;
     bool mAudioSettingsEnabled = false;
     std::string mSelectedPath;
-    // Set when a step told its name: the load it leads to does not tell it again.
-    bool mAlreadyAnnounced = false;
+    // The name a step told: the load of that name does not tell it again. Any other load, or a
+    // failed one, ends the wait, so a step whose load never comes silences no later load.
+    std::string mAnnouncedName;
     TitleNotice mTitleNotice;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;

@@ -92,7 +92,7 @@ void BrowserToolbarPreset::TellSelectedName(const std::string& name)
         NoticeTitleChange(*label);
     else if (mPresetManager != nullptr)
         mPresetManager->AnnounceForAccessibility(name);
-    mAlreadyAnnounced = true;
+    mAnnouncedName = name;
 }
 
 void BrowserToolbarPreset::TellLoadedName()
@@ -100,8 +100,10 @@ void BrowserToolbarPreset::TellLoadedName()
     SmartComponent* label = FindChild(kNameLabel, true, 1);
     if (label == nullptr || label->getAccessibilityHandler() == nullptr)
         return;
-    // The step that led to this load told the name already: it is not read twice.
-    if (std::exchange(mAlreadyAnnounced, false))
+    // The step that led to this load told the name already: it is not read twice. The wait ends
+    // with any load: one of another name (the step's was refused or overtaken) is told.
+    const std::string told = std::exchange(mAnnouncedName, {});
+    if (!told.empty() && mPresetManager != nullptr && told == mPresetManager->mCurrentPreset.mId.mName)
         return;
     NoticeTitleChange(*label);
 }
@@ -209,7 +211,8 @@ void BrowserToolbarPreset::OnPresetLoadStatus(int status)
         SetPreviousNextToggles(false);
         return;
     }
-    // The load is over: whatever waits for its end stops waiting.
+    // The load is over: whatever waits for its end stops waiting, the next load's name too.
+    mAnnouncedName.clear();
     EmitSignal("StopLoadPreset");
     NORVANE_LOG("preset", CLog::Error, "The preset could not be loaded, status ", status);
     // A hidden toolbar (another slot's) stays silent.

@@ -146,14 +146,13 @@ void PlaylistComponent::OnPlaylistUpdated()
 void PlaylistComponent::OnCurrentEntryChanged(int entry)
 {
     // Rows of another playlist would mark whatever sits at that place there. The rows are those
-    // of the playlist played (its edits arrive as OnPlaylistUpdated): only the marks change, until
-    // the next showing of the selection.
-    if (!ShowsLivePlaylist())
+    // of the playlist played (its edits arrive as OnPlaylistUpdated). The row of the entry played
+    // is lit alone, and it becomes the selection: Delete and the copy keys act on the rows shown
+    // selected, never on a selection the marks no longer show. The editor's own edit shows its
+    // selection once it is done.
+    if (mEditing || !ShowsLivePlaylist())
         return;
-    const auto& rows = GetItems();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i]->SetToggleState(static_cast<int>(i) == entry);
-    repaint();
+    SelectEntry(entry);
 }
 
 void PlaylistComponent::OnPlaylistRenamed(const std::string& oldName, const std::string& newName)
@@ -437,6 +436,9 @@ void PlaylistComponent::DropPresets(const std::vector<std::string>& paths)
 
 void PlaylistComponent::mouseDown(const juce::MouseEvent& e)
 {
+    // A new press: the drag of the last one is over, wherever it was let go.
+    mDragSourcePlaylist.clear();
+    mDraggedEntries.clear();
     mPressedRow = GetRowAt(e.getPosition().getY());
     mPressedGeneration = mRowsGeneration;
     mPressedPreset = KindOfRow(mPressedRow) == 1;
@@ -450,8 +452,9 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
 {
     const int row = GetRowAt(e.getPosition().getY());
     const int pressed = std::exchange(mPressedRow, -1);
-    // A drag of rows ends in the target's itemDropped.
-    if (std::exchange(mDragging, false))
+    // A drag of rows ends in the target's itemDropped, which follows this release; while a drag
+    // hovers over the editor no click is taken.
+    if (std::exchange(mDragging, false) || mInDrag)
         return;
     const RowClick click{.mShift = e.mods.isShiftDown(),
                          .mCommand = e.mods.isCommandDown(),

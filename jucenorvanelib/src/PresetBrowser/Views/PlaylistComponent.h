@@ -37,8 +37,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from the result list land where they are let go, their song's row marked
 // while the drag hovers; presets dragged out of the editor reach the tags, the new-playlist button
 // and the playlists menu, never another playlist view. Each move or drop is one write of the
-// playlist's file and rows. The rows dragged are what Paste pastes next; let go once the editor
-// shows another playlist, they land there as copies.
+// playlist's file and rows. A drag leaves what Copy copied for Paste; its rows, let go once the
+// editor shows another playlist, land there as copies.
 //
 // A click selects (ClickRow): a plain one the row alone, loading a preset, Ctrl a row more or one
 // less (the anchor then goes), Shift the rows of the selection's kind from the anchor (the row
@@ -74,9 +74,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 //
 // A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
 // again (the entry played selected when nothing else is); while the editor shows that playlist,
-// a change of the entry played marks its row until the selection is shown again, a hardware
-// controller's focus selects its row alone (no row: nothing) and a scroll brings the row into
-// view. Built while a playlist is played, the editor shows that playlist at once.
+// a change of the entry played selects its row alone, as a hardware controller's focus does (no
+// row: nothing; not while the editor's own edit runs, which shows its selection when done), and a
+// scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
 //
 // Thread: the message thread only.
 class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView
@@ -180,6 +180,7 @@ public:
     const std::vector<PlaylistModel::PlaylistEntry>& GetCopied() const;
 
     juce::PopupMenu BuildItemMenu(int row) const;
+    // id 0: the menu was dismissed; the selection is shown again.
     void OnItemMenuChoice(int id, int row);
     juce::PopupMenu BuildPlaylistMenu() const;
     void OnPlaylistMenuChoice(int id);
@@ -255,6 +256,10 @@ private:
     void StartRowDrag(const juce::MouseEvent& e, int row);
     // The preset rows among rows become the model's copied entries (song rows are skipped).
     void CopyRows(const std::set<int>& rows);
+    // The entries of the preset rows among rows, as the rows carry them.
+    std::vector<PlaylistModel::PlaylistEntry> EntriesOfRows(const std::set<int>& rows) const;
+    // Copies of the entries after the row, as PasteAfter places them.
+    void PasteEntriesAfter(const std::vector<PlaylistModel::PlaylistEntry>& copied, int row);
     void AskName(const std::string& title, const std::string& proposal,
                  std::function<void(PlaylistComponent&, const std::string&)> onName);
     void ShowItemMenu(int row);
@@ -312,9 +317,14 @@ private:
     int mHoveredRow = -1;
     // A drag of rows started from here, carried by the toolkit (another view may take it).
     bool mDragging = false;
+    // A drag hovers over the editor (its clicks wait), and it carries the editor's own rows.
+    bool mInDrag = false;
+    bool mInDragOwnRows = false;
     bool mDropping = false;
-    // The playlist shown when the drag of rows started.
+    // The playlist shown when the drag of rows started, and the entries of the rows it carries:
+    // its own, so that a drag leaves what Copy copied for Paste.
     std::string mDragSourcePlaylist;
+    std::vector<PlaylistModel::PlaylistEntry> mDraggedEntries;
     // While the editor's own edit runs (its answer moves the live playlist's focus).
     bool mEditing = false;
     int mDropLine = -1;

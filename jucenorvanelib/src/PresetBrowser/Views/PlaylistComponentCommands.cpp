@@ -88,7 +88,7 @@ void PlaylistComponent::ShowItemMenu(int row)
     BuildItemMenu(row).showMenuAsync(
         juce::PopupMenu::Options().withTargetComponent(this),
         [safe = juce::Component::SafePointer<PlaylistComponent>(this), row](int id) {
-            if (PlaylistComponent* editor = safe.getComponent(); editor != nullptr && id != 0)
+            if (PlaylistComponent* editor = safe.getComponent())
                 RunUserAction("PlaylistComponent item menu", editor, [&] { editor->OnItemMenuChoice(id, row); });
         });
 }
@@ -114,6 +114,9 @@ void PlaylistComponent::OnItemMenuChoice(int id, int row)
             PostDuplicate();
         break;
     default:
+        // Dismissed: while the menu was open the rows' marks may have changed (a drop's, the
+        // entry played's); they show the selection the menu would have acted on.
+        RefreshSelectionDisplay();
         break;
     }
 }
@@ -324,10 +327,13 @@ void PlaylistComponent::CopySelection()
 
 void PlaylistComponent::CopyRows(const std::set<int>& rows)
 {
-    IPlaylistController* model = Model();
-    if (model == nullptr)
-        return;
-    // Only preset rows are copied: copying songs leaves nothing to paste.
+    if (IPlaylistController* model = Model())
+        model->SetCopiedElements(EntriesOfRows(rows));
+}
+
+std::vector<PlaylistModel::PlaylistEntry> PlaylistComponent::EntriesOfRows(const std::set<int>& rows) const
+{
+    // Only preset rows are taken: copying songs leaves nothing to paste.
     std::vector<PlaylistModel::PlaylistEntry> copied;
     for (const int row : rows)
     {
@@ -341,12 +347,17 @@ void PlaylistComponent::CopyRows(const std::set<int>& rows)
         entry.mPreset = preset->GetPreset();
         copied.push_back(std::move(entry));
     }
-    model->SetCopiedElements(std::move(copied));
+    return copied;
 }
 
 void PlaylistComponent::PasteAfter(int row)
 {
-    const std::vector<PlaylistModel::PlaylistEntry> copied = GetCopied();
+    // A copy: the paste's edit may let go of copied entries whose copies are gone.
+    PasteEntriesAfter(std::vector<PlaylistModel::PlaylistEntry>(GetCopied()), row);
+}
+
+void PlaylistComponent::PasteEntriesAfter(const std::vector<PlaylistModel::PlaylistEntry>& copied, int row)
+{
     if (copied.empty() || mPlaylist.empty() || row < -1)
         return;
     // A row past the end (the rows were read again since the paste was asked for) is no place to
@@ -380,19 +391,29 @@ void PlaylistComponent::DuplicateSelection()
 
 void PlaylistComponent::AskDeleteLoadedPreset()
 {
+    // The loaded preset's entry is one of the playlist played: the rows of another playlist hold
+    // none of its entries, and their selection stays.
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr || browser->GetLivePlaylist().GetPlaylist() != mPlaylist)
         return;
     const std::string uuid = browser->GetLivePlaylist().GetEntryUuid();
-    for (std::size_t i = 0; i < mRows.size() && !uuid.empty(); ++i)
+    if (uuid.empty())
+        return;
+    // The question is about the loaded preset alone: without its entry among the rows nothing is
+    // left selected and nothing is asked. The anchor goes with it, since a delete of one row
+    // deletes the anchor's.
+    mSelection.clear();
+    mSelected = -1;
+    for (std::size_t i = 0; i < mRows.size(); ++i)
         if (mRows[i].mIndex >= 0 && mRows[i].mUuid == uuid)
         {
             mSelected = static_cast<int>(i);
             mSelection = {mSelected};
-            RefreshSelectionDisplay();
-            AskDeleteSelection();
-            return;
+            break;
         }
+    RefreshSelectionDisplay();
+    if (mSelected >= 0)
+        AskDeleteSelection();
 }
 
 bool PlaylistComponent::RegisterSlotImpl(const std::string& name)

@@ -72,8 +72,11 @@ int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
     if (row < -1)
         return -2;
     const int last = static_cast<int>(mRows.size()) - 1;
+    // The toolkit hands the press's release to the editor before the drop: what snaps is the
+    // hover of the editor's own rows, not the press that started them. Presets from elsewhere land
+    // where the line under the pointer shows, whatever the selection.
     const bool songs = !mSelection.empty() && SelectionIsSongs();
-    if (!songs || !mDragging || row == last)
+    if (!songs || !mInDrag || !mInDragOwnRows || row == last)
         return row;
     // Songs snap to the song boundary nearest the pointer.
     int start = SongRowOf(std::max(row, 0));
@@ -203,9 +206,9 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
     }
     mDragging = true;
     RefreshSelectionDisplay();
-    // What is dragged is what Paste pastes next, and what lands as copies when the editor shows
-    // another playlist by the time it is let go.
-    CopyRows(mSelection);
+    // The drag keeps its own rows, which land as copies when the editor shows another playlist
+    // by the time it is let go; what Copy copied stays for Paste.
+    mDraggedEntries = EntriesOfRows(mSelection);
     mDragSourcePlaylist = mPlaylist;
     // The selected rows shown, one below the other, faded, under the pointer where the row was
     // taken (a hidden row takes no room in the image either).
@@ -260,7 +263,9 @@ bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& details)
 
 void PlaylistComponent::itemDragMove(const SourceDetails& details)
 {
-    if (details.sourceComponent.get() == this)
+    mInDrag = true;
+    mInDragOwnRows = details.sourceComponent.get() == this;
+    if (mInDragOwnRows)
         ShowDropLine(GetDropIndex(details.localPosition));
     else
     {
@@ -277,6 +282,8 @@ void PlaylistComponent::itemDragExit(const SourceDetails&)
 {
     mDropHighlight = -1;
     mDropLine = -1;
+    mInDrag = false;
+    mInDragOwnRows = false;
     RefreshSelectionDisplay();
 }
 
@@ -291,7 +298,7 @@ void PlaylistComponent::itemDropped(const SourceDetails& details)
                 return;
             // The playlist was switched while the rows were dragged: they land as copies.
             if (!mDragSourcePlaylist.empty() && mDragSourcePlaylist != mPlaylist)
-                PasteAfter(drop);
+                PasteEntriesAfter(mDraggedEntries, drop);
             else
                 MoveItems(drop);
         });
@@ -301,7 +308,12 @@ void PlaylistComponent::itemDropped(const SourceDetails& details)
         RunUserAction("PlaylistComponent drop", this, [&] { DropPresetsAt(paths, drop); });
     }
     itemDragExit(details);
+    // A target passed on the way may have left the source showing its copying cursor.
+    if (juce::Component* source = details.sourceComponent.get())
+        source->setMouseCursor(juce::MouseCursor::NormalCursor);
     mDragging = false;
+    mDragSourcePlaylist.clear();
+    mDraggedEntries.clear();
     mDropping = false;
 }
 

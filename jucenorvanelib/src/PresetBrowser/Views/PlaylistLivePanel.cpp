@@ -16,7 +16,6 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 namespace {
 constexpr int kChooserHeight = 36;
 constexpr int kButtonsHeight = 64;
-const char* const kButtonTexts[] = {"", "<< Song", "< Preset", "Preset >", "Song >>"};
 constexpr const char* kLiveColumnName = "Live Playlist Component";
 
 using Rows = std::vector<LivePlaylist::PlaylistEntry>;
@@ -341,6 +340,27 @@ juce::Rectangle<int> PlaylistLivePanel::GetZoneArea(Zone zone) const
     return {(zone - kPreviousSong) * width, getHeight() - kButtonsHeight, width, kButtonsHeight};
 }
 
+std::string PlaylistLivePanel::GetZoneText(Zone zone, const IPlaylistController* model)
+{
+    // The song buttons say what the model calls a song; presets are presets in every model.
+    const std::string song = model != nullptr ? model->GetSongWord(false) : std::string("Song");
+    switch (zone)
+    {
+    case kPreviousSong:
+        return "<< " + song;
+    case kPreviousPreset:
+        return "< Preset";
+    case kNextPreset:
+        return "Preset >";
+    case kNextSong:
+        return song + " >>";
+    case kChooser:
+    case kNone:
+        break;
+    }
+    return {};
+}
+
 PlaylistLivePanel::Zone PlaylistLivePanel::GetZoneAt(juce::Point<int> position) const
 {
     for (const Zone zone : {kChooser, kPreviousSong, kPreviousPreset, kNextPreset, kNextSong})
@@ -466,7 +486,7 @@ void PlaylistLivePanel::PaintBackground(juce::Graphics& g)
         g.setColour(juce::Colour(0xFF3A4048));
         g.fillRoundedRectangle(area.toFloat(), 6.0f);
         g.setColour(text);
-        g.drawText(kButtonTexts[zone], area, juce::Justification::centred, false);
+        g.drawText(juce::String(GetZoneText(zone, mController)), area, juce::Justification::centred, false);
     }
 }
 

@@ -102,6 +102,9 @@ public:
     void OnControllerGone() override { mController = nullptr; }
 
     Zone GetZoneAt(juce::Point<int> position) const;
+    // The text of a step button in the model's words ("<< Song" before the song shown); empty
+    // for the chooser and no zone.
+    static std::string GetZoneText(Zone zone, const IPlaylistController* model);
     juce::Rectangle<int> GetZoneArea(Zone zone) const;
     void Press(Zone zone);
     void ChoosePlaylist(const std::string& name);

@@ -368,6 +368,14 @@ void PlaylistsMenu::Import(const std::string& archivePath, std::function<void(bo
         throw std::runtime_error(error);
 }
 
+juce::File PlaylistsMenu::GetChooserStartFile(const IPlaylistController& model, const std::string& playlist)
+{
+    // An import names no playlist: the chooser starts on one named with the model's word.
+    const std::string name = playlist.empty() ? model.GetPlaylistWord(false) : playlist;
+    return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
+        .getChildFile(juce::String(name + model.GetPlaylistFileExtension()));
+}
+
 void PlaylistsMenu::Choose(bool save, const std::string& playlist)
 {
     const IPlaylistController* model = Model();
@@ -375,9 +383,7 @@ void PlaylistsMenu::Choose(bool save, const std::string& playlist)
         return;
     const juce::String extension(model->GetPlaylistFileExtension());
     const std::string title = (save ? "Export " : "Import ") + model->GetPlaylistWord(false);
-    const juce::File start = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
-                                 .getChildFile(juce::String(playlist.empty() ? std::string(LegacyPlaylistWord) : playlist) +
-                                               extension);
+    const juce::File start = GetChooserStartFile(*model, playlist);
     if (save)
         ShowExportWait();
     mChooser = std::make_unique<juce::FileChooser>(juce::String(save ? title + " " + playlist : title), start,

@@ -134,6 +134,9 @@ public:
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
     bool RegisterSignalImpl(const std::string& name) override;
+    // Where the export and import choosers start: the playlist's archive (an import's named with
+    // the model's playlist word) in the user's documents folder.
+    static juce::File GetChooserStartFile(const IPlaylistController& model, const std::string& playlist);
 
 private:
     void RebuildRows();
