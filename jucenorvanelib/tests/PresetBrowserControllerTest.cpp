@@ -866,6 +866,35 @@ TEST_F(PresetTree, RowsWithoutTypeAreRepairedAndDescriptionsLoaded)
               "Low end,Solo");
 }
 
+// A first start stores the descriptions at the end of its fill, after the filters were set up:
+// they take them then, whether the fill ran at once or beside the message thread.
+TEST_F(PresetTree, FiltersTakeTheDescriptionsTheFirstFillStores)
+{
+    WriteFixture();
+    std::ofstream(mFolder.Slash() + "descriptions.xml")
+        << "<rootnode><item table_display_name=\"Banks\" name=\"Basses\" description=\"Low end\"/>"
+           "<item table_display_name=\"Types\" name=\"Lead\" description=\"Solo\"/></rootnode>";
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mFolder.Path().string());
+    for (const bool inBackground : {false, true})
+    {
+        SCOPED_TRACE(inBackground ? "fill in the background" : "fill at once");
+        TestController controller(mRoot + (inBackground ? "/later.db3" : "/now.db3"), nullptr,
+                                  {GetInstrumentName(2, true)});
+        ASSERT_TRUE(controller.GetTypesFilter().GetDescriptions().empty());
+        controller.Initialize(true, inBackground);
+        if (inBackground)
+        {
+            controller.WaitForPopulationTask();
+            controller.timerCallback(0);
+        }
+        EXPECT_EQ(controller.GetTypesFilter().GetDescriptions(), (std::map<std::string, std::string>{{"Lead", "Solo"}}));
+        EXPECT_EQ(controller.GetBanksFilter().GetDescriptions(),
+                  (std::map<std::string, std::string>{{"Basses", "Low end"}}));
+        EXPECT_TRUE(controller.GetArtistsFilter().GetDescriptions().empty());
+    }
+    Norvane::Resources::DestroyInstance();
+}
+
 TEST_F(PresetTree, FirstOpeningTakesTheFinishedPopulationOnce)
 {
     WriteFixture();

@@ -251,8 +251,10 @@ void PresetBrowserController::ClaimAndPopulate(bool inBackground)
         return;
     }
     populateDatabase();
-    // The fill may have made playlists (legacy ones) or dropped those whose folder went.
+    // The fill may have made playlists (legacy ones) or dropped those whose folder went, and
+    // stored descriptions the filters did not find when they were set up.
     mLivePlaylist.ReloadPlaylists();
+    LoadFilterDescriptions();
     if (mFillIncomplete.exchange(false))
     {
         mReleasePending = true;
@@ -393,6 +395,7 @@ void PresetBrowserController::TakePopulationResult()
         mManager->OnDatabaseReady();
     mRefreshRequested.store(false);
     mLivePlaylist.ReloadPlaylists();
+    LoadFilterDescriptions();
     // However the page was shown (before the fill began, while it ran, or between its end and
     // now), the filter lists it read lack what the fill added: they are read again with the
     // results (only the results while the page has never been shown).
@@ -474,8 +477,9 @@ void PresetBrowserController::timerCallback(int timerId)
             mBackground.store(false);
             if (mManager)
                 mManager->OnDatabaseReady();
-            // The lists too, as at the end of this instance's own fill.
+            // The lists and descriptions too, as at the end of this instance's own fill.
             mLivePlaylist.ReloadPlaylists();
+            LoadFilterDescriptions();
             UpdateSmartFilledControllers(true);
         }
         else

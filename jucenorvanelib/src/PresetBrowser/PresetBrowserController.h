@@ -581,6 +581,8 @@ private:
     std::set<std::string> NamesOfKeys(const std::string& query, ResultNameSets& names) const;
     bool IsBankNameUsable(const std::string& name) const;
     void InitFilters();
+    // The filters take the descriptions a fill stored (message thread, once the fill has ended).
+    void LoadFilterDescriptions();
     // Whole steps of a turn: fractions collect until they make 0.55 of a step.
     int AccumulateSteps(int steps, float fraction);
     BrowseDisplayInfo GetPlaylistDisplayInfo();

@@ -63,6 +63,12 @@ void PresetBrowserController::InitFilters()
     mSoundBanksFilter.Init(banks, this);
 }
 
+void PresetBrowserController::LoadFilterDescriptions()
+{
+    for (SmartFilledController* filter : AllFilters())
+        filter->LoadDescriptions();
+}
+
 std::vector<SmartFilledController*> PresetBrowserController::AllFilters()
 {
     return {&mCharacteristicsFilter, &mTypesFilter,  &mSubtypesFilter, &mVariationsFilter,
