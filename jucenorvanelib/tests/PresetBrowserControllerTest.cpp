@@ -923,7 +923,8 @@ TEST_F(PresetTree, FiltersTakeTheDescriptionsTheFirstFillStores)
             controller.WaitForPopulationTask();
             controller.timerCallback(0);
         }
-        EXPECT_EQ(controller.GetTypesFilter().GetDescriptions(), (std::map<std::string, std::string>{{"Lead", "Solo"}}));
+        EXPECT_EQ(controller.GetTypesFilter().GetDescriptions(),
+                  (std::map<std::string, std::string>{{"Lead", "Solo"}}));
         EXPECT_EQ(controller.GetBanksFilter().GetDescriptions(),
                   (std::map<std::string, std::string>{{"Basses", "Low end"}}));
         EXPECT_TRUE(controller.GetArtistsFilter().GetDescriptions().empty());
