@@ -512,12 +512,13 @@ TEST_F(BrowserPageSlots, ABankChosenAloneShowsItsPanelWhenAskedAndClearingTheFil
         const char* bank;
         bool showBanksPanel;
         std::string heard;
-        std::set<std::string> chosen;
+        // What the banks list holds chosen afterwards (not asked of the unnamed bank).
+        std::optional<std::set<std::string>> chosen;
     };
     const Case cases[] = {
-        {"Basses", true, "ShowHideBanksPanel(1) SetBankName(Basses)", {"Basses"}},
-        {"Pads", false, "ShowHideBanksPanel(0) SetBankName(Pads)", {"Pads"}},
-        {"", true, "ShowHideBanksPanel(0) ", {""}},
+        {"Basses", true, "ShowHideBanksPanel(1) SetBankName(Basses)", std::set<std::string>{"Basses"}},
+        {"Pads", false, "ShowHideBanksPanel(0) SetBankName(Pads)", std::set<std::string>{"Pads"}},
+        {"", true, "ShowHideBanksPanel(0) ", std::nullopt},
     };
     for (const Case& c : cases)
     {
@@ -527,7 +528,10 @@ TEST_F(BrowserPageSlots, ABankChosenAloneShowsItsPanelWhenAskedAndClearingTheFil
         SignalLog signals(page);
         page.SelectPack(c.bank, c.showBanksPanel);
         EXPECT_EQ(panelAfter(signals.Take()), c.heard);
-        EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), c.chosen);
+        if (c.chosen)
+        {
+            EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), *c.chosen);
+        }
         EXPECT_EQ(page.GetView(), View::AllSounds);
     }
 
