@@ -821,6 +821,42 @@ TEST_F(PresetTree, LookUpsAnswerFromTheDatabase)
     EXPECT_EQ(controller->GetPresetCount(), 5);
 }
 
+// A playlist's preset is indexed with the time its writer gives (or the file's), and inside the
+// writer's own transaction when it holds one.
+TEST_F(PresetTree, APresetWithCharacteristicsIsIndexedWithTheGivenTimeAndTransaction)
+{
+    WriteFixture();
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    PresetData preset;
+    preset.mId.mName = "Listed";
+    preset.mId.mBank = "Mine";
+    preset.mId.mInstrument = ThisInstrumentId;
+    preset.mId.mCharacteristics = {{"Timbre", {"Warm"}}};
+    const std::string path = mOwn + "/User/Mine/Listed";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+    struct stat status{};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    const std::string row = "SELECT time_last_save FROM Preset_Id WHERE name = 'Listed'";
+    const std::string linked = "SELECT count(*) FROM Preset_Characteristics pc JOIN Preset_Id pi ON pi.key_id = "
+                               "pc.preset_key WHERE pi.name = 'Listed'";
+    {
+        // The caller's transaction rolled back takes the row with it.
+        ScopedTransaction callers(db);
+        ASSERT_GT(controller->AddPresetWithCharacteristics(preset.mId, path, {.time = 1234, .useTransaction = false}),
+                  0);
+        EXPECT_EQ(TestSupport::SingleValue(db, row), "1234");
+    }
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Listed'"), "0");
+
+    ASSERT_GT(controller->AddPresetWithCharacteristics(preset.mId, path, {.time = 1234}), 0);
+    EXPECT_EQ(TestSupport::SingleValue(db, row), "1234");
+    EXPECT_EQ(TestSupport::SingleValue(db, linked), "1");
+    ASSERT_GT(controller->AddPresetWithCharacteristics(preset.mId, path, {}), 0);
+    EXPECT_EQ(TestSupport::SingleValue(db, row), std::to_string(status.st_mtime));
+    EXPECT_EQ(TestSupport::SingleValue(db, linked), "1");
+}
+
 TEST_F(PresetTree, ASavedPresetWithoutDesignerOrTypeIsInTheResultList)
 {
     WriteFixture();
@@ -864,6 +900,59 @@ TEST_F(PresetTree, RowsWithoutTypeAreRepairedAndDescriptionsLoaded)
               "Lead");
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT group_concat(description) FROM (SELECT description FROM Descriptions ORDER BY name)"),
               "Low end,Solo");
+}
+
+// A first start stores the descriptions at the end of its fill, after the filters were set up:
+// they take them then, whether the fill ran at once or beside the message thread.
+TEST_F(PresetTree, FiltersTakeTheDescriptionsTheFirstFillStores)
+{
+    WriteFixture();
+    std::ofstream(mFolder.Slash() + "descriptions.xml")
+        << "<rootnode><item table_display_name=\"Banks\" name=\"Basses\" description=\"Low end\"/>"
+           "<item table_display_name=\"Types\" name=\"Lead\" description=\"Solo\"/></rootnode>";
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mFolder.Path().string());
+    for (const bool inBackground : {false, true})
+    {
+        SCOPED_TRACE(inBackground ? "fill in the background" : "fill at once");
+        TestController controller(mRoot + (inBackground ? "/later.db3" : "/now.db3"), nullptr,
+                                  {GetInstrumentName(2, true)});
+        ASSERT_TRUE(controller.GetTypesFilter().GetDescriptions().empty());
+        controller.Initialize(true, inBackground);
+        if (inBackground)
+        {
+            controller.WaitForPopulationTask();
+            controller.timerCallback(0);
+        }
+        EXPECT_EQ(controller.GetTypesFilter().GetDescriptions(),
+                  (std::map<std::string, std::string>{{"Lead", "Solo"}}));
+        EXPECT_EQ(controller.GetBanksFilter().GetDescriptions(),
+                  (std::map<std::string, std::string>{{"Basses", "Low end"}}));
+        EXPECT_TRUE(controller.GetArtistsFilter().GetDescriptions().empty());
+    }
+    Norvane::Resources::DestroyInstance();
+}
+
+// Until the page first opens the filter refresh does nothing, its results neither; the end of a
+// fill lists the results all the same, which the toolbar steps through.
+TEST_F(PresetTree, FilterRefreshWaitsForTheFirstOpeningButAFillStillListsTheResults)
+{
+    WriteFixture();
+    TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    controller.Initialize(true, true);
+    controller.WaitForPopulationTask();
+    controller.timerCallback(0);
+    const std::vector<std::string> all{"Deep", "My Bass", "O'Brien's Pad", "Screamer"};
+    EXPECT_EQ(Names(controller), all);
+    const std::vector<std::string> types = controller.GetTypesFilter().GetItems();
+
+    controller.GetModel().GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'Deep'");
+    controller.UpdateSmartFilledControllers(true);
+    EXPECT_EQ(Names(controller), all);
+    EXPECT_EQ(controller.GetTypesFilter().GetItems(), types);
+
+    controller.SetBrowserOpen(true);
+    EXPECT_EQ(Names(controller), (std::vector<std::string>{"My Bass", "O'Brien's Pad", "Screamer"}));
+    EXPECT_FALSE(controller.GetTypesFilter().GetItems().empty());
 }
 
 TEST_F(PresetTree, FirstOpeningTakesTheFinishedPopulationOnce)

@@ -2,6 +2,7 @@
 #include "BrowserPageStub.h"
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
+#include "LogTestSupport.h"
 #include "Preset/InstrumentTable.h"
 #include "Database/Database.h"
 #include "Preset/PresetFile.h"
@@ -475,8 +476,20 @@ TEST_F(PresetFilters, AChosenVariationKeepsTheResultsAndTheListsToIt)
     EXPECT_EQ(ResultNames(*controller), (Names{"Z1"}));
     EXPECT_EQ(controller->GetBanksFilter().GetItems(), (Names{"Zeta"})) << "the lists keep to the variation too";
 
-    // An unknown name chooses none, as the empty name does.
-    controller->SelectVariation("No such variation");
+    // An unknown name chooses none, as the empty name does, and each call says where it failed.
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"preset", CLog::Debug}}, &recorder);
+        controller->SelectVariation("No such variation");
+        controller->SelectVariation("No such variation");
+    }
+    const std::string told = "PresetBrowserFilters.cpp:";
+    const std::string failure = " [SelectVariation] Could not find variation No such variation in database !";
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                            [&](const std::string& line) {
+                                return line.find(told) != std::string::npos && line.find(failure) != std::string::npos;
+                            }),
+              2);
     EXPECT_FALSE(controller->GetVariationKey());
     EXPECT_EQ(ResultNames(*controller).size(), all);
     controller->SelectVariation("Rare");

@@ -649,7 +649,11 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
     if (saving.Done())
         SettleImport(saving);
     if (browser)
-        browser->UpdateSmartFilledControllers(true);
+    {
+        // The results too while no page has opened: the toolbar steps through them.
+        browser->UpdateSmartFilledControllers(false);
+        browser->filterPresetList(true, true);
+    }
 }
 
 std::string IPresetManager::ChooseImportBank(const std::vector<PresetData>& presets)

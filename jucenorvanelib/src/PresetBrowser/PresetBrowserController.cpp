@@ -251,8 +251,10 @@ void PresetBrowserController::ClaimAndPopulate(bool inBackground)
         return;
     }
     populateDatabase();
-    // The fill may have made playlists (legacy ones) or dropped those whose folder went.
+    // The fill may have made playlists (legacy ones) or dropped those whose folder went, and
+    // stored descriptions the filters did not find when they were set up.
     mLivePlaylist.ReloadPlaylists();
+    LoadFilterDescriptions();
     if (mFillIncomplete.exchange(false))
     {
         mReleasePending = true;
@@ -393,10 +395,13 @@ void PresetBrowserController::TakePopulationResult()
         mManager->OnDatabaseReady();
     mRefreshRequested.store(false);
     mLivePlaylist.ReloadPlaylists();
+    LoadFilterDescriptions();
     // However the page was shown (before the fill began, while it ran, or between its end and
     // now), the filter lists it read lack what the fill added: they are read again with the
-    // results (only the results while the page has never been shown).
-    UpdateSmartFilledControllers(true);
+    // results. While the page has never been shown only the results are, which the toolbar steps
+    // through.
+    UpdateSmartFilledControllers(false);
+    filterPresetList(true, true);
     if (mFillIncomplete.exchange(false))
     {
         mReleasePending = true;
@@ -474,9 +479,11 @@ void PresetBrowserController::timerCallback(int timerId)
             mBackground.store(false);
             if (mManager)
                 mManager->OnDatabaseReady();
-            // The lists too, as at the end of this instance's own fill.
+            // The lists and descriptions too, as at the end of this instance's own fill.
             mLivePlaylist.ReloadPlaylists();
-            UpdateSmartFilledControllers(true);
+            LoadFilterDescriptions();
+            UpdateSmartFilledControllers(false);
+            filterPresetList(true, true);
         }
         else
             UpdateSmartFilledControllers(false);
@@ -609,9 +616,10 @@ bool PresetBrowserController::AddOrUpdatePreset(const PresetDataId& id, const st
     return key > 0 || key == kRowDeferred;
 }
 
-int PresetBrowserController::AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path)
+int PresetBrowserController::AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path,
+                                                          const PresetRowWrite& write)
 {
-    return WritePresetRow(id, path, 0, true);
+    return WritePresetRow(id, path, write.time, write.useTransaction);
 }
 
 void PresetBrowserController::OnPresetLoaded(const PresetData& preset)

@@ -307,9 +307,17 @@ public:
     // replace another is left out, and the result says which and why.
     CopyToBankResult CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
 
+    // How AddPresetWithCharacteristics writes the row: its save time in seconds (0: the file's, or
+    // now when the file cannot be read), and in a transaction of its own unless the caller holds
+    // one (a fill always holds one).
+    struct PresetRowWrite
+    {
+        std::uint64_t time = 0;
+        bool useTransaction = true;
+    };
     // Adds or updates a preset's row and links its characteristics; the row's key, as WritePresetRow
     // gives it (0 refused, kRowDeferred put off by another process's lock).
-    int AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path);
+    int AddPresetWithCharacteristics(const PresetDataId& id, const std::string& path, const PresetRowWrite& write);
 
     // ---- the preset code's questions (base class)
     std::string GetDatabasePath() const override { return mModel->GetDatabasePath(); }
@@ -581,6 +589,8 @@ private:
     std::set<std::string> NamesOfKeys(const std::string& query, ResultNameSets& names) const;
     bool IsBankNameUsable(const std::string& name) const;
     void InitFilters();
+    // The filters take the descriptions a fill stored (message thread, once the fill has ended).
+    void LoadFilterDescriptions();
     // Whole steps of a turn: fractions collect until they make 0.55 of a step.
     int AccumulateSteps(int steps, float fraction);
     BrowseDisplayInfo GetPlaylistDisplayInfo();

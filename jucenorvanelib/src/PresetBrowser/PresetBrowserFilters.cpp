@@ -63,6 +63,12 @@ void PresetBrowserController::InitFilters()
     mSoundBanksFilter.Init(banks, this);
 }
 
+void PresetBrowserController::LoadFilterDescriptions()
+{
+    for (SmartFilledController* filter : AllFilters())
+        filter->LoadDescriptions();
+}
+
 std::vector<SmartFilledController*> PresetBrowserController::AllFilters()
 {
     return {&mCharacteristicsFilter, &mTypesFilter,  &mSubtypesFilter, &mVariationsFilter,
@@ -102,43 +108,44 @@ FilterConditions PresetBrowserController::BuildFilterConditions() const
 
 void PresetBrowserController::UpdateSmartFilledControllers(bool all)
 {
-    if (mCompletionDone)
+    // Until the page first opens (or the hardware first browses) the lists and the results wait:
+    // a caller that needs the results before then asks for them itself.
+    if (!mCompletionDone)
+        return;
+    CTiming timing(all ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", CLog::Notice,
+                   true, "timing");
+    SyncFilterSelection();
+    const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
+    const std::string common = WhereWith({VariationCondition()}, " WHERE " + BrowsableCondition);
+    const std::string withInstruments = WhereWith({instruments.mCondition}, common);
+    const std::string& prefix = instruments.mWithPrefix;
+    struct List
     {
-        CTiming timing(all ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", CLog::Notice,
-                       true, "timing");
-        SyncFilterSelection();
-        const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
-        const std::string common = WhereWith({VariationCondition()}, " WHERE " + BrowsableCondition);
-        const std::string withInstruments = WhereWith({instruments.mCondition}, common);
-        const std::string& prefix = instruments.mWithPrefix;
-        struct List
-        {
-            SmartFilledController& filter;
-            std::string joins;
-            const std::string& where;
-            bool keepSelection;
-        };
-        const List lists[] = {
-            {mTypesFilter, TypesJoin + PacksJoin + VariationsJoin, withInstruments, true},
-            {mSubtypesFilter, TypesJoin + SubtypesJoin + PacksJoin, common, true},
-            {mCharacteristicsFilter, PacksJoin + VariationsJoin, withInstruments, false},
-            {mVariationsFilter, VariationsJoin + PacksJoin, withInstruments, true},
-            {mDesignersFilter, SoundDesignersJoin + PacksJoin + VariationsJoin, withInstruments, true},
-            {mArtistsFilter, ArtistsJoin + PacksJoin + VariationsJoin, withInstruments, true},
-            {mBanksFilter, PacksJoin + VariationsJoin, withInstruments, false},
-            {mSoundBanksFilter, PacksJoin + VariationsJoin, withInstruments, false},
-        };
-        for (const List& list : lists)
-        {
-            const std::string& alias = list.filter.GetSettings().alias;
-            list.filter.UpdateItems(list.filter.BuildItemsQuery(list.joins, list.where, alias, "", prefix),
-                                    list.keepSelection);
-        }
-        SyncFilterSelection();
-        // No browser widget builds the tree here: the hardware gets it once the lists exist.
-        if (mBrowseRoot.mChildren.empty())
-            BuildBrowseTree();
+        SmartFilledController& filter;
+        std::string joins;
+        const std::string& where;
+        bool keepSelection;
+    };
+    const List lists[] = {
+        {mTypesFilter, TypesJoin + PacksJoin + VariationsJoin, withInstruments, true},
+        {mSubtypesFilter, TypesJoin + SubtypesJoin + PacksJoin, common, true},
+        {mCharacteristicsFilter, PacksJoin + VariationsJoin, withInstruments, false},
+        {mVariationsFilter, VariationsJoin + PacksJoin, withInstruments, true},
+        {mDesignersFilter, SoundDesignersJoin + PacksJoin + VariationsJoin, withInstruments, true},
+        {mArtistsFilter, ArtistsJoin + PacksJoin + VariationsJoin, withInstruments, true},
+        {mBanksFilter, PacksJoin + VariationsJoin, withInstruments, false},
+        {mSoundBanksFilter, PacksJoin + VariationsJoin, withInstruments, false},
+    };
+    for (const List& list : lists)
+    {
+        const std::string& alias = list.filter.GetSettings().alias;
+        list.filter.UpdateItems(list.filter.BuildItemsQuery(list.joins, list.where, alias, "", prefix),
+                                list.keepSelection);
     }
+    SyncFilterSelection();
+    // No browser widget builds the tree here: the hardware gets it once the lists exist.
+    if (mBrowseRoot.mChildren.empty())
+        BuildBrowseTree();
     if (all)
         filterPresetList(true, true);
 }
@@ -418,8 +425,7 @@ void PresetBrowserController::SelectVariation(const std::string& name)
         if (!key.empty())
             mVariationKey = std::atoi(key.c_str());
         else
-            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error,
-                                                "Could not find variation " + name + " in database !");
+            NORVANE_LOG("preset", CLog::Error, "Could not find variation ", name, " in database !");
     }
     if (!changed)
         return;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,8 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
         return a;
     };
     const Strings explore = plus(closing, {"OpenGuiPageExplore()"});
+    // Clearing the filters hides the banks panel.
+    const Strings clearing = {"ShowHideBanksPanel(0)", "ShowHideSearchAndFiltersPanel(1)"};
     const Case cases[] = {
         {"SetSelectedPreset", [](auto& p) { Call<void(const std::string&, int)>(p, "SetSelectedPreset", "x", 1); },
          View::AllSounds, explore,
@@ -166,13 +169,15 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
          [this] { EXPECT_EQ(mBrowser->mLoads, (Strings{PathOfRow(0)})); }},
         {"SwitchToFilterModePreset", [](auto& p) { Call<void()>(p, "SwitchToFilterModePreset"); }, View::AllSounds,
          explore, [this] { EXPECT_TRUE(mBrowser->mLoads.empty()); }},
-        {"ClearAllFilters", [](auto& p) { Call<void()>(p, "ClearAllFilters"); }, View::Home, {},
+        {"ClearAllFilters", [](auto& p) { Call<void()>(p, "ClearAllFilters"); }, View::Home, clearing,
          [this] {
              EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
              EXPECT_EQ(mPresets.mAnnouncements, (Strings{"Clear all filters"}));
          }},
         {"SelectPackInBrowser", [](auto& p) { Call<void(const std::string&)>(p, "SelectPackInBrowser", "Basses"); },
-         View::AllSounds, plus(plus(explore, closing), {"SetBankName(Basses)", "SetBankImage()"}),
+         View::AllSounds,
+         plus(plus(plus(explore, closing), clearing),
+              {"ShowHideBanksPanel(1)", "ShowHideSearchAndFiltersPanel(0)", "SetBankName(Basses)", "SetBankImage()"}),
          [this] {
              EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Basses"}));
              EXPECT_EQ(mBrowser->GetResultRows().size(), 1u);
@@ -191,9 +196,9 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
              ASSERT_EQ(keys.size(), 1u);
              EXPECT_EQ(mBrowser->GetVariationKey(), std::optional<int>(std::stoi(keys.front())));
          }},
-        {"SetTagsMode", [](auto& p) { Call<void()>(p, "SetTagsMode"); }, View::AllSounds, closing,
+        {"SetTagsMode", [](auto& p) { Call<void()>(p, "SetTagsMode"); }, View::AllSounds, plus(closing, clearing),
          [this] { EXPECT_EQ(mBrowser->GetResultMode(), 2); }},
-        {"SetLikedMode", [](auto& p) { Call<void()>(p, "SetLikedMode"); }, View::Liked, closing,
+        {"SetLikedMode", [](auto& p) { Call<void()>(p, "SetLikedMode"); }, View::Liked, plus(closing, clearing),
          [this] { EXPECT_EQ(mBrowser->GetResultMode(), 1); }},
         {"SetExploreMode", [](auto& p) { Call<void()>(p, "SetExploreMode"); }, View::AllSounds, closing, none},
         {"ToggleUserMode", [](auto& p) { Call<void(int)>(p, "ToggleUserMode", 1); }, View::UserOnly, closing,
@@ -230,7 +235,9 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
              std::initializer_list<Norvane::JuceNorvaneLib::SmartFilledController*>{
                  &mBrowser->GetTypesFilter(), &mBrowser->GetBanksFilter(), &mBrowser->GetDesignersFilter()})
             filter->SetTrackMatching(true);
-        Views::PresetBrowser& page = Build();
+        Views::PresetBrowser& page =
+            Build(kButtons + R"(<smartfilledcomponent title="List Packs Filter" x="0" y="290" w="400" h="8")"
+                             R"( item-h="8"/>)");
         Call<void()>(page, "SetHomeMode");
         mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
         SignalLog signals(page);
@@ -295,7 +302,9 @@ TEST_F(BrowserPageSlots, TheBrowserReachesItsPageWhicheverOfTheTwoGoesFirst)
     EXPECT_EQ(page.GetView(), View::Liked);
     EXPECT_TRUE(mBrowser->EnterExploreFromHome());
     EXPECT_EQ(page.GetView(), View::AllSounds);
-    EXPECT_EQ(signals.Take(), (Strings{"OpenGuiPageLiked()", "OpenGuiPageExplore()"}));
+    EXPECT_EQ(signals.Take(), (Strings{"ShowHideBanksPanel(0)", "ShowHideSearchAndFiltersPanel(1)",
+                                       "OpenGuiPageLiked()", "OpenGuiPageExplore()"}))
+        << "the liked presets clear the filters, which hides the banks panel";
 
     // The page goes first: the browser forgets it and opens nothing.
     mPresetBuilder.reset();
@@ -479,6 +488,102 @@ TEST_F(BrowserPageSlots, AFilterListsClickClosesThePanelsOrKeepsThemForAMultiple
     const juce::Point<int> bass = chipOf(types, "Bass");
     UiTest::ClickAt(types, bass.x, bass.y, 5000);
     EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty()) << "a preview list only tells of its item";
+}
+
+// A bank chosen alone shows the banks panel only when the caller asks for it and a bank is named;
+// a description without a list of the banks chooses nothing; clearing the filters hides the panel.
+TEST_F(BrowserPageSlots, ABankChosenAloneShowsItsPanelWhenAskedAndClearingTheFiltersHidesIt)
+{
+    const std::string banksList =
+        R"(<smartfilledcomponent title="List Packs Filter" x="0" y="40" w="400" h="30" item-h="24"/>)";
+    // The panel as the last of the signals left it, with the bank the description was told of.
+    const auto panelAfter = [](const Strings& heard) {
+        std::string panel = "untold";
+        std::string bank;
+        for (const std::string& line : heard)
+            if (line.rfind("ShowHideBanksPanel(", 0) == 0)
+                panel = line;
+            else if (line.rfind("SetBankName(", 0) == 0)
+                bank = line;
+        return panel + " " + bank;
+    };
+    struct Case
+    {
+        const char* bank;
+        bool showBanksPanel;
+        std::string heard;
+        // What the banks list holds chosen afterwards (not asked of the unnamed bank).
+        std::optional<std::set<std::string>> chosen;
+    };
+    const Case cases[] = {
+        {"Basses", true, "ShowHideBanksPanel(1) SetBankName(Basses)", std::set<std::string>{"Basses"}},
+        {"Pads", false, "ShowHideBanksPanel(0) SetBankName(Pads)", std::set<std::string>{"Pads"}},
+        {"", true, "ShowHideBanksPanel(0) ", std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.bank) + (c.showBanksPanel ? " with the panel" : " without the panel"));
+        Views::PresetBrowser& page = Build(kButtons + banksList);
+        mBrowser->GetBanksFilter().SetSelectedItems({"Pads", "Basses"}, true);
+        SignalLog signals(page);
+        page.SelectPack(c.bank, c.showBanksPanel);
+        EXPECT_EQ(panelAfter(signals.Take()), c.heard);
+        if (c.chosen)
+        {
+            EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), *c.chosen);
+        }
+        EXPECT_EQ(page.GetView(), View::AllSounds);
+    }
+
+    Views::PresetBrowser& page = Build(kButtons + banksList);
+    page.SelectPack("Basses", true);
+    SignalLog signals(page);
+    Call<void()>(page, "ClearAllFilters");
+    EXPECT_EQ(panelAfter(signals.Take()), "ShowHideBanksPanel(0) ");
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+
+    Views::PresetBrowser& bare = Build();
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
+    SignalLog told(bare);
+    bare.SelectPack("Basses", true);
+    EXPECT_EQ(panelAfter(told.Take()).find("SetBankName"), std::string::npos);
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+}
+
+// A click that loads a result row makes what was typed in the search bar count as validated the
+// next time the bar loses the keyboard, once; the second click of a double click does not.
+TEST_F(BrowserPageSlots, AResultClickMakesTheSearchCountAsValidatedWhenTheBarNextLosesTheKeyboard)
+{
+    Views::PresetBrowser& page = Build();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    Strings validated;
+    DUI::SignalInfo info;
+    ASSERT_TRUE(bar.GetSignal("TextValidatedSuccessfully", info));
+    const boost::signals2::scoped_connection heard =
+        boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)
+            ->connect([&](const std::string& text) { validated.push_back(text); });
+    // The editor tells of its focus loss through the message loop: the test hands it on itself.
+    const auto focusTheBarThenTheList = [&] {
+        bar.GetEditor().grabKeyboardFocus();
+        ASSERT_TRUE(bar.GetEditor().hasKeyboardFocus(false));
+        list.grabKeyboardFocus();
+        ASSERT_TRUE(list.hasKeyboardFocus(false));
+        bar.textEditorFocusLost(bar.GetEditor());
+    };
+    bar.SetTextBoxText("pad");
+    focusTheBarThenTheList();
+    list.NotifyRowClicked(1, Views::PresetBrowserResultList::kDoubleClick);
+    focusTheBarThenTheList();
+    EXPECT_TRUE(validated.empty());
+
+    list.NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
+    EXPECT_EQ(mBrowser->mLoads, (Strings{PathOfRow(1)}));
+    focusTheBarThenTheList();
+    EXPECT_EQ(validated, (Strings{"pad"}));
+    focusTheBarThenTheList();
+    EXPECT_EQ(validated, (Strings{"pad"}));
 }
 
 TEST_F(BrowserPageSlots, ThePageLaysOutTheFilterViewsBoundBeforeIt)

@@ -196,6 +196,32 @@ TEST_F(TagsAndPlaylistsViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     }
 }
 
+// A browser that starts after the editor (its database was locked a moment) leaves the tags list
+// and the playlists menu built; they show the browser's tags and playlists once it is there.
+TEST_F(TagsAndPlaylistsViews, TheTagsListAndPlaylistsMenuBuildBeforeTheBrowserAndFillOnceItComes)
+{
+    std::string name = "Set";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(name, {}, true, error)) << error;
+    auto later = std::move(mPresets.mPresetBrowserController);
+    ASSERT_TRUE(BuildWithPresets(
+        mPresetBuilder, mPresets, mStore,
+        R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20"/>)"
+        R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
+    EXPECT_TRUE(tags.GetTagRows().empty());
+    EXPECT_TRUE(playlists.GetNames().empty());
+
+    mPresets.mPresetBrowserController = std::move(later);
+    tags.Refresh();
+    playlists.Refresh();
+    EXPECT_EQ(tags.GetTagRows().size(), mBrowser->GetModel().GetTags(true).size());
+    EXPECT_FALSE(tags.GetTagRows().empty());
+    EXPECT_EQ(playlists.GetNames(), (Strings{"Set"}));
+}
+
 // In a scroll area the menu is as tall as its rows (never shorter than the area, whose room takes
 // drops): the wheel brings the last playlist into view and a click opens it.
 TEST_F(TagsAndPlaylistsViews, InAScrollAreaThePlaylistsTakeTheHeightOfTheirRowsAndTheLastIsReachable)

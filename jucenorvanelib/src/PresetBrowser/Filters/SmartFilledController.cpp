@@ -45,10 +45,16 @@ void SmartFilledController::Init(const SmartFilledControllerSettings& settings,
 {
     mSettings = settings;
     mBrowser = browser;
+    LoadDescriptions();
+}
+
+void SmartFilledController::LoadDescriptions()
+{
     Database* database = GetDatabase();
     if (database == nullptr)
         return;
-    database->query("SELECT name, description FROM Descriptions WHERE table_display_name=?1;", {settings.displayName},
+    mDescriptions.clear();
+    database->query("SELECT name, description FROM Descriptions WHERE table_display_name=?1;", {mSettings.displayName},
                     [this](const StatementRow& row) {
                         if (row.Count() >= 2 && !row.IsNull(0) && !row.IsNull(1))
                             mDescriptions[std::string(row.Text(0))] = std::string(row.Text(1));

@@ -50,6 +50,9 @@ public:
     SmartFilledController& operator=(const SmartFilledController&) = delete;
 
     virtual void Init(const SmartFilledControllerSettings& settings, Browser::PresetBrowserController* browser);
+    // Reads the filter's item descriptions from the database again (those read before go): a
+    // first start stores them only at the end of its fill, after the filters were set up.
+    void LoadDescriptions();
 
     // What a filter list asks the browser page to show of one of its items (a "preview-panel"
     // list's click): where (the item's centre in the editor), the item, its description and picture.

@@ -51,6 +51,10 @@ PlaylistsMenu::~PlaylistsMenu()
 std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, IPresetManager* presetManager)
 {
+    // Without a preset manager no browser can ever come; a browser that starts after the editor
+    // (its database locked a moment) is found when the list refreshes.
+    if (presetManager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     const auto* style = shared.GetStyleOf(&node);
     const float rowHeight =
         XMLUtils::GetAttributeValue<float>("row-height", &node, style, shared.GetNumericConstants(), 22.0f, 200.0f);

@@ -65,6 +65,7 @@ public:
 
     PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName, int rowHeight);
     ~PlaylistsMenu() override;
+    // Refused (std::runtime_error) without a preset manager.
     static std::unique_ptr<PlaylistsMenu> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                  DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 

@@ -163,16 +163,19 @@ public:
     void SelectResultRow(int row) override;
     std::vector<std::string> GetSelectedResultPaths() const override;
     void SyncResultSelection(const std::vector<std::string>& paths) override;
-    // The search bar is emptied; the chip row follows the browser's active filters by itself.
+    // The search bar is emptied and the banks panel hidden; the chip row follows the browser's
+    // active filters by itself.
     void ResetSearchAndActiveFilters() override;
     using ValueQuery = boost::signals2::signal<double()>;
     ValueQuery& GetValueQuery() { return mValueQuery; }
 
     // Tells the description to show the banks panel (and hide the search and filters) or the reverse.
     void ShowBanksPanel(bool show);
-    // The bank's presets alone, listed in the all-sounds view; the description learns the bank's
-    // name and image ("SetBankName", "SetBankImage").
-    void SelectPack(const std::string& bank);
+    // The bank's presets alone, listed in the all-sounds view, with the banks panel shown when
+    // showBanksPanel and a bank is named (hidden otherwise); the description learns the bank's
+    // name and image ("SetBankName", "SetBankImage"). Nothing is chosen on a page without a list
+    // of the banks.
+    void SelectPack(const std::string& bank, bool showBanksPanel);
     // The description learns the bank's name and its image from the bank list's pictures
     // ("SetBankName", "SetBankImage"), as after a bank was chosen or imported.
     void TellBank(const std::string& bank);
@@ -226,7 +229,9 @@ private:
     bool IsViewButtonOn(View view) const;
 
     // ---- the result list's notifications: a selection the user changed
-    void OnRowClicked(int, int) override {}
+    // A click that loads a row: the search typed before counts as validated when the bar next
+    // loses the keyboard.
+    void OnRowClicked(int row, int kind) override;
     void OnDeleteRequested(const std::vector<int>&) override {}
     void OnSelectionChanged(const std::vector<int>& selection) override;
     void OnRowHovered(int) override {}

@@ -107,7 +107,8 @@ void PresetBrowser::RegisterPageSlots()
         page.ScrollToCurrentPreset();
         Emit("PresetBrowser NewPresetToDisplay", page.mSignals.mNewPresetToDisplay, std::string(), 0);
     });
-    withText("SelectPackInBrowser", [](PresetBrowser& page, const std::string& bank) { page.SelectPack(bank); });
+    withText("SelectPackInBrowser",
+             [](PresetBrowser& page, const std::string& bank) { page.SelectPack(bank, true); });
     static constexpr auto selectVariation = [](PresetBrowser& page, const std::string& name) {
         PresetBrowserController* found = FindBrowser(page.mPresetManager);
         if (found == nullptr)
@@ -220,6 +221,8 @@ void PresetBrowser::ResetSearchAndActiveFilters()
 {
     if (mSearchBar != nullptr)
         mSearchBar->ForgetSearch();
+    // A bank shown alone is no longer what the list shows.
+    ShowBanksPanel(false);
 }
 
 void PresetBrowser::ShowResultView(bool closePanels)
@@ -262,14 +265,20 @@ void PresetBrowser::ShowBanksPanel(bool show)
     Emit("PresetBrowser ShowHideSearchAndFiltersPanel", mSignals.mShowHideSearchAndFiltersPanel, show ? 0 : 1);
 }
 
-void PresetBrowser::SelectPack(const std::string& bank)
+void PresetBrowser::SelectPack(const std::string& bank, bool showBanksPanel)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr || mList == nullptr)
         return;
     browser->ShowResults(true);
-    CloseFilterPanels();
+    // A description without a list of the banks offers no bank to show.
+    const std::vector<IFilterView*>& banks = browser->GetBanksFilter().GetViews();
+    if (banks.empty() || banks.front() == nullptr)
+        return;
+    if (showBanksPanel)
+        CloseFilterPanels();
     browser->ListBankAlone(bank);
+    ShowBanksPanel(showBanksPanel && !bank.empty());
     ShowView(View::AllSounds);
     if (!bank.empty())
         TellBank(bank);
@@ -316,6 +325,13 @@ void PresetBrowser::ReturnToSearchBar(bool edit)
 void PresetBrowser::ShowErrorMessage(const std::string& text)
 {
     OpenMessagePopup("Error", text, false);
+}
+
+void PresetBrowser::OnRowClicked(int, int kind)
+{
+    // The list loads the row of a click itself (the double click's first click did).
+    if (kind != PresetBrowserResultList::kDoubleClick && mSearchBar != nullptr)
+        mSearchBar->SetValidateOnFocusLost(true);
 }
 
 void PresetBrowser::SelectResultAt(int row)

@@ -100,6 +100,10 @@ std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml
                                                              DeclarativeUI::SShared& shared,
                                                              IPresetManager* presetManager)
 {
+    // Without a preset manager no browser can ever come; a browser that starts after the editor
+    // (its database locked a moment) is found when the list refreshes.
+    if (presetManager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     Look look;
     look.mText = ReadColour(shared, node, "text-color", look.mText);
     look.mActive = ReadColour(shared, node, "bg-active-color", look.mActive);

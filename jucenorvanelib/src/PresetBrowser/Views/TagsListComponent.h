@@ -73,6 +73,7 @@ public:
 
     TagsListComponent(const std::string& name, IPresetManager* presetManager, const Look& look);
     ~TagsListComponent() override;
+    // Refused (std::runtime_error) without a preset manager.
     static std::unique_ptr<TagsListComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 
