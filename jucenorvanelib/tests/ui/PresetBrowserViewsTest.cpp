@@ -207,6 +207,36 @@ protected:
         bar.textEditorTextChanged(bar.GetEditor());
     }
 
+    // A playlist "Live" of one song holding the last row's preset, then the first's (against the
+    // rows' order), bound and opened: the browser is in playlist mode.
+    std::unique_ptr<Norvane::JuceNorvaneLib::BrowserPlaylists> PlayLastRowThenFirst()
+    {
+        const auto& rows = mBrowser->GetResultRows();
+        Norvane::JuceNorvaneLib::Database& db = mBrowser->GetModel().GetDatabase();
+        std::string instrument;
+        db.execute(
+            "SELECT instrument_key FROM Preset_Id LIMIT 1",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                return 0;
+            },
+            &instrument);
+        EXPECT_FALSE(instrument.empty());
+        EXPECT_EQ(db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, "
+                             "'Live', " + instrument + ", 0, '')"),
+                  0);
+        EXPECT_EQ(db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Song', 0)"), 0);
+        EXPECT_EQ(db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" +
+                             std::to_string(rows[3].mKey) + ", 1, 1, 0, 'a'), (" + std::to_string(rows[0].mKey) +
+                             ", 1, 1, 1, 'b')"),
+                  0);
+        auto playlists = std::make_unique<Norvane::JuceNorvaneLib::BrowserPlaylists>(
+            *mBrowser, instrument.empty() ? 0 : std::stoi(instrument));
+        mBrowser->SetBrowsePlaylists(playlists.get());
+        playlists->OpenPlaylist("Live");
+        return playlists;
+    }
+
     TestSupport::TempFolder mPresetFolder;
     std::string mPresetsRoot = mPresetFolder.MakeFolder("presets");
     Presets mPresets;
@@ -359,12 +389,14 @@ TEST_F(PresetBrowserViews, TheHeartLikesARowWithoutLoadingItAndIsDrawnOnLikedRow
     Views::PresetBrowserResultList& list = *page.GetResultList();
     const juce::Rectangle<int> heart = list.HeartArea(1);
     const auto liked = [&](int row) { return mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite; };
+    // The heart itself, in the colour of its row (not selected, not hovered: the list's text colour).
+    const juce::Rectangle<int> mark = heart.withSizeKeepingCentre(heart.getHeight() / 2, heart.getHeight() / 2);
     const auto heartPixels = [&] {
         const juce::Image shot = UiTest::RenderSnapshot(list);
         int count = 0;
-        for (int y = heart.getY(); y < heart.getBottom(); ++y)
-            for (int x = heart.getX(); x < heart.getRight(); ++x)
-                count += shot.getPixelAt(x, y).getARGB() == Views::PresetBrowserResultList::kHeartColour ? 1 : 0;
+        for (int y = mark.getY(); y < mark.getBottom(); ++y)
+            for (int x = mark.getX(); x < mark.getRight(); ++x)
+                count += shot.getPixelAt(x, y).getARGB() == list.RowMarkColour(1).getARGB() ? 1 : 0;
         return count;
     };
     ASSERT_FALSE(liked(1));
@@ -500,28 +532,7 @@ TEST_F(PresetBrowserViews, InPlaylistModeTheToolbarsArrowsLoadThePlaylistsEntrie
     auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
     const auto& rows = mBrowser->GetResultRows();
     ASSERT_EQ(rows.size(), 4u);
-    Norvane::JuceNorvaneLib::Database& db = mBrowser->GetModel().GetDatabase();
-    std::string instrument;
-    db.execute(
-        "SELECT instrument_key FROM Preset_Id LIMIT 1",
-        [](void* out, int, char** values, char**) {
-            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-            return 0;
-        },
-        &instrument);
-    ASSERT_FALSE(instrument.empty());
-    // One song holding the last row's preset, then the first's: against the rows' order.
-    ASSERT_EQ(db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
-                         instrument + ", 0, '')"),
-              0);
-    ASSERT_EQ(db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Song', 0)"), 0);
-    ASSERT_EQ(db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" +
-                         std::to_string(rows[3].mKey) + ", 1, 1, 0, 'a'), (" + std::to_string(rows[0].mKey) +
-                         ", 1, 1, 1, 'b')"),
-              0);
-    Norvane::JuceNorvaneLib::BrowserPlaylists playlists(*mBrowser, std::stoi(instrument));
-    mBrowser->SetBrowsePlaylists(&playlists);
-    playlists.OpenPlaylist("Live");
+    const std::unique_ptr<Norvane::JuceNorvaneLib::BrowserPlaylists> playlists = PlayLastRowThenFirst();
     ASSERT_TRUE(mBrowser->IsPlaylistMode());
     ASSERT_TRUE(mBrowser->SelectPresetAt(1));
     mBrowser->mLoads.clear();
@@ -548,6 +559,45 @@ TEST_F(PresetBrowserViews, InPlaylistModeTheToolbarsArrowsLoadThePlaylistsEntrie
         EXPECT_EQ(mBrowser->GetPendingRow(), -1) << "no result row was stepped to";
     }
     mBrowser->SetBrowsePlaylists(nullptr);
+}
+
+// While a playlist is played the result list's arrow keys walk its entries, in its order, and
+// leave the rows' selection alone; outside playlist mode they step through the rows again.
+TEST_F(PresetBrowserViews, InPlaylistModeTheListsArrowKeysLoadThePlaylistsEntries)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    const auto& rows = mBrowser->GetResultRows();
+    ASSERT_EQ(rows.size(), 4u);
+    const std::unique_ptr<Norvane::JuceNorvaneLib::BrowserPlaylists> playlists = PlayLastRowThenFirst();
+    ASSERT_TRUE(mBrowser->IsPlaylistMode());
+    ASSERT_TRUE(mBrowser->SelectPresetAt(1));
+    list.RefreshRows();
+    mBrowser->mLoads.clear();
+    const auto fileOf = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    struct Key
+    {
+        int code;
+        const Norvane::JuceNorvaneLib::PresetResultRow* loaded; // nullptr: nothing loaded
+    };
+    for (const Key& key : {Key{juce::KeyPress::upKey, nullptr}, Key{juce::KeyPress::downKey, &rows[3]},
+                           Key{juce::KeyPress::downKey, &rows[0]}, Key{juce::KeyPress::downKey, nullptr},
+                           Key{juce::KeyPress::upKey, &rows[3]}})
+    {
+        const std::size_t before = mBrowser->mLoads.size();
+        EXPECT_TRUE(list.keyPressed(juce::KeyPress(key.code))) << "taken even at an end";
+        ASSERT_EQ(mBrowser->mLoads.size(), before + (key.loaded != nullptr ? 1 : 0)) << key.code;
+        if (key.loaded != nullptr)
+        {
+            EXPECT_EQ(fileOf(mBrowser->mLoads.back()), fileOf(key.loaded->mPath));
+        }
+        EXPECT_EQ(list.GetSelection(), (std::vector<int>{1})) << "the rows were stepped through";
+    }
+    mBrowser->SetBrowsePlaylists(nullptr);
+    mBrowser->mLoads.clear();
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+    EXPECT_EQ(mBrowser->mLoads.back(), rows[2].mPath);
 }
 
 TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheSoundDesignToolsOnlyInTheirModes)

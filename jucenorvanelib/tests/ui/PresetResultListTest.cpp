@@ -122,6 +122,86 @@ TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
                               "PresetDropped"}));
 }
 
+// The heart and the star are drawn in their row's text colour: the active one on a selected row,
+// the hover one on a hovered or highlighted row, the list's own text colour elsewhere.
+TEST_F(PresetResultList, TheHeartAndTheStarTakeTheColourOfTheirRowsState)
+{
+    List& list = Build();
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
+        "Preset_Id");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    ASSERT_GE(list.GetNbRows(), 3);
+    ASSERT_TRUE(list.SetLikedOnRows({0, 1, 2}, true));
+    list.SetSelectedRows({0}, false);
+    list.SetHighlightedRow(1);
+    const int h = list.GetRowHeight();
+    const juce::Image shot = UiTest::RenderSnapshot(list);
+    struct Case
+    {
+        int row;
+        juce::uint32 colour;
+    };
+    // ListLook: text-active-color FFFFFFFF, text-hover-color FFFFFF00, text-color FFC0C0C0.
+    for (const Case& c : {Case{0, 0xFFFFFFFFu}, Case{1, 0xFFFFFF00u}, Case{2, 0xFFC0C0C0u}})
+    {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        EXPECT_TRUE(mBrowser->GetResultRows()[static_cast<std::size_t>(c.row)].mFeatured);
+        EXPECT_EQ(list.RowMarkColour(c.row), juce::Colour(c.colour));
+        for (const juce::Rectangle<int>& box : {list.HeartArea(c.row), list.FeaturedArea(c.row)})
+        {
+            const juce::Rectangle<int> mark = box.withSizeKeepingCentre(h / 2, h / 2);
+            int count = 0;
+            for (int y = mark.getY(); y < mark.getBottom(); ++y)
+                for (int x = mark.getX(); x < mark.getRight(); ++x)
+                    count += shot.getPixelAt(x, y).getARGB() == c.colour ? 1 : 0;
+            EXPECT_GT(count, 10) << box.toString();
+        }
+    }
+}
+
+// What a screen reader hears: the count (and the hint of the description) without a selection,
+// the selected preset's name otherwise, replaced when forced even if unchanged; focusing the list
+// tells the count again.
+TEST_F(PresetResultList, TheAccessibleTitleSpeaksTheCountOrTheSelectionAndFocusRetellsTheCount)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const int rows = list.GetNbRows();
+    ASSERT_TRUE(list.GetSelection().empty());
+    list.setHelpText("Use the arrows");
+    list.setDescription("stale");
+    list.UpdateAccessibilityTitle("Favourite", false);
+    EXPECT_EQ(list.getTitle().toStdString(), "Favourite presets, " + std::to_string(rows) + " presets found");
+    EXPECT_EQ(list.getDescription(), "Use the arrows");
+    EXPECT_EQ(list.getHelpText(), "");
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getTitle().toStdString(), std::to_string(rows) + " presets found");
+
+    const int lead = RowOf("My Lead");
+    ASSERT_TRUE(list.SetLikedOnRows({lead}, true));
+    list.SetSelectedRows({lead}, false);
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getTitle(), "My Lead, liked");
+    EXPECT_EQ(list.getDescription(), "");
+    // The same title again is left alone unless forced.
+    list.setDescription("kept");
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getDescription(), "kept");
+    list.UpdateAccessibilityTitle("", true);
+    EXPECT_EQ(list.getDescription(), "");
+
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(list, "NbPresetsChanged").connect([&](const std::string& text) {
+        heard.push_back(text);
+    });
+    list.focusGained(juce::Component::focusChangedDirectly);
+    list.focusGained(juce::Component::focusChangedDirectly);
+    EXPECT_EQ(heard, (Strings{List::CountText(rows), List::CountText(rows)}));
+}
+
 TEST_F(PresetResultList, TheMenusNewPlaylistGoesToTheDescriptionsButtonWhenOneListens)
 {
     List& list = Build();

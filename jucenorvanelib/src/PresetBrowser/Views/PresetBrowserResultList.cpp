@@ -4,6 +4,7 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/CopyToBankMenu.h"
@@ -74,7 +75,8 @@ std::unique_ptr<juce::Drawable> TagMenuIcon(const std::string& colour, bool held
 PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
                                                  IPresetManager* presetManager, ColumnsToDisplay columns)
     : ResultList(name, infos, *this), mPresetManager(presetManager), mColumnsToDisplay(columns),
-      mHoverHeartColour(infos.textHoverColour.withAlpha(kHoverHeartAlpha))
+      mHoverHeartColour(infos.textHoverColour.withAlpha(kHoverHeartAlpha)), mTextActiveColour(infos.textActiveColour),
+      mTextHoverColour(infos.textHoverColour)
 {
     GetColumns() = ColumnsOf(columns);
     mStartDraggingPreset = CreateSignal<void()>("StartDraggingPreset");
@@ -176,10 +178,10 @@ std::string PresetBrowserResultList::CountText(int rows)
     return std::to_string(rows) + " preset" + (rows > 1 ? "s" : "");
 }
 
-void PresetBrowserResultList::EmitCount()
+void PresetBrowserResultList::EmitCount(bool again)
 {
     std::string text = CountText(GetNbRows());
-    if (text == mCountText)
+    if (text == mCountText && !again)
         return;
     mCountText = std::move(text);
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList count", mNbPresetsChanged, mCountText);
@@ -274,6 +276,14 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
 
 bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
 {
+    // A playlist being played takes the arrows first: they walk its entries, not the rows.
+    bool hooked = false;
+    RunUserAction("PresetBrowserResultList playlist key", this, [&] {
+        if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+            hooked = browser->HandlePlaylistArrowKey(key.getKeyCode());
+    });
+    if (hooked)
+        return true;
     if (key == juce::KeyPress(juce::KeyPress::escapeKey))
         DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList escape", mEscapePressed);
     const bool command = key.getModifiers().isCommandDown() && !key.getModifiers().isAltDown();
@@ -450,33 +460,51 @@ bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool 
     return written;
 }
 
+std::string PresetBrowserResultList::CurrentTagLabel() const
+{
+    auto* browser = const_cast<PresetBrowserController*>(FindBrowser(mPresetManager));
+    if (browser == nullptr || browser->GetResultMode() != 2)
+        return {};
+    const std::string current = browser->GetTagsController().GetCurrentTag();
+    for (const TagRecord& tag : browser->GetModel().GetTags(true))
+        if (tag.mName == current)
+            return tag.mDisplayName;
+    return {};
+}
+
 void PresetBrowserResultList::UpdateAccessibilityTitle()
+{
+    UpdateAccessibilityTitle(CurrentTagLabel(), false);
+}
+
+void PresetBrowserResultList::UpdateAccessibilityTitle(const std::string& label, bool force)
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    juce::String title;
     if (GetSelection().empty())
     {
-        std::string label;
-        if (browser->GetResultMode() == 2)
-            for (const TagRecord& tag : const_cast<PresetBrowserController*>(browser)->GetModel().GetTags(true))
-                if (tag.mName == const_cast<PresetBrowserController*>(browser)->GetTagsController().GetCurrentTag())
-                    label = tag.mDisplayName;
-        title = juce::String(label.empty() ? std::string() : label + " presets, ") + juce::String(GetNbRows()) +
-                " presets found";
+        const std::string title = (label.empty() ? std::string() : label + " presets, ") + std::to_string(GetNbRows()) +
+                                  " presets found";
+        // The hint the description gave (how to use the list) stays readable beside the count.
+        SetAccessibilityTexts(title, getHelpText().toStdString(), {}, hasKeyboardFocus(false));
+        return;
     }
-    else
-    {
-        const int row = GetSelection().back();
-        if (row < 0 || row >= GetNbRows())
-            return;
-        title = juce::String::fromUTF8(GetText(row, kNameColumn).c_str());
-        if (browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
-            title << ", liked";
-    }
-    if (title != getTitle())
-        setTitle(title);
+    const int row = GetSelection().back();
+    if (row < 0 || row >= GetNbRows())
+        return;
+    std::string title = GetText(row, kNameColumn);
+    if (browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
+        title += ", liked";
+    if (juce::String::fromUTF8(title.c_str()) != getTitle() || force)
+        SetAccessibilityTexts(title, {}, {}, hasKeyboardFocus(false));
+}
+
+void PresetBrowserResultList::focusGained(FocusChangeType cause)
+{
+    // The base brings the title up to date (through the override above) and tells the listeners.
+    ResultList::focusGained(cause);
+    DeclarativeUI::GuiBorder::Run("PresetBrowserResultList focus", [this] { EmitCount(true); });
 }
 
 void PresetBrowserResultList::ToggleLiked(int row)
@@ -526,12 +554,13 @@ void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int 
     for (int row = firstRow; row < lastRow; ++row)
     {
         const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+        const juce::Colour colour = RowMarkColour(row);
         if (entry.mFeatured)
         {
             const juce::Rectangle<float> box = FeaturedArea(row).toFloat().withSizeKeepingCentre(size, size);
             juce::Path star;
             star.addStar(box.getCentre(), 5, size * 0.22f, size * 0.55f);
-            g.setColour(juce::Colour(kFeaturedColour));
+            g.setColour(colour);
             g.fillPath(star);
         }
         const bool hovered = row == GetHoveredRow();
@@ -546,9 +575,19 @@ void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int 
                       box.getY() + size * 0.55f, box.getCentreX(), box.getBottom());
         heart.closeSubPath();
         // A heart to click under the pointer, faint, where the row is not liked.
-        g.setColour(entry.mId.mIsFavorite ? juce::Colour(kHeartColour) : mHoverHeartColour);
+        g.setColour(entry.mId.mIsFavorite ? colour : mHoverHeartColour);
         g.fillPath(heart);
     }
+}
+
+juce::Colour PresetBrowserResultList::RowMarkColour(int row) const
+{
+    if (IsRowSelected(row))
+        return mTextActiveColour;
+    if (row == GetHoveredRow() || row == GetHighlightedRow())
+        return mTextHoverColour;
+    // The drawable is only read here (its accessor is not const).
+    return const_cast<PresetBrowserResultList*>(this)->GetCurrentDrawable().GetTextPart().GetColour();
 }
 
 std::vector<std::string> PresetBrowserResultList::SelectedPaths() const

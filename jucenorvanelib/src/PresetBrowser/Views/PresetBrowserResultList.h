@@ -115,7 +115,16 @@ public:
     bool IsOnHeart(int x) const;
     // Every valid row of rows becomes liked or not (each file written); false when one could not be.
     bool SetLikedOnRows(const std::vector<int>& rows, bool liked);
+    // The current tag's name (in a tag's view) as the label, not forced.
     void UpdateAccessibilityTitle() override;
+    // Without a selection: "<label> presets, N presets found" (no label part for an empty label),
+    // always set, with the help text moved into the description; with one: the last selected
+    // row's name (", liked"), set when it changed or when forced, without description or help.
+    // A screen reader with the list focused hears the new title.
+    void UpdateAccessibilityTitle(const std::string& label, bool force);
+    // The title is brought up to date and the count told again: a reader arriving on the list
+    // hears where it is, and a label that missed the count gets it.
+    void focusGained(FocusChangeType cause) override;
     // The featured mark's box of a row: a square of the row's height centred the featured offset
     // (scaled) before the end of the name column.
     juce::Rectangle<int> FeaturedArea(int row) const;
@@ -152,10 +161,11 @@ public:
     void AskToDeleteSelection();
     // Deletes the files; throws naming how many could not be deleted (the others are gone).
     void DeleteFiles(const std::vector<std::string>& paths);
-    static constexpr juce::uint32 kHeartColour = 0xFFE0454F;
     // The heart a row that is not liked shows under the pointer: the hover text colour at this alpha.
     static constexpr std::uint8_t kHoverHeartAlpha = 0x33;
-    static constexpr juce::uint32 kFeaturedColour = 0xFFF2B632;
+    // The colour of a row's heart and featured mark, that of its texts: the active text colour
+    // when selected, the hover one when hovered or highlighted, else the list's own text colour.
+    juce::Colour RowMarkColour(int row) const;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
     // The text of the type column: "Type > Subtype", or the type alone.
@@ -166,7 +176,9 @@ private:
     void ShowContextMenu();
     // Toggles the tag on the selection and says so; throws the reason when its file could not be written.
     void ToggleTagOnSelection(const std::string& tag);
-    void EmitCount();
+    void EmitCount(bool again = false);
+    // The display name of the current tag in a tag's view, else empty.
+    std::string CurrentTagLabel() const;
     void OpenRecommendation();
     void CreateNewPlaylist();
     void PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const;
@@ -176,6 +188,8 @@ private:
     ColumnsToDisplay mColumnsToDisplay;
     ThirdColumn mThirdColumn = ThirdColumn::Designer;
     juce::Colour mHoverHeartColour;
+    juce::Colour mTextActiveColour;
+    juce::Colour mTextHoverColour;
     bool mPlaylistEntries = true;
     bool mDragging = false;
     std::string mCountText;
