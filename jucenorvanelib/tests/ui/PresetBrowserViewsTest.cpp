@@ -28,6 +28,7 @@
 #include "Widgets/Button.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "Widgets/BrowserCombobox.h"
@@ -151,6 +152,22 @@ int SubtypeEntryId(const Norvane::JuceNorvaneLib::Widgets::BrowserCombobox::Menu
                 return entry.mId;
     return 0;
 }
+
+// A preset source as the drop targets see one: its files, read from nowhere.
+struct FakePresetSource : juce::Component, Views::IPresetDragSource
+{
+    explicit FakePresetSource(std::vector<std::string> paths) : mPaths(std::move(paths)) {}
+    std::string GetFirstDraggedPresetPath() const override { return mPaths.empty() ? std::string() : mPaths.front(); }
+    std::vector<Views::DraggedPreset> GetDraggedPresets() const override
+    {
+        std::vector<Views::DraggedPreset> presets;
+        for (const std::string& path : mPaths)
+            presets.push_back({{}, path});
+        return presets;
+    }
+    int GetDragRowCount() const override { return static_cast<int>(mPaths.size()); }
+    std::vector<std::string> mPaths;
+};
 
 class PresetBrowserViews : public BuilderFixture
 {
@@ -2843,8 +2860,10 @@ TEST_F(PresetBrowserViews, ADropZoneTakesOnePresetAndTellsItsSlotOnceAndADragOnl
     const auto& rows = mBrowser->GetResultRows();
     ASSERT_GE(rows.size(), 2u);
     using Details = juce::DragAndDropTarget::SourceDetails;
-    const Details one(Views::MakePresetsDragDescription({rows[0].mPath}), nullptr, {5, 5});
-    const Details two(Views::MakePresetsDragDescription({rows[0].mPath, rows[1].mPath}), nullptr, {5, 5});
+    FakePresetSource oneSource({rows[0].mPath});
+    FakePresetSource twoSource({rows[0].mPath, rows[1].mPath});
+    const Details one(Views::MakePresetsDragDescription({rows[0].mPath}), &oneSource, {5, 5});
+    const Details two(Views::MakePresetsDragDescription({rows[0].mPath, rows[1].mPath}), &twoSource, {5, 5});
     const Details other(juce::var("not presets"), nullptr, {5, 5});
 
     EXPECT_FALSE(zone.isInterestedInDragSource(two));
@@ -2894,8 +2913,9 @@ TEST_F(PresetBrowserViews, ADropZoneReturnsToTheFillOfItsLookOrOfTheWidgetAround
         << mPresetBuilder->GetLastError();
     mBrowser->RefreshResults();
     ASSERT_FALSE(mBrowser->GetResultRows().empty());
+    FakePresetSource source({mBrowser->GetResultRows()[0].mPath});
     const juce::DragAndDropTarget::SourceDetails one(
-        Views::MakePresetsDragDescription({mBrowser->GetResultRows()[0].mPath}), nullptr, {5, 5});
+        Views::MakePresetsDragDescription({mBrowser->GetResultRows()[0].mPath}), &source, {5, 5});
     struct Case
     {
         const char* zone;
@@ -2913,6 +2933,90 @@ TEST_F(PresetBrowserViews, ADropZoneReturnsToTheFillOfItsLookOrOfTheWidgetAround
         c.drop ? zone.itemDropped(one) : zone.itemDragExit(one);
         EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(c.normal));
     }
+}
+
+// A drop zone trusts the drag's source, not its description: a drag that is no preset source's is
+// ignored however many presets its description names, and the file loaded is the source's.
+TEST_F(PresetBrowserViews, ADropZoneTakesOnlyAPresetSourcesDragAndLoadsTheSourcesFile)
+{
+    ASSERT_TRUE(BuildWith(R"(<droppresetcomponent title="Zone" w="100" h="40" slot="1" fg_drag_color="80FF0000"/>)"
+                          R"(<droppresetcomponent title="Watch" y="50" w="100" h="40" drag_only="1"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& zone = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone"));
+    auto& watch = dynamic_cast<Views::DropPresetComponent&>(*Found("Watch"));
+    std::vector<std::pair<std::string, int>> loads;
+    UiTest::SignalOf<void(const std::string&, int)>(zone, "SlotToLoad").connect([&](const std::string& path, int slot) {
+        loads.emplace_back(path, slot);
+    });
+    int entered = 0;
+    for (Views::DropPresetComponent* each : {&zone, &watch})
+        UiTest::SignalOf<void()>(*each, "DragEnter").connect([&] { ++entered; });
+    mBrowser->RefreshResults();
+    const auto& rows = mBrowser->GetResultRows();
+    ASSERT_GE(rows.size(), 2u);
+    using Details = juce::DragAndDropTarget::SourceDetails;
+    const juce::var description = Views::MakePresetsDragDescription({rows[1].mPath});
+    juce::Component notASource;
+    for (const Details& foreign : {Details(description, nullptr, {5, 5}), Details(description, &notASource, {5, 5})})
+        for (Views::DropPresetComponent* each : {&zone, &watch})
+        {
+            EXPECT_FALSE(each->isInterestedInDragSource(foreign)) << each->getName();
+            each->itemDragEnter(foreign);
+            each->itemDropped(foreign);
+        }
+    EXPECT_EQ(entered, 0);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(Views::DropPresetComponent::kNoOverlay));
+
+    // One preset from a source: its first file is loaded, whatever the description carries.
+    FakePresetSource source({rows[0].mPath});
+    const Details fromSource(description, &source, {5, 5});
+    ASSERT_TRUE(zone.isInterestedInDragSource(fromSource));
+    zone.itemDragEnter(fromSource);
+    zone.itemDropped(fromSource);
+    EXPECT_EQ(loads, (std::vector<std::pair<std::string, int>>{{rows[0].mPath, 1}}));
+    // The count is the source's prepared list while it has one.
+    source.SetPreparedPresets({{{}, rows[0].mPath}, {{}, rows[1].mPath}});
+    EXPECT_FALSE(zone.isInterestedInDragSource(fromSource));
+    EXPECT_TRUE(watch.isInterestedInDragSource(fromSource));
+}
+
+// The prepared list is handed over once; the end-of-drag action runs once, later, from the
+// message queue, and not at all once its source is gone.
+TEST_F(PresetBrowserViews, APresetSourcesPreparedListIsTakenOnceAndItsEndOfDragActionRunsOnceLater)
+{
+    FakePresetSource source({"/a.preset", "/b.preset"});
+    const auto pathsOf = [](const std::vector<Views::DraggedPreset>& presets) {
+        Strings paths;
+        for (const Views::DraggedPreset& preset : presets)
+            paths.push_back(preset.mPath);
+        return paths;
+    };
+    EXPECT_EQ(source.GetDraggedCount(), 2);
+    source.SetPreparedPresets({{{}, "/prepared.preset"}});
+    EXPECT_EQ(source.GetDraggedCount(), 1);
+    EXPECT_EQ(pathsOf(source.TakeDraggedPresets()), Strings{"/prepared.preset"});
+    EXPECT_EQ(pathsOf(source.TakeDraggedPresets()), (Strings{"/a.preset", "/b.preset"}));
+    EXPECT_EQ(source.GetDraggedCount(), 2);
+
+    int runs = 0;
+    source.SetEndOfDragAction([&] { ++runs; });
+    source.DragEnded();
+    EXPECT_EQ(runs, 0) << "ran inside the drag's end";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return runs == 1; }, 10000));
+    source.DragEnded();
+    int later = 0;
+    {
+        FakePresetSource gone({"/c.preset"});
+        gone.SetEndOfDragAction([&] { ++later; });
+        gone.DragEnded();
+    }
+    // A marker posted after both tasks: once it ran, so had they.
+    bool marker = false;
+    juce::MessageManager::callAsync([&] { marker = true; });
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return marker; }, 10000));
+    EXPECT_EQ(runs, 1) << "the action ran twice";
+    EXPECT_EQ(later, 0) << "the action of a source that is gone ran";
 }
 
 // Details of presets shown together: the first preset's value is the reference, an empty one too.
@@ -3565,7 +3669,8 @@ TEST_F(PresetDetailsTogether, GalleryOfTheDetailsPanel)
     dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
     Select({mTrio[0], mTrio[1]});
     auto& over = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone Over"));
-    over.itemDragEnter({Views::MakePresetsDragDescription({mTrio[0]}), nullptr, {5, 5}});
+    FakePresetSource source({mTrio[0]});
+    over.itemDragEnter({Views::MakePresetsDragDescription({mTrio[0]}), &source, {5, 5}});
     auto& flash = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone Flash"));
     flash.StartFlash();
     for (int step = 0; step < 6; ++step)

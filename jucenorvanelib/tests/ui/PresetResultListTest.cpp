@@ -7,7 +7,11 @@
 
 #include "UserPresets/PlaylistController.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -112,10 +116,8 @@ TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
     {
     } container;
     const juce::Image image(juce::Image::ARGB, 10, 10, true);
-    list.SetSelectedRows({RowOf("Warm Pad"), RowOf("Glass Pad")}, false);
-    list.StartDragging(&container, image, {});
-    list.SetSelectedRows({RowOf("My Lead")}, false);
-    list.StartDragging(&container, image, {});
+    list.DragRows({RowOf("Warm Pad"), RowOf("Glass Pad")}, &container, image, {});
+    list.DragRows({RowOf("My Lead")}, &container, image, {});
     // The release that ends the drag.
     list.DragEnded();
     EXPECT_EQ(drags, (Strings{"list 2", "list 1", "StartDraggingPreset", "StartDraggingPresetRestricted",
@@ -200,6 +202,52 @@ TEST_F(PresetResultList, TheAccessibleTitleSpeaksTheCountOrTheSelectionAndFocusR
     list.focusGained(juce::Component::focusChangedDirectly);
     list.focusGained(juce::Component::focusChangedDirectly);
     EXPECT_EQ(heard, (Strings{List::CountText(rows), List::CountText(rows)}));
+}
+
+// What a drop target gets from a drag of rows: the dragged rows' presets read from their files (a
+// file that cannot be read is logged and left out, the others still go), the first row's file and
+// the number of rows dragged.
+TEST_F(PresetResultList, ADragOffersTheDraggedRowsPresetsReadFromTheirFilesAndLogsAnUnreadableOne)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    struct Container : juce::DragAndDropContainer
+    {
+    } container;
+    const juce::Image image(juce::Image::ARGB, 10, 10, true);
+    EXPECT_EQ(list.GetFirstDraggedPresetPath(), "") << "before any drag";
+    EXPECT_EQ(List::GetDragDescription(), "ROW_PRESET_DRAG");
+    const int pad = RowOf("Warm Pad");
+    const int lead = RowOf("My Lead");
+    const int bass = RowOf("Deep Bass");
+    const auto& rows = mBrowser->GetResultRows();
+    const std::string leadPath = rows[static_cast<std::size_t>(lead)].mPath;
+    // The lead's file is damaged after the query listed it.
+    juce::File(leadPath).replaceWithText("not a preset");
+    list.DragRows({lead, bass, pad}, &container, image, {});
+    EXPECT_EQ(list.GetDraggedRowCount(), 3);
+    EXPECT_EQ(list.GetDraggedCount(), 3);
+    EXPECT_EQ(list.GetFirstDraggedPresetPath(), rows[static_cast<std::size_t>(std::min({lead, bass, pad}))].mPath)
+        << "the rows go sorted";
+    TestSupport::LogRecorder recorder;
+    std::vector<Views::DraggedPreset> presets;
+    {
+        TestSupport::ScopedLogCapture capture({{"internal", CLog::Debug}}, &recorder);
+        presets = list.TakeDraggedPresets();
+    }
+    Strings names;
+    for (const Views::DraggedPreset& preset : presets)
+    {
+        names.push_back(preset.mPreset.mId.mName);
+        EXPECT_EQ(preset.mPath, rows[static_cast<std::size_t>(RowOf(preset.mPreset.mId.mName))].mPath);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"Deep Bass", "Warm Pad"}));
+    const bool logged = std::any_of(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+        return line.find("Preset " + leadPath + " could not be read") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(PresetResultList, TheMenusNewPlaylistGoesToTheDescriptionsButtonWhenOneListens)

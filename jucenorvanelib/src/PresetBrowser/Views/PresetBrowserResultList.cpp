@@ -16,6 +16,8 @@
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
 
+#include <CLog.h>
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -392,22 +394,71 @@ void PresetBrowserResultList::DragEnded()
     // The release that ends a drag of rows: whatever took the presets has them by now.
     mDragging = false;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList PresetDropped", mPresetDropped);
+    IPresetDragSource::DragEnded();
+}
+
+const PresetResultRow* PresetBrowserResultList::DraggablePreset(int row) const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || row < 0 || row >= GetNbRows())
+        return nullptr;
+    const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+    return entry.mId.mName.empty() || entry.mId.mBank.empty() ? nullptr : &entry;
 }
 
 void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                                             juce::Point<int> offset)
 {
-    const std::vector<std::string> paths = SelectedPaths();
-    if (container == nullptr || paths.empty())
+    const std::vector<int>& rows = GetDraggedRows();
+    if (container == nullptr || rows.empty() || DraggablePreset(rows.front()) == nullptr)
         return;
-    container->startDragging(MakePresetsDragDescription(paths), this, juce::ScaledImage(image), false, &offset);
+    std::vector<std::string> paths;
+    for (const int row : rows)
+        if (const PresetResultRow* entry = DraggablePreset(row))
+            paths.push_back(entry->mPath);
+    container->startDragging(MakePresetsDragDescription(paths, GetDragDescription()), this, juce::ScaledImage(image),
+                             false, &offset);
     mDragging = true;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetList,
-                                         static_cast<int>(paths.size()));
-    if (paths.size() != 1)
+                                         GetDraggedRowCount());
+    if (rows.size() != 1)
         return;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPreset);
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetRestricted);
+}
+
+int PresetBrowserResultList::GetDraggedRowCount() const
+{
+    return static_cast<int>(GetDraggedRows().size());
+}
+
+std::vector<DraggedPreset> PresetBrowserResultList::GetDraggedPresets() const
+{
+    std::vector<DraggedPreset> presets;
+    for (const int row : GetDraggedRows())
+    {
+        const PresetResultRow* entry = DraggablePreset(row);
+        if (entry == nullptr)
+            continue;
+        DraggedPreset dragged{{}, entry->mPath};
+        // A file gone or damaged since the query is left out; the others still go.
+        if (!PresetData::ReadPresetFile(entry->mPath, dragged.mPreset, 0))
+        {
+            NORVANE_LOG("internal", CLog::Error, "Preset ", entry->mPath, " could not be read");
+            continue;
+        }
+        presets.push_back(std::move(dragged));
+    }
+    return presets;
+}
+
+std::string PresetBrowserResultList::GetFirstDraggedPresetPath() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const std::vector<int>& rows = GetDraggedRows();
+    if (browser == nullptr || rows.empty() || rows.front() < 0 || rows.front() >= GetNbRows())
+        return {};
+    return browser->GetResultRows()[static_cast<std::size_t>(rows.front())].mPath;
 }
 
 juce::Rectangle<int> PresetBrowserResultList::HeartArea(int row) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "Widgets/ISRows.h"
 #include "Widgets/ResultList.h"
 
@@ -14,6 +15,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
+struct PresetResultRow;
 namespace DeclarativeUI {
 class SShared;
 }
@@ -50,7 +52,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // list makes the playlist itself) and "NbPresetsChanged" ("120 presets").
 //
 // Thread: the message thread only.
-class PresetBrowserResultList : public Widgets::ResultList, public Widgets::ISRows, public Dialogs::PopupsHelper
+class PresetBrowserResultList : public Widgets::ResultList,
+                                public Widgets::ISRows,
+                                public IPresetDragSource,
+                                public Dialogs::PopupsHelper
 {
 public:
     // How many of the columns show: the name alone, the name and type, or all three.
@@ -149,11 +154,22 @@ public:
     void AddSelectionToPlaylist(const std::string& playlist);
     // The rows' menu for the selection as it is (see the class note).
     juce::PopupMenu BuildContextMenu(std::vector<std::string>& playlistNames);
-    // The selected rows' files go with the drag (see PresetsDrag.h).
+    // The dragged rows' files go with the drag (see PresetsDrag.h), under this list's origin.
     void StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                        juce::Point<int> offset) override;
-    // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back.
+    // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back;
+    // then the drag source's end of drag.
     void DragEnded() override;
+    // What a drag of this list's rows is marked with, for the targets that tell sources apart.
+    static constexpr const char* kRowPresetDrag = "ROW_PRESET_DRAG";
+    static std::string GetDragDescription() { return kRowPresetDrag; }
+    // ---- the drag's presets (IPresetDragSource): the dragged rows that hold a preset
+    int GetDraggedRowCount() const;
+    // Each dragged preset read from its file; one that cannot be read is logged and left out.
+    std::vector<DraggedPreset> GetDraggedPresets() const override;
+    // The first dragged row's file; empty when the drag holds no row the list still has.
+    std::string GetFirstDraggedPresetPath() const override;
+    int GetDragRowCount() const override { return GetDraggedRowCount(); }
     bool CanDeleteSelection() const;
     // The files of the selected rows, in selection order.
     std::vector<std::string> SelectedPaths() const;
@@ -182,6 +198,8 @@ private:
     void OpenRecommendation();
     void CreateNewPlaylist();
     void PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const;
+    // The row's preset when it can be dragged (it has a name and a bank), else null.
+    const PresetResultRow* DraggablePreset(int row) const;
 
     IPresetManager* mPresetManager;
     int mFeaturedOffset = 40;
