@@ -2935,6 +2935,52 @@ TEST_F(PresetBrowserViews, ADropZoneReturnsToTheFillOfItsLookOrOfTheWidgetAround
     }
 }
 
+// A name typed into an editable list that the page bound to a filter joins that filter: its items
+// (and the group of a characteristics list), selected and matching, and every view of the filter
+// lists it. A list bound to nothing adds the name to itself alone.
+TEST_F(PresetBrowserViews, ANameAddedToABoundEditableListJoinsItsFilterAndEveryViewOfIt)
+{
+    std::string page = kPage;
+    page.insert(page.rfind("</presetbrowser>"),
+                R"(<editablesmartfilledcomponent title="List Designers Filter" y="0" w="300" h="30" set="Designers")"
+                R"( last-element="1"/>)"
+                R"(<smartfilledcomponent title="Grid Designers Filter" y="40" w="300" h="30"/>)"
+                R"(<editablesmartfilledcomponent title="List Characteristics Styles Filter" y="80" w="300" h="30")"
+                R"( set="Styles" last-element="1"/>)"
+                R"(<smartfilledcomponent title="Grid Characteristics Styles Filter" y="120" w="300" h="30"/>)");
+    ASSERT_TRUE(BuildWith(page + R"(<editablesmartfilledcomponent title="Loose" y="320" w="300" h="30" set="Styles")"
+                                 R"( last-element="1"/>)"))
+        << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    const auto lists = [](const std::vector<std::string>& items, const std::string& name) {
+        return std::find(items.begin(), items.end(), name) != items.end();
+    };
+    const auto viewLists = [&](const char* view, const std::string& name) {
+        const auto& items = dynamic_cast<Views::SmartFilledComponent&>(*Found(view)).GetViewItems();
+        return items.has_value() && lists(*items, name);
+    };
+    auto& designers = mBrowser->GetDesignersFilter();
+    ASSERT_EQ(dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("List Designers Filter")).AddName("Zed"), "");
+    EXPECT_TRUE(lists(designers.GetItems(), "Zed"));
+    EXPECT_EQ(designers.GetSelection().count("Zed"), 1u);
+    EXPECT_EQ(designers.GetMatching().count("Zed"), 1u);
+    EXPECT_TRUE(viewLists("Grid Designers Filter", "Zed")) << "the filter's other view was not filled again";
+
+    auto& characteristics = mBrowser->GetCharacteristicsFilter();
+    auto& styles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("List Characteristics Styles Filter"));
+    ASSERT_EQ(styles.AddName("Dreamy"), "");
+    ASSERT_EQ(characteristics.GetGroups().count("Styles"), 1u);
+    EXPECT_TRUE(lists(characteristics.GetGroups().at("Styles"), "Dreamy"));
+    EXPECT_EQ(characteristics.GetSelection().count("Dreamy"), 1u);
+    EXPECT_TRUE(viewLists("Grid Characteristics Styles Filter", "Dreamy"));
+
+    auto& loose = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("Loose"));
+    ASSERT_EQ(loose.AddName("Airy"), "");
+    EXPECT_EQ(loose.GetItems().back().mName, "Airy");
+    EXPECT_FALSE(lists(characteristics.GetItems(), "Airy"));
+    EXPECT_EQ(characteristics.GetSelection().count("Airy"), 0u);
+}
+
 // A drop zone trusts the drag's source, not its description: a drag that is no preset source's is
 // ignored however many presets its description names, and the file loaded is the source's.
 TEST_F(PresetBrowserViews, ADropZoneTakesOnlyAPresetSourcesDragAndLoadsTheSourcesFile)
