@@ -65,6 +65,36 @@ protected:
     }
 };
 
+// Until the browser's first refresh the list holds one empty row: it reads "1 preset" and is one
+// row high; the refresh brings the browser's rows. (A page refreshes its list as it is built: this
+// list stands alone.)
+TEST_F(PresetResultList, BeforeTheFirstRefreshTheListHoldsOneEmptyRow)
+{
+    const std::string page = BrowserPageTest::ResultListElement();
+    const std::string path = mFolder.Write("Test_gui.xml", Description(page, "", ""));
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    mPresetBuilder = std::make_unique<UIBuilderTest::PresetBuilder>(mPresets, mStore, mRoot.get());
+    ASSERT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
+    List& list = dynamic_cast<List&>(*Found("PRL Body"));
+    mBrowser->RefreshResults();
+    ASSERT_EQ(mBrowser->GetResultRows().size(), 4u);
+    EXPECT_EQ(list.GetNbRows(), 1);
+    EXPECT_EQ(list.GetText(0, List::kNameColumn), "");
+    EXPECT_EQ(list.getHeight(), list.GetRowHeight());
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getTitle(), "1 presets found");
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(list, "NbPresetsChanged").connect([&](const std::string& text) {
+        heard.push_back(text);
+    });
+    list.focusGained(juce::Component::focusChangedDirectly);
+    list.RefreshRows();
+    EXPECT_EQ(heard, (Strings{"1 preset", "4 presets"}));
+    EXPECT_EQ(list.GetNbRows(), 4);
+    EXPECT_EQ(list.GetText(RowOf("My Lead"), List::kNameColumn), "My Lead");
+}
+
 TEST_F(PresetResultList, TheDescriptionChoosesTheColumnsShown)
 {
     const std::vector<std::pair<std::string, std::size_t>> cases = {

@@ -127,6 +127,11 @@ std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const r
 
 int PresetBrowserResultList::GetNbRows() const
 {
+    return mAwaitingFirstRefresh ? 1 : ResultCount();
+}
+
+int PresetBrowserResultList::ResultCount() const
+{
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     return browser == nullptr ? 0 : static_cast<int>(browser->GetResultRows().size());
 }
@@ -139,7 +144,7 @@ std::string PresetBrowserResultList::TypeText(const std::string& type, const std
 std::string PresetBrowserResultList::GetText(int row, int column) const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || row < 0 || row >= GetNbRows())
+    if (mAwaitingFirstRefresh || browser == nullptr || row < 0 || row >= ResultCount())
         return {};
     const PresetDataId& id = browser->GetResultRows()[static_cast<std::size_t>(row)].mId;
     switch (column)
@@ -165,9 +170,10 @@ void PresetBrowserResultList::SetThirdColumn(ThirdColumn shown)
 
 void PresetBrowserResultList::RefreshRows()
 {
+    mAwaitingFirstRefresh = false;
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     const int current = browser == nullptr ? -1 : browser->GetCurrentRow();
-    ReplaceSelectionQuietly(current >= 0 && current < GetNbRows() ? std::vector<int>{current} : std::vector<int>{});
+    ReplaceSelectionQuietly(current >= 0 && current < ResultCount() ? std::vector<int>{current} : std::vector<int>{});
     ResetHoveredRow();
     LayoutChildren();
     repaint();
@@ -218,7 +224,7 @@ void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
 {
     std::vector<int> valid;
     for (const int row : rows)
-        if (row >= 0 && row < GetNbRows())
+        if (row >= 0 && row < ResultCount())
             valid.push_back(row);
     ReplaceSelectionQuietly(valid);
     if (!valid.empty())
@@ -228,8 +234,9 @@ void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
 void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
 {
     ResultList::NotifyRowClicked(row, kind);
-    // The first click of a double click already loaded the row.
-    if (kind != kClick)
+    // The first click of a double click already loaded the row; the empty row before the first
+    // refresh stands for no preset.
+    if (kind != kClick || mAwaitingFirstRefresh)
         return;
     RunUserAction("PresetBrowserResultList click", this, [&] {
         if (PresetBrowserController* browser = FindBrowser(mPresetManager))
@@ -241,7 +248,7 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
 {
     if (kind == kPopupClick)
     {
-        if (row >= 0 && row < GetNbRows())
+        if (row >= 0 && row < ResultCount())
             RunUserAction("PresetBrowserResultList context click", this, [&] {
                 if (!IsRowSelected(row))
                     SetSelectedRows({row}, false);
@@ -249,7 +256,7 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
             });
         return;
     }
-    if (row >= 0 && row < GetNbRows() && IsOnHeart(x))
+    if (row >= 0 && row < ResultCount() && IsOnHeart(x))
     {
         // Each release on the heart toggles it, the second of a quick pair too.
         if (kind == kClick || kind == kDoubleClick)
@@ -294,7 +301,7 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
         RunUserAction("PresetBrowserResultList like key", this, [&] {
             const PresetBrowserController* browser = FindBrowser(mPresetManager);
             const int first = GetSelection().front();
-            if (browser == nullptr || first < 0 || first >= GetNbRows())
+            if (browser == nullptr || first < 0 || first >= ResultCount())
                 return;
             if (!SetLikedOnRows(GetSelection(), !browser->GetResultRows()[static_cast<std::size_t>(first)].mId.mIsFavorite))
                 throw std::runtime_error("The preset could not be liked: its file cannot be written.");
@@ -400,7 +407,7 @@ void PresetBrowserResultList::DragEnded()
 const PresetResultRow* PresetBrowserResultList::DraggablePreset(int row) const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || row < 0 || row >= GetNbRows())
+    if (browser == nullptr || row < 0 || row >= ResultCount())
         return nullptr;
     const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
     return entry.mId.mName.empty() || entry.mId.mBank.empty() ? nullptr : &entry;
@@ -456,7 +463,7 @@ std::string PresetBrowserResultList::GetFirstDraggedPresetPath() const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     const std::vector<int>& rows = GetDraggedRows();
-    if (browser == nullptr || rows.empty() || rows.front() < 0 || rows.front() >= GetNbRows())
+    if (browser == nullptr || rows.empty() || rows.front() < 0 || rows.front() >= ResultCount())
         return {};
     return browser->GetResultRows()[static_cast<std::size_t>(rows.front())].mPath;
 }
@@ -490,7 +497,7 @@ bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool 
     // Only the current preset's row tells the preset manager and the toolbar's heart.
     std::map<std::int64_t, bool> keys;
     for (const int row : rows)
-        if (row >= 0 && row < GetNbRows())
+        if (row >= 0 && row < ResultCount())
         {
             const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
             keys[entry.mKey] = browser->IsCurrentPresetFile(entry.mPath);
@@ -542,7 +549,7 @@ void PresetBrowserResultList::UpdateAccessibilityTitle(const std::string& label,
         return;
     }
     const int row = GetSelection().back();
-    if (row < 0 || row >= GetNbRows())
+    if (row < 0 || row >= ResultCount())
         return;
     std::string title = GetText(row, kNameColumn);
     if (browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
@@ -561,7 +568,7 @@ void PresetBrowserResultList::focusGained(FocusChangeType cause)
 void PresetBrowserResultList::ToggleLiked(int row)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || row < 0 || row >= GetNbRows())
+    if (browser == nullptr || row < 0 || row >= ResultCount())
         return;
     const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
     if (!browser->SetFavorite(std::to_string(entry.mKey), !entry.mId.mIsFavorite, browser->IsCurrentPresetFile(entry.mPath),
@@ -587,7 +594,7 @@ void PresetBrowserResultList::PaintBackground(juce::Graphics& g)
     if (browser == nullptr || height <= 0 || !IsInitialised())
         return;
     const juce::Rectangle<int> clip = g.getClipBounds();
-    PaintLikedAndFeaturedMarks(g, std::max(0, clip.getY() / height), std::min(GetNbRows(), clip.getBottom() / height + 1));
+    PaintLikedAndFeaturedMarks(g, std::max(0, clip.getY() / height), std::min(mAwaitingFirstRefresh ? 0 : ResultCount(), clip.getBottom() / height + 1));
 }
 
 juce::Rectangle<int> PresetBrowserResultList::FeaturedArea(int row) const
@@ -648,7 +655,7 @@ std::vector<std::string> PresetBrowserResultList::SelectedPaths() const
     if (browser == nullptr)
         return paths;
     for (const int row : GetSelection())
-        if (row >= 0 && row < GetNbRows())
+        if (row >= 0 && row < ResultCount())
             paths.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mPath);
     return paths;
 }
@@ -661,7 +668,7 @@ bool PresetBrowserResultList::CanDeleteSelection() const
     if (mPresetManager->IsSoundDesignModeEnabled())
         return true;
     return std::none_of(GetSelection().begin(), GetSelection().end(), [&](int row) {
-        return row < 0 || row >= GetNbRows() || browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFactory;
+        return row < 0 || row >= ResultCount() || browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFactory;
     });
 }
 

@@ -84,6 +84,8 @@ public:
                                                            IPresetManager* presetManager);
 
     // ---- rows (ISRows)
+    // Until the browser's first refresh the list holds one empty row (it reads "1 preset" and is one
+    // row high); from then on, the browser's result rows.
     int GetNbRows() const override;
     std::string GetText(int row, int column) const override;
     // The drawable's text stays callable beside the rows' texts.
@@ -198,6 +200,8 @@ private:
     void OpenRecommendation();
     void CreateNewPlaylist();
     void PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const;
+    // The browser's result rows, which every row index is checked against before it is read.
+    int ResultCount() const;
     // The row's preset when it can be dragged (it has a name and a bank), else null.
     const PresetResultRow* DraggablePreset(int row) const;
 
@@ -209,6 +213,7 @@ private:
     juce::Colour mTextActiveColour;
     juce::Colour mTextHoverColour;
     bool mPlaylistEntries = true;
+    bool mAwaitingFirstRefresh = true;
     bool mDragging = false;
     std::string mCountText;
     boost::signals2::signal<void()>* mStartDraggingPreset = nullptr;
