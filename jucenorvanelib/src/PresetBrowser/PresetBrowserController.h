@@ -240,6 +240,10 @@ public:
     void StepAndLoadPreset(int steps);
     void LoadPreviousPreset(bool force);
     void LoadNextPreset(bool force);
+    // The key hook of the result list: while a playlist is played, the up and down arrow keys
+    // (juce key codes) step through its preset entries and load the one reached; true for those two
+    // keys then, even at an end. Every other key, and any key outside playlist mode: false.
+    bool HandlePlaylistArrowKey(int keyCode);
     void LoadFirstResult();
     void SelectFirstResultIfNone();
     // Makes the next or previous row with a file current without loading it; the new row or -1.

@@ -8,6 +8,8 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/IBrowserPage.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -217,6 +219,17 @@ void PresetBrowserController::LoadNextPreset(bool force)
         StepBrowseCategory(1);
     else
         StepAndLoadPreset(1);
+}
+
+bool PresetBrowserController::HandlePlaylistArrowKey(int keyCode)
+{
+    if (!IsPlaylistMode())
+        return false;
+    if (keyCode != juce::KeyPress::upKey && keyCode != juce::KeyPress::downKey)
+        return false;
+    // The entries in the playlist's order, not the result rows' that the list would step through.
+    StepPlaylistAndLoad(keyCode == juce::KeyPress::upKey ? -1 : 1, true);
+    return true;
 }
 
 void PresetBrowserController::StepPlaylistAndLoad(int direction, bool force)

@@ -114,6 +114,11 @@ public:
     int GetLargestOverflow() const { return mLargestOverflow; }
     float GetTextScrollDuration() const { return mTextScrollDuration; }
     juce::Image CreateDragImage(juce::Point<int> position, juce::Point<int>& offset);
+    // The rows of the drag in progress or of the last one, sorted.
+    const std::vector<int>& GetDraggedRows() const { return mDraggedRows; }
+    // Starts a drag of rows (sorted first) with that image, as a drag of the mouse does.
+    void DragRows(std::vector<int> rows, juce::DragAndDropContainer* container, const juce::Image& image,
+                  juce::Point<int> offset);
 
     // ---- geometry ----
     int GetRowHeight() const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -232,6 +233,14 @@ void ResultList::mouseDrag(const juce::MouseEvent& e)
         NotifySelectionChanged(mSelection);
         UpdateAccessibilityTitle();
     });
+}
+
+void ResultList::DragRows(std::vector<int> rows, juce::DragAndDropContainer* container, const juce::Image& image,
+                          juce::Point<int> offset)
+{
+    std::sort(rows.begin(), rows.end());
+    mDraggedRows = std::move(rows);
+    StartDragging(container, image, offset);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

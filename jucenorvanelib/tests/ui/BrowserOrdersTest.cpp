@@ -97,11 +97,13 @@ TEST_F(BrowserOrders, AFeaturedPresetShowsItsStarAndTheOthersNone)
     Views::PresetBrowserResultList& list = *page.GetResultList();
     const auto stars = [&](int row) {
         const juce::Image shot = UiTest::RenderSnapshot(list);
-        const juce::Rectangle<int> box = list.FeaturedArea(row);
+        // The star itself, in the colour of its row's texts.
+        const juce::Rectangle<int> area = list.FeaturedArea(row);
+        const juce::Rectangle<int> box = area.withSizeKeepingCentre(area.getHeight() / 2, area.getHeight() / 2);
         int count = 0;
         for (int y = box.getY(); y < box.getBottom(); ++y)
             for (int x = box.getX(); x < box.getRight(); ++x)
-                count += shot.getPixelAt(x, y).getARGB() == Views::PresetBrowserResultList::kFeaturedColour ? 1 : 0;
+                count += shot.getPixelAt(x, y).getARGB() == list.RowMarkColour(row).getARGB() ? 1 : 0;
         return count;
     };
     const Strings names = ListedNames(page);

@@ -28,6 +28,7 @@
 #include "Widgets/Button.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "Widgets/BrowserCombobox.h"
@@ -152,6 +153,22 @@ int SubtypeEntryId(const Norvane::JuceNorvaneLib::Widgets::BrowserCombobox::Menu
     return 0;
 }
 
+// A preset source as the drop targets see one: its files, read from nowhere.
+struct FakePresetSource : juce::Component, Views::IPresetDragSource
+{
+    explicit FakePresetSource(std::vector<std::string> paths) : mPaths(std::move(paths)) {}
+    std::string GetFirstDraggedPresetPath() const override { return mPaths.empty() ? std::string() : mPaths.front(); }
+    std::vector<Views::DraggedPreset> GetDraggedPresets() const override
+    {
+        std::vector<Views::DraggedPreset> presets;
+        for (const std::string& path : mPaths)
+            presets.push_back({{}, path});
+        return presets;
+    }
+    int GetDragRowCount() const override { return static_cast<int>(mPaths.size()); }
+    std::vector<std::string> mPaths;
+};
+
 class PresetBrowserViews : public BuilderFixture
 {
 protected:
@@ -205,6 +222,36 @@ protected:
     {
         bar.GetEditor().setText(juce::String(text), false);
         bar.textEditorTextChanged(bar.GetEditor());
+    }
+
+    // A playlist "Live" of one song holding the last row's preset, then the first's (against the
+    // rows' order), bound and opened: the browser is in playlist mode.
+    std::unique_ptr<Norvane::JuceNorvaneLib::BrowserPlaylists> PlayLastRowThenFirst()
+    {
+        const auto& rows = mBrowser->GetResultRows();
+        Norvane::JuceNorvaneLib::Database& db = mBrowser->GetModel().GetDatabase();
+        std::string instrument;
+        db.execute(
+            "SELECT instrument_key FROM Preset_Id LIMIT 1",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                return 0;
+            },
+            &instrument);
+        EXPECT_FALSE(instrument.empty());
+        EXPECT_EQ(db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, "
+                             "'Live', " + instrument + ", 0, '')"),
+                  0);
+        EXPECT_EQ(db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Song', 0)"), 0);
+        EXPECT_EQ(db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" +
+                             std::to_string(rows[3].mKey) + ", 1, 1, 0, 'a'), (" + std::to_string(rows[0].mKey) +
+                             ", 1, 1, 1, 'b')"),
+                  0);
+        auto playlists = std::make_unique<Norvane::JuceNorvaneLib::BrowserPlaylists>(
+            *mBrowser, instrument.empty() ? 0 : std::stoi(instrument));
+        mBrowser->SetBrowsePlaylists(playlists.get());
+        playlists->OpenPlaylist("Live");
+        return playlists;
     }
 
     TestSupport::TempFolder mPresetFolder;
@@ -359,12 +406,14 @@ TEST_F(PresetBrowserViews, TheHeartLikesARowWithoutLoadingItAndIsDrawnOnLikedRow
     Views::PresetBrowserResultList& list = *page.GetResultList();
     const juce::Rectangle<int> heart = list.HeartArea(1);
     const auto liked = [&](int row) { return mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite; };
+    // The heart itself, in the colour of its row (not selected, not hovered: the list's text colour).
+    const juce::Rectangle<int> mark = heart.withSizeKeepingCentre(heart.getHeight() / 2, heart.getHeight() / 2);
     const auto heartPixels = [&] {
         const juce::Image shot = UiTest::RenderSnapshot(list);
         int count = 0;
-        for (int y = heart.getY(); y < heart.getBottom(); ++y)
-            for (int x = heart.getX(); x < heart.getRight(); ++x)
-                count += shot.getPixelAt(x, y).getARGB() == Views::PresetBrowserResultList::kHeartColour ? 1 : 0;
+        for (int y = mark.getY(); y < mark.getBottom(); ++y)
+            for (int x = mark.getX(); x < mark.getRight(); ++x)
+                count += shot.getPixelAt(x, y).getARGB() == list.RowMarkColour(1).getARGB() ? 1 : 0;
         return count;
     };
     ASSERT_FALSE(liked(1));
@@ -500,28 +549,7 @@ TEST_F(PresetBrowserViews, InPlaylistModeTheToolbarsArrowsLoadThePlaylistsEntrie
     auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
     const auto& rows = mBrowser->GetResultRows();
     ASSERT_EQ(rows.size(), 4u);
-    Norvane::JuceNorvaneLib::Database& db = mBrowser->GetModel().GetDatabase();
-    std::string instrument;
-    db.execute(
-        "SELECT instrument_key FROM Preset_Id LIMIT 1",
-        [](void* out, int, char** values, char**) {
-            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-            return 0;
-        },
-        &instrument);
-    ASSERT_FALSE(instrument.empty());
-    // One song holding the last row's preset, then the first's: against the rows' order.
-    ASSERT_EQ(db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
-                         instrument + ", 0, '')"),
-              0);
-    ASSERT_EQ(db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Song', 0)"), 0);
-    ASSERT_EQ(db.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES (" +
-                         std::to_string(rows[3].mKey) + ", 1, 1, 0, 'a'), (" + std::to_string(rows[0].mKey) +
-                         ", 1, 1, 1, 'b')"),
-              0);
-    Norvane::JuceNorvaneLib::BrowserPlaylists playlists(*mBrowser, std::stoi(instrument));
-    mBrowser->SetBrowsePlaylists(&playlists);
-    playlists.OpenPlaylist("Live");
+    const std::unique_ptr<Norvane::JuceNorvaneLib::BrowserPlaylists> playlists = PlayLastRowThenFirst();
     ASSERT_TRUE(mBrowser->IsPlaylistMode());
     ASSERT_TRUE(mBrowser->SelectPresetAt(1));
     mBrowser->mLoads.clear();
@@ -548,6 +576,45 @@ TEST_F(PresetBrowserViews, InPlaylistModeTheToolbarsArrowsLoadThePlaylistsEntrie
         EXPECT_EQ(mBrowser->GetPendingRow(), -1) << "no result row was stepped to";
     }
     mBrowser->SetBrowsePlaylists(nullptr);
+}
+
+// While a playlist is played the result list's arrow keys walk its entries, in its order, and
+// leave the rows' selection alone; outside playlist mode they step through the rows again.
+TEST_F(PresetBrowserViews, InPlaylistModeTheListsArrowKeysLoadThePlaylistsEntries)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    const auto& rows = mBrowser->GetResultRows();
+    ASSERT_EQ(rows.size(), 4u);
+    const std::unique_ptr<Norvane::JuceNorvaneLib::BrowserPlaylists> playlists = PlayLastRowThenFirst();
+    ASSERT_TRUE(mBrowser->IsPlaylistMode());
+    ASSERT_TRUE(mBrowser->SelectPresetAt(1));
+    list.RefreshRows();
+    mBrowser->mLoads.clear();
+    const auto fileOf = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    struct Key
+    {
+        int code;
+        const Norvane::JuceNorvaneLib::PresetResultRow* loaded; // nullptr: nothing loaded
+    };
+    for (const Key& key : {Key{juce::KeyPress::upKey, nullptr}, Key{juce::KeyPress::downKey, &rows[3]},
+                           Key{juce::KeyPress::downKey, &rows[0]}, Key{juce::KeyPress::downKey, nullptr},
+                           Key{juce::KeyPress::upKey, &rows[3]}})
+    {
+        const std::size_t before = mBrowser->mLoads.size();
+        EXPECT_TRUE(list.keyPressed(juce::KeyPress(key.code))) << "taken even at an end";
+        ASSERT_EQ(mBrowser->mLoads.size(), before + (key.loaded != nullptr ? 1 : 0)) << key.code;
+        if (key.loaded != nullptr)
+        {
+            EXPECT_EQ(fileOf(mBrowser->mLoads.back()), fileOf(key.loaded->mPath));
+        }
+        EXPECT_EQ(list.GetSelection(), (std::vector<int>{1})) << "the rows were stepped through";
+    }
+    mBrowser->SetBrowsePlaylists(nullptr);
+    mBrowser->mLoads.clear();
+    EXPECT_TRUE(list.keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+    EXPECT_EQ(mBrowser->mLoads.back(), rows[2].mPath);
 }
 
 TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheSoundDesignToolsOnlyInTheirModes)
@@ -2793,8 +2860,10 @@ TEST_F(PresetBrowserViews, ADropZoneTakesOnePresetAndTellsItsSlotOnceAndADragOnl
     const auto& rows = mBrowser->GetResultRows();
     ASSERT_GE(rows.size(), 2u);
     using Details = juce::DragAndDropTarget::SourceDetails;
-    const Details one(Views::MakePresetsDragDescription({rows[0].mPath}), nullptr, {5, 5});
-    const Details two(Views::MakePresetsDragDescription({rows[0].mPath, rows[1].mPath}), nullptr, {5, 5});
+    FakePresetSource oneSource({rows[0].mPath});
+    FakePresetSource twoSource({rows[0].mPath, rows[1].mPath});
+    const Details one(Views::MakePresetsDragDescription({rows[0].mPath}), &oneSource, {5, 5});
+    const Details two(Views::MakePresetsDragDescription({rows[0].mPath, rows[1].mPath}), &twoSource, {5, 5});
     const Details other(juce::var("not presets"), nullptr, {5, 5});
 
     EXPECT_FALSE(zone.isInterestedInDragSource(two));
@@ -2844,8 +2913,9 @@ TEST_F(PresetBrowserViews, ADropZoneReturnsToTheFillOfItsLookOrOfTheWidgetAround
         << mPresetBuilder->GetLastError();
     mBrowser->RefreshResults();
     ASSERT_FALSE(mBrowser->GetResultRows().empty());
+    FakePresetSource source({mBrowser->GetResultRows()[0].mPath});
     const juce::DragAndDropTarget::SourceDetails one(
-        Views::MakePresetsDragDescription({mBrowser->GetResultRows()[0].mPath}), nullptr, {5, 5});
+        Views::MakePresetsDragDescription({mBrowser->GetResultRows()[0].mPath}), &source, {5, 5});
     struct Case
     {
         const char* zone;
@@ -2863,6 +2933,136 @@ TEST_F(PresetBrowserViews, ADropZoneReturnsToTheFillOfItsLookOrOfTheWidgetAround
         c.drop ? zone.itemDropped(one) : zone.itemDragExit(one);
         EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(c.normal));
     }
+}
+
+// A name typed into an editable list that the page bound to a filter joins that filter: its items
+// (and the group of a characteristics list), selected and matching, and every view of the filter
+// lists it. A list bound to nothing adds the name to itself alone.
+TEST_F(PresetBrowserViews, ANameAddedToABoundEditableListJoinsItsFilterAndEveryViewOfIt)
+{
+    std::string page = kPage;
+    page.insert(page.rfind("</presetbrowser>"),
+                R"(<editablesmartfilledcomponent title="List Designers Filter" y="0" w="300" h="30" set="Designers")"
+                R"( last-element="1"/>)"
+                R"(<smartfilledcomponent title="Grid Designers Filter" y="40" w="300" h="30"/>)"
+                R"(<editablesmartfilledcomponent title="List Characteristics Styles Filter" y="80" w="300" h="30")"
+                R"( set="Styles" last-element="1"/>)"
+                R"(<smartfilledcomponent title="Grid Characteristics Styles Filter" y="120" w="300" h="30"/>)");
+    ASSERT_TRUE(BuildWith(page + R"(<editablesmartfilledcomponent title="Loose" y="320" w="300" h="30" set="Styles")"
+                                 R"( last-element="1"/>)"))
+        << mPresetBuilder->GetLastError();
+    dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
+    const auto lists = [](const std::vector<std::string>& items, const std::string& name) {
+        return std::find(items.begin(), items.end(), name) != items.end();
+    };
+    const auto viewLists = [&](const char* view, const std::string& name) {
+        const auto& items = dynamic_cast<Views::SmartFilledComponent&>(*Found(view)).GetViewItems();
+        return items.has_value() && lists(*items, name);
+    };
+    auto& designers = mBrowser->GetDesignersFilter();
+    ASSERT_EQ(dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("List Designers Filter")).AddName("Zed"), "");
+    EXPECT_TRUE(lists(designers.GetItems(), "Zed"));
+    EXPECT_EQ(designers.GetSelection().count("Zed"), 1u);
+    EXPECT_EQ(designers.GetMatching().count("Zed"), 1u);
+    EXPECT_TRUE(viewLists("Grid Designers Filter", "Zed")) << "the filter's other view was not filled again";
+
+    auto& characteristics = mBrowser->GetCharacteristicsFilter();
+    auto& styles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("List Characteristics Styles Filter"));
+    ASSERT_EQ(styles.AddName("Dreamy"), "");
+    ASSERT_EQ(characteristics.GetGroups().count("Styles"), 1u);
+    EXPECT_TRUE(lists(characteristics.GetGroups().at("Styles"), "Dreamy"));
+    EXPECT_EQ(characteristics.GetSelection().count("Dreamy"), 1u);
+    EXPECT_TRUE(viewLists("Grid Characteristics Styles Filter", "Dreamy"));
+
+    auto& loose = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("Loose"));
+    ASSERT_EQ(loose.AddName("Airy"), "");
+    EXPECT_EQ(loose.GetItems().back().mName, "Airy");
+    EXPECT_FALSE(lists(characteristics.GetItems(), "Airy"));
+    EXPECT_EQ(characteristics.GetSelection().count("Airy"), 0u);
+}
+
+// A drop zone trusts the drag's source, not its description: a drag that is no preset source's is
+// ignored however many presets its description names, and the file loaded is the source's.
+TEST_F(PresetBrowserViews, ADropZoneTakesOnlyAPresetSourcesDragAndLoadsTheSourcesFile)
+{
+    ASSERT_TRUE(BuildWith(R"(<droppresetcomponent title="Zone" w="100" h="40" slot="1" fg_drag_color="80FF0000"/>)"
+                          R"(<droppresetcomponent title="Watch" y="50" w="100" h="40" drag_only="1"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& zone = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone"));
+    auto& watch = dynamic_cast<Views::DropPresetComponent&>(*Found("Watch"));
+    std::vector<std::pair<std::string, int>> loads;
+    UiTest::SignalOf<void(const std::string&, int)>(zone, "SlotToLoad").connect([&](const std::string& path, int slot) {
+        loads.emplace_back(path, slot);
+    });
+    int entered = 0;
+    for (Views::DropPresetComponent* each : {&zone, &watch})
+        UiTest::SignalOf<void()>(*each, "DragEnter").connect([&] { ++entered; });
+    mBrowser->RefreshResults();
+    const auto& rows = mBrowser->GetResultRows();
+    ASSERT_GE(rows.size(), 2u);
+    using Details = juce::DragAndDropTarget::SourceDetails;
+    const juce::var description = Views::MakePresetsDragDescription({rows[1].mPath});
+    juce::Component notASource;
+    for (const Details& foreign : {Details(description, nullptr, {5, 5}), Details(description, &notASource, {5, 5})})
+        for (Views::DropPresetComponent* each : {&zone, &watch})
+        {
+            EXPECT_FALSE(each->isInterestedInDragSource(foreign)) << each->getName();
+            each->itemDragEnter(foreign);
+            each->itemDropped(foreign);
+        }
+    EXPECT_EQ(entered, 0);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(Views::DropPresetComponent::kNoOverlay));
+
+    // One preset from a source: its first file is loaded, whatever the description carries.
+    FakePresetSource source({rows[0].mPath});
+    const Details fromSource(description, &source, {5, 5});
+    ASSERT_TRUE(zone.isInterestedInDragSource(fromSource));
+    zone.itemDragEnter(fromSource);
+    zone.itemDropped(fromSource);
+    EXPECT_EQ(loads, (std::vector<std::pair<std::string, int>>{{rows[0].mPath, 1}}));
+    // The count is the source's prepared list while it has one.
+    source.SetPreparedPresets({{{}, rows[0].mPath}, {{}, rows[1].mPath}});
+    EXPECT_FALSE(zone.isInterestedInDragSource(fromSource));
+    EXPECT_TRUE(watch.isInterestedInDragSource(fromSource));
+}
+
+// The prepared list is handed over once; the end-of-drag action runs once, later, from the
+// message queue, and not at all once its source is gone.
+TEST_F(PresetBrowserViews, APresetSourcesPreparedListIsTakenOnceAndItsEndOfDragActionRunsOnceLater)
+{
+    FakePresetSource source({"/a.preset", "/b.preset"});
+    const auto pathsOf = [](const std::vector<Views::DraggedPreset>& presets) {
+        Strings paths;
+        for (const Views::DraggedPreset& preset : presets)
+            paths.push_back(preset.mPath);
+        return paths;
+    };
+    EXPECT_EQ(source.GetDraggedCount(), 2);
+    source.SetPreparedPresets({{{}, "/prepared.preset"}});
+    EXPECT_EQ(source.GetDraggedCount(), 1);
+    EXPECT_EQ(pathsOf(source.TakeDraggedPresets()), Strings{"/prepared.preset"});
+    EXPECT_EQ(pathsOf(source.TakeDraggedPresets()), (Strings{"/a.preset", "/b.preset"}));
+    EXPECT_EQ(source.GetDraggedCount(), 2);
+
+    int runs = 0;
+    source.SetEndOfDragAction([&] { ++runs; });
+    source.DragEnded();
+    EXPECT_EQ(runs, 0) << "ran inside the drag's end";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return runs == 1; }, 10000));
+    source.DragEnded();
+    int later = 0;
+    {
+        FakePresetSource gone({"/c.preset"});
+        gone.SetEndOfDragAction([&] { ++later; });
+        gone.DragEnded();
+    }
+    // A marker posted after both tasks: once it ran, so had they.
+    bool marker = false;
+    juce::MessageManager::callAsync([&] { marker = true; });
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return marker; }, 10000));
+    EXPECT_EQ(runs, 1) << "the action ran twice";
+    EXPECT_EQ(later, 0) << "the action of a source that is gone ran";
 }
 
 // Details of presets shown together: the first preset's value is the reference, an empty one too.
@@ -3515,7 +3715,8 @@ TEST_F(PresetDetailsTogether, GalleryOfTheDetailsPanel)
     dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
     Select({mTrio[0], mTrio[1]});
     auto& over = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone Over"));
-    over.itemDragEnter({Views::MakePresetsDragDescription({mTrio[0]}), nullptr, {5, 5}});
+    FakePresetSource source({mTrio[0]});
+    over.itemDragEnter({Views::MakePresetsDragDescription({mTrio[0]}), &source, {5, 5}});
     auto& flash = dynamic_cast<Views::DropPresetComponent&>(*Found("Zone Flash"));
     flash.StartFlash();
     for (int step = 0; step < 6; ++step)

@@ -7,7 +7,11 @@
 
 #include "UserPresets/PlaylistController.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -61,6 +65,36 @@ protected:
     }
 };
 
+// Until the browser's first refresh the list holds one empty row: it reads "1 preset" and is one
+// row high; the refresh brings the browser's rows. (A page refreshes its list as it is built: this
+// list stands alone.)
+TEST_F(PresetResultList, BeforeTheFirstRefreshTheListHoldsOneEmptyRow)
+{
+    const std::string page = BrowserPageTest::ResultListElement();
+    const std::string path = mFolder.Write("Test_gui.xml", Description(page, "", ""));
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    mPresetBuilder = std::make_unique<UIBuilderTest::PresetBuilder>(mPresets, mStore, mRoot.get());
+    ASSERT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
+    List& list = dynamic_cast<List&>(*Found("PRL Body"));
+    mBrowser->RefreshResults();
+    ASSERT_EQ(mBrowser->GetResultRows().size(), 4u);
+    EXPECT_EQ(list.GetNbRows(), 1);
+    EXPECT_EQ(list.GetText(0, List::kNameColumn), "");
+    EXPECT_EQ(list.getHeight(), list.GetRowHeight());
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getTitle(), "1 presets found");
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(list, "NbPresetsChanged").connect([&](const std::string& text) {
+        heard.push_back(text);
+    });
+    list.focusGained(juce::Component::focusChangedDirectly);
+    list.RefreshRows();
+    EXPECT_EQ(heard, (Strings{"1 preset", "4 presets"}));
+    EXPECT_EQ(list.GetNbRows(), 4);
+    EXPECT_EQ(list.GetText(RowOf("My Lead"), List::kNameColumn), "My Lead");
+}
+
 TEST_F(PresetResultList, TheDescriptionChoosesTheColumnsShown)
 {
     const std::vector<std::pair<std::string, std::size_t>> cases = {
@@ -112,14 +146,138 @@ TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
     {
     } container;
     const juce::Image image(juce::Image::ARGB, 10, 10, true);
-    list.SetSelectedRows({RowOf("Warm Pad"), RowOf("Glass Pad")}, false);
-    list.StartDragging(&container, image, {});
-    list.SetSelectedRows({RowOf("My Lead")}, false);
-    list.StartDragging(&container, image, {});
+    list.DragRows({RowOf("Warm Pad"), RowOf("Glass Pad")}, &container, image, {});
+    list.DragRows({RowOf("My Lead")}, &container, image, {});
     // The release that ends the drag.
     list.DragEnded();
     EXPECT_EQ(drags, (Strings{"list 2", "list 1", "StartDraggingPreset", "StartDraggingPresetRestricted",
                               "PresetDropped"}));
+}
+
+// The heart and the star are drawn in their row's text colour: the active one on a selected row,
+// the hover one on a hovered or highlighted row, the list's own text colour elsewhere.
+TEST_F(PresetResultList, TheHeartAndTheStarTakeTheColourOfTheirRowsState)
+{
+    List& list = Build();
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
+        "Preset_Id");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    ASSERT_GE(list.GetNbRows(), 3);
+    ASSERT_TRUE(list.SetLikedOnRows({0, 1, 2}, true));
+    list.SetSelectedRows({0}, false);
+    list.SetHighlightedRow(1);
+    const int h = list.GetRowHeight();
+    const juce::Image shot = UiTest::RenderSnapshot(list);
+    struct Case
+    {
+        int row;
+        juce::uint32 colour;
+    };
+    // ListLook: text-active-color FFFFFFFF, text-hover-color FFFFFF00, text-color FFC0C0C0.
+    for (const Case& c : {Case{0, 0xFFFFFFFFu}, Case{1, 0xFFFFFF00u}, Case{2, 0xFFC0C0C0u}})
+    {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        EXPECT_TRUE(mBrowser->GetResultRows()[static_cast<std::size_t>(c.row)].mFeatured);
+        EXPECT_EQ(list.RowMarkColour(c.row), juce::Colour(c.colour));
+        for (const juce::Rectangle<int>& box : {list.HeartArea(c.row), list.FeaturedArea(c.row)})
+        {
+            const juce::Rectangle<int> mark = box.withSizeKeepingCentre(h / 2, h / 2);
+            int count = 0;
+            for (int y = mark.getY(); y < mark.getBottom(); ++y)
+                for (int x = mark.getX(); x < mark.getRight(); ++x)
+                    count += shot.getPixelAt(x, y).getARGB() == c.colour ? 1 : 0;
+            EXPECT_GT(count, 10) << box.toString();
+        }
+    }
+}
+
+// What a screen reader hears: the count (and the hint of the description) without a selection,
+// the selected preset's name otherwise, replaced when forced even if unchanged; focusing the list
+// tells the count again.
+TEST_F(PresetResultList, TheAccessibleTitleSpeaksTheCountOrTheSelectionAndFocusRetellsTheCount)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const int rows = list.GetNbRows();
+    ASSERT_TRUE(list.GetSelection().empty());
+    list.setHelpText("Use the arrows");
+    list.setDescription("stale");
+    list.UpdateAccessibilityTitle("Favourite", false);
+    EXPECT_EQ(list.getTitle().toStdString(), "Favourite presets, " + std::to_string(rows) + " presets found");
+    EXPECT_EQ(list.getDescription(), "Use the arrows");
+    EXPECT_EQ(list.getHelpText(), "");
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getTitle().toStdString(), std::to_string(rows) + " presets found");
+
+    const int lead = RowOf("My Lead");
+    ASSERT_TRUE(list.SetLikedOnRows({lead}, true));
+    list.SetSelectedRows({lead}, false);
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getTitle(), "My Lead, liked");
+    EXPECT_EQ(list.getDescription(), "");
+    // The same title again is left alone unless forced.
+    list.setDescription("kept");
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getDescription(), "kept");
+    list.UpdateAccessibilityTitle("", true);
+    EXPECT_EQ(list.getDescription(), "");
+
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(list, "NbPresetsChanged").connect([&](const std::string& text) {
+        heard.push_back(text);
+    });
+    list.focusGained(juce::Component::focusChangedDirectly);
+    list.focusGained(juce::Component::focusChangedDirectly);
+    EXPECT_EQ(heard, (Strings{List::CountText(rows), List::CountText(rows)}));
+}
+
+// What a drop target gets from a drag of rows: the dragged rows' presets read from their files (a
+// file that cannot be read is logged and left out, the others still go), the first row's file and
+// the number of rows dragged.
+TEST_F(PresetResultList, ADragOffersTheDraggedRowsPresetsReadFromTheirFilesAndLogsAnUnreadableOne)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    struct Container : juce::DragAndDropContainer
+    {
+    } container;
+    const juce::Image image(juce::Image::ARGB, 10, 10, true);
+    EXPECT_EQ(list.GetFirstDraggedPresetPath(), "") << "before any drag";
+    EXPECT_EQ(List::GetDragDescription(), "ROW_PRESET_DRAG");
+    const int pad = RowOf("Warm Pad");
+    const int lead = RowOf("My Lead");
+    const int bass = RowOf("Deep Bass");
+    const auto& rows = mBrowser->GetResultRows();
+    const std::string leadPath = rows[static_cast<std::size_t>(lead)].mPath;
+    // The lead's file is damaged after the query listed it.
+    juce::File(leadPath).replaceWithText("not a preset");
+    list.DragRows({lead, bass, pad}, &container, image, {});
+    EXPECT_EQ(list.GetDraggedRowCount(), 3);
+    EXPECT_EQ(list.GetDraggedCount(), 3);
+    EXPECT_EQ(list.GetFirstDraggedPresetPath(), rows[static_cast<std::size_t>(std::min({lead, bass, pad}))].mPath)
+        << "the rows go sorted";
+    TestSupport::LogRecorder recorder;
+    std::vector<Views::DraggedPreset> presets;
+    {
+        TestSupport::ScopedLogCapture capture({{"internal", CLog::Debug}}, &recorder);
+        presets = list.TakeDraggedPresets();
+    }
+    Strings names;
+    for (const Views::DraggedPreset& preset : presets)
+    {
+        names.push_back(preset.mPreset.mId.mName);
+        EXPECT_EQ(preset.mPath, rows[static_cast<std::size_t>(RowOf(preset.mPreset.mId.mName))].mPath);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"Deep Bass", "Warm Pad"}));
+    const bool logged = std::any_of(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+        return line.find("Preset " + leadPath + " could not be read") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(PresetResultList, TheMenusNewPlaylistGoesToTheDescriptionsButtonWhenOneListens)

@@ -94,6 +94,26 @@ void FilterCharacteristicsController::PushItemsToViews()
             }
 }
 
+void FilterCharacteristicsController::AddName(const std::string& name, const IFilterView* from)
+{
+    for (const GroupView& record : mGroupViews)
+        if (record.view == from && from != nullptr)
+        {
+            std::vector<std::string>& names = mGroups[GroupKey(record.groupName)];
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+            break;
+        }
+    SmartFilledController::AddName(name, from);
+}
+
+bool FilterCharacteristicsController::HasView(const IFilterView* view) const
+{
+    return SmartFilledController::HasView(view) ||
+           std::any_of(mGroupViews.begin(), mGroupViews.end(),
+                       [&](const GroupView& record) { return view != nullptr && record.view == view; });
+}
+
 void FilterCharacteristicsController::BuildCondition(const std::string&, std::string& out, std::string& joins) const
 {
     out.clear();

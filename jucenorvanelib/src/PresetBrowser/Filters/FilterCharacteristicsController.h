@@ -36,6 +36,9 @@ public:
                                 const std::string& extraColumns, const std::string& prefix) const override;
     void UpdateItems(const std::string& query, bool keepPresentSelection) override;
     void PushItemsToViews() override;
+    // A name typed into a group's widget joins that group too.
+    void AddName(const std::string& name, const IFilterView* from) override;
+    bool HasView(const IFilterView* view) const override;
     void BuildCondition(const std::string& joiner, std::string& out, std::string& joins) const override;
     void SetFocusedIndex(int index, float highlight) override;
     int NextNavigableIndex(int from, int step, bool clampStep) const override;

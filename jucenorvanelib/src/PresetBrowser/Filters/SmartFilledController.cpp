@@ -201,6 +201,21 @@ void SmartFilledController::ResetMatchingNames()
     PushItemsToViews();
 }
 
+void SmartFilledController::AddName(const std::string& name, const IFilterView* /*from*/)
+{
+    mMatching.insert(name);
+    mSelected.insert(name);
+    if (std::find(mItems.begin(), mItems.end(), name) == mItems.end())
+        mItems.push_back(name);
+    ResetMatchingNames();
+}
+
+bool SmartFilledController::HasView(const IFilterView* view) const
+{
+    return view != nullptr &&
+           (view == mHomeView || std::find(mViews.begin(), mViews.end(), view) != mViews.end());
+}
+
 void SmartFilledController::SetAllItem(bool show, bool suppressed)
 {
     if (show == mAllShown)

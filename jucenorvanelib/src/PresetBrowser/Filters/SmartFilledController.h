@@ -87,6 +87,11 @@ public:
     void SetAllItem(bool show, bool suppressed);
     void SetMatchingNames(std::set<std::string> names);
     void ResetMatchingNames();
+    // A name a view's user typed in (a new entry): it joins the items (once), is selected and
+    // matching, and every view is filled again. The browser is not asked to query again.
+    virtual void AddName(const std::string& name, const IFilterView* from);
+    // Whether the view is bound to this filter (a list, the home view, a group's).
+    virtual bool HasView(const IFilterView* view) const;
 
     // ---- selection
     void ToggleItem(const std::string& name, bool add, bool notify, bool refreshActiveFilters);

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "LookAndFeel/NColour.h"
-#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 
 #include <CLog.h>
 #include <XMLUtils.h>
@@ -77,8 +77,9 @@ bool DropPresetComponent::RegisterSlotImpl(const std::string& name)
 
 bool DropPresetComponent::isInterestedInDragSource(const SourceDetails& details)
 {
-    const std::size_t count = ReadPresetsDragDescription(details.description).size();
-    return count != 0 && (mOptions.mDragOnly || count == 1);
+    // Only a preset source says what is dragged: a description alone can name any file.
+    const IPresetDragSource* source = IPresetDragSource::Of(details);
+    return source != nullptr && (mOptions.mDragOnly || source->GetDraggedCount() == 1);
 }
 
 void DropPresetComponent::UpdateAfterChildrenLoading()
@@ -146,8 +147,7 @@ void DropPresetComponent::itemDropped(const SourceDetails& details)
             return;
         stopTimer();
         SetOverlay(mNormal);
-        const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
-        const std::string path = paths.empty() ? std::string() : paths.front();
+        const std::string path = IPresetDragSource::Of(details)->GetFirstDraggedPresetPath();
         NORVANE_LOG("gui", CLog::Notice, "drop on slot ", mOptions.mSlot, " preset ", path);
         if (!path.empty())
             Emit("DropPresetComponent SlotToLoad", mSlotToLoad, path, static_cast<int>(mOptions.mSlot));

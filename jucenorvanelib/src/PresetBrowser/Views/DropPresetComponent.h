@@ -16,7 +16,8 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // A zone presets are dropped on to load one into a part slot ("droppresetcomponent"). It takes a
-// drag of exactly one preset (see PresetsDrag.h): over it the zone shows "fg_drag_color", and the
+// drag of exactly one preset from a preset source (IPresetDragSource.h), whatever the drag's
+// description says; the preset's file is the source's first one. Over it the zone shows "fg_drag_color", and the
 // drop emits "SlotToLoad" with the preset's file and the zone's "slot", once; what loads it is
 // whatever the description connects. "DragEnter", "DragExit" and "DragIsOver" (1, 0) tell a drag
 // of presets coming and going. With "drag_only" (present, whatever its value) the zone only tells:

@@ -131,6 +131,10 @@ std::string EditableSmartFilledComponent::AddName(const std::string& name)
         if (typed.equalsIgnoreCase(juce::String::fromUTF8(item.mName.c_str())))
             return "\"" + item.mName + "\" is listed already.";
     mItems.push_back({mSet, name, true});
+    // A list the browser bound to a filter gives the filter the new name too, so that its other
+    // views list it as well.
+    if (SmartFilledController* filter = BoundFilter())
+        filter->AddName(name, &GetFilterView());
     Refresh();
     if (mToggled)
         mToggled({mSet, name, true});

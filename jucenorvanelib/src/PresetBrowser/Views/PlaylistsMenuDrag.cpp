@@ -4,6 +4,7 @@
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/PlaylistDetailComponent.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 

@@ -4,6 +4,7 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Dialogs/CopyToBankMenu.h"
@@ -14,6 +15,8 @@
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
+
+#include <CLog.h>
 
 #include <algorithm>
 #include <climits>
@@ -74,7 +77,8 @@ std::unique_ptr<juce::Drawable> TagMenuIcon(const std::string& colour, bool held
 PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
                                                  IPresetManager* presetManager, ColumnsToDisplay columns)
     : ResultList(name, infos, *this), mPresetManager(presetManager), mColumnsToDisplay(columns),
-      mHoverHeartColour(infos.textHoverColour.withAlpha(kHoverHeartAlpha))
+      mHoverHeartColour(infos.textHoverColour.withAlpha(kHoverHeartAlpha)), mTextActiveColour(infos.textActiveColour),
+      mTextHoverColour(infos.textHoverColour)
 {
     GetColumns() = ColumnsOf(columns);
     mStartDraggingPreset = CreateSignal<void()>("StartDraggingPreset");
@@ -123,6 +127,11 @@ std::unique_ptr<PresetBrowserResultList> PresetBrowserResultList::Create(const r
 
 int PresetBrowserResultList::GetNbRows() const
 {
+    return mAwaitingFirstRefresh ? 1 : ResultCount();
+}
+
+int PresetBrowserResultList::ResultCount() const
+{
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     return browser == nullptr ? 0 : static_cast<int>(browser->GetResultRows().size());
 }
@@ -135,7 +144,7 @@ std::string PresetBrowserResultList::TypeText(const std::string& type, const std
 std::string PresetBrowserResultList::GetText(int row, int column) const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || row < 0 || row >= GetNbRows())
+    if (mAwaitingFirstRefresh || browser == nullptr || row < 0 || row >= ResultCount())
         return {};
     const PresetDataId& id = browser->GetResultRows()[static_cast<std::size_t>(row)].mId;
     switch (column)
@@ -161,9 +170,10 @@ void PresetBrowserResultList::SetThirdColumn(ThirdColumn shown)
 
 void PresetBrowserResultList::RefreshRows()
 {
+    mAwaitingFirstRefresh = false;
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     const int current = browser == nullptr ? -1 : browser->GetCurrentRow();
-    ReplaceSelectionQuietly(current >= 0 && current < GetNbRows() ? std::vector<int>{current} : std::vector<int>{});
+    ReplaceSelectionQuietly(current >= 0 && current < ResultCount() ? std::vector<int>{current} : std::vector<int>{});
     ResetHoveredRow();
     LayoutChildren();
     repaint();
@@ -176,10 +186,10 @@ std::string PresetBrowserResultList::CountText(int rows)
     return std::to_string(rows) + " preset" + (rows > 1 ? "s" : "");
 }
 
-void PresetBrowserResultList::EmitCount()
+void PresetBrowserResultList::EmitCount(bool again)
 {
     std::string text = CountText(GetNbRows());
-    if (text == mCountText)
+    if (text == mCountText && !again)
         return;
     mCountText = std::move(text);
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList count", mNbPresetsChanged, mCountText);
@@ -214,7 +224,7 @@ void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
 {
     std::vector<int> valid;
     for (const int row : rows)
-        if (row >= 0 && row < GetNbRows())
+        if (row >= 0 && row < ResultCount())
             valid.push_back(row);
     ReplaceSelectionQuietly(valid);
     if (!valid.empty())
@@ -224,8 +234,9 @@ void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
 void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
 {
     ResultList::NotifyRowClicked(row, kind);
-    // The first click of a double click already loaded the row.
-    if (kind != kClick)
+    // The first click of a double click already loaded the row; the empty row before the first
+    // refresh stands for no preset.
+    if (kind != kClick || mAwaitingFirstRefresh)
         return;
     RunUserAction("PresetBrowserResultList click", this, [&] {
         if (PresetBrowserController* browser = FindBrowser(mPresetManager))
@@ -237,7 +248,7 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
 {
     if (kind == kPopupClick)
     {
-        if (row >= 0 && row < GetNbRows())
+        if (row >= 0 && row < ResultCount())
             RunUserAction("PresetBrowserResultList context click", this, [&] {
                 if (!IsRowSelected(row))
                     SetSelectedRows({row}, false);
@@ -245,7 +256,7 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
             });
         return;
     }
-    if (row >= 0 && row < GetNbRows() && IsOnHeart(x))
+    if (row >= 0 && row < ResultCount() && IsOnHeart(x))
     {
         // Each release on the heart toggles it, the second of a quick pair too.
         if (kind == kClick || kind == kDoubleClick)
@@ -274,6 +285,14 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
 
 bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
 {
+    // A playlist being played takes the arrows first: they walk its entries, not the rows.
+    bool hooked = false;
+    RunUserAction("PresetBrowserResultList playlist key", this, [&] {
+        if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+            hooked = browser->HandlePlaylistArrowKey(key.getKeyCode());
+    });
+    if (hooked)
+        return true;
     if (key == juce::KeyPress(juce::KeyPress::escapeKey))
         DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList escape", mEscapePressed);
     const bool command = key.getModifiers().isCommandDown() && !key.getModifiers().isAltDown();
@@ -282,7 +301,7 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
         RunUserAction("PresetBrowserResultList like key", this, [&] {
             const PresetBrowserController* browser = FindBrowser(mPresetManager);
             const int first = GetSelection().front();
-            if (browser == nullptr || first < 0 || first >= GetNbRows())
+            if (browser == nullptr || first < 0 || first >= ResultCount())
                 return;
             if (!SetLikedOnRows(GetSelection(), !browser->GetResultRows()[static_cast<std::size_t>(first)].mId.mIsFavorite))
                 throw std::runtime_error("The preset could not be liked: its file cannot be written.");
@@ -382,22 +401,71 @@ void PresetBrowserResultList::DragEnded()
     // The release that ends a drag of rows: whatever took the presets has them by now.
     mDragging = false;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList PresetDropped", mPresetDropped);
+    IPresetDragSource::DragEnded();
+}
+
+const PresetResultRow* PresetBrowserResultList::DraggablePreset(int row) const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || row < 0 || row >= ResultCount())
+        return nullptr;
+    const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+    return entry.mId.mName.empty() || entry.mId.mBank.empty() ? nullptr : &entry;
 }
 
 void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                                             juce::Point<int> offset)
 {
-    const std::vector<std::string> paths = SelectedPaths();
-    if (container == nullptr || paths.empty())
+    const std::vector<int>& rows = GetDraggedRows();
+    if (container == nullptr || rows.empty() || DraggablePreset(rows.front()) == nullptr)
         return;
-    container->startDragging(MakePresetsDragDescription(paths), this, juce::ScaledImage(image), false, &offset);
+    std::vector<std::string> paths;
+    for (const int row : rows)
+        if (const PresetResultRow* entry = DraggablePreset(row))
+            paths.push_back(entry->mPath);
+    container->startDragging(MakePresetsDragDescription(paths, GetDragDescription()), this, juce::ScaledImage(image),
+                             false, &offset);
     mDragging = true;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetList,
-                                         static_cast<int>(paths.size()));
-    if (paths.size() != 1)
+                                         GetDraggedRowCount());
+    if (rows.size() != 1)
         return;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPreset);
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetRestricted);
+}
+
+int PresetBrowserResultList::GetDraggedRowCount() const
+{
+    return static_cast<int>(GetDraggedRows().size());
+}
+
+std::vector<DraggedPreset> PresetBrowserResultList::GetDraggedPresets() const
+{
+    std::vector<DraggedPreset> presets;
+    for (const int row : GetDraggedRows())
+    {
+        const PresetResultRow* entry = DraggablePreset(row);
+        if (entry == nullptr)
+            continue;
+        DraggedPreset dragged{{}, entry->mPath};
+        // A file gone or damaged since the query is left out; the others still go.
+        if (!PresetData::ReadPresetFile(entry->mPath, dragged.mPreset, 0))
+        {
+            NORVANE_LOG("internal", CLog::Error, "Preset ", entry->mPath, " could not be read");
+            continue;
+        }
+        presets.push_back(std::move(dragged));
+    }
+    return presets;
+}
+
+std::string PresetBrowserResultList::GetFirstDraggedPresetPath() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const std::vector<int>& rows = GetDraggedRows();
+    if (browser == nullptr || rows.empty() || rows.front() < 0 || rows.front() >= ResultCount())
+        return {};
+    return browser->GetResultRows()[static_cast<std::size_t>(rows.front())].mPath;
 }
 
 juce::Rectangle<int> PresetBrowserResultList::HeartArea(int row) const
@@ -429,7 +497,7 @@ bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool 
     // Only the current preset's row tells the preset manager and the toolbar's heart.
     std::map<std::int64_t, bool> keys;
     for (const int row : rows)
-        if (row >= 0 && row < GetNbRows())
+        if (row >= 0 && row < ResultCount())
         {
             const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
             keys[entry.mKey] = browser->IsCurrentPresetFile(entry.mPath);
@@ -450,39 +518,57 @@ bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool 
     return written;
 }
 
+std::string PresetBrowserResultList::CurrentTagLabel() const
+{
+    auto* browser = const_cast<PresetBrowserController*>(FindBrowser(mPresetManager));
+    if (browser == nullptr || browser->GetResultMode() != 2)
+        return {};
+    const std::string current = browser->GetTagsController().GetCurrentTag();
+    for (const TagRecord& tag : browser->GetModel().GetTags(true))
+        if (tag.mName == current)
+            return tag.mDisplayName;
+    return {};
+}
+
 void PresetBrowserResultList::UpdateAccessibilityTitle()
+{
+    UpdateAccessibilityTitle(CurrentTagLabel(), false);
+}
+
+void PresetBrowserResultList::UpdateAccessibilityTitle(const std::string& label, bool force)
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    juce::String title;
     if (GetSelection().empty())
     {
-        std::string label;
-        if (browser->GetResultMode() == 2)
-            for (const TagRecord& tag : const_cast<PresetBrowserController*>(browser)->GetModel().GetTags(true))
-                if (tag.mName == const_cast<PresetBrowserController*>(browser)->GetTagsController().GetCurrentTag())
-                    label = tag.mDisplayName;
-        title = juce::String(label.empty() ? std::string() : label + " presets, ") + juce::String(GetNbRows()) +
-                " presets found";
+        const std::string title = (label.empty() ? std::string() : label + " presets, ") + std::to_string(GetNbRows()) +
+                                  " presets found";
+        // The hint the description gave (how to use the list) stays readable beside the count.
+        SetAccessibilityTexts(title, getHelpText().toStdString(), {}, hasKeyboardFocus(false));
+        return;
     }
-    else
-    {
-        const int row = GetSelection().back();
-        if (row < 0 || row >= GetNbRows())
-            return;
-        title = juce::String::fromUTF8(GetText(row, kNameColumn).c_str());
-        if (browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
-            title << ", liked";
-    }
-    if (title != getTitle())
-        setTitle(title);
+    const int row = GetSelection().back();
+    if (row < 0 || row >= ResultCount())
+        return;
+    std::string title = GetText(row, kNameColumn);
+    if (browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite)
+        title += ", liked";
+    if (juce::String::fromUTF8(title.c_str()) != getTitle() || force)
+        SetAccessibilityTexts(title, {}, {}, hasKeyboardFocus(false));
+}
+
+void PresetBrowserResultList::focusGained(FocusChangeType cause)
+{
+    // The base brings the title up to date (through the override above) and tells the listeners.
+    ResultList::focusGained(cause);
+    DeclarativeUI::GuiBorder::Run("PresetBrowserResultList focus", [this] { EmitCount(true); });
 }
 
 void PresetBrowserResultList::ToggleLiked(int row)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || row < 0 || row >= GetNbRows())
+    if (browser == nullptr || row < 0 || row >= ResultCount())
         return;
     const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
     if (!browser->SetFavorite(std::to_string(entry.mKey), !entry.mId.mIsFavorite, browser->IsCurrentPresetFile(entry.mPath),
@@ -508,7 +594,7 @@ void PresetBrowserResultList::PaintBackground(juce::Graphics& g)
     if (browser == nullptr || height <= 0 || !IsInitialised())
         return;
     const juce::Rectangle<int> clip = g.getClipBounds();
-    PaintLikedAndFeaturedMarks(g, std::max(0, clip.getY() / height), std::min(GetNbRows(), clip.getBottom() / height + 1));
+    PaintLikedAndFeaturedMarks(g, std::max(0, clip.getY() / height), std::min(mAwaitingFirstRefresh ? 0 : ResultCount(), clip.getBottom() / height + 1));
 }
 
 juce::Rectangle<int> PresetBrowserResultList::FeaturedArea(int row) const
@@ -526,12 +612,13 @@ void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int 
     for (int row = firstRow; row < lastRow; ++row)
     {
         const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+        const juce::Colour colour = RowMarkColour(row);
         if (entry.mFeatured)
         {
             const juce::Rectangle<float> box = FeaturedArea(row).toFloat().withSizeKeepingCentre(size, size);
             juce::Path star;
             star.addStar(box.getCentre(), 5, size * 0.22f, size * 0.55f);
-            g.setColour(juce::Colour(kFeaturedColour));
+            g.setColour(colour);
             g.fillPath(star);
         }
         const bool hovered = row == GetHoveredRow();
@@ -546,9 +633,19 @@ void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int 
                       box.getY() + size * 0.55f, box.getCentreX(), box.getBottom());
         heart.closeSubPath();
         // A heart to click under the pointer, faint, where the row is not liked.
-        g.setColour(entry.mId.mIsFavorite ? juce::Colour(kHeartColour) : mHoverHeartColour);
+        g.setColour(entry.mId.mIsFavorite ? colour : mHoverHeartColour);
         g.fillPath(heart);
     }
+}
+
+juce::Colour PresetBrowserResultList::RowMarkColour(int row) const
+{
+    if (IsRowSelected(row))
+        return mTextActiveColour;
+    if (row == GetHoveredRow() || row == GetHighlightedRow())
+        return mTextHoverColour;
+    // The drawable is only read here (its accessor is not const).
+    return const_cast<PresetBrowserResultList*>(this)->GetCurrentDrawable().GetTextPart().GetColour();
 }
 
 std::vector<std::string> PresetBrowserResultList::SelectedPaths() const
@@ -558,7 +655,7 @@ std::vector<std::string> PresetBrowserResultList::SelectedPaths() const
     if (browser == nullptr)
         return paths;
     for (const int row : GetSelection())
-        if (row >= 0 && row < GetNbRows())
+        if (row >= 0 && row < ResultCount())
             paths.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mPath);
     return paths;
 }
@@ -571,7 +668,7 @@ bool PresetBrowserResultList::CanDeleteSelection() const
     if (mPresetManager->IsSoundDesignModeEnabled())
         return true;
     return std::none_of(GetSelection().begin(), GetSelection().end(), [&](int row) {
-        return row < 0 || row >= GetNbRows() || browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFactory;
+        return row < 0 || row >= ResultCount() || browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFactory;
     });
 }
 

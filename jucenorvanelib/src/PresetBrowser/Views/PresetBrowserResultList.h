@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "Widgets/ISRows.h"
 #include "Widgets/ResultList.h"
 
@@ -14,6 +15,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
+struct PresetResultRow;
 namespace DeclarativeUI {
 class SShared;
 }
@@ -50,7 +52,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // list makes the playlist itself) and "NbPresetsChanged" ("120 presets").
 //
 // Thread: the message thread only.
-class PresetBrowserResultList : public Widgets::ResultList, public Widgets::ISRows, public Dialogs::PopupsHelper
+class PresetBrowserResultList : public Widgets::ResultList,
+                                public Widgets::ISRows,
+                                public IPresetDragSource,
+                                public Dialogs::PopupsHelper
 {
 public:
     // How many of the columns show: the name alone, the name and type, or all three.
@@ -79,6 +84,8 @@ public:
                                                            IPresetManager* presetManager);
 
     // ---- rows (ISRows)
+    // Until the browser's first refresh the list holds one empty row (it reads "1 preset" and is one
+    // row high); from then on, the browser's result rows.
     int GetNbRows() const override;
     std::string GetText(int row, int column) const override;
     // The drawable's text stays callable beside the rows' texts.
@@ -115,7 +122,16 @@ public:
     bool IsOnHeart(int x) const;
     // Every valid row of rows becomes liked or not (each file written); false when one could not be.
     bool SetLikedOnRows(const std::vector<int>& rows, bool liked);
+    // The current tag's name (in a tag's view) as the label, not forced.
     void UpdateAccessibilityTitle() override;
+    // Without a selection: "<label> presets, N presets found" (no label part for an empty label),
+    // always set, with the help text moved into the description; with one: the last selected
+    // row's name (", liked"), set when it changed or when forced, without description or help.
+    // A screen reader with the list focused hears the new title.
+    void UpdateAccessibilityTitle(const std::string& label, bool force);
+    // The title is brought up to date and the count told again: a reader arriving on the list
+    // hears where it is, and a label that missed the count gets it.
+    void focusGained(FocusChangeType cause) override;
     // The featured mark's box of a row: a square of the row's height centred the featured offset
     // (scaled) before the end of the name column.
     juce::Rectangle<int> FeaturedArea(int row) const;
@@ -140,11 +156,22 @@ public:
     void AddSelectionToPlaylist(const std::string& playlist);
     // The rows' menu for the selection as it is (see the class note).
     juce::PopupMenu BuildContextMenu(std::vector<std::string>& playlistNames);
-    // The selected rows' files go with the drag (see PresetsDrag.h).
+    // The dragged rows' files go with the drag (see PresetsDrag.h), under this list's origin.
     void StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                        juce::Point<int> offset) override;
-    // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back.
+    // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back;
+    // then the drag source's end of drag.
     void DragEnded() override;
+    // What a drag of this list's rows is marked with, for the targets that tell sources apart.
+    static constexpr const char* kRowPresetDrag = "ROW_PRESET_DRAG";
+    static std::string GetDragDescription() { return kRowPresetDrag; }
+    // ---- the drag's presets (IPresetDragSource): the dragged rows that hold a preset
+    int GetDraggedRowCount() const;
+    // Each dragged preset read from its file; one that cannot be read is logged and left out.
+    std::vector<DraggedPreset> GetDraggedPresets() const override;
+    // The first dragged row's file; empty when the drag holds no row the list still has.
+    std::string GetFirstDraggedPresetPath() const override;
+    int GetDragRowCount() const override { return GetDraggedRowCount(); }
     bool CanDeleteSelection() const;
     // The files of the selected rows, in selection order.
     std::vector<std::string> SelectedPaths() const;
@@ -152,10 +179,11 @@ public:
     void AskToDeleteSelection();
     // Deletes the files; throws naming how many could not be deleted (the others are gone).
     void DeleteFiles(const std::vector<std::string>& paths);
-    static constexpr juce::uint32 kHeartColour = 0xFFE0454F;
     // The heart a row that is not liked shows under the pointer: the hover text colour at this alpha.
     static constexpr std::uint8_t kHoverHeartAlpha = 0x33;
-    static constexpr juce::uint32 kFeaturedColour = 0xFFF2B632;
+    // The colour of a row's heart and featured mark, that of its texts: the active text colour
+    // when selected, the hover one when hovered or highlighted, else the list's own text colour.
+    juce::Colour RowMarkColour(int row) const;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
     // The text of the type column: "Type > Subtype", or the type alone.
@@ -166,17 +194,26 @@ private:
     void ShowContextMenu();
     // Toggles the tag on the selection and says so; throws the reason when its file could not be written.
     void ToggleTagOnSelection(const std::string& tag);
-    void EmitCount();
+    void EmitCount(bool again = false);
+    // The display name of the current tag in a tag's view, else empty.
+    std::string CurrentTagLabel() const;
     void OpenRecommendation();
     void CreateNewPlaylist();
     void PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const;
+    // The browser's result rows, which every row index is checked against before it is read.
+    int ResultCount() const;
+    // The row's preset when it can be dragged (it has a name and a bank), else null.
+    const PresetResultRow* DraggablePreset(int row) const;
 
     IPresetManager* mPresetManager;
     int mFeaturedOffset = 40;
     ColumnsToDisplay mColumnsToDisplay;
     ThirdColumn mThirdColumn = ThirdColumn::Designer;
     juce::Colour mHoverHeartColour;
+    juce::Colour mTextActiveColour;
+    juce::Colour mTextHoverColour;
     bool mPlaylistEntries = true;
+    bool mAwaitingFirstRefresh = true;
     bool mDragging = false;
     std::string mCountText;
     boost::signals2::signal<void()>* mStartDraggingPreset = nullptr;

@@ -119,6 +119,16 @@ SmartFilledController* SmartFilledComponent::FilterNamed(const std::string& filt
     return browser == nullptr || found == Filters().end() ? nullptr : &found->second(*browser);
 }
 
+SmartFilledController* SmartFilledComponent::BoundFilter()
+{
+    if (IsBound())
+        return FilterNamed(mFilter);
+    for (const auto& [filter, of] : Filters())
+        if (SmartFilledController* controller = FilterNamed(filter); controller != nullptr && controller->HasView(&mView))
+            return controller;
+    return nullptr;
+}
+
 std::vector<SmartFilledComponent::Chip> SmartFilledComponent::CollectChips() const
 {
     if (!IsBound())

@@ -63,6 +63,9 @@ protected:
     // chip leaves the selection.
     void ToggleChip(const Chip& chip, bool addToSelection) override;
     SmartFilledController* FilterNamed(const std::string& filter) const;
+    // The filter this list is a view of: its own "filter", else the one the browser bound it to by
+    // its name; null while unbound.
+    SmartFilledController* BoundFilter();
     // The chip's item leaves its filter's selection (the chip's filter, else the panel's).
     void RemoveFromFilter(const Chip& chip);
     // The filter's selection becomes the named item, the browser told.
