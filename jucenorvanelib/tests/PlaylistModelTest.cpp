@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -439,6 +440,112 @@ TEST_F(PlaylistModel, AModelOfOtherWordsNamesNewPlaylistsAndSongsWithThem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.made, c.expected) << c.what;
+}
+
+// The refusals of the editing commands name playlists and songs with the model's words ("This
+// Playlist name cannot be empty."), presets with "Preset"; the other refusals are fixed texts. The
+// first song of a playlist that had none is named with the model's word too.
+TEST_F(PlaylistModel, RefusalsAndTheFirstSongSpeakTheModelsWords)
+{
+    MakePlaylist("Gig", {"Lead"});
+    MakePlaylist("Other", {});
+    const std::string uuid = PlaylistFile("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false)
+                                 .mData.songs.at(0)
+                                 .presets.at(0)
+                                 .uuid;
+    const std::string keys = Preset("Keys");
+    SetsOfTunes sets(Browser());
+
+    struct Model
+    {
+        const char* what;
+        const IPlaylistController* words; // none: the browser's live playlist
+        std::string playlist;
+        std::string song;
+    };
+    // In the texts, %P stands for the model's playlist word and %S for its song word.
+    struct Refusal
+    {
+        const char* what;
+        std::function<bool(PlaylistController&, std::string&)> command;
+        const char* expected;
+    };
+    using C = PlaylistController;
+    using E = std::string;
+    const Refusal refusals[] = {
+        {"an empty playlist name", [](C& c, E& e) { std::string n; return c.CreatePlaylist(n, {}, false, e); },
+         "This %P name cannot be empty."},
+        {"a playlist name with a leading blank",
+         [](C& c, E& e) { std::string n = " Gig"; return c.CreatePlaylist(n, {}, true, e); },
+         "This %P name cannot start or end with a space."},
+        {"a playlist name ending with a dot",
+         [](C& c, E& e) { std::string n = "Gig."; return c.CreatePlaylist(n, {}, true, e); },
+         "This %P name cannot start or end with a dot."},
+        {"a reserved playlist name",
+         [](C& c, E& e) { std::string n = "CON"; return c.CreatePlaylist(n, {}, true, e); },
+         "This %P name cannot be used because it's reserved by the system."},
+        {"a taken playlist name, not made unique",
+         [](C& c, E& e) { std::string n = "Gig"; return c.CreatePlaylist(n, {}, false, e); },
+         "This %P already exists."},
+        {"a rename to an empty name", [](C& c, E& e) { return c.RenamePlaylist("Gig", "", e); },
+         "This %P name cannot be empty."},
+        {"a rename to a taken name", [](C& c, E& e) { return c.RenamePlaylist("Gig", "Other", e); },
+         "This playlist already exists"},
+        {"a rename of a playlist that is not there", [](C& c, E& e) { return c.RenamePlaylist("Nope", "New", e); },
+         "This playlist does not exist"},
+        {"a duplicate of a playlist that is not there",
+         [](C& c, E& e) { std::string n = "New"; return c.DuplicatePlaylist("Nope", n, e); },
+         "This playlist you try to duplicate does not exist"},
+        {"an empty song name", [](C& c, E& e) { return c.AddSong("Gig", "", true, e); },
+         "This %S name cannot be empty."},
+        {"a taken song name, not made unique", [](C& c, E& e) { return c.AddSong("Gig", "Song 1", false, e); },
+         "This %S already exists."},
+        {"a song renamed to a name with a trailing blank",
+         [](C& c, E& e) { return c.RenameSong("Gig", "Song 1", "Intro ", e); },
+         "This %S name cannot start or end with a space."},
+        {"a preset renamed to an empty name", [&](C& c, E& e) { return c.RenamePreset("Gig", uuid, "", e); },
+         "This Preset name cannot be empty."},
+        {"a preset renamed that is not there",
+         [](C& c, E& e) { return c.RenamePreset("Gig", "no-such-uuid", "Keys", e); },
+         "This preset does not exist."},
+    };
+    const auto inWords = [](const Model& model, std::string text) {
+        if (const std::size_t at = text.find('%'); at != std::string::npos)
+            text.replace(at, 2, text[at + 1] == 'P' ? model.playlist : model.song);
+        return text;
+    };
+
+    const Model models[] = {{"the live playlist", nullptr, "Playlist", "Song"},
+                            {"a model of other words", &sets, "Set", "Tune"}};
+    for (const Model& model : models)
+    {
+        std::unique_ptr<PlaylistController> made = model.words == nullptr
+                                                       ? std::make_unique<PlaylistController>(Browser())
+                                                       : std::make_unique<PlaylistController>(Browser(), *model.words);
+        PlaylistController& playlists = *made;
+        for (const Refusal& r : refusals)
+        {
+            std::string error;
+            EXPECT_FALSE(r.command(playlists, error)) << model.what << ": " << r.what;
+            EXPECT_EQ(error, inWords(model, r.expected)) << model.what << ": " << r.what;
+        }
+
+        // Presets given to a new playlist, and presets added to one without songs, go into a first
+        // song of the model's word.
+        std::string error;
+        std::string fresh = "Fresh " + model.playlist;
+        ASSERT_TRUE(playlists.CreatePlaylist(fresh, {keys}, false, error)) << error;
+        std::string empty = "Empty " + model.playlist;
+        ASSERT_TRUE(playlists.CreatePlaylist(empty, {}, false, error)) << error;
+        ASSERT_TRUE(playlists.AddPresets(empty, {keys}, error)) << error;
+        for (const std::string& playlist : {fresh, empty})
+        {
+            const PlaylistFile file(playlist, "Tarsel3", Browser(), Browser().GetModel(), true, false);
+            ASSERT_EQ(file.mData.songs.size(), 1u) << model.what << ": " << playlist;
+            EXPECT_EQ(file.mData.songs[0].name, model.song + " 1") << model.what << ": " << playlist;
+            EXPECT_EQ(file.mData.songs[0].presets.size(), 1u) << model.what << ": " << playlist;
+        }
+    }
 }
 
 // The clipboard holds entries whose copies are the playlist's files: deleting their songs or their

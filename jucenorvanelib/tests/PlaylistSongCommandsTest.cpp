@@ -78,7 +78,7 @@ TEST_F(PlaylistSongCommands, SongsAreAddedRenamedAndDeletedWithTheirFoldersCopie
     ASSERT_TRUE(mPlaylists.AddSong("Gig", "Song 3", false, mError)) << mError;
     EXPECT_EQ(mPlaylists.GetNextFreeSongName("Gig", "Song"), "Song 2") << "Song 1 and Song 3 are taken";
     EXPECT_FALSE(mPlaylists.AddSong("Gig", "Song 3", false, mError));
-    EXPECT_EQ(mError, "This song already exists.");
+    EXPECT_EQ(mError, "This Song already exists.");
     ASSERT_TRUE(mPlaylists.AddSong("Gig", "Song 3", true, mError)) << mError;
     EXPECT_EQ(SongNames(), (Strings{"Song 1", "Song 3", "Song 3 (1)"}));
     EXPECT_EQ(Read()["songs"][2]["idx"], 2);

@@ -40,6 +40,16 @@ PlaylistController::PlaylistController(Browser::PresetBrowserController& browser
 {
 }
 
+PlaylistController::PlaylistController(Browser::PresetBrowserController& browser, const IPlaylistController& words)
+    : mBrowser(browser), mWords(&words), mAlive(std::make_shared<PlaylistController*>(this))
+{
+}
+
+const IPlaylistController& PlaylistController::Words() const
+{
+    return mWords != nullptr ? *mWords : mBrowser.GetLivePlaylist();
+}
+
 PlaylistController::~PlaylistController()
 {
     mAlive.reset();

@@ -38,7 +38,11 @@ public:
     };
     using ImportDone = std::function<void(const ImportResult&)>;
 
+    // The names this controller makes and the refusals it writes say "playlist" and "song" in the
+    // words of a model (IPlaylistController::GetPlaylistWord, GetSongWord): the browser's live
+    // playlist, or the one given.
     explicit PlaylistController(Browser::PresetBrowserController& browser);
+    PlaylistController(Browser::PresetBrowserController& browser, const IPlaylistController& words);
     ~PlaylistController();
     PlaylistController(const PlaylistController&) = delete;
     PlaylistController& operator=(const PlaylistController&) = delete;
@@ -119,12 +123,15 @@ public:
     void RemoveMissingPlaylists();
 
 private:
+    // The model whose words name playlists and songs.
+    const IPlaylistController& Words() const;
     bool IsPlaylistNameTaken(const std::vector<std::string>& names, const std::string& candidate);
     // Writes the edited file, then mirrors it as it now is into the database.
     bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit);
     void FinishImport(const ImportResult& worker, const ImportDone& done);
 
     Browser::PresetBrowserController& mBrowser;
+    const IPlaylistController* mWords = nullptr;
     std::thread mImportWorker;
     std::atomic<bool> mImporting{false};
     std::shared_ptr<PlaylistController*> mAlive;

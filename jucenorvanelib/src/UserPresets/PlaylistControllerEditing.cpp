@@ -29,26 +29,28 @@ std::string InstrumentKey()
     return std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(kInstrument)));
 }
 
-bool NameIsUsable(const std::string& name, std::string& error)
+// The refusals name the playlist with the model's word ("This Playlist name cannot be empty.").
+bool NameIsUsable(const std::string& name, const std::string& playlistWord, std::string& error)
 {
     if (const int code = CheckNameValidity(name); code != 0)
     {
-        error = GetNameValidityMessage("playlist", code);
+        error = GetNameValidityMessage(playlistWord, code);
         return false;
     }
     if (!IsPlainFileName(name))
     {
-        error = "This playlist name cannot hold \"/\".";
+        error = "This " + playlistWord + " name cannot hold \"/\".";
         return false;
     }
     return true;
 }
 
-// Presets added to a playlist without songs go into a first song named with the model's word.
-void AddFirstSongIfNone(PlaylistFile& file, const IPlaylistController& model)
+// Presets added to a playlist without songs go into a first song under the model's next default
+// song name, which for a playlist without songs is its word and 1 ("Song 1").
+void AddFirstSongIfNone(PlaylistFile& file, const std::string& songWord)
 {
     if (file.mData.songs.empty())
-        file.AddSong(model.GetSongWord(false) + " 1", -1);
+        file.AddSong(songWord + " 1", -1);
 }
 
 // The uuids of every entry of the playlist.
@@ -154,7 +156,8 @@ std::string PlaylistController::GetNextFreePlaylistName(const std::string& playl
 bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std::string>& presetPaths,
                                         bool makeUnique, std::string& error)
 {
-    if (!NameIsUsable(name, error))
+    const std::string playlistWord = Words().GetPlaylistWord(false);
+    if (!NameIsUsable(name, playlistWord, error))
         return false;
     const std::vector<std::string> names = GetPlaylistNames();
     const auto taken = [&](const std::string& candidate) { return IsPlaylistNameTaken(names, candidate); };
@@ -162,7 +165,7 @@ bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std
     {
         if (!makeUnique)
         {
-            error = "This playlist already exists.";
+            error = GetNameValidityMessage(playlistWord, 5);
             return false;
         }
         const std::string base = name;
@@ -171,7 +174,7 @@ bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std
     }
     const bool made = EditPlaylist(name, error, [&](PlaylistFile& file) {
         if (!presetPaths.empty())
-            AddFirstSongIfNone(file, mBrowser.GetLivePlaylist());
+            AddFirstSongIfNone(file, Words().GetSongWord(false));
         for (const std::string& path : presetPaths)
             file.AddPreset(path);
         return true;
@@ -186,7 +189,7 @@ bool PlaylistController::AddPresets(const std::string& playlist, const std::vect
 {
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
         if (!presetPaths.empty())
-            AddFirstSongIfNone(file, mBrowser.GetLivePlaylist());
+            AddFirstSongIfNone(file, Words().GetSongWord(false));
         bool any = false;
         for (const std::string& path : presetPaths)
             any = file.AddPreset(path) || any;
@@ -243,7 +246,7 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
         error = "This playlist already exists";
         return false;
     }
-    if (!NameIsUsable(newName, error))
+    if (!NameIsUsable(newName, Words().GetPlaylistWord(false), error))
         return false;
     try
     {

@@ -8,6 +8,7 @@
 namespace Norvane::JuceNorvaneLib {
 
 namespace {
+// kind is the model's word for what is named ("Song"), or "Preset".
 bool NameOfKindIsUsable(const std::string& kind, const std::string& name, std::string& error)
 {
     if (const int code = CheckNameValidity(name); code != 0)
@@ -27,7 +28,8 @@ bool NameOfKindIsUsable(const std::string& kind, const std::string& name, std::s
 bool PlaylistController::AddSong(const std::string& playlist, const std::string& song, bool makeUnique,
                                  std::string& error)
 {
-    if (!NameOfKindIsUsable("song", song, error))
+    const std::string songWord = Words().GetSongWord(false);
+    if (!NameOfKindIsUsable(songWord, song, error))
         return false;
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
         std::string name = song;
@@ -35,7 +37,7 @@ bool PlaylistController::AddSong(const std::string& playlist, const std::string&
         {
             if (!makeUnique)
             {
-                error = "This song already exists.";
+                error = GetNameValidityMessage(songWord, 5);
                 return false;
             }
             name = song + " (" + std::to_string(k) + ")";
@@ -57,7 +59,7 @@ std::string PlaylistController::GetNextFreeSongName(const std::string& playlist,
 bool PlaylistController::RenameSong(const std::string& playlist, const std::string& oldName,
                                     const std::string& newName, std::string& error)
 {
-    if (oldName != newName && !NameOfKindIsUsable("song", newName, error))
+    if (oldName != newName && !NameOfKindIsUsable(Words().GetSongWord(false), newName, error))
         return false;
     return EditPlaylist(playlist, error,
                         [&](PlaylistFile& file) { return file.RenameSong(oldName, newName, error); });
@@ -88,7 +90,7 @@ bool PlaylistController::DeleteSongs(const std::string& playlist, const std::vec
 bool PlaylistController::RenamePreset(const std::string& playlist, const std::string& uuid,
                                       const std::string& newName, std::string& error)
 {
-    if (!NameOfKindIsUsable("preset", newName, error))
+    if (!NameOfKindIsUsable("Preset", newName, error))
         return false;
     return EditPlaylist(playlist, error,
                         [&](PlaylistFile& file) { return file.RenamePreset(uuid, newName, error); });

@@ -41,8 +41,10 @@ public:
     bool ConvertPresetToPlaylistPreset(PresetData& data, const std::string& source, const std::string& destination);
 
     // Copies the preset at sourcePath into the playlist as the last entry of the song (the last
-    // song when songName is empty; a playlist without songs gets "Song 1"), under a fresh uuid,
-    // and registers the copy as a hidden preset. False, logged, when the copy could not be made.
+    // song when songName is empty; a playlist without songs gets "Song 1", the file knowing no
+    // model: PlaylistController names that first song with its model's word before adding), under
+    // a fresh uuid, and registers the copy as a hidden preset. False, logged, when the copy could
+    // not be made.
     bool AddPreset(const std::string& sourcePath, const std::string& songName = {});
     // Registers every entry's copy as a hidden preset (an imported playlist's copies).
     void RegisterCopies();
