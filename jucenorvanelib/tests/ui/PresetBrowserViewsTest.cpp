@@ -598,6 +598,32 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheSoundDesignToolsOnlyInTheirMo
     EXPECT_FALSE(mPresets.mSoundDesign);
 }
 
+// The in-house entries are set apart from "About" by a line whichever of them comes first.
+TEST_F(PresetBrowserViews, TheInHouseEntriesAreSetApartFromAboutByALine)
+{
+    using Toolbar = Views::BrowserToolbarPreset;
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
+    struct Case
+    {
+        bool available;
+        bool validator;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.available) + std::to_string(c.validator));
+        mPresets.mSoundDesignAvailable = c.available;
+        mPresets.mValidator = c.validator;
+        const auto entries = toolbar.SettingsEntries();
+        const auto about = std::find_if(entries.begin(), entries.end(),
+                                        [](const auto& entry) { return entry.mId == Toolbar::kAbout; });
+        ASSERT_NE(about, entries.end());
+        ASSERT_GE(std::distance(about, entries.end()), 3);
+        EXPECT_EQ(std::next(about)->mId, 0);
+        EXPECT_NE(std::next(about, 2)->mId, 0);
+    }
+}
+
 // A system root of the test's own, where the in-house marker files are looked for; the
 // resources are read again on entry and on exit.
 class SystemRootOfThisTest

@@ -53,6 +53,13 @@ MenuEntry Separator()
     return Item(0, {});
 }
 
+// A separator at the top level, as the toolkit's menu adds one: none first or after another.
+void AddSeparator(std::vector<MenuEntry>& entries)
+{
+    if (!entries.empty() && !(entries.back().mId == 0 && entries.back().mSubMenu.empty()))
+        entries.push_back(Separator());
+}
+
 // The entries of one menu level: its own items, and each sub-menu ("A" below the top, "A/B" below
 // "A") built the same way where its first entry comes.
 juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std::string& level)
@@ -67,7 +74,8 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
             if (entry.mId == 0)
                 menu.addSeparator();
             else
-                menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
+                menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked,
+                             entry.mIcon);
             continue;
         }
         if (entry.mSubMenu.size() <= prefix.size() || entry.mSubMenu.compare(0, prefix.size(), prefix) != 0)
@@ -112,7 +120,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
                  mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
          }},
         {kList, [this] { ShowMenu(kList, PresetListEntries(), [this](int id) { ChoosePreset(id); }); }},
-        {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), [this](int id) { ChooseSetting(id); }); }},
+        {kSettings, [this] { OpenSettingsMenu(); }},
         {kPresetButton, [this] { OpenPresetList(); }},
         {kInfo, [this] { OpenPresetInfoMenu(); }},
     };
@@ -469,14 +477,10 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
         entries = {Item(kNewPreset, "New Preset"), Separator()};
     if (mOptions.mEnableSave)
     {
-        const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
-        const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeEnabled();
-        entries.insert(entries.end(), {Item(kSave, soundDesign ? kSaveSoundDesignText : "Save Preset",
-                                            browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
-                                       Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
-                                       Item(kSaveAsOpening, "Save as Opening Preset",
-                                            mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
-                                       Separator()});
+        AddSaveEntries(entries);
+        entries.push_back(Separator());
+        AddSaveAsOpeningEntry(entries);
+        entries.push_back(Separator());
         AddExchangeEntries(entries);
         entries.push_back(Separator());
     }
@@ -488,14 +492,81 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
     entries.push_back(Separator());
     entries.push_back(Item(kTutorials, "Tutorials"));
     entries.push_back(Item(kAbout, "About"));
+    AddSeparator(entries);
     AddModeEntries(entries);
+    // The line after "About" parts it from the in-house entries; with none it closes nothing.
+    if (entries.back().mId == 0 && entries.back().mSubMenu.empty())
+        entries.pop_back();
     return entries;
+}
+
+void BrowserToolbarPreset::OpenSettingsMenu()
+{
+    std::vector<MenuEntry> entries = SettingsEntries();
+    // The button stays pressed while its menu is open.
+    const auto pressed = [this](bool on) {
+        if (auto* button = dynamic_cast<Widgets::ButtonBase*>(FindToolbarChild(kSettings)))
+            button->SetToggleState(on);
+    };
+    pressed(true);
+    ShowMenu(
+        kSettings, std::move(entries),
+        [this, pressed](int id) {
+            pressed(false);
+            ChooseSetting(id);
+        },
+        {.mAtLeastAnchorWidth = true});
+}
+
+bool BrowserToolbarPreset::IsSaveAllowed() const
+{
+    // A preset whose signature failed is only heard: nothing of it is written anywhere.
+    return mPresetManager != nullptr && !mPresetManager->IsPreviewMode();
+}
+
+bool BrowserToolbarPreset::IsSaveAsAllowed() const
+{
+    // Several selected rows are no single preset to save under a new name.
+    return SelectedResultPaths().size() <= 1;
+}
+
+void BrowserToolbarPreset::AddSaveEntries(std::vector<MenuEntry>& entries) const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const bool allowed = IsSaveAllowed();
+    const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeEnabled();
+    // A preset the user may not overwrite (a factory one) offers Save As only; Save As needs the
+    // editor's save dialog to ask for the name.
+    entries.push_back(Item(kSave, soundDesign ? kSaveSoundDesignText : "Save Preset",
+                           allowed && browser != nullptr && browser->CanSavePreset()));
+    entries.push_back(Item(kSaveAs, "Save Preset As...",
+                           allowed && IsSaveAsAllowed() && FindInEditor<PresetSavePopup>() != nullptr));
+}
+
+void BrowserToolbarPreset::AddSaveAsOpeningEntry(std::vector<MenuEntry>& entries) const
+{
+    // The stand-alone application opens with its own last state, not with an opening preset.
+    if (mPresetManager == nullptr || mPresetManager->IsStandalone())
+        return;
+    entries.push_back(Item(kSaveAsOpening, "Save as Opening Preset", IsSaveAllowed() && IsSaveAsAllowed()));
+}
+
+bool BrowserToolbarPreset::HasZoomShortcuts() const
+{
+    // Inside a plug-in host the zoom keys may be the host's; the stand-alone window and an
+    // application hosting the editor leave them to the editor.
+    const bool hosted =
+        mUIBuilder != nullptr && mUIBuilder->GetContext().mHost == DeclarativeUI::SShared::Host::HostApplication;
+    return hosted || (mPresetManager != nullptr && mPresetManager->IsStandalone());
 }
 
 void BrowserToolbarPreset::AddResolutionEntries(std::vector<MenuEntry>& entries) const
 {
-    entries.push_back(Item(kZoomOut, "Zoom Out", true, false, kResizeWindowText));
-    entries.push_back(Item(kZoomIn, "Zoom In", true, false, kResizeWindowText));
+    const bool shortcuts = HasZoomShortcuts();
+    entries.push_back(Item(kZoomOut, std::string("Zoom Out") + (shortcuts ? kZoomOutShortcutText : ""), true, false,
+                           kResizeWindowText));
+    entries.push_back(Item(kZoomIn, std::string("Zoom In") + (shortcuts ? kZoomInShortcutText : ""), true, false,
+                           kResizeWindowText));
     if (mUIBuilder == nullptr)
         return;
     const DeclarativeUI::SShared& context = mUIBuilder->GetContext();
@@ -556,7 +627,7 @@ void BrowserToolbarPreset::AddModeEntries(std::vector<MenuEntry>& entries) const
     const bool soundDesign = mPresetManager->IsSoundDesignModeEnabled();
     if (mPresetManager->IsSoundDesignModeAvailable())
     {
-        entries.push_back(Separator());
+        AddSeparator(entries);
         entries.push_back(Item(kSoundDesignerMode, kSoundDesignerModeText, true, soundDesign));
     }
     if (soundDesign || mPresetManager->IsValidatorModeEnabled())

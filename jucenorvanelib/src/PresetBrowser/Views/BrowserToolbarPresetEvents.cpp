@@ -134,9 +134,8 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
     CreateSlot<void()>("ResultListChanged", [] {});
     CreateSlot<void()>("Save", guarded("BrowserToolbarPreset Save", [this] { SaveCurrentPreset(); }));
     CreateSlot<void()>("SaveAs", guarded("BrowserToolbarPreset SaveAs", [this] { OpenSaveDialog(); }));
-    CreateSlot<void()>("OpenSettingsMenu", guarded("BrowserToolbarPreset OpenSettingsMenu", [this] {
-                           ShowMenu(kSettings, SettingsEntries(), [this](int id) { ChooseSetting(id); });
-                       }));
+    CreateSlot<void()>("OpenSettingsMenu",
+                       guarded("BrowserToolbarPreset OpenSettingsMenu", [this] { OpenSettingsMenu(); }));
     CreateSlot<void()>("PresetInfoMenuClicked",
                        guarded("BrowserToolbarPreset PresetInfoMenuClicked", [this] { OpenPresetInfoMenu(); }));
     CreateSlot<void()>("FocusToolbar", guarded("BrowserToolbarPreset FocusToolbar", [this] {
