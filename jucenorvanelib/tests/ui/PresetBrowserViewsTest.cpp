@@ -2094,6 +2094,89 @@ TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)
     EXPECT_TRUE(mChooser->mMultiple.back()) << "several files in sound-design mode";
 }
 
+// An archive's import that refused presets names them, one a line, after its heading: in the
+// popup's details box when it has one (every name), else in the message (the first ten, then how
+// many more). Ok still tells the description that presets came in, and the browser lists anew;
+// no success is told. An archive whose presets were all refused is told the same way.
+TEST_F(PresetExchange, AnImportNamesThePresetsItRefusedAndItsOkStillTellsOfTheImport)
+{
+    const std::string details =
+        R"(<textbox title="MessagePopup_Message_Details" x="10" y="80" w="280" h="25"/></message-popup>)";
+    std::string withDetails = kMessagePopup;
+    withDetails.replace(withDetails.rfind("</message-popup>"), std::string("</message-popup>").size(), details);
+    struct Case
+    {
+        const char* label;
+        bool detailsBox;
+        int good;
+        int foreign;
+        std::string bank; // one of each case's own: the cases share the database
+    };
+    const std::vector<Case> cases = {
+        {"some refused", true, 1, 2, "S"},
+        {"all refused", true, 0, 2, "A"},
+        {"no details box", false, 1, 12, "N"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mPresets.mPresetsRoot = mPresetsRoot;
+        std::string page = kPage;
+        ASSERT_TRUE(BuildWith(page + kToolbar + (c.detailsBox ? withDetails : kMessagePopup)))
+            << mPresetBuilder->GetLastError();
+        auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
+        auto chooser = std::make_unique<AnsweringChooser>(mAnswers);
+        toolbar.SetFileChooser(std::move(chooser));
+        ASSERT_TRUE(PresetData::ReadPresetFile(UserPreset("My Lead"), mPresets.mCurrentPreset, 0));
+        std::vector<PresetData> presets;
+        for (int i = 0; i < c.good + c.foreign; ++i)
+        {
+            PresetData preset = mPresets.mCurrentPreset;
+            const bool good = i < c.good;
+            preset.mId.mBank = c.bank;
+            // Two digits: the archive holds its entries in name order.
+            const int n = good ? i : i - c.good;
+            preset.mId.mName = (good ? "Good " : "Far ") + std::string(n < 10 ? "0" : "") + std::to_string(n);
+            preset.mId.mInstrument = good ? 2 : 7;
+            presets.push_back(preset);
+        }
+        const std::string archive = mOut.Path().string() + "/" + c.label + ".exchange";
+        ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
+        int confirmed = 0;
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo signal;
+        ASSERT_TRUE(toolbar.GetSignal("ImportSuccessful", signal));
+        boost::any_cast<boost::signals2::signal<void()>*>(signal.mValue)->connect([&] { ++confirmed; });
+        mAnswers = {archive};
+        toolbar.Import();
+        ASSERT_TRUE(
+            TestSupport::PumpMessagesUntil([&] { return Shown() != "Importing, please wait . . ."; }, 120000));
+        const std::string heading = "An error occured while importing " + archive + ". List of preset in error :";
+        const int named = c.detailsBox ? c.foreign : std::min(c.foreign, 10);
+        std::string listed;
+        for (int i = 0; i < named; ++i)
+            listed += c.bank + "/Far " + (i < 10 ? "0" : "") + std::to_string(i) + ": a preset of another instrument\n";
+        if (named < c.foreign)
+            listed += "and " + std::to_string(c.foreign - named) + " more\n";
+        if (c.detailsBox)
+        {
+            EXPECT_EQ(Shown(), heading);
+            ASSERT_NE(Message().GetDetails(), nullptr);
+            EXPECT_TRUE(Message().GetDetails()->isVisible());
+            EXPECT_EQ(Message().GetDetails()->GetText(), listed);
+        }
+        else
+            EXPECT_EQ(Shown(), heading + "\n" + listed);
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+        // The good presets are in the browser's result.
+        const auto& rows = mBrowser->GetResultRows();
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.mId.mBank == c.bank; }),
+                  c.good);
+        Message().OnButtonClicked(Message().GetButton(0));
+        EXPECT_EQ(confirmed, 1);
+        EXPECT_EQ(Shown(), "<hidden>");
+    }
+}
+
 TEST_F(PresetExchange, APickedPlaylistArchiveBecomesAPlaylistAndADamagedOneIsNamed)
 {
     Views::BrowserToolbarPreset& toolbar = Build();

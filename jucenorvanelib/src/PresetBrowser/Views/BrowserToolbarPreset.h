@@ -139,6 +139,8 @@ public:
     // that a burst of clicks loads one preset, not every one on the way.
     static constexpr int kStepLoadMs = 10;
     static constexpr int kStepLoadTimer = 1;
+    // The refused presets the import's message names when the popup has no details box.
+    static constexpr std::size_t kRefusedNamesInMessage = 10;
     // What the element's attributes set.
     struct Options
     {
@@ -496,6 +498,9 @@ private:
     void FinishImport(bool allOk);
     // The end of an archive's import: the banks shown, a single preset loaded, refusals told.
     bool FinishArchiveImport(const std::string& path, ImportSaving& result);
+    // The presets an archive's import refused, one a line, after "List of preset in error :"; its
+    // Ok emits "ImportSuccessful" (some presets may have come in). The browser lists anew.
+    void ShowRefusedPresets(const std::string& path, const ImportReport& report);
     // done hears whether the archive's playlist is in place (on the message thread, later).
     void ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
     void RefreshPlaylistsPanel();
