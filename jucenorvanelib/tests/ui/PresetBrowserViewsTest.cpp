@@ -85,7 +85,9 @@ public:
     bool IsValidatorModeEnabled() override { return mValidator; }
     // What a screen reader would be told.
     void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
+    void ShowNksDescription() override { ++mNksDescriptionsShown; }
     Strings mAnnouncements;
+    int mNksDescriptionsShown = 0;
     bool mSoundDesign = false;
     bool mSoundDesignAvailable = false;
     bool mValidator = false;
@@ -677,6 +679,43 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOpensOneSoundDesignWindowAndItsCloseBu
     second->closeButtonPressed();
     EXPECT_FALSE(second->isVisible());
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return toolbar.GetSoundDesignWindow() == nullptr; }, 60000));
+}
+
+// "NKS2 Viewer " is offered in an editor with a builder while its marker file is there, before
+// the debug window, and asks the preset manager to show the instrument's NKS description.
+TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheNksDescriptionByItsMarkerAndAsksTheManagerToShowIt)
+{
+    using Toolbar = Views::BrowserToolbarPreset;
+    const SystemRootOfThisTest systemRoot(mFolder.Path().string(), mPresetFolder.MakeFolder("system"));
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
+    const auto inHouseEntries = [&] {
+        Strings modes;
+        bool afterAbout = false;
+        for (const auto& entry : toolbar.SettingsEntries())
+        {
+            if (afterAbout && entry.mId != 0)
+                modes.push_back(entry.mText);
+            afterAbout = afterAbout || entry.mId == Toolbar::kAbout;
+        }
+        return modes;
+    };
+    const std::string markers = mPresetFolder.MakeFolder("system/Norvane");
+    std::ofstream(markers + "/nks2mode.txt") << "1";
+    EXPECT_EQ(inHouseEntries(), Strings{}) << "outside an editor there is no builder";
+    Norvane::JuceNorvaneLib::DeclarativeUI::BaseView view(mPresetBuilder.get(), nullptr, true);
+    view.addAndMakeVisible(*mRoot);
+    EXPECT_EQ(inHouseEntries(), Strings{Toolbar::kNks2ViewerText});
+    std::ofstream(markers + "/debugmode.txt") << "1";
+    std::ofstream(markers + "/tutoeditormode.txt") << "1";
+    EXPECT_EQ(inHouseEntries(), (Strings{Toolbar::kOpenTutoEditorWindowText, Toolbar::kNks2ViewerText,
+                                         Toolbar::kOpenDebugWindowText}));
+    toolbar.ChooseSetting(Toolbar::kNks2Viewer);
+    EXPECT_EQ(mPresets.mNksDescriptionsShown, 1);
+    std::filesystem::remove(markers + "/nks2mode.txt");
+    EXPECT_EQ(inHouseEntries(), (Strings{Toolbar::kOpenTutoEditorWindowText, Toolbar::kOpenDebugWindowText}));
+    view.removeChildComponent(mRoot.get());
+    mPresetBuilder->SetBaseView(nullptr);
 }
 
 // The tour editor and the debug window are offered in an editor with a builder, each with its

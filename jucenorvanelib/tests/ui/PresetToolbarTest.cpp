@@ -1630,6 +1630,63 @@ TEST_F(PresetToolbar, TheMainToolbarRequiresTheSaveDialog)
     EXPECT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
 }
 
+// A toolbar whose preset button carries the name (it has no name label) shows the current
+// preset's name there and the name stepped to; a mandatory child of the right name that is no
+// button fails the build.
+TEST_F(PresetToolbar, WithoutANameLabelThePresetButtonShowsTheNameAndAMandatoryChildMustBeAButton)
+{
+    std::string element = ToolbarElement("");
+    const std::string label = R"(<label title="Toolbar_Preset_Name" x="64" w="300" h="26" text-color="FFFFFFFF"/>)";
+    ASSERT_NE(element.find(label), std::string::npos);
+    element.replace(element.find(label), label.size(),
+                    R"(<button title="Toolbar_Preset_Preset" x="64" w="300" h="26" text="Preset"/>)");
+    ASSERT_TRUE(BuildToolbar(element)) << mPresetBuilder->GetLastError();
+    auto* button = mPresetBuilder->FindComponent(Toolbar::kPresetButton);
+    ASSERT_NE(button, nullptr);
+    MakeCurrent("Deep Bass");
+    Bar().UpdateDisplay();
+    EXPECT_EQ(button->GetText(), "Deep Bass");
+    Bar().Click(Toolbar::kNext);
+    const int pending = mBrowser->GetPendingRow();
+    ASSERT_GE(pending, 0);
+    EXPECT_EQ(button->GetText(), mBrowser->GetResultRows()[static_cast<std::size_t>(pending)].mId.mName);
+
+    std::string labelled = ToolbarElement("");
+    const std::string next = R"(<button title="Toolbar_Preset_Next" x="30" w="26" h="26" text="&gt;"/>)";
+    ASSERT_NE(labelled.find(next), std::string::npos);
+    labelled.replace(labelled.find(next), next.size(), R"(<label title="Toolbar_Preset_Next" x="30" w="26" h="26"/>)");
+    EXPECT_FALSE(BuildToolbar(labelled));
+    EXPECT_NE(mPresetBuilder->GetLastError().find(Toolbar::kMissingButtonError), std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
+// Previous and next wait while the save dialog shows, on its own or in a popup container shown.
+TEST_F(PresetToolbar, StepsWaitWhileTheSaveDialogOrItsContainerShows)
+{
+    const std::string more = R"(<toplevel title="Save Container" x="0" y="0" w="300" h="200">)" +
+                             UiTest::kSavePopupDescription + "</toplevel>";
+    ASSERT_TRUE(Build("", "", more)) << mPresetBuilder->GetLastError();
+    auto& container = *mPresetBuilder->FindComponent("Save Container");
+    auto& dialog = *mPresetBuilder->FindComponent("PresetSavePopup");
+    MakeCurrent("Deep Bass");
+    struct Case
+    {
+        bool container;
+        bool dialog;
+        bool steps;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.container) + std::to_string(c.dialog));
+        container.setVisible(c.container);
+        dialog.setVisible(c.dialog);
+        ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+        const int before = mBrowser->GetPendingRow();
+        Bar().Click(Toolbar::kNext);
+        EXPECT_EQ(mBrowser->GetPendingRow() != before, c.steps);
+    }
+}
+
 // The toolbar cannot browse without the browser behind the preset manager (one whose database was
 // busy comes later): the editor still builds, and every entry that needs the browser tells the
 // user, in the message popup and the log, instead of doing nothing or reaching the host.

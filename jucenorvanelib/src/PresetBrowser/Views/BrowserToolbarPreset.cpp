@@ -154,13 +154,15 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
 bool BrowserToolbarPreset::IsMandatoryButtonsDefined() const
 {
     // The preset's name shows on the preset button or, in this instrument's toolbar, on its label.
-    if (FindChild(kPresetButton, true, 1) == nullptr && FindChild(kNameLabel, true, 1) == nullptr)
+    if (dynamic_cast<Widgets::ButtonBase*>(FindChild(kPresetButton, true, 1)) == nullptr &&
+        FindChild(kNameLabel, true, 1) == nullptr)
     {
         NORVANE_LOG("internal", CLog::Error, kMissingButtonText, getName().toStdString(), " lacks ", kPresetButton);
         return false;
     }
+    // A child of the right name that is no button could never be pressed.
     for (const char* child : {kPrevious, kNext, kSettings, kFavorite})
-        if (FindToolbarChild(child) == nullptr)
+        if (dynamic_cast<Widgets::ButtonBase*>(FindToolbarChild(child)) == nullptr)
         {
             NORVANE_LOG("internal", CLog::Error, kMissingButtonText, getName().toStdString(), " lacks ", child);
             return false;
@@ -220,7 +222,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
         mPresetManager->mListeners.insert(this);
         mListening = true;
     }
-    if (SmartComponent* label = FindChild(kNameLabel, true, 1); label != nullptr && mWatchedLabel == nullptr)
+    if (SmartComponent* label = FindNameDisplay(); label != nullptr && mWatchedLabel == nullptr)
     {
         label->addComponentListener(this);
         mWatchedLabel = label;
@@ -349,9 +351,14 @@ void BrowserToolbarPreset::timerCallback(int timerId)
 
 void BrowserToolbarPreset::Step(int direction)
 {
-    // Stepping while the save dialog is open would save another preset than the one it shows.
-    if (const PresetSavePopup* dialog = FindInEditor<PresetSavePopup>(); dialog != nullptr && dialog->isVisible())
-        return;
+    // Stepping while the save dialog is open would save another preset than the one it shows. A
+    // dialog inside a popup container shows with the container.
+    if (const PresetSavePopup* dialog = FindInEditor<PresetSavePopup>(); dialog != nullptr)
+    {
+        const auto* container = dialog->findParentComponentOfClass<Widgets::NTopLevelComponent>();
+        if (dialog->isVisible() || (container != nullptr && container->isVisible()))
+            return;
+    }
     NORVANE_LOG("preset", CLog::Notice, direction < 0 ? "Load Previous Preset - val:" : "Load Next Preset - val:", 1);
     PresetBrowserController& browser = RequireBrowser();
     if (direction < 0 ? PreviousPresetHook() : NextPresetHook())
@@ -428,7 +435,7 @@ void BrowserToolbarPreset::UpdateDisplay()
     const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
     const std::string mark = mPresetManager->mModified ? std::string(ModifiedMark) : std::string();
     std::string shown = id.mName + mark;
-    const SmartComponent* label = FindChild(kNameLabel, true, 1);
+    const SmartComponent* label = FindNameDisplay();
     const int width = label != nullptr ? label->getWidth() : -1;
     if (shown != mShownName || width != mShownWidth)
     {
@@ -637,6 +644,8 @@ void BrowserToolbarPreset::AddModeEntries(std::vector<MenuEntry>& entries) const
         return;
     if (builder->IsModeActive("tutoeditor"))
         entries.push_back(Item(kOpenTutoEditorWindow, kOpenTutoEditorWindowText));
+    if (builder->IsModeActive("nks2"))
+        entries.push_back(Item(kNks2Viewer, kNks2ViewerText));
     if (builder->IsModeActive("debug"))
         entries.push_back(Item(kOpenDebugWindow, kOpenDebugWindowText));
 }
@@ -687,6 +696,8 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         (this->*found->second)();
     else if (id == kTutorials)
         EmitSignal("TutoClicked");
+    else if (id == kNks2Viewer && mPresetManager != nullptr)
+        mPresetManager->ShowNksDescription();
     else if (id == kAudioMidiSettings)
         EmitSignal("OpenAudioSettings");
     else if (id == kNewPreset)

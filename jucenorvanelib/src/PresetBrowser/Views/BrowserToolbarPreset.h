@@ -72,16 +72,17 @@ struct ToolbarMenuPlacement
 // Preset, Save Preset As..., Save as Opening Preset outside the stand-alone application, Resize
 // Window, Theme where the builder has a second skin, Audio Midi Settings once the description
 // enabled them, About, then the in-house modes the maker's marker files switch on: the
-// sound-designer mode, its window, the tour editor and the debug window; the last two only in an
-// editor with a builder); "Toolbar_Preset_Info" the current preset's menu (save, delete, tags,
-// playlists, the browser's extra entries); "Toolbar_banner" shows the instrument's name;
-// "Toolbar_Preset_Lib" (optional) is kept for the description. Descriptions written before may still name the favourite button
-// "Toolbar_Preset_Heart" and the settings button "Toolbar_Preset_Settings".
+// sound-designer mode, its window, the tour editor, the NKS description and the debug window; the
+// last three only in an editor with a builder); "Toolbar_Preset_Info" the current preset's menu
+// (save, delete, tags, playlists, the browser's extra entries); "Toolbar_banner" shows the
+// instrument's name; "Toolbar_Preset_Lib" (optional) is kept for the description. Descriptions
+// written before may still name the favourite button "Toolbar_Preset_Heart" and the settings
+// button "Toolbar_Preset_Settings". Without a name label the preset button shows the name.
 // The mandatory children: the preset's name (the name label or the preset button), previous,
-// next, settings and favourite; a toolbar built without one of them is refused (CException
-// "Missing at least one mandatory button"). Save As opens the editor's preset-save-popup. Menus
-// open without a nested event loop: the chosen entry runs when the menu closes, if the toolbar
-// still exists.
+// next, settings and favourite, each but the label a button; a toolbar built without one of them
+// is refused (CException "Missing at least one mandatory button"). Save As opens the editor's
+// preset-save-popup. Menus open without a nested event loop: the chosen entry runs when the menu
+// closes, if the toolbar still exists.
 //
 // Signals and slots for the description: see kVoidSignals and the constructor. A load that fails
 // on the loader's thread is told here (the loader's status) and shown in the message popup.
@@ -214,6 +215,7 @@ public:
         kAudioMidiSettings = 26,
         kNewPreset = 27,
         kDiscoverSimilarPresets = 28,
+        kNks2Viewer = 29,
         // "Resize Window" entries: this id and up, one per resolution of the editor's builder.
         kFirstResolutionId = 500,
         // "Theme" entries: this id and up, one per skin of the editor's builder.
@@ -233,6 +235,7 @@ public:
     static constexpr const char* kOpenSoundDesignWindowText = "Open Sound Design Window ";
     static constexpr const char* kOpenDebugWindowText = "Open Debug Window ";
     static constexpr const char* kOpenTutoEditorWindowText = "Open Tuto Editor Window ";
+    static constexpr const char* kNks2ViewerText = "NKS2 Viewer ";
     static constexpr const char* kOpeningTitle = "Default Preset";
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
     static constexpr const char* kSaveSoundDesignText = "Save (SD)";
@@ -443,8 +446,10 @@ private:
     // Counts the picture folders of each type under the current size's "preset_bg" (once per type:
     // a type counted stays).
     void ScanPresetBackgrounds();
-    // The name label shows name and mark fitted to its width, and names the whole for assistive
-    // technology.
+    // Where the preset's name shows: the name label, or the preset button of a toolbar without one.
+    DeclarativeUI::SmartComponent* FindNameDisplay() const;
+    // The name label (or the preset button) shows name and mark fitted to its width, and names the
+    // whole for assistive technology.
     void ShowNameOnLabel(const std::string& name, const std::string& mark);
     // The stepped-to name for assistive technology (see ShowSelectedPreset).
     void TellSelectedName(const std::string& name);
