@@ -2,10 +2,13 @@
 // unpacker, and the rules that give parameters their display attributes.
 
 #include "NKS/NKSAttributeRules.h"
+#include "NKS/NKSDescriptionMenu.h"
 #include "NKS/NKSMetadata.h"
 #include "Params/ParameterDescriptor.h"
 
 #include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #define MSGPACK_NO_BOOST 1
 #include <msgpack.hpp>
@@ -279,6 +282,34 @@ TEST(NKSAttributeRules, OnOffIsCutFromNamesThatSayMoreThanThat)
         {"Cutoff", "Cutoff"}};
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(StripOnOff(name), expected) << name;
+}
+
+// The description's menu, as "<text>(<id>)" for items and "<text>[...]" for sub-menus.
+std::string MenuOutline(const juce::PopupMenu& menu)
+{
+    std::string text;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        text += text.empty() || text.back() == '[' ? "" : " ";
+        text += item.text.toStdString();
+        text += item.subMenu != nullptr ? "[" + MenuOutline(*item.subMenu) + "]" : "(" + std::to_string(item.itemID) + ")";
+    }
+    return text;
+}
+
+// The performance controls first; a section of several parameters is a sub-menu of its group, a
+// section of one puts its parameter into the group; ids count from 1 across every menu.
+TEST(NKSDescriptionMenu, ListsThePerformanceControlsThenEachGroupBySection)
+{
+    const std::vector<NKSParameter> performance = {{10, "Cutoff"}, {11, "Resonance"}};
+    const std::vector<NKSGroup> groups = {
+        {"Oscillators", {{"Osc 1", {{1, "Pitch"}, {2, "Shape"}}}, {"Noise", {{3, "Level"}}}}},
+        {"Empty", {}},
+    };
+    EXPECT_EQ(MenuOutline(MakeNksDescriptionMenu(performance, groups)),
+              "Performance[Cutoff(1) Resonance(2)] Oscillators[Osc 1[Pitch(3) Shape(4)] Level(5)] Empty[]");
+    EXPECT_EQ(MenuOutline(MakeNksDescriptionMenu({}, {})), "Performance[]");
 }
 
 } // namespace

@@ -204,6 +204,9 @@ public:
         return value;
     }
     virtual bool IsNksBrowserActive() { return false; }
+    // Shows the instrument's NKS description (an in-house check of its host layout); this manager
+    // has none to show.
+    virtual void ShowNksDescription() {}
     virtual void OnNksBrowserOpened() {}
     virtual void OnNksBrowserClosed() {}
     virtual bool HasSysexSupport() { return false; }

@@ -297,6 +297,16 @@ std::string ImportReport::Describe(std::size_t maxNames) const
     return text;
 }
 
+std::string ImportReport::RefusedList(std::size_t maxNames) const
+{
+    std::string text;
+    for (std::size_t i = 0; i < mRefused.size() && i < maxNames; ++i)
+        text += mRefused[i] + "\n";
+    if (mRefused.size() > maxNames)
+        text += "and " + std::to_string(mRefused.size() - maxNames) + " more\n";
+    return text;
+}
+
 namespace {
 
 // The archive is read in parts this large, asked between two whether to stop.

@@ -52,6 +52,8 @@ struct ImportReport
     // "Imported 2 presets: A/x, A/y" and, on a second line, "Refused 1: ..."; at most
     // maxNames names each, then how many more.
     std::string Describe(std::size_t maxNames = 10) const;
+    // Each refused entry followed by a line feed; past maxNames, "and N more" on a last line.
+    std::string RefusedList(std::size_t maxNames = SIZE_MAX) const;
 };
 
 // The name without a trailing "_" and digits: "Bass_12" gives "Bass", "_7" gives "".

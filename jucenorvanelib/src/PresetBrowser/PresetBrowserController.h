@@ -24,6 +24,7 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -95,6 +96,20 @@ struct CopyToBankResult
     };
     std::size_t mCopied = 0;
     std::vector<Skipped> mSkipped;
+};
+
+// Entries a browser adds to the menu of one preset, under a title of their own; each entry runs
+// its action when chosen.
+struct ExtraPresetMenu
+{
+    struct Entry
+    {
+        std::string mText;
+        bool mEnabled = true;
+        std::function<void()> mAction;
+    };
+    std::string mTitle;
+    std::vector<Entry> mEntries;
 };
 
 // The preset browser behind one plug-in instance: the preset database and its population from
@@ -296,6 +311,8 @@ public:
     // The preset file "New Preset" starts from; empty when there is none (this browser has none).
     virtual std::string GetNewPresetTemplatePath() const { return {}; }
     bool CanSavePreset() const { return CanOverwriteCurrentPreset(); }
+    // The entries a derived browser adds to the menu of one preset; this browser adds none.
+    virtual ExtraPresetMenu GetExtraPresetMenu() const { return {}; }
     virtual bool CanOverwriteCurrentPreset() const;
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
     // when anything fails.

@@ -86,7 +86,9 @@ public:
     bool IsValidatorModeEnabled() override { return mValidator; }
     // What a screen reader would be told.
     void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
+    void ShowNksDescription() override { ++mNksDescriptionsShown; }
     Strings mAnnouncements;
+    int mNksDescriptionsShown = 0;
     bool mSoundDesign = false;
     bool mSoundDesignAvailable = false;
     bool mValidator = false;
@@ -665,6 +667,32 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheSoundDesignToolsOnlyInTheirMo
     EXPECT_FALSE(mPresets.mSoundDesign);
 }
 
+// The in-house entries are set apart from "About" by a line whichever of them comes first.
+TEST_F(PresetBrowserViews, TheInHouseEntriesAreSetApartFromAboutByALine)
+{
+    using Toolbar = Views::BrowserToolbarPreset;
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
+    struct Case
+    {
+        bool available;
+        bool validator;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.available) + std::to_string(c.validator));
+        mPresets.mSoundDesignAvailable = c.available;
+        mPresets.mValidator = c.validator;
+        const auto entries = toolbar.SettingsEntries();
+        const auto about = std::find_if(entries.begin(), entries.end(),
+                                        [](const auto& entry) { return entry.mId == Toolbar::kAbout; });
+        ASSERT_NE(about, entries.end());
+        ASSERT_GE(std::distance(about, entries.end()), 3);
+        EXPECT_EQ(std::next(about)->mId, 0);
+        EXPECT_NE(std::next(about, 2)->mId, 0);
+    }
+}
+
 // A system root of the test's own, where the in-house marker files are looked for; the
 // resources are read again on entry and on exit.
 class SystemRootOfThisTest
@@ -718,6 +746,43 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOpensOneSoundDesignWindowAndItsCloseBu
     second->closeButtonPressed();
     EXPECT_FALSE(second->isVisible());
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return toolbar.GetSoundDesignWindow() == nullptr; }, 60000));
+}
+
+// "NKS2 Viewer " is offered in an editor with a builder while its marker file is there, before
+// the debug window, and asks the preset manager to show the instrument's NKS description.
+TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheNksDescriptionByItsMarkerAndAsksTheManagerToShowIt)
+{
+    using Toolbar = Views::BrowserToolbarPreset;
+    const SystemRootOfThisTest systemRoot(mFolder.Path().string(), mPresetFolder.MakeFolder("system"));
+    ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
+    auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
+    const auto inHouseEntries = [&] {
+        Strings modes;
+        bool afterAbout = false;
+        for (const auto& entry : toolbar.SettingsEntries())
+        {
+            if (afterAbout && entry.mId != 0)
+                modes.push_back(entry.mText);
+            afterAbout = afterAbout || entry.mId == Toolbar::kAbout;
+        }
+        return modes;
+    };
+    const std::string markers = mPresetFolder.MakeFolder("system/Norvane");
+    std::ofstream(markers + "/nks2mode.txt") << "1";
+    EXPECT_EQ(inHouseEntries(), Strings{}) << "outside an editor there is no builder";
+    Norvane::JuceNorvaneLib::DeclarativeUI::BaseView view(mPresetBuilder.get(), nullptr, true);
+    view.addAndMakeVisible(*mRoot);
+    EXPECT_EQ(inHouseEntries(), Strings{Toolbar::kNks2ViewerText});
+    std::ofstream(markers + "/debugmode.txt") << "1";
+    std::ofstream(markers + "/tutoeditormode.txt") << "1";
+    EXPECT_EQ(inHouseEntries(), (Strings{Toolbar::kOpenTutoEditorWindowText, Toolbar::kNks2ViewerText,
+                                         Toolbar::kOpenDebugWindowText}));
+    toolbar.ChooseSetting(Toolbar::kNks2Viewer);
+    EXPECT_EQ(mPresets.mNksDescriptionsShown, 1);
+    std::filesystem::remove(markers + "/nks2mode.txt");
+    EXPECT_EQ(inHouseEntries(), (Strings{Toolbar::kOpenTutoEditorWindowText, Toolbar::kOpenDebugWindowText}));
+    view.removeChildComponent(mRoot.get());
+    mPresetBuilder->SetBaseView(nullptr);
 }
 
 // The tour editor and the debug window are offered in an editor with a builder, each with its
@@ -2133,6 +2198,89 @@ TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)
     mAnswers = {junk};
     toolbar.Import();
     EXPECT_TRUE(mChooser->mMultiple.back()) << "several files in sound-design mode";
+}
+
+// An archive's import that refused presets names them, one a line, after its heading: in the
+// popup's details box when it has one (every name), else in the message (the first ten, then how
+// many more). Ok still tells the description that presets came in, and the browser lists anew;
+// no success is told. An archive whose presets were all refused is told the same way.
+TEST_F(PresetExchange, AnImportNamesThePresetsItRefusedAndItsOkStillTellsOfTheImport)
+{
+    const std::string details =
+        R"(<textbox title="MessagePopup_Message_Details" x="10" y="80" w="280" h="25"/></message-popup>)";
+    std::string withDetails = kMessagePopup;
+    withDetails.replace(withDetails.rfind("</message-popup>"), std::string("</message-popup>").size(), details);
+    struct Case
+    {
+        const char* label;
+        bool detailsBox;
+        int good;
+        int foreign;
+        std::string bank; // one of each case's own: the cases share the database
+    };
+    const std::vector<Case> cases = {
+        {"some refused", true, 1, 2, "S"},
+        {"all refused", true, 0, 2, "A"},
+        {"no details box", false, 1, 12, "N"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        mPresets.mPresetsRoot = mPresetsRoot;
+        std::string page = kPage;
+        ASSERT_TRUE(BuildWith(page + kToolbar + (c.detailsBox ? withDetails : kMessagePopup)))
+            << mPresetBuilder->GetLastError();
+        auto& toolbar = dynamic_cast<Views::BrowserToolbarPreset&>(*Found("PresetToolbar"));
+        auto chooser = std::make_unique<AnsweringChooser>(mAnswers);
+        toolbar.SetFileChooser(std::move(chooser));
+        ASSERT_TRUE(PresetData::ReadPresetFile(UserPreset("My Lead"), mPresets.mCurrentPreset, 0));
+        std::vector<PresetData> presets;
+        for (int i = 0; i < c.good + c.foreign; ++i)
+        {
+            PresetData preset = mPresets.mCurrentPreset;
+            const bool good = i < c.good;
+            preset.mId.mBank = c.bank;
+            // Two digits: the archive holds its entries in name order.
+            const int n = good ? i : i - c.good;
+            preset.mId.mName = (good ? "Good " : "Far ") + std::string(n < 10 ? "0" : "") + std::to_string(n);
+            preset.mId.mInstrument = good ? 2 : 7;
+            presets.push_back(preset);
+        }
+        const std::string archive = mOut.Path().string() + "/" + c.label + ".exchange";
+        ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
+        int confirmed = 0;
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo signal;
+        ASSERT_TRUE(toolbar.GetSignal("ImportSuccessful", signal));
+        boost::any_cast<boost::signals2::signal<void()>*>(signal.mValue)->connect([&] { ++confirmed; });
+        mAnswers = {archive};
+        toolbar.Import();
+        ASSERT_TRUE(
+            TestSupport::PumpMessagesUntil([&] { return Shown() != "Importing, please wait . . ."; }, 120000));
+        const std::string heading = "An error occured while importing " + archive + ". List of preset in error :";
+        const int named = c.detailsBox ? c.foreign : std::min(c.foreign, 10);
+        std::string listed;
+        for (int i = 0; i < named; ++i)
+            listed += c.bank + "/Far " + (i < 10 ? "0" : "") + std::to_string(i) + ": a preset of another instrument\n";
+        if (named < c.foreign)
+            listed += "and " + std::to_string(c.foreign - named) + " more\n";
+        if (c.detailsBox)
+        {
+            EXPECT_EQ(Shown(), heading);
+            ASSERT_NE(Message().GetDetails(), nullptr);
+            EXPECT_TRUE(Message().GetDetails()->isVisible());
+            EXPECT_EQ(Message().GetDetails()->GetText(), listed);
+        }
+        else
+            EXPECT_EQ(Shown(), heading + "\n" + listed);
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+        // The good presets are in the browser's result.
+        const auto& rows = mBrowser->GetResultRows();
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row.mId.mBank == c.bank; }),
+                  c.good);
+        Message().OnButtonClicked(Message().GetButton(0));
+        EXPECT_EQ(confirmed, 1);
+        EXPECT_EQ(Shown(), "<hidden>");
+    }
 }
 
 TEST_F(PresetExchange, APickedPlaylistArchiveBecomesAPlaylistAndADamagedOneIsNamed)

@@ -19,6 +19,7 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ResultListHeaderPreferences.h"
@@ -88,7 +89,9 @@ public:
     bool VerifyPresetSignature() override { return !mSignatureFailed; }
     void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
     bool IsStandalone() const override { return mStandalone; }
+    bool IsPreviewMode() override { return mPreview; }
     bool mSoundDesign = false;
+    bool mPreview = false;
     bool mSignatureFailed = false;
     bool mStandalone = false;
     Strings mAnnouncements;
@@ -106,6 +109,8 @@ public:
     ToolbarPresets* mPresets = nullptr;
     std::string mTemplate;
     std::string GetNewPresetTemplatePath() const override { return mTemplate; }
+    Norvane::JuceNorvaneLib::Browser::ExtraPresetMenu mExtra;
+    Norvane::JuceNorvaneLib::Browser::ExtraPresetMenu GetExtraPresetMenu() const override { return mExtra; }
     // The files this browser cannot load, and those it was told were stepped to.
     std::set<std::string> mRefused;
     Strings mSelected;
@@ -1024,6 +1029,190 @@ TEST_F(PresetToolbar, NewPresetIsOfferedWhileTheBrowsersTemplateIsThereAndLoadsI
     EXPECT_EQ(mBrowser->mLoads.size(), 1u);
 }
 
+// The save entries follow the preset, the preview and the result list's selection: nothing is
+// saved from a preview, a factory preset is saved as a new one only, several selected rows are
+// no one preset to save as or to open with; the stand-alone application has no opening preset.
+TEST_F(PresetToolbar, TheSaveEntriesAreEnabledAsThePresetThePreviewAndTheSelectionAllow)
+{
+    ASSERT_TRUE(Build("", "", PageWithHeaderElement())) << mPresetBuilder->GetLastError();
+    auto& list = dynamic_cast<Views::PresetBrowserResultList&>(*mPresetBuilder->FindComponent("PRL Body"));
+    struct Case
+    {
+        const char* preset;
+        bool preview;
+        std::vector<int> selected;
+        bool standalone;
+        Strings entries; // the save and exchange entries ("(off)": disabled)
+    };
+    const std::vector<Case> cases = {
+        {"My Lead", false, {}, false,
+         {"Save Preset", "Save Preset As...", "Save as Opening Preset", "Import...", "Export Preset..."}},
+        {"Warm Pad", false, {0}, false,
+         {"Save Preset(off)", "Save Preset As...", "Save as Opening Preset", "Import...", "Export Preset..."}},
+        {"My Lead", true, {}, false,
+         {"Save Preset(off)", "Save Preset As...(off)", "Save as Opening Preset(off)", "Import...(off)",
+          "Export Preset...(off)"}},
+        {"My Lead", false, {0, 2}, false,
+         {"Save Preset", "Save Preset As...(off)", "Save as Opening Preset(off)", "Import...", "Export Preset..."}},
+        {"My Lead", false, {}, true, {"Save Preset", "Save Preset As...", "Import...", "Export Preset..."}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.preset) + (c.preview ? ", preview" : "") +
+                     ", selected: " + std::to_string(c.selected.size()) + (c.standalone ? ", standalone" : ""));
+        MakeCurrent(c.preset);
+        list.SelectRowsQuietly(c.selected);
+        mPresets.mPreview = c.preview;
+        mPresets.mStandalone = c.standalone;
+        const auto entries = Bar().SettingsEntries();
+        Strings shown = Texts(entries);
+        const Strings exports = Texts(entries, "Export");
+        shown.insert(shown.end(), exports.begin(), exports.end());
+        std::erase_if(shown, [](const std::string& text) {
+            return !text.starts_with("Save") && !text.starts_with("Import") && !text.starts_with("Export Preset");
+        });
+        EXPECT_EQ(shown, c.entries);
+        // The preset's own menu offers the same save entries.
+        Strings info;
+        for (const std::string& text : Texts(Bar().PresetInfoEntries(mPresets.mCurrentPreset.mId)))
+            if (text.starts_with("Save"))
+                info.push_back(text);
+        EXPECT_EQ(info, Strings(c.entries.begin(), c.entries.begin() + 2));
+    }
+}
+
+// The zoom entries name the editor's keys where the editor gets them: in the stand-alone
+// application and in an application hosting the editor, not inside a plug-in host.
+TEST_F(PresetToolbar, TheZoomEntriesNameTheirKeysInTheStandaloneApplicationAndAHostingApplication)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Bar().SetUIBuilder(mPresetBuilder.get());
+    using Host = Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host;
+    struct Case
+    {
+        bool standalone;
+        Host host;
+        Strings zoom;
+    };
+    const std::string out = "Zoom Out (Ctrl -)";
+    const std::string in = "Zoom In (Ctrl +)";
+    const std::vector<Case> cases = {
+        {false, Host::Editor, {"Zoom Out", "Zoom In"}},
+        {true, Host::Editor, {out, in}},
+        {false, Host::HostApplication, {out, in}},
+    };
+    for (const Case& c : cases)
+    {
+        mPresets.mStandalone = c.standalone;
+        mPresetBuilder->GetContext().mHost = c.host;
+        EXPECT_EQ(Texts(Bar().SettingsEntries(), Toolbar::kResizeWindowText), c.zoom) << c.standalone;
+    }
+    mPresetBuilder->GetContext().mHost = Host::Editor;
+    // The entries still zoom.
+    mPresets.mStandalone = true;
+    Record({"ZoomIn"});
+    Bar().ChooseSetting(IdOf(Bar().SettingsEntries(), in));
+    EXPECT_EQ(mEmitted, Strings{"ZoomIn"});
+}
+
+// The settings button shows pressed while its menu is open, and the menu is at least as wide as
+// the button; the choice runs once the menu closes.
+TEST_F(PresetToolbar, TheSettingsButtonStaysPressedWhileItsMenuIsOpenAndTheMenuIsAsWideAsIt)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Toolbar::MenuRequest shown;
+    std::function<void(int)> answer;
+    Bar().SetMenuPresenter([&](const Toolbar::MenuRequest& request, std::function<void(int)> reply) {
+        shown = request;
+        answer = std::move(reply);
+    });
+    auto* button = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase*>(
+        Bar().FindToolbarChild(Toolbar::kSettings));
+    ASSERT_NE(button, nullptr);
+    SignalInfo info;
+    ASSERT_TRUE(Bar().GetSlot("OpenSettingsMenu", info));
+    const std::vector<std::pair<std::string, std::function<void()>>> openings = {
+        {"click", [&] { Bar().Click(Toolbar::kSettings); }},
+        {"slot", boost::any_cast<std::function<void()>>(info.mValue)},
+    };
+    Record({"TutoClicked"});
+    for (const auto& [how, open] : openings)
+    {
+        SCOPED_TRACE(how);
+        answer = nullptr;
+        open();
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(button->GetToggleState()) << "pressed while the menu is open";
+        EXPECT_EQ(shown.mAnchor, button);
+        EXPECT_EQ(shown.mMinimumWidth, button->getWidth());
+        EXPECT_GT(shown.mMinimumWidth, 0);
+        mEmitted.clear();
+        answer(IdOf(shown.mEntries, "Tutorials"));
+        EXPECT_FALSE(button->GetToggleState());
+        EXPECT_EQ(mEmitted, Strings{"TutoClicked"});
+    }
+    // Dismissed, the button is released as well.
+    Bar().Click(Toolbar::kSettings);
+    ASSERT_TRUE(answer);
+    answer(0);
+    EXPECT_FALSE(button->GetToggleState());
+}
+
+// Each tag of the preset menu shows its colour: a filled disc where a target preset carries
+// it, a ring otherwise.
+TEST_F(PresetToolbar, ThePresetMenusTagsShowTheirColourFilledWhereThePresetCarriesThem)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("My Lead");
+    const PresetDataId lead = mPresets.mCurrentPreset.mId;
+    std::string error;
+    ASSERT_TRUE(mBrowser->GetTagsController().TogglePresetsInTag({PathOf("My Lead")}, "Red", error)) << error;
+    const auto tags = mBrowser->GetModel().GetTags(false);
+    ASSERT_GE(tags.size(), 2u);
+    int checked = 0;
+    for (const auto& entry : Bar().PresetInfoEntries(lead))
+    {
+        if (entry.mId < Toolbar::kFirstTagId || entry.mId >= Toolbar::kFirstPlaylistId)
+            continue;
+        SCOPED_TRACE(entry.mText);
+        ++checked;
+        ASSERT_TRUE(entry.mIcon.isValid());
+        const auto& tag = tags[static_cast<std::size_t>(entry.mId - Toolbar::kFirstTagId)];
+        const juce::Image expected = Norvane::JuceNorvaneLib::Browser::TagsController::MakeTagIcon(
+            tag.mColour, tag.mName == "Red");
+        EXPECT_EQ(entry.mTicked, tag.mName == "Red");
+        const int middle = entry.mIcon.getWidth() / 2;
+        EXPECT_EQ(entry.mIcon.getPixelAt(middle, middle), expected.getPixelAt(middle, middle));
+        EXPECT_EQ(entry.mIcon.getPixelAt(middle, middle).getAlpha(), tag.mName == "Red" ? 255 : 0)
+            << "filled where carried, a ring otherwise";
+    }
+    EXPECT_EQ(checked, static_cast<int>(tags.size()));
+}
+
+// The browser's extra entries come last in the preset menu, under their title, once one of them
+// can be chosen; a choice runs the browser's action.
+TEST_F(PresetToolbar, ThePresetMenuAddsTheBrowsersExtraEntriesWhenOneCanBeChosen)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("My Lead");
+    const PresetDataId lead = mPresets.mCurrentPreset.mId;
+    const auto titled = [&] { return Texts(Bar().PresetInfoEntries(lead), "More"); };
+    EXPECT_EQ(titled(), Strings{}) << "this browser adds none";
+    Strings ran;
+    mBrowser->mExtra = {"More", {{"Compare", false, [&] { ran.push_back("Compare"); }}}};
+    EXPECT_EQ(titled(), Strings{}) << "nothing to choose";
+    mBrowser->mExtra.mEntries.push_back({"Share", true, [&] { ran.push_back("Share"); }});
+    const auto entries = Bar().PresetInfoEntries(lead);
+    EXPECT_EQ(Texts(entries, "More"), (Strings{"Compare(off)", "Share"}));
+    const auto first = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.mSubMenu == "More"; });
+    ASSERT_NE(first, entries.begin());
+    EXPECT_EQ(std::prev(first)->mId, 0) << "a separator before them";
+    EXPECT_TRUE(std::all_of(first, entries.end(), [](const auto& e) { return e.mSubMenu == "More"; }))
+        << "they come last";
+    Bar().ChoosePresetInfo(IdOf(entries, "Share"), lead);
+    EXPECT_EQ(ran, Strings{"Share"});
+}
+
 namespace {
 
 class ToolbarKnowingSimilarPresets final : public Toolbar
@@ -1474,6 +1663,63 @@ TEST_F(PresetToolbar, TheMainToolbarRequiresTheSaveDialog)
         EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
     }
     EXPECT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+}
+
+// A toolbar whose preset button carries the name (it has no name label) shows the current
+// preset's name there and the name stepped to; a mandatory child of the right name that is no
+// button fails the build.
+TEST_F(PresetToolbar, WithoutANameLabelThePresetButtonShowsTheNameAndAMandatoryChildMustBeAButton)
+{
+    std::string element = ToolbarElement("");
+    const std::string label = R"(<label title="Toolbar_Preset_Name" x="64" w="300" h="26" text-color="FFFFFFFF"/>)";
+    ASSERT_NE(element.find(label), std::string::npos);
+    element.replace(element.find(label), label.size(),
+                    R"(<button title="Toolbar_Preset_Preset" x="64" w="300" h="26" text="Preset"/>)");
+    ASSERT_TRUE(BuildToolbar(element)) << mPresetBuilder->GetLastError();
+    auto* button = mPresetBuilder->FindComponent(Toolbar::kPresetButton);
+    ASSERT_NE(button, nullptr);
+    MakeCurrent("Deep Bass");
+    Bar().UpdateDisplay();
+    EXPECT_EQ(button->GetText(), "Deep Bass");
+    Bar().Click(Toolbar::kNext);
+    const int pending = mBrowser->GetPendingRow();
+    ASSERT_GE(pending, 0);
+    EXPECT_EQ(button->GetText(), mBrowser->GetResultRows()[static_cast<std::size_t>(pending)].mId.mName);
+
+    std::string labelled = ToolbarElement("");
+    const std::string next = R"(<button title="Toolbar_Preset_Next" x="30" w="26" h="26" text="&gt;"/>)";
+    ASSERT_NE(labelled.find(next), std::string::npos);
+    labelled.replace(labelled.find(next), next.size(), R"(<label title="Toolbar_Preset_Next" x="30" w="26" h="26"/>)");
+    EXPECT_FALSE(BuildToolbar(labelled));
+    EXPECT_NE(mPresetBuilder->GetLastError().find(Toolbar::kMissingButtonError), std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
+// Previous and next wait while the save dialog shows, on its own or in a popup container shown.
+TEST_F(PresetToolbar, StepsWaitWhileTheSaveDialogOrItsContainerShows)
+{
+    const std::string more = R"(<toplevel title="Save Container" x="0" y="0" w="300" h="200">)" +
+                             UiTest::kSavePopupDescription + "</toplevel>";
+    ASSERT_TRUE(Build("", "", more)) << mPresetBuilder->GetLastError();
+    auto& container = *mPresetBuilder->FindComponent("Save Container");
+    auto& dialog = *mPresetBuilder->FindComponent("PresetSavePopup");
+    MakeCurrent("Deep Bass");
+    struct Case
+    {
+        bool container;
+        bool dialog;
+        bool steps;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.container) + std::to_string(c.dialog));
+        container.setVisible(c.container);
+        dialog.setVisible(c.dialog);
+        ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+        const int before = mBrowser->GetPendingRow();
+        Bar().Click(Toolbar::kNext);
+        EXPECT_EQ(mBrowser->GetPendingRow() != before, c.steps);
+    }
 }
 
 // The toolbar cannot browse without the browser behind the preset manager (one whose database was

@@ -122,6 +122,9 @@ public:
     virtual void AnnounceForAccessibility(const std::string& /*text*/) const {}
     // Whether the host is the maker's standalone application.
     virtual bool IsStandalone() const { return false; }
+    // Message thread: writes the instrument's NKS description on the user's desktop and shows it
+    // in a menu; controllers without the layout show nothing.
+    virtual void ShowNksDescription() {}
     // Message thread: a new builder of the plug-in's own kind for the slot, building into root, so
     // that a widget built outside the editor (the widget editor's preview) binds to this
     // instrument's parameters and uses its own widgets. Null for controllers without an editor.

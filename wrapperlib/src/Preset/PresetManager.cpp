@@ -550,6 +550,12 @@ bool PresetManager::IsStandalone() const
     return mController != nullptr && mController->IsStandalone();
 }
 
+void PresetManager::ShowNksDescription()
+{
+    if (mController != nullptr)
+        mController->ShowNksDescription();
+}
+
 void PresetManager::BeginPresetChange(int kind)
 {
     JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem();

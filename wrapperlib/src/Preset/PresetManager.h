@@ -137,6 +137,7 @@ public:
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override;
     void AnnounceForAccessibility(const std::string& text) override;
     bool IsStandalone() const override;
+    void ShowNksDescription() override;
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
     void CancelPresetChange() override;

@@ -837,6 +837,9 @@ public:
     bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
     // The desktop's "<instrument>_NKS2.txt": the performance controls and the parameter groups.
     bool WriteNksDescription() const;
+    // The same description in a menu at the pointer, once it is written (an empty menu when the
+    // file cannot be written). Message thread.
+    void ShowNksDescription() override;
     std::vector<std::pair<ParamId, std::string>> GetNksPerformanceEntries() const;
 
     // ---- NKS host channel and metadata

@@ -9,6 +9,9 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "stlutils/PlatformFolders.h"
+#include "NKS/NKSDescriptionMenu.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -63,6 +66,16 @@ bool BaseController::GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& l
     listSize = parameter->GetValueCount();
     name = parameter->GetName();
     return true;
+}
+
+void BaseController::ShowNksDescription()
+{
+    // A description that could not be written is shown as an empty menu: the check found nothing.
+    juce::PopupMenu menu = WriteNksDescription()
+                               ? nks::MakeNksDescriptionMenu(GetNksPerformanceParameters(), GetNksGroups())
+                               : juce::PopupMenu();
+    // Shown without a nested event loop: nothing waits for the choice, which is not used.
+    menu.showMenuAsync(juce::PopupMenu::Options().withMousePosition());
 }
 
 std::vector<std::pair<ParamId, std::string>> BaseController::GetNksPerformanceEntries() const

@@ -2136,8 +2136,9 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     PumpUntilItHappens("the details panel shows the loaded preset's name",
                        [&] { return CountColoursIn(mDisplay, EditorWindow(), shownName->bounds, 1) > 3; });
 
-    // Save Preset As... (after New Preset and Save Preset): the name and bank fields emptied and typed.
-    PickMenuItem(*settings, 3);
+    // Save Preset As... (after New Preset; Save Preset is off for the factory preset loaded): the name
+    // and bank fields emptied and typed.
+    PickMenuItem(*settings, 2);
     PumpUntilItHappens("the save dialog shows",
                        [&] { return CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3; });
     for (const auto& [field, text] : {std::pair{*nameField, "my pad"}, std::pair{*bank, "mine"}})
@@ -3126,11 +3127,11 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
 
     // The save writes a file and the index: on a loaded machine that takes seconds, so the dialog's
     // coming and going is waited for as long as it takes, within the event bound.
-    // Save Preset As... (the third item of the settings menu, after New Preset and Save Preset), a
-    // name, Save. The dialog shows when its button's place changes: the page under it may be as
-    // colourful as the button.
+    // Save Preset As... (the second item the settings menu offers, after New Preset: Save Preset is
+    // off for the factory preset loaded), a name, Save. The dialog shows when its button's place
+    // changes: the page under it may be as colourful as the button.
     const std::vector<unsigned long> underTheDialog = PixelsIn(mDisplay, EditorWindow(), saveOk->bounds);
-    PickMenuItem(*settings, 3);
+    PickMenuItem(*settings, 2);
     EXPECT_TRUE(PumpUntilDone("the save dialog shows", [&] {
         return PixelsIn(mDisplay, EditorWindow(), saveOk->bounds) != underTheDialog
                && CountColoursIn(mDisplay, EditorWindow(), saveOk->bounds, 1) > 3;

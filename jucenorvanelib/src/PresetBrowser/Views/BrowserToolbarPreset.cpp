@@ -53,6 +53,13 @@ MenuEntry Separator()
     return Item(0, {});
 }
 
+// A separator at the top level, as the toolkit's menu adds one: none first or after another.
+void AddSeparator(std::vector<MenuEntry>& entries)
+{
+    if (!entries.empty() && !(entries.back().mId == 0 && entries.back().mSubMenu.empty()))
+        entries.push_back(Separator());
+}
+
 // The entries of one menu level: its own items, and each sub-menu ("A" below the top, "A/B" below
 // "A") built the same way where its first entry comes.
 juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std::string& level)
@@ -67,7 +74,8 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
             if (entry.mId == 0)
                 menu.addSeparator();
             else
-                menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked);
+                menu.addItem(entry.mId, juce::String::fromUTF8(entry.mText.c_str()), entry.mEnabled, entry.mTicked,
+                             entry.mIcon);
             continue;
         }
         if (entry.mSubMenu.size() <= prefix.size() || entry.mSubMenu.compare(0, prefix.size(), prefix) != 0)
@@ -112,7 +120,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
                  mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
          }},
         {kList, [this] { ShowMenu(kList, PresetListEntries(), [this](int id) { ChoosePreset(id); }); }},
-        {kSettings, [this] { ShowMenu(kSettings, SettingsEntries(), [this](int id) { ChooseSetting(id); }); }},
+        {kSettings, [this] { OpenSettingsMenu(); }},
         {kPresetButton, [this] { OpenPresetList(); }},
         {kInfo, [this] { OpenPresetInfoMenu(); }},
     };
@@ -146,13 +154,15 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
 bool BrowserToolbarPreset::IsMandatoryButtonsDefined() const
 {
     // The preset's name shows on the preset button or, in this instrument's toolbar, on its label.
-    if (FindChild(kPresetButton, true, 1) == nullptr && FindChild(kNameLabel, true, 1) == nullptr)
+    if (dynamic_cast<Widgets::ButtonBase*>(FindChild(kPresetButton, true, 1)) == nullptr &&
+        FindChild(kNameLabel, true, 1) == nullptr)
     {
         NORVANE_LOG("internal", CLog::Error, kMissingButtonText, getName().toStdString(), " lacks ", kPresetButton);
         return false;
     }
+    // A child of the right name that is no button could never be pressed.
     for (const char* child : {kPrevious, kNext, kSettings, kFavorite})
-        if (FindToolbarChild(child) == nullptr)
+        if (dynamic_cast<Widgets::ButtonBase*>(FindToolbarChild(child)) == nullptr)
         {
             NORVANE_LOG("internal", CLog::Error, kMissingButtonText, getName().toStdString(), " lacks ", child);
             return false;
@@ -212,7 +222,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
         mPresetManager->mListeners.insert(this);
         mListening = true;
     }
-    if (SmartComponent* label = FindChild(kNameLabel, true, 1); label != nullptr && mWatchedLabel == nullptr)
+    if (SmartComponent* label = FindNameDisplay(); label != nullptr && mWatchedLabel == nullptr)
     {
         label->addComponentListener(this);
         mWatchedLabel = label;
@@ -341,9 +351,14 @@ void BrowserToolbarPreset::timerCallback(int timerId)
 
 void BrowserToolbarPreset::Step(int direction)
 {
-    // Stepping while the save dialog is open would save another preset than the one it shows.
-    if (const PresetSavePopup* dialog = FindInEditor<PresetSavePopup>(); dialog != nullptr && dialog->isVisible())
-        return;
+    // Stepping while the save dialog is open would save another preset than the one it shows. A
+    // dialog inside a popup container shows with the container.
+    if (const PresetSavePopup* dialog = FindInEditor<PresetSavePopup>(); dialog != nullptr)
+    {
+        const auto* container = dialog->findParentComponentOfClass<Widgets::NTopLevelComponent>();
+        if (dialog->isVisible() || (container != nullptr && container->isVisible()))
+            return;
+    }
     NORVANE_LOG("preset", CLog::Notice, direction < 0 ? "Load Previous Preset - val:" : "Load Next Preset - val:", 1);
     PresetBrowserController& browser = RequireBrowser();
     if (direction < 0 ? PreviousPresetHook() : NextPresetHook())
@@ -420,7 +435,7 @@ void BrowserToolbarPreset::UpdateDisplay()
     const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
     const std::string mark = mPresetManager->mModified ? std::string(ModifiedMark) : std::string();
     std::string shown = id.mName + mark;
-    const SmartComponent* label = FindChild(kNameLabel, true, 1);
+    const SmartComponent* label = FindNameDisplay();
     const int width = label != nullptr ? label->getWidth() : -1;
     if (shown != mShownName || width != mShownWidth)
     {
@@ -469,14 +484,10 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
         entries = {Item(kNewPreset, "New Preset"), Separator()};
     if (mOptions.mEnableSave)
     {
-        const bool canSaveAs = FindInEditor<PresetSavePopup>() != nullptr;
-        const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeEnabled();
-        entries.insert(entries.end(), {Item(kSave, soundDesign ? kSaveSoundDesignText : "Save Preset",
-                                            browser != nullptr && (browser->CanSavePreset() || canSaveAs)),
-                                       Item(kSaveAs, "Save Preset As...", canSaveAs), Separator(),
-                                       Item(kSaveAsOpening, "Save as Opening Preset",
-                                            mPresetManager != nullptr && !mPresetManager->IsPreviewMode()),
-                                       Separator()});
+        AddSaveEntries(entries);
+        entries.push_back(Separator());
+        AddSaveAsOpeningEntry(entries);
+        entries.push_back(Separator());
         AddExchangeEntries(entries);
         entries.push_back(Separator());
     }
@@ -488,14 +499,81 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
     entries.push_back(Separator());
     entries.push_back(Item(kTutorials, "Tutorials"));
     entries.push_back(Item(kAbout, "About"));
+    AddSeparator(entries);
     AddModeEntries(entries);
+    // The line after "About" parts it from the in-house entries; with none it closes nothing.
+    if (entries.back().mId == 0 && entries.back().mSubMenu.empty())
+        entries.pop_back();
     return entries;
+}
+
+void BrowserToolbarPreset::OpenSettingsMenu()
+{
+    std::vector<MenuEntry> entries = SettingsEntries();
+    // The button stays pressed while its menu is open.
+    const auto pressed = [this](bool on) {
+        if (auto* button = dynamic_cast<Widgets::ButtonBase*>(FindToolbarChild(kSettings)))
+            button->SetToggleState(on);
+    };
+    pressed(true);
+    ShowMenu(
+        kSettings, std::move(entries),
+        [this, pressed](int id) {
+            pressed(false);
+            ChooseSetting(id);
+        },
+        {.mAtLeastAnchorWidth = true});
+}
+
+bool BrowserToolbarPreset::IsSaveAllowed() const
+{
+    // A preset whose signature failed is only heard: nothing of it is written anywhere.
+    return mPresetManager != nullptr && !mPresetManager->IsPreviewMode();
+}
+
+bool BrowserToolbarPreset::IsSaveAsAllowed() const
+{
+    // Several selected rows are no single preset to save under a new name.
+    return SelectedResultPaths().size() <= 1;
+}
+
+void BrowserToolbarPreset::AddSaveEntries(std::vector<MenuEntry>& entries) const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const bool allowed = IsSaveAllowed();
+    const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeEnabled();
+    // A preset the user may not overwrite (a factory one) offers Save As only; Save As needs the
+    // editor's save dialog to ask for the name.
+    entries.push_back(Item(kSave, soundDesign ? kSaveSoundDesignText : "Save Preset",
+                           allowed && browser != nullptr && browser->CanSavePreset()));
+    entries.push_back(Item(kSaveAs, "Save Preset As...",
+                           allowed && IsSaveAsAllowed() && FindInEditor<PresetSavePopup>() != nullptr));
+}
+
+void BrowserToolbarPreset::AddSaveAsOpeningEntry(std::vector<MenuEntry>& entries) const
+{
+    // The stand-alone application opens with its own last state, not with an opening preset.
+    if (mPresetManager == nullptr || mPresetManager->IsStandalone())
+        return;
+    entries.push_back(Item(kSaveAsOpening, "Save as Opening Preset", IsSaveAllowed() && IsSaveAsAllowed()));
+}
+
+bool BrowserToolbarPreset::HasZoomShortcuts() const
+{
+    // Inside a plug-in host the zoom keys may be the host's; the stand-alone window and an
+    // application hosting the editor leave them to the editor.
+    const bool hosted =
+        mUIBuilder != nullptr && mUIBuilder->GetContext().mHost == DeclarativeUI::SShared::Host::HostApplication;
+    return hosted || (mPresetManager != nullptr && mPresetManager->IsStandalone());
 }
 
 void BrowserToolbarPreset::AddResolutionEntries(std::vector<MenuEntry>& entries) const
 {
-    entries.push_back(Item(kZoomOut, "Zoom Out", true, false, kResizeWindowText));
-    entries.push_back(Item(kZoomIn, "Zoom In", true, false, kResizeWindowText));
+    const bool shortcuts = HasZoomShortcuts();
+    entries.push_back(Item(kZoomOut, std::string("Zoom Out") + (shortcuts ? kZoomOutShortcutText : ""), true, false,
+                           kResizeWindowText));
+    entries.push_back(Item(kZoomIn, std::string("Zoom In") + (shortcuts ? kZoomInShortcutText : ""), true, false,
+                           kResizeWindowText));
     if (mUIBuilder == nullptr)
         return;
     const DeclarativeUI::SShared& context = mUIBuilder->GetContext();
@@ -556,7 +634,7 @@ void BrowserToolbarPreset::AddModeEntries(std::vector<MenuEntry>& entries) const
     const bool soundDesign = mPresetManager->IsSoundDesignModeEnabled();
     if (mPresetManager->IsSoundDesignModeAvailable())
     {
-        entries.push_back(Separator());
+        AddSeparator(entries);
         entries.push_back(Item(kSoundDesignerMode, kSoundDesignerModeText, true, soundDesign));
     }
     if (soundDesign || mPresetManager->IsValidatorModeEnabled())
@@ -566,6 +644,8 @@ void BrowserToolbarPreset::AddModeEntries(std::vector<MenuEntry>& entries) const
         return;
     if (builder->IsModeActive("tutoeditor"))
         entries.push_back(Item(kOpenTutoEditorWindow, kOpenTutoEditorWindowText));
+    if (builder->IsModeActive("nks2"))
+        entries.push_back(Item(kNks2Viewer, kNks2ViewerText));
     if (builder->IsModeActive("debug"))
         entries.push_back(Item(kOpenDebugWindow, kOpenDebugWindowText));
 }
@@ -616,6 +696,8 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         (this->*found->second)();
     else if (id == kTutorials)
         EmitSignal("TutoClicked");
+    else if (id == kNks2Viewer && mPresetManager != nullptr)
+        mPresetManager->ShowNksDescription();
     else if (id == kAudioMidiSettings)
         EmitSignal("OpenAudioSettings");
     else if (id == kNewPreset)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace juce {
@@ -68,18 +69,20 @@ struct ToolbarMenuPlacement
 // "Toolbar_Preset_Favorite" likes or unlikes the current preset (its toggle state shows it);
 // "Toolbar_Preset_List" opens the menu of the result's presets; "Toolbar_Preset_Preset" the
 // nested menu of every preset by bank and type; "Toolbar_Settings_Button" the settings menu (Save
-// Preset, Save Preset As..., Save as Opening Preset, Resize Window, Theme where the builder has a
-// second skin, Audio Midi Settings once the description enabled them, About, then the in-house
-// modes the maker's marker files switch on: the sound-designer mode, its window, the tour editor
-// and the debug window; the last two only in an editor with a builder); "Toolbar_Preset_Info" the current preset's menu (save, delete, tags,
-// playlists); "Toolbar_banner" shows the instrument's name; "Toolbar_Preset_Lib" (optional) is
-// kept for the description. Descriptions written before may still name the favourite button
-// "Toolbar_Preset_Heart" and the settings button "Toolbar_Preset_Settings".
+// Preset, Save Preset As..., Save as Opening Preset outside the stand-alone application, Resize
+// Window, Theme where the builder has a second skin, Audio Midi Settings once the description
+// enabled them, About, then the in-house modes the maker's marker files switch on: the
+// sound-designer mode, its window, the tour editor, the NKS description and the debug window; the
+// last three only in an editor with a builder); "Toolbar_Preset_Info" the current preset's menu
+// (save, delete, tags, playlists, the browser's extra entries); "Toolbar_banner" shows the
+// instrument's name; "Toolbar_Preset_Lib" (optional) is kept for the description. Descriptions
+// written before may still name the favourite button "Toolbar_Preset_Heart" and the settings
+// button "Toolbar_Preset_Settings". Without a name label the preset button shows the name.
 // The mandatory children: the preset's name (the name label or the preset button), previous,
-// next, settings and favourite; a toolbar built without one of them is refused (CException
-// "Missing at least one mandatory button"). Save As opens the editor's preset-save-popup. Menus
-// open without a nested event loop: the chosen entry runs when the menu closes, if the toolbar
-// still exists.
+// next, settings and favourite, each but the label a button; a toolbar built without one of them
+// is refused (CException "Missing at least one mandatory button"). Save As opens the editor's
+// preset-save-popup. Menus open without a nested event loop: the chosen entry runs when the menu
+// closes, if the toolbar still exists.
 //
 // Signals and slots for the description: see kVoidSignals and the constructor. A load that fails
 // on the loader's thread is told here (the loader's status) and shown in the message popup.
@@ -137,6 +140,8 @@ public:
     // that a burst of clicks loads one preset, not every one on the way.
     static constexpr int kStepLoadMs = 10;
     static constexpr int kStepLoadTimer = 1;
+    // The refused presets the import's message names when the popup has no details box.
+    static constexpr std::size_t kRefusedNamesInMessage = 10;
     // What the element's attributes set.
     struct Options
     {
@@ -170,11 +175,20 @@ public:
     // sub-menu (made where its first entry comes).
     struct MenuEntry
     {
+        MenuEntry() = default;
+        MenuEntry(int id, std::string text, bool enabled = true, bool ticked = false, std::string subMenu = {},
+                  juce::Image icon = {})
+            : mId(id), mText(std::move(text)), mEnabled(enabled), mTicked(ticked), mSubMenu(std::move(subMenu)),
+              mIcon(std::move(icon))
+        {
+        }
         int mId = 0;
         std::string mText;
         bool mEnabled = true;
         bool mTicked = false;
         std::string mSubMenu;
+        // Drawn before the text where it is valid (a tag's colour).
+        juce::Image mIcon;
     };
     // The preset list menu's ids: "ALL", then the banks, the types and the result's presets.
     static constexpr int kAllId = 1;
@@ -201,6 +215,7 @@ public:
         kAudioMidiSettings = 26,
         kNewPreset = 27,
         kDiscoverSimilarPresets = 28,
+        kNks2Viewer = 29,
         // "Resize Window" entries: this id and up, one per resolution of the editor's builder.
         kFirstResolutionId = 500,
         // "Theme" entries: this id and up, one per skin of the editor's builder.
@@ -209,6 +224,10 @@ public:
         kFirstTagId = 2000,
         // "Add To Playlist" entries: this id and up, one per playlist of PlaylistNames.
         kFirstPlaylistId = 3000,
+        // The browser's extra entries of the preset menu (GetExtraPresetMenu): this id and up,
+        // below the last.
+        kFirstExtraId = 90000,
+        kLastExtraId = 99000,
         // "Export Bank" entries: this id and up, one per bank in the order of ExportableBanks.
         kFirstExportBankId = 1000,
     };
@@ -216,11 +235,16 @@ public:
     static constexpr const char* kOpenSoundDesignWindowText = "Open Sound Design Window ";
     static constexpr const char* kOpenDebugWindowText = "Open Debug Window ";
     static constexpr const char* kOpenTutoEditorWindowText = "Open Tuto Editor Window ";
+    static constexpr const char* kNks2ViewerText = "NKS2 Viewer ";
     static constexpr const char* kOpeningTitle = "Default Preset";
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
     static constexpr const char* kSaveSoundDesignText = "Save (SD)";
     static constexpr const char* kResizeWindowText = "Resize Window";
     static constexpr const char* kThemeText = "Theme";
+    // The zoom keys the editor answers (Command with - or +, and Command is Ctrl on this
+    // platform), named after the zoom entries where the editor gets them.
+    static constexpr const char* kZoomOutShortcutText = " (Ctrl -)";
+    static constexpr const char* kZoomInShortcutText = " (Ctrl +)";
 
     // A menu as it goes on screen: anchored to a child, at least as wide as it when asked, the
     // columns capped (0: the toolkit's choice).
@@ -319,8 +343,8 @@ public:
     // missing picture leaves the one shown.
     void UpdatePresetInfoBackground(const PresetDataId& preset);
     // The menu of one preset the info child opens (for the current preset): save, delete, the
-    // tags (ticked when a target preset holds one), "Add To Playlist". Choices act on the preset
-    // the menu was built for, whatever is current by then.
+    // tags (ticked when a target preset holds one), "Add To Playlist", then the browser's extra
+    // entries. Choices act on the preset the menu was built for, whatever is current by then.
     std::vector<MenuEntry> PresetInfoEntries(const PresetDataId& preset) const;
     void ChoosePresetInfo(int id, const PresetDataId& preset);
     // The files a tag or playlist entry acts on: the result list's selection when it holds
@@ -347,6 +371,9 @@ public:
     // filter menu of the simple toolbar. A description with a "PresetToolbarPopup Container" gets
     // that container shown instead of the menu; nothing without the preset button.
     virtual void OpenPresetList();
+    // The settings button's menu (SettingsEntries), at least as wide as the button, which shows
+    // pressed while the menu is open.
+    void OpenSettingsMenu();
     // Hides the toolbar popups' container again (nothing without one).
     void ClosePresetPopup();
     void SetMenuPresenter(MenuPresenter presenter) { mMenuPresenter = std::move(presenter); }
@@ -411,14 +438,18 @@ private:
     void OpenPresetInfoMenu();
     void AddTagEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const;
     void AddPlaylistEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const;
+    // The browser's extra entries under their title, when one of them can be chosen.
+    void AddExtraEntries(std::vector<MenuEntry>& entries) const;
     // Asks, then deletes exactly that preset's file (unless the description takes the delete over).
     void DeletePresetAsked(const PresetDataId& preset);
     void SetPreviousNextToggles(bool on);
     // Counts the picture folders of each type under the current size's "preset_bg" (once per type:
     // a type counted stays).
     void ScanPresetBackgrounds();
-    // The name label shows name and mark fitted to its width, and names the whole for assistive
-    // technology.
+    // Where the preset's name shows: the name label, or the preset button of a toolbar without one.
+    DeclarativeUI::SmartComponent* FindNameDisplay() const;
+    // The name label (or the preset button) shows name and mark fitted to its width, and names the
+    // whole for assistive technology.
     void ShowNameOnLabel(const std::string& name, const std::string& mark);
     // The stepped-to name for assistive technology (see ShowSelectedPreset).
     void TellSelectedName(const std::string& name);
@@ -441,6 +472,17 @@ private:
     std::string NewPresetTemplate() const;
     void NewPreset();
     void AddModeEntries(std::vector<MenuEntry>& entries) const;
+    // Nothing is saved while the preset is only previewed (its signature failed).
+    bool IsSaveAllowed() const;
+    // Save As and the opening preset want one preset: not several selected rows.
+    bool IsSaveAsAllowed() const;
+    // "Save Preset" (or "Save (SD)") and "Save Preset As...".
+    void AddSaveEntries(std::vector<MenuEntry>& entries) const;
+    // "Save as Opening Preset", except in the stand-alone application.
+    void AddSaveAsOpeningEntry(std::vector<MenuEntry>& entries) const;
+    // Whether the zoom entries name their keys: in the stand-alone application and in an
+    // application hosting the editor.
+    bool HasZoomShortcuts() const;
     void AddExchangeEntries(std::vector<MenuEntry>& entries) const;
     // "Resize Window": "Zoom Out", "Zoom In", then the builder's sizes, the current one ticked.
     void AddResolutionEntries(std::vector<MenuEntry>& entries) const;
@@ -461,6 +503,9 @@ private:
     void FinishImport(bool allOk);
     // The end of an archive's import: the banks shown, a single preset loaded, refusals told.
     bool FinishArchiveImport(const std::string& path, ImportSaving& result);
+    // The presets an archive's import refused, one a line, after "List of preset in error :"; its
+    // Ok emits "ImportSuccessful" (some presets may have come in). The browser lists anew.
+    void ShowRefusedPresets(const std::string& path, const ImportReport& report);
     // done hears whether the archive's playlist is in place (on the message thread, later).
     void ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
     void RefreshPlaylistsPanel();

@@ -74,16 +74,24 @@ std::string BrowserToolbarPreset::FitNameToWidth(const std::string& name, const 
 
 void BrowserToolbarPreset::ShowNameOnLabel(const std::string& name, const std::string& mark)
 {
-    SmartComponent* label = FindChild(kNameLabel, true, 1);
+    SmartComponent* label = FindNameDisplay();
     if (label == nullptr)
         return;
     label->SetText(FitNameToWidth(name, mark, label->GetTextPart().GetFont(), label->getWidth()));
     label->setTitle(juce::String::fromUTF8(name.c_str()));
 }
 
+DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindNameDisplay() const
+{
+    // The name label where the toolbar has one; else the preset button carries the name.
+    if (SmartComponent* label = FindChild(kNameLabel, true, 1))
+        return label;
+    return dynamic_cast<Widgets::ButtonBase*>(FindChild(kPresetButton, true, 1));
+}
+
 void BrowserToolbarPreset::TellSelectedName(const std::string& name)
 {
-    SmartComponent* label = FindChild(kNameLabel, true, 1);
+    SmartComponent* label = FindNameDisplay();
     if (label == nullptr || label->getAccessibilityHandler() == nullptr)
         return;
     // A screen reader reads a focused name again when its title changes; elsewhere the step
@@ -97,7 +105,7 @@ void BrowserToolbarPreset::TellSelectedName(const std::string& name)
 
 void BrowserToolbarPreset::TellLoadedName()
 {
-    SmartComponent* label = FindChild(kNameLabel, true, 1);
+    SmartComponent* label = FindNameDisplay();
     if (label == nullptr || label->getAccessibilityHandler() == nullptr)
         return;
     // The step that led to this load told the name already: it is not read twice. The wait ends
@@ -136,9 +144,8 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
     CreateSlot<void()>("ResultListChanged", [] {});
     CreateSlot<void()>("Save", guarded("BrowserToolbarPreset Save", [this] { SaveCurrentPreset(); }));
     CreateSlot<void()>("SaveAs", guarded("BrowserToolbarPreset SaveAs", [this] { OpenSaveDialog(); }));
-    CreateSlot<void()>("OpenSettingsMenu", guarded("BrowserToolbarPreset OpenSettingsMenu", [this] {
-                           ShowMenu(kSettings, SettingsEntries(), [this](int id) { ChooseSetting(id); });
-                       }));
+    CreateSlot<void()>("OpenSettingsMenu",
+                       guarded("BrowserToolbarPreset OpenSettingsMenu", [this] { OpenSettingsMenu(); }));
     CreateSlot<void()>("PresetInfoMenuClicked",
                        guarded("BrowserToolbarPreset PresetInfoMenuClicked", [this] { OpenPresetInfoMenu(); }));
     CreateSlot<void()>("FocusToolbar", guarded("BrowserToolbarPreset FocusToolbar", [this] {

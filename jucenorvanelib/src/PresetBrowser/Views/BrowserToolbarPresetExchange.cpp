@@ -11,6 +11,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/TextBox.h"
 #include "PresetFolderNames.h"
 
 #include <CLog.h>
@@ -337,12 +338,14 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
     const std::string failedText = "An error occured while importing " + path;
     const ImportReport& report = result.mReport;
     // A file it reads nothing from (no archive at all), or whose presets were all refused, is no
-    // success either.
+    // success either; an archive that was read names the presets it refused.
     if (!report.ImportedAny())
     {
         NORVANE_LOG("preset", CLog::Error, failedText, " : ", report.Describe());
-        ShowExchangeError(Dialogs::MessageKind::Info,
-                          report.mRefused.empty() ? failedText : failedText + ".\n" + report.Describe());
+        if (report.mError.empty() && !report.mRefused.empty())
+            ShowRefusedPresets(path, report);
+        else
+            ShowExchangeError(Dialogs::MessageKind::Info, failedText);
         return false;
     }
     std::vector<const PresetData*> imported;
@@ -374,17 +377,36 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
     browser.filterPresetList(true, true);
     if (report.mRefused.empty())
         return true;
-    ShowExchangeError(Dialogs::MessageKind::Error, failedText + ".\n" + report.Describe());
+    ShowRefusedPresets(path, report);
+    return false;
+}
+
+void BrowserToolbarPreset::ShowRefusedPresets(const std::string& path, const ImportReport& report)
+{
     if (mMessagePopup != nullptr)
     {
+        mMessagePopup->Reset(Dialogs::MessageKind::Error);
+        const std::string heading = "An error occured while importing " + path + ". List of preset in error :";
+        // The details box scrolls through any number of names; the message grows with its text, so
+        // a popup without the box names the first few and counts the others.
+        if (Widgets::TextBox* details = mMessagePopup->GetDetails())
+        {
+            mMessagePopup->SetMessage(heading);
+            details->SetTextBoxText(report.RefusedList());
+            details->OpenComponent();
+        }
+        else
+            mMessagePopup->SetMessage(heading + "\n" + report.RefusedList(kRefusedNamesInMessage));
+        // The presets that came in are there all the same: Ok tells the description so.
         const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
         mMessagePopup->SetButton(0, "Ok", [safe] {
             if (BrowserToolbarPreset* toolbar = safe.getComponent())
                 toolbar->EmitSignal("ImportSuccessful");
             return true;
         }, true, true);
+        mMessagePopup->Show();
     }
-    return false;
+    RequireBrowser().filterPresetList(true, true);
 }
 
 bool BrowserToolbarPreset::ImportBackupFile(const std::string& path)

@@ -63,7 +63,21 @@ std::vector<BrowserToolbarPreset::MenuEntry> BrowserToolbarPreset::PresetInfoEnt
         AddTagEntries(entries, preset);
         AddPlaylistEntries(entries, preset);
     }
+    AddExtraEntries(entries);
     return entries;
+}
+
+void BrowserToolbarPreset::AddExtraEntries(std::vector<MenuEntry>& entries) const
+{
+    const ExtraPresetMenu extra = ToolbarMenusBrowser(mPresetManager).GetExtraPresetMenu();
+    // A sub-menu with nothing to choose is left out.
+    if (std::none_of(extra.mEntries.begin(), extra.mEntries.end(), [](const auto& entry) { return entry.mEnabled; }))
+        return;
+    entries.push_back({0, {}, true, false, {}});
+    const std::size_t count = std::min<std::size_t>(extra.mEntries.size(), kLastExtraId - kFirstExtraId);
+    for (std::size_t i = 0; i < count; ++i)
+        entries.push_back(
+            {kFirstExtraId + static_cast<int>(i), extra.mEntries[i].mText, extra.mEntries[i].mEnabled, false, extra.mTitle});
 }
 
 void BrowserToolbarPreset::AddTagEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const
@@ -79,7 +93,9 @@ void BrowserToolbarPreset::AddTagEntries(std::vector<MenuEntry>& entries, const 
         const bool carried = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
             return browser.GetTagsController().IsPresetInTag(path, tags[i].mName);
         });
-        entries.push_back({kFirstTagId + static_cast<int>(i), tags[i].mDisplayName, !paths.empty(), carried, {}});
+        // The tag's colour, filled where a target carries it, a ring otherwise.
+        entries.push_back({kFirstTagId + static_cast<int>(i), tags[i].mDisplayName, !paths.empty(), carried, {},
+                           TagsController::MakeTagIcon(tags[i].mColour, carried)});
     }
 }
 
@@ -91,7 +107,8 @@ void BrowserToolbarPreset::AddPlaylistEntries(std::vector<MenuEntry>& entries, c
     const bool any = !GetTargetPresetPaths(preset).empty();
     entries.push_back({0, {}, true, false, {}});
     const std::vector<std::string> names = PlaylistController(browser).GetPlaylistNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
+    const std::size_t count = std::min<std::size_t>(names.size(), kFirstExtraId - kFirstPlaylistId);
+    for (std::size_t i = 0; i < count; ++i)
         entries.push_back({kFirstPlaylistId + static_cast<int>(i), names[i], any, false, "Add To Playlist"});
     if (!names.empty())
         entries.push_back({0, {}, true, false, "Add To Playlist"});
@@ -119,6 +136,15 @@ void BrowserToolbarPreset::ChoosePresetInfo(int id, const PresetDataId& preset)
         return ChooseSetting(id);
     if (id == kDeletePreset)
         return DeletePresetAsked(preset);
+    if (id >= kFirstExtraId)
+    {
+        // The browser's entry at the place the menu showed, if it still offers it.
+        const ExtraPresetMenu extra = browser.GetExtraPresetMenu();
+        const auto index = static_cast<std::size_t>(id - kFirstExtraId);
+        if (index < extra.mEntries.size() && extra.mEntries[index].mEnabled && extra.mEntries[index].mAction)
+            extra.mEntries[index].mAction();
+        return;
+    }
     std::string error;
     if (id == kNewPlaylist)
     {
