@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/JsonData.h"
@@ -79,7 +80,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
 //
 // Thread: the message thread only.
-class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView
+class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView, public IPresetDragSource
 {
 public:
     struct Row
@@ -237,8 +238,13 @@ public:
     // The dragging line's top while a drag hovers (-1: none); the song row marked for a drop.
     int GetDropLine() const { return mDropLine; }
     int GetDropHighlight() const { return mDropHighlight; }
-    // The presets a drag out of the editor carries: the selected preset rows' copies.
+    // The presets a drag out of the editor carries: the copies of the preset rows the drag took
+    // (the selected ones until a drag starts). A selection of songs offers none.
     std::vector<std::string> GetDraggedPresetPaths() const;
+    // ---- the editor as a preset drag source (IPresetDragSource), over GetDraggedPresetPaths.
+    std::vector<DraggedPreset> GetDraggedPresets() const override;
+    std::string GetFirstDraggedPresetPath() const override;
+    int GetDragRowCount() const override;
     void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
