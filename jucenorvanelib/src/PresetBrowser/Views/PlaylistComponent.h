@@ -36,8 +36,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // the row under the pointer's upper or lower half: presets into any song (their copies follow),
 // songs with their presets (they snap to the song boundary nearest the pointer). A thin line shows
 // where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from the result list land where they are let go, their song's row marked
-// while the drag hovers; presets dragged out of the editor reach the tags, the new-playlist button
-// and the playlists menu, never another playlist view. Each move or drop is one write of the
+// while the drag hovers; presets dragged out of the editor (a preset source: the rows its drag
+// took) reach the tags, the new-playlist button, the playlists menu and the drop zones, never
+// another playlist view. Each move or drop is one write of the
 // playlist's file and rows. A drag leaves what Copy copied for Paste; its rows, let go once the
 // editor shows another playlist, land there as copies.
 //
