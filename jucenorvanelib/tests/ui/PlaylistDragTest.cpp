@@ -1,16 +1,20 @@
 // Drag and drop in the playlists of the browser's side panel: the editor's rows moved where they
 // are let go (presets across songs, songs with their presets), presets dropped from the result
-// list where they land, and the playlists menu reordered by its rows and opening a playlist a drag
-// rests on.
+// list where they land, the playlists menu reordered by its rows and opening a playlist a drag
+// rests on, and the presets dragged out of the editor or the list onto the tags, the playlists,
+// the new-playlist button and the drop zones.
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/DropPresetComponent.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/Button.h"
 #include "FixturePresetTree.h"
@@ -20,6 +24,9 @@
 #include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace {
 
@@ -42,6 +49,10 @@ const std::string kPage =
     R"( text-color="FFC0C0C0" text-hover-color="FFFFFF00" text-active-color="FFFFFFFF" text-color-grey="FF808080"/>)"
     R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
     R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)"
+    R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="120" row-height="20"/>)"
+    R"(<newplaylistbutton title="New Playlist" x="10" y="140" w="180" h="24" text="+ New Playlist"/>)"
+    R"(<droppresetcomponent title="Zone" x="200" y="140" w="90" h="40" slot="2" fg_drag_color="80FF0000"/>)"
+    R"(<droppresetcomponent title="Watch" x="300" y="140" w="90" h="40" drag_only="1"/>)"
     R"(</presetbrowser>)";
 
 class PlaylistDrag : public BuilderFixture
@@ -101,6 +112,26 @@ protected:
         Menu().Refresh();
         Menu().SelectPlaylist("Gig");
         ASSERT_EQ(Shown(), "Song 1: A B | Song 2: C");
+    }
+    template <typename T>
+    T& Get(const std::string& name) const
+    {
+        return dynamic_cast<T&>(*mPresetBuilder->FindComponent(name));
+    }
+    // A drag of rows out of the editor, started y pixels down and moved 7 pixels (a drag).
+    void DragEditorRow(int y, juce::ModifierKeys mods = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier))
+    {
+        Editor().mouseDown(UiTest::MouseAtTime(Editor(), 10, y, 0, mods));
+        Editor().mouseDrag(UiTest::MouseAtTime(Editor(), 10, y + 7, 10, mods, {10.0f, static_cast<float>(y)}));
+    }
+    void ReleaseEditor(int y)
+    {
+        Editor().mouseUp(UiTest::MouseAtTime(Editor(), 10, y, 20, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier)));
+    }
+    std::size_t PresetsOfTag(const std::string& tag) const
+    {
+        std::ifstream in(mPresetsRoot + "/Shared/Tags/" + tag + ".json");
+        return in ? nlohmann::json::parse(in)["presets"].size() : 0u;
     }
     static juce::DragAndDropTarget::SourceDetails DragFrom(juce::Component& source, int y,
                                                            const juce::var& description = {})
@@ -304,6 +335,7 @@ TEST_F(PlaylistDrag, EditorEntriesDroppedOnAPlaylistWithoutSongsGetASongFirst)
     Views::PlaylistsMenu& menu = Menu();
     menu.CreatePlaylist("Empty", {});
     menu.SelectPlaylist("Gig");
+    Editor().SelectRow(1);
     const auto rows = Editor().GetRows();
     const juce::var entries = Views::MakePresetsDragDescription({rows[1].mPath}, Views::kPresetsFromPlaylists);
     const int emptyRow = 1;
@@ -314,6 +346,7 @@ TEST_F(PlaylistDrag, EditorEntriesDroppedOnAPlaylistWithoutSongsGetASongFirst)
     menu.SelectPlaylist("Empty");
     EXPECT_EQ(Shown(), "Song 1: A");
     menu.SelectPlaylist("Gig");
+    Editor().SelectRow(1);
     menu.itemDropped(DragFrom(Editor(), 5, entries));
     EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C A") << "the open playlist shows what it was given";
 }
@@ -364,3 +397,131 @@ TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensI
 }
 
 } // namespace
+
+// The editor is a preset source: a preset dragged out of it loads on a drop zone (its copy, the
+// row the drag took, however the selection changes while it hovers) and a drag-only zone hears
+// it; more than one preset, or a song, is no load.
+TEST_F(PlaylistDrag, APresetDraggedOutOfTheEditorLoadsOnADropZoneAndADragOnlyZoneTellsOfIt)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    auto& zone = Get<Views::DropPresetComponent>("Zone");
+    auto& watch = Get<Views::DropPresetComponent>("Watch");
+    std::vector<std::pair<std::string, int>> loads;
+    UiTest::SignalOf<void(const std::string&, int)>(zone, "SlotToLoad").connect([&](const std::string& path, int slot) {
+        loads.emplace_back(path, slot);
+    });
+    int told = 0;
+    UiTest::SignalOf<void(int)>(watch, "DragEnteredOnDragOnly").connect([&](int on) { told += on; });
+    const juce::DragAndDropTarget::SourceDetails fromEditor(juce::var(Views::kPresetsFromPlaylists), &editor, {5, 5});
+
+    // B (row 2) dragged; Ctrl+A's row joins the selection while the drag hovers.
+    DragEditorRow(45);
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{2});
+    const std::string copyOfB = editor.GetRows()[2].mPath;
+    ASSERT_NE(copyOfB.find("/Playlists/Gig/Song 1/"), std::string::npos) << copyOfB;
+    editor.ToggleRow(1);
+    ASSERT_TRUE(zone.isInterestedInDragSource(fromEditor));
+    zone.itemDragEnter(fromEditor);
+    EXPECT_EQ(zone.GetOverlayColour(), juce::Colour(0x80FF0000u));
+    watch.itemDragEnter(fromEditor);
+    ReleaseEditor(52);
+    zone.itemDropped(fromEditor);
+    EXPECT_EQ(loads, (std::vector<std::pair<std::string, int>>{{copyOfB, 2}}));
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(editor.GetDraggedPresets().size(), 1u);
+    EXPECT_EQ(editor.GetDraggedPresets()[0].mPath, copyOfB);
+    EXPECT_EQ(editor.GetDraggedPresets()[0].mPreset.mId.mName, "B") << "read from the copy";
+
+    // C joins with Ctrl: three presets go to a drag-only zone only.
+    DragEditorRow(85, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier));
+    ASSERT_EQ(editor.GetSelection(), (std::set<int>{1, 2, 4}));
+    EXPECT_EQ(editor.GetDraggedCount(), 3);
+    EXPECT_FALSE(zone.isInterestedInDragSource(fromEditor));
+    ASSERT_TRUE(watch.isInterestedInDragSource(fromEditor));
+    watch.itemDragEnter(fromEditor);
+    EXPECT_EQ(told, 2);
+    ReleaseEditor(92);
+
+    // A song carries no preset.
+    DragEditorRow(5);
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{0});
+    EXPECT_EQ(editor.GetDraggedCount(), 0);
+    EXPECT_EQ(editor.GetFirstDraggedPresetPath(), "");
+    EXPECT_FALSE(zone.isInterestedInDragSource(fromEditor));
+    zone.itemDropped(fromEditor);
+    ReleaseEditor(12);
+    EXPECT_EQ(loads.size(), 1u);
+}
+
+// The tags, the playlists and the new-playlist button take presets from a preset source only (the
+// result list and the editor), never on the word of a drag's description, which can name any file.
+TEST_F(PlaylistDrag, TagsPlaylistsAndTheNewPlaylistButtonTakePresetsOnlyFromAPresetSource)
+{
+    MakeGig();
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(JNL::PlaylistController(*mBrowser).CreatePlaylist(other, {PathOf("D")}, false, error)) << error;
+    Menu().Refresh();
+    const auto& names = Menu().GetNames();
+    const auto otherRow = static_cast<int>(std::find(names.begin(), names.end(), "Other") - names.begin());
+    ASSERT_LT(otherRow, static_cast<int>(names.size()));
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    auto& button = Get<Views::NewPlaylistButton>("New Playlist");
+    auto& list = dynamic_cast<Views::PresetBrowserResultList&>(List());
+    // The editor keeps the rows its drag took while it shows another playlist.
+    const auto presetsOf = [&](const std::string& playlist) {
+        Editor().SetPlaylist(playlist);
+        std::size_t count = 0;
+        for (const auto& row : Editor().GetRows())
+            count += row.mIndex < 0 ? 0 : 1;
+        Editor().SetPlaylist("Gig");
+        return count;
+    };
+    const auto playlistCount = [&] { return Menu().GetNames().size(); };
+
+    // Row of A in the list; B dragged out of the editor.
+    int rowOfA = -1;
+    for (std::size_t r = 0; r < mBrowser->GetResultRows().size(); ++r)
+        rowOfA = mBrowser->GetResultRows()[r].mId.mName == "A" ? static_cast<int>(r) : rowOfA;
+    ASSERT_GE(rowOfA, 0);
+    list.DragRows({rowOfA}, nullptr, {}, {});
+    DragEditorRow(45);
+    ReleaseEditor(52);
+
+    juce::Component notASource;
+    const juce::var description = Views::MakePresetsDragDescription({PathOf("C")});
+    struct Source
+    {
+        const char* name;
+        juce::Component* component;
+        bool taken;
+    };
+    for (const Source& source : {Source{"none", nullptr, false}, Source{"a component", &notASource, false},
+                                 Source{"the result list", &list, true}, Source{"the editor", &Editor(), true}})
+    {
+        SCOPED_TRACE(source.name);
+        const auto at = [&](int y) { return juce::DragAndDropTarget::SourceDetails(description, source.component, {10, y}); };
+        const std::size_t red = PresetsOfTag("Red");
+        const std::size_t inOther = presetsOf("Other");
+        const std::size_t playlists = playlistCount();
+
+        // Red is the tags list's second row, Other a row of the menu.
+        EXPECT_EQ(tags.isInterestedInDragSource(at(25)), source.taken);
+        tags.itemDragMove(at(25));
+        tags.itemDropped(at(25));
+        EXPECT_EQ(PresetsOfTag("Red"), red + (source.taken ? 1 : 0));
+
+        EXPECT_EQ(Menu().isInterestedInDragSource(at(otherRow * 20 + 5)), source.taken);
+        Menu().itemDragMove(at(otherRow * 20 + 5));
+        Menu().itemDropped(at(otherRow * 20 + 5));
+        EXPECT_EQ(presetsOf("Other"), inOther + (source.taken ? 1 : 0));
+
+        EXPECT_EQ(button.isInterestedInDragSource(at(5)), source.taken);
+        button.itemDragEnter(at(5));
+        button.itemDropped(at(5));
+        EXPECT_EQ(playlistCount(), playlists + (source.taken ? 1 : 0));
+    }
+    EXPECT_TRUE(Menu().isInterestedInDragSource(DragFrom(Menu(), 5, juce::var(Views::kPlaylistsInMenu))))
+        << "the menu's own rows";
+}

@@ -592,7 +592,8 @@ TEST_F(TagsAndPlaylistsViews, TagsAreRenamedShownOrHiddenInEditModeAndTakeDroppe
     EXPECT_EQ(tags.GetNbRows(), 5);
 
     const std::string dragged = PathOfRow(2);
-    Views::TagsListComponent::SourceDetails drop(Views::MakePresetsDragDescription({dragged}), nullptr,
+    List().DragRows({2}, nullptr, {}, {});
+    Views::TagsListComponent::SourceDetails drop(Views::MakePresetsDragDescription({dragged}), &List(),
                                                  {10, 4 * 20 + 5});
     ASSERT_TRUE(tags.isInterestedInDragSource(drop));
     tags.itemDropped(drop);
@@ -1289,8 +1290,13 @@ protected:
         return rows;
     }
     juce::Colour LabelColour(Views::NewPlaylistButton& button) const { return button.GetTextPart().GetColour(); }
-    Views::NewPlaylistButton::SourceDetails DragOf(const Strings& paths)
+    // A drag of these rows out of the result list.
+    Views::NewPlaylistButton::SourceDetails DragOf(const std::vector<int>& rows)
     {
+        Strings paths;
+        for (const int row : rows)
+            paths.push_back(PathOfRow(row));
+        List().DragRows(rows, nullptr, {}, {});
         return {Views::MakePresetsDragDescription(paths), &List(), {5, 5}};
     }
 };
@@ -1349,9 +1355,9 @@ TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColou
 {
     auto& button = BuildWithButton();
     const juce::Colour normal = LabelColour(button);
-    const auto drag = DragOf({PathOfRow(1), PathOfRow(2)});
+    const auto drag = DragOf({1, 2});
     EXPECT_TRUE(button.isInterestedInDragSource(drag));
-    EXPECT_FALSE(button.isInterestedInDragSource({juce::var("not presets"), &List(), {5, 5}}));
+    EXPECT_FALSE(button.isInterestedInDragSource({drag.description, nullptr, {5, 5}})) << "no preset source";
 
     // A drag that passes over and leaves keeps the hover colour until its source says it ended.
     button.itemDragEnter(drag);

@@ -49,4 +49,19 @@ IPresetDragSource* IPresetDragSource::Of(const juce::DragAndDropTarget::SourceDe
     return dynamic_cast<IPresetDragSource*>(details.sourceComponent.get());
 }
 
+bool IPresetDragSource::OffersPresets(const juce::DragAndDropTarget::SourceDetails& details)
+{
+    const IPresetDragSource* source = Of(details);
+    return source != nullptr && source->GetDraggedCount() > 0;
+}
+
+std::vector<std::string> IPresetDragSource::TakeDraggedPathsOf(const juce::DragAndDropTarget::SourceDetails& details)
+{
+    std::vector<std::string> paths;
+    if (IPresetDragSource* source = Of(details))
+        for (DraggedPreset& preset : source->TakeDraggedPresets())
+            paths.push_back(std::move(preset.mPath));
+    return paths;
+}
+
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

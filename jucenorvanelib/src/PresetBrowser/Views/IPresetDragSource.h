@@ -50,6 +50,12 @@ public:
 
     // The preset source behind a drag; null when its source component is gone or is no preset source.
     static IPresetDragSource* Of(const juce::DragAndDropTarget::SourceDetails& details);
+    // A preset source that offers at least one preset: what a list of presets, tags or playlists
+    // takes (a drag of songs offers none).
+    static bool OffersPresets(const juce::DragAndDropTarget::SourceDetails& details);
+    // The files of the presets the drag's source hands over (TakeDraggedPresets); none without a
+    // preset source, whatever the drag's description names.
+    static std::vector<std::string> TakeDraggedPathsOf(const juce::DragAndDropTarget::SourceDetails& details);
 
 private:
     std::vector<DraggedPreset> mPrepared;

@@ -9,12 +9,13 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
-#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/ButtonAttributes.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -179,7 +180,9 @@ std::vector<std::string> NewPlaylistButton::CollectToolbarPresets() const
 
 bool NewPlaylistButton::isInterestedInDragSource(const SourceDetails& details)
 {
-    return !ReadPresetsDragDescription(details.description).empty();
+    // Only a preset source says what is dragged: a description alone can name any file. A drag
+    // that offers no preset would make an empty playlist, which a click does.
+    return IPresetDragSource::OffersPresets(details);
 }
 
 void NewPlaylistButton::EnterDragHover()
@@ -225,8 +228,11 @@ void NewPlaylistButton::itemDropped(const SourceDetails& details)
         details.sourceComponent->setMouseCursor(juce::MouseCursor::NormalCursor);
     const bool hovering = mDragHover;
     RunUserAction("NewPlaylistButton drop", this, [&] {
-        if (hovering)
-            CreateNewPlaylist(ReadPresetsDragDescription(details.description));
+        // Nothing to take is no new playlist: an empty one is a click's.
+        if (std::vector<std::string> paths = hovering ? IPresetDragSource::TakeDraggedPathsOf(details)
+                                                      : std::vector<std::string>();
+            !paths.empty())
+            CreateNewPlaylist(std::move(paths));
     });
     EndDragHover();
 }

@@ -454,7 +454,11 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
     const int pressed = std::exchange(mPressedRow, -1);
     // A drag of rows ends in the target's itemDropped, which follows this release; while a drag
     // hovers over the editor no click is taken.
-    if (std::exchange(mDragging, false) || mInDrag)
+    const bool dragged = std::exchange(mDragging, false);
+    // The end of a drag out of the editor: what took its presets has them by now.
+    if (dragged)
+        DragEnded();
+    if (dragged || mInDrag)
         return;
     const RowClick click{.mShift = e.mods.isShiftDown(),
                          .mCommand = e.mods.isCommandDown(),

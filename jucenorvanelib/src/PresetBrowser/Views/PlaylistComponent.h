@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/JsonData.h"
@@ -35,8 +36,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // the row under the pointer's upper or lower half: presets into any song (their copies follow),
 // songs with their presets (they snap to the song boundary nearest the pointer). A thin line shows
 // where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from the result list land where they are let go, their song's row marked
-// while the drag hovers; presets dragged out of the editor reach the tags, the new-playlist button
-// and the playlists menu, never another playlist view. Each move or drop is one write of the
+// while the drag hovers; presets dragged out of the editor (a preset source: the rows its drag
+// took) reach the tags, the new-playlist button, the playlists menu and the drop zones, never
+// another playlist view. Each move or drop is one write of the
 // playlist's file and rows. A drag leaves what Copy copied for Paste; its rows, let go once the
 // editor shows another playlist, land there as copies.
 //
@@ -79,7 +81,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
 //
 // Thread: the message thread only.
-class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView
+class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView, public IPresetDragSource
 {
 public:
     struct Row
@@ -237,8 +239,13 @@ public:
     // The dragging line's top while a drag hovers (-1: none); the song row marked for a drop.
     int GetDropLine() const { return mDropLine; }
     int GetDropHighlight() const { return mDropHighlight; }
-    // The presets a drag out of the editor carries: the selected preset rows' copies.
+    // The presets a drag out of the editor carries: the copies of the preset rows the drag took
+    // (the selected ones until a drag starts). A selection of songs offers none.
     std::vector<std::string> GetDraggedPresetPaths() const;
+    // ---- the editor as a preset drag source (IPresetDragSource), over GetDraggedPresetPaths.
+    std::vector<DraggedPreset> GetDraggedPresets() const override;
+    std::string GetFirstDraggedPresetPath() const override;
+    int GetDragRowCount() const override;
     void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;

@@ -10,6 +10,9 @@
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
+#include <CLog.h>
+#include <CSingleton.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -108,12 +111,47 @@ int PlaylistComponent::SongRowOf(int row) const
 std::vector<std::string> PlaylistComponent::GetDraggedPresetPaths() const
 {
     std::vector<std::string> paths;
+    // A drag under way carries the rows it took: the selection may change while it hovers.
+    if (!mDraggedEntries.empty())
+    {
+        for (const PlaylistModel::PlaylistEntry& entry : mDraggedEntries)
+            paths.push_back(entry.mPreset.mFilePath);
+        return paths;
+    }
     if (SelectionIsSongs())
         return paths;
     for (const int row : mSelection)
         if (const Row* entry = RowAt(row); entry != nullptr && entry->mIndex >= 0)
             paths.push_back(entry->mPath);
     return paths;
+}
+
+std::vector<DraggedPreset> PlaylistComponent::GetDraggedPresets() const
+{
+    std::vector<DraggedPreset> presets;
+    for (const std::string& path : GetDraggedPresetPaths())
+    {
+        DraggedPreset dragged{{}, path};
+        // A copy gone or damaged is left out; the others still go.
+        if (!PresetData::ReadPresetFile(path, dragged.mPreset, PresetData::ReconcileWithPath | PresetData::UpgradeOnRead))
+        {
+            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Preset ", path, " could not be read");
+            continue;
+        }
+        presets.push_back(std::move(dragged));
+    }
+    return presets;
+}
+
+std::string PlaylistComponent::GetFirstDraggedPresetPath() const
+{
+    const std::vector<std::string> paths = GetDraggedPresetPaths();
+    return paths.empty() ? std::string() : paths.front();
+}
+
+int PlaylistComponent::GetDragRowCount() const
+{
+    return static_cast<int>(GetDraggedPresetPaths().size());
 }
 
 void PlaylistComponent::MoveItems(int row)

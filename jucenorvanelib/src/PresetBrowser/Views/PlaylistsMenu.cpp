@@ -9,7 +9,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistDetailComponent.h"
-#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <CLog.h>
@@ -508,7 +508,8 @@ void PlaylistsMenu::mouseUp(const juce::MouseEvent& e)
 
 bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)
 {
-    return details.sourceComponent.get() == this || !ReadPresetsDragDescription(details.description).empty();
+    // Only a preset source says what is dragged: a description alone can name any file.
+    return details.sourceComponent.get() == this || IPresetDragSource::OffersPresets(details);
 }
 
 void PlaylistsMenu::PaintBackground(juce::Graphics& g)

@@ -5,6 +5,7 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistDetailComponent.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
@@ -163,7 +164,7 @@ void PlaylistsMenu::itemDropped(const SourceDetails& details)
     }
     const int row = GetRowAt(y);
     EndDrag();
-    const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
+    const std::vector<std::string> paths = IPresetDragSource::TakeDraggedPathsOf(details);
     RunUserAction("PlaylistsMenu drop", this, [&] { DropPresets(row, paths); });
 }
 

@@ -4,7 +4,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/TagDetailComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
@@ -504,7 +504,8 @@ void TagsListComponent::mouseExit(const juce::MouseEvent&)
 
 bool TagsListComponent::isInterestedInDragSource(const SourceDetails& details)
 {
-    return !ReadPresetsDragDescription(details.description).empty();
+    // Only a preset source says what is dragged: a description alone can name any file.
+    return IPresetDragSource::OffersPresets(details);
 }
 
 void TagsListComponent::itemDragEnter(const SourceDetails&)
@@ -549,7 +550,7 @@ void TagsListComponent::itemDropped(const SourceDetails& details)
     SetDragCursor(mDragSource.getComponent(), false);
     SetDropIndex(-1);
     const int row = GetRowAt(details.localPosition.getY());
-    const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
+    const std::vector<std::string> paths = IPresetDragSource::TakeDraggedPathsOf(details);
     RunUserAction("TagsListComponent drop", this, [&] { DropPresets(row, paths); });
 }
 
