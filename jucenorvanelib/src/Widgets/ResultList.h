@@ -91,9 +91,12 @@ public:
     // Called for every painted row before the hover and selection colours apply.
     virtual void AdjustRowColours(juce::Colour& /*text*/, juce::Colour& /*secondary*/, int /*row*/) const {}
     virtual void UpdateHeight();
-    virtual void StartDragging(juce::DragAndDropContainer* /*container*/, const juce::Image& /*image*/,
+    // True when a drag began: a list may refuse rows it cannot drag, and a refused drag leaves the
+    // release to be the click it was.
+    virtual bool StartDragging(juce::DragAndDropContainer* /*container*/, const juce::Image& /*image*/,
                                juce::Point<int> /*offset*/)
     {
+        return false;
     }
     // The release that ends a drag StartDragging began, dropped or not.
     virtual void DragEnded() {}
@@ -202,6 +205,8 @@ private:
     std::string mNonClickableIcon;
     std::vector<int> mDraggedRows;
     bool mDragInProgress = false;
+    // The press's drag was refused: the moves that follow before the release do not ask again.
+    bool mDragRefused = false;
     boost::signals2::signal<void()>* mListChanged = nullptr;
     boost::signals2::signal<void()>* mListDoubleClicked = nullptr;
 };

@@ -15,6 +15,7 @@ using DeclarativeUI::GuiBorder;
 void ResultList::mouseUp(const juce::MouseEvent& e)
 {
     GuiBorder::Run("mouseUp", [&] {
+        mDragRefused = false;
         if (mDragInProgress)
         {
             mDragInProgress = false;
@@ -202,7 +203,7 @@ void ResultList::SetScrollOffset(int row, int offset)
 void ResultList::mouseDrag(const juce::MouseEvent& e)
 {
     GuiBorder::Run("mouseDrag", [&] {
-        if (!mDragEnabled || mDragInProgress)
+        if (!mDragEnabled || mDragInProgress || mDragRefused)
             return;
         if (juce::roundToInt(e.getOffsetFromDragStart().toFloat().getDistanceFromOrigin()) <= 6)
             return;
@@ -211,7 +212,8 @@ void ResultList::mouseDrag(const juce::MouseEvent& e)
         const int row = RowAt(e.getMouseDownY());
         if (container == nullptr || row < 0 || row >= mRowsModel.GetNbRows())
             return;
-        mDragInProgress = true;
+        // Refused until StartDragging says otherwise: only a drag that began makes the release its end.
+        mDragRefused = true;
         const std::vector<int> saved = mSelection;
         if (e.mods.isCommandDown())
             ToggleRowSelection(row);
@@ -221,14 +223,19 @@ void ResultList::mouseDrag(const juce::MouseEvent& e)
             mSelection = {row};
         NotifySelectionChanged(mSelection);
         if (mSelection.empty() || mRowsModel.GetNbRows() == 0)
+        {
+            mSelection = saved;
+            NotifySelectionChanged(mSelection);
             return;
+        }
         mDraggedRows = mSelection;
         std::sort(mDraggedRows.begin(), mDraggedRows.end());
         juce::Point<int> offset;
         const juce::Image image = CreateDragImage(e.getPosition(), offset);
         // The drag takes the rows it starts from (a row nobody had selected among them); the
         // selection is the user's again once the drag has them.
-        StartDragging(container, image, offset);
+        mDragInProgress = StartDragging(container, image, offset);
+        mDragRefused = !mDragInProgress;
         mSelection = saved;
         NotifySelectionChanged(mSelection);
         UpdateAccessibilityTitle();

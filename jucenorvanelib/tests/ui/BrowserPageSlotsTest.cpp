@@ -528,6 +528,12 @@ TEST_F(BrowserPageSlots, ABankChosenAloneShowsItsPanelWhenAskedAndClearingTheFil
         SignalLog signals(page);
         page.SelectPack(c.bank, c.showBanksPanel);
         EXPECT_EQ(panelAfter(signals.Take()), c.heard);
+        // A screen reader hears the bank with the count.
+        Views::PresetBrowserResultList& list = *page.GetResultList();
+        ASSERT_TRUE(list.GetSelection().empty());
+        EXPECT_EQ(list.getTitle().toStdString(), (*c.bank == '\0' ? std::string() : std::string(c.bank) + " presets, ") +
+                                                     std::to_string(list.GetNbRows()) + " presets found");
+        EXPECT_TRUE(list.isVisible());
         if (c.chosen)
         {
             EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), *c.chosen);
@@ -536,7 +542,13 @@ TEST_F(BrowserPageSlots, ABankChosenAloneShowsItsPanelWhenAskedAndClearingTheFil
     }
 
     Views::PresetBrowser& page = Build(kButtons + banksList);
-    page.SelectPack("Basses", true);
+    {
+        // The list takes the keyboard, and the bank stays in what the focus makes it say.
+        const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+        page.SelectPack("Basses", true);
+        EXPECT_TRUE(page.GetResultList()->hasKeyboardFocus(false));
+        EXPECT_EQ(page.GetResultList()->getTitle(), "Basses presets, 1 presets found");
+    }
     SignalLog signals(page);
     Call<void()>(page, "ClearAllFilters");
     EXPECT_EQ(panelAfter(signals.Take()), "ShowHideBanksPanel(0) ");

@@ -3,6 +3,7 @@
 // the rows' menu as the selection and the description make it.
 #include "ui/BrowserPageFixture.h"
 #include "ui/ButtonTestSupport.h"
+#include "ui/ResultListTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
 
 #include "UserPresets/PlaylistController.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -154,6 +156,73 @@ TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
                               "PresetDropped"}));
 }
 
+class ListDragHost final : public juce::Component, public juce::DragAndDropContainer
+{
+};
+
+// A press on a row and a move past the drag threshold, then the release on the same row, with the
+// list inside a drag container for the gesture (back in its page afterwards).
+void PressMoveAndRelease(List& list, int row)
+{
+    juce::Component* page = list.getParentComponent();
+    ListDragHost host;
+    host.setBounds(list.getBounds());
+    host.addAndMakeVisible(list);
+    const int x = list.getWidth() / 2;
+    const int y = row * list.GetRowHeight() + list.GetRowHeight() / 2;
+    const juce::Point<float> pressedAt(static_cast<float>(x), static_cast<float>(y));
+    list.mouseDrag(UiTest::MouseAtTime(list, x + 20, y, 0, juce::ModifierKeys::leftButtonModifier, pressedAt));
+    list.mouseDrag(UiTest::MouseAtTime(list, x + 30, y, 10, juce::ModifierKeys::leftButtonModifier, pressedAt));
+    list.mouseUp(UiTest::MouseAtTime(list, x + 30, y, 20, juce::ModifierKeys::leftButtonModifier, pressedAt));
+    host.removeChildComponent(&list);
+    if (page != nullptr)
+        page->addAndMakeVisible(list);
+}
+
+// Only a drag that began ends in a drop: a press and move on the empty row before the first
+// refresh or on a row without a name tells nothing, and its release drops nothing. A named preset
+// drags without a bank too.
+TEST_F(PresetResultList, OnlyARowWithANameStartsADragAndOnlyABegunDragEndsInADrop)
+{
+    const auto told = [](List& list) {
+        auto heard = std::make_shared<Strings>();
+        for (const char* name : {"StartDraggingPreset", "PresetDropped"})
+            UiTest::SignalOf<void()>(list, name).connect([heard, name] { heard->push_back(name); });
+        UiTest::SignalOf<void(int)>(list, "StartDraggingPresetList").connect([heard](int n) {
+            heard->push_back("list " + std::to_string(n));
+        });
+        return heard;
+    };
+
+    const std::string path = mFolder.Write("Test_gui.xml", Description(BrowserPageTest::ResultListElement(), "", ""));
+    mPresetBuilder.reset();
+    mRoot->DeleteAllChildren();
+    mPresetBuilder = std::make_unique<UIBuilderTest::PresetBuilder>(mPresets, mStore, mRoot.get());
+    ASSERT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
+    List& waiting = dynamic_cast<List&>(*Found("PRL Body"));
+    mBrowser->RefreshResults();
+    ASSERT_FALSE(mBrowser->GetResultRows().empty());
+    const auto waitingHeard = told(waiting);
+    PressMoveAndRelease(waiting, 0);
+    EXPECT_EQ(*waitingHeard, Strings{}) << "the empty row before the first refresh";
+    EXPECT_TRUE(waiting.GetSelection().empty());
+
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    const int unnamed = RowOf("Deep Bass");
+    const int bankless = RowOf("My Lead");
+    mBrowser->GetModel().mRows[static_cast<std::size_t>(unnamed)].mId.mName.clear();
+    mBrowser->GetModel().mRows[static_cast<std::size_t>(bankless)].mId.mBank.clear();
+    const auto heard = told(list);
+    PressMoveAndRelease(list, unnamed);
+    EXPECT_EQ(*heard, Strings{}) << "a row without a name";
+    EXPECT_TRUE(list.GetSelection().empty());
+    PressMoveAndRelease(list, bankless);
+    EXPECT_EQ(*heard, (Strings{"list 1", "StartDraggingPreset", "PresetDropped"})) << "a row without a bank";
+}
+
 // The heart and the star are drawn in their row's text colour: the active one on a selected row,
 // the hover one on a hovered or highlighted row, the list's own text colour elsewhere.
 TEST_F(PresetResultList, TheHeartAndTheStarTakeTheColourOfTheirRowsState)
@@ -211,6 +280,7 @@ TEST_F(PresetResultList, TheAccessibleTitleSpeaksTheCountOrTheSelectionAndFocusR
     EXPECT_EQ(list.getHelpText(), "");
     list.UpdateAccessibilityTitle("", false);
     EXPECT_EQ(list.getTitle().toStdString(), std::to_string(rows) + " presets found");
+    EXPECT_EQ(list.getDescription(), "Use the arrows") << "the hint outlives the help text it came from";
 
     const int lead = RowOf("My Lead");
     ASSERT_TRUE(list.SetLikedOnRows({lead}, true));
@@ -224,6 +294,10 @@ TEST_F(PresetResultList, TheAccessibleTitleSpeaksTheCountOrTheSelectionAndFocusR
     EXPECT_EQ(list.getDescription(), "kept");
     list.UpdateAccessibilityTitle("", true);
     EXPECT_EQ(list.getDescription(), "");
+    // Back to no selection, the count comes with the hint again.
+    list.SetSelectedRows({}, false);
+    list.UpdateAccessibilityTitle("", false);
+    EXPECT_EQ(list.getDescription(), "Use the arrows");
 
     Strings heard;
     UiTest::SignalOf<void(const std::string&)>(list, "NbPresetsChanged").connect([&](const std::string& text) {

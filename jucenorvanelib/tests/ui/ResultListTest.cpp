@@ -49,9 +49,10 @@ public:
         LayoutChildren();
         repaint();
     }
-    void StartDragging(juce::DragAndDropContainer*, const juce::Image& image, juce::Point<int>) override
+    bool StartDragging(juce::DragAndDropContainer*, const juce::Image& image, juce::Point<int>) override
     {
         dragImage = image;
+        return true;
     }
     void DragEnded() override { ++dragsEnded; }
 

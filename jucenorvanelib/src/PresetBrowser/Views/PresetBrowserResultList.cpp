@@ -406,19 +406,26 @@ void PresetBrowserResultList::DragEnded()
 
 const PresetResultRow* PresetBrowserResultList::DraggablePreset(int row) const
 {
-    const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || row < 0 || row >= ResultCount())
-        return nullptr;
-    const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
-    return entry.mId.mName.empty() || entry.mId.mBank.empty() ? nullptr : &entry;
+    const PresetResultRow* entry = NamedPreset(row);
+    return entry == nullptr || entry->mId.mBank.empty() ? nullptr : entry;
 }
 
-void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
+const PresetResultRow* PresetBrowserResultList::NamedPreset(int row) const
+{
+    // The empty row before the first refresh stands for no preset, whatever the browser holds.
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (mAwaitingFirstRefresh || browser == nullptr || row < 0 || row >= ResultCount())
+        return nullptr;
+    const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
+    return entry.mId.mName.empty() ? nullptr : &entry;
+}
+
+bool PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                                             juce::Point<int> offset)
 {
     const std::vector<int>& rows = GetDraggedRows();
-    if (container == nullptr || rows.empty() || DraggablePreset(rows.front()) == nullptr)
-        return;
+    if (container == nullptr || rows.empty() || NamedPreset(rows.front()) == nullptr)
+        return false;
     std::vector<std::string> paths;
     for (const int row : rows)
         if (const PresetResultRow* entry = DraggablePreset(row))
@@ -429,9 +436,10 @@ void PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* containe
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetList,
                                          GetDraggedRowCount());
     if (rows.size() != 1)
-        return;
+        return true;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPreset);
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetRestricted);
+    return true;
 }
 
 int PresetBrowserResultList::GetDraggedRowCount() const
@@ -544,8 +552,12 @@ void PresetBrowserResultList::UpdateAccessibilityTitle(const std::string& label,
     {
         const std::string title = (label.empty() ? std::string() : label + " presets, ") + std::to_string(GetNbRows()) +
                                   " presets found";
-        // The hint the description gave (how to use the list) stays readable beside the count.
-        SetAccessibilityTexts(title, getHelpText().toStdString(), {}, hasKeyboardFocus(false));
+        // The hint the description gave (how to use the list) moves from the help text into the
+        // description on the first update and is kept from then on: the help text is empty after it,
+        // and a selection empties the description.
+        if (const std::string help = getHelpText().toStdString(); !help.empty())
+            mHint = help;
+        SetAccessibilityTexts(title, mHint, {}, hasKeyboardFocus(false));
         return;
     }
     const int row = GetSelection().back();

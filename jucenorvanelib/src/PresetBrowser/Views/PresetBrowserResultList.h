@@ -125,7 +125,8 @@ public:
     // The current tag's name (in a tag's view) as the label, not forced.
     void UpdateAccessibilityTitle() override;
     // Without a selection: "<label> presets, N presets found" (no label part for an empty label),
-    // always set, with the help text moved into the description; with one: the last selected
+    // always set, with the help text moved into the description (where it stays for the later
+    // updates without a selection); with one: the last selected
     // row's name (", liked"), set when it changed or when forced, without description or help.
     // A screen reader with the list focused hears the new title.
     void UpdateAccessibilityTitle(const std::string& label, bool force);
@@ -156,8 +157,9 @@ public:
     void AddSelectionToPlaylist(const std::string& playlist);
     // The rows' menu for the selection as it is (see the class note).
     juce::PopupMenu BuildContextMenu(std::vector<std::string>& playlistNames);
-    // The dragged rows' files go with the drag (see PresetsDrag.h), under this list's origin.
-    void StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
+    // The dragged rows' files go with the drag (see PresetsDrag.h), under this list's origin. A drag
+    // starts when its first row holds a named preset; false, and nothing emitted, otherwise.
+    bool StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                        juce::Point<int> offset) override;
     // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back;
     // then the drag source's end of drag.
@@ -202,8 +204,10 @@ private:
     void PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const;
     // The browser's result rows, which every row index is checked against before it is read.
     int ResultCount() const;
-    // The row's preset when it can be dragged (it has a name and a bank), else null.
+    // The row's preset when its file goes with a drag (it has a name and a bank), else null.
     const PresetResultRow* DraggablePreset(int row) const;
+    // The row's preset when it has a name (a drag may start from it), else null.
+    const PresetResultRow* NamedPreset(int row) const;
 
     IPresetManager* mPresetManager;
     int mFeaturedOffset = 40;
@@ -216,6 +220,8 @@ private:
     bool mAwaitingFirstRefresh = true;
     bool mDragging = false;
     std::string mCountText;
+    // The description's hint, taken from the help text the first time the count is spoken.
+    std::string mHint;
     boost::signals2::signal<void()>* mStartDraggingPreset = nullptr;
     boost::signals2::signal<void()>* mStartDraggingPresetRestricted = nullptr;
     boost::signals2::signal<void(int)>* mStartDraggingPresetList = nullptr;

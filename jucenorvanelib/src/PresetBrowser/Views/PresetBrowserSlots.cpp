@@ -282,8 +282,9 @@ void PresetBrowser::SelectPack(const std::string& bank, bool showBanksPanel)
     ShowView(View::AllSounds);
     if (!bank.empty())
         TellBank(bank);
-    if (mList->isShowing())
-        mList->grabKeyboardFocus();
+    // Focus first: gaining it retells the list's plain count, which the bank's then replaces.
+    mList->ShowAndGrabFocus();
+    mList->UpdateAccessibilityTitle(bank, false);
 }
 
 void PresetBrowser::TellBank(const std::string& bank)
