@@ -447,7 +447,7 @@ TEST_F(PlaylistModel, AModelOfOtherWordsNamesNewPlaylistsAndSongsWithThem)
 // first song of a playlist that had none is named with the model's word too.
 TEST_F(PlaylistModel, RefusalsAndTheFirstSongSpeakTheModelsWords)
 {
-    MakePlaylist("Gig", {"Lead"});
+    MakePlaylist("Gig", {"Lead"}, {"Encore"});
     MakePlaylist("Other", {});
     const std::string uuid = PlaylistFile("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false)
                                  .mData.songs.at(0)
@@ -494,8 +494,21 @@ TEST_F(PlaylistModel, RefusalsAndTheFirstSongSpeakTheModelsWords)
         {"a rename of a playlist that is not there", [](C& c, E& e) { return c.RenamePlaylist("Nope", "New", e); },
          "This playlist does not exist"},
         {"a duplicate of a playlist that is not there",
-         [](C& c, E& e) { std::string n = "New"; return c.DuplicatePlaylist("Nope", n, e); },
+         [](C& c, E& e) { return c.DuplicatePlaylist("Nope", "New", e); },
          "This playlist you try to duplicate does not exist"},
+        // A duplicate under the source's own name or a taken one is refused, never made unique;
+        // its checks run in this order whatever else is wrong.
+        {"a duplicate under its own name", [](C& c, E& e) { return c.DuplicatePlaylist("Gig", "Gig", e); },
+         "You must select a different name"},
+        {"a duplicate of a playlist that is not there under its own name",
+         [](C& c, E& e) { return c.DuplicatePlaylist("Nope", "Nope", e); }, "You must select a different name"},
+        {"a duplicate of a playlist that is not there to a taken name",
+         [](C& c, E& e) { return c.DuplicatePlaylist("Nope", "Other", e); },
+         "This playlist you try to duplicate does not exist"},
+        {"a duplicate to a taken name", [](C& c, E& e) { return c.DuplicatePlaylist("Gig", "Other", e); },
+         "This playlist already exists"},
+        {"a duplicate to an empty name", [](C& c, E& e) { return c.DuplicatePlaylist("Gig", "", e); },
+         "This %P name cannot be empty."},
         {"an empty song name", [](C& c, E& e) { return c.AddSong("Gig", "", true, e); },
          "This %S name cannot be empty."},
         {"a taken song name, not made unique", [](C& c, E& e) { return c.AddSong("Gig", "Song 1", false, e); },
@@ -503,6 +516,11 @@ TEST_F(PlaylistModel, RefusalsAndTheFirstSongSpeakTheModelsWords)
         {"a song renamed to a name with a trailing blank",
          [](C& c, E& e) { return c.RenameSong("Gig", "Song 1", "Intro ", e); },
          "This %S name cannot start or end with a space."},
+        // The songs are checked before the new name.
+        {"a song renamed that is not there, to an empty name",
+         [](C& c, E& e) { return c.RenameSong("Gig", "Nowhere", "", e); }, "This song does not exist"},
+        {"a song renamed to a taken name", [](C& c, E& e) { return c.RenameSong("Gig", "Song 1", "Encore", e); },
+         "This song already exists"},
         {"a preset renamed to an empty name", [&](C& c, E& e) { return c.RenamePreset("Gig", uuid, "", e); },
          "This Preset name cannot be empty."},
         {"a preset renamed that is not there",

@@ -110,6 +110,11 @@ TEST_F(PlaylistSongCommands, SongsAreAddedRenamedAndDeletedWithTheirFoldersCopie
     }
     EXPECT_FALSE(mPlaylists.RenameSong("Gig", "Missing", "Other", mError));
     EXPECT_EQ(mError, "This song does not exist");
+    // A name left as it was is done at once: nothing is checked, nothing is written.
+    const auto written = fs::last_write_time(Json());
+    EXPECT_TRUE(mPlaylists.RenameSong("Gig", "Intro", "Intro", mError)) << mError;
+    EXPECT_TRUE(mPlaylists.RenameSong("Gig", "Missing", "Missing", mError)) << mError;
+    EXPECT_EQ(fs::last_write_time(Json()), written);
 
     // Deleting a song takes its copies and rows, never the user's presets.
     ASSERT_TRUE(mPlaylists.DeleteSongs("Gig", {"Intro", "Song 3 (1)"}, mError)) << mError;

@@ -60,8 +60,9 @@ public:
     bool CreatePlaylist(std::string& name, const std::vector<std::string>& presetPaths, bool makeUnique,
                         std::string& error);
     bool AddPresets(const std::string& playlist, const std::vector<std::string>& presetPaths, std::string& error);
-    // A copy with its songs and copies of its presets (new uuids) under a free name (handed back).
-    bool DuplicatePlaylist(const std::string& source, std::string& name, std::string& error);
+    // A copy with its songs and copies of its presets (new uuids) under a new name: the source's
+    // own name and a taken one are refused, never made unique.
+    bool DuplicatePlaylist(const std::string& source, const std::string& name, std::string& error);
     // The playlist played follows a rename (its entry and focus kept) and stops with a delete.
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
     bool DeletePlaylist(const std::string& name);
@@ -89,6 +90,7 @@ public:
     bool AddSong(const std::string& playlist, const std::string& song, bool makeUnique, std::string& error);
     // "Song 1", "Song 2", ... for the word "Song": the first name no song of the playlist has.
     std::string GetNextFreeSongName(const std::string& playlist, const std::string& songWord);
+    // An unchanged name is done without a write; a missing song is reported before a bad new name.
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
                     std::string& error);
     // The songs go with their entries and copies.

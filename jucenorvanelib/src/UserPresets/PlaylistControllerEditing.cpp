@@ -199,14 +199,32 @@ bool PlaylistController::AddPresets(const std::string& playlist, const std::vect
     });
 }
 
-bool PlaylistController::DuplicatePlaylist(const std::string& source, std::string& name, std::string& error)
+bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& name, std::string& error)
 {
+    // The order of the checks decides which refusal the user reads when several apply.
+    if (name == source)
+    {
+        error = "You must select a different name";
+        return false;
+    }
     const std::vector<std::string> names = GetPlaylistNames();
     if (std::find(names.begin(), names.end(), source) == names.end())
     {
         error = "This playlist you try to duplicate does not exist";
         return false;
     }
+    const auto refuseTaken = [&error] {
+        error = "This playlist already exists";
+        return false;
+    };
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return refuseTaken();
+    if (!NameIsUsable(name, Words().GetPlaylistWord(false), error))
+        return false;
+    // A folder left behind under that name counts as taken too (checked once the name is usable:
+    // an empty name would name the playlists folder itself).
+    if (IsPlaylistNameTaken(names, name))
+        return refuseTaken();
     JsonData::Playlist original;
     try
     {
@@ -217,10 +235,11 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, std::strin
         error = e.what();
         return false;
     }
-    if (!CreatePlaylist(name, {}, true, error))
+    std::string copyName = name;
+    if (!CreatePlaylist(copyName, {}, false, error))
         return false;
     const std::string root = mBrowser.GetModel().GetPresetsFolder();
-    return EditPlaylist(name, error, [&](PlaylistFile& copy) {
+    return EditPlaylist(copyName, error, [&](PlaylistFile& copy) {
         for (const JsonData::Song& song : original.songs)
         {
             copy.AddSong(song.name, -1);

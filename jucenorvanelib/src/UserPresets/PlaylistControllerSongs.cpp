@@ -59,10 +59,19 @@ std::string PlaylistController::GetNextFreeSongName(const std::string& playlist,
 bool PlaylistController::RenameSong(const std::string& playlist, const std::string& oldName,
                                     const std::string& newName, std::string& error)
 {
-    if (oldName != newName && !NameOfKindIsUsable(Words().GetSongWord(false), newName, error))
+    if (oldName == newName)
+        return true;
+    const std::string songWord = Words().GetSongWord(false);
+    // The songs are checked before the new name: that order decides which refusal the user reads.
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (file.FindSong(oldName) == nullptr)
+            error = "This song does not exist";
+        else if (file.FindSong(newName) != nullptr)
+            error = "This song already exists";
+        else if (NameOfKindIsUsable(songWord, newName, error))
+            return file.RenameSong(oldName, newName, error);
         return false;
-    return EditPlaylist(playlist, error,
-                        [&](PlaylistFile& file) { return file.RenameSong(oldName, newName, error); });
+    });
 }
 
 bool PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs,

@@ -750,7 +750,7 @@ TEST_F(TagsAndPlaylistsViews, PresetsDroppedOnNewPlaylistMakeOneThatTheEditorSho
     playlists.Rename("Playlist 1", "Gig");
     EXPECT_EQ(playlists.GetNames(), Strings{"Gig"});
     EXPECT_EQ(editor.GetPlaylist(), "Gig");
-    playlists.OnMenuChoice(Views::PlaylistsMenu::kDuplicateId, "Gig");
+    playlists.Duplicate("Gig", "Gig (1)");
     EXPECT_EQ(playlists.GetNames(), (Strings{"Gig", "Gig (1)"}));
     EXPECT_EQ(playlists.GetSelected(), "Gig (1)");
     ASSERT_EQ(editor.GetRows().size(), 3u) << "the copy keeps the song and both presets";
@@ -1395,7 +1395,8 @@ protected:
 };
 
 // A duplicate asks the copy's name first; the copy is opened. A refused rename or duplicate shows
-// why and closes its popup (nothing is left half done to retry).
+// why and closes its popup (nothing is left half done to retry); the source's own name, which the
+// question proposes, is refused too.
 TEST_F(PlaylistsMenuQuestions, DuplicateAsksTheCopysNameAndARefusedNameClosesOnItsError)
 {
     auto& menu = BuildWithPopups();
@@ -1413,9 +1414,13 @@ TEST_F(PlaylistsMenuQuestions, DuplicateAsksTheCopysNameAndARefusedNameClosesOnI
     struct Case
     {
         Views::PlaylistsMenu::MenuId id;
-        std::string name;
+        std::string name; // empty: the proposed name, unchanged
+        std::string message;
     };
-    for (const Case& c : {Case{Views::PlaylistsMenu::kDuplicateId, "com1"}, Case{Views::PlaylistsMenu::kRenameId, "Gig live"}})
+    for (const Case& c : {Case{Views::PlaylistsMenu::kDuplicateId, "", "You must select a different name"},
+                          Case{Views::PlaylistsMenu::kDuplicateId, "com1",
+                               "This Playlist name cannot be used because it's reserved by the system."},
+                          Case{Views::PlaylistsMenu::kRenameId, "Gig live", "This playlist already exists"}})
     {
         SCOPED_TRACE(c.name);
         menu.OnMenuChoice(c.id, "Gig");
@@ -1423,6 +1428,7 @@ TEST_F(PlaylistsMenuQuestions, DuplicateAsksTheCopysNameAndARefusedNameClosesOnI
         EXPECT_FALSE(Input().isVisible());
         ASSERT_TRUE(Message().isVisible());
         EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Error");
+        EXPECT_EQ(Message().GetMessageComponent()->GetText(), c.message);
         EXPECT_EQ(menu.GetNames(), (Strings{"Gig", "Gig live"}));
         ClickMessageButton(0);
     }
