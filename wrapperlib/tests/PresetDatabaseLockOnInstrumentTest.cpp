@@ -1,11 +1,20 @@
 // The running instrument while another process holds its preset database locked: the host's calls
 // (creating the instance, saving, restoring a state) never wait for the lock, and what they gave
-// up comes back once it is free.
+// up comes back once it is free; an editor opened meanwhile shows its pages, and its browser page
+// fills once the browser starts.
 
 #include "RunningInstrumentSupport.h"
 
 #include "../../jucenorvanelib/tests/DatabaseLockHolder.h"
+#include "DeclarativeUI/ViewComp.h"
 #include "Preset/PresetBrowserStarter.h"
+#include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/SearchResultComponent.h"
+#include "PresetBrowser/Views/SearchResultDialog.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
+#include "UserPresets/PlaylistController.h"
+#include "VST3/JucedUIBuilder.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -202,6 +211,93 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ABackgroundFillIsClaimedAtTheStarters
     EXPECT_TRUE(Lists(*browser, "Later", "Locked")) << "the tick's fill did not list the new preset";
     OnMessageThread([&] {
         browser->WaitForPopulationTask();
+        return 0;
+    });
+    DropBrowser(instance);
+}
+
+// The editor opened while the database is locked is built whole, its browser views empty; when the
+// starter's retry starts the browser, the tags list and the playlists menu fill and the search
+// bar's suggestions come from it, with no call on the views.
+TEST_F(PresetDatabaseLockOnInstrumentTest, AnEditorOpenedBeforeTheBrowserStartsFillsWhenItStarts)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    using Norvane::WrapperLib::PresetBrowserStarter;
+    BaseController& instance = MakeInstance();
+    OwnFillDone(instance);
+    const std::string root = RootOf(instance);
+    const std::size_t tags = OnMessageThread([&instance]() -> std::size_t {
+        auto* own = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+        if (own == nullptr)
+            return 0;
+        std::string name = "Opened Late";
+        std::string error;
+        EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*own).CreatePlaylist(name, {}, false, error))
+            << error;
+        return own->GetModel().GetTags(true).size();
+    });
+    ASSERT_GT(tags, 0u) << "the database lists no tag to show";
+    const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Lateness/Late";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(path, LockedPreset(instance, "Late")));
+    DropBrowser(instance);
+
+    auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
+    std::unique_ptr<JucedUIBuilder> builder;
+    {
+        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+        ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
+                  PresetBrowserStarter::Outcome::Later);
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        OnMessageThread([&] {
+            view->setSize(1580, 1024);
+            builder = std::make_unique<JucedUIBuilder>(instance, view.get(),
+                                                       Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
+            EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+            return 0;
+        });
+        ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
+            << "the browser started under the lock";
+    }
+    const auto find = [&](const char* name) { return builder->FindComponent(name); };
+    auto* list = dynamic_cast<Views::TagsListComponent*>(find("Tags List"));
+    auto* menu = dynamic_cast<Views::PlaylistsMenu*>(find("Playlist Titles"));
+    auto* dialog = dynamic_cast<Views::SearchResultDialog*>(find(Views::SearchResultDialog::kName));
+    ASSERT_NE(dynamic_cast<Views::PresetBrowser*>(find("PresetBrowser")), nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    OnMessageThread([&] {
+        EXPECT_EQ(list->GetNbRows(), 1) << "Liked Sounds alone";
+        EXPECT_TRUE(menu->GetNames().empty());
+        dialog->ShowResults("Latene", 0, 0, 800);
+        EXPECT_FALSE(dialog->IsShown()) << "no browser, no suggestion";
+        return 0;
+    });
+
+    // The starter's retry (its timer's tick, run here at once unless the timer came first).
+    LockedBrowser* browser = OnMessageThread([&instance]() -> LockedBrowser* {
+        instance.GetPresetBrowserStarter()->Start();
+        return dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+    });
+    ASSERT_NE(browser, nullptr);
+    OnMessageThread([&] {
+        EXPECT_EQ(static_cast<std::size_t>(list->GetNbRows()), tags + 1) << "the tags list stayed empty";
+        EXPECT_EQ(menu->GetNames(), std::vector<std::string>{"Opened Late"}) << "the playlists menu stayed empty";
+        EXPECT_EQ(browser->GetLivePlaylist().GetMenu(), menu) << "the menu is not the browser's";
+        EXPECT_EQ(dialog->GetBrowser(), browser);
+        // The file written before the lock, once the browser's own scan has listed it.
+        browser->WaitForPopulationTask();
+        browser->Initialize(true, false);
+        dialog->ShowResults("Latene", 0, 0, 800);
+        EXPECT_TRUE(dialog->IsShown());
+        std::vector<std::string> values;
+        for (const auto* item : dialog->GetItems())
+            values.push_back(item->GetFilter().mValue);
+        EXPECT_EQ(values, std::vector<std::string>{"Lateness"});
+        dialog->Close();
+        builder.reset();
+        view.reset();
         return 0;
     });
     DropBrowser(instance);

@@ -39,8 +39,6 @@ BrowserCombobox::BrowserCombobox(const std::string& name, IPresetManager& preset
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager),
       mOptions(options)
 {
-    // Throws "The preset Browser Controller hasn't been created yet" without one.
-    mBrowser = dynamic_cast<Browser::PresetBrowserController*>(&mPresetManager.GetPresetBrowserController());
     mTextIsEditable = CreateSignal<void(int)>("TextIsEditable");
     CreateSlot<void()>("SetEllipsis", [this] {
         DeclarativeUI::GuiBorder::Run("BrowserCombobox::SetEllipsis", [&] { SetEllipsis(true); });
@@ -133,6 +131,12 @@ std::string BrowserCombobox::GetChildText() const
     return mText == nullptr ? std::string() : mText->GetText();
 }
 
+Browser::PresetBrowserController* BrowserCombobox::FindBrowser() const
+{
+    // Looked up at each use: an editor opened while the database was locked gets its browser later.
+    return dynamic_cast<Browser::PresetBrowserController*>(mPresetManager.mPresetBrowserController.get());
+}
+
 void BrowserCombobox::RefreshItems()
 {
     if (mKind == BrowserComboboxItemKind::Other)
@@ -142,14 +146,15 @@ void BrowserCombobox::RefreshItems()
         mItems = GetTaxonomyTypeNames();
         return;
     }
-    if (mBrowser == nullptr)
+    Browser::PresetBrowserController* browser = FindBrowser();
+    if (browser == nullptr)
     {
         mItems.clear();
         return;
     }
     mItems = mPresetManager.IsSoundDesignModeEnabled()
-                 ? mBrowser->GetBankNamesWithPresets(kAnyBankKind, kAnyMode, kInstrument)
-                 : mBrowser->GetBankNames(kBankKindUser);
+                 ? browser->GetBankNamesWithPresets(kAnyBankKind, kAnyMode, kInstrument)
+                 : browser->GetBankNames(kBankKindUser);
 }
 
 BrowserCombobox::Menu BrowserCombobox::BuildMenu()
@@ -165,11 +170,12 @@ BrowserCombobox::Menu BrowserCombobox::BuildMenu()
     }
     mSubtypes.clear();
     mSubtypeTypes.clear();
+    Browser::PresetBrowserController* browser = FindBrowser();
     for (const std::string& type : mItems)
     {
         SubMenu sub{type, {}};
         const std::vector<std::string> subtypes =
-            mBrowser != nullptr ? mBrowser->GetModel().GetSubtypeNames(type, kInstrument) : std::vector<std::string>{};
+            browser != nullptr ? browser->GetModel().GetSubtypeNames(type, kInstrument) : std::vector<std::string>{};
         for (const std::string& subtype : subtypes)
         {
             mSubtypes.push_back(subtype);

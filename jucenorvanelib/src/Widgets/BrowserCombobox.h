@@ -78,7 +78,8 @@ public:
     static constexpr std::int32_t kInstrument = 2;
     static constexpr const char* kNewEntryText = " + New";
 
-    // Throws std::runtime_error when the preset manager has no browser controller.
+    // The preset manager's browser may start after the combobox is built (its database was locked):
+    // until then the packs' menu is empty.
     BrowserCombobox(const std::string& name, IPresetManager& presetManager, const Options& options);
     ~BrowserCombobox() override;
 
@@ -130,6 +131,8 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
 
 private:
+    // The browser of the preset manager; null until it has started.
+    Browser::PresetBrowserController* FindBrowser() const;
     void ShowMenu();
     void ChoosePackItem(int id);
     void ChooseTypeEntry(int id);
@@ -138,7 +141,6 @@ private:
     void ClickButton();
 
     IPresetManager& mPresetManager;
-    Browser::PresetBrowserController* mBrowser = nullptr;
     Options mOptions;
     BrowserComboboxItemKind mKind = BrowserComboboxItemKind::Other;
     TextBox* mText = nullptr;

@@ -168,10 +168,16 @@ TEST_F(BrowserComboboxTest, TheItemTypeSelectsTheKindAndTheDescriptionMustBeComp
         EXPECT_NE(LastError().find(r.error), std::string::npos) << LastError();
     }
 
-    mPresets.mPresetBrowserController.reset();
-    EXPECT_FALSE(BuildWith(Combobox("pack", " item-type=\"Packs\"")));
-    EXPECT_NE(LastError().find("The preset Browser Controller hasn't been created yet"), std::string::npos)
-        << LastError();
+    // Built before the browser starts (its database locked a moment), the combobox offers no pack
+    // until the browser is there, then the user's banks.
+    auto browser = std::move(mPresets.mPresetBrowserController);
+    BrowserCombobox& early = BuildCombobox("Packs");
+    EXPECT_TRUE(early.BuildMenu().mEntries.empty());
+    mPresets.mPresetBrowserController = std::move(browser);
+    Strings packs;
+    for (const auto& entry : early.BuildMenu().mEntries)
+        packs.push_back(entry.mText);
+    EXPECT_EQ(packs, (Strings{"Mine", "pads"}));
 }
 
 TEST_F(BrowserComboboxTest, ThePackMenuListsUserBanksOrEveryPackAndTicksTheExactText)

@@ -48,6 +48,8 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
         startTimer(kTryAgainMs);
         return Outcome::Later;
     }
+    // A start the timer retried may find an editor already open, built without a browser.
+    const bool late = isTimerRunning() && !mFillPending;
     stopTimer();
     if (!browser)
         return Outcome::Off;
@@ -56,8 +58,12 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
     if (!mOptions.mFillInBackground)
     {
         started.Initialize(true, false, false);
+        if (late)
+            TellEditor();
         return Outcome::Started;
     }
+    if (late)
+        TellEditor();
     // Off the message thread the timer could fire while the caller is still at work, or after it
     // has begun to take the instance down: such a caller claims here, as before.
     if (!juce::MessageManager::existsAndIsCurrentThread())
@@ -68,6 +74,13 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
     mFillPending = true;
     startTimer(kClaimAfterStartMs);
     return Outcome::Started;
+}
+
+void PresetBrowserStarter::TellEditor()
+{
+    // The open editor's views that were built without a browser attach to this one (the listeners
+    // are told at once on the message thread, posted to it from any other).
+    mManager.PostListenerMessage(JuceNorvaneLib::IPresetManager::kPresetManagerChanged);
 }
 
 PresetBrowserStarter::Options PresetBrowserStarter::ProgramOptions()

@@ -41,7 +41,8 @@ public:
         Later,
         Off,
     };
-    // One attempt; the instance's initialize makes the first, the timer the others.
+    // One attempt; the instance's initialize makes the first, the timer the others. A start after
+    // a locked database tells the preset manager's listeners (the open editor) that it changed.
     Outcome Start();
     bool IsTryingAgain() const { return isTimerRunning() && !mFillPending; }
     // The browser has started and its background fill waits for the timer's next tick.
@@ -51,6 +52,8 @@ public:
 
 private:
     void timerCallback() override;
+    // After a start that followed a locked database: the editor opened meanwhile attaches.
+    void TellEditor();
 
     PresetManager& mManager;
     Options mOptions;

@@ -44,6 +44,8 @@ PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetMana
 PlaylistsMenu::~PlaylistsMenu()
 {
     stopTimer();
+    if (mPresetManager != nullptr)
+        mPresetManager->mListeners.erase(this);
     if (mModel != nullptr && mModel->GetMenu() == this)
         mModel->SetMenu(nullptr);
 }
@@ -69,12 +71,33 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>&
 void PlaylistsMenu::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     UserPresetsViewBase::InitAfterAllGUILoaded(context);
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mModel == nullptr)
-    {
-        mModel = &browser->GetLivePlaylist();
-        mModel->SetMenu(this);
-    }
+    // A browser that starts after the editor (its database locked a moment) is told to the preset
+    // manager's listeners.
+    if (!AttachBrowser() && mPresetManager != nullptr)
+        mPresetManager->mListeners.insert(this);
     Refresh();
+}
+
+bool PlaylistsMenu::AttachBrowser()
+{
+    if (mModel != nullptr)
+        return true;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return false;
+    mModel = &browser->GetLivePlaylist();
+    mModel->SetMenu(this);
+    return true;
+}
+
+void PlaylistsMenu::OnPresetManagerChanged()
+{
+    RunUserAction("PlaylistsMenu browser started", this, [&] {
+        if (!AttachBrowser())
+            return;
+        mPresetManager->mListeners.erase(this);
+        Refresh();
+    });
 }
 
 void PlaylistsMenu::Refresh()

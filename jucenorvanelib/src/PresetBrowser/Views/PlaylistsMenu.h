@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/PlaylistController.h"
@@ -51,7 +52,10 @@ class PlaylistDetailComponent;
 // stands in for it) and "item-spacing" apart, in the description's list look.
 //
 // Thread: the message thread only.
-class PlaylistsMenu : public UserPresetsViewBase, public IPlaylistsMenu, private juce::Timer
+class PlaylistsMenu : public UserPresetsViewBase,
+                      public IPlaylistsMenu,
+                      private IPresetManager::IListener,
+                      private juce::Timer
 {
 public:
     enum MenuId
@@ -140,6 +144,11 @@ public:
     static juce::File GetChooserStartFile(const IPlaylistController& model, const std::string& playlist);
 
 private:
+    // ---- IPresetManager::IListener: a browser that started after the menu was built is attached.
+    void OnPresetManagerChanged() override;
+    void OnPresetLoaded() override {}
+    // Registers the menu as the browser's playlists menu, once; false while there is no browser.
+    bool AttachBrowser();
     void RebuildRows();
     // The playlist the editor shows and whose row is on; what is played stays as it is.
     void OpenInEditor(const std::string& name);

@@ -44,7 +44,9 @@ std::unique_ptr<SearchResultDialog> SearchResultDialog::Create(const rapidxml::x
                                                                DeclarativeUI::SShared& shared,
                                                                IPresetManager* presetManager)
 {
-    if (FindBrowser(presetManager) == nullptr)
+    // Without a preset manager no browser can ever come; a browser that starts after the editor
+    // (its database locked a moment) is looked up when the dialog fills.
+    if (presetManager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     Look look;

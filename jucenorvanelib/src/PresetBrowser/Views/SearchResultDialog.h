@@ -68,7 +68,7 @@ public:
 
     SearchResultDialog(const std::string& name, IPresetManager* presetManager, const Look& look);
     ~SearchResultDialog() override;
-    // Throws std::runtime_error when the editor has no preset browser.
+    // Throws std::runtime_error without a preset manager; its browser may start later.
     static std::unique_ptr<SearchResultDialog> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                       DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 

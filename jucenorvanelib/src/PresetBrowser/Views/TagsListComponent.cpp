@@ -46,18 +46,41 @@ TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* pr
     mOpenAllSoundsView = CreateSignal<void()>("OpenAllSoundsView");
     mHideEditButton = CreateSignal<void()>("HideEditButton");
     mFocusIndex = kListFocus;
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-        browser->GetTagsController().SetHighlightListener(
-            [safe = juce::Component::SafePointer<TagsListComponent>(this)] {
-                if (TagsListComponent* list = safe.getComponent())
-                    list->UpdateRowStates(true);
-            });
+    // A browser that starts after the editor (its database locked a moment) is told to the preset
+    // manager's listeners.
+    if (mPresetManager != nullptr && !AttachBrowser())
+        mPresetManager->mListeners.insert(this);
 }
 
 TagsListComponent::~TagsListComponent()
 {
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    if (mPresetManager != nullptr)
+        mPresetManager->mListeners.erase(this);
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mAttached)
         browser->GetTagsController().SetHighlightListener({});
+}
+
+bool TagsListComponent::AttachBrowser()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || mAttached)
+        return mAttached;
+    browser->GetTagsController().SetHighlightListener([safe = juce::Component::SafePointer<TagsListComponent>(this)] {
+        if (TagsListComponent* list = safe.getComponent())
+            list->UpdateRowStates(true);
+    });
+    mAttached = true;
+    return true;
+}
+
+void TagsListComponent::OnPresetManagerChanged()
+{
+    RunUserAction("TagsListComponent browser started", this, [&] {
+        if (!AttachBrowser())
+            return;
+        mPresetManager->mListeners.erase(this);
+        Refresh();
+    });
 }
 
 std::unique_ptr<juce::AccessibilityHandler> TagsListComponent::createAccessibilityHandler()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/SmartComponentAH.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 
@@ -40,7 +41,7 @@ class TagDetailComponent;
 // button outside edit mode).
 //
 // Thread: the message thread only.
-class TagsListComponent : public UserPresetsViewBase
+class TagsListComponent : public UserPresetsViewBase, private IPresetManager::IListener
 {
 public:
     // What the list starts from; the description's list attributes ("item-h",
@@ -125,6 +126,11 @@ protected:
     bool RegisterSlotImpl(const std::string& name) override;
 
 private:
+    // ---- IPresetManager::IListener: a browser that started after the list was built is attached.
+    void OnPresetManagerChanged() override;
+    void OnPresetLoaded() override {}
+    // Follows the browser's highlight, once; false while there is no browser.
+    bool AttachBrowser();
     // In edit mode a click switches the tag in or out of the menus; it stays listed until edit
     // mode is left.
     void ToggleShownInMenu(int row);
@@ -150,6 +156,7 @@ private:
     std::vector<bool> mShown;
     // The list's items, as the rows they are.
     std::vector<TagDetailComponent*> mRows;
+    bool mAttached = false;
     bool mEditMode = false;
     int mHovered = -1;
     int mDropIndex = -1;
