@@ -1381,6 +1381,17 @@ TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColou
     AcceptName();
     EXPECT_EQ(Contents("Playlist 1"), (Strings{"Song 1", "  " + ShownNames()[1], "  " + ShownNames()[2]}))
         << "exactly the dropped presets, no second song";
+
+    // In the toolkit's order the source takes the release first: its end of drag comes before the
+    // drop, which must still make the playlist.
+    const auto again = DragOf({0});
+    button.itemDragEnter(again);
+    button.itemDragMove(again);
+    List().DragEnded();
+    EXPECT_EQ(LabelColour(button), normal);
+    button.itemDropped(again);
+    AcceptName();
+    EXPECT_EQ(Contents("Playlist 2"), (Strings{"Song 1", "  " + ShownNames()[0]})) << "the drop after the drag's end";
 }
 
 class PlaylistsMenuQuestions : public NewPlaylistButtonViews

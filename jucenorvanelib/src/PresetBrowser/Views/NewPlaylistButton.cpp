@@ -83,7 +83,12 @@ bool NewPlaylistButton::RegisterSlotImpl(const std::string& name)
 {
     if (name == "DragEnded")
     {
-        CreateSlot<void()>(name, [this] { RunUserAction("NewPlaylistButton DragEnded", nullptr, [&] { EndDragHover(); }); });
+        // The toolkit lets the drag's source take the release before the target takes the drop, so
+        // the end of a drag that is let go here comes first: it resets the colour only, and the
+        // drop that follows still knows the drag was over the button.
+        CreateSlot<void()>(name, [this] {
+            RunUserAction("NewPlaylistButton DragEnded", nullptr, [&] { ShowTextInHoverColour(false); });
+        });
         return true;
     }
     if (name == "NewPlaylistFromToolbar")
