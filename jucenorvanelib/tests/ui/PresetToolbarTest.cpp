@@ -1079,6 +1079,23 @@ TEST_F(PresetToolbar, TheSaveEntriesAreEnabledAsThePresetThePreviewAndTheSelecti
                 info.push_back(text);
         EXPECT_EQ(info, Strings(c.entries.begin(), c.entries.begin() + 2));
     }
+    // The save, opening-preset and exchange entries are one group: a line under it, none inside.
+    mPresets.mPreview = false;
+    mPresets.mStandalone = false;
+    Strings group;
+    bool inGroup = false;
+    for (const auto& entry : Bar().SettingsEntries())
+    {
+        if (!entry.mSubMenu.empty())
+            continue;
+        inGroup = inGroup || entry.mText == "Save Preset";
+        if (!inGroup)
+            continue;
+        if (entry.mId == 0)
+            break;
+        group.push_back(entry.mText);
+    }
+    EXPECT_EQ(group, (Strings{"Save Preset", "Save Preset As...", "Save as Opening Preset", "Import..."}));
 }
 
 // The zoom entries name the editor's keys where the editor gets them: in the stand-alone

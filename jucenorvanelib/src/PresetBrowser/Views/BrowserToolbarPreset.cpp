@@ -484,10 +484,9 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
         entries = {Item(kNewPreset, "New Preset"), Separator()};
     if (mOptions.mEnableSave)
     {
+        // The save, opening-preset and exchange entries are one group under one line.
         AddSaveEntries(entries);
-        entries.push_back(Separator());
         AddSaveAsOpeningEntry(entries);
-        entries.push_back(Separator());
         AddExchangeEntries(entries);
         entries.push_back(Separator());
     }
