@@ -1,6 +1,7 @@
 // The playlist model over real playlist files and their database rows: the playlists list, songs
 // and presets read back from the database, the one-line summary, and the focus of a hardware
 // controller kept on its entry while the playlist changes around it.
+#include "SetsOfTunes.h"
 #include "TagAndPlaylistFixture.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
@@ -396,19 +397,7 @@ TEST_F(PlaylistModel, TheFocusStaysOnItsEntryOrSongWhileTheRowsMoveAndGoesWithIt
     }
 }
 
-namespace {
-
-// A model of other words: a set of tunes in archives of their own.
-class SetsOfTunes final : public LivePlaylist
-{
-public:
-    using LivePlaylist::LivePlaylist;
-    std::string GetPlaylistWord(bool plural) const override { return plural ? "Sets" : "Set"; }
-    std::string GetSongWord(bool plural) const override { return plural ? "Tunes" : "Tune"; }
-    std::string GetPlaylistFileExtension() const override { return ".tset"; }
-};
-
-} // namespace
+using TestSupport::SetsOfTunes;
 
 // The default names of new playlists and songs, and the summary, are made of the model's words:
 // a model that calls them otherwise names them its way, over the same playlists.

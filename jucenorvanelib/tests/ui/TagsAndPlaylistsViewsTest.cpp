@@ -1,5 +1,6 @@
 // The tags and playlists of the browser's side panel, built from descriptions over a real preset
 // database: the tag list, the result list's tag keys and menu, the playlists menu and editor.
+#include "SetsOfTunes.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
@@ -2769,17 +2770,7 @@ TEST_F(PlaylistModelViews, DeleteSelectedPresetsAsksAboutTheLoadedEntryAloneAndA
     EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, true, false, false, false}));
 }
 
-namespace {
-// A model of other words: sets of tunes, in archives of their own.
-class SetsOfTunes final : public Norvane::JuceNorvaneLib::LivePlaylist
-{
-public:
-    using LivePlaylist::LivePlaylist;
-    std::string GetPlaylistWord(bool plural) const override { return plural ? "Sets" : "Set"; }
-    std::string GetSongWord(bool plural) const override { return plural ? "Tunes" : "Tune"; }
-    std::string GetPlaylistFileExtension() const override { return ".tset"; }
-};
-} // namespace
+using TestSupport::SetsOfTunes;
 
 // The stage's song buttons and the import chooser's first file take the model's words.
 TEST_F(PlaylistModelViews, TheStagesSongButtonsAndTheImportChoosersFileTakeTheModelsWords)
