@@ -748,6 +748,22 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOpensOneSoundDesignWindowAndItsCloseBu
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return toolbar.GetSoundDesignWindow() == nullptr; }, 60000));
 }
 
+namespace {
+// The settings menu's entries below "About": the in-house modes and tools.
+Strings EntriesAfterAbout(const Views::BrowserToolbarPreset& toolbar)
+{
+    Strings modes;
+    bool afterAbout = false;
+    for (const auto& entry : toolbar.SettingsEntries())
+    {
+        if (afterAbout && entry.mId != 0)
+            modes.push_back(entry.mText);
+        afterAbout = afterAbout || entry.mId == Views::BrowserToolbarPreset::kAbout;
+    }
+    return modes;
+}
+} // namespace
+
 // "NKS2 Viewer " is offered in an editor with a builder while its marker file is there, before
 // the debug window, and asks the preset manager to show the instrument's NKS description.
 TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheNksDescriptionByItsMarkerAndAsksTheManagerToShowIt)
@@ -756,17 +772,7 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheNksDescriptionByItsMarkerAndA
     const SystemRootOfThisTest systemRoot(mFolder.Path().string(), mPresetFolder.MakeFolder("system"));
     ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
     auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
-    const auto inHouseEntries = [&] {
-        Strings modes;
-        bool afterAbout = false;
-        for (const auto& entry : toolbar.SettingsEntries())
-        {
-            if (afterAbout && entry.mId != 0)
-                modes.push_back(entry.mText);
-            afterAbout = afterAbout || entry.mId == Toolbar::kAbout;
-        }
-        return modes;
-    };
+    const auto inHouseEntries = [&] { return EntriesAfterAbout(toolbar); };
     const std::string markers = mPresetFolder.MakeFolder("system/Norvane");
     std::ofstream(markers + "/nks2mode.txt") << "1";
     EXPECT_EQ(inHouseEntries(), Strings{}) << "outside an editor there is no builder";
@@ -795,17 +801,7 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheTourEditorByItsMarkerAndOpens
     const SystemRootOfThisTest systemRoot(mFolder.Path().string(), system);
     ASSERT_TRUE(BuildWith(kPage + kToolbar)) << mPresetBuilder->GetLastError();
     auto& toolbar = dynamic_cast<Toolbar&>(*Found("PresetToolbar"));
-    const auto inHouseEntries = [&] {
-        Strings modes;
-        bool afterAbout = false;
-        for (const auto& entry : toolbar.SettingsEntries())
-        {
-            if (afterAbout && entry.mId != 0)
-                modes.push_back(entry.mText);
-            afterAbout = afterAbout || entry.mId == Toolbar::kAbout;
-        }
-        return modes;
-    };
+    const auto inHouseEntries = [&] { return EntriesAfterAbout(toolbar); };
     const std::string markers = mPresetFolder.MakeFolder("system/Norvane");
     const auto setMarker = [&](const char* name, bool on) {
         const std::string path = markers + "/" + name;

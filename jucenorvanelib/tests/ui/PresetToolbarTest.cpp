@@ -247,6 +247,24 @@ protected:
         return built;
     }
     Toolbar& Bar() const { return dynamic_cast<Toolbar&>(*mPresetBuilder->FindComponent("PresetToolbar")); }
+    // The editor on screen, so that the name has an accessibility handler and the keyboard focus is
+    // real, with the titles told to a screen reader recorded; off screen again when it goes.
+    struct ShownTellingTitles
+    {
+        explicit ShownTellingTitles(const PresetToolbar& test) : mTest(test)
+        {
+            mTest.mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+            mTest.mRoot->setVisible(true);
+            mTest.Bar().SetTitleNotice([this](juce::Component& told) { mNotices.push_back(told.getTitle().toStdString()); });
+        }
+        ~ShownTellingTitles()
+        {
+            mTest.Bar().SetTitleNotice({});
+            mTest.mRoot->removeFromDesktop();
+        }
+        const PresetToolbar& mTest;
+        Strings mNotices;
+    };
     Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message() const
     {
         return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(
@@ -1446,20 +1464,10 @@ TEST_F(PresetToolbar, AStepShowsAndLoadsOnlyAPresetTheBrowserMaySelect)
 TEST_F(PresetToolbar, AStepTellsTheNameSteppedToOnceAndItsLoadDoesNotTellItAgain)
 {
     ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
-    // On screen, so that the name has an accessibility handler and the keyboard focus is real.
-    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    mRoot->setVisible(true);
-    struct OffDesktop
-    {
-        juce::Component& root;
-        ~OffDesktop() { root.removeFromDesktop(); }
-    } offDesktop{*mRoot};
+    ShownTellingTitles shown(*this);
+    Strings& notices = shown.mNotices;
     SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
     ASSERT_NE(label.getAccessibilityHandler(), nullptr);
-    Strings notices;
-    Bar().SetTitleNotice([&](juce::Component& component) {
-        notices.push_back(component.getTitle().toStdString());
-    });
     for (const bool focused : {false, true})
     {
         SCOPED_TRACE(focused ? "the name focused" : "the name not focused");
@@ -1495,19 +1503,10 @@ TEST_F(PresetToolbar, AStepTellsTheNameSteppedToOnceAndItsLoadDoesNotTellItAgain
 TEST_F(PresetToolbar, AStepWhoseLoadNeverComesLeavesTheNextLoadTold)
 {
     ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
-    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    mRoot->setVisible(true);
-    struct OffDesktop
-    {
-        juce::Component& root;
-        ~OffDesktop() { root.removeFromDesktop(); }
-    } offDesktop{*mRoot};
+    ShownTellingTitles shown(*this);
+    Strings& notices = shown.mNotices;
     SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
     ASSERT_NE(label.getAccessibilityHandler(), nullptr);
-    Strings notices;
-    Bar().SetTitleNotice([&](juce::Component& component) {
-        notices.push_back(component.getTitle().toStdString());
-    });
     for (const bool failed : {false, true})
     {
         SCOPED_TRACE(failed ? "the step's load failed" : "another preset loaded instead");
