@@ -1212,10 +1212,12 @@ NEW_SONG_W = 70
 
 
 def new_playlist_connections(indent):
-    """A drag of presets out of the result list that ends anywhere gives the new-playlist button its
-    own colour back (a drag that crossed it lit it up); the new-song button asks the playlist editor
-    for a song's name."""
+    """A drag of presets out of the result list or the playlist editor that ends anywhere gives the
+    new-playlist button its own colour back (a drag that crossed it lit it up); the new-song button
+    asks the playlist editor for a song's name."""
     return [indent + "<connect%s/>" % attributes([("src", "PRL Body"), ("signal", "PresetDropped"),
+                                                  ("slot", "DragEnded"), ("dest", NEW_PLAYLIST_BUTTON)]),
+            indent + "<connect%s/>" % attributes([("src", "Playlist Editor"), ("signal", "PresetDropped"),
                                                   ("slot", "DragEnded"), ("dest", NEW_PLAYLIST_BUTTON)]),
             indent + "<connect%s/>" % attributes([("src", NEW_SONG_BUTTON), ("signal", "MouseUpVoid"),
                                                   ("slot", "CreateNewSong"), ("dest", "Playlist Editor")])]

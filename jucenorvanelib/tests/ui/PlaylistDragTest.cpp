@@ -50,7 +50,8 @@ const std::string kPage =
     R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
     R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)"
     R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="120" row-height="20"/>)"
-    R"(<newplaylistbutton title="New Playlist" x="10" y="140" w="180" h="24" text="+ New Playlist"/>)"
+    R"(<newplaylistbutton title="New Playlist" x="10" y="140" w="180" h="24" text="+ New Playlist")"
+    R"( text-color="FFC0C0C0" text-color-hover="FFFFC040"/>)"
     R"(<droppresetcomponent title="Zone" x="200" y="140" w="90" h="40" slot="2" fg_drag_color="80FF0000"/>)"
     R"(<droppresetcomponent title="Watch" x="300" y="140" w="90" h="40" drag_only="1"/>)"
     R"(</presetbrowser>)";
@@ -100,18 +101,38 @@ protected:
             text += row.mIndex < 0 ? (text.empty() ? "" : " | ") + row.mName + ":" : " " + row.mName;
         return text;
     }
-    // Gig: "Song 1" holds A and B, "Song 2" holds C; the editor shows it.
-    void MakeGig()
+    // Gig: "Song 1" holds A and B, "Song 2" holds C; the editor shows it, and the live playlist
+    // plays it.
+    void MakeGig(const std::string& playlist = "Gig")
     {
         std::string error;
         JNL::PlaylistController playlists(*mBrowser);
-        std::string name = "Gig";
+        std::string name = playlist;
         ASSERT_TRUE(playlists.CreatePlaylist(name, {PathOf("A"), PathOf("B")}, false, error)) << error;
-        ASSERT_TRUE(playlists.AddSong("Gig", "Song 2", false, error)) << error;
-        ASSERT_TRUE(playlists.InsertPresets("Gig", "Song 2", 0, {PathOf("C")}, error)) << error;
+        ASSERT_TRUE(playlists.AddSong(playlist, "Song 2", false, error)) << error;
+        ASSERT_TRUE(playlists.InsertPresets(playlist, "Song 2", 0, {PathOf("C")}, error)) << error;
         Menu().Refresh();
-        Menu().SelectPlaylist("Gig");
+        Menu().SelectPlaylist(playlist);
         ASSERT_EQ(Shown(), "Song 1: A B | Song 2: C");
+    }
+    Views::PresetBrowserResultList& ResultList() const { return dynamic_cast<Views::PresetBrowserResultList&>(List()); }
+    // The result list's drag of the named presets' rows, as a drag of the mouse starts it.
+    void ListDrags(const Strings& names) const
+    {
+        std::vector<int> rows;
+        for (const std::string& name : names)
+            for (std::size_t r = 0; r < mBrowser->GetResultRows().size(); ++r)
+                if (mBrowser->GetResultRows()[r].mId.mName == name)
+                    rows.push_back(static_cast<int>(r));
+        ASSERT_EQ(rows.size(), names.size());
+        ResultList().DragRows(rows, nullptr, {}, {});
+    }
+    // Runs what the message loop holds by now.
+    static void RunPostedTasks()
+    {
+        bool marker = false;
+        juce::MessageManager::callAsync([&] { marker = true; });
+        ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return marker; }, 10000));
     }
     template <typename T>
     T& Get(const std::string& name) const
@@ -175,6 +196,7 @@ TEST_F(PlaylistDrag, PresetsFromTheListLandWhereTheyAreLetGoAndOtherPlaylistView
 {
     MakeGig();
     Views::PlaylistComponent& editor = Editor();
+    ListDrags({"D"});
     const juce::var fromList = Views::MakePresetsDragDescription({PathOf("D")});
     ASSERT_TRUE(editor.isInterestedInDragSource(DragFrom(List(), 35, fromList)));
     // Over A: Song 1's row is marked while the drag hovers.
@@ -207,6 +229,7 @@ TEST_F(PlaylistDrag, WhileADragHoversNoClickIsTakenAndADropLeavesTheNormalCursor
     Views::PlaylistComponent& editor = Editor();
     const auto ctrl = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
     editor.SelectRow(1);
+    ListDrags({"D"});
     const juce::var fromList = Views::MakePresetsDragDescription({PathOf("D")});
     editor.itemDragMove(DragFrom(List(), 65, fromList));
     UiTest::ClickAt(editor, 10, 45, 0, ctrl);
@@ -233,6 +256,7 @@ TEST_F(PlaylistDrag, DropsOverAHiddenRowFollowTheRowsDrawn)
         EXPECT_EQ(editor.GetRowIndexAt({10, y}, true), row) << y;
 
     // Presets from the list over Song 2's lower half: the line under Song 2's row, the song marked.
+    ListDrags({"D"});
     const juce::var fromList = Views::MakePresetsDragDescription({PathOf("D")});
     editor.itemDragMove(DragFrom(List(), 55, fromList));
     EXPECT_EQ(editor.GetDropLine(), 59);
@@ -347,6 +371,7 @@ TEST_F(PlaylistDrag, EditorEntriesDroppedOnAPlaylistWithoutSongsGetASongFirst)
     EXPECT_EQ(Shown(), "Song 1: A");
     menu.SelectPlaylist("Gig");
     Editor().SelectRow(1);
+    menu.itemDragMove(DragFrom(Editor(), 5, entries));
     menu.itemDropped(DragFrom(Editor(), 5, entries));
     EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C A") << "the open playlist shows what it was given";
 }
@@ -480,14 +505,9 @@ TEST_F(PlaylistDrag, TagsPlaylistsAndTheNewPlaylistButtonTakePresetsOnlyFromAPre
     };
     const auto playlistCount = [&] { return Menu().GetNames().size(); };
 
-    // Row of A in the list; B dragged out of the editor.
-    int rowOfA = -1;
-    for (std::size_t r = 0; r < mBrowser->GetResultRows().size(); ++r)
-        rowOfA = mBrowser->GetResultRows()[r].mId.mName == "A" ? static_cast<int>(r) : rowOfA;
-    ASSERT_GE(rowOfA, 0);
-    list.DragRows({rowOfA}, nullptr, {}, {});
+    // A dragged out of the list, B out of the editor (let go once every target had it).
+    ListDrags({"A"});
     DragEditorRow(45);
-    ReleaseEditor(52);
 
     juce::Component notASource;
     const juce::var description = Views::MakePresetsDragDescription({PathOf("C")});
@@ -522,6 +542,205 @@ TEST_F(PlaylistDrag, TagsPlaylistsAndTheNewPlaylistButtonTakePresetsOnlyFromAPre
         button.itemDropped(at(5));
         EXPECT_EQ(playlistCount(), playlists + (source.taken ? 1 : 0));
     }
+    ReleaseEditor(52);
     EXPECT_TRUE(Menu().isInterestedInDragSource(DragFrom(Menu(), 5, juce::var(Views::kPlaylistsInMenu))))
         << "the menu's own rows";
+}
+
+// The editor takes presets from a preset source only, and what the source hands over (its
+// prepared list once), never the files a drag's description names.
+TEST_F(PlaylistDrag, TheEditorTakesWhatAPresetSourceHandsOverNotWhatTheDescriptionNames)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    juce::Component notASource;
+    const juce::var namingC = Views::MakePresetsDragDescription({PathOf("C")});
+    ListDrags({"D"});
+    struct Case
+    {
+        const char* what;
+        juce::Component* source;
+        Strings prepared;
+        bool interested;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a component that is no preset source", &notASource, {}, false, "Song 1: A B | Song 2: C"},
+        {"the list's drag", &List(), {}, true, "Song 1: A D B | Song 2: C"},
+        {"the list's prepared list", &List(), {"A"}, true, "Song 1: A A D B | Song 2: C"},
+        {"the list's drag again: the prepared list went", &List(), {}, true, "Song 1: A D A D B | Song 2: C"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!c.prepared.empty())
+            ResultList().SetPreparedPresets({{{}, PathOf(c.prepared.front())}});
+        const juce::DragAndDropTarget::SourceDetails overA(namingC, c.source, {10, 35});
+        EXPECT_EQ(editor.isInterestedInDragSource(overA), c.interested);
+        editor.itemDragMove(overA);
+        editor.itemDropped(overA);
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+// A drag of the editor's rows offers those rows, not a list prepared for the editor before it.
+TEST_F(PlaylistDrag, ADragOfTheEditorsRowsOffersItsRowsNotAListPreparedBefore)
+{
+    MakeGig();
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(JNL::PlaylistController(*mBrowser).CreatePlaylist(other, {PathOf("D")}, false, error)) << error;
+    Menu().Refresh();
+    const auto& names = Menu().GetNames();
+    const auto otherRow = static_cast<int>(std::find(names.begin(), names.end(), "Other") - names.begin());
+    ASSERT_LT(otherRow, static_cast<int>(names.size()));
+    Editor().SetPreparedPresets({{{}, PathOf("C")}});
+    // B dragged onto Other.
+    DragEditorRow(45);
+    const juce::DragAndDropTarget::SourceDetails overOther(juce::var(Views::kPresetsFromPlaylists), &Editor(),
+                                                           {10, otherRow * 20 + 5});
+    Menu().itemDragEnter(overOther);
+    Menu().itemDragMove(overOther);
+    ReleaseEditor(52);
+    Menu().itemDropped(overOther);
+    Menu().SelectPlaylist("Other");
+    EXPECT_EQ(Shown(), "Song 1: D B");
+}
+
+// A drag of the editor's rows lasts until its release and the drop the toolkit hands over right
+// after; then the editor offers its selection again, whatever it shows by then.
+TEST_F(PlaylistDrag, ADragOfTheEditorsRowsIsForgottenOnceItsDropIsThrough)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    const auto pathsOfRows = [&](std::initializer_list<int> rows) {
+        Strings paths;
+        for (const int row : rows)
+            paths.push_back(editor.GetRows()[static_cast<std::size_t>(row)].mPath);
+        return paths;
+    };
+    auto& zone = Get<Views::DropPresetComponent>("Zone");
+    std::vector<std::string> loads;
+    UiTest::SignalOf<void(const std::string&, int)>(zone, "SlotToLoad").connect([&](const std::string& path, int) {
+        loads.push_back(path);
+    });
+    const juce::DragAndDropTarget::SourceDetails fromEditor(juce::var(Views::kPresetsFromPlaylists), &editor, {5, 5});
+    DragEditorRow(45);
+    ReleaseEditor(52);
+    zone.itemDropped(fromEditor);
+    EXPECT_EQ(loads, pathsOfRows({2})) << "the drop that follows the release still has B";
+    RunPostedTasks();
+    // The entry played moves to C, as a hardware controller's step does.
+    ASSERT_TRUE(mBrowser->GetLivePlaylist().SelectEntryAt(2, false));
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{4});
+    EXPECT_EQ(editor.GetDraggedPresetPaths(), pathsOfRows({4}));
+}
+
+// The entry played changing while rows are dragged (a hardware step, a program change) selects
+// its row; the drop still moves the rows dragged, of the kind dragged.
+TEST_F(PlaylistDrag, TheDropMovesTheRowsDraggedWhateverTheEntryPlayedSelectsMeanwhile)
+{
+    struct Case
+    {
+        const char* playlist;
+        int pressY;
+        int entryPlayed;
+        std::set<int> selectedThen;
+        int dropY;
+        const char* shown;
+    };
+    // Rows of 20 pixels: 0 Song 1, 1 A, 2 B, 3 Song 2, 4 C.
+    const Case cases[] = {
+        {"B behind C while C is played", 45, 2, {4}, 95, "Song 1: A | Song 2: C B"},
+        {"Song 2 first while A is played", 65, 0, {1}, 5, "Song 2: C | Song 1: A B"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.playlist);
+        MakeGig(c.playlist);
+        Views::PlaylistComponent& editor = Editor();
+        DragEditorRow(c.pressY);
+        ASSERT_TRUE(mBrowser->GetLivePlaylist().SelectEntryAt(c.entryPlayed, false));
+        ASSERT_EQ(editor.GetSelection(), c.selectedThen);
+        editor.itemDragMove(DragFrom(editor, c.dropY));
+        ReleaseEditor(c.dropY);
+        editor.itemDropped(DragFrom(editor, c.dropY));
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+// The playlist shown going while a drag hovers (its menu leaves it): the toolkit tells the editor,
+// which takes no drag then, of no exit; the editor shown a playlist again takes clicks.
+TEST_F(PlaylistDrag, APlaylistGoneWhileADragHoversLeavesTheEditorTakingClicks)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    const auto ctrl = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+    editor.SelectRow(1);
+    ListDrags({"D"});
+    editor.itemDragMove(DragFrom(List(), 65));
+    UiTest::SlotOf<void()>(Menu(), "ExitPlaylists")();
+    ASSERT_EQ(editor.GetPlaylist(), "");
+    EXPECT_FALSE(editor.isInterestedInDragSource(DragFrom(List(), 65)));
+    Menu().SelectPlaylist("Gig");
+    editor.SelectRow(1);
+    UiTest::ClickAt(editor, 10, 45, 100, ctrl);
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
+}
+
+// A drag of the editor's rows ends at its release as the result list's does ("PresetDropped"):
+// the new-playlist button it passed over, wired as the page wires it, takes its label's colour back.
+TEST_F(PlaylistDrag, ADragOutOfTheEditorEndsAtItsReleaseAndTheNewPlaylistButtonGoesBack)
+{
+    MakeGig();
+    auto& button = Get<Views::NewPlaylistButton>("New Playlist");
+    UiTest::SignalOf<void()>(Editor(), "PresetDropped").connect(UiTest::SlotOf<void()>(button, "DragEnded"));
+    const juce::Colour normal = button.GetTextPart().GetColour();
+    const juce::DragAndDropTarget::SourceDetails fromEditor(juce::var(Views::kPresetsFromPlaylists), &Editor(), {5, 5});
+    DragEditorRow(45);
+    ASSERT_TRUE(button.isInterestedInDragSource(fromEditor));
+    button.itemDragEnter(fromEditor);
+    button.itemDragMove(fromEditor);
+    ASSERT_EQ(button.GetTextPart().GetColour(), juce::Colour(0xFFFFC040u));
+    button.itemDragExit(fromEditor);
+    ReleaseEditor(300);
+    EXPECT_EQ(button.GetTextPart().GetColour(), normal);
+}
+
+// Presets dropped on the menu land in the playlist lit under the drag, the one the pointer rests
+// on, the playlist the drag opened too; let go off the playlists' rows (the last row, which makes a
+// playlist when clicked, or below it) they add nothing.
+TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNothing)
+{
+    Views::PlaylistsMenu& menu = Menu();
+    for (const char* name : {"P1", "P2"})
+        menu.CreatePlaylist(name, {});
+    ASSERT_EQ(menu.GetNames(), (Strings{"P1", "P2"}));
+    const auto presetsOf = [&](const std::string& playlist) {
+        menu.SelectPlaylist(playlist);
+        return Shown();
+    };
+    ListDrags({"A"});
+    const auto at = [&](int y) { return DragFrom(List(), y); };
+    // P1 (0-19), P2 (20-39), "+ New Playlist" (40-59).
+    for (const int y : {45, 120})
+    {
+        SCOPED_TRACE(y);
+        menu.itemDragEnter(at(y));
+        menu.itemDragMove(at(y));
+        EXPECT_EQ(menu.GetDropRow(), -1);
+        menu.itemDropped(at(y));
+        EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P2"}));
+    }
+    // Resting on P1 opens it; over P2, and back over P1: there it lands, and it is not opened again.
+    menu.itemDragEnter(at(5));
+    menu.itemDragMove(at(5));
+    menu.OpenHoveredPlaylist();
+    menu.itemDragMove(at(25));
+    menu.itemDragMove(at(6));
+    EXPECT_EQ(menu.GetDropRow(), 0);
+    EXPECT_FALSE(menu.IsHoverTimerRunning());
+    menu.itemDropped(at(6));
+    EXPECT_EQ(presetsOf("P1"), "Song 1: A");
+    EXPECT_EQ(presetsOf("P2"), "");
 }

@@ -25,6 +25,12 @@ void IPresetDragSource::SetPreparedPresets(std::vector<DraggedPreset> presets)
     mIsPrepared = true;
 }
 
+void IPresetDragSource::ForgetPreparedPresets()
+{
+    mPrepared.clear();
+    mIsPrepared = false;
+}
+
 void IPresetDragSource::SetEndOfDragAction(std::function<void()> action)
 {
     *mEndOfDragAction = std::move(action);

@@ -57,6 +57,10 @@ public:
     // preset source, whatever the drag's description names.
     static std::vector<std::string> TakeDraggedPathsOf(const juce::DragAndDropTarget::SourceDetails& details);
 
+protected:
+    // A drag that starts offers its own presets: a list prepared for an earlier one is dropped.
+    void ForgetPreparedPresets();
+
 private:
     std::vector<DraggedPreset> mPrepared;
     bool mIsPrepared = false;

@@ -306,6 +306,10 @@ void PlaylistComponent::ShowPlaylistLabels()
 void PlaylistComponent::SetPlaylist(const std::string& name)
 {
     mPlaylist = name;
+    // Showing no playlist the editor takes no drag, so the toolkit tells it of no exit either: a
+    // hover left set would keep its clicks waiting.
+    if (mPlaylist.empty())
+        ClearDragHover();
     mSelected = -1;
     mSelection.clear();
     if (IPlaylistController* model = Model())
@@ -437,8 +441,7 @@ void PlaylistComponent::DropPresets(const std::vector<std::string>& paths)
 void PlaylistComponent::mouseDown(const juce::MouseEvent& e)
 {
     // A new press: the drag of the last one is over, wherever it was let go.
-    mDragSourcePlaylist.clear();
-    mDraggedEntries.clear();
+    mRowDrag.reset();
     mPressedRow = GetRowAt(e.getPosition().getY());
     mPressedGeneration = mRowsGeneration;
     mPressedPreset = KindOfRow(mPressedRow) == 1;
@@ -455,9 +458,8 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
     // A drag of rows ends in the target's itemDropped, which follows this release; while a drag
     // hovers over the editor no click is taken.
     const bool dragged = std::exchange(mDragging, false);
-    // The end of a drag out of the editor: what took its presets has them by now.
     if (dragged)
-        DragEnded();
+        EndRowDrag();
     if (dragged || mInDrag)
         return;
     const RowClick click{.mShift = e.mods.isShiftDown(),

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // Drag and drop: the selected rows dragged more than 6 pixels move where they are let go, behind
 // the row under the pointer's upper or lower half: presets into any song (their copies follow),
 // songs with their presets (they snap to the song boundary nearest the pointer). A thin line shows
-// where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from the result list land where they are let go, their song's row marked
+// where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from another preset source (the result list) land where they are let go, their song's row marked
 // while the drag hovers; presets dragged out of the editor (a preset source: the rows its drag
 // took) reach the tags, the new-playlist button, the playlists menu and the drop zones, never
 // another playlist view. Each move or drop is one write of the
@@ -59,7 +60,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // the loaded preset's entry emits "RenamePresetDone" with the new name; over a song's row
 // "NewTooltipMessage" carries the hint that presets can be dropped there (an empty text on leaving). Each command is one write
 // of the playlist's file; a refused one shows the reason under "Error". "ItemDropped" is emitted at
-// the start of every drop on the editor.
+// the start of every drop on the editor, "PresetDropped" at the release that ends a drag of its
+// rows wherever it is let go (what lit up under the drag, the new-playlist button, goes back).
 //
 // Each row is a child of its own (SongDetailComponent, PresetsDetailComponent) named after the
 // editor, "_Item_" and its position, switched on while it is selected or marked for a drop; the
@@ -252,6 +254,19 @@ public:
     bool RegisterSignalImpl(const std::string& name) override;
 
 private:
+    // What a drag of the editor's own rows carries, taken when it starts: the selection may change
+    // while it hovers (the entry played selects its row) and the editor may show another playlist
+    // by the time it is let go. Its own, so that a drag leaves what Copy copied for Paste.
+    struct RowDrag
+    {
+        bool mIsSongs = false;
+        // The playlist shown when the drag started.
+        std::string mPlaylist;
+        // The preset rows' entries, or the song rows' names.
+        std::vector<PlaylistModel::PlaylistEntry> mPresets;
+        std::vector<std::string> mSongs;
+    };
+
     const Row* RowAt(int row) const;
     // The editor shows the playlist the live playlist plays.
     bool ShowsLivePlaylist() const;
@@ -261,6 +276,15 @@ private:
     // The y at which row is drawn, or would be were it shown; past the last row, the bottom of the rows.
     int ShownTopOf(int row) const;
     void StartRowDrag(const juce::MouseEvent& e, int row);
+    // The release that ends a drag of rows: the targets it reaches take the rows after it, so the
+    // rows are forgotten from the message loop.
+    void EndRowDrag();
+    // Whether what a drag moves is songs: those of the drag of rows under way, else the selection.
+    bool MovesSongs() const;
+    // The rows a drop of the editor's own rows moves: the songs' names or the presets' uuids.
+    std::vector<std::string> RowsToMove(bool songs) const;
+    // No drag hovers any more (also when the editor shows no playlist, which no drag reaches).
+    void ClearDragHover();
     // The preset rows among rows become the model's copied entries (song rows are skipped).
     void CopyRows(const std::set<int>& rows);
     // The entries of the preset rows among rows, as the rows carry them.
@@ -328,10 +352,10 @@ private:
     bool mInDrag = false;
     bool mInDragOwnRows = false;
     bool mDropping = false;
-    // The playlist shown when the drag of rows started, and the entries of the rows it carries:
-    // its own, so that a drag leaves what Copy copied for Paste.
-    std::string mDragSourcePlaylist;
-    std::vector<PlaylistModel::PlaylistEntry> mDraggedEntries;
+    // The drag of rows under way, from its start until it ends wherever it is let go.
+    std::optional<RowDrag> mRowDrag;
+    // Each drag of rows counts one: the end posted by a release forgets only the drag it ended.
+    int mRowDragCount = 0;
     // While the editor's own edit runs (its answer moves the live playlist's focus).
     bool mEditing = false;
     int mDropLine = -1;
@@ -340,6 +364,7 @@ private:
     boost::signals2::signal<void()>* mExportPlaylist = nullptr;
     boost::signals2::signal<void()>* mDeletePlaylist = nullptr;
     boost::signals2::signal<void()>* mItemDropped = nullptr;
+    boost::signals2::signal<void()>* mPresetDropped = nullptr;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -474,6 +474,7 @@ bool PlaylistComponent::RegisterSignalImpl(const std::string& name)
                                                : name == "ExportPlaylist" ? &mExportPlaylist
                                                : name == "DeletePlaylist" ? &mDeletePlaylist
                                                : name == "ItemDropped"    ? &mItemDropped
+                                               : name == "PresetDropped"  ? &mPresetDropped
                                                                           : nullptr;
     if (signal == nullptr)
         return SmartComponent::RegisterSignalImpl(name);

@@ -32,7 +32,7 @@ int PlaylistComponent::GetRowIndexAt(juce::Point<int> position, bool forInsert) 
         return -2;
     const int x = position.getX();
     const int y = position.getY();
-    const bool songs = !mSelection.empty() && SelectionIsSongs();
+    const bool songs = MovesSongs();
     // Only the rows drawn are under the pointer; a gap above a row belongs to it.
     int shownBottom = -1;
     for (int i = 0; i < count; ++i)
@@ -78,7 +78,7 @@ int PlaylistComponent::GetDropIndex(juce::Point<int> position) const
     // The toolkit hands the press's release to the editor before the drop: what snaps is the
     // hover of the editor's own rows, not the press that started them. Presets from elsewhere land
     // where the line under the pointer shows, whatever the selection.
-    const bool songs = !mSelection.empty() && SelectionIsSongs();
+    const bool songs = MovesSongs();
     if (!songs || !mInDrag || !mInDragOwnRows || row == last)
         return row;
     // Songs snap to the song boundary nearest the pointer.
@@ -111,10 +111,11 @@ int PlaylistComponent::SongRowOf(int row) const
 std::vector<std::string> PlaylistComponent::GetDraggedPresetPaths() const
 {
     std::vector<std::string> paths;
-    // A drag under way carries the rows it took: the selection may change while it hovers.
-    if (!mDraggedEntries.empty())
+    // A drag under way carries the rows it took (a drag of songs none): the selection may change
+    // while it hovers.
+    if (mRowDrag)
     {
-        for (const PlaylistModel::PlaylistEntry& entry : mDraggedEntries)
+        for (const PlaylistModel::PlaylistEntry& entry : mRowDrag->mPresets)
             paths.push_back(entry.mPreset.mFilePath);
         return paths;
     }
@@ -154,18 +155,35 @@ int PlaylistComponent::GetDragRowCount() const
     return static_cast<int>(GetDraggedPresetPaths().size());
 }
 
+bool PlaylistComponent::MovesSongs() const
+{
+    return mRowDrag ? mRowDrag->mIsSongs : !mSelection.empty() && SelectionIsSongs();
+}
+
+std::vector<std::string> PlaylistComponent::RowsToMove(bool songs) const
+{
+    std::vector<std::string> moved;
+    if (mRowDrag && songs)
+        moved = mRowDrag->mSongs;
+    else if (mRowDrag)
+        for (const PlaylistModel::PlaylistEntry& entry : mRowDrag->mPresets)
+            moved.push_back(entry.mPreset.mUuid);
+    else
+        for (const int selected : mSelection)
+            if (const Row* entry = RowAt(selected))
+                moved.push_back(songs ? entry->mSong : entry->mUuid);
+    return moved;
+}
+
 void PlaylistComponent::MoveItems(int row)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || row < -1 || mSelection.empty())
+    const bool songs = MovesSongs();
+    const std::vector<std::string> moved = RowsToMove(songs);
+    if (browser == nullptr || row < -1 || moved.empty())
         return;
     std::string error;
     PlaylistController playlists(*browser);
-    const bool songs = SelectionIsSongs();
-    std::vector<std::string> moved;
-    for (const int selected : mSelection)
-        if (const Row* entry = RowAt(selected))
-            moved.push_back(songs ? entry->mSong : entry->mUuid);
     bool done = false;
     if (songs)
     {
@@ -243,11 +261,19 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
         }
     }
     mDragging = true;
+    ++mRowDragCount;
     RefreshSelectionDisplay();
-    // The drag keeps its own rows, which land as copies when the editor shows another playlist
-    // by the time it is let go; what Copy copied stays for Paste.
-    mDraggedEntries = EntriesOfRows(mSelection);
-    mDragSourcePlaylist = mPlaylist;
+    // The drag offers its own rows, never a list prepared for an earlier one. It keeps them, and
+    // they land as copies when the editor shows another playlist by the time it is let go; what
+    // Copy copied stays for Paste.
+    ForgetPreparedPresets();
+    RowDrag drag{.mIsSongs = SelectionIsSongs(), .mPlaylist = mPlaylist, .mPresets = EntriesOfRows(mSelection),
+                 .mSongs = {}};
+    if (drag.mIsSongs)
+        for (const int selected : mSelection)
+            if (const Row* entry = RowAt(selected); entry != nullptr && entry->mIndex < 0)
+                drag.mSongs.push_back(entry->mSong);
+    mRowDrag = std::move(drag);
     // The selected rows shown, one below the other, faded, under the pointer where the row was
     // taken (a hidden row takes no room in the image either).
     const auto& items = GetItems();
@@ -280,6 +306,20 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
                              juce::ScaledImage(image), false, &offset);
 }
 
+void PlaylistComponent::EndRowDrag()
+{
+    // What lit up under the drag goes back, and the source's end-of-drag action runs.
+    Emit(mPresetDropped);
+    DragEnded();
+    // The toolkit hands the drop to its target right after this release: the rows go once that
+    // is through, unless another drag started by then.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistComponent>(this), drag = mRowDragCount] {
+        if (PlaylistComponent* editor = safe.getComponent(); editor != nullptr && editor->mRowDragCount == drag &&
+                                                             !editor->mDragging)
+            editor->mRowDrag.reset();
+    });
+}
+
 void PlaylistComponent::mouseDrag(const juce::MouseEvent& e)
 {
     SmartComponent::mouseDrag(e);
@@ -294,9 +334,10 @@ bool PlaylistComponent::isInterestedInDragSource(const SourceDetails& details)
         return false;
     if (details.sourceComponent.get() == this)
         return true;
-    // Another playlist view's presets are copies of its own: refused.
-    return ReadPresetsDragOrigin(details.description) != kPresetsFromPlaylists &&
-           !ReadPresetsDragDescription(details.description).empty();
+    // Only a preset source says what is dragged: a description alone can name any file. Another
+    // playlist view's presets are copies of its own: refused.
+    return IPresetDragSource::Of(details) != nullptr &&
+           ReadPresetsDragOrigin(details.description) != kPresetsFromPlaylists;
 }
 
 void PlaylistComponent::itemDragMove(const SourceDetails& details)
@@ -316,12 +357,17 @@ void PlaylistComponent::itemDragMove(const SourceDetails& details)
         mZoomable->OnChildDraggedY(mZoomable->getLocalPoint(this, details.localPosition).getY());
 }
 
-void PlaylistComponent::itemDragExit(const SourceDetails&)
+void PlaylistComponent::ClearDragHover()
 {
     mDropHighlight = -1;
     mDropLine = -1;
     mInDrag = false;
     mInDragOwnRows = false;
+}
+
+void PlaylistComponent::itemDragExit(const SourceDetails&)
+{
+    ClearDragHover();
     RefreshSelectionDisplay();
 }
 
@@ -335,14 +381,15 @@ void PlaylistComponent::itemDropped(const SourceDetails& details)
             if (drop < -1)
                 return;
             // The playlist was switched while the rows were dragged: they land as copies.
-            if (!mDragSourcePlaylist.empty() && mDragSourcePlaylist != mPlaylist)
-                PasteEntriesAfter(mDraggedEntries, drop);
+            if (mRowDrag && !mRowDrag->mPlaylist.empty() && mRowDrag->mPlaylist != mPlaylist)
+                PasteEntriesAfter(mRowDrag->mPresets, drop);
             else
                 MoveItems(drop);
         });
-    else
+    else if (drop >= -1)
     {
-        const std::vector<std::string> paths = ReadPresetsDragDescription(details.description);
+        // What the source hands over (its prepared list once), never what the description names.
+        const std::vector<std::string> paths = IPresetDragSource::TakeDraggedPathsOf(details);
         RunUserAction("PlaylistComponent drop", this, [&] { DropPresetsAt(paths, drop); });
     }
     itemDragExit(details);
@@ -350,8 +397,7 @@ void PlaylistComponent::itemDropped(const SourceDetails& details)
     if (juce::Component* source = details.sourceComponent.get())
         source->setMouseCursor(juce::MouseCursor::NormalCursor);
     mDragging = false;
-    mDragSourcePlaylist.clear();
-    mDraggedEntries.clear();
+    mRowDrag.reset();
     mDropping = false;
 }
 

@@ -29,7 +29,7 @@ class PlaylistDetailComponent;
 // instrument in its order, then "+ New Playlist". A click makes the playlist the one the playlist
 // editor (the component named by "editor", "Playlist Editor" by default) shows; a click on the last
 // row asks for a name and creates an empty playlist. Presets dropped on a playlist are copied into
-// it, dropped on the last row they make a new one; a drag of presets that rests 400 ms on a
+// it, dropped off the playlists' rows (the last row too) they add nothing; a drag of presets that rests 400 ms on a
 // playlist opens it (once per drag and row), so that the editor shows where they would go. A
 // playlist's row dragged more than 7 pixels reorders the playlists: it moves where it is let go,
 // behind the row under the pointer's lower half (a thin line shows where). A context click opens

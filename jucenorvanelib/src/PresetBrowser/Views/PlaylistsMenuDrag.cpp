@@ -115,13 +115,16 @@ void PlaylistsMenu::itemDragMove(const SourceDetails& details)
         ShowRowStates();
         return;
     }
-    // Resting on the playlist the timer already opened changes nothing; another one starts the
-    // delay again.
-    if (row == mHoverOpenedRow || row == mDropRow)
+    if (row == mDropRow)
         return;
+    // The row under the pointer is where a drop lands, the playlist the timer already opened too;
+    // that one is not opened again, another one starts the delay again.
     mDropRow = row;
     ShowRowStates();
-    startTimer(kHoverOpenMs);
+    if (row == mHoverOpenedRow)
+        stopTimer();
+    else
+        startTimer(kHoverOpenMs);
 }
 
 void PlaylistsMenu::timerCallback()
@@ -162,8 +165,12 @@ void PlaylistsMenu::itemDropped(const SourceDetails& details)
         RunUserAction("PlaylistsMenu reorder", this, [&] { MovePlaylistRow(pressed, DropIndexAt(y)); });
         return;
     }
-    const int row = GetRowAt(y);
+    // The playlist lit under the drag takes the presets; let go off the playlists' rows (on the
+    // last row or below it) the drag adds nothing.
+    const int row = mDropRow;
     EndDrag();
+    if (row < 0 || row >= static_cast<int>(mNames.size()))
+        return;
     const std::vector<std::string> paths = IPresetDragSource::TakeDraggedPathsOf(details);
     RunUserAction("PlaylistsMenu drop", this, [&] { DropPresets(row, paths); });
 }
