@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace TagAndPlaylistTests;
@@ -823,8 +824,10 @@ TEST_F(PlaylistModel, ASongsRowRetellsTheEntryPlayedAndASelectionFromInsideANoti
     for (const Asked& asked : asks)
     {
         std::optional<bool> answer;
+        bool asking = false;
         view.mOnCurrent = [&] {
-            if (!answer)
+            // Asked once: a selection let through would tell this view again.
+            if (!std::exchange(asking, true))
                 answer = asked.ask();
         };
         view.mLog.clear();
