@@ -1,6 +1,8 @@
 // The playlist model over real playlist files and their database rows: the playlists list, songs
 // and presets read back from the database, the one-line summary, and the focus of a hardware
 // controller kept on its entry while the playlist changes around it.
+#include "LogTestSupport.h"
+#include "Preset/IPresetManager.h"
 #include "SetsOfTunes.h"
 #include "TagAndPlaylistFixture.h"
 #include "UserPresets/LivePlaylist.h"
@@ -8,12 +10,18 @@
 #include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
 
+#include "PresetFolderNames.h"
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace TagAndPlaylistTests;
@@ -599,4 +607,261 @@ TEST_F(PlaylistModel, CopiesOfDeletedSongsAndPlaylistsLeaveTheClipboard)
         EXPECT_EQ(c.remove(), c.removed) << c.what;
         EXPECT_EQ(copiedNames(), c.left) << c.what;
     }
+}
+
+// Every failure the model and its edits log says where it was written: the file, the line and the
+// function, before the text.
+TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
+{
+    MakePlaylist("Gig", {"Lead"});
+    Live().LoadPlaylists();
+    SetLastChange("Gig", "not a time");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> run;
+        // The lines expected, each as the file, the function and the text that follows them.
+        std::vector<std::tuple<std::string, std::string, std::string>> lines;
+    };
+    const std::string lookup = "[PlaylistController] Error : GetPlaylist() called with argument ";
+    const Case cases[] = {
+        {"a place outside the list", [&] { Live().GetPlaylist(3); }, {{"IPlaylistController.cpp", "GetPlaylist",
+                                                                      lookup + "3 when there is only 1 playlists."}}},
+        {"a name not in the list", [&] { Live().GetPlaylist("Nope"); }, {{"IPlaylistController.cpp", "GetPlaylist",
+                                                                         lookup + "Nope which does not exist."}}},
+        {"a last change that is not a time", [&] { Live().GetPlaylistInfo("Gig"); },
+         {{"IPlaylistController.cpp", "GetPlaylistInfo",
+           "[PlaylistController] Error : GetCurrentPlaylistInfo() could not get the right time: \"not a time\" is "
+           "not a time to show"}}},
+        {"a delete of a playlist not listed",
+         [&] { EXPECT_FALSE(PlaylistController(Browser()).DeletePlaylist("Nope")); },
+         {{"IPlaylistController.cpp", "GetPlaylist", lookup + "Nope which does not exist."},
+          {"PlaylistControllerEditing.cpp", "DeletePlaylist", "Error: The playlist Nope does not exist"}}},
+    };
+    for (const Case& c : cases)
+    {
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"playlists", CLog::Debug}}, &recorder);
+            c.run();
+        }
+        ASSERT_EQ(recorder.lines.size(), c.lines.size()) << c.what;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+        {
+            const auto& [file, function, text] = c.lines[i];
+            const std::string& line = recorder.lines[i];
+            const std::size_t at = line.find(file + ":");
+            ASSERT_NE(at, std::string::npos) << c.what << ": " << line;
+            EXPECT_NE(line.find(" [" + function + "] " + text, at), std::string::npos) << c.what << ": " << line;
+        }
+    }
+}
+
+// A playlist that a damaged database lists without a name is cleaned away by the empty name: its
+// rows and the file that would be its own go, logged; the named playlists stay, numbered again.
+TEST_F(PlaylistModel, APlaylistListedWithoutANameIsCleanedAwayByTheEmptyName)
+{
+    MakePlaylist("Gig", {"Lead"});
+    Db().execute("INSERT INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES ('', 2, 1, '0')");
+    const std::string key = Browser().GetModel().GetPlaylistKey("", "2");
+    ASSERT_FALSE(key.empty());
+    Db().execute("INSERT INTO Playlist_Songs (playlist_key, name, idx) VALUES (" + key + ", 'Lost', 0)");
+    MakePlaylist("Set", {"Pad"});
+    const fs::path playlists = fs::path(mOwn) / std::string(PlaylistsFolderName);
+    std::ofstream(playlists / ".json") << "{}";
+    const auto count = [&](const std::string& sql) {
+        std::int64_t n = -1;
+        Db().query(sql, {}, [&n](const StatementRow& row) { n = row.Int64(0); });
+        return n;
+    };
+
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"playlists", CLog::Debug}}, &recorder);
+        EXPECT_TRUE(PlaylistController(Browser()).DeletePlaylist(""));
+    }
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                            [](const std::string& line) {
+                                return line.find(" [CleanNamelessPlaylist] Cleaning an empty playlist. That should "
+                                                 "not be possible.") != std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(Browser().GetModel().GetPlaylistKey("", "2").empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Playlist_Songs WHERE playlist_key = " + key), 0);
+    EXPECT_FALSE(fs::exists(playlists / ".json"));
+    EXPECT_EQ(PlaylistController(Browser()).GetPlaylists().size(), 2u);
+    for (const char* name : {"Gig", "Set"})
+    {
+        EXPECT_TRUE(fs::exists(playlists / name / (std::string(name) + ".json"))) << name;
+        EXPECT_EQ(Live().GetPlaylist(name).mIdx, std::string(name) == "Gig" ? 0 : 1) << name;
+    }
+    EXPECT_FALSE(PlaylistController(Browser()).DeletePlaylist("")) << "nothing nameless is listed any more";
+}
+
+// A name given again is done as it is: the file, its copies and the playlist's last change stay.
+TEST_F(PlaylistModel, AnEntryOrSongRenamedToItsOwnNameWritesNothing)
+{
+    MakePlaylist("Gig", {"Lead"});
+    const fs::path file = fs::path(mOwn) / std::string(PlaylistsFolderName) / "Gig" / "Gig.json";
+    const std::string uuid =
+        PlaylistFile("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false).mData.songs.at(0).presets.at(0).uuid;
+    struct Case
+    {
+        const char* what;
+        std::function<bool(PlaylistController&, std::string&)> rename;
+    };
+    const Case cases[] = {
+        {"an entry", [&](PlaylistController& c, std::string& e) { return c.RenamePreset("Gig", uuid, "Lead", e); }},
+        {"a song", [](PlaylistController& c, std::string& e) { return c.RenameSong("Gig", "Song 1", "Song 1", e); }},
+    };
+    PlaylistController playlists(Browser());
+    for (const Case& c : cases)
+    {
+        SetLastChange("Gig", "1000");
+        const fs::file_time_type old = fs::last_write_time(file) - std::chrono::hours(1);
+        fs::last_write_time(file, old);
+        const std::string bytes = ReadBytes(file.string());
+        std::string error;
+        EXPECT_TRUE(c.rename(playlists, error)) << c.what << ": " << error;
+        EXPECT_EQ(fs::last_write_time(file), old) << c.what;
+        EXPECT_EQ(ReadBytes(file.string()), bytes) << c.what;
+        EXPECT_EQ(LastChange("Gig"), "1000") << c.what;
+    }
+}
+
+// A duplicate is played from then on. A source whose copy cannot be filled (its file names a song
+// no folder can hold, as a file edited by hand may) leaves no copy behind, and the failure is told.
+TEST_F(PlaylistModel, ADuplicateIsPlayedAndOneThatCannotBeFilledLeavesNoCopy)
+{
+    MakePlaylist("Gig", {"Lead", "Pad"}, {"Encore"});
+    MakePlaylist("Damaged", {"Bass"});
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(playlists.DuplicatePlaylist("Gig", "Gig live", error)) << error;
+    EXPECT_EQ(Live().GetCurrentPlaylistName(), "Gig live");
+    EXPECT_EQ(Rows(), (Strings{"Song 1", "Song 1/Lead", "Song 1/Pad", "Encore"}));
+
+    const fs::path folder = fs::path(mOwn) / std::string(PlaylistsFolderName);
+    const std::string damagedFile = (folder / "Damaged" / "Damaged.json").string();
+    nlohmann::json damaged = ReadJson(damagedFile);
+    nlohmann::json song = damaged["songs"][0];
+    song["name"] = "Intro/Outro";
+    song["presets"] = nlohmann::json::array();
+    damaged["songs"].push_back(song);
+    std::ofstream(damagedFile) << damaged.dump();
+
+    error.clear();
+    EXPECT_FALSE(playlists.DuplicatePlaylist("Damaged", "Damaged copy", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(folder / "Damaged copy"));
+    EXPECT_EQ(playlists.GetPlaylistNames(), (Strings{"Gig", "Damaged", "Gig live"}));
+    EXPECT_EQ(Live().GetCurrentPlaylistName(), "Gig live") << "the playlist played stays";
+}
+
+namespace {
+
+// Writes down what the live playlist tells it, and may ask it for more while it is told.
+class NoticeRecorder final : public IPlaylistController::IView
+{
+public:
+    void OnPlaylistUpdated() override { mLog.push_back("updated"); }
+    void OnCurrentEntryChanged(int entry) override
+    {
+        mLog.push_back("current " + std::to_string(entry));
+        if (mOnCurrent)
+            mOnCurrent();
+    }
+    void ScrollToEntry(int entry) override { mLog.push_back("scroll " + std::to_string(entry)); }
+    void SelectEntry(int entry) override { mLog.push_back("focus " + std::to_string(entry)); }
+    Strings mLog;
+    std::function<void()> mOnCurrent;
+};
+
+// The host's side of the preset manager: where the playlist is, as the reserved parameter hears it.
+class PositionRecorder final : public IPresetManager
+{
+public:
+    PositionRecorder() : IPresetManager(nullptr) {}
+    void SetPlaylistPositionParam(double index) override { mPositions.push_back(index); }
+    std::vector<double> mPositions;
+};
+
+} // namespace
+
+// Rows 0 Song 1, 1 Lead, 2 Pad, 3 Encore, 4 Bass. A song's row keeps the entry played and tells
+// the views again where it is (nothing while none is played); a selection asked for while the
+// views are told of one is refused, whether a step or a row.
+TEST_F(PlaylistModel, ASongsRowRetellsTheEntryPlayedAndASelectionFromInsideANoticeIsRefused)
+{
+    MakePlaylist("Gig", {"Lead", "Pad"}, {"Encore"});
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(playlists.InsertPresets("Gig", "Encore", 0, {Preset("Bass")}, error)) << error;
+    Live().SetPlaylist("Gig");
+    NoticeRecorder view;
+    Live().AddView(view);
+
+    EXPECT_TRUE(Live().SelectEntry(3, true));
+    EXPECT_TRUE(view.mLog.empty()) << "no entry played yet";
+    ASSERT_TRUE(Live().SelectEntry(2, true));
+    Live().FocusNextSong(false);
+    ASSERT_EQ(Live().GetFocusedEntryIndex(), 3);
+    view.mLog.clear();
+    EXPECT_TRUE(Live().SelectEntry(0, true));
+    EXPECT_EQ(view.mLog, (Strings{"scroll 2", "focus 2", "scroll 2", "current 2"}));
+    EXPECT_EQ(Live().GetEntryUuid(), UuidOf("Pad"));
+
+    struct Asked
+    {
+        const char* what;
+        std::function<bool()> ask;
+    };
+    const Asked asks[] = {{"a step", [&] { return Live().Step(1); }},
+                          {"a song's step", [&] { return Live().StepSong(1); }},
+                          {"a preset's row", [&] { return Live().SelectEntry(4, true); }},
+                          {"a song's row", [&] { return Live().SelectEntry(3, true); }},
+                          {"an entry by its uuid", [&] { return Live().SelectEntry(UuidOf("Lead"), false); }}};
+    for (const Asked& asked : asks)
+    {
+        std::optional<bool> answer;
+        bool asking = false;
+        view.mOnCurrent = [&] {
+            // Asked once: a selection let through would tell this view again.
+            if (!std::exchange(asking, true))
+                answer = asked.ask();
+        };
+        view.mLog.clear();
+        ASSERT_TRUE(Live().SelectEntry(2, true)) << asked.what;
+        EXPECT_EQ(answer, std::optional<bool>(false)) << asked.what;
+        EXPECT_EQ(Live().GetEntryUuid(), UuidOf("Pad")) << asked.what;
+        EXPECT_EQ(view.mLog, (Strings{"scroll 2", "focus 2", "scroll 2", "current 2"})) << asked.what;
+    }
+    view.mOnCurrent = nullptr;
+    EXPECT_TRUE(Live().Step(1)) << "once told, the next step goes";
+    Live().RemoveView(view);
+}
+
+// Each selection tells the host where the playlist is (its row), a song's row too; a focus move
+// alone and a selection of none tell it nothing.
+TEST_F(PlaylistModel, EachSelectionTellsTheHostTheRowOfTheEntryPlayed)
+{
+    PositionRecorder host;
+    mBrowser = std::make_unique<BrowserController>(mRoot + "/db.db3", &host,
+                                                   std::vector<std::string>{GetInstrumentName(2, true)});
+    mBrowser->Initialize(true, false);
+    // The browser goes before the manager it points to.
+    struct BrowserGoesFirst
+    {
+        std::unique_ptr<BrowserController>& mBrowser;
+        ~BrowserGoesFirst() { mBrowser.reset(); }
+    } browserGoesFirst{mBrowser};
+    MakePlaylist("Gig", {"Lead", "Pad"}, {"Encore"});
+    Live().SetPlaylist("Gig");
+
+    ASSERT_TRUE(Live().SelectEntryAt(1, false));
+    Live().FocusNextSong(false);
+    ASSERT_TRUE(Live().SelectEntry(3, true));
+    ASSERT_TRUE(Live().SelectEntry(1, true));
+    ASSERT_TRUE(Live().SelectEntry(-1, true));
+    EXPECT_EQ(host.mPositions, (std::vector<double>{2.0, 2.0, 1.0}));
 }

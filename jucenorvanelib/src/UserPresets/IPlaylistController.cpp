@@ -37,10 +37,8 @@ std::int32_t Number(const StatementRow& row, int column)
     return value;
 }
 
-void LogError(const std::string& text)
-{
-    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "[PlaylistController] Error : ", text);
-}
+// Every line of the model says where it was written (file, line, function), as the browser's do.
+constexpr const char* kPlaylistModelErrorPrefix = "[PlaylistController] Error : ";
 
 // The columns QueryPresets reads, in its order.
 constexpr const char* kPresetsOfSong =
@@ -120,6 +118,20 @@ void IPlaylistController::PostMenuRefresh(bool rebuild)
     });
 }
 
+void IPlaylistController::PostMenuHighlight(const std::string& name)
+{
+    juce::MessageManager::callAsync([alive = std::weak_ptr(mAlive), name] {
+        const auto model = alive.lock();
+        if (model == nullptr || (*model)->mMenu == nullptr)
+            return;
+        const std::vector<PlaylistListEntry>& playlists = (*model)->mPlaylists;
+        const auto found = std::find_if(playlists.begin(), playlists.end(),
+                                        [&name](const PlaylistListEntry& entry) { return entry.mName == name; });
+        if (found != playlists.end())
+            (*model)->mMenu->SetSelectedIndex(static_cast<int>(found - playlists.begin()));
+    });
+}
+
 void IPlaylistController::PostOpenInMenu()
 {
     juce::MessageManager::callAsync([alive = std::weak_ptr(mAlive)] {
@@ -174,8 +186,8 @@ PlaylistListEntry IPlaylistController::GetPlaylist(int position) const
 {
     if (position >= 0 && position < static_cast<int>(mPlaylists.size()))
         return mPlaylists[static_cast<std::size_t>(position)];
-    LogError("GetPlaylist() called with argument " + std::to_string(position) + " when there is only " +
-             std::to_string(mPlaylists.size()) + " playlists.");
+    NORVANE_LOG("playlists", CLog::Error, kPlaylistModelErrorPrefix, "GetPlaylist() called with argument ", position,
+                " when there is only ", mPlaylists.size(), " playlists.");
     return {};
 }
 
@@ -185,7 +197,8 @@ PlaylistListEntry IPlaylistController::GetPlaylist(const std::string& name) cons
                                     [&name](const PlaylistListEntry& entry) { return entry.mName == name; });
     if (found != mPlaylists.end())
         return *found;
-    LogError("GetPlaylist() called with argument " + name + " which does not exist.");
+    NORVANE_LOG("playlists", CLog::Error, kPlaylistModelErrorPrefix, "GetPlaylist() called with argument ", name,
+                " which does not exist.");
     return {};
 }
 
@@ -277,7 +290,8 @@ std::string IPlaylistController::GetPlaylistInfo(const std::string& name) const
     if (const std::optional<std::string> time = FormatLocalTime(stored))
         info += *time;
     else
-        LogError("GetCurrentPlaylistInfo() could not get the right time: \"" + stored + "\" is not a time to show");
+        NORVANE_LOG("playlists", CLog::Error, kPlaylistModelErrorPrefix,
+                    "GetCurrentPlaylistInfo() could not get the right time: \"", stored, "\" is not a time to show");
     return info;
 }
 

@@ -134,6 +134,9 @@ public:
     // The playlists menu registers itself (null: none); a menu that goes unregisters.
     void SetMenu(IPlaylistsMenu* menu) { mMenu = menu; }
     IPlaylistsMenu* GetMenu() const { return mMenu; }
+    // Posts the task that highlights the playlist of that name in the menu; it runs after the
+    // refreshes posted before it, so the menu lists the playlist by then.
+    void PostMenuHighlight(const std::string& name);
 
     // Empty when no playlist is current.
     virtual const std::string& GetCurrentPlaylistName() const = 0;

@@ -9,6 +9,8 @@
 #include "CSingleton.h"
 #include "PresetFolderNames.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -96,6 +98,10 @@ std::vector<PlaylistModel::PlaylistEntry> LivePlaylist::GetCurrentEntries() cons
 
 bool LivePlaylist::SelectEntry(int entry, bool selectOnly)
 {
+    // One selection at a time: a view, the hardware or the preset manager asking for another while
+    // they are told of this one is refused.
+    if (mBusy)
+        return false;
     if (entry == -1)
     {
         mEntryUuid.clear();
@@ -105,7 +111,13 @@ bool LivePlaylist::SelectEntry(int entry, bool selectOnly)
     if (entry < 0 || entry >= static_cast<int>(rows.size()))
         return false;
     const PlaylistEntry& row = rows[static_cast<std::size_t>(entry)];
-    return row.mIsSong || SelectEntry(row.mUuid, !selectOnly);
+    if (!row.mIsSong)
+        return SelectEntry(row.mUuid, !selectOnly);
+    // A song's row keeps the entry played, which every view, the hardware and the host hear of
+    // again.
+    const juce::ScopedValueSetter<bool> busy(mBusy, true);
+    AnnounceCurrentEntry();
+    return true;
 }
 
 std::vector<LivePlaylist::Entry> LivePlaylist::GetEntries() const
@@ -132,30 +144,35 @@ int LivePlaylist::GetEntryIndex() const
 
 bool LivePlaylist::SelectEntryAt(int index, bool load)
 {
+    if (mBusy)
+        return false;
     const std::vector<Entry> entries = GetEntries();
     if (index < 0 || index >= static_cast<int>(entries.size()))
         return false;
     const Entry& entry = entries[static_cast<std::size_t>(index)];
-    if (load)
-    {
-        // What the load sets off must not read the playlist again meanwhile.
-        const bool wasBusy = std::exchange(mBusy, true);
-        const bool loaded = mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0);
-        mBusy = wasBusy;
-        if (!loaded)
-            throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
-    }
+    // What the load and the notices set off must not read the playlist again meanwhile, nor select.
+    const juce::ScopedValueSetter<bool> busy(mBusy, true);
+    if (load && !mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
+        throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
     mEntryUuid = entry.mUuid;
+    AnnounceCurrentEntry();
+    return true;
+}
+
+void LivePlaylist::AnnounceCurrentEntry()
+{
     const int current = GetCurrentPlaylistEntryIndex();
+    if (current < 0)
+        return;
     SetFocus(current);
-    if (current >= 0)
-        NotifyScrollToEntry(current);
+    NotifyScrollToEntry(current);
     NotifySelectEntry(mFocused);
-    if (mFocused >= 0)
-        NotifyScrollToEntry(mFocused);
+    NotifyScrollToEntry(mFocused);
     ShowPositionOnHardware();
     NotifyCurrentEntryChanged(current);
-    return true;
+    // The host sees where the playlist is, through the instrument's reserved parameter.
+    if (IPresetManager* manager = mBrowser.GetPresetManager())
+        manager->SetPlaylistPositionParam(current);
 }
 
 bool LivePlaylist::SelectEntry(const std::string& uuid, bool load)

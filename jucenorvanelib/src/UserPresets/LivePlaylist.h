@@ -62,7 +62,8 @@ public:
     // found again where their rows now are (a focus whose row is gone goes).
     void RefreshPlaylist(const std::string& name) override;
     void FollowRename(const std::string& oldName, const std::string& newName) override;
-    // The row of GetPlaylistEntries; a song's row changes nothing.
+    // The row of GetPlaylistEntries; a song's row changes nothing but tells again where the entry
+    // played is. Refused while a selection is being told (from inside one of its notices).
     bool SelectEntry(int entry, bool selectOnly) override;
     // The hardware controller goes back to browsing presets (PresetBrowserController's
     // ReturnHardwareToPresetBrowsing).
@@ -134,6 +135,9 @@ private:
     void FindFocusAgain();
     // The views read the current playlist again, the focus found again first.
     void ReadAgain();
+    // The current entry, when there is one, gets the focus; the views, the hardware and the host are
+    // told where it is.
+    void AnnounceCurrentEntry();
     // Sends the focused preset and song to the hardware that takes them.
     void ShowPositionOnHardware() const;
     IPlaylistHardware* Hardware() const;

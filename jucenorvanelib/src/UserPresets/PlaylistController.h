@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,10 +62,13 @@ public:
                         std::string& error);
     bool AddPresets(const std::string& playlist, const std::vector<std::string>& presetPaths, std::string& error);
     // A copy with its songs and copies of its presets (new uuids) under a new name: the source's
-    // own name and a taken one are refused, never made unique.
+    // own name and a taken one are refused, never made unique. The copy becomes the playlist played
+    // and the menu's highlight; a copy that could not be filled is removed again.
     bool DuplicatePlaylist(const std::string& source, const std::string& name, std::string& error);
     // The playlist played follows a rename (its entry and focus kept) and stops with a delete.
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
+    // False, logged, for a name this instrument does not list. A playlist listed without a name
+    // (a damaged database) is cleaned away by the empty name.
     bool DeletePlaylist(const std::string& name);
     bool MovePreset(const std::string& playlist, const std::string& song, std::size_t from, std::size_t to,
                     std::string& error);
@@ -95,6 +99,7 @@ public:
                     std::string& error);
     // The songs go with their entries and copies.
     bool DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs, std::string& error);
+    // The entry's name unchanged is done with nothing written.
     bool RenamePreset(const std::string& playlist, const std::string& uuid, const std::string& newName,
                       std::string& error);
     bool RemovePresets(const std::string& playlist, const std::vector<std::string>& uuids, std::string& error);
@@ -128,6 +133,10 @@ private:
     // The model whose words name playlists and songs.
     const IPlaylistController& Words() const;
     bool IsPlaylistNameTaken(const std::vector<std::string>& names, const std::string& candidate);
+    // The name of the playlist's entry of that uuid; none when the playlist or the entry is not there.
+    std::optional<std::string> EntryName(const std::string& playlist, const std::string& uuid);
+    // Removes the rows and the file of a playlist listed without a name.
+    void CleanNamelessPlaylist();
     // Writes the edited file, then mirrors it as it now is into the database.
     bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit);
     void FinishImport(const ImportResult& worker, const ImportDone& done);

@@ -10,6 +10,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "PresetFolderNames.h"
+#include "UserFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -239,7 +240,7 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     if (!CreatePlaylist(copyName, {}, false, error))
         return false;
     const std::string root = mBrowser.GetModel().GetPresetsFolder();
-    return EditPlaylist(copyName, error, [&](PlaylistFile& copy) {
+    const bool filled = EditPlaylist(copyName, error, [&](PlaylistFile& copy) {
         for (const JsonData::Song& song : original.songs)
         {
             copy.AddSong(song.name, -1);
@@ -248,6 +249,17 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
         }
         return true;
     });
+    if (!filled)
+    {
+        // Left empty, the copy would pass for the duplicate the user was told had failed.
+        DeletePlaylist(copyName);
+        return false;
+    }
+    // The copy is played from now on, and the menu lights it, whichever view asked for it.
+    LivePlaylist& live = mBrowser.GetLivePlaylist();
+    live.SetPlaylist(copyName);
+    live.PostMenuHighlight(copyName);
+    return true;
 }
 
 bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error)
@@ -287,29 +299,38 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
 
 bool PlaylistController::DeletePlaylist(const std::string& name)
 {
-    std::vector<std::string> names = GetPlaylistNames();
-    const auto at = std::find(names.begin(), names.end(), name);
-    if (at == names.end())
+    LivePlaylist& live = mBrowser.GetLivePlaylist();
+    // The list as the database holds it now (another instance may have changed it); a name it
+    // lacks is logged by the lookup.
+    live.LoadPlaylists();
+    const PlaylistListEntry listed = live.GetPlaylist(name);
+    if (listed.mName.empty() && listed.mIdx == -1)
+    {
+        NORVANE_LOG("playlists", CLog::Warning, "Error: The playlist ", name, " does not exist");
         return false;
+    }
     std::vector<std::string> uuids;
-    try
-    {
-        PlaylistFile file(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
-        uuids = AllEntryUuids(file);
-        if (!file.Delete())
+    if (listed.mName.empty())
+        CleanNamelessPlaylist();
+    else
+        try
+        {
+            PlaylistFile file(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+            uuids = AllEntryUuids(file);
+            if (!file.Delete())
+                return false;
+        }
+        catch (const std::exception& e)
+        {
+            NORVANE_LOG("playlists", CLog::Error, "Couldn't delete playlist ", name, ": ", e.what());
             return false;
-    }
-    catch (const std::exception& e)
-    {
-        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Couldn't delete playlist ", name, ": ", e.what());
-        return false;
-    }
+        }
     // A playlist played that is gone is played no more: its views show none. Its copies are gone:
     // the clipboard cannot paste them back.
-    mBrowser.GetLivePlaylist().FollowDelete(name);
-    mBrowser.GetLivePlaylist().ForgetCopiedElements(uuids);
+    live.FollowDelete(name);
+    live.ForgetCopiedElements(uuids);
     // The playlists after it move up one place, in their files and their rows.
-    names.erase(at);
+    const std::vector<std::string> names = GetPlaylistNames();
     for (std::size_t i = 0; i < names.size(); ++i)
     {
         std::string ignored;
@@ -322,8 +343,33 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
             return true;
         });
     }
-    mBrowser.GetLivePlaylist().ReloadPlaylists();
+    live.ReloadPlaylists();
     return true;
+}
+
+void PlaylistController::CleanNamelessPlaylist()
+{
+    // Only a damaged database or a file edited by hand holds a playlist without a name: no file
+    // object can open it (its folder would be the playlists folder itself), so its rows and the
+    // file that would be its own go here.
+    NORVANE_LOG("playlists", CLog::Warning, "Cleaning an empty playlist. That should not be possible.");
+    PresetBrowserModel& model = mBrowser.GetModel();
+    if (const std::string key = model.GetPlaylistKey({}, InstrumentKey()); !key.empty())
+    {
+        Database& database = model.GetDatabase();
+        ScopedTransaction transaction(database);
+        database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = " + SqlKey(key));
+        database.execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + SqlKey(key));
+        database.execute("DELETE FROM Playlists_V2 WHERE key_id = " + SqlKey(key));
+        if (transaction.Began())
+            transaction.Commit();
+    }
+    const UserFolder playlists = UserFolder::Open(model.GetPresetsFolder(),
+                                                  (fs::path(kInstrument) / PlaylistsFolderName).string());
+    if (const FileRefusal removed = playlists.IsOpen() ? playlists.Remove(".json") : playlists.GetRefusal();
+        removed != FileRefusal::None && removed != FileRefusal::Missing)
+        NORVANE_LOG("playlists", CLog::Error, "The file of the playlist without a name was not removed: it ",
+                    DescribeFileRefusal(removed));
 }
 
 bool PlaylistController::MovePreset(const std::string& playlist, const std::string& song, std::size_t from,

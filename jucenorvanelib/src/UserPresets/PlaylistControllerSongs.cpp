@@ -3,7 +3,10 @@
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
+
+#include <optional>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -99,10 +102,34 @@ bool PlaylistController::DeleteSongs(const std::string& playlist, const std::vec
 bool PlaylistController::RenamePreset(const std::string& playlist, const std::string& uuid,
                                       const std::string& newName, std::string& error)
 {
+    // An unchanged name is done as it is: rewriting the file and its copy would only touch the
+    // playlist's last change.
+    if (EntryName(playlist, uuid) == newName)
+        return true;
     if (!NameOfKindIsUsable("Preset", newName, error))
         return false;
     return EditPlaylist(playlist, error,
                         [&](PlaylistFile& file) { return file.RenamePreset(uuid, newName, error); });
+}
+
+std::optional<std::string> PlaylistController::EntryName(const std::string& playlist, const std::string& uuid)
+{
+    // Opening a playlist that is not there would make it.
+    if (playlist.empty() || !mBrowser.GetLivePlaylist().Exists(playlist))
+        return std::nullopt;
+    try
+    {
+        const PlaylistFile file(playlist, kPlaylistInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        for (const JsonData::Song& song : file.mData.songs)
+            for (const JsonData::PlaylistPreset& entry : song.presets)
+                if (entry.uuid == uuid)
+                    return entry.name;
+    }
+    catch (const std::exception&)
+    {
+        // A playlist that cannot be opened names no entry; the rename itself says why.
+    }
+    return std::nullopt;
 }
 
 bool PlaylistController::RemovePresets(const std::string& playlist, const std::vector<std::string>& uuids,

@@ -1504,6 +1504,44 @@ TEST_F(PlaylistsMenuQuestions, DeleteAsksFirstAndOnlyOkDeletes)
     EXPECT_TRUE(menu.GetNames().empty());
 }
 
+// The editor's "Save Playlist As" asks the copy's name (the source's own, which it proposes, is
+// refused); the copy is shown, played from then on and lit in the menu, as the menu's own duplicate
+// does.
+TEST_F(PlaylistsMenuQuestions, SaveAsInTheEditorPlaysTheCopyAndTheMenuLightsIt)
+{
+    auto& menu = BuildWithPopups();
+    menu.CreatePlaylist("Gig", {PathOfRow(0), PathOfRow(1)});
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& live = mBrowser->GetLivePlaylist();
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    UiTest::DrainMessages();
+    ASSERT_EQ(live.GetCurrentPlaylistName(), "Gig");
+    ASSERT_EQ(editor.GetPlaylist(), "Gig");
+
+    editor.OnPlaylistMenuChoice(Views::PlaylistComponent::kSavePlaylistAsId);
+    ASSERT_TRUE(Input().isVisible());
+    EXPECT_EQ(Input().GetTitleComponent()->GetText(), "Save Playlist As");
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Gig");
+    AcceptName();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "You must select a different name");
+    ClickMessageButton(0);
+    UiTest::DrainMessages();
+    EXPECT_EQ(menu.GetNames(), Strings{"Gig"});
+    EXPECT_EQ(live.GetCurrentPlaylistName(), "Gig");
+
+    editor.OnPlaylistMenuChoice(Views::PlaylistComponent::kSavePlaylistAsId);
+    AcceptName("Gig live");
+    UiTest::DrainMessages();
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_EQ(menu.GetNames(), (Strings{"Gig", "Gig live"}));
+    EXPECT_EQ(editor.GetPlaylist(), "Gig live");
+    EXPECT_EQ(live.GetCurrentPlaylistName(), "Gig live");
+    EXPECT_EQ(menu.GetSelected(), "Gig live");
+    EXPECT_EQ(live.GetEntryUuid(), "") << "the copy's entries are its own: none is played yet";
+    EXPECT_EQ(Contents("Gig live"), Contents("Gig"));
+}
+
 TEST_F(TagsAndPlaylistsViews, TheLiveColumnListsThePlayedSongsPresetsLightsThePlayedOneAndPlaysAClickedOne)
 {
     BuildPage(kStage + kLiveColumn);
