@@ -485,7 +485,7 @@ TEST_F(PlaylistDrag, TagsPlaylistsAndTheNewPlaylistButtonTakePresetsOnlyFromAPre
     for (std::size_t r = 0; r < mBrowser->GetResultRows().size(); ++r)
         rowOfA = mBrowser->GetResultRows()[r].mId.mName == "A" ? static_cast<int>(r) : rowOfA;
     ASSERT_GE(rowOfA, 0);
-    list.DragRows({rowOfA}, nullptr, {}, {});
+    ASSERT_TRUE(UiTest::BeginRowDrag(list, {rowOfA}));
     DragEditorRow(45);
     ReleaseEditor(52);
 
