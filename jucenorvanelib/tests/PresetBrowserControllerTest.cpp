@@ -857,6 +857,46 @@ TEST_F(PresetTree, APresetWithCharacteristicsIsIndexedWithTheGivenTimeAndTransac
     EXPECT_EQ(TestSupport::SingleValue(db, linked), "1");
 }
 
+// A row whose commit fails is not kept: the write reports no key (0) rather than the key of a row
+// that is not there, and its transaction is rolled back, so the next write commits on its own.
+TEST_F(PresetTree, APresetRowWhoseCommitFailsLeavesNoRowAndGivesNoKey)
+{
+    WriteFixture();
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    PresetData preset;
+    preset.mId.mName = "Refused";
+    preset.mId.mBank = "Mine";
+    preset.mId.mInstrument = ThisInstrumentId;
+    preset.mId.mCharacteristics = {{"Timbre", {"Warm"}}};
+    const std::string path = mOwn + "/User/Mine/Refused";
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+    const std::string rows = "SELECT count(*) FROM Preset_Id WHERE name = 'Refused'";
+    const std::string linked = "SELECT count(*) FROM Preset_Characteristics pc JOIN Preset_Id pi ON pi.key_id = "
+                               "pc.preset_key WHERE pi.name = 'Refused'";
+    // The row names no artist (key 0, which no artist row has): with the foreign keys enforced and
+    // their checks put off until the commit, the statements go through and the commit fails.
+    ASSERT_EQ(db.execute("PRAGMA foreign_keys = ON"), 0);
+    {
+        ScopedTransaction callers(db);
+        ASSERT_EQ(db.execute("PRAGMA defer_foreign_keys = ON"), 0);
+        EXPECT_GT(controller->AddPresetWithCharacteristics(preset.mId, path, {.time = 1234, .useTransaction = false}),
+                  0)
+            << "the row is written; only its commit is refused";
+        EXPECT_FALSE(callers.Commit());
+    }
+    EXPECT_EQ(TestSupport::SingleValue(db, rows), "0");
+    ASSERT_EQ(db.execute("PRAGMA defer_foreign_keys = ON"), 0);
+    EXPECT_EQ(controller->AddPresetWithCharacteristics(preset.mId, path, {.time = 1234}), 0);
+    EXPECT_EQ(TestSupport::SingleValue(db, rows), "0");
+    EXPECT_EQ(TestSupport::SingleValue(db, linked), "0");
+
+    ASSERT_EQ(db.execute("PRAGMA foreign_keys = OFF"), 0);
+    EXPECT_GT(controller->AddPresetWithCharacteristics(preset.mId, path, {.time = 1234}), 0);
+    EXPECT_EQ(TestSupport::SingleValue(db, rows), "1");
+    EXPECT_EQ(TestSupport::SingleValue(db, linked), "1");
+}
+
 TEST_F(PresetTree, ASavedPresetWithoutDesignerOrTypeIsInTheResultList)
 {
     WriteFixture();

@@ -119,9 +119,12 @@ public:
     juce::Image CreateDragImage(juce::Point<int> position, juce::Point<int>& offset);
     // The rows of the drag in progress or of the last one, sorted.
     const std::vector<int>& GetDraggedRows() const { return mDraggedRows; }
-    // Starts a drag of rows (sorted first) with that image, as a drag of the mouse does.
-    void DragRows(std::vector<int> rows, juce::DragAndDropContainer* container, const juce::Image& image,
-                  juce::Point<int> offset);
+    // Starts a drag of rows (sorted first) with that image, as a drag of the mouse does: the next
+    // release ends it. False when no drag began (one is in progress already, or StartDragging
+    // refused the rows): nothing is dragged then and the release stays a click.
+    [[nodiscard]] bool DragRows(std::vector<int> rows, juce::DragAndDropContainer* container,
+                                const juce::Image& image, juce::Point<int> offset);
+    bool IsDragInProgress() const { return mDragInProgress; }
 
     // ---- geometry ----
     int GetRowHeight() const;
@@ -155,6 +158,8 @@ protected:
     void ResetHoveredRow() { mHoveredRow = -1; }
     void EmitListChanged();
     void ScrollToRow(int row, int maxSpeed);
+    // Ends the drag in progress as its release does (DragEnded); false when none was in progress.
+    bool EndDrag();
 
 private:
     void LookUpScrollingContainer();

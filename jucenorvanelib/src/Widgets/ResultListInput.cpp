@@ -16,12 +16,8 @@ void ResultList::mouseUp(const juce::MouseEvent& e)
 {
     GuiBorder::Run("mouseUp", [&] {
         mDragRefused = false;
-        if (mDragInProgress)
-        {
-            mDragInProgress = false;
-            DragEnded();
+        if (EndDrag())
             return;
-        }
         const int count = mRowsModel.GetNbRows();
         const int at = RowAt(e.y);
         const int row = at < 0 ? 0 : std::min(at, count);
@@ -242,12 +238,24 @@ void ResultList::mouseDrag(const juce::MouseEvent& e)
     });
 }
 
-void ResultList::DragRows(std::vector<int> rows, juce::DragAndDropContainer* container, const juce::Image& image,
+bool ResultList::EndDrag()
+{
+    if (!mDragInProgress)
+        return false;
+    mDragInProgress = false;
+    DragEnded();
+    return true;
+}
+
+bool ResultList::DragRows(std::vector<int> rows, juce::DragAndDropContainer* container, const juce::Image& image,
                           juce::Point<int> offset)
 {
+    if (mDragInProgress)
+        return false;
     std::sort(rows.begin(), rows.end());
     mDraggedRows = std::move(rows);
-    StartDragging(container, image, offset);
+    mDragInProgress = StartDragging(container, image, offset);
+    return mDragInProgress;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -560,6 +560,52 @@ TEST_F(BrowserPageSlots, ABankChosenAloneShowsItsPanelWhenAskedAndClearingTheFil
     bare.SelectPack("Basses", true);
     EXPECT_EQ(panelAfter(told.Take()).find("SetBankName"), std::string::npos);
     EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+
+    // A page whose children are not loaded yet (no list) still has the results shown first, on
+    // the browser's page, and the bank listed alone.
+    Views::PresetBrowser& shown = Build(kButtons + banksList);
+    Views::PresetBrowser loading("Loading Page", &mPresets);
+    SignalLog onShown(shown);
+    loading.SelectPack("Basses", false);
+    const Strings heard = onShown.Take();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "CloseFilterPanels()"), heard.end());
+    EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Basses"}));
+}
+
+// A search tells a screen reader how many presets it found (after "Liked" in the liked view)
+// without taking the keyboard from the search bar; the list, when it has the keyboard, says it itself.
+TEST_F(BrowserPageSlots, ASearchAnnouncesWhatItFoundAndLeavesTheKeyboardWhereItIs)
+{
+    Views::PresetBrowser& page = Build();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    ASSERT_TRUE(list.SetLikedOnRows({RowOf("Warm Pad")}, true));
+    struct Case
+    {
+        View view;
+        bool listFocused;
+        Strings announced;
+    };
+    const Case cases[] = {
+        {View::AllSounds, false, {"2 presets found"}},
+        {View::Liked, false, {"Liked presets, 1 presets found"}},
+        {View::AllSounds, true, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.view == View::Liked ? "liked" : "all") + (c.listFocused ? ", list focused" : ""));
+        page.ShowView(c.view);
+        if (c.listFocused)
+            list.grabKeyboardFocus();
+        else
+            bar.GetEditor().grabKeyboardFocus();
+        mPresets.mAnnouncements.clear();
+        page.Search("pad");
+        EXPECT_EQ(mPresets.mAnnouncements, c.announced);
+        EXPECT_EQ(list.hasKeyboardFocus(false), c.listFocused);
+        EXPECT_EQ(bar.GetEditor().hasKeyboardFocus(false), !c.listFocused);
+    }
 }
 
 // A click that loads a result row makes what was typed in the search bar count as validated the

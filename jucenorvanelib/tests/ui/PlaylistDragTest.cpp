@@ -125,7 +125,7 @@ protected:
                 if (mBrowser->GetResultRows()[r].mId.mName == name)
                     rows.push_back(static_cast<int>(r));
         ASSERT_EQ(rows.size(), names.size());
-        ResultList().DragRows(rows, nullptr, {}, {});
+        ASSERT_TRUE(UiTest::BeginRowDrag(ResultList(), rows));
     }
     // Runs what the message loop holds by now.
     static void RunPostedTasks()

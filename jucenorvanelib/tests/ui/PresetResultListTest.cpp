@@ -126,8 +126,8 @@ TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
         mBrowser->RefreshResults();
         list.RefreshRows();
     }
-    // Told when the text changes, not at every refresh.
-    EXPECT_EQ(heard, (Strings{"2 presets", "1 preset"}));
+    // Told at every refresh, an unchanged count too: a label written over since shows it again.
+    EXPECT_EQ(heard, (Strings{"2 presets", "1 preset", "1 preset"}));
 
     int escapes = 0;
     UiTest::SignalOf<void()>(list, "EscapePressed").connect([&] { ++escapes; });
@@ -148,35 +148,43 @@ TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
     {
     } container;
     const juce::Image image(juce::Image::ARGB, 10, 10, true);
-    list.DragRows({RowOf("Warm Pad"), RowOf("Glass Pad")}, &container, image, {});
-    list.DragRows({RowOf("My Lead")}, &container, image, {});
-    // The release that ends the drag.
-    list.DragEnded();
-    EXPECT_EQ(drags, (Strings{"list 2", "list 1", "StartDraggingPreset", "StartDraggingPresetRestricted",
-                              "PresetDropped"}));
+    // Each drag ends with the release that follows it; a drag asked for during another begins nothing.
+    ASSERT_TRUE(list.DragRows({RowOf("Warm Pad"), RowOf("Glass Pad")}, &container, image, {}));
+    EXPECT_FALSE(list.DragRows({RowOf("Deep Bass")}, &container, image, {}));
+    list.mouseUp(UiTest::MouseAtTime(list, 100, 5, 0));
+    ASSERT_TRUE(list.DragRows({RowOf("My Lead")}, &container, image, {}));
+    list.mouseUp(UiTest::MouseAtTime(list, 100, 5, 1000));
+    EXPECT_EQ(drags, (Strings{"list 2", "PresetDropped", "list 1", "StartDraggingPreset",
+                              "StartDraggingPresetRestricted", "PresetDropped"}));
 }
 
 class ListDragHost final : public juce::Component, public juce::DragAndDropContainer
 {
 };
 
-// A press on a row and a move past the drag threshold, then the release on the same row, with the
-// list inside a drag container for the gesture (back in its page afterwards).
-void PressMoveAndRelease(List& list, int row)
+// A press on a row and a move past the drag threshold with that button, then the release on
+// another row (at a time of its own), with the list inside a drag container for the gesture (back
+// in its page afterwards).
+void DragAndRelease(List& list, int row, int releaseRow, juce::ModifierKeys button, std::int64_t ms = 0)
 {
     juce::Component* page = list.getParentComponent();
     ListDragHost host;
     host.setBounds(list.getBounds());
     host.addAndMakeVisible(list);
     const int x = list.getWidth() / 2;
-    const int y = row * list.GetRowHeight() + list.GetRowHeight() / 2;
-    const juce::Point<float> pressedAt(static_cast<float>(x), static_cast<float>(y));
-    list.mouseDrag(UiTest::MouseAtTime(list, x + 20, y, 0, juce::ModifierKeys::leftButtonModifier, pressedAt));
-    list.mouseDrag(UiTest::MouseAtTime(list, x + 30, y, 10, juce::ModifierKeys::leftButtonModifier, pressedAt));
-    list.mouseUp(UiTest::MouseAtTime(list, x + 30, y, 20, juce::ModifierKeys::leftButtonModifier, pressedAt));
+    const auto middleOf = [&](int r) { return r * list.GetRowHeight() + list.GetRowHeight() / 2; };
+    const juce::Point<float> pressedAt(static_cast<float>(x), static_cast<float>(middleOf(row)));
+    list.mouseDrag(UiTest::MouseAtTime(list, x + 20, middleOf(row), ms, button, pressedAt));
+    list.mouseDrag(UiTest::MouseAtTime(list, x + 30, middleOf(releaseRow), ms + 10, button, pressedAt));
+    list.mouseUp(UiTest::MouseAtTime(list, x + 30, middleOf(releaseRow), ms + 20, button, pressedAt));
     host.removeChildComponent(&list);
     if (page != nullptr)
         page->addAndMakeVisible(list);
+}
+
+void PressMoveAndRelease(List& list, int row)
+{
+    DragAndRelease(list, row, row, juce::ModifierKeys::leftButtonModifier);
 }
 
 // Only a drag that began ends in a drop: a press and move on the empty row before the first
@@ -206,6 +214,9 @@ TEST_F(PresetResultList, OnlyARowWithANameStartsADragAndOnlyABegunDragEndsInADro
     PressMoveAndRelease(waiting, 0);
     EXPECT_EQ(*waitingHeard, Strings{}) << "the empty row before the first refresh";
     EXPECT_TRUE(waiting.GetSelection().empty());
+    // The list's empty row, whatever the browser's first row is.
+    EXPECT_EQ(waiting.GetFirstDraggedPresetPath(), "");
+    EXPECT_TRUE(waiting.GetDraggedPresets().empty());
 
     List& list = Build();
     mBrowser->RefreshResults();
@@ -221,6 +232,41 @@ TEST_F(PresetResultList, OnlyARowWithANameStartsADragAndOnlyABegunDragEndsInADro
     EXPECT_TRUE(list.GetSelection().empty());
     PressMoveAndRelease(list, bankless);
     EXPECT_EQ(*heard, (Strings{"list 1", "StartDraggingPreset", "PresetDropped"})) << "a row without a bank";
+    struct Container : juce::DragAndDropContainer
+    {
+    } container;
+    EXPECT_FALSE(list.DragRows({unnamed}, &container, juce::Image(juce::Image::ARGB, 10, 10, true), {}))
+        << "a drag asked for by hand is refused the same";
+    EXPECT_FALSE(list.IsDragInProgress());
+}
+
+// The release that ends a drag clicks nothing: no selection, no load, no menu. A drag let go with
+// the context button goes on into that button's click: the row it was let go on is selected
+// (nothing loads) and the rows' menu opens.
+TEST_F(PresetResultList, AReleaseAfterADragClicksNothingUnlessItIsAContextClick)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    int drops = 0;
+    UiTest::SignalOf<void()>(list, "PresetDropped").connect([&] { ++drops; });
+    const int lead = RowOf("My Lead");
+    const int pad = RowOf("Warm Pad");
+    const std::size_t loads = mBrowser->mLoads.size();
+
+    DragAndRelease(list, lead, pad, juce::ModifierKeys::leftButtonModifier, 0);
+    EXPECT_EQ(drops, 1);
+    EXPECT_TRUE(list.GetSelection().empty());
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "no menu after a plain release";
+
+    DragAndRelease(list, lead, pad, juce::ModifierKeys::rightButtonModifier, 1000);
+    EXPECT_EQ(drops, 2);
+    EXPECT_FALSE(list.IsDragInProgress());
+    EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the rows' menu";
 }
 
 // The heart and the star are drawn in their row's text colour: the active one on a selected row,
@@ -294,6 +340,15 @@ TEST_F(PresetResultList, TheAccessibleTitleSpeaksTheCountOrTheSelectionAndFocusR
     EXPECT_EQ(list.getDescription(), "kept");
     list.UpdateAccessibilityTitle("", true);
     EXPECT_EQ(list.getDescription(), "");
+    // The liked view speaks its label, though no tag is current there.
+    list.SetSelectedRows({}, false);
+    mBrowser->SetResultMode(1, true);
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    list.UpdateAccessibilityTitle();
+    EXPECT_EQ(list.getTitle().toStdString(), "Liked presets, " + std::to_string(list.GetNbRows()) + " presets found");
+    mBrowser->SetResultMode(0, true);
+    list.RefreshRows();
     // Back to no selection, the count comes with the hint again.
     list.SetSelectedRows({}, false);
     list.UpdateAccessibilityTitle("", false);
@@ -329,7 +384,7 @@ TEST_F(PresetResultList, ADragOffersTheDraggedRowsPresetsReadFromTheirFilesAndLo
     const std::string leadPath = rows[static_cast<std::size_t>(lead)].mPath;
     // The lead's file is damaged after the query listed it.
     juce::File(leadPath).replaceWithText("not a preset");
-    list.DragRows({lead, bass, pad}, &container, image, {});
+    ASSERT_TRUE(list.DragRows({lead, bass, pad}, &container, image, {}));
     EXPECT_EQ(list.GetDraggedRowCount(), 3);
     EXPECT_EQ(list.GetDraggedCount(), 3);
     EXPECT_EQ(list.GetFirstDraggedPresetPath(), rows[static_cast<std::size_t>(std::min({lead, bass, pad}))].mPath)

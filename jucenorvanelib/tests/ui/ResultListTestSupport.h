@@ -5,6 +5,7 @@
 
 #include "Widgets/ResultList.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -12,6 +13,24 @@
 #include <vector>
 
 namespace UiTest {
+
+// Begins a drag of the list's rows as a drag of the mouse does (the list's next release ends it).
+// Fails when the list refused it, so that no test goes on with a drag that never began.
+inline ::testing::AssertionResult BeginRowDrag(Norvane::JuceNorvaneLib::Widgets::ResultList& list,
+                                               std::vector<int> rows)
+{
+    struct Container final : juce::DragAndDropContainer
+    {
+    };
+    static Container container;
+    const juce::Image image(juce::Image::ARGB, 10, 10, true);
+    if (list.DragRows(rows, &container, image, {}))
+        return ::testing::AssertionSuccess();
+    std::string listed;
+    for (const int row : rows)
+        listed += (listed.empty() ? "" : ", ") + std::to_string(row);
+    return ::testing::AssertionFailure() << "the list refused to drag rows " << listed;
+}
 
 inline Norvane::JuceNorvaneLib::Widgets::SResultListInfos TestResultListLook()
 {

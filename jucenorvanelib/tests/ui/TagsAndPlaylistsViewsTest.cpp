@@ -593,7 +593,7 @@ TEST_F(TagsAndPlaylistsViews, TagsAreRenamedShownOrHiddenInEditModeAndTakeDroppe
     EXPECT_EQ(tags.GetNbRows(), 5);
 
     const std::string dragged = PathOfRow(2);
-    List().DragRows({2}, nullptr, {}, {});
+    ASSERT_TRUE(UiTest::BeginRowDrag(List(), {2}));
     Views::TagsListComponent::SourceDetails drop(Views::MakePresetsDragDescription({dragged}), &List(),
                                                  {10, 4 * 20 + 5});
     ASSERT_TRUE(tags.isInterestedInDragSource(drop));
@@ -1291,13 +1291,15 @@ protected:
         return rows;
     }
     juce::Colour LabelColour(Views::NewPlaylistButton& button) const { return button.GetTextPart().GetColour(); }
+    // The release that ends the list's drag.
+    void ReleaseList() { List().mouseUp(UiTest::MouseAtTime(List(), 5, 5, 0)); }
     // A drag of these rows out of the result list.
     Views::NewPlaylistButton::SourceDetails DragOf(const std::vector<int>& rows)
     {
         Strings paths;
         for (const int row : rows)
             paths.push_back(PathOfRow(row));
-        List().DragRows(rows, nullptr, {}, {});
+        EXPECT_TRUE(UiTest::BeginRowDrag(List(), rows));
         return {Views::MakePresetsDragDescription(paths), &List(), {5, 5}};
     }
 };
@@ -1373,7 +1375,7 @@ TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColou
     UiTest::SignalOf<void()>(List(), "PresetDropped").connect(UiTest::SlotOf<void()>(button, "DragEnded"));
     button.itemDragEnter(drag);
     button.itemDragExit(drag);
-    List().DragEnded();
+    ReleaseList();
     EXPECT_EQ(LabelColour(button), normal);
 
     button.itemDragEnter(drag);
@@ -1388,7 +1390,7 @@ TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColou
     const auto again = DragOf({0});
     button.itemDragEnter(again);
     button.itemDragMove(again);
-    List().DragEnded();
+    ReleaseList();
     EXPECT_EQ(LabelColour(button), normal);
     button.itemDropped(again);
     AcceptName();

@@ -250,6 +250,18 @@ void PresetBrowser::timerCallback()
 
 void PresetBrowser::Search(const std::string& text)
 {
+    RunSearch(text);
+    if (mList == nullptr || FindBrowser(mPresetManager) == nullptr)
+        return;
+    // The list itself speaks its new title while it has the keyboard; elsewhere the keyboard stays
+    // (in the search bar, typing) and the count is announced.
+    mList->UpdateAccessibilityTitle();
+    if (!mList->hasKeyboardFocus(true))
+        mPresetManager->AnnounceForAccessibility(mList->FoundTitle());
+}
+
+void PresetBrowser::RunSearch(const std::string& text)
+{
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
@@ -336,7 +348,8 @@ void PresetBrowser::ClearSearchAndFocusList()
     if (mSearchBar != nullptr)
     {
         mSearchBar->SetTextBoxText("");
-        Search("");
+        // The list, focused next, speaks the count itself.
+        RunSearch("");
     }
     if (mList->isShowing())
         mList->grabKeyboardFocus();

@@ -118,7 +118,9 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void OnShowingChanged(bool showing) override;
 
-    // Runs the query of the search text and shows its rows.
+    // Runs the query of the search text and shows its rows; a screen reader hears how many were
+    // found ("N presets found", after the view's label), announced while the keyboard stays where
+    // it is (the search runs as the user types in the search bar).
     void Search(const std::string& text);
     // Shows the browser's rows and count as they are.
     void ShowResults();
@@ -242,6 +244,8 @@ private:
     void BindViewButtons();
     void BindPageControls();
     void ClearSearchAndFocusList();
+    // Search without telling the screen reader.
+    void RunSearch(const std::string& text);
     void BindHeader();
     // The shared "Info Beauty Shot" takes the instrument's picture of the current size (a missing
     // picture is logged and leaves it as it was).

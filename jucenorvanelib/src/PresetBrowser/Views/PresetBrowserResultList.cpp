@@ -13,6 +13,7 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
 
@@ -186,13 +187,11 @@ std::string PresetBrowserResultList::CountText(int rows)
     return std::to_string(rows) + " preset" + (rows > 1 ? "s" : "");
 }
 
-void PresetBrowserResultList::EmitCount(bool again)
+void PresetBrowserResultList::EmitCount()
 {
-    std::string text = CountText(GetNbRows());
-    if (text == mCountText && !again)
-        return;
-    mCountText = std::move(text);
-    DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList count", mNbPresetsChanged, mCountText);
+    // Told at every refresh, the same count too: a label another view wrote over in between (or
+    // one connected since) shows the list's count again.
+    DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList count", mNbPresetsChanged, CountText(GetNbRows()));
 }
 
 void PresetBrowserResultList::ShowAndGrabFocus()
@@ -277,6 +276,11 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
 
 void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
 {
+    // A drag let go with the context button ends there and goes on as that button's click: the
+    // rows' menu opens where it was let go. Any other release ends the drag and clicks nothing
+    // (the base's end of a drag).
+    if (e.mods.isPopupMenu())
+        EndDrag();
     const bool frozen = mSelectionFrozen;
     mSelectionFrozen = frozen || (!e.mods.isPopupMenu() && IsOnHeart(e.x));
     ResultList::mouseUp(e);
@@ -412,12 +416,18 @@ const PresetResultRow* PresetBrowserResultList::DraggablePreset(int row) const
 
 const PresetResultRow* PresetBrowserResultList::NamedPreset(int row) const
 {
-    // The empty row before the first refresh stands for no preset, whatever the browser holds.
+    const PresetResultRow* entry = ListedPreset(row);
+    return entry == nullptr || entry->mId.mName.empty() ? nullptr : entry;
+}
+
+const PresetResultRow* PresetBrowserResultList::ListedPreset(int row) const
+{
+    // The list's rows, not the browser's: the empty row before the first refresh stands for no
+    // preset, whatever the browser holds.
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (mAwaitingFirstRefresh || browser == nullptr || row < 0 || row >= ResultCount())
+    if (mAwaitingFirstRefresh || browser == nullptr || row < 0 || row >= GetNbRows() || row >= ResultCount())
         return nullptr;
-    const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
-    return entry.mId.mName.empty() ? nullptr : &entry;
+    return &browser->GetResultRows()[static_cast<std::size_t>(row)];
 }
 
 bool PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
@@ -469,11 +479,9 @@ std::vector<DraggedPreset> PresetBrowserResultList::GetDraggedPresets() const
 
 std::string PresetBrowserResultList::GetFirstDraggedPresetPath() const
 {
-    const PresetBrowserController* browser = FindBrowser(mPresetManager);
     const std::vector<int>& rows = GetDraggedRows();
-    if (browser == nullptr || rows.empty() || rows.front() < 0 || rows.front() >= ResultCount())
-        return {};
-    return browser->GetResultRows()[static_cast<std::size_t>(rows.front())].mPath;
+    const PresetResultRow* entry = rows.empty() ? nullptr : ListedPreset(rows.front());
+    return entry == nullptr ? std::string() : entry->mPath;
 }
 
 juce::Rectangle<int> PresetBrowserResultList::HeartArea(int row) const
@@ -529,7 +537,13 @@ bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool 
 std::string PresetBrowserResultList::CurrentTagLabel() const
 {
     auto* browser = const_cast<PresetBrowserController*>(FindBrowser(mPresetManager));
-    if (browser == nullptr || browser->GetResultMode() != 2)
+    if (browser == nullptr)
+        return {};
+    // The liked view is the built-in tag's, though no tag is current there (the liked presets are
+    // a filter of their own).
+    if (browser->GetResultMode() == 1)
+        return TagsListComponent::kLikedTag;
+    if (browser->GetResultMode() != 2)
         return {};
     const std::string current = browser->GetTagsController().GetCurrentTag();
     for (const TagRecord& tag : browser->GetModel().GetTags(true))
@@ -550,8 +564,7 @@ void PresetBrowserResultList::UpdateAccessibilityTitle(const std::string& label,
         return;
     if (GetSelection().empty())
     {
-        const std::string title = (label.empty() ? std::string() : label + " presets, ") + std::to_string(GetNbRows()) +
-                                  " presets found";
+        const std::string title = FoundTitle(label);
         // The hint the description gave (how to use the list) moves from the help text into the
         // description on the first update and is kept from then on: the help text is empty after it,
         // and a selection empties the description.
@@ -570,11 +583,21 @@ void PresetBrowserResultList::UpdateAccessibilityTitle(const std::string& label,
         SetAccessibilityTexts(title, {}, {}, hasKeyboardFocus(false));
 }
 
+std::string PresetBrowserResultList::FoundTitle() const
+{
+    return FoundTitle(CurrentTagLabel());
+}
+
+std::string PresetBrowserResultList::FoundTitle(const std::string& label) const
+{
+    return (label.empty() ? std::string() : label + " presets, ") + std::to_string(GetNbRows()) + " presets found";
+}
+
 void PresetBrowserResultList::focusGained(FocusChangeType cause)
 {
     // The base brings the title up to date (through the override above) and tells the listeners.
     ResultList::focusGained(cause);
-    DeclarativeUI::GuiBorder::Run("PresetBrowserResultList focus", [this] { EmitCount(true); });
+    DeclarativeUI::GuiBorder::Run("PresetBrowserResultList focus", [this] { EmitCount(); });
 }
 
 void PresetBrowserResultList::ToggleLiked(int row)

@@ -34,7 +34,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // click); a click there likes or unlikes the row, or the whole selection when the row is in it,
 // without loading; Ctrl+L does the same for the selection. In a tag's view Delete takes the
 // selected presets out of that tag. A screen reader hears "120 presets found" (after the tag's
-// name in a tag's view) without a selection, and the selected preset's name (", liked") with one.
+// name in a tag's view, after "Liked" in the liked view) without a selection, and the selected
+// preset's name (", liked") with one.
 // A featured preset shows a star near the end of its name ("featured-icon-middle-offset-x", 40).
 // A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
 // Preset (after a question naming exactly the selected presets; factory presets only in
@@ -49,7 +50,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // that ends a drag), "OpenRecommendation" (from the slot of that name, which also scrolls the first
 // selected row to the top), "EscapePressed" (Escape without modifiers), "CreateNewPlaylist" (the
 // menu's "+ New Playlist": a description connects it to its new-playlist button; unconnected, the
-// list makes the playlist itself) and "NbPresetsChanged" ("120 presets").
+// list makes the playlist itself) and "NbPresetsChanged" ("120 presets", at every refresh and
+// focus gain).
 //
 // Thread: the message thread only.
 class PresetBrowserResultList : public Widgets::ResultList,
@@ -112,7 +114,8 @@ public:
     void NotifyRowClicked(int row, int kind) override;
     void OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods) override;
     // A release on a heart leaves the selection as it is: the heart acts on the rows the user
-    // gathered (or on its own row alone), it does not gather them.
+    // gathered (or on its own row alone), it does not gather them. A release that ends a drag
+    // clicks nothing, unless it is a context click: the rows' menu opens there as after any.
     void mouseUp(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void PaintBackground(juce::Graphics& g) override;
@@ -122,7 +125,7 @@ public:
     bool IsOnHeart(int x) const;
     // Every valid row of rows becomes liked or not (each file written); false when one could not be.
     bool SetLikedOnRows(const std::vector<int>& rows, bool liked);
-    // The current tag's name (in a tag's view) as the label, not forced.
+    // The current tag's name (in a tag's view, "Liked" in the liked view) as the label, not forced.
     void UpdateAccessibilityTitle() override;
     // Without a selection: "<label> presets, N presets found" (no label part for an empty label),
     // always set, with the help text moved into the description (where it stays for the later
@@ -130,6 +133,9 @@ public:
     // row's name (", liked"), set when it changed or when forced, without description or help.
     // A screen reader with the list focused hears the new title.
     void UpdateAccessibilityTitle(const std::string& label, bool force);
+    // "<label> presets, N presets found" with the view's label (the tag's, "Liked"), whatever
+    // the selection: what the list's title says without one.
+    std::string FoundTitle() const;
     // The title is brought up to date and the count told again: a reader arriving on the list
     // hears where it is, and a label that missed the count gets it.
     void focusGained(FocusChangeType cause) override;
@@ -196,8 +202,9 @@ private:
     void ShowContextMenu();
     // Toggles the tag on the selection and says so; throws the reason when its file could not be written.
     void ToggleTagOnSelection(const std::string& tag);
-    void EmitCount(bool again = false);
-    // The display name of the current tag in a tag's view, else empty.
+    void EmitCount();
+    std::string FoundTitle(const std::string& label) const;
+    // The display name of the current tag in a tag's view, "Liked" in the liked view, else empty.
     std::string CurrentTagLabel() const;
     void OpenRecommendation();
     void CreateNewPlaylist();
@@ -208,6 +215,9 @@ private:
     const PresetResultRow* DraggablePreset(int row) const;
     // The row's preset when it has a name (a drag may start from it), else null.
     const PresetResultRow* NamedPreset(int row) const;
+    // The browser's preset behind a row the list shows; null for the empty row before the first
+    // refresh and for a row beyond the list's.
+    const PresetResultRow* ListedPreset(int row) const;
 
     IPresetManager* mPresetManager;
     int mFeaturedOffset = 40;
@@ -219,7 +229,6 @@ private:
     bool mPlaylistEntries = true;
     bool mAwaitingFirstRefresh = true;
     bool mDragging = false;
-    std::string mCountText;
     // The description's hint, taken from the help text the first time the count is spoken.
     std::string mHint;
     boost::signals2::signal<void()>* mStartDraggingPreset = nullptr;

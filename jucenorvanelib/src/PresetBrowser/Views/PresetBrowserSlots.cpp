@@ -268,8 +268,10 @@ void PresetBrowser::ShowBanksPanel(bool show)
 void PresetBrowser::SelectPack(const std::string& bank, bool showBanksPanel)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || mList == nullptr)
+    if (browser == nullptr)
         return;
+    // The results show first, on whichever page the browser has, also when this one has no list
+    // (yet) or no banks to choose from.
     browser->ShowResults(true);
     // A description without a list of the banks offers no bank to show.
     const std::vector<IFilterView*>& banks = browser->GetBanksFilter().GetViews();
@@ -282,6 +284,8 @@ void PresetBrowser::SelectPack(const std::string& bank, bool showBanksPanel)
     ShowView(View::AllSounds);
     if (!bank.empty())
         TellBank(bank);
+    if (mList == nullptr)
+        return;
     // Focus first: gaining it retells the list's plain count, which the bank's then replaces.
     mList->ShowAndGrabFocus();
     mList->UpdateAccessibilityTitle(bank, false);
