@@ -1883,6 +1883,70 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsFollowTheEditorsScale)
     editor.SetScaleProvider(nullptr);
 }
 
+// The rows' text takes the editor's description: its font size (a song's 1.3 times as high), its
+// typeface and its inset, at the editor's scale; without them the rows keep their own, 0.6 and a
+// third of the row height, in the toolkit's default typeface.
+TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetElseTheirOwn)
+{
+    const std::string editorElement =
+        R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+    struct Case
+    {
+        const char* attributes;
+        float scale;
+        float presetFont, songFont;
+        int textX;
+        bool editorsTypeface;
+    };
+    const Case cases[] = {
+        {"", 1.0f, 12.0f, 15.6f, 6, false},
+        {"", 2.0f, 24.0f, 31.2f, 13, false},
+        {R"( text-fontsize="16" text-x="9")", 1.0f, 16.0f, 20.8f, 9, false},
+        {R"( text-fontsize="16" text-x="9")", 2.0f, 32.0f, 41.6f, 18, false},
+        {R"( text-font="DejaVu Sans" text-fontsize="10")", 1.0f, 10.0f, 13.0f, 6, true},
+    };
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float mScale = 1.0f;
+        float GetHorizontalScale() const override { return mScale; }
+    } scale;
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        std::string editorText = editorElement;
+        editorText.insert(editorText.size() - 2, c.attributes);
+        std::string page = kPage;
+        page.replace(page.find(editorElement), editorElement.size(), editorText);
+        mBrowser->GetLivePlaylist().SetPlaylist({});
+        BuildPage("", page);
+        auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+        const std::string name = "Case " + std::to_string(++made);
+        Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist(name, {PathOfRow(0)});
+        editor.SetPlaylist(name);
+        scale.mScale = c.scale;
+        editor.SetScaleProvider(&scale);
+        editor.LayoutChildren();
+        const auto& rows = editor.GetRowComponents();
+        ASSERT_EQ(rows.size(), 2u) << c.attributes;
+        const auto& song = dynamic_cast<const Views::SongDetailComponent&>(*rows[0]);
+        const auto& preset = dynamic_cast<const Views::PresetsDetailComponent&>(*rows[1]);
+        const std::string what = std::string("'") + c.attributes + "' at " + std::to_string(c.scale);
+        EXPECT_NEAR(preset.GetFont().getHeight(), c.presetFont, 1e-3f) << what;
+        EXPECT_NEAR(song.GetFont().getHeight(), c.songFont, 1e-3f) << what;
+        EXPECT_EQ(preset.GetLook().mTextX, c.textX) << what;
+        EXPECT_EQ(song.GetLook().mTextX, c.textX) << what;
+        const juce::String typeface =
+            c.editorsTypeface ? editor.GetTextPart().GetFont().getTypefaceName() : juce::Font().getTypefaceName();
+        EXPECT_EQ(song.GetFont().getTypefaceName(), typeface) << what;
+        if (c.editorsTypeface)
+        {
+            EXPECT_NE(typeface, juce::Font().getTypefaceName()) << "the description's typeface is another";
+            EXPECT_EQ(preset.GetFont().getTypefaceName(), typeface) << what;
+        }
+        editor.SetScaleProvider(nullptr);
+    }
+}
+
 // A preset whose copy in the playlist is gone from the presets folder is marked unavailable: its
 // row is drawn at half its colours' alpha, and a click on it selects nothing and loads nothing,
 // while its neighbour still loads.

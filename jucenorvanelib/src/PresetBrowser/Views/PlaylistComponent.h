@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,7 +66,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // editor, "_Item_" and its position, switched on while it is selected or marked for a drop; the
 // editor takes the mouse and the keys for its rows. A hidden row takes no room. Its look: "item-h" (else "row-height") the rows'
 // height, "item-active-color" the background of a row that is on, "text-color" and
-// "text-color-grey" (a preset's number and type) the texts, "dragging-line-color" the line that
+// "text-color-grey" (a preset's number and type) the texts, "text-font" and "text-fontsize" their
+// font (a song's 1.3 times as high; 0.6 of the row height without a size), "text-x" their inset
+// (a third of the row height without one), "dragging-line-color" the line that
 // shows where a drag of rows lands; the other attributes of the user presets lists are read too.
 //
 // In a scroll area the editor is as tall as its rows, at least as tall as the component named by
@@ -119,6 +122,12 @@ public:
         juce::uint32 mActive = 0xFF2F8FC0;
         juce::uint32 mText = 0xFFCFD8DC;
         juce::uint32 mGrey = 0xFF8FA4B0;
+        // The rows' font size and text inset, unscaled, as the description gives them
+        // ("text-fontsize", "text-x"); without them 0.6 and a third of the row height.
+        std::optional<float> mFontSize;
+        std::optional<float> mTextX;
+        // The description names the editor's typeface ("text-font"): the rows take it.
+        bool mOwnTypeface = false;
     };
 
     PlaylistComponent(const std::string& name, IPresetManager* presetManager, int rowHeight);
