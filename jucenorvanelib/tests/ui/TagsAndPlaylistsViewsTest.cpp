@@ -21,6 +21,7 @@
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -1945,6 +1946,48 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetE
         }
         editor.SetScaleProvider(nullptr);
     }
+}
+
+// A placeholder holds its place in a song and keeps its name: its menu offers no Rename and a
+// double click on it asks nothing, while the preset beside it is renamed either way.
+TEST_F(TagsAndPlaylistsViews, APlaceholdersRowOffersNoRenameAndADoubleClickOnItAsksNothing)
+{
+    BuildPage(PickersTest::kTextInputPopup + kMessagePopup);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    // The playlist as its file holds it, the second preset standing in as a placeholder.
+    editor.SetEntriesReader([&](const std::string& playlist) {
+        auto entries = Norvane::JuceNorvaneLib::ReadPlaylistEntries(*mBrowser, playlist);
+        if (entries.size() == 3)
+            entries[2].mPreset.mPlaceholder = true;
+        return entries;
+    });
+    editor.Refresh();
+    const auto& rows = editor.GetRowComponents();
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_TRUE(dynamic_cast<const Views::PresetsDetailComponent&>(*rows[2]).GetPreset().mPlaceholder);
+    ASSERT_FALSE(dynamic_cast<const Views::PresetsDetailComponent&>(*rows[1]).GetPreset().mPlaceholder);
+
+    const Views::PlaylistComponent::RowClick right{.mPopup = true};
+    editor.ClickRow(2, right);
+    EXPECT_EQ(MenuItems(editor.BuildItemMenu(2)), (Strings{"Copy", "Paste-", "Delete", "Duplicate"}));
+    editor.ClickRow(1, right);
+    EXPECT_EQ(MenuItems(editor.BuildItemMenu(1)), (Strings{"Rename", "Copy", "Paste-", "Delete", "Duplicate"}));
+
+    const auto doubleClick = [&](int row) {
+        editor.mouseDoubleClick(GeneralWidgetsTest::MouseAt(editor, {20.0f, static_cast<float>(row * 20 + 10)}));
+    };
+    doubleClick(2);
+    // The rename a double click asks for is posted: once a message posted after it has run, it
+    // would have opened the popup.
+    bool through = false;
+    juce::MessageManager::callAsync([&] { through = true; });
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return through; }, 60000));
+    EXPECT_FALSE(input.isVisible()) << "a placeholder keeps its name";
+    doubleClick(1);
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return input.isVisible(); }, 60000));
+    EXPECT_EQ(input.GetTextEntry()->GetText(), editor.GetRows()[1].mName);
 }
 
 // A preset whose copy in the playlist is gone from the presets folder is marked unavailable: its

@@ -329,8 +329,13 @@ void PlaylistComponent::Refresh()
     // A playlist that is gone (deleted, renamed) shows empty: reading it would make it again.
     if (browser != nullptr && !mPlaylist.empty() && browser->GetLivePlaylist().Exists(mPlaylist))
     {
-        const PlaylistFile file(mPlaylist, kPlaylistInstrument, *browser, browser->GetModel(), true, false);
-        entries = ReadPlaylistEntries(*browser, mPlaylist, file);
+        if (mEntriesReader)
+            entries = mEntriesReader(mPlaylist);
+        else
+        {
+            const PlaylistFile file(mPlaylist, kPlaylistInstrument, *browser, browser->GetModel(), true, false);
+            entries = ReadPlaylistEntries(*browser, mPlaylist, file);
+        }
     }
     for (const PlaylistModel::PlaylistEntry& entry : entries)
         if (entry.mIsSong)

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -141,6 +142,10 @@ public:
     const std::string& GetPlaylist() const { return mPlaylist; }
     // Reads the playlist's file again.
     void Refresh();
+    // What the rows are read from: by default the playlist's file with the database's types. A
+    // stand-in (a test's) is handed the playlist's name, which exists.
+    using EntriesReader = std::function<std::vector<PlaylistModel::PlaylistEntry>(const std::string& playlist)>;
+    void SetEntriesReader(EntriesReader reader) { mEntriesReader = std::move(reader); }
     const std::vector<Row>& GetRows() const { return mRows; }
     // The row components, one per row in the same order.
     const std::vector<std::unique_ptr<Widgets::Button>>& GetRowComponents() const { return GetItems(); }
@@ -312,6 +317,7 @@ private:
     IPlaylistController* Model() const;
 
     IPresetManager* mPresetManager;
+    EntriesReader mEntriesReader;
     Look mLook;
     Widgets::ZoomableComponent* mZoomable = nullptr;
     DeclarativeUI::SmartComponent* mNameLabel = nullptr;
