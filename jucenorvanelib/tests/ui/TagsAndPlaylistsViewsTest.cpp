@@ -1990,6 +1990,45 @@ TEST_F(TagsAndPlaylistsViews, APlaceholdersRowOffersNoRenameAndADoubleClickOnItA
     EXPECT_EQ(input.GetTextEntry()->GetText(), editor.GetRows()[1].mName);
 }
 
+// The rows take no mouse of their own: the editor shows the row under the pointer in the
+// description's hover colour, one row at a time, still after the rows are read again under a
+// pointer that did not move, and none once the pointer leaves.
+TEST_F(TagsAndPlaylistsViews, TheEditorsRowUnderThePointerShowsTheHoverColour)
+{
+    const std::string editorElement =
+        R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+    const juce::Colour hover(0xFF00C000);
+    std::string page = kPage;
+    page.replace(page.find(editorElement), editorElement.size(),
+                 R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20")"
+                 R"( item-hover-color="FF00C000"/>)");
+    BuildPage("", page);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    ASSERT_EQ(editor.GetRowComponents().size(), 3u);
+    // Whether each row shows hovered, by the far end of the row, where no text lies.
+    const auto shown = [&] {
+        std::vector<bool> hovered;
+        for (const auto& row : editor.GetRowComponents())
+            hovered.push_back(UiTest::RenderSnapshot(*row).getPixelAt(row->getWidth() - 4, 10) == hover);
+        return hovered;
+    };
+    const auto moveTo = [&](int y) {
+        editor.mouseMove(GeneralWidgetsTest::MouseAt(editor, {20.0f, static_cast<float>(y)}));
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    moveTo(25);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+    moveTo(5);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "a song's row too";
+    moveTo(45);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    editor.Refresh();
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true})) << "the new row under the pointer";
+    editor.mouseExit(GeneralWidgetsTest::MouseAt(editor, {20.0f, 300.0f}));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+}
+
 // A preset whose copy in the playlist is gone from the presets folder is marked unavailable: its
 // row is drawn at half its colours' alpha, and a click on it selects nothing and loads nothing,
 // while its neighbour still loads.

@@ -249,6 +249,8 @@ void PlaylistComponent::MakeRowComponents(const std::vector<PlaylistModel::Playl
         else
             AddItem(std::make_unique<PresetsDetailComponent>(name, entry.mPreset, mListLook.mTextGrey));
     }
+    // The pointer has not moved: the row now under it shows hovered as the one before did.
+    SetHoveredItem(mHoveredRow);
     LayoutChildren();
 }
 

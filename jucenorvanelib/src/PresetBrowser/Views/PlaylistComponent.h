@@ -66,7 +66,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // Each row is a child of its own (SongDetailComponent, PresetsDetailComponent) named after the
 // editor, "_Item_" and its position, switched on while it is selected or marked for a drop; the
 // editor takes the mouse and the keys for its rows. A hidden row takes no room. Its look: "item-h" (else "row-height") the rows'
-// height, "item-active-color" the background of a row that is on, "text-color" and
+// height, "item-active-color" the background of a row that is on, "item-hover-color" that of the row under
+// the pointer, "text-color" and
 // "text-color-grey" (a preset's number and type) the texts, "text-font" and "text-fontsize" their
 // font (a song's 1.3 times as high; 0.6 of the row height without a size), "text-x" their inset
 // (a third of the row height without one), "dragging-line-color" the line that
