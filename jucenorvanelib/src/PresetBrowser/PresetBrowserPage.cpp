@@ -5,6 +5,7 @@
 #include "CLog.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 
@@ -33,7 +34,8 @@ bool PresetBrowserController::EnterExploreFromHome()
 
 bool PresetBrowserController::ShowLikedPresets()
 {
-    if (IsEffectInstrument(ThisInstrumentId))
+    // An effect has no liked-presets view to open.
+    if (IsEffectInstrument(GetProductInstrumentId()))
         return false;
     if (mPage == nullptr)
         return false;

@@ -5,6 +5,8 @@
 #include "ResultListTestSupport.h"
 
 #include "DeclarativeUI/SignatureTraits.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
@@ -291,6 +293,28 @@ TEST_F(BrowserPageSlots, TheUserSwitchSlotWorksWithoutItsButton)
     Call<void(int)>(page, "ToggleUserMode", 1);
     EXPECT_EQ(mBrowser->GetResultMode(), 3);
     EXPECT_EQ(ListedNames(page), (Strings{"My Lead"}));
+}
+
+// An effect keeps no liked presets of its own: asked for them, the browser opens nothing, its page
+// and the signals stay as they were; the product's own instrument opens the liked view.
+TEST_F(BrowserPageSlots, TheLikedPresetsOpenForAnInstrumentAndNeverForAnEffect)
+{
+    Views::PresetBrowser& page = Build();
+    const std::vector<std::string> effects = Norvane::JuceNorvaneLib::GetEffectInstrumentIds();
+    ASSERT_FALSE(effects.empty());
+    ASSERT_FALSE(Norvane::JuceNorvaneLib::IsEffectInstrument(Norvane::JuceNorvaneLib::ThisInstrumentId));
+    const View before = page.GetView();
+    ASSERT_NE(before, View::Liked);
+    SignalLog signals(page);
+    {
+        const Norvane::JuceNorvaneLib::ScopedProductInstrumentId effect(std::stoi(effects.front()));
+        EXPECT_FALSE(mBrowser->ShowLikedPresets());
+        EXPECT_EQ(page.GetView(), before);
+        EXPECT_EQ(signals.Take(), Strings{});
+    }
+    EXPECT_EQ(Norvane::JuceNorvaneLib::GetProductInstrumentId(), Norvane::JuceNorvaneLib::ThisInstrumentId);
+    EXPECT_TRUE(mBrowser->ShowLikedPresets());
+    EXPECT_EQ(page.GetView(), View::Liked);
 }
 
 TEST_F(BrowserPageSlots, TheBrowserReachesItsPageWhicheverOfTheTwoGoesFirst)

@@ -200,6 +200,51 @@ TEST_F(FilterListKinds, TheUnboundListSharesTheKeysOfThePanels)
     EXPECT_EQ(list.getTitle().toStdString(), std::string("A") + Views::SimpleFilledComponent::kNavigationHint);
 }
 
+// The keyboard gone to another component takes the list's item along: the list is entered again
+// as the list (one Tab leaves it) and a screen reader hears the list; a window that loses the
+// focus gives it back to the same item. A fill that takes the keyboard's item away has a screen
+// reader hear what the keyboard is on now, the list itself once no item is left.
+TEST_F(FilterListKinds, TheKeyboardGoneOrItsItemGoneLeavesTheListNoFocusedItemItDoesNotTell)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" y="0" w="300" h="30" item-h="24" items="A,B,C"/>)"
+                          R"(<simplefilledcomponent title="Other" y="40" w="300" h="30" item-h="24" items="D"/>)"))
+        << mPresetBuilder->GetLastError();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& list = As<Views::SimpleFilledComponent>("Moods");
+    auto& other = As<Views::SimpleFilledComponent>("Other");
+    const std::string hint = Views::SimpleFilledComponent::kNavigationHint;
+    const auto title = [&] { return list.getTitle().toStdString(); };
+    list.grabKeyboardFocus();
+    juce::ComponentPeer* peer = list.getPeer();
+    ASSERT_NE(peer, nullptr);
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::downKey));
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::rightKey));
+    ASSERT_EQ(FocusedName(list), "B");
+
+    peer->handleFocusLoss();
+    EXPECT_EQ(FocusedName(list), "B") << "the window lost the focus";
+    peer->handleFocusGain();
+    EXPECT_TRUE(list.hasKeyboardFocus(false));
+    EXPECT_EQ(title(), "B" + hint);
+
+    other.grabKeyboardFocus();
+    EXPECT_EQ(FocusedName(list), "(none)");
+    EXPECT_EQ(title(), "Moods" + hint);
+    list.grabKeyboardFocus();
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+    EXPECT_FALSE(list.hasKeyboardFocus(true)) << "a single Tab leaves the list entered again";
+
+    list.grabKeyboardFocus();
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::endKey));
+    ASSERT_EQ(FocusedName(list), "C");
+    list.FillItems({"A", "B"});
+    EXPECT_EQ(FocusedName(list), "B");
+    EXPECT_EQ(title(), "B" + hint);
+    list.FillItems({});
+    EXPECT_EQ(FocusedName(list), "(none)");
+    EXPECT_EQ(title(), "Moods" + hint);
+}
+
 // "arrow-navigation" off, the keys sent through the window reach the list and move nothing: the
 // list leaves them to the editor's own key handling and reads as no element of its own. On (the
 // default), the same keys walk the items; switched on later, the list walks and reads as a button.

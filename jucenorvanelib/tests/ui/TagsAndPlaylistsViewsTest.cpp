@@ -21,6 +21,7 @@
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -1921,6 +1922,151 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsFollowTheEditorsScale)
     UiTest::ClickAt(editor, 60, 85, 1000);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
     editor.SetScaleProvider(nullptr);
+}
+
+// The rows' text takes the editor's description: its font size (a song's 1.3 times as high), its
+// typeface and its inset, at the editor's scale; without them the rows keep their own, 0.6 and a
+// third of the row height, in the toolkit's default typeface.
+TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetElseTheirOwn)
+{
+    const std::string editorElement =
+        R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+    struct Case
+    {
+        const char* attributes;
+        float scale;
+        float presetFont, songFont;
+        int textX;
+        bool editorsTypeface;
+    };
+    const Case cases[] = {
+        {"", 1.0f, 12.0f, 15.6f, 6, false},
+        {"", 2.0f, 24.0f, 31.2f, 13, false},
+        {R"( text-fontsize="16" text-x="9")", 1.0f, 16.0f, 20.8f, 9, false},
+        {R"( text-fontsize="16" text-x="9")", 2.0f, 32.0f, 41.6f, 18, false},
+        {R"( text-font="DejaVu Sans" text-fontsize="10")", 1.0f, 10.0f, 13.0f, 6, true},
+    };
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float mScale = 1.0f;
+        float GetHorizontalScale() const override { return mScale; }
+    } scale;
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        std::string editorText = editorElement;
+        editorText.insert(editorText.size() - 2, c.attributes);
+        std::string page = kPage;
+        page.replace(page.find(editorElement), editorElement.size(), editorText);
+        mBrowser->GetLivePlaylist().SetPlaylist({});
+        BuildPage("", page);
+        auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+        const std::string name = "Case " + std::to_string(++made);
+        Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist(name, {PathOfRow(0)});
+        editor.SetPlaylist(name);
+        scale.mScale = c.scale;
+        editor.SetScaleProvider(&scale);
+        editor.LayoutChildren();
+        const auto& rows = editor.GetRowComponents();
+        ASSERT_EQ(rows.size(), 2u) << c.attributes;
+        const auto& song = dynamic_cast<const Views::SongDetailComponent&>(*rows[0]);
+        const auto& preset = dynamic_cast<const Views::PresetsDetailComponent&>(*rows[1]);
+        const std::string what = std::string("'") + c.attributes + "' at " + std::to_string(c.scale);
+        EXPECT_NEAR(preset.GetFont().getHeight(), c.presetFont, 1e-3f) << what;
+        EXPECT_NEAR(song.GetFont().getHeight(), c.songFont, 1e-3f) << what;
+        EXPECT_EQ(preset.GetLook().mTextX, c.textX) << what;
+        EXPECT_EQ(song.GetLook().mTextX, c.textX) << what;
+        const juce::String typeface =
+            c.editorsTypeface ? editor.GetTextPart().GetFont().getTypefaceName() : juce::Font().getTypefaceName();
+        EXPECT_EQ(song.GetFont().getTypefaceName(), typeface) << what;
+        if (c.editorsTypeface)
+        {
+            EXPECT_NE(typeface, juce::Font().getTypefaceName()) << "the description's typeface is another";
+            EXPECT_EQ(preset.GetFont().getTypefaceName(), typeface) << what;
+        }
+        editor.SetScaleProvider(nullptr);
+    }
+}
+
+// A placeholder holds its place in a song and keeps its name: its menu offers no Rename and a
+// double click on it asks nothing, while the preset beside it is renamed either way.
+TEST_F(TagsAndPlaylistsViews, APlaceholdersRowOffersNoRenameAndADoubleClickOnItAsksNothing)
+{
+    BuildPage(PickersTest::kTextInputPopup + kMessagePopup);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    // The playlist as its file holds it, the second preset standing in as a placeholder.
+    editor.SetEntriesReader([&](const std::string& playlist) {
+        auto entries = Norvane::JuceNorvaneLib::ReadPlaylistEntries(*mBrowser, playlist);
+        if (entries.size() == 3)
+            entries[2].mPreset.mPlaceholder = true;
+        return entries;
+    });
+    editor.Refresh();
+    const auto& rows = editor.GetRowComponents();
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_TRUE(dynamic_cast<const Views::PresetsDetailComponent&>(*rows[2]).GetPreset().mPlaceholder);
+    ASSERT_FALSE(dynamic_cast<const Views::PresetsDetailComponent&>(*rows[1]).GetPreset().mPlaceholder);
+
+    const Views::PlaylistComponent::RowClick right{.mPopup = true};
+    editor.ClickRow(2, right);
+    EXPECT_EQ(MenuItems(editor.BuildItemMenu(2)), (Strings{"Copy", "Paste-", "Delete", "Duplicate"}));
+    editor.ClickRow(1, right);
+    EXPECT_EQ(MenuItems(editor.BuildItemMenu(1)), (Strings{"Rename", "Copy", "Paste-", "Delete", "Duplicate"}));
+
+    const auto doubleClick = [&](int row) {
+        editor.mouseDoubleClick(GeneralWidgetsTest::MouseAt(editor, {20.0f, static_cast<float>(row * 20 + 10)}));
+    };
+    doubleClick(2);
+    // The rename a double click asks for is posted: once a message posted after it has run, it
+    // would have opened the popup.
+    bool through = false;
+    juce::MessageManager::callAsync([&] { through = true; });
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return through; }, 60000));
+    EXPECT_FALSE(input.isVisible()) << "a placeholder keeps its name";
+    doubleClick(1);
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return input.isVisible(); }, 60000));
+    EXPECT_EQ(input.GetTextEntry()->GetText(), editor.GetRows()[1].mName);
+}
+
+// The rows take no mouse of their own: the editor shows the row under the pointer in the
+// description's hover colour, one row at a time, still after the rows are read again under a
+// pointer that did not move, and none once the pointer leaves.
+TEST_F(TagsAndPlaylistsViews, TheEditorsRowUnderThePointerShowsTheHoverColour)
+{
+    const std::string editorElement =
+        R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+    const juce::Colour hover(0xFF00C000);
+    std::string page = kPage;
+    page.replace(page.find(editorElement), editorElement.size(),
+                 R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20")"
+                 R"( item-hover-color="FF00C000"/>)");
+    BuildPage("", page);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    ASSERT_EQ(editor.GetRowComponents().size(), 3u);
+    // Whether each row shows hovered, by the far end of the row, where no text lies.
+    const auto shown = [&] {
+        std::vector<bool> hovered;
+        for (const auto& row : editor.GetRowComponents())
+            hovered.push_back(UiTest::RenderSnapshot(*row).getPixelAt(row->getWidth() - 4, 10) == hover);
+        return hovered;
+    };
+    const auto moveTo = [&](int y) {
+        editor.mouseMove(GeneralWidgetsTest::MouseAt(editor, {20.0f, static_cast<float>(y)}));
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    moveTo(25);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+    moveTo(5);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "a song's row too";
+    moveTo(45);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    editor.Refresh();
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true})) << "the new row under the pointer";
+    editor.mouseExit(GeneralWidgetsTest::MouseAt(editor, {20.0f, 300.0f}));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
 }
 
 // A preset whose copy in the playlist is gone from the presets folder is marked unavailable: its

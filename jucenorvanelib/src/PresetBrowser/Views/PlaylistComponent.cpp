@@ -11,6 +11,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
+#include "Utils/XMLUtils.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
@@ -77,6 +78,10 @@ std::unique_ptr<PlaylistComponent> PlaylistComponent::Create(const rapidxml::xml
     Look look;
     look.mRowHeight = static_cast<int>(rowHeight);
     ReadColour(shared, node, "text-color", look.mText);
+    look.mFontSize = XMLUtils::FindPrefixedAttributeValue<float>("text-fontsize", "", &node, style,
+                                                                 shared.GetNumericConstants());
+    look.mTextX = XMLUtils::FindPrefixedAttributeValue<float>("text-x", "", &node, style, shared.GetNumericConstants());
+    look.mOwnTypeface = !XMLUtils::GetStringAttribute(shared, "text-font", &node, style, "").empty();
     auto editor = std::make_unique<PlaylistComponent>(name, presetManager, look);
     editor->ReadListAttributes(node, shared);
     editor->mRowHeight = std::clamp(editor->mListLook.mItemHeight, 8, 200);
@@ -244,6 +249,8 @@ void PlaylistComponent::MakeRowComponents(const std::vector<PlaylistModel::Playl
         else
             AddItem(std::make_unique<PresetsDetailComponent>(name, entry.mPreset, mListLook.mTextGrey));
     }
+    // The pointer has not moved: the row now under it shows hovered as the one before did.
+    SetHoveredItem(mHoveredRow);
     LayoutChildren();
 }
 
@@ -254,9 +261,11 @@ void PlaylistComponent::LayoutChildren()
     look.mActive = mListLook.mItemActive;
     look.mGrey = mListLook.mTextGrey;
     // The rows follow the editor's scale: their height, text inset, font and number column.
-    look.mFontHeight = static_cast<float>(mRowHeight) * 0.6f;
+    look.mFontHeight = mLook.mFontSize.value_or(static_cast<float>(mRowHeight) * 0.6f);
     look.mScale = GetScale();
-    look.mTextX = RowHeight() / 3;
+    look.mTextX = mLook.mTextX ? static_cast<int>(*mLook.mTextX * look.mScale) : RowHeight() / 3;
+    if (mLook.mOwnTypeface)
+        look.mTypeface = GetTextPart().GetFont();
     // A hidden row keeps its bounds and takes no room: the rows under it move up.
     int y = 0;
     for (const auto& item : GetItems())
@@ -326,8 +335,13 @@ void PlaylistComponent::Refresh()
     // A playlist that is gone (deleted, renamed) shows empty: reading it would make it again.
     if (browser != nullptr && !mPlaylist.empty() && browser->GetLivePlaylist().Exists(mPlaylist))
     {
-        const PlaylistFile file(mPlaylist, kPlaylistInstrument, *browser, browser->GetModel(), true, false);
-        entries = ReadPlaylistEntries(*browser, mPlaylist, file);
+        if (mEntriesReader)
+            entries = mEntriesReader(mPlaylist);
+        else
+        {
+            const PlaylistFile file(mPlaylist, kPlaylistInstrument, *browser, browser->GetModel(), true, false);
+            entries = ReadPlaylistEntries(*browser, mPlaylist, file);
+        }
     }
     for (const PlaylistModel::PlaylistEntry& entry : entries)
         if (entry.mIsSong)

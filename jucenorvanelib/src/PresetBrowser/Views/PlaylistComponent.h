@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -66,8 +67,11 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // Each row is a child of its own (SongDetailComponent, PresetsDetailComponent) named after the
 // editor, "_Item_" and its position, switched on while it is selected or marked for a drop; the
 // editor takes the mouse and the keys for its rows. A hidden row takes no room. Its look: "item-h" (else "row-height") the rows'
-// height, "item-active-color" the background of a row that is on, "text-color" and
-// "text-color-grey" (a preset's number and type) the texts, "dragging-line-color" the line that
+// height, "item-active-color" the background of a row that is on, "item-hover-color" that of the row under
+// the pointer, "text-color" and
+// "text-color-grey" (a preset's number and type) the texts, "text-font" and "text-fontsize" their
+// font (a song's 1.3 times as high; 0.6 of the row height without a size), "text-x" their inset
+// (a third of the row height without one), "dragging-line-color" the line that
 // shows where a drag of rows lands; the other attributes of the user presets lists are read too.
 //
 // In a scroll area the editor is as tall as its rows, at least as tall as the component named by
@@ -121,6 +125,12 @@ public:
         juce::uint32 mActive = 0xFF2F8FC0;
         juce::uint32 mText = 0xFFCFD8DC;
         juce::uint32 mGrey = 0xFF8FA4B0;
+        // The rows' font size and text inset, unscaled, as the description gives them
+        // ("text-fontsize", "text-x"); without them 0.6 and a third of the row height.
+        std::optional<float> mFontSize;
+        std::optional<float> mTextX;
+        // The description names the editor's typeface ("text-font"): the rows take it.
+        bool mOwnTypeface = false;
     };
 
     PlaylistComponent(const std::string& name, IPresetManager* presetManager, int rowHeight);
@@ -134,6 +144,10 @@ public:
     const std::string& GetPlaylist() const { return mPlaylist; }
     // Reads the playlist's file again.
     void Refresh();
+    // What the rows are read from: by default the playlist's file with the database's types. A
+    // stand-in (a test's) is handed the playlist's name, which exists.
+    using EntriesReader = std::function<std::vector<PlaylistModel::PlaylistEntry>(const std::string& playlist)>;
+    void SetEntriesReader(EntriesReader reader) { mEntriesReader = std::move(reader); }
     const std::vector<Row>& GetRows() const { return mRows; }
     // The row components, one per row in the same order.
     const std::vector<std::unique_ptr<Widgets::Button>>& GetRowComponents() const { return GetItems(); }
@@ -327,6 +341,7 @@ private:
     IPlaylistController* Model() const;
 
     IPresetManager* mPresetManager;
+    EntriesReader mEntriesReader;
     Look mLook;
     Widgets::ZoomableComponent* mZoomable = nullptr;
     DeclarativeUI::SmartComponent* mNameLabel = nullptr;

@@ -449,6 +449,8 @@ void PlaylistComponent::mouseExit(const juce::MouseEvent& e)
 
 void PlaylistComponent::HoverRow(int row)
 {
+    // The rows take no mouse of their own: the editor shows the row under the pointer hovered.
+    SetHoveredItem(row);
     if (row == mHoveredRow)
         return;
     const Row* before = RowAt(mHoveredRow);

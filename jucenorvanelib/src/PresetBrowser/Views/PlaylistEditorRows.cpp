@@ -43,12 +43,17 @@ float SongDetailComponent::GetFontHeight() const
     return std::clamp(1.3f * mLook.mFontHeight * mLook.mScale, 0.1f, 10000.0f);
 }
 
+juce::Font SongDetailComponent::GetFont() const
+{
+    return mLook.mTypeface ? mLook.mTypeface->withHeight(GetFontHeight()) : juce::Font(GetFontHeight());
+}
+
 void SongDetailComponent::PaintBackground(juce::Graphics& g)
 {
     Button::PaintBackground(g);
     PaintOnBackground(g, *this, GetToggleState(), mLook.mActive);
     g.setColour(mLook.mSongText);
-    g.setFont(juce::Font(GetFontHeight()));
+    g.setFont(GetFont());
     g.drawText(juce::String(mSongName).toUpperCase(), getLocalBounds().withTrimmedLeft(mLook.mTextX),
                juce::Justification::centredLeft, true);
 }
@@ -80,8 +85,9 @@ PresetsDetailComponent::Columns PresetsDetailComponent::GetColumns(int width, in
 
 juce::Font PresetsDetailComponent::GetFont() const
 {
-    // The row's typeface and style (the editor's, handed down), at the editor's row size.
-    return GetTextPart().GetFont().withHeight(std::clamp(mLook.mFontHeight * mLook.mScale, 0.1f, 10000.0f));
+    // The editor's typeface and style, else the row's own, at the editor's row size.
+    const juce::Font font = mLook.mTypeface ? *mLook.mTypeface : GetTextPart().GetFont();
+    return font.withHeight(std::clamp(mLook.mFontHeight * mLook.mScale, 0.1f, 10000.0f));
 }
 
 void PresetsDetailComponent::PaintBackground(juce::Graphics& g)

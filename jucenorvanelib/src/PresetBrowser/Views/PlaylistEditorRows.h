@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ struct PlaylistRowLook
     juce::Colour mSongText{0xFFFFB628};
     // The preset's number and type, and the name of a placeholder.
     juce::Colour mGrey{0xFF8FA4B0};
+    // Unscaled.
     float mFontHeight = 12.0f;
+    // The editor's typeface and style when its description names one; else a song's is the
+    // toolkit's default and a preset's the row's own.
+    std::optional<juce::Font> mTypeface;
     // Where a row's text starts, scaled.
     int mTextX = 0;
     float mScale = 1.0f;
@@ -42,6 +47,7 @@ public:
     const PlaylistRowLook& GetLook() const { return mLook; }
     // 1.3 times the editor's font height.
     float GetFontHeight() const;
+    juce::Font GetFont() const;
 
     void PaintBackground(juce::Graphics& g) override;
 
@@ -81,7 +87,7 @@ public:
     // The number column is 20 pixels (scaled) wider than "9999" in the font; name and type share a
     // third each of what is left after it and the text inset on both sides.
     static Columns GetColumns(int width, int textX, float scale, int widthOf9999);
-    // The row's text font at the look's height.
+    // The row's text font (the look's typeface when it has one) at the look's height.
     juce::Font GetFont() const;
 
     void PaintBackground(juce::Graphics& g) override;

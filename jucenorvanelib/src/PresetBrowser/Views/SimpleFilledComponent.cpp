@@ -161,6 +161,8 @@ void SimpleFilledComponent::ToggleChip(const Chip& chip, bool /*addToSelection*/
 
 void SimpleFilledComponent::Refresh()
 {
+    const std::optional<std::size_t> focusedBefore = mFocusedChip;
+    const std::string focusedNameBefore = GetFocusedChipName();
     mChips = CollectChips();
     // A name without text (a preset without subtype) would be a blank item nobody can read.
     std::erase_if(mChips, [](const Chip& chip) { return chip.mName.empty(); });
@@ -169,6 +171,10 @@ void SimpleFilledComponent::Refresh()
     // A fill keeps the keyboard's place, within the items there are now.
     if (mFocusedChip && *mFocusedChip >= mChips.size())
         mFocusedChip = mChips.empty() ? std::nullopt : std::optional<std::size_t>(mChips.size() - 1);
+    // The keyboard's item went, or another stands at its place: a screen reader hears what the
+    // keyboard is on now (the list itself when no item is left).
+    if (focusedBefore && (mFocusedChip != focusedBefore || GetFocusedChipName() != focusedNameBefore))
+        DescribeFocusedChip();
     resized();
     repaint();
     EmitAfterFill();

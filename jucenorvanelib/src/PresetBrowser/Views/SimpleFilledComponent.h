@@ -56,7 +56,9 @@ class FilterItemsAccessibility;
 // wrap-around; from the list itself Down/Right reach the first, Up/Left the last; dimmed and
 // disabled items are stepped over), Home and End jump to the ends, Return or Space act as a click
 // on the focused item; Tab from an item brings the keyboard back to the list itself, and a second
-// Tab leaves. A screen reader hears the focused item's name and how to move. Inside a scroll area
+// Tab leaves. When the keyboard goes to another component no item keeps it: the list is entered
+// again as the list. A screen reader hears the focused item's name and how to move, and the
+// list's own once no item has the keyboard (a fill that removes the focused item included). Inside a scroll area
 // (a zoomablecomponent), the area follows the focused item when the keyboard moves past what it
 // shows. A description that gives "arrow-navigation"="0" keeps the arrows, Home and End from the
 // list (Look); its items then follow it in the Tab order: Tab walks them one by one after the
@@ -433,6 +435,10 @@ private:
     bool RegisterLayoutSlot(const std::string& name);
     void ActivateFocusedChip();
     void DescribeFocusedChip();
+    // No item has the keyboard any more; a screen reader hears the list.
+    void ForgetFocusedChip();
+    // The name of the item the keyboard is on; empty for none.
+    std::string GetFocusedChipName() const;
     bool LeaveItemsByTab(const juce::KeyPress& key);
     bool WalkItemsByTab(const juce::KeyPress& key);
     // From index on (next) or back, the first item TakesKeyboardFocus accepts.

@@ -209,6 +209,19 @@ void SimpleFilledComponent::ActivateFocusedChip()
     OnChipMouseUp(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());
 }
 
+void SimpleFilledComponent::ForgetFocusedChip()
+{
+    if (!mFocusedChip)
+        return;
+    mFocusedChip.reset();
+    DescribeFocusedChip();
+}
+
+std::string SimpleFilledComponent::GetFocusedChipName() const
+{
+    return mFocusedChip && *mFocusedChip < mChips.size() ? mChips[*mFocusedChip].mName : std::string();
+}
+
 void SimpleFilledComponent::DescribeFocusedChip()
 {
     const std::string title =
@@ -234,6 +247,12 @@ void SimpleFilledComponent::focusGained(FocusChangeType cause)
 
 void SimpleFilledComponent::focusLost(FocusChangeType cause)
 {
+    // The keyboard went to another component: no item has it any more, so the list is entered
+    // again as the list (a Tab from it then leaves at once) and a screen reader hears the list.
+    // A window that loses the focus gives it back to the same item, and the list's own
+    // accessibility elements hand it straight back to the list.
+    if (const juce::Component* now = getCurrentlyFocusedComponent(); now != nullptr && now != this && !isParentOf(now))
+        ForgetFocusedChip();
     repaint();
     SmartComponent::focusLost(cause);
 }
