@@ -914,7 +914,9 @@ TEST_F(PresetManagerTest, TheBrowserLoadsAFileIntoAPartTheCurrentPresetHolds)
         const int before = mListener.focused;
         EXPECT_EQ(browser->RequestPartLoad(c.path, c.part), c.asked);
         if (c.asked)
+        {
             ASSERT_TRUE(PumpUntil([&] { return mListener.focused > before; }));
+        }
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(mListener.focused, before + (c.asked ? 1 : 0));
         if (!c.asked)
