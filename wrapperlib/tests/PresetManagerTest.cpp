@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <condition_variable>
 #include <functional>
@@ -888,8 +889,9 @@ TEST_F(PresetManagerTest, TheBrowserLoadsAFileIntoAPartTheCurrentPresetHolds)
 {
     const std::string part = Write(MakePreset("Part", 0.45f, 0.55f, "part"));
     using Norvane::WrapperLib::StatePresetBrowserController;
-    std::unique_ptr<StatePresetBrowserController> browser =
-        StatePresetBrowserController::Create((mFolder.Path() / "Browser").string(), *mManager);
+    const std::filesystem::path root = mFolder.Path() / "Browser";
+    std::filesystem::create_directories(root);
+    std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root.string(), *mManager);
     ASSERT_NE(browser, nullptr);
     struct Case
     {
