@@ -924,9 +924,14 @@ def preset_toolbar_lines(indent):
                                                      ("w", 50), ("h", h), ("text", "Like"), ("text-active", "Liked"),
                                                      ("bg-active-color", HEART_COLOUR),
                                                      ("text-color-active", TITLE_COLOUR)] + button))
-    for title, x, text in [("Toolbar_Preset_List", 456, "Presets"), ("Toolbar_Settings_Button", 546, "Settings")]:
-        lines.append(inner + "<button%s/>" % attributes([("title", title), ("x", x), ("y", 0), ("w", 84), ("h", h),
-                                                         ("text", text), ("monostable", 1)] + button))
+    lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Preset_List"), ("x", 456), ("y", 0), ("w", 84),
+                                                     ("h", h), ("text", "Presets"), ("monostable", 1)] + button))
+    # The settings button toggles: it shows pressed while its menu is open and the toolbar releases
+    # it when the menu closes (a momentary one would go off at the click's release).
+    lines.append(inner + "<button%s/>" % attributes([("title", "Toolbar_Settings_Button"), ("x", 546), ("y", 0),
+                                                     ("w", 84), ("h", h), ("text", "Settings"),
+                                                     ("bg-active-color", BUTTON_ON_COLOUR),
+                                                     ("text-color-active", TITLE_COLOUR)] + button))
     lines.append(indent + "</browser_toolbar_preset>")
     return lines
 

@@ -10,7 +10,9 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "VST3/JucedUIBuilder.h"
+#include "Widgets/ButtonBase.h"
 #include "Widgets/Buttons/ButtonCompositions.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
@@ -488,6 +490,43 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnOnOffSwitchTogglesWithOneGestureAndOneU
         EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactions + 1);
         undo.Undo();
         EXPECT_EQ(instrument.getParamNormalized(sync), off);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// The preset toolbar's settings button, clicked as the user does, stays pressed while its menu is
+// open (past the click's release) and is released when the menu closes, whatever was chosen.
+TEST_F(GuiDescriptionOnInstrumentTest, TheSettingsButtonStaysPressedUntilItsMenuCloses)
+{
+    using Toolbar = Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* toolbar = dynamic_cast<Toolbar*>(editor.builder->FindComponent("ToolbarPreset"));
+        ASSERT_NE(toolbar, nullptr);
+        auto* button = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ButtonBase*>(
+            toolbar->FindToolbarChild(Toolbar::kSettings));
+        ASSERT_NE(button, nullptr);
+        std::function<void(int)> answer;
+        const juce::Component* anchor = nullptr;
+        toolbar->SetMenuPresenter([&](const Toolbar::MenuRequest& request, std::function<void(int)> reply) {
+            anchor = request.mAnchor;
+            answer = std::move(reply);
+        });
+        for (const int chosen : {0, static_cast<int>(Toolbar::kTutorials)})
+        {
+            SCOPED_TRACE(chosen == 0 ? "dismissed" : "an entry chosen");
+            answer = nullptr;
+            const juce::MouseEvent event = button->MakeSyntheticMouseEvent();
+            button->mouseDown(event);
+            button->mouseUp(event);
+            ASSERT_TRUE(answer) << "the click opens the menu";
+            EXPECT_EQ(anchor, button);
+            EXPECT_TRUE(button->GetToggleState()) << "pressed while the menu is open";
+            answer(chosen);
+            EXPECT_FALSE(button->GetToggleState()) << "released once the menu closed";
+        }
     });
     OnMessageThread([&] { Destroy(editor); });
 }

@@ -6,6 +6,7 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetParamWrapper.h"
+#include "Preset/StatePresetBrowserController.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
 
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <condition_variable>
 #include <functional>
@@ -879,6 +881,52 @@ TEST_F(PresetManagerTest, PartLoadsMarkThePresetModifiedAndTellTheEditedSlot)
     ASSERT_TRUE(mManager->RequestLoad(Request(part, false)));
     EXPECT_EQ(mListener.focused, before);
     EXPECT_FALSE(mManager->IsModified());
+}
+
+// The browser loads a file into a part the current multi-part preset holds, on the loader, the
+// preset staying the one edited; a single preset, a part it does not hold or no file asks nothing.
+TEST_F(PresetManagerTest, TheBrowserLoadsAFileIntoAPartTheCurrentPresetHolds)
+{
+    const std::string part = Write(MakePreset("Part", 0.45f, 0.55f, "part"));
+    using Norvane::WrapperLib::StatePresetBrowserController;
+    const std::filesystem::path root = mFolder.Path() / "Browser";
+    std::filesystem::create_directories(root);
+    std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root.string(), *mManager);
+    ASSERT_NE(browser, nullptr);
+    struct Case
+    {
+        const char* what;
+        bool multi;
+        std::string path;
+        int part;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"part 2 of a multi-part preset", true, part, 2, true},
+        {"part 1 of a multi-part preset", true, part, 1, true},
+        {"a part it does not hold", true, part, 3, false},
+        {"a single preset", false, part, 1, false},
+        {"no file", true, "", 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mManager->SetCurrentPreset(c.multi ? MakeMultiPreset("Host", 0.6f, 60) : MakePreset("Single", 0.2f, 0.25f, "main"),
+                                   "", 0);
+        const int before = mListener.focused;
+        EXPECT_EQ(browser->RequestPartLoad(c.path, c.part), c.asked);
+        if (c.asked)
+        {
+            ASSERT_TRUE(PumpUntil([&] { return mListener.focused > before; }));
+        }
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(mListener.focused, before + (c.asked ? 1 : 0));
+        if (!c.asked)
+            continue;
+        EXPECT_EQ(mListener.focusedSlot, c.part);
+        EXPECT_EQ(mManager->mCurrentPreset.mId.mName, "Host") << "the whole preset is the edited one";
+    }
+    browser.reset();
 }
 
 // Tells the controller's step record what the listeners hear, with the current preset then.

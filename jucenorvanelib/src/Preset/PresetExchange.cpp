@@ -508,7 +508,10 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
     if (!result && out.mError.empty())
         out.mError = path + " holds entries that cannot be read";
     else if (working.size() == presets.size() && out.mRefused.empty())
+    {
         out.mError = path + " holds no preset";
+        out.mHeldNoPreset = true;
+    }
     presets = std::move(working);
     return result;
 }

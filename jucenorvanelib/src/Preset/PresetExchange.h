@@ -47,6 +47,9 @@ struct ImportReport
     // The additional files its presets brought, written while the archive is read: taken back
     // with the report's presets when the import is stopped, refused or saves none of them.
     ImportedFiles mFiles;
+    // The archive was read whole and held no preset at all (mError says so too): nothing was
+    // refused, so the editor's import counts it as done.
+    bool mHeldNoPreset = false;
 
     bool ImportedAny() const { return mError.empty() && !mImported.empty(); }
     // "Imported 2 presets: A/x, A/y" and, on a second line, "Refused 1: ..."; at most

@@ -245,6 +245,9 @@ public:
     // Asks for the load of a file; a path that names no file is taken below the presets folder.
     using JuceNorvaneLib::PresetBrowserController::LoadPresetFromPath;
     bool LoadPresetFromPath(bool async, int playlistEntry, const std::string& path, std::uint32_t flags);
+    // Asks for the load of a file into part `part` (1, 2...) of the current multi-part preset, the
+    // other parts kept; false when nothing was asked: this browser loads whole presets only.
+    virtual bool RequestPartLoad(const std::string& /*path*/, int /*part*/) { return false; }
     void NotifyPresetLoaded(bool skip);
     bool SyncCurrentPresetRow(const std::string& path);
     void ClearCurrentPreset();

@@ -27,6 +27,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonBase.h"
+#include "Widgets/NTopLevelComponent.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
 #include "LogTestSupport.h"
@@ -46,6 +47,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +121,16 @@ public:
         return mRefused.count(path) == 0 && PresetBrowserController::IsPresetPathSelectable(path);
     }
     void PresetPathSelectedHook(const std::string& path) override { mSelected.push_back(path); }
+    // The parts of the current preset this browser loads into, and the part loads asked.
+    int mPartCount = 0;
+    std::vector<std::pair<std::string, int>> mPartLoads;
+    bool RequestPartLoad(const std::string& path, int part) override
+    {
+        if (part < 1 || part > mPartCount)
+            return false;
+        mPartLoads.emplace_back(path, part);
+        return true;
+    }
 
 protected:
     void RequestLoad(const std::string& path) override
@@ -136,7 +148,10 @@ public:
     void ChooseFilesToOpen(const OpenRequest& request, AnswerMany answer) override
     {
         mPatterns.push_back(request.mPattern);
-        answer(mAnswer);
+        if (mHold)
+            mHeld = std::move(answer);
+        else
+            answer(mAnswer);
     }
     void ChooseFileToSave(const std::string&, const std::string&, const std::string&, Answer answer) override
     {
@@ -144,6 +159,9 @@ public:
     }
     Strings mAnswer;
     Strings mPatterns;
+    // While set, the dialog stays open: the answer waits in mHeld.
+    bool mHold = false;
+    AnswerMany mHeld;
 };
 
 std::string ToolbarElement(const std::string& attributes)
@@ -1498,8 +1516,9 @@ TEST_F(PresetToolbar, AStepTellsTheNameSteppedToOnceAndItsLoadDoesNotTellItAgain
     }
 }
 
-// A step whose load never comes silences no later load: a load of another preset, or the step's
-// preset loaded after its load failed, tells its name.
+// A step whose load never comes silences no later load: a load of another preset (one of the
+// same name from another bank too), or the step's preset loaded after its load failed, tells its
+// name.
 TEST_F(PresetToolbar, AStepWhoseLoadNeverComesLeavesTheNextLoadTold)
 {
     ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
@@ -1507,20 +1526,214 @@ TEST_F(PresetToolbar, AStepWhoseLoadNeverComesLeavesTheNextLoadTold)
     Strings& notices = shown.mNotices;
     SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
     ASSERT_NE(label.getAccessibilityHandler(), nullptr);
-    for (const bool failed : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(failed ? "the step's load failed" : "another preset loaded instead");
+        const char* what;
+        bool failed;
+        bool steppedName;      // the preset loaded has the stepped preset's name
+        std::string otherBank; // ...and comes from this bank instead
+    };
+    const Case cases[] = {
+        {"another preset loaded instead", false, false, ""},
+        {"the step's load failed", true, true, ""},
+        {"one of the same name from another bank loaded instead", false, true, "Elsewhere"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         MakeCurrent("Deep Bass");
         Bar().Click(Toolbar::kNext);
         const std::string stepped = label.getTitle().toStdString();
         ASSERT_NE(stepped, "Deep Bass");
-        if (failed)
+        if (c.failed)
             Bar().OnPresetLoadStatus(Toolbar::kLoadNotLoadable);
-        const std::string loaded = failed ? stepped : std::string("Deep Bass");
+        const std::string loaded = c.steppedName ? stepped : std::string("Deep Bass");
         MakeCurrent(loaded);
+        if (!c.otherBank.empty())
+            mPresets.mCurrentPreset.mId.mBank = c.otherBank;
         notices.clear();
         Bar().OnPresetLoaded();
         EXPECT_EQ(notices, Strings{loaded});
+    }
+}
+
+// A disabled name, itself or through the toolbar, leaves its accessibility title and the title's
+// notice to the toolbar (assistive technology passes over a disabled element), unless the name
+// reacts while disabled.
+TEST_F(PresetToolbar, ADisabledNameLeavesItsTitleToTheToolbarUnlessItReactsWhenDisabled)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    ShownTellingTitles shown(*this);
+    Strings told;
+    Bar().SetTitleNotice([&](juce::Component& component) {
+        told.push_back(component.getName().toStdString() + ": " + component.getTitle().toStdString());
+    });
+    SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    struct Case
+    {
+        const char* what;
+        bool nameDisabled;
+        bool toolbarDisabled;
+        bool reacts;
+        std::string receiver;
+    };
+    const Case cases[] = {
+        {"enabled", false, false, false, Toolbar::kNameLabel},
+        {"the name disabled", true, false, false, "PresetToolbar"},
+        {"the toolbar disabled", false, true, false, "PresetToolbar"},
+        {"the name disabled but reacting", true, false, true, Toolbar::kNameLabel},
+    };
+    const char* names[] = {"Deep Bass", "Warm Pad"};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        label.setEnabled(!c.nameDisabled);
+        Bar().setEnabled(!c.toolbarDisabled);
+        label.SetReactToMouseWhenDisabled(c.reacts);
+        // Another name each time, so that the title is given anew.
+        MakeCurrent(names[i % 2]);
+        told.clear();
+        Bar().OnPresetLoaded();
+        EXPECT_EQ(told, Strings{c.receiver + ": " + names[i % 2]});
+    }
+    label.setEnabled(true);
+    Bar().setEnabled(true);
+}
+
+// "Save as Opening Preset" asks first, as a save: the save icon over "Default Preset", the
+// question, "Overwrite" and "Cancel".
+TEST_F(PresetToolbar, TheOpeningPresetIsAskedForAsASave)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("My Lead");
+    Bar().ChooseSetting(Toolbar::kSaveAsOpening);
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetTitleIconComponent()->GetText(),
+              std::string(Norvane::JuceNorvaneLib::Dialogs::IMessagePopup::KindGlyph(
+                  Norvane::JuceNorvaneLib::Dialogs::MessageKind::Save)));
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), Toolbar::kOpeningTitle);
+    EXPECT_EQ(Shown(), Toolbar::kOpeningQuestion);
+    EXPECT_EQ(Message().GetButton(0)->GetText(), "Overwrite");
+    EXPECT_EQ(Message().GetButton(1)->GetText(), "Cancel");
+}
+
+// "Export" holds "Export Preset..." and the sub-menu "Export Bank" of the user's banks, which is
+// there without a user bank too (empty), and off with its banks while the preset is only
+// previewed; the toolkit's menu shows it so.
+TEST_F(PresetToolbar, ExportBankIsASubMenuEvenWithoutAUserBankAndIsOffInPreview)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("My Lead");
+    const auto item = [](const juce::PopupMenu& menu, const std::string& text) -> const juce::PopupMenu::Item* {
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (it.getItem().text.toStdString() == text)
+                return &it.getItem();
+        return nullptr;
+    };
+    struct Case
+    {
+        const char* what;
+        bool preview;
+        bool userBank;
+        Strings exports;
+        Strings banks;
+    };
+    const Case cases[] = {
+        {"a user bank", false, true, {"Export Preset...", "Export Bank"}, {"Mine"}},
+        {"a user bank in preview", true, true, {"Export Preset...(off)", "Export Bank(off)"}, {"Mine(off)"}},
+        {"no user bank", false, false, {"Export Preset...", "Export Bank"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!c.userBank && !PathOf("My Lead").empty())
+        {
+            ASSERT_TRUE(mBrowser->DeletePreset(PathOf("My Lead")));
+            mBrowser->filterPresetList(true, true);
+        }
+        mPresets.mPreview = c.preview;
+        const auto entries = Bar().SettingsEntries();
+        EXPECT_EQ(Texts(entries, "Export"), c.exports);
+        EXPECT_EQ(Texts(entries, "Export/Export Bank"), c.banks);
+
+        const juce::PopupMenu menu = Toolbar::MakeToolkitMenu(entries);
+        const juce::PopupMenu::Item* exportItem = item(menu, "Export");
+        ASSERT_NE(exportItem, nullptr);
+        ASSERT_NE(exportItem->subMenu, nullptr);
+        const juce::PopupMenu::Item* bankItem = item(*exportItem->subMenu, "Export Bank");
+        ASSERT_NE(bankItem, nullptr) << "the sub-menu is there";
+        ASSERT_NE(bankItem->subMenu, nullptr);
+        EXPECT_EQ(bankItem->subMenu->getNumItems(), static_cast<int>(c.banks.size()));
+        // The toolkit also turns off a sub-menu that holds nothing.
+        EXPECT_EQ(bankItem->isEnabled, !c.preview && !c.banks.empty());
+    }
+}
+
+// An archive read whole that holds no preset is an import with nothing in it: the success shows
+// and its Ok tells of the import. A file that is no archive is named in the error.
+TEST_F(PresetToolbar, AnArchiveHoldingNoPresetIsImportedAndAFileThatIsNoArchiveIsNamed)
+{
+    ASSERT_TRUE(Build(R"( extension="tpx")")) << mPresetBuilder->GetLastError();
+    auto chooser = std::make_unique<ImportChooser>();
+    ImportChooser& answers = *chooser;
+    Bar().SetFileChooser(std::move(chooser));
+    Record({"ImportSuccessful"});
+    // An archive without any entry: only its end of central directory.
+    const std::string empty = mOutFolder.Write("Empty.tpx", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    const std::string junk = mOutFolder.Write("Junk.tpx", "not an archive");
+    struct Case
+    {
+        std::string path;
+        std::string shown;
+        Strings confirmed;
+    };
+    const Case cases[] = {
+        {empty, "Presets imported successfully.", {"ImportSuccessful"}},
+        {junk, "An error occured while importing " + junk, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const std::size_t rows = mBrowser->GetResultRows().size();
+        answers.mAnswer = {c.path};
+        Bar().Import();
+        ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
+        EXPECT_EQ(Shown(), c.shown);
+        mEmitted.clear();
+        Message().OnButtonClicked(Message().GetButton(0));
+        EXPECT_EQ(mEmitted, c.confirmed);
+        EXPECT_EQ(mBrowser->GetResultRows().size(), rows);
+    }
+}
+
+// While an import waits for its files the note cannot be closed by Escape or a click outside it;
+// the popup's own closing options come back when the import ends, whichever way.
+TEST_F(PresetToolbar, TheImportsWaitNoteCannotBeClosedAndThePopupsClosingComesBack)
+{
+    using Norvane::JuceNorvaneLib::Widgets::NTopLevelComponent;
+    ASSERT_TRUE(Build(R"( extension="tpx")")) << mPresetBuilder->GetLastError();
+    auto chooser = std::make_unique<ImportChooser>();
+    ImportChooser& answers = *chooser;
+    answers.mHold = true;
+    Bar().SetFileChooser(std::move(chooser));
+    Message().SetOption(NTopLevelComponent::kCloseOnEscape, true);
+    Message().SetOption(NTopLevelComponent::kCloseOnClick, true);
+    const std::string junk = mOutFolder.Write("Junk.tpx", "not an archive");
+    for (const Strings& picked : {Strings{}, Strings{junk}})
+    {
+        SCOPED_TRACE(picked.empty() ? "cancelled" : "a file refused");
+        Bar().Import();
+        ASSERT_EQ(Shown(), "Importing, please wait . . .");
+        EXPECT_FALSE(Message().HasOption(NTopLevelComponent::kCloseOnEscape));
+        EXPECT_FALSE(Message().HasOption(NTopLevelComponent::kCloseOnClick));
+        Message().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+        EXPECT_EQ(Shown(), "Importing, please wait . . .") << "Escape leaves it";
+        ASSERT_TRUE(answers.mHeld);
+        std::exchange(answers.mHeld, {})(picked);
+        ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
+        EXPECT_TRUE(Message().HasOption(NTopLevelComponent::kCloseOnEscape));
+        EXPECT_TRUE(Message().HasOption(NTopLevelComponent::kCloseOnClick));
     }
 }
 
@@ -1899,32 +2112,42 @@ TEST_F(PresetPartToolbar, APartsToolbarNeedsNoSaveDialogAndLeavesTheBrowserToThe
 }
 
 // A preset chosen for the whole preset on a part's toolbar goes to the main browser for that
-// part, which the log notes; an empty choice loads and notes nothing, and the main toolbar's
-// choice is no hand-over.
+// part, which the log notes, and loads into that part where the browser can load it there
+// (else whole, noted too); an empty choice loads and notes nothing, and the main toolbar's choice
+// is no hand-over.
 TEST_F(PresetPartToolbar, AChoiceOnAPartsToolbarIsHandedToTheMainBrowserForItsPart)
 {
     ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
     ASSERT_TRUE(BuildPart()) << mPartBuilder->GetLastError();
     const std::string handOver = "preset chosen on the toolbar of part 2, handed to the main browser";
     const std::string asWhole = "part 2 is loaded as the whole preset";
+    using PartLoads = std::vector<std::pair<std::string, int>>;
     struct Case
     {
         const char* what;
         bool part;
         std::string path;
         int chosenPart;
+        int partsLoadable; // the parts the browser loads into
         Strings notes;
+        PartLoads partLoads;
     };
     const Case cases[] = {
-        {"a part's choice", true, PathOf("Deep Bass"), 0, {handOver, asWhole}},
-        {"a part's empty choice", true, "", 0, {}},
-        {"the main toolbar's choice", false, PathOf("Warm Pad"), 0, {}},
-        {"the main toolbar's choice for part 2", false, PathOf("Warm Pad"), 2, {asWhole}},
+        {"a part's choice", true, PathOf("Deep Bass"), 0, 0, {handOver, asWhole}, {}},
+        {"a part's choice, loadable into its part", true, PathOf("Deep Bass"), 0, 2, {handOver},
+         {{PathOf("Deep Bass"), 2}}},
+        {"a part's empty choice", true, "", 0, 2, {}, {}},
+        {"the main toolbar's choice", false, PathOf("Warm Pad"), 0, 2, {}, {}},
+        {"the main toolbar's choice for part 2", false, PathOf("Warm Pad"), 2, 0, {asWhole}, {}},
+        {"the main toolbar's choice for part 2, loadable there", false, PathOf("Warm Pad"), 2, 2, {},
+         {{PathOf("Warm Pad"), 2}}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         mBrowser->mLoads.clear();
+        mBrowser->mPartLoads.clear();
+        mBrowser->mPartCount = c.partsLoadable;
         SignalInfo info;
         ASSERT_TRUE((c.part ? Part() : Bar()).GetSlot("NewPresetToLoad", info));
         TestSupport::LogRecorder recorder;
@@ -1938,7 +2161,8 @@ TEST_F(PresetPartToolbar, AChoiceOnAPartsToolbarIsHandedToTheMainBrowserForItsPa
                 if (line.find(note) != std::string::npos)
                     notes.push_back(note);
         EXPECT_EQ(notes, c.notes);
-        EXPECT_EQ(mBrowser->mLoads, c.path.empty() ? Strings{} : Strings{c.path});
+        EXPECT_EQ(mBrowser->mPartLoads, c.partLoads);
+        EXPECT_EQ(mBrowser->mLoads, c.path.empty() || !c.partLoads.empty() ? Strings{} : Strings{c.path});
     }
 }
 

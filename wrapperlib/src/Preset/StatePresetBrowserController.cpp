@@ -67,6 +67,18 @@ void StatePresetBrowserController::RequestLoad(const std::string& path)
     mPresetManager.LoadPresetFile(request);
 }
 
+bool StatePresetBrowserController::RequestPartLoad(const std::string& path, int part)
+{
+    if (path.empty() || part < 1 || static_cast<std::size_t>(part) > mPresetManager.mCurrentPreset.mChildren.size())
+        return false;
+    PresetLoadRequest request;
+    request.mPath = path;
+    request.mSlot = part;
+    request.mInstrumentId = JuceNorvaneLib::ThisInstrumentId;
+    request.mAsync = 1;
+    return mPresetManager.RequestLoad(request);
+}
+
 bool StatePresetBrowserController::LoadPresetFromPath(int slot, int /*child*/, const std::string& path, int /*kind*/,
                                                      bool /*asCurrent*/)
 {

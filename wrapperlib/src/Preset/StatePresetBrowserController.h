@@ -58,6 +58,9 @@ public:
     // Loads the preset file at once on the calling thread (the message thread): an undone or
     // redone preset load goes through here and its file is gone once it returns.
     bool LoadPresetFromPath(int slot, int child, const std::string& path, int kind, bool asCurrent) override;
+    // Loads the file into a part the current preset holds, on the loader's thread; a preset without
+    // that part is left alone (false): loaded into it, it would become a multi-part preset.
+    bool RequestPartLoad(const std::string& path, int part) override;
 
 protected:
     void RequestLoad(const std::string& path) override;

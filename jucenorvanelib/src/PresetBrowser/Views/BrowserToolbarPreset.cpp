@@ -69,6 +69,15 @@ juce::PopupMenu BuildMenuLevel(const std::vector<MenuEntry>& entries, const std:
     const std::string prefix = level.empty() ? std::string() : level + "/";
     for (const MenuEntry& entry : entries)
     {
+        if (entry.mSubMenu == level && entry.mId == BrowserToolbarPreset::kSubMenuId)
+        {
+            const std::string path = prefix + entry.mText;
+            if (std::find(made.begin(), made.end(), path) != made.end())
+                continue;
+            made.push_back(path);
+            menu.addSubMenu(juce::String::fromUTF8(entry.mText.c_str()), BuildMenuLevel(entries, path), entry.mEnabled);
+            continue;
+        }
         if (entry.mSubMenu == level)
         {
             if (entry.mId == 0)
@@ -404,7 +413,7 @@ void BrowserToolbarPreset::ShowSelectedPreset()
     NORVANE_LOG("preset", CLog::Notice, "PreviousNextReloadTimer Selected : ", selected.mId.mBank, ",",
                 selected.mId.mName);
     ShowNameOnLabel(selected.mId.mName, {});
-    TellSelectedName(selected.mId.mName);
+    TellSelectedName(selected.mId);
     stopTimer(kStepLoadTimer);
     startTimer(kStepLoadTimer, std::max(0, mOptions.mPresetLoadDelayMs));
 }
@@ -845,7 +854,8 @@ void BrowserToolbarPreset::AskToSaveOpeningPreset()
     if (mPresetManager == nullptr || mMessagePopup == nullptr)
         return;
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    Ask(*mMessagePopup, {Dialogs::MessageKind::Info, kOpeningTitle, kOpeningQuestion, "Overwrite",
+    // Asked as a save: the popup shows the save icon over the question.
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, kOpeningTitle, kOpeningQuestion, "Overwrite",
                          [safe] {
                              BrowserToolbarPreset* toolbar = safe.getComponent();
                              if (toolbar == nullptr)
@@ -912,7 +922,12 @@ void BrowserToolbarPreset::ShowMenu(const std::string& child, std::vector<MenuEn
         options = options.withMinimumWidth(request.mMinimumWidth);
     if (request.mMaximumColumns > 0)
         options = options.withMaximumNumColumns(request.mMaximumColumns);
-    BuildMenuLevel(request.mEntries, {}).showMenuAsync(options, std::move(answer));
+    MakeToolkitMenu(request.mEntries).showMenuAsync(options, std::move(answer));
+}
+
+juce::PopupMenu BrowserToolbarPreset::MakeToolkitMenu(const std::vector<MenuEntry>& entries)
+{
+    return BuildMenuLevel(entries, {});
 }
 
 juce::Component* BrowserToolbarPreset::FindResultList() const

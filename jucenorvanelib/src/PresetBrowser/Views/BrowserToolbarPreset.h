@@ -23,6 +23,7 @@
 
 namespace juce {
 class Font;
+class PopupMenu;
 }
 
 namespace Norvane::JuceNorvaneLib {
@@ -172,7 +173,8 @@ public:
     };
 
     // One entry of a menu: id 0 is a separator; an entry with a sub-menu name goes into that
-    // sub-menu (made where its first entry comes).
+    // sub-menu (made where its first entry comes). An entry of id kSubMenuId declares the sub-menu
+    // mText of its level at its place, enabled or not: it is there even while it holds nothing.
     struct MenuEntry
     {
         MenuEntry() = default;
@@ -190,6 +192,7 @@ public:
         // Drawn before the text where it is valid (a tag's colour).
         juce::Image mIcon;
     };
+    static constexpr int kSubMenuId = -1;
     // The preset list menu's ids: "ALL", then the banks, the types and the result's presets.
     static constexpr int kAllId = 1;
     static constexpr int kFirstBankId = 1000;
@@ -377,6 +380,8 @@ public:
     // Hides the toolbar popups' container again (nothing without one).
     void ClosePresetPopup();
     void SetMenuPresenter(MenuPresenter presenter) { mMenuPresenter = std::move(presenter); }
+    // The toolkit's menu of those entries, as the toolbar shows it without a presenter.
+    static juce::PopupMenu MakeToolkitMenu(const std::vector<MenuEntry>& entries);
     // What a chosen entry does (the menus' answer, or a test's); 0 is a dismissed menu.
     void ChoosePreset(int id);
     void ChooseSetting(int id);
@@ -451,10 +456,15 @@ private:
     // The name label (or the preset button) shows name and mark fitted to its width, and names the
     // whole for assistive technology.
     void ShowNameOnLabel(const std::string& name, const std::string& mark);
-    // The stepped-to name for assistive technology (see ShowSelectedPreset).
-    void TellSelectedName(const std::string& name);
-    // The loaded name's title change, unless the step to that name told it already.
+    // What carries the name's accessibility title: the name itself, or the toolbar while the name
+    // is disabled (itself or through a parent) and does not react when disabled.
+    juce::Component& NameTitleReceiver(DeclarativeUI::SmartComponent& label);
+    // The stepped-to preset's name for assistive technology (see ShowSelectedPreset).
+    void TellSelectedName(const PresetDataId& preset);
+    // The loaded name's title change, unless the step to that very preset told it already.
     void TellLoadedName();
+    // The same preset file of the instrument's presets: the same name, bank, and factory or user.
+    static bool IsSamePreset(const PresetDataId& a, const PresetDataId& b);
     void NoticeTitleChange(juce::Component& component) const;
     void Step(int direction);
     // The result list of the editor's browser page; null without one.
@@ -498,6 +508,10 @@ private:
     void ShowWaiting(const std::string& title, const std::string& message, bool closable);
     void ShowExchangeError(std::int32_t kind, const std::string& message);
     void HideMessage();
+    // While an import runs its wait note cannot be closed by Escape or a click outside it; the
+    // popup's own closing options come back with the import's next message (or when it hides).
+    void HoldWaitOpen();
+    void ReleaseWaitHold();
     // Imports paths[next] and the files after it, one at a time, then says how it went.
     void ImportFrom(std::vector<std::string> paths, std::size_t next, bool allOk);
     void FinishImport(bool allOk);
@@ -548,9 +562,10 @@ private:
     bool mListening = false;
     bool mAudioSettingsEnabled = false;
     std::string mSelectedPath;
-    // The name a step told: the load of that name does not tell it again. Any other load, or a
-    // failed one, ends the wait, so a step whose load never comes silences no later load.
-    std::string mAnnouncedName;
+    // The preset a step told: the load of that preset does not tell it again. Any other load (one
+    // of the same name from another bank too), or a failed one, ends the wait, so a step whose load
+    // never comes silences no later load.
+    std::optional<PresetDataId> mAnnounced;
     TitleNotice mTitleNotice;
     std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;
@@ -559,6 +574,8 @@ private:
     // The last archive import; its worker ends with the toolbar.
     std::unique_ptr<PresetImportJob> mArchiveImport;
     juce::File mExchangeFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    // The message popup's closing options an import's wait note took away (none while no wait holds).
+    std::optional<std::uint8_t> mClosingBeforeWait;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -78,7 +78,16 @@ void BrowserToolbarPreset::ShowNameOnLabel(const std::string& name, const std::s
     if (label == nullptr)
         return;
     label->SetText(FitNameToWidth(name, mark, label->GetTextPart().GetFont(), label->getWidth()));
-    label->setTitle(juce::String::fromUTF8(name.c_str()));
+    NameTitleReceiver(*label).setTitle(juce::String::fromUTF8(name.c_str()));
+}
+
+juce::Component& BrowserToolbarPreset::NameTitleReceiver(DeclarativeUI::SmartComponent& label)
+{
+    // Assistive technology passes over a disabled name: the toolbar speaks for it then, unless the
+    // name still reacts while disabled.
+    if (label.IsDisabledInTree() && !label.GetReactToMouseWhenDisabled())
+        return *this;
+    return label;
 }
 
 DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindNameDisplay() const
@@ -89,31 +98,43 @@ DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindNameDisplay() const
     return dynamic_cast<Widgets::ButtonBase*>(FindChild(kPresetButton, true, 1));
 }
 
-void BrowserToolbarPreset::TellSelectedName(const std::string& name)
+void BrowserToolbarPreset::TellSelectedName(const PresetDataId& preset)
 {
     SmartComponent* label = FindNameDisplay();
-    if (label == nullptr || label->getAccessibilityHandler() == nullptr)
+    if (label == nullptr)
+        return;
+    juce::Component& receiver = NameTitleReceiver(*label);
+    if (receiver.getAccessibilityHandler() == nullptr)
         return;
     // A screen reader reads a focused name again when its title changes; elsewhere the step
     // would pass unheard, so it is announced (while the plug-in's accessibility mode is on).
-    if (label->hasKeyboardFocus(false))
-        NoticeTitleChange(*label);
+    if (receiver.hasKeyboardFocus(false))
+        NoticeTitleChange(receiver);
     else if (mPresetManager != nullptr)
-        mPresetManager->AnnounceForAccessibility(name);
-    mAnnouncedName = name;
+        mPresetManager->AnnounceForAccessibility(preset.mName);
+    mAnnounced = preset;
 }
 
 void BrowserToolbarPreset::TellLoadedName()
 {
     SmartComponent* label = FindNameDisplay();
-    if (label == nullptr || label->getAccessibilityHandler() == nullptr)
+    if (label == nullptr)
+        return;
+    juce::Component& receiver = NameTitleReceiver(*label);
+    if (receiver.getAccessibilityHandler() == nullptr)
         return;
     // The step that led to this load told the name already: it is not read twice. The wait ends
-    // with any load: one of another name (the step's was refused or overtaken) is told.
-    const std::string told = std::exchange(mAnnouncedName, {});
-    if (!told.empty() && mPresetManager != nullptr && told == mPresetManager->mCurrentPreset.mId.mName)
+    // with any load: another preset (the step's was refused or overtaken, even by one of the same
+    // name in another bank) is told.
+    const std::optional<PresetDataId> told = std::exchange(mAnnounced, std::nullopt);
+    if (told && mPresetManager != nullptr && IsSamePreset(*told, mPresetManager->mCurrentPreset.mId))
         return;
-    NoticeTitleChange(*label);
+    NoticeTitleChange(receiver);
+}
+
+bool BrowserToolbarPreset::IsSamePreset(const PresetDataId& a, const PresetDataId& b)
+{
+    return a.mName == b.mName && a.mBank == b.mBank && a.mIsFactory == b.mIsFactory;
 }
 
 void BrowserToolbarPreset::NoticeTitleChange(juce::Component& component) const
@@ -184,7 +205,16 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
                 part = static_cast<int>(mOptions.mPartSlot);
             }
             if (part != 0)
+            {
+                PresetBrowserController& browser = RequireBrowser();
+                EmitSignal("StartLoadPreset");
+                if (browser.RequestPartLoad(path, part))
+                    return;
+                // A browser that loads whole presets only (or a part the preset does not hold).
                 NORVANE_LOG("preset", CLog::Notice, "NewPresetToLoad: part ", part, " is loaded as the whole preset");
+                browser.LoadPresetFromPath(true, 0, path, 3);
+                return;
+            }
             StartLoad(path);
         });
     });
@@ -219,7 +249,7 @@ void BrowserToolbarPreset::OnPresetLoadStatus(int status)
         return;
     }
     // The load is over: whatever waits for its end stops waiting, the next load's name too.
-    mAnnouncedName.clear();
+    mAnnounced.reset();
     EmitSignal("StopLoadPreset");
     NORVANE_LOG("preset", CLog::Error, "The preset could not be loaded, status ", status);
     // A hidden toolbar (another slot's) stays silent.

@@ -11,6 +11,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/NTopLevelComponent.h"
 #include "Widgets/TextBox.h"
 #include "PresetFolderNames.h"
 
@@ -89,6 +90,8 @@ void BrowserToolbarPreset::AddExchangeEntries(std::vector<MenuEntry>& entries) c
     const bool allowed = mPresetManager != nullptr && !mPresetManager->IsPreviewMode();
     entries.push_back({kImport, "Import...", allowed, false, {}});
     entries.push_back({kExportPreset, "Export Preset...", allowed, false, "Export"});
+    // Offered without a bank to export too (empty then), and off while the preset is only previewed.
+    entries.push_back({kSubMenuId, "Export Bank", allowed, false, "Export"});
     const std::vector<std::string> banks = ExportableBanks();
     for (std::size_t i = 0; i < banks.size(); ++i)
         entries.push_back({kFirstExportBankId + static_cast<int>(i), banks[i], allowed, false, "Export/Export Bank"});
@@ -107,8 +110,30 @@ void BrowserToolbarPreset::ShowWaiting(const std::string& title, const std::stri
     mMessagePopup->Show();
 }
 
+void BrowserToolbarPreset::HoldWaitOpen()
+{
+    if (mMessagePopup == nullptr || mClosingBeforeWait)
+        return;
+    using Widgets::NTopLevelComponent;
+    mClosingBeforeWait = static_cast<std::uint8_t>(
+        mMessagePopup->GetOptions() & (NTopLevelComponent::kCloseOnClick | NTopLevelComponent::kCloseOnEscape));
+    mMessagePopup->SetOption(NTopLevelComponent::kCloseOnClick, false);
+    mMessagePopup->SetOption(NTopLevelComponent::kCloseOnEscape, false);
+}
+
+void BrowserToolbarPreset::ReleaseWaitHold()
+{
+    if (mMessagePopup == nullptr || !mClosingBeforeWait)
+        return;
+    using Widgets::NTopLevelComponent;
+    for (const NTopLevelComponent::Option option : {NTopLevelComponent::kCloseOnClick, NTopLevelComponent::kCloseOnEscape})
+        mMessagePopup->SetOption(option, (*mClosingBeforeWait & option) != 0);
+    mClosingBeforeWait.reset();
+}
+
 void BrowserToolbarPreset::ShowExchangeError(std::int32_t kind, const std::string& message)
 {
+    ReleaseWaitHold();
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->Reset(kind);
@@ -120,6 +145,7 @@ void BrowserToolbarPreset::ShowExchangeError(std::int32_t kind, const std::strin
 
 void BrowserToolbarPreset::HideMessage()
 {
+    ReleaseWaitHold();
     if (mMessagePopup != nullptr)
         mMessagePopup->Hide();
 }
@@ -212,6 +238,7 @@ void BrowserToolbarPreset::Import()
 {
     const std::string playlistExtension = RequireBrowser().GetLivePlaylist().GetPlaylistFileExtension();
     ShowWaiting("Info", "Importing, please wait . . .", false);
+    HoldWaitOpen();
     if (!mChooser)
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
@@ -285,6 +312,7 @@ void BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
 
 void BrowserToolbarPreset::FinishImport(bool allOk)
 {
+    ReleaseWaitHold();
     if (!allOk || mMessagePopup == nullptr)
         return; // the last failure stays on screen
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
@@ -337,6 +365,12 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
 {
     const std::string failedText = "An error occured while importing " + path;
     const ImportReport& report = result.mReport;
+    // An archive read whole that holds no preset refused nothing: there is nothing to show or load.
+    if (report.mHeldNoPreset)
+    {
+        NORVANE_LOG("preset", CLog::Notice, path, " holds no preset: nothing imported");
+        return true;
+    }
     // A file it reads nothing from (no archive at all), or whose presets were all refused, is no
     // success either; an archive that was read names the presets it refused.
     if (!report.ImportedAny())
@@ -383,6 +417,7 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
 
 void BrowserToolbarPreset::ShowRefusedPresets(const std::string& path, const ImportReport& report)
 {
+    ReleaseWaitHold();
     if (mMessagePopup != nullptr)
     {
         mMessagePopup->Reset(Dialogs::MessageKind::Error);
