@@ -4,21 +4,35 @@
 // fills once the browser starts.
 
 #include "RunningInstrumentSupport.h"
+#include "TimerCensusSupport.h"
 
 #include "../../jucenorvanelib/tests/DatabaseLockHolder.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserStarter.h"
+#include "Preset/PresetTaxonomy.h"
+#include "PresetFolderNames.h"
+#include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/Views/ResultListHeaderPreferences.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "UserPresets/PlaylistController.h"
 #include "VST3/JucedUIBuilder.h"
+#include "VST3/module/RunningTimersText.h"
+#include "Widgets/BrowserCombobox.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <set>
 
 using namespace RunningInstrument;
 using Norvane::JuceNorvaneLib::PresetData;
@@ -298,6 +312,295 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AnEditorOpenedBeforeTheBrowserStartsF
         dialog->Close();
         builder.reset();
         view.reset();
+        return 0;
+    });
+    DropBrowser(instance);
+}
+
+// An editor opened while the database is locked, then the browser's late start: the page hands the
+// browser what its header restored (the Featured order, the Favorites toggle's liked view) and lays
+// its filter views out as a build with a browser does; the chips row follows the browser's own
+// changes of the active filters, and the playlist editor reads its playlist, all at the start with
+// no call on the views. The type chooser offers the taxonomy's subtypes before the start.
+TEST_F(PresetDatabaseLockOnInstrumentTest, ALateStartTakesUpThePagesHeaderLayoutChipsAndPlaylistEditor)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    using Norvane::JuceNorvaneLib::Widgets::BrowserCombobox;
+    using Norvane::WrapperLib::PresetBrowserStarter;
+    using Prefs = Views::ResultListHeaderPreferences;
+    BaseController& instance = MakeInstance();
+    OwnFillDone(instance);
+    const std::string root = RootOf(instance);
+    const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Lateness/Late";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(path, LockedPreset(instance, "Late")));
+    OnMessageThread([&] {
+        auto* own = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+        if (own == nullptr)
+            return 0;
+        own->Initialize(true, false);
+        std::string name = "Played Late";
+        std::string error;
+        EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*own).CreatePlaylist(name, {path}, false, error))
+            << error;
+        ManagerOf(instance).SetPreference(Prefs::kFeatured, 1.0);
+        ManagerOf(instance).SetPreference(Prefs::kFavorites, 1.0);
+        return 0;
+    });
+    DropBrowser(instance);
+
+    auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
+    std::unique_ptr<JucedUIBuilder> builder;
+    {
+        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+        ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
+                  PresetBrowserStarter::Outcome::Later);
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        OnMessageThread([&] {
+            view->setSize(1580, 1024);
+            builder = std::make_unique<JucedUIBuilder>(instance, view.get(),
+                                                       Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
+            EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+            return 0;
+        });
+        ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
+            << "the browser started under the lock";
+    }
+    const auto find = [&](const char* name) { return builder->FindComponent(name); };
+    auto* page = dynamic_cast<Views::PresetBrowser*>(find("PresetBrowser"));
+    auto* banks = dynamic_cast<Views::SmartFilledComponent*>(find("Banks Filter"));
+    auto* chips = dynamic_cast<Views::ActiveFiltersComponent*>(find("Active Filters"));
+    auto* editor = dynamic_cast<Views::PlaylistComponent*>(find("Playlist Editor"));
+    auto* types = dynamic_cast<BrowserCombobox*>(find("PresetSavePopup Type"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(banks, nullptr);
+    ASSERT_NE(chips, nullptr);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(types, nullptr);
+    OnMessageThread([&] {
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::Liked) << "the Favorites toggle was not restored";
+        // Before the start: each type offers the taxonomy's subtypes, then " + New".
+        const Norvane::JuceNorvaneLib::SubtypesByType& taxonomy = Norvane::JuceNorvaneLib::GetSubtypesByTypeTable(
+            Norvane::JuceNorvaneLib::IsEffectInstrument(BrowserCombobox::kInstrument));
+        const BrowserCombobox::Menu menu = types->BuildMenu();
+        EXPECT_EQ(menu.mSubMenus.size(), taxonomy.size());
+        for (const BrowserCombobox::SubMenu& sub : menu.mSubMenus)
+        {
+            std::set<std::string> offered;
+            for (std::size_t i = 0; i + 1 < sub.mEntries.size(); ++i)
+                offered.insert(sub.mEntries[i].mText);
+            const auto known = taxonomy.find(sub.mName);
+            if (known == taxonomy.end())
+            {
+                ADD_FAILURE() << sub.mName << " is no type of the taxonomy";
+                continue;
+            }
+            EXPECT_EQ(offered, std::set<std::string>(known->second.begin(), known->second.end())) << sub.mName;
+            EXPECT_EQ(sub.mEntries.back().mText, BrowserCombobox::kNewEntryText) << sub.mName;
+        }
+        // A list the description left hidden, and a playlist shown before its rows can be read.
+        banks->setVisible(false);
+        editor->SetPlaylist("Played Late");
+        EXPECT_TRUE(editor->GetRows().empty());
+        return 0;
+    });
+
+    LockedBrowser* browser = OnMessageThread([&instance]() -> LockedBrowser* {
+        instance.GetPresetBrowserStarter()->Start();
+        return dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+    });
+    ASSERT_NE(browser, nullptr);
+    OnMessageThread([&] {
+        EXPECT_TRUE(browser->GetModel().mSettings.mFeaturedOrder) << "the restored Featured order did not reach it";
+        EXPECT_EQ(browser->GetResultMode(), 1) << "the browser does not list the liked presets";
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::Liked);
+        EXPECT_TRUE(banks->isVisible()) << "the filter views were not laid out";
+        std::vector<std::string> presets;
+        for (const Views::PlaylistComponent::Row& row : editor->GetRows())
+            if (row.mIndex >= 0)
+                presets.push_back(row.mName);
+        EXPECT_EQ(presets, std::vector<std::string>{"Late"}) << "the playlist editor did not read its playlist";
+
+        EXPECT_EQ(browser->GetActiveFilters().GetView(), chips);
+        browser->GetBanksFilter().ToggleItem("Lateness", true, false, true);
+        std::vector<std::string> shown;
+        for (const auto& chip : chips->GetChips())
+            shown.push_back(chip.mName);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "Lateness"), shown.end())
+            << "the chips did not follow the browser's active filters";
+
+        ManagerOf(instance).SetPreference(Prefs::kFeatured, 0.0);
+        ManagerOf(instance).SetPreference(Prefs::kFavorites, 0.0);
+        builder.reset();
+        view.reset();
+        return 0;
+    });
+    DropBrowser(instance);
+}
+
+namespace {
+
+// Counts the preset manager's notices of a change (what the open editor's views hear).
+class ChangeCounter final : public Norvane::JuceNorvaneLib::IPresetManager::IListener
+{
+public:
+    void OnPresetManagerChanged() override { ++mChanges; }
+    void OnPresetLoaded() override {}
+    int mChanges = 0;
+};
+
+// The starter's own timers, as the toolkit's queue of running timers holds them.
+TestSupport::TimerCensus StarterTimers()
+{
+    TestSupport::TimerCensus all = TestSupport::TimerCensus::FromText(Norvane::WrapperLib::RunningTimersText());
+    std::string text;
+    for (const TestSupport::TimerEntry& entry : all.Entries())
+        if (entry.mType == "Norvane::WrapperLib::PresetBrowserStarter")
+            text += entry.mAddress + " " + std::to_string(entry.mPeriodMs) + " " + entry.mType + "\n";
+    return TestSupport::TimerCensus::FromText(text);
+}
+
+} // namespace
+
+// While the database is locked the starter runs one timer of 2 s: over 1.999 s of an injected clock
+// it calls back never, over 2 s once. Its tick under the lock tries again on the same period; the
+// first tick once the lock has gone starts the browser, stops the timer and tells the editor once.
+TEST_F(PresetDatabaseLockOnInstrumentTest, TheStarterTriesAgainEveryTwoSecondsAndItsTickStartsTheBrowser)
+{
+    using namespace std::chrono_literals;
+    using Norvane::WrapperLib::PresetBrowserStarter;
+    BaseController& instance = MakeInstance();
+    OwnFillDone(instance);
+    const std::string root = RootOf(instance);
+    DropBrowser(instance);
+    ChangeCounter counter;
+    OnMessageThread([&] { return ManagerOf(instance).mListeners.insert(&counter).second; });
+    {
+        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+        OnMessageThread([&] {
+            PresetBrowserStarter& starter = *instance.GetPresetBrowserStarter();
+            EXPECT_EQ(starter.Start(), PresetBrowserStarter::Outcome::Later);
+            for (const char* when : {"after the start", "after a tick under the lock"})
+            {
+                const TestSupport::TimerCensus timers = StarterTimers();
+                EXPECT_EQ(timers.Entries().size(), 1u) << when << ":" << timers.Describe();
+                if (timers.Entries().size() != 1)
+                    break;
+                EXPECT_EQ(timers.Entries().front().mPeriodMs, 2000) << when;
+                EXPECT_EQ(timers.CallbacksOver(1999ms), 0) << when;
+                EXPECT_EQ(timers.CallbacksOver(2000ms), 1) << when;
+                EXPECT_TRUE(starter.IsTryingAgain()) << when;
+                starter.Tick();
+            }
+            EXPECT_EQ(ManagerOf(instance).mPresetBrowserController, nullptr);
+            EXPECT_EQ(counter.mChanges, 0) << "a start that did not happen was told";
+            return 0;
+        });
+    }
+    // The toolkit's own tick may have come first since the lock went: the one played here then
+    // finds the browser started.
+    OnMessageThread([&] {
+        PresetBrowserStarter& starter = *instance.GetPresetBrowserStarter();
+        starter.Tick();
+        EXPECT_NE(ManagerOf(instance).mPresetBrowserController, nullptr);
+        EXPECT_FALSE(starter.IsTryingAgain());
+        // What may still run is the claim of the instance's fill at the next tick, not the retry.
+        for (const TestSupport::TimerEntry& timer : StarterTimers().Entries())
+            EXPECT_NE(timer.mPeriodMs, 2000) << "the retry runs on after the start";
+        if (starter.IsFillPending())
+            starter.Tick();
+        EXPECT_TRUE(StarterTimers().Entries().empty()) << StarterTimers().Describe();
+        EXPECT_EQ(counter.mChanges, 1) << "the editor was not told once of the start";
+        ManagerOf(instance).mListeners.erase(&counter);
+        return 0;
+    });
+    OwnFillDone(instance);
+    DropBrowser(instance);
+}
+
+// A late start in a host, whose fill runs in the background: at the start's notice the editor's
+// views fill from the database as it stands (a playlist whose folder went while no browser ran is
+// still listed); the fill is claimed at the starter's next tick, and once it has ended and read the
+// playlists anew the playlists menu follows again (the playlist is gone from it).
+TEST_F(PresetDatabaseLockOnInstrumentTest, AfterALateStartTheMenuFillsAtTheNoticeAndAgainOnceTheBackgroundFillEnds)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    using Norvane::WrapperLib::PresetBrowserStarter;
+    const auto lists = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    BaseController& instance = MakeInstance();
+    OwnFillDone(instance);
+    const std::string root = RootOf(instance);
+    OnMessageThread([&instance] {
+        auto* own = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+        if (own == nullptr)
+            return 0;
+        for (std::string name : {"Gone Late", "Kept Late"})
+        {
+            std::string error;
+            EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*own).CreatePlaylist(name, {}, false, error))
+                << error;
+        }
+        // Old enough that the next claim fills again rather than passing over the last fill.
+        own->GetModel().GetDatabase().execute("UPDATE Status SET timestamp = timestamp - 11 WHERE name = 'DBUpdate'");
+        return 0;
+    });
+    DropBrowser(instance);
+    std::filesystem::remove_all(std::filesystem::path(root) / Norvane::JuceNorvaneLib::GetInstrumentName(2, true) /
+                                PlaylistsFolderName / "Gone Late");
+
+    std::unique_ptr<PresetBrowserStarter> starter;
+    auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
+    std::unique_ptr<JucedUIBuilder> builder;
+    {
+        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        OnMessageThread([&] {
+            starter = std::make_unique<PresetBrowserStarter>(ManagerOf(instance),
+                                                             PresetBrowserStarter::Options{.mFillInBackground = true});
+            EXPECT_EQ(starter->Start(), PresetBrowserStarter::Outcome::Later);
+            view->setSize(1580, 1024);
+            builder = std::make_unique<JucedUIBuilder>(instance, view.get(),
+                                                       Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
+            EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+            return 0;
+        });
+    }
+    auto* menu = dynamic_cast<Views::PlaylistsMenu*>(builder->FindComponent("Playlist Titles"));
+    auto* list = dynamic_cast<Views::TagsListComponent*>(builder->FindComponent("Tags List"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(list, nullptr);
+
+    // The retry (the starter's tick, unless the toolkit's came first since the lock went).
+    LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
+        starter->Start();
+        auto* started = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+        if (started == nullptr)
+            return nullptr;
+        EXPECT_TRUE(starter->IsFillPending()) << "the start claimed the fill";
+        EXPECT_TRUE(lists(menu->GetNames(), "Gone Late") && lists(menu->GetNames(), "Kept Late"))
+            << "the menu did not fill at the notice";
+        EXPECT_GT(list->GetNbRows(), 1) << "the tags list did not fill at the notice";
+        starter->Tick();
+        EXPECT_TRUE(started->IsPopulationRunning()) << "the tick claimed no fill";
+        EXPECT_TRUE(lists(menu->GetNames(), "Gone Late")) << "the menu changed before the fill ended";
+        return started;
+    });
+    ASSERT_NE(browser, nullptr);
+    OnMessageThread([&] {
+        browser->WaitForPopulationTask();
+        browser->timerCallback(0);
+        EXPECT_FALSE(browser->IsPopulationRunning());
+        return 0;
+    });
+    // The menu's refresh, posted by the fill's end, has run before this.
+    OnMessageThread([&] {
+        EXPECT_FALSE(lists(menu->GetNames(), "Gone Late")) << "the menu did not follow the fill's playlists";
+        EXPECT_TRUE(lists(menu->GetNames(), "Kept Late"));
+        builder.reset();
+        view.reset();
+        starter.reset();
         return 0;
     });
     DropBrowser(instance);

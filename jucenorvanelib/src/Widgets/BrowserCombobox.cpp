@@ -6,6 +6,8 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "Widgets/ButtonBase.h"
@@ -16,6 +18,7 @@
 #include <XMLUtils.h>
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -31,6 +34,23 @@ constexpr int kAnyMode = 2;
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// The taxonomy's own subtypes of the type, sorted as the browser's model sorts the subtypes it
+// finds (without case): what the type menu offers before the browser has started.
+std::vector<std::string> TaxonomySubtypes(const std::string& type)
+{
+    const SubtypesByType& table = GetSubtypesByTypeTable(IsEffectInstrument(BrowserCombobox::kInstrument));
+    const auto found = table.find(type);
+    std::vector<std::string> names = found == table.end() ? std::vector<std::string>{} : found->second;
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return upper(a) < upper(b); });
+    return names;
 }
 
 } // namespace
@@ -174,8 +194,11 @@ BrowserCombobox::Menu BrowserCombobox::BuildMenu()
     for (const std::string& type : mItems)
     {
         SubMenu sub{type, {}};
-        const std::vector<std::string> subtypes =
-            browser != nullptr ? browser->GetModel().GetSubtypeNames(type, kInstrument) : std::vector<std::string>{};
+        // Before the browser starts (its database locked a moment) the taxonomy's own subtypes
+        // are offered; the database adds those its presets carry.
+        const std::vector<std::string> subtypes = browser != nullptr
+                                                      ? browser->GetModel().GetSubtypeNames(type, kInstrument)
+                                                      : TaxonomySubtypes(type);
         for (const std::string& subtype : subtypes)
         {
             mSubtypes.push_back(subtype);

@@ -79,7 +79,7 @@ public:
     static constexpr const char* kNewEntryText = " + New";
 
     // The preset manager's browser may start after the combobox is built (its database was locked):
-    // until then the packs' menu is empty.
+    // until then the packs' menu is empty and the types offer the taxonomy's subtypes alone.
     BrowserCombobox(const std::string& name, IPresetManager& presetManager, const Options& options);
     ~BrowserCombobox() override;
 

@@ -15,6 +15,8 @@ ActiveFiltersComponent::ActiveFiltersComponent(const std::string& name, IPresetM
 
 ActiveFiltersComponent::~ActiveFiltersComponent()
 {
+    if (IPresetManager* manager = GetPresetManager())
+        manager->mListeners.erase(this);
     // Only through the browser the manager holds now: a browser gone first took its list along.
     if (ActiveFiltersModel* model = Model(); model != nullptr && model->GetView() == this)
         model->SetView(nullptr);
@@ -37,11 +39,28 @@ std::unique_ptr<ActiveFiltersComponent> ActiveFiltersComponent::Create(const rap
 void ActiveFiltersComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     SmartFilledComponent::InitAfterAllGUILoaded(context);
-    if (ActiveFiltersModel* model = Model())
-    {
-        model->SetView(this);
-        model->Refresh();
-    }
+    // Without a browser yet the row would follow only the page's refreshes, not the list's own
+    // changes (a chip removed, the filters cleared by the hardware).
+    if (!BindToModel() && GetPresetManager() != nullptr)
+        GetPresetManager()->mListeners.insert(this);
+}
+
+bool ActiveFiltersComponent::BindToModel()
+{
+    ActiveFiltersModel* model = Model();
+    if (model == nullptr)
+        return false;
+    model->SetView(this);
+    model->Refresh();
+    return true;
+}
+
+void ActiveFiltersComponent::OnPresetManagerChanged()
+{
+    RunUserAction("ActiveFiltersComponent browser started", nullptr, [&] {
+        if (BindToModel())
+            GetPresetManager()->mListeners.erase(this);
+    });
 }
 
 void ActiveFiltersComponent::ShowActiveFilters(const std::vector<std::string>&)

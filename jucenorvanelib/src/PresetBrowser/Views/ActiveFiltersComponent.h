@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 
@@ -12,10 +13,13 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // one more chip while it shows any filter; a click on it is "LastAdditionalElementClicked". The
 // arrows walk the chips; Left on the first or Right on the last hands the keyboard back to the
 // search bar's text, and Tab to the bar. The row binds itself as the list's view once the editor
-// is built, and unbinds when it goes.
+// is built, or once the browser starts when that is later (its database locked a moment), and
+// unbinds when it goes.
 //
 // Thread: the message thread only.
-class ActiveFiltersComponent : public SmartFilledComponent, public IActiveFiltersView
+class ActiveFiltersComponent : public SmartFilledComponent,
+                               public IActiveFiltersView,
+                               private IPresetManager::IListener
 {
 public:
     ActiveFiltersComponent(const std::string& name, IPresetManager* presetManager, const Look& look);
@@ -34,6 +38,11 @@ protected:
     void ToggleChip(const Chip& chip, bool addToSelection) override;
 
 private:
+    // ---- IPresetManager::IListener: a browser that started after the row was built is bound.
+    void OnPresetManagerChanged() override;
+    void OnPresetLoaded() override {}
+    // Becomes the view of the browser's list and shows it; false while there is no browser.
+    bool BindToModel();
     // The list of the browser the editor's preset manager holds now; null without one.
     ActiveFiltersModel* Model() const;
 };

@@ -61,6 +61,8 @@ PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager* pr
 
 PlaylistComponent::~PlaylistComponent()
 {
+    if (mPresetManager != nullptr)
+        mPresetManager->mListeners.erase(this);
     if (mController != nullptr)
         mController->RemoveView(*this);
 }
@@ -113,20 +115,36 @@ void PlaylistComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     }
     // The minimum height is known now.
     LayoutChildren();
+    if (!TakeUpBrowser() && mPresetManager != nullptr)
+        mPresetManager->mListeners.insert(this);
+}
+
+bool PlaylistComponent::TakeUpBrowser()
+{
     AttachController();
     if (mController == nullptr)
-        return;
+        return false;
     // An interface built while a playlist is played (a reopened editor) shows that playlist now,
     // not only at the playlist model's next news.
     if (mPlaylist.empty())
         mPlaylist = mController->GetCurrentPlaylistName();
-    RunUserAction("PlaylistComponent built", this, [&] { Refresh(); });
+    RunUserAction("PlaylistComponent browser taken up", this, [&] { Refresh(); });
+    return true;
+}
+
+void PlaylistComponent::OnPresetManagerChanged()
+{
+    RunUserAction("PlaylistComponent browser started", this, [&] {
+        if (TakeUpBrowser())
+            mPresetManager->mListeners.erase(this);
+    });
 }
 
 void PlaylistComponent::AttachController()
 {
     // A browser whose database was busy starts after the interface is built: the editor takes it
-    // up at its next reading of the rows and from then on hears of the playlist played.
+    // up when the start is told, or at its next reading of the rows, and from then on hears of
+    // the playlist played.
     if (mController != nullptr)
         return;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))

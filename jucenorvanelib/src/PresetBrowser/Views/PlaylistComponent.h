@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 #include "UserPresets/IPlaylistController.h"
@@ -87,7 +88,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
 //
 // Thread: the message thread only.
-class PlaylistComponent : public UserPresetsViewBase, public IPlaylistController::IView, public IPresetDragSource
+class PlaylistComponent : public UserPresetsViewBase,
+                          public IPlaylistController::IView,
+                          public IPresetDragSource,
+                          private IPresetManager::IListener
 {
 public:
     struct Row
@@ -325,6 +329,13 @@ private:
     void LoadRow(int row);
     // The live playlist once there is a browser; the editor becomes one of its views.
     void AttachController();
+    // With a browser: attached, the playlist played shown when the editor shows none, the rows
+    // read. False while there is no browser.
+    bool TakeUpBrowser();
+    // ---- IPresetManager::IListener: a browser that started after the editor was built (its
+    // database locked a moment) is taken up at once, not at the editor's next reading.
+    void OnPresetManagerChanged() override;
+    void OnPresetLoaded() override {}
     // The arrows: the next preset row from the anchor, selected and loaded.
     void StepRow(int step);
     // Ctrl+V and the menu's Paste: the paste behind row runs from the message loop.

@@ -199,22 +199,27 @@ void PresetBrowser::OnShowingChanged(bool showing)
 {
     SmartComponent::OnShowingChanged(showing);
     RunUserAction("PresetBrowser showing", nullptr, [&] {
-        PresetBrowserController* browser = FindBrowser(mPresetManager);
-        if (browser == nullptr || showing == browser->IsBrowserOpen())
-            return;
-        browser->SetBrowserOpen(showing);
-        if (!showing)
-        {
-            stopTimer();
-            return;
-        }
-        RefreshAfterFill(*browser);
-        if (browser->IsPopulationRunning())
-        {
-            mListsBeforeFillEnd = true;
-            startTimer(kFillCheckMs);
-        }
+        if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+            TellBrowserShowing(*browser, showing);
     });
+}
+
+void PresetBrowser::TellBrowserShowing(PresetBrowserController& browser, bool showing)
+{
+    if (showing == browser.IsBrowserOpen())
+        return;
+    browser.SetBrowserOpen(showing);
+    if (!showing)
+    {
+        stopTimer();
+        return;
+    }
+    RefreshAfterFill(browser);
+    if (browser.IsPopulationRunning())
+    {
+        mListsBeforeFillEnd = true;
+        startTimer(kFillCheckMs);
+    }
 }
 
 void PresetBrowser::RefreshAfterFill(PresetBrowserController& browser)
@@ -577,14 +582,34 @@ void PresetBrowser::SetRandomMode(bool on)
 void PresetBrowser::OnPresetManagerChanged()
 {
     RunUserAction("PresetBrowser preset manager changed", nullptr, [&] {
+        PresetBrowserController* browser = FindBrowser(mPresetManager);
+        if (browser == nullptr || mList == nullptr)
+            return ShowResults();
         // A browser made since the page was built has no page yet.
-        if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mList != nullptr)
-        {
-            browser->AttachPage(this);
-            BindFilterViews(*browser);
-        }
+        const bool arrived = browser->GetAttachedPage() != this;
+        browser->AttachPage(this);
+        BindFilterViews(*browser);
+        if (arrived)
+            CatchUpWithBrowser(*browser);
         ShowResults();
     });
+}
+
+void PresetBrowser::CatchUpWithBrowser(PresetBrowserController& browser)
+{
+    // What the page was given before the browser was there (the header's stored Featured toggle,
+    // the view its Favorites toggle chose) becomes the browser's, as at a build with a browser.
+    if (mHeader != nullptr)
+        if (const Widgets::Button* featured = mHeader->GetFeaturedButton())
+            browser.GetModel().mSettings.mFeaturedOrder = featured->GetToggleState();
+    if (mView != View::SoundBanks && mView != View::Home)
+        browser.SetResultMode(ResultModeOfView(mView), mView == View::Liked);
+    browser.RelayoutFilterViews();
+    // A page shown already opens the browser, as its showing would have.
+    if (isShowing())
+        TellBrowserShowing(browser, true);
+    else
+        browser.RefreshResults();
 }
 
 void PresetBrowser::OnPresetLoaded()

@@ -239,6 +239,9 @@ private:
     void OnRowHovered(int) override {}
 
     void timerCallback() override;
+    // The browser learns whether the page shows; shown, the rows are read again and a fill that
+    // runs is checked for its end.
+    void TellBrowserShowing(PresetBrowserController& browser, bool showing);
     // The rows listed again, and the filters' lists too when they were read before a fill ended.
     void RefreshAfterFill(PresetBrowserController& browser);
     void BindViewButtons();
@@ -265,6 +268,9 @@ private:
     // The filter lists become views of the browser's filters (a list bound before stays bound
     // once); throws CException without a banks or a types list.
     void BindFilterViews(PresetBrowserController& browser);
+    // A browser that started after the page was built (its database locked a moment): it takes
+    // the page's header choices and view, its filter views are laid out and its rows read.
+    void CatchUpWithBrowser(PresetBrowserController& browser);
 
     IPresetManager* mPresetManager;
     PresetBrowserResultList* mList = nullptr;
