@@ -505,7 +505,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, TheStarterTriesAgainEveryTwoSecondsAn
         EXPECT_NE(ManagerOf(instance).mPresetBrowserController, nullptr);
         EXPECT_FALSE(starter.IsTryingAgain());
         // What may still run is the claim of the instance's fill at the next tick, not the retry.
-        for (const TestSupport::TimerEntry& timer : StarterTimers().Entries())
+        const TestSupport::TimerCensus running = StarterTimers();
+        for (const TestSupport::TimerEntry& timer : running.Entries())
             EXPECT_NE(timer.mPeriodMs, 2000) << "the retry runs on after the start";
         if (starter.IsFillPending())
             starter.Tick();
