@@ -6,7 +6,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TimerCensusSupport.h"
 
-#include "../../jucenorvanelib/tests/DatabaseLockHolder.h"
+#include "../../jucenorvanelib/tests/DatabaseLockHolderProcess.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserStarter.h"
