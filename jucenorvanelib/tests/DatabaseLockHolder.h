@@ -1,13 +1,14 @@
 #pragma once
 
 // Another process holding a database file locked, as another instrument, a host's second process
-// or the user's own database tool does: the test program runs again as that process, and only its
-// holder test (below) runs there. A test program that uses the holder defines that test with
-// DATABASE_LOCK_HOLDER_TEST().
-
-#include "Database/Database.h"
-
-#include <gtest/gtest.h>
+// or the user's own database tool does. By default the test program runs again as that process,
+// and only its holder test runs there: a test program that uses it so defines that test with
+// DATABASE_LOCK_HOLDER_TEST() (DatabaseLockHolderProcess.h). A program that links no database
+// code (the host tests, which reach the plug-in only through its bundle) names a holder program.
+//
+// The lock is SQLite's own (an exclusive transaction): SQLite's locks are byte locks far past the
+// file's content, so a lock over the file's bytes is not seen; and in WAL mode an exclusive
+// transaction still lets readers read, so only the rollback journal keeps the file from being read.
 
 #include <cerrno>
 #include <chrono>
@@ -44,8 +45,14 @@ public:
         Rollback
     };
 
+    struct Options
+    {
+        // The holder program, run with no arguments; empty: this test program, as its holder test.
+        std::string mProgram;
+    };
+
     // Returns once the other process holds the lock; throws when it cannot take it.
-    DatabaseLockHolder(const std::string& path, Journal journal)
+    DatabaseLockHolder(const std::string& path, Journal journal, const Options& options = {})
     {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -56,8 +63,10 @@ public:
         posix_spawn_file_actions_adddup2(&actions, ends[1], kLockHolderLine);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> texts{"--gtest_filter=DatabaseLockHolder.DISABLED_HoldsTheLock",
-                                       "--gtest_also_run_disabled_tests"};
+        std::vector<std::string> texts;
+        if (options.mProgram.empty())
+            texts = {"--gtest_filter=DatabaseLockHolder.DISABLED_HoldsTheLock", "--gtest_also_run_disabled_tests"};
+        const std::string program = options.mProgram.empty() ? "/proc/self/exe" : options.mProgram;
         std::vector<char*> arguments{const_cast<char*>("holder")};
         for (std::string& text : texts)
             arguments.push_back(text.data());
@@ -72,7 +81,7 @@ public:
             environment.push_back(variable.data());
         environment.push_back(nullptr);
         const int spawned =
-            ::posix_spawn(&mChild, "/proc/self/exe", &actions, nullptr, arguments.data(), environment.data());
+            ::posix_spawn(&mChild, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(ends[1]);
         if (spawned != 0)
@@ -142,32 +151,4 @@ private:
     bool mEnded = false;
 };
 
-// The holder process: takes the lock, says so, and keeps it until asked to let it go, until the
-// test is gone, or for kLockHoldMs at most.
-inline void HoldDatabaseLock()
-{
-    using Norvane::JuceNorvaneLib::Database;
-    const char* path = std::getenv(kLockHolderPath);
-    const char* journal = std::getenv(kLockHolderJournal);
-    if (path == nullptr || journal == nullptr)
-        GTEST_SKIP() << "runs only as the lock holder of another test";
-    const auto say = [](const char* text) { ::send(kLockHolderLine, text, std::char_traits<char>::length(text), MSG_NOSIGNAL); };
-    Database database(path, 1000);
-    if (std::string(journal) == "delete")
-        database.execute("PRAGMA journal_mode=DELETE");
-    if (database.execute("BEGIN EXCLUSIVE") != 0)
-    {
-        say("failed\n");
-        return;
-    }
-    say("locked\n");
-    pollfd in{kLockHolderLine, POLLIN, 0};
-    ::poll(&in, 1, kLockHoldMs);
-    database.execute("COMMIT");
-    say("released\n");
-}
-
 } // namespace TestSupport
-
-#define DATABASE_LOCK_HOLDER_TEST() \
-    TEST(DatabaseLockHolder, DISABLED_HoldsTheLock) { TestSupport::HoldDatabaseLock(); }

@@ -1,6 +1,6 @@
 // The preset browser's database while another process holds it locked, and a database file whose
 // tables are not the ones the browser queries: real files, a real second process.
-#include "DatabaseLockHolder.h"
+#include "DatabaseLockHolderProcess.h"
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
 #include "Preset/InstrumentTable.h"

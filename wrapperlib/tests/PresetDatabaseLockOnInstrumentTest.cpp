@@ -3,10 +3,13 @@
 // up comes back once it is free; an editor opened meanwhile shows its pages, and its browser page
 // fills once the browser starts.
 
+#include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
 #include "TimerCensusSupport.h"
+#include "WindowManagerAtoms.h"
 
-#include "../../jucenorvanelib/tests/DatabaseLockHolder.h"
+#include "../../jucenorvanelib/tests/DatabaseLockHolderProcess.h"
+#include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserStarter.h"
@@ -16,6 +19,7 @@
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/ResultListHeaderPreferences.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -604,5 +609,102 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AfterALateStartTheMenuFillsAtTheNotic
         starter.reset();
         return 0;
     });
+    DropBrowser(instance);
+}
+
+// The Browser page on screen at a late start in a host: the start's notice shows the rows the
+// database holds then, the fill is claimed only at the starter's next tick, and once that fill has
+// ended the list and its count show what it added, with no call on the page.
+TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserPageOnScreenAtALateStartShowsTheRowsOfTheFillThatFollows)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    using Norvane::WrapperLib::PresetBrowserStarter;
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    BaseController& instance = MakeInstance();
+    OwnFillDone(instance);
+    const std::string root = RootOf(instance);
+    OnMessageThread([&instance] {
+        if (auto* own = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get()))
+            // Old enough that the next claim fills again rather than passing over the last fill.
+            own->GetModel().GetDatabase().execute(
+                "UPDATE Status SET timestamp = timestamp - 11 WHERE name = 'DBUpdate'");
+        return 0;
+    });
+    DropBrowser(instance);
+    // Written while no browser runs: only the fill after the late start lists it.
+    const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Shown Late/Late On Screen";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(path, LockedPreset(instance, "Late On Screen")));
+
+    TestSupport::HostWindow window = TestSupport::MakeHostWindow();
+    std::unique_ptr<PresetBrowserStarter> starter;
+    auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
+    std::unique_ptr<JucedUIBuilder> builder;
+    Views::PresetBrowser* page = nullptr;
+    {
+        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        OnMessageThread([&] {
+            starter = std::make_unique<PresetBrowserStarter>(ManagerOf(instance),
+                                                             PresetBrowserStarter::Options{.mFillInBackground = true});
+            EXPECT_EQ(starter->Start(), PresetBrowserStarter::Outcome::Later);
+            view->setSize(1580, 1024);
+            window.mWindow->addAndMakeVisible(*view);
+            builder = std::make_unique<JucedUIBuilder>(instance, view.get(),
+                                                       Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
+            EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+            Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+            if (auto* pages = builder->GetContext().GetSlots("Pages");
+                pages != nullptr && pages->GetSlot("SetActivePage_Tab_Browser", info))
+                boost::any_cast<std::function<void()>>(info.mValue)();
+            page = dynamic_cast<Views::PresetBrowser*>(builder->FindComponent("PresetBrowser"));
+            return 0;
+        });
+    }
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(OnMessageThread([&] { return page->isShowing(); })) << "the Browser page is not on screen";
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        const Views::PresetBrowserResultList& list = *page->GetResultList();
+        for (int row = 0; row < list.GetNbRows(); ++row)
+            names.push_back(list.GetText(row, Views::PresetBrowserResultList::kNameColumn));
+        return names;
+    };
+    const auto count = [&] { return builder->FindComponent(Views::PresetBrowser::kCountName)->GetText(); };
+
+    LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
+        starter->Start();
+        auto* started = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
+        if (started == nullptr)
+            return nullptr;
+        EXPECT_TRUE(starter->IsFillPending()) << "the start claimed the fill";
+        const std::vector<std::string> atNotice = listed();
+        EXPECT_EQ(std::find(atNotice.begin(), atNotice.end(), "Late On Screen"), atNotice.end()) << "listed before the fill";
+        EXPECT_EQ(count(), Views::PresetBrowser::CountText(static_cast<int>(atNotice.size()), 0));
+        starter->Tick();
+        EXPECT_TRUE(started->IsPopulationRunning()) << "the tick claimed no fill";
+        return started;
+    });
+    ASSERT_NE(browser, nullptr);
+    // The browser's own timer takes the fill's result (run here at once).
+    OnMessageThread([&] {
+        browser->WaitForPopulationTask();
+        browser->timerCallback(0);
+        EXPECT_FALSE(browser->IsPopulationRunning());
+        return 0;
+    });
+    OnMessageThread([&] {
+        const std::vector<std::string> filled = listed();
+        EXPECT_NE(std::find(filled.begin(), filled.end(), "Late On Screen"), filled.end()) << "the fill listed no new row";
+        EXPECT_EQ(count(), Views::PresetBrowser::CountText(static_cast<int>(filled.size()), 0))
+            << "the page did not show the rows of the fill";
+        builder.reset();
+        view.reset();
+        starter.reset();
+        return 0;
+    });
+    TestSupport::DropHostWindow(window);
     DropBrowser(instance);
 }

@@ -65,6 +65,10 @@ public:
     // The search field is emptied without running a search, and the chip row shows the filters
     // as they now are.
     virtual void ResetSearchAndActiveFilters() {}
+    // A fill of the database has ended and the browser has read its lists and rows again: the
+    // page shows them, whether or not it saw the fill begin (a fill claimed after the page showed,
+    // as at a late start in a host, or another instance's).
+    virtual void OnFillEnded() {}
 
 protected:
     ~IBrowserPage() = default;

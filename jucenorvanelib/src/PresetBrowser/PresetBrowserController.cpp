@@ -402,11 +402,19 @@ void PresetBrowserController::TakePopulationResult()
     // through.
     UpdateSmartFilledControllers(false);
     filterPresetList(true, true);
+    TellPageFillEnded();
     if (mFillIncomplete.exchange(false))
     {
         mReleasePending = true;
         startTimer(0, 500);
     }
+}
+
+void PresetBrowserController::TellPageFillEnded()
+{
+    // Until the page first opens nothing was read for it: its opening reads the rows.
+    if (mPage != nullptr && mCompletionDone)
+        mPage->OnFillEnded();
 }
 
 void PresetBrowserController::timerCallback(int timerId)
@@ -484,6 +492,7 @@ void PresetBrowserController::timerCallback(int timerId)
             LoadFilterDescriptions();
             UpdateSmartFilledControllers(false);
             filterPresetList(true, true);
+            TellPageFillEnded();
         }
         else
             UpdateSmartFilledControllers(false);

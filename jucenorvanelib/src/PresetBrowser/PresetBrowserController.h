@@ -591,6 +591,8 @@ private:
     void ClaimAndPopulate(bool inBackground);
     void StartPopulationTask();
     void TakePopulationResult();
+    // The attached page, once opened, shows what a fill that has just ended added.
+    void TellPageFillEnded();
     // After an incomplete fill: releases its claim once the lock is gone and claims again.
     void ReleaseIncompleteFill();
     // The row's key; 0 when the database refused the row, kRowDeferred when another connection's

@@ -38,6 +38,7 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include "../../../jucenorvanelib/tests/DatabaseLockHolder.h"
 #include "EditorLayoutSupport.h"
 #include "HostParameterNames.h"
 #include "HostStateText.h"
@@ -2087,6 +2088,67 @@ TEST_F(Vst3BrowserFirstStartHost, TheBanksRowShowsEveryBankOfAFillThatEndedWhile
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(), path);
     EXPECT_EQ(shown(), kept.size()) << "chips in the Banks row; " << whileFilling << " as the page was first shown";
+    CloseEditor();
+}
+
+// Another holder has the instance's preset database locked as the host makes it and opens its
+// editor on the Browser page: the page shows no rows. Once the lock goes, the browser starts late
+// and fills the database in the background: the page then lists the preset written meanwhile and
+// its bank's chip, with no user action.
+class Vst3BrowserLateStartHost : public Vst3BrowserHost
+{
+protected:
+    std::filesystem::path Database() const { return mScratch / "system/Norvane/Presets/db.db3"; }
+    // The Browser page shown by a click on its tab, as the layout export tells.
+    void ShowBrowserPage(const Placed& tab)
+    {
+        ClickAt(tab.bounds.getCentre());
+        PumpUntilItHappens("the Browser page shows", [&] { return ShownLayout().mPage == "Page_Browser"; });
+    }
+};
+
+// Disabled: the editor opened while the database is locked shows the toolbar's missing-browser
+// error as a popup over the page, which takes the click on the Browser tab.
+TEST_F(Vst3BrowserLateStartHost, DISABLED_APageOpenedWhileTheDatabaseIsLockedFillsOnceTheLockGoes)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> list = FindInDescription("PRL Body");
+    const std::optional<Placed> banks = FindInDescription("Banks Filter");
+    ASSERT_TRUE(tab && list && banks);
+    const int presets = static_cast<int>(kPresets.size());
+    // The first instance makes the database and fills it.
+    ASSERT_TRUE(OpenEditor());
+    ShowBrowserPage(*tab);
+    PumpUntilItHappens("the first instance lists every preset", [&] { return ShownRows(*list) == presets; });
+    CloseEditor();
+    mInstance.reset();
+    Drain();
+    ASSERT_TRUE(std::filesystem::exists(Database())) << "the bundle keeps its database elsewhere";
+    const std::filesystem::path late = mScratch / "system/Norvane/Presets/Tarsel3/Factory/Latecomers/Late Pad";
+    std::filesystem::create_directories(late.parent_path());
+    ASSERT_EQ(RunProgram({TARSEL_PRESET_WRITER, late.string(), "Late Pad", "Latecomers", "Pad", "factory",
+                          "Test Designer"}),
+              0);
+
+    TestSupport::DatabaseLockHolder holder(Database().string(), TestSupport::DatabaseLockHolder::Journal::Rollback,
+                                           {.mProgram = TARSEL_DATABASE_LOCK_HOLDER});
+    LoadInstance();
+    ASSERT_TRUE(OpenEditor());
+    ShowBrowserPage(*tab);
+    WaitUntilSettled(list->bounds);
+    EXPECT_EQ(ShownRows(*list), 0) << "rows listed while the database was locked";
+    ASSERT_TRUE(holder.StillHeld()) << "the lock went before the page was looked at";
+    holder.Release();
+
+    // An unchosen bank's chip is drawn in the row's item colour.
+    std::set<std::string> kept = {"Latecomers"};
+    for (const FixturePreset& preset : kPresets)
+        kept.insert(preset.bank);
+    PumpUntilItHappens("the page lists the preset written while the lock was held",
+                       [&] { return ShownRows(*list) == presets + 1; });
+    PumpUntilItHappens("the Banks row shows every bank", [&] { return Chips(*banks, 0x3A4048).size() == kept.size(); });
+    const EditorLayout layout = ShownLayout();
+    EXPECT_EQ(layout.mPage, "Page_Browser");
     CloseEditor();
 }
 

@@ -253,6 +253,16 @@ void PresetBrowser::timerCallback()
     });
 }
 
+void PresetBrowser::OnFillEnded()
+{
+    RunUserAction("PresetBrowser fill ended", nullptr, [&] {
+        // The browser read the lists again with the rows: nothing is left for the check to do.
+        stopTimer();
+        mListsBeforeFillEnd = false;
+        ShowResults();
+    });
+}
+
 void PresetBrowser::Search(const std::string& text)
 {
     RunSearch(text);

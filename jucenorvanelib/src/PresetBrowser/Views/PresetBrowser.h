@@ -129,6 +129,9 @@ public:
 
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override;
+    // The browser's fill has ended, its lists and rows read again: the page's own check for that
+    // end stops, and the rows show.
+    void OnFillEnded() override;
 
     // Shows a view of the page; all sounds and liked run the browser's query of that view.
     void ShowView(View view);
