@@ -1982,13 +1982,16 @@ TEST_F(PresetToolbar, EveryEntryThatNeedsTheBrowserSaysItIsMissingAndTheEditorSt
     EXPECT_EQ(mPresetBuilder->FindComponent(Toolbar::kNameLabel)->GetText(), stepped) << "the toolbar is unchanged";
     EXPECT_FALSE(Bar().FlushStepLoad()) << "no load was started";
 
+    // A build before the browser starts (its database held by another instance) logs why it cannot
+    // browse yet and leaves the message popup alone: the browser comes by itself a moment later.
     TestSupport::LogRecorder recorder;
     {
         TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
         ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
     }
-    // The build hides the message once done; what it was given stays.
-    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Toolbar::kNoBrowserError);
+    EXPECT_FALSE(Message().isVisible());
+    EXPECT_NE(Message().GetMessageComponent()->GetText(), Toolbar::kNoBrowserError)
+        << "the build before the browser opened an error";
     const bool logged = std::any_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
         return line.find(Toolbar::kNoBrowserError) != std::string::npos;
     });

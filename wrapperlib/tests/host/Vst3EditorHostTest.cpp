@@ -2107,9 +2107,7 @@ protected:
     }
 };
 
-// Disabled: the editor opened while the database is locked shows the toolbar's missing-browser
-// error as a popup over the page, which takes the click on the Browser tab.
-TEST_F(Vst3BrowserLateStartHost, DISABLED_APageOpenedWhileTheDatabaseIsLockedFillsOnceTheLockGoes)
+TEST_F(Vst3BrowserLateStartHost, APageOpenedWhileTheDatabaseIsLockedFillsOnceTheLockGoes)
 {
     const std::optional<Placed> tab = FindInDescription("Tab_Browser");
     const std::optional<Placed> list = FindInDescription("PRL Body");

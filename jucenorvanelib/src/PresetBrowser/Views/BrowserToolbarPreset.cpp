@@ -271,9 +271,11 @@ void BrowserToolbarPreset::BindBrowser()
     // save, its liked heart) stays the main one.
     if (mOptions.mPartSlot != 0)
         return;
-    // The editor still builds without a browser (one whose database was busy starts later, and the
-    // toolbar binds itself when the manager tells of it), and the user is told why it cannot browse.
-    RunUserAction("BrowserToolbarPreset browser", this, [&] { RequireBrowser().SetToolbarBrowser(this); });
+    // The editor still builds without a browser: one whose database another instance holds starts
+    // about two seconds later, and the toolbar binds itself when the manager tells of it. Only the log
+    // hears of it: an error popup over the editor would stand for a state that mends itself, and an
+    // entry used before the browser comes still says why it cannot browse.
+    RunUserAction("BrowserToolbarPreset browser", nullptr, [&] { RequireBrowser().SetToolbarBrowser(this); });
 }
 
 void BrowserToolbarPreset::ShowDatabaseEngineMissing()
