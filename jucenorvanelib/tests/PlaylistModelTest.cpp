@@ -865,3 +865,139 @@ TEST_F(PlaylistModel, EachSelectionTellsTheHostTheRowOfTheEntryPlayed)
     ASSERT_TRUE(Live().SelectEntry(-1, true));
     EXPECT_EQ(host.mPositions, (std::vector<double>{2.0, 2.0, 1.0}));
 }
+
+namespace {
+
+// A browser that keeps the files it was asked to load instead of loading them.
+class LoadRecordingBrowser final : public BrowserController
+{
+public:
+    using BrowserController::BrowserController;
+    Strings mLoads;
+
+protected:
+    void RequestLoad(const std::string& path) override { mLoads.push_back(path); }
+};
+
+class PlaylistByNumber : public PlaylistModel
+{
+protected:
+    void SetUp() override
+    {
+        auto owned = std::make_unique<LoadRecordingBrowser>(mRoot + "/db.db3", nullptr,
+                                                            Strings{GetInstrumentName(2, true)});
+        mLoading = owned.get();
+        mBrowser = std::move(owned);
+        mBrowser->Initialize(true, false);
+    }
+
+    // Rows 0 Song 1, 1 Lead, 2 Pad, 3 Empty, 4 Encore, 5 Bass.
+    void MakeGig()
+    {
+        MakePlaylist("Gig", {"Lead", "Pad"}, {"Empty", "Encore"});
+        PlaylistController playlists(Browser());
+        std::string error;
+        ASSERT_TRUE(playlists.InsertPresets("Gig", "Encore", 0, {Preset("Bass")}, error)) << error;
+    }
+
+    // The name of the entry played, "none" without one.
+    std::string Played()
+    {
+        const int current = Live().GetCurrentEntryIndex();
+        return current < 0 ? "none" : Live().GetPlaylistEntries()[static_cast<std::size_t>(current)].mName;
+    }
+
+    LoadRecordingBrowser* mLoading = nullptr;
+};
+
+} // namespace
+
+// A preset number counts from the first preset of the chosen song (the first song when none is
+// chosen) on into the following songs, over their songs' own rows and over songs without
+// presets; past the last entry, or negative, nothing is loaded.
+TEST_F(PlaylistByNumber, APresetNumberCountsFromTheChosenSongsFirstPresetIntoTheFollowingSongs)
+{
+    MakeGig();
+    Live().SetPlaylist("Gig");
+    ASSERT_EQ(Live().GetPlaylistEntries().size(), 6u);
+    struct Case
+    {
+        int song;
+        int number;
+        bool loaded;
+        std::string played;
+    };
+    const Case cases[] = {
+        {-1, 0, true, "Lead"},  {-1, 1, true, "Pad"}, {-1, 2, true, "Bass"}, {-1, 3, false, "none"},
+        {-1, -1, false, "none"}, {0, 2, true, "Bass"}, {1, 0, true, "Bass"},  {1, 1, false, "none"},
+        {2, 0, true, "Bass"},   {2, 1, false, "none"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "song " << c.song << ", number " << c.number);
+        ASSERT_TRUE(Live().SelectEntry(-1, true));
+        ASSERT_TRUE(Live().ChooseSong(c.song));
+        mLoading->mLoads.clear();
+        EXPECT_EQ(Live().LoadPresetOfChosenSong(c.number), c.loaded);
+        EXPECT_EQ(Played(), c.played);
+        EXPECT_EQ(mLoading->mLoads.size(), c.loaded ? 1u : 0u);
+        if (c.loaded && !mLoading->mLoads.empty())
+            EXPECT_EQ(fs::path(mLoading->mLoads[0]).filename().string(), c.played);
+        // A number counted from no chosen song chooses the first (also when it loads nothing).
+        EXPECT_EQ(Live().GetChosenSong(), c.song == -1 && c.number >= 0 ? 0 : c.song);
+    }
+
+    // Only a song of the playlist is chosen; a refused one keeps the song chosen before.
+    ASSERT_TRUE(Live().ChooseSong(2));
+    EXPECT_FALSE(Live().ChooseSong(3));
+    EXPECT_FALSE(Live().ChooseSong(-2));
+    EXPECT_EQ(Live().GetChosenSong(), 2);
+    // The chosen song gone from the playlist: nothing to count from.
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(playlists.DeleteSongs("Gig", {"Encore"}, error)) << error;
+    mLoading->mLoads.clear();
+    EXPECT_FALSE(Live().LoadPresetOfChosenSong(0));
+    EXPECT_TRUE(mLoading->mLoads.empty());
+}
+
+// The browser opens a playlist by its place in the list and forgets the song chosen in the one
+// before; songs and presets are chosen by number in the playlist open; with no playlist open,
+// or none at all, a preset number loads nothing.
+TEST_F(PlaylistByNumber, ThePlaylistAndItsSongAreChosenByNumberAndNothingLoadsWithoutAPlaylist)
+{
+    BrowserController& browser = Browser();
+    EXPECT_FALSE(browser.LoadSongPresetByNumber(0)) << "no playlists";
+    MakeGig();
+    MakePlaylist("Solo", {"Keys"});
+    Live().LoadPlaylists();
+    ASSERT_EQ(Live().GetPlaylists().size(), 2u);
+
+    EXPECT_FALSE(browser.LoadSongPresetByNumber(0)) << "no playlist open";
+    EXPECT_FALSE(browser.SelectSongByNumber(0)) << "no playlist open has no songs";
+    EXPECT_TRUE(mLoading->mLoads.empty());
+
+    const int badPlaylists[] = {-1, 2};
+    for (const int index : badPlaylists)
+        EXPECT_FALSE(browser.SelectPlaylistByNumber(index)) << index;
+    EXPECT_EQ(Live().GetPlaylist(), "");
+    ASSERT_TRUE(browser.SelectPlaylistByNumber(0));
+    EXPECT_EQ(Live().GetPlaylist(), "Gig");
+
+    const int badSongs[] = {-1, 3};
+    for (const int index : badSongs)
+        EXPECT_FALSE(browser.SelectSongByNumber(index)) << index;
+    ASSERT_TRUE(browser.SelectSongByNumber(2));
+    ASSERT_TRUE(browser.LoadSongPresetByNumber(0));
+    EXPECT_EQ(Played(), "Bass");
+
+    // Another playlist by number: its presets count from its first song again.
+    ASSERT_TRUE(browser.SelectPlaylistByNumber(1));
+    EXPECT_EQ(Live().GetChosenSong(), -1);
+    EXPECT_EQ(Live().GetPlaylist(), "Solo");
+    ASSERT_TRUE(browser.LoadSongPresetByNumber(0));
+    EXPECT_EQ(Played(), "Keys");
+    EXPECT_FALSE(browser.LoadSongPresetByNumber(1));
+    EXPECT_EQ(Played(), "Keys");
+    EXPECT_EQ(mLoading->mLoads.size(), 2u);
+}

@@ -262,6 +262,13 @@ public:
     // (juce key codes) step through its preset entries and load the one reached; true for those two
     // keys then, even at an end. Every other key, and any key outside playlist mode: false.
     bool HandlePlaylistArrowKey(int keyCode);
+    // The live playlist by number, as MIDI bank select and program change choose: the playlist at
+    // that place of the list becomes current with no song chosen; a song of it is chosen; a preset
+    // counted from the chosen song is loaded. False, with nothing changed, for a number outside
+    // the playlists, the songs or the entries (a preset number also with no playlist at all).
+    bool SelectPlaylistByNumber(int index);
+    bool SelectSongByNumber(int index);
+    bool LoadSongPresetByNumber(int position);
     void LoadFirstResult();
     void SelectFirstResultIfNone();
     // Makes the next or previous row with a file current without loading it; the new row or -1.

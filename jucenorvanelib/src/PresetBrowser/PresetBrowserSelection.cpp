@@ -232,6 +232,30 @@ bool PresetBrowserController::HandlePlaylistArrowKey(int keyCode)
     return true;
 }
 
+bool PresetBrowserController::SelectPlaylistByNumber(int index)
+{
+    const std::vector<PlaylistModel::PlaylistListEntry>& playlists = mLivePlaylist.GetPlaylists();
+    if (index < 0 || index >= static_cast<int>(playlists.size()))
+        return false;
+    // Copied: making it current may read the list again.
+    const std::string name = playlists[static_cast<std::size_t>(index)].mName;
+    mLivePlaylist.SetPlaylist(name);
+    // A song chosen in the playlist before means nothing in this one.
+    mLivePlaylist.ChooseSong(-1);
+    // A listed playlist whose file went is not made current.
+    return mLivePlaylist.GetPlaylist() == name;
+}
+
+bool PresetBrowserController::SelectSongByNumber(int index)
+{
+    return index >= 0 && mLivePlaylist.ChooseSong(index);
+}
+
+bool PresetBrowserController::LoadSongPresetByNumber(int position)
+{
+    return !mLivePlaylist.GetPlaylists().empty() && mLivePlaylist.LoadPresetOfChosenSong(position);
+}
+
 void PresetBrowserController::StepPlaylistAndLoad(int direction, bool force)
 {
     // A playlist being played is walked in its own order, never the result rows'. The hardware

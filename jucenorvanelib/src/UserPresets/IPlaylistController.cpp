@@ -158,6 +158,51 @@ bool IPlaylistController::SelectEntryByUuid(const std::string& uuid)
     return false;
 }
 
+namespace {
+
+// The entries of the songs' own rows, in song order.
+std::vector<int> SongRows(const std::vector<PlaylistModel::PlaylistEntry>& entries)
+{
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].mIsSong)
+            rows.push_back(static_cast<int>(i));
+    return rows;
+}
+
+} // namespace
+
+bool IPlaylistController::ChooseSong(int song)
+{
+    if (song < -1 || song >= static_cast<int>(SongRows(GetCurrentEntries()).size()))
+        return false;
+    mChosenSong = song;
+    return true;
+}
+
+bool IPlaylistController::LoadPresetOfChosenSong(int number)
+{
+    const std::vector<PlaylistModel::PlaylistEntry> entries = GetCurrentEntries();
+    const std::vector<int> songRows = SongRows(entries);
+    if (number < 0 || mChosenSong >= static_cast<int>(songRows.size()))
+        return false;
+    if (mChosenSong == -1)
+        mChosenSong = 0;
+    // A playlist without songs has no entries either: nothing to count from.
+    if (songRows.empty())
+        return false;
+    const int first = songRows[static_cast<std::size_t>(mChosenSong)];
+    // Every song row met on the way from the chosen song to the target pushes the target one
+    // further; songs come in row order, so one pass counts them all.
+    int target = first + number;
+    for (const int row : songRows)
+        if (row >= first && row <= target)
+            ++target;
+    if (target >= static_cast<int>(entries.size()))
+        return false;
+    return SelectEntry(target, false);
+}
+
 std::vector<PlaylistPreset> IPlaylistController::GetPresetsOfEntries(const std::set<int>& indices) const
 {
     const std::vector<PlaylistModel::PlaylistEntry> entries = GetCurrentEntries();

@@ -158,6 +158,18 @@ public:
     virtual bool SelectEntry(int entry, bool selectOnly) = 0;
     // The first entry whose preset has that uuid becomes current without a load; false when none has.
     bool SelectEntryByUuid(const std::string& uuid);
+
+    // The song that preset numbers count from (MIDI program change): -1 for none, counted from
+    // the first song then. The browser chooses it by number and forgets it when it opens a
+    // playlist by number.
+    int GetChosenSong() const { return mChosenSong; }
+    // False, keeping the song chosen, for a song outside the current playlist's songs; -1 is none.
+    bool ChooseSong(int song);
+    // Loads the preset `number` places (from 0) after the first preset of the chosen song, going on
+    // into the following songs and over their songs' own entries; with none chosen the first song
+    // becomes the chosen one. False, with nothing loaded, for a negative number, one past the
+    // playlist's last entry, a chosen song the playlist no longer has, or a refused load.
+    bool LoadPresetOfChosenSong(int number);
     // The presets of the entries at these indices, in ascending order (a song's entry gives an
     // empty preset, an index outside the entries nothing).
     std::vector<PlaylistModel::PlaylistPreset> GetPresetsOfEntries(const std::set<int>& entries) const;
@@ -256,6 +268,7 @@ private:
     std::vector<PlaylistModel::PlaylistListEntry> mPlaylists;
     std::set<int> mSelectionMirror;
     std::vector<PlaylistModel::PlaylistEntry> mCopied;
+    int mChosenSong = -1;
     // What a posted task holds: gone with the model.
     std::shared_ptr<IPlaylistController*> mAlive = std::make_shared<IPlaylistController*>(this);
 };

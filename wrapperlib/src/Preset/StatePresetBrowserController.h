@@ -2,6 +2,7 @@
 
 #include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "VST3/IPresetBrowserSelection.h"
 #include "VST3/IStateBrowser.h"
 
 #include <memory>
@@ -15,7 +16,10 @@ class PresetManager;
 // The plug-in's preset browser: the widget library's browser controller, loading through the
 // plug-in's preset manager and answering the plug-in state's questions; the saved state keeps the
 // live playlist and its current entry (by uuid), and a restore selects them without loading.
-class StatePresetBrowserController : public JuceNorvaneLib::Browser::PresetBrowserController, public IStateBrowser
+// MIDI bank select and program change choose the live playlist's playlist, song and preset.
+class StatePresetBrowserController : public JuceNorvaneLib::Browser::PresetBrowserController,
+                                     public IStateBrowser,
+                                     public IPresetBrowserSelection
 {
 public:
     StatePresetBrowserController(const std::string& databasePath, PresetManager& manager,
@@ -48,6 +52,12 @@ public:
     void SelectPlaylistEntry(int, int entry, bool) override { GetLivePlaylist().SelectEntryAt(entry, false); }
     std::string GetCurrentPlaylistName() const override { return GetLivePlaylist().GetPlaylist(); }
     std::string GetCurrentPlaylistEntryId() const override { return GetLivePlaylist().GetEntryUuid(); }
+
+    // ---- IPresetBrowserSelection
+    void NotifyMidiCcHelper() override {}
+    bool SelectPlaylistAt(int index) override { return SelectPlaylistByNumber(index); }
+    bool SelectSongAt(int index) override { return SelectSongByNumber(index); }
+    bool SelectSongPresetAt(int position) override { return LoadSongPresetByNumber(position); }
 
     // "New Preset" starts from the starting voice the bundle ships, as a new instance does.
     std::string GetNewPresetTemplatePath() const override;
