@@ -624,6 +624,9 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
         std::vector<std::tuple<std::string, std::string, std::string>> lines;
     };
     const std::string lookup = "[PlaylistController] Error : GetPlaylist() called with argument ";
+    // Below a file, where no folder can be.
+    const std::string unwritable =
+        (fs::path(mOwn) / std::string(PlaylistsFolderName) / "Gig" / "Gig.json" / "Gig.nplst").string();
     const Case cases[] = {
         {"a place outside the list", [&] { Live().GetPlaylist(3); }, {{"IPlaylistController.cpp", "GetPlaylist",
                                                                       lookup + "3 when there is only 1 playlists."}}},
@@ -637,6 +640,14 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
          [&] { EXPECT_FALSE(PlaylistController(Browser()).DeletePlaylist("Nope")); },
          {{"IPlaylistController.cpp", "GetPlaylist", lookup + "Nope which does not exist."},
           {"PlaylistControllerEditing.cpp", "DeletePlaylist", "Error: The playlist Nope does not exist"}}},
+        {"a playlist moved to a place outside the list",
+         [&] { EXPECT_FALSE(PlaylistController(Browser()).MovePlaylist(0, 5)); },
+         {{"PlaylistControllerReorder.cpp", "MovePlaylist", "Trying to move playlist to invalid index 5"}}},
+        {"an export to a folder that cannot be made", [&] {
+             std::string error;
+             EXPECT_FALSE(PlaylistController(Browser()).Export("Gig", unwritable, error));
+         },
+         {{"PlaylistControllerEditing.cpp", "Export", "Couldn't zip : " + unwritable}}},
     };
     for (const Case& c : cases)
     {
@@ -729,12 +740,14 @@ TEST_F(PlaylistModel, AnEntryOrSongRenamedToItsOwnNameWritesNothing)
     }
 }
 
-// A duplicate is played from then on. A source whose copy cannot be filled (its file names a song
-// no folder can hold, as a file edited by hand may) leaves no copy behind, and the failure is told.
+// A duplicate is played from then on. A source whose copy cannot be filled leaves no copy behind,
+// and the failure is told: its file names a song no folder can hold (as a file edited by hand
+// may), or the copy of one of its entries is gone.
 TEST_F(PlaylistModel, ADuplicateIsPlayedAndOneThatCannotBeFilledLeavesNoCopy)
 {
     MakePlaylist("Gig", {"Lead", "Pad"}, {"Encore"});
-    MakePlaylist("Damaged", {"Bass"});
+    MakePlaylist("Damaged song", {"Bass"});
+    MakePlaylist("Damaged entry", {"Keys", "Bass"});
     PlaylistController playlists(Browser());
     std::string error;
     ASSERT_TRUE(playlists.DuplicatePlaylist("Gig", "Gig live", error)) << error;
@@ -742,20 +755,46 @@ TEST_F(PlaylistModel, ADuplicateIsPlayedAndOneThatCannotBeFilledLeavesNoCopy)
     EXPECT_EQ(Rows(), (Strings{"Song 1", "Song 1/Lead", "Song 1/Pad", "Encore"}));
 
     const fs::path folder = fs::path(mOwn) / std::string(PlaylistsFolderName);
-    const std::string damagedFile = (folder / "Damaged" / "Damaged.json").string();
-    nlohmann::json damaged = ReadJson(damagedFile);
-    nlohmann::json song = damaged["songs"][0];
-    song["name"] = "Intro/Outro";
-    song["presets"] = nlohmann::json::array();
-    damaged["songs"].push_back(song);
-    std::ofstream(damagedFile) << damaged.dump();
+    struct Case
+    {
+        const char* source;
+        std::function<void(nlohmann::json& playlist)> damage;
+        // What the error names; empty when any text will do.
+        std::string told;
+    };
+    const Case cases[] = {
+        {"Damaged song",
+         [&](nlohmann::json& damaged) {
+             nlohmann::json song = damaged["songs"][0];
+             song["name"] = "Intro/Outro";
+             song["presets"] = nlohmann::json::array();
+             damaged["songs"].push_back(song);
+         },
+         ""},
+        {"Damaged entry",
+         [&](const nlohmann::json& damaged) {
+             const std::string copy = damaged["songs"][0]["presets"][1]["path"].get<std::string>();
+             ASSERT_TRUE(fs::remove(fs::path(Browser().GetModel().GetPresetsFolder() + copy))) << copy;
+         },
+         "\"Bass\""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string file = (folder / c.source / (std::string(c.source) + ".json")).string();
+        nlohmann::json damaged = ReadJson(file);
+        c.damage(damaged);
+        std::ofstream(file) << damaged.dump();
 
-    error.clear();
-    EXPECT_FALSE(playlists.DuplicatePlaylist("Damaged", "Damaged copy", error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(fs::exists(folder / "Damaged copy"));
-    EXPECT_EQ(playlists.GetPlaylistNames(), (Strings{"Gig", "Damaged", "Gig live"}));
-    EXPECT_EQ(Live().GetCurrentPlaylistName(), "Gig live") << "the playlist played stays";
+        const std::string copy = std::string(c.source) + " copy";
+        error.clear();
+        EXPECT_FALSE(playlists.DuplicatePlaylist(c.source, copy, error)) << c.source;
+        EXPECT_FALSE(error.empty()) << c.source;
+        EXPECT_NE(error.find(c.told), std::string::npos) << c.source << ": " << error;
+        EXPECT_FALSE(fs::exists(folder / copy)) << c.source;
+        EXPECT_EQ(playlists.GetPlaylistNames(), (Strings{"Gig", "Damaged song", "Damaged entry", "Gig live"}))
+            << c.source;
+        EXPECT_EQ(Live().GetCurrentPlaylistName(), "Gig live") << c.source << ": the playlist played stays";
+    }
 }
 
 namespace {
@@ -1000,4 +1039,60 @@ TEST_F(PlaylistByNumber, ThePlaylistAndItsSongAreChosenByNumberAndNothingLoadsWi
     EXPECT_FALSE(browser.LoadSongPresetByNumber(1));
     EXPECT_EQ(Played(), "Keys");
     EXPECT_EQ(mLoading->mLoads.size(), 2u);
+}
+
+// Presets added to a playlist reach its file and rows whichever playlist is played. The playlist
+// played is read again and its views told once, its last change now; a target that is not played
+// keeps its last change, and with none played no view hears of the add.
+TEST_F(PlaylistModel, PresetsAddedToAPlaylistNotPlayedLeaveItsLastChangeAndRefreshThePlaylistPlayed)
+{
+    MakePlaylist("Gig", {"Lead"});
+    MakePlaylist("Set", {"Pad"});
+    PlaylistController playlists(Browser());
+    NoticeRecorder view;
+    Live().AddView(view);
+    struct Case
+    {
+        const char* what;
+        std::string played;
+        std::string target;
+        // The playlists whose last change becomes now; the others keep theirs.
+        Strings stamped;
+    };
+    const Case cases[] = {
+        {"the playlist played", "Gig", "Gig", {"Gig"}},
+        {"a playlist not played", "Gig", "Set", {"Gig"}},
+        {"a playlist while none is played", "", "Set", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Live().SetPlaylist(c.played);
+        std::vector<Norvane::JuceNorvaneLib::PlaylistModel::PlaylistSong> songs;
+        ASSERT_TRUE(Live().GetSongs(c.target, songs));
+        const std::size_t before = songs.at(0).mPresets.size();
+        for (const char* name : {"Gig", "Set"})
+            SetLastChange(name, "1000");
+        view.mLog.clear();
+
+        std::string error;
+        ASSERT_TRUE(playlists.AddPresets(c.target, {Preset("Bass")}, error)) << error;
+
+        songs.clear();
+        ASSERT_TRUE(Live().GetSongs(c.target, songs));
+        EXPECT_EQ(songs.at(0).mPresets.size(), before + 1) << "the target's rows";
+        EXPECT_EQ(ReadPlaylistEntries(Browser(), c.target).size(), before + 2) << "the target's file";
+        for (const char* name : {"Gig", "Set"})
+        {
+            const bool stamped = std::find(c.stamped.begin(), c.stamped.end(), name) != c.stamped.end();
+            EXPECT_EQ(LastChange(name) != "1000", stamped) << name;
+        }
+        EXPECT_EQ(view.mLog, c.played.empty() ? Strings{} : Strings{"updated"});
+        if (!c.played.empty())
+        {
+            EXPECT_EQ(Rows().size(), ReadPlaylistEntries(Browser(), c.played).size())
+                << "the rows played are read again";
+        }
+    }
+    Live().RemoveView(view);
 }

@@ -77,8 +77,7 @@ void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::
         }
         catch (const std::exception& e)
         {
-            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Couldn't create playlist ", name, ": ",
-                                                e.what());
+            NORVANE_LOG("playlists", CLog::Error, "Couldn't create playlist ", name, ": ", e.what());
         }
     }
 }

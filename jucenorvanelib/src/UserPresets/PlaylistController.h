@@ -137,8 +137,21 @@ private:
     std::optional<std::string> EntryName(const std::string& playlist, const std::string& uuid);
     // Removes the rows and the file of a playlist listed without a name.
     void CleanNamelessPlaylist();
+    // Which playlist a write stamps with the time and has its views read again: the playlist
+    // edited, or the playlist played (when there is one) whichever was edited.
+    enum class AfterWrite
+    {
+        RefreshEdited,
+        RefreshCurrent
+    };
+    struct EditOptions
+    {
+        AfterWrite mAfterWrite = AfterWrite::RefreshEdited;
+    };
     // Writes the edited file, then mirrors it as it now is into the database.
     bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit);
+    bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit,
+                      EditOptions options);
     void FinishImport(const ImportResult& worker, const ImportDone& done);
 
     Browser::PresetBrowserController& mBrowser;

@@ -88,6 +88,12 @@ std::vector<std::string> PlaylistController::GetPlaylistNames()
 bool PlaylistController::EditPlaylist(const std::string& name, std::string& error,
                                       const std::function<bool(PlaylistFile&)>& edit)
 {
+    return EditPlaylist(name, error, edit, EditOptions{});
+}
+
+bool PlaylistController::EditPlaylist(const std::string& name, std::string& error,
+                                      const std::function<bool(PlaylistFile&)>& edit, EditOptions options)
+{
     bool written = false;
     error.clear();
     LivePlaylist& live = mBrowser.GetLivePlaylist();
@@ -119,7 +125,7 @@ bool PlaylistController::EditPlaylist(const std::string& name, std::string& erro
     }
     catch (const std::exception& e)
     {
-        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", name, ": ", e.what());
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", name, ": ", e.what());
         written = false;
     }
     if (!written)
@@ -129,7 +135,11 @@ bool PlaylistController::EditPlaylist(const std::string& name, std::string& erro
         return false;
     }
     // Once per write: the views of the playlist played read it again.
-    live.RefreshPlaylist(name);
+    if (options.mAfterWrite == AfterWrite::RefreshEdited)
+        live.RefreshPlaylist(name);
+    else if (const std::string current = live.GetCurrentPlaylistName();
+             !current.empty() && live.PlaylistExists(current))
+        live.RefreshPlaylist(current);
     // The entry played, moved or with its song renamed, is where the hardware browses from: it is
     // chosen again where it now is (no load), which puts the focus on it and shows it there.
     if (played && PlayedPosition(live, name) != played)
@@ -188,7 +198,10 @@ bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std
 bool PlaylistController::AddPresets(const std::string& playlist, const std::vector<std::string>& presetPaths,
                                     std::string& error)
 {
-    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+    // Presets dropped on another playlist than the one played (its row in the playlists menu, the
+    // browser's "add to playlist") leave that playlist's last change as it was; the playlist played
+    // is read again, as after any add.
+    const auto add = [&](PlaylistFile& file) {
         if (!presetPaths.empty())
             AddFirstSongIfNone(file, Words().GetSongWord(false));
         bool any = false;
@@ -197,7 +210,8 @@ bool PlaylistController::AddPresets(const std::string& playlist, const std::vect
         if (!any)
             error = "The presets could not be added to the playlist.";
         return any;
-    });
+    };
+    return EditPlaylist(playlist, error, add, {.mAfterWrite = AfterWrite::RefreshCurrent});
 }
 
 bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& name, std::string& error)
@@ -245,13 +259,20 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
         {
             copy.AddSong(song.name, -1);
             for (const JsonData::PlaylistPreset& preset : song.presets)
-                copy.AddPreset(root + preset.path, song.name);
+                if (!copy.AddPreset(root + preset.path, song.name))
+                {
+                    // A copy short of an entry is not the duplicate the user asked for.
+                    error = "The preset \"" + preset.name + "\" of the song \"" + song.name +
+                            "\" could not be copied. The playlist was not duplicated.";
+                    return false;
+                }
         }
         return true;
     });
     if (!filled)
     {
-        // Left empty, the copy would pass for the duplicate the user was told had failed.
+        // Left empty or short of entries, the copy would pass for the duplicate the user was told
+        // had failed.
         DeletePlaylist(copyName);
         return false;
     }
@@ -422,8 +443,7 @@ bool PlaylistController::Export(const std::string& name, const std::string& arch
     if (!ok)
     {
         error = "An error occurred while exporting the playlist.";
-        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "[PlaylistFile::Export] Couldn't zip : ",
-                                            archivePath);
+        NORVANE_LOG("playlists", CLog::Error, "Couldn't zip : ", archivePath);
     }
     return ok;
 }

@@ -47,7 +47,7 @@ bool PlaylistController::MovePlaylist(int idx, int position)
     std::vector<PlaylistListEntry> playlists = GetPlaylists();
     if (!MoveAfter(playlists, [idx](const PlaylistListEntry& entry) { return entry.mIdx == idx; }, position))
     {
-        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Trying to move playlist to invalid index ", position);
+        NORVANE_LOG("playlists", CLog::Error, "Trying to move playlist to invalid index ", position);
         return false;
     }
     // Every playlist takes its place in its file and its row, moved or not.
@@ -65,7 +65,7 @@ bool PlaylistController::MovePlaylist(int idx, int position)
         }
         catch (const std::exception& e)
         {
-            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", playlists[i].mName, ": ", e.what());
+            NORVANE_LOG("playlists", CLog::Error, "Playlist ", playlists[i].mName, ": ", e.what());
             written = false;
         }
     }
@@ -76,13 +76,13 @@ bool PlaylistController::MovePlaylist(int idx, int position)
 bool PlaylistController::MovePresets(const std::string& playlist, const std::vector<std::string>& uuids, int position,
                                      std::string& error)
 {
-    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Info, "Order Presets in playlist ", playlist, " moving to index ", position);
+    NORVANE_LOG("playlists", CLog::Info, "Order Presets in playlist ", playlist, " moving to index ", position);
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
         std::vector<PlaylistFile::Row> rows = file.GetRows();
         const auto moved = [&](const PlaylistFile::Row& row) { return !row.mIsSong && NamesHold(uuids, row.mUuid); };
         if (!MoveAfter(rows, moved, position))
         {
-            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Trying to move presets to invalid index ", position);
+            NORVANE_LOG("playlists", CLog::Error, "Trying to move presets to invalid index ", position);
             error = "The presets cannot be moved there.";
             return false;
         }
@@ -99,7 +99,7 @@ bool PlaylistController::MoveSongs(const std::string& playlist, const std::vecto
             order.push_back(song.name);
         if (!MoveAfter(order, [&](const std::string& song) { return NamesHold(songs, song); }, position))
         {
-            CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Trying to move songs to invalid index ", position);
+            NORVANE_LOG("playlists", CLog::Error, "Trying to move songs to invalid index ", position);
             error = "The songs cannot be moved there.";
             return false;
         }
