@@ -1810,7 +1810,8 @@ TEST_F(PresetToolbar, AMainToolbarBuiltBeforeItsBrowserBindsToItOnceItComes)
     ReportingBrowser* coming = mBrowser;
     mBrowser = nullptr;
     ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
-    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Toolbar::kNoBrowserError);
+    EXPECT_NE(Message().GetMessageComponent()->GetText(), Toolbar::kNoBrowserError)
+        << "a browser that is only late is no error to show";
 
     mPresets.mPresetBrowserController = std::move(later);
     mBrowser = coming;
