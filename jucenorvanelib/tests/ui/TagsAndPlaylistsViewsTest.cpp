@@ -603,6 +603,53 @@ TEST_F(TagsAndPlaylistsViews, TagsAreRenamedShownOrHiddenInEditModeAndTakeDroppe
     EXPECT_FALSE(tags.isInterestedInDragSource({juce::var("text"), nullptr, {0, 0}}));
 }
 
+// A hidden tag that gains its first preset elsewhere (a tag key, the result list's menu) is shown
+// in menus from then on, and the tags list takes it in from the message loop, without a refresh
+// of its own: out of edit mode as a new row, in edit mode as its switch turning on.
+TEST_F(TagsAndPlaylistsViews, AHiddenTagGivenAPresetElsewhereJoinsTheTagsList)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    const auto listed = [&] {
+        Strings names;
+        for (int row = 1; row < tags.GetNbRows(); ++row)
+            names.push_back(tags.GetTagOfRow(row)->mName + (tags.IsShownInMenu(row) ? "" : "(hidden)"));
+        return names;
+    };
+    const auto byKey = [&](int number) {
+        List().keyPressed(juce::KeyPress('0' + number, juce::ModifierKeys::commandModifier, 0));
+    };
+    const auto byMenu = [&](int number) {
+        List().OnMenuChoice(Views::PresetBrowserResultList::kFirstTagId + number - 1, {});
+    };
+    const struct
+    {
+        const char* way;
+        std::function<void(int)> tag;
+        int number;
+        bool editMode;
+        Strings expected;
+    } cases[] = {
+        {"a tag key", byKey, 4, false, {"Red", "Orange", "Yellow", "Green"}},
+        {"the result list's menu", byMenu, 5, false, {"Red", "Orange", "Yellow", "Green", "Blue"}},
+        {"a tag key in edit mode", byKey, 6, true,
+         {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray(hidden)"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.way);
+        tags.SetEditMode(c.editMode);
+        List().SetSelectedRows({0}, false);
+        c.tag(c.number);
+        ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return listed() == c.expected; }, 60000)) << [&] {
+            std::string text;
+            for (const std::string& name : listed())
+                text += name + " ";
+            return text;
+        }();
+    }
+}
+
 // In edit mode a click switches a tag in or out of the menus and keeps it listed; leaving edit mode
 // then drops the hidden tag, and the list gives up the tag it showed for all the presets.
 TEST_F(TagsAndPlaylistsViews, InEditModeAClickSwitchesTheTagsMenuPlaceAndAHiddenCurrentTagIsLeftAfterwards)
