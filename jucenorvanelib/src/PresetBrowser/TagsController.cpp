@@ -70,6 +70,12 @@ void TagsController::Reload()
     });
     mTags = std::move(tags);
     mBrowser.BuildFavoritesBranch();
+    // Posted: the edit that reloads may be running inside one of the list's own handlers.
+    std::weak_ptr<TagsController*> alive = mAlive;
+    juce::MessageManager::callAsync([alive] {
+        if (const auto self = alive.lock(); self && (*self)->mListRebuild)
+            (*self)->mListRebuild();
+    });
 }
 
 bool TagsController::MovePresetInTag(const std::string& oldPath, const std::string& newPath,

@@ -34,9 +34,13 @@ public:
     TagsController(const TagsController&) = delete;
     TagsController& operator=(const TagsController&) = delete;
 
-    // Reads the tags again (only those shown in menus unless all are shown) and rebuilds the
-    // favourites branch of the browse tree.
+    // Reads the tags again (only those shown in menus unless all are shown), rebuilds the
+    // favourites branch of the browse tree and posts the tags list its rebuild: an edit made
+    // elsewhere (a tag key, a menu) can show a hidden tag in menus, which the list must take in.
     void Reload();
+    // The tags list's rebuild; it runs a turn of the message loop after each Reload, on the list
+    // attached by then (none: nothing). An empty function detaches the list.
+    void SetListRebuild(std::function<void()> rebuild) { mListRebuild = std::move(rebuild); }
     const std::vector<TagRecord>& GetTags() const { return mTags; }
     void SetShowAll(bool showAll) { mShowAll = showAll; }
 
@@ -99,6 +103,7 @@ private:
     std::string mHighlightedTag;
     Listener mListener;
     std::function<void()> mHighlightListener;
+    std::function<void()> mListRebuild;
     // Pending notifications hold it weakly: a controller destroyed meanwhile is not reached.
     std::shared_ptr<TagsController*> mAlive;
 };

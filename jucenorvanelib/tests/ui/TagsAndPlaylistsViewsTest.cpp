@@ -603,6 +603,53 @@ TEST_F(TagsAndPlaylistsViews, TagsAreRenamedShownOrHiddenInEditModeAndTakeDroppe
     EXPECT_FALSE(tags.isInterestedInDragSource({juce::var("text"), nullptr, {0, 0}}));
 }
 
+// A hidden tag that gains its first preset elsewhere (a tag key, the result list's menu) is shown
+// in menus from then on, and the tags list takes it in from the message loop, without a refresh
+// of its own: out of edit mode as a new row, in edit mode as its switch turning on.
+TEST_F(TagsAndPlaylistsViews, AHiddenTagGivenAPresetElsewhereJoinsTheTagsList)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    const auto listed = [&] {
+        Strings names;
+        for (int row = 1; row < tags.GetNbRows(); ++row)
+            names.push_back(tags.GetTagOfRow(row)->mName + (tags.IsShownInMenu(row) ? "" : "(hidden)"));
+        return names;
+    };
+    const auto byKey = [&](int number) {
+        List().keyPressed(juce::KeyPress('0' + number, juce::ModifierKeys::commandModifier, 0));
+    };
+    const auto byMenu = [&](int number) {
+        List().OnMenuChoice(Views::PresetBrowserResultList::kFirstTagId + number - 1, {});
+    };
+    const struct
+    {
+        const char* way;
+        std::function<void(int)> tag;
+        int number;
+        bool editMode;
+        Strings expected;
+    } cases[] = {
+        {"a tag key", byKey, 4, false, {"Red", "Orange", "Yellow", "Green"}},
+        {"the result list's menu", byMenu, 5, false, {"Red", "Orange", "Yellow", "Green", "Blue"}},
+        {"a tag key in edit mode", byKey, 6, true,
+         {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray(hidden)"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.way);
+        tags.SetEditMode(c.editMode);
+        List().SetSelectedRows({0}, false);
+        c.tag(c.number);
+        ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return listed() == c.expected; }, 60000)) << [&] {
+            std::string text;
+            for (const std::string& name : listed())
+                text += name + " ";
+            return text;
+        }();
+    }
+}
+
 // In edit mode a click switches a tag in or out of the menus and keeps it listed; leaving edit mode
 // then drops the hidden tag, and the list gives up the tag it showed for all the presets.
 TEST_F(TagsAndPlaylistsViews, InEditModeAClickSwitchesTheTagsMenuPlaceAndAHiddenCurrentTagIsLeftAfterwards)
@@ -1233,6 +1280,103 @@ TEST_F(StageSongs, AClickOnASongPlaysItsFirstPresetAndTheColumnScrollsToThePrese
     EXPECT_EQ(Column().GetOnItem(), 1);
     // The second item (40 to 80) below a room of 50: centred as far as the column goes.
     EXPECT_EQ(viewport.GetViewArea().getY(), 30);
+}
+
+// The playlist played, chosen again in the chooser, goes on where it is: nothing is loaded and
+// nothing told. One only opened, with nothing of it played, starts at its first preset.
+TEST_F(StageSongs, ThePlaylistPlayedChosenAgainGoesOnWhereItIs)
+{
+    MakePlaylist(kLinkedStage);
+    ASSERT_EQ(Live().GetCurrentPlaylistEntryIndex(), -1);
+    Stage().ChoosePlaylist("Playlist 1");
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+    EXPECT_EQ(Live().GetEntryIndex(), 0);
+    ASSERT_TRUE(Live().SelectEntryAt(2, true)) << "Encore's preset";
+    UiTest::DrainMessages();
+    const std::string played = Live().GetEntryUuid();
+    const std::size_t loads = mBrowser->mLoads.size();
+    Strings heard;
+    for (const char* signal : {"song-name-changed", "preset-name-changed", "song-preset-name-changed"})
+        UiTest::SignalOf<void(const std::string&)>(Stage(), signal).connect([&heard](const std::string& text) {
+            heard.push_back(text);
+        });
+
+    Stage().ChoosePlaylist("Playlist 1");
+    UiTest::DrainMessages();
+    EXPECT_EQ(Live().GetEntryUuid(), played);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    EXPECT_EQ(Stage().GetSongText(), "Encore");
+    EXPECT_EQ(heard, Strings{});
+}
+
+// Down and Up step through the presets, song after song; Right and Left go to the next and the
+// previous song's first preset; an arrow with a modifier is not the panel's.
+TEST_F(StageSongs, DownAndUpStepThroughThePresetsAndRightAndLeftThroughTheSongs)
+{
+    MakePlaylist(kLinkedStage);
+    ASSERT_TRUE(Live().SelectEntryAt(0, true));
+    const struct
+    {
+        juce::KeyPress key;
+        bool handled;
+        int entry;
+    } steps[] = {
+        {juce::KeyPress(juce::KeyPress::downKey), true, 1},
+        {juce::KeyPress(juce::KeyPress::downKey), true, 2},
+        {juce::KeyPress(juce::KeyPress::downKey), true, 2},
+        {juce::KeyPress(juce::KeyPress::upKey), true, 1},
+        {juce::KeyPress(juce::KeyPress::leftKey), true, 0},
+        {juce::KeyPress(juce::KeyPress::rightKey), true, 2},
+        {juce::KeyPress(juce::KeyPress::upKey), true, 1},
+        {juce::KeyPress(juce::KeyPress::upKey, juce::ModifierKeys::commandModifier, 0), false, 1},
+        {juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0), false, 1},
+        {juce::KeyPress(juce::KeyPress::rightKey, juce::ModifierKeys::altModifier, 0), false, 1},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.key.getTextDescription().toStdString());
+        EXPECT_EQ(Stage().keyPressed(step.key), step.handled);
+        EXPECT_EQ(Live().GetEntryIndex(), step.entry);
+    }
+}
+
+// A rebuild of the playlist tells all four signals and a change of the entry played the three of
+// the preset, whatever they carried before; a refresh of the panel alone tells only what changed.
+TEST_F(StageSongs, EachRebuildAndEachEntryPlayedTellTheirSignalsEvenUnchanged)
+{
+    MakePlaylist(kLinkedStage);
+    mPresets.mCurrentPreset.mId.mComment = "Bright";
+    ASSERT_TRUE(Live().SelectEntryAt(0, true));
+    UiTest::DrainMessages();
+    const std::string first = NameAt(1);
+    Strings heard;
+    for (const char* signal :
+         {"song-name-changed", "preset-name-changed", "preset-comments-changed", "song-preset-name-changed"})
+        UiTest::SignalOf<void(const std::string&)>(Stage(), signal).connect([&heard, signal](const std::string& text) {
+            heard.push_back(std::string(signal) + "(" + text + ")");
+        });
+    const Strings entrySignals{"preset-name-changed(" + first + ")", "preset-comments-changed(Bright)",
+                               "song-preset-name-changed(Song 1 : " + first + ")"};
+    Strings allSignals{"song-name-changed(Song 1)"};
+    allSignals.insert(allSignals.end(), entrySignals.begin(), entrySignals.end());
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+        Strings expected;
+    } cases[] = {
+        {"the playlist read again", [&] { Live().RefreshPlaylist("Playlist 1"); }, allSignals},
+        {"the entry played played again", [&] { ASSERT_TRUE(Live().SelectEntryAt(0, true)); }, entrySignals},
+        {"the panel refreshed", [&] { Stage().Refresh(); }, Strings{}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        c.run();
+        UiTest::DrainMessages();
+        EXPECT_EQ(heard, c.expected);
+    }
 }
 
 // The stage panel tells what the preset played says of itself.

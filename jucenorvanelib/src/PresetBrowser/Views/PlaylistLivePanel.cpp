@@ -117,6 +117,11 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
 
 void PlaylistLivePanel::Refresh()
 {
+    Rebuild({});
+}
+
+void PlaylistLivePanel::Rebuild(const Tell& tell)
+{
     const std::string song = std::exchange(mSong, {});
     const std::string preset = std::exchange(mPreset, {});
     const std::string comments = std::exchange(mComments, {});
@@ -170,14 +175,14 @@ void PlaylistLivePanel::Refresh()
     else if (mPendingFocus)
         FocusRow(focusedRow);
 
-    if (mSong != song)
+    if (tell.mSong || mSong != song)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-name-changed", mSongNameChanged, mSong);
-    if (mPreset != preset)
+    if (tell.mEntry || mPreset != preset)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel preset-name-changed", mPresetNameChanged, mPreset);
-    if (mComments != comments)
+    if (tell.mEntry || mComments != comments)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel preset-comments-changed", mPresetCommentsChanged,
                                              mComments);
-    if (mSong != song || mPreset != preset)
+    if (tell.mEntry || mSong != song || mPreset != preset)
         DeclarativeUI::SignalSlotOwner::Emit("PlaylistLivePanel song-preset-name-changed", mSongPresetNameChanged,
                                              mSong + " : " + mPreset);
     repaint();
@@ -187,13 +192,13 @@ void PlaylistLivePanel::OnPlaylistUpdated()
 {
     // While the user chooses a playlist the panel follows once the choice is made.
     if (!mChoosing)
-        Refresh();
+        Rebuild(kTellAll);
 }
 
 void PlaylistLivePanel::OnCurrentEntryChanged(int /*entry*/)
 {
     if (!mChoosing)
-        Refresh();
+        Rebuild({.mEntry = true});
 }
 
 void PlaylistLivePanel::ScrollToEntry(int entry)
@@ -248,7 +253,7 @@ void PlaylistLivePanel::ShowSong(int song, int preset)
     {
         mDisplayedSong = song;
         mDisplayChosen = true;
-        Refresh();
+        Rebuild(kTellAll);
     }
     ScrollSongsTo(song);
     // A song's first preset is at the top of its column already.
@@ -272,7 +277,7 @@ void PlaylistLivePanel::SelectSong(int song)
     {
         mDisplayedSong = song;
         mDisplayChosen = true;
-        Refresh();
+        Rebuild(kTellAll);
     }
 }
 
@@ -413,14 +418,20 @@ void PlaylistLivePanel::Press(Zone zone)
 
 void PlaylistLivePanel::ChoosePlaylist(const std::string& name)
 {
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    // The playlist played chosen again goes on where it is: its first preset is not loaded again.
+    // One only opened in the browser, with nothing of it played yet, starts as another would.
+    if (browser != nullptr && name == browser->GetLivePlaylist().GetPlaylist() &&
+        browser->GetLivePlaylist().GetCurrentPlaylistEntryIndex() >= 0)
+        return;
+    if (browser != nullptr)
     {
         // One change for the panel: the playlist with its first preset playing.
         const juce::ScopedValueSetter<bool> choosing(mChoosing, true);
         browser->GetLivePlaylist().SetPlaylist(name);
         browser->GetLivePlaylist().SelectEntryAt(0, true);
     }
-    Refresh();
+    Rebuild(kTellAll);
 }
 
 void PlaylistLivePanel::mouseDown(const juce::MouseEvent&)
@@ -448,10 +459,12 @@ void PlaylistLivePanel::mouseUp(const juce::MouseEvent& e)
 
 bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
 {
-    const Zone zone = key == juce::KeyPress::leftKey    ? kPreviousPreset
-                      : key == juce::KeyPress::rightKey ? kNextPreset
-                      : key == juce::KeyPress::upKey    ? kPreviousSong
-                      : key == juce::KeyPress::downKey  ? kNextSong
+    // Down walks on through the presets as the list reads, up back; the songs take left and right.
+    // An arrow with a modifier is left to the host.
+    const Zone zone = key == juce::KeyPress::downKey    ? kNextPreset
+                      : key == juce::KeyPress::upKey    ? kPreviousPreset
+                      : key == juce::KeyPress::leftKey  ? kPreviousSong
+                      : key == juce::KeyPress::rightKey ? kNextSong
                                                         : kNone;
     if (zone == kNone)
         return false;

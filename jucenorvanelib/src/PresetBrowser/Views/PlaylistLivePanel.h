@@ -26,7 +26,7 @@ class PlaylistLiveComponent;
 // The stage panel of the live playlist ("liveplaylistpanel"): the playlist's name at the top (a
 // click there chooses another playlist), the current song and preset in big letters, and four
 // big buttons along the bottom: previous song, previous preset, next preset, next song. The
-// arrow keys step as well (left and right through the presets, up and down through the songs).
+// arrow keys step as well (down and up through the presets, right and left through the songs).
 // Each step loads the entry's preset; the saved project keeps the playlist and the entry.
 // Between them, on the left, one big PlaylistLiveItem per song of the playlist: the song shown is
 // on, and a click on another song plays its first preset and shows it. The song shown follows
@@ -39,11 +39,13 @@ class PlaylistLiveComponent;
 // shown. The items' look comes from the element ("item-height", "item-text-x-pos", the
 // "item-..." colours, as the live column reads them).
 // Signals (each with one text): "song-name-changed" (the song shown, or empty),
-// "preset-name-changed" (the preset played when it is of the song shown, else empty) and
-// "song-preset-name-changed" (song, " : ", preset), whenever what they carry changes, and
-// "preset-comments-changed" (the comment of the preset played, empty while none is shown) with
-// them. Slots: "previous-preset", "next-preset", "previous-song" and "next-song" step as the
-// buttons do.
+// "preset-name-changed" (the preset played when it is of the song shown, else empty),
+// "song-preset-name-changed" (song, " : ", preset) and "preset-comments-changed" (the comment of
+// the preset played, empty while none is shown). Each is sent whenever what it carries changes;
+// besides, every rebuild of the playlist (its notification, another song shown, a playlist
+// chosen) sends all four and every change of the entry played the three of the preset, so that a
+// label connected late hears them at the next one. Slots: "previous-preset", "next-preset",
+// "previous-song" and "next-song" step as the buttons do.
 //
 // Thread: the message thread only.
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
@@ -107,6 +109,8 @@ public:
     static std::string GetZoneText(Zone zone, const IPlaylistController* model);
     juce::Rectangle<int> GetZoneArea(Zone zone) const;
     void Press(Zone zone);
+    // Makes the playlist current and plays its first preset; the playlist being played does
+    // nothing.
     void ChoosePlaylist(const std::string& name);
 
     void mouseDown(const juce::MouseEvent& e) override;
@@ -119,6 +123,15 @@ protected:
     bool RegisterSlotImpl(const std::string& name) override;
 
 private:
+    // Which signals a rebuild sends even when their text stays: mSong "song-name-changed", mEntry
+    // the three of the preset played. The others go only when their text changed.
+    struct Tell
+    {
+        bool mSong = false;
+        bool mEntry = false;
+    };
+    static constexpr Tell kTellAll{.mSong = true, .mEntry = true};
+    void Rebuild(const Tell& tell);
     // The hardware's focus moved to the row: lit at once in the song shown, else once its song is.
     void FocusRow(int row);
     void ShowSong(int song, int preset);

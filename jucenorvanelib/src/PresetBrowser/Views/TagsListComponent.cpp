@@ -57,7 +57,10 @@ TagsListComponent::~TagsListComponent()
     if (mPresetManager != nullptr)
         mPresetManager->mListeners.erase(this);
     if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mAttached)
+    {
         browser->GetTagsController().SetHighlightListener({});
+        browser->GetTagsController().SetListRebuild({});
+    }
 }
 
 bool TagsListComponent::AttachBrowser()
@@ -68,6 +71,10 @@ bool TagsListComponent::AttachBrowser()
     browser->GetTagsController().SetHighlightListener([safe = juce::Component::SafePointer<TagsListComponent>(this)] {
         if (TagsListComponent* list = safe.getComponent())
             list->UpdateRowStates(true);
+    });
+    browser->GetTagsController().SetListRebuild([safe = juce::Component::SafePointer<TagsListComponent>(this)] {
+        if (TagsListComponent* list = safe.getComponent())
+            RunUserAction("TagsListComponent tags edited", list, [&] { list->FollowTags(); });
     });
     mAttached = true;
     return true;
@@ -149,26 +156,51 @@ void TagsListComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     Refresh();
 }
 
+TagsListComponent::Listed TagsListComponent::ReadListed(PresetBrowserController& browser) const
+{
+    Listed listed;
+    const std::vector<TagRecord> shown = browser.GetModel().GetTags(true);
+    for (const TagRecord& tag : browser.GetModel().GetTags(false))
+    {
+        const bool inMenu =
+            std::any_of(shown.begin(), shown.end(), [&](const TagRecord& s) { return s.mName == tag.mName; });
+        if (!inMenu && !mEditMode)
+            continue;
+        listed.mTags.push_back(tag);
+        listed.mShown.push_back(inMenu);
+    }
+    return listed;
+}
+
 void TagsListComponent::Refresh()
 {
     mTags.clear();
     mShown.clear();
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
-        const std::vector<TagRecord> shown = browser->GetModel().GetTags(true);
-        for (const TagRecord& tag : browser->GetModel().GetTags(false))
-        {
-            const bool inMenu = std::any_of(shown.begin(), shown.end(),
-                                            [&](const TagRecord& s) { return s.mName == tag.mName; });
-            if (!inMenu && !mEditMode)
-                continue;
-            mTags.push_back(tag);
-            mShown.push_back(inMenu);
-        }
+        Listed listed = ReadListed(*browser);
+        mTags = std::move(listed.mTags);
+        mShown = std::move(listed.mShown);
         LeaveUnlistedCurrentTag(*browser);
     }
     RebuildRows();
     repaint();
+}
+
+void TagsListComponent::FollowTags()
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    const Listed listed = ReadListed(*browser);
+    const auto same = [](const TagRecord& a, const TagRecord& b) {
+        return a.mName == b.mName && a.mDisplayName == b.mDisplayName && a.mColour == b.mColour;
+    };
+    // Rows rebuilt would lose the keyboard's place in them: an edit the list already shows (its
+    // own, mostly) leaves them be.
+    if (listed.mShown == mShown && std::equal(listed.mTags.begin(), listed.mTags.end(), mTags.begin(), mTags.end(), same))
+        return;
+    Refresh();
 }
 
 void TagsListComponent::LeaveUnlistedCurrentTag(PresetBrowserController& browser)

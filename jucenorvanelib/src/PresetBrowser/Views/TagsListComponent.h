@@ -81,6 +81,9 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     // Reads the tags again (after an edit or a database fill).
     void Refresh();
+    // After a tag edit made anywhere (the tags controller posts it): reads the tags again when the
+    // list no longer shows them as they are, e.g. a hidden tag that a preset given it put in menus.
+    void FollowTags();
     // Row 0 is "Liked Sounds"; the tags follow. -1 outside the rows.
     int GetRowAt(int y) const;
     int GetNbRows() const { return static_cast<int>(mTags.size()) + 1; }
@@ -129,7 +132,14 @@ private:
     // ---- IPresetManager::IListener: a browser that started after the list was built is attached.
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override {}
-    // Follows the browser's highlight, once; false while there is no browser.
+    // The tags the list shows, and for each whether it is shown in menus.
+    struct Listed
+    {
+        std::vector<TagRecord> mTags;
+        std::vector<bool> mShown;
+    };
+    Listed ReadListed(PresetBrowserController& browser) const;
+    // Follows the browser's highlight and its tag edits, once; false while there is no browser.
     bool AttachBrowser();
     // In edit mode a click switches the tag in or out of the menus; it stays listed until edit
     // mode is left.
