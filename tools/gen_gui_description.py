@@ -1265,9 +1265,11 @@ def tags_playlists_panel_lines(indent, height):
         [("title", NEW_SONG_BUTTON), ("x", x + DETAILS_W - NEW_SONG_W), ("y", playlists_y - 1), ("w", NEW_SONG_W),
          ("h", 22), ("text", "+ Song"), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
          ("text-color-hover", ACCENT), ("text-fontsize", 12), ("monostable", 1)]))
+    # The editor's rows take the list's item colours, not its own background's: the row under the
+    # pointer lights as a hovered button does.
     lines.append(indent + "<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", x + half + 6),
                                                                 ("y", playlists_y + 24), ("w", half), ("h", rows_h)]
-                                                               + look))
+                                                               + look + [("item-hover-color", BUTTON_COLOUR)]))
     return lines
 
 

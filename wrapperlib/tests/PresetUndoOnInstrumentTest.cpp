@@ -1,18 +1,24 @@
 // Steps of the running instrument's own undo history that are more than one parameter: the A/B
-// comparison's switch, heard through the engine, and a preset load from the browser, whose
-// undoing selects the entry the user had selected before.
+// comparison's switch, heard through the engine, a preset load from the browser, whose undoing
+// selects the entry the user had selected before, and a step of the live playlist, whose undoing
+// also brings back the entry played before.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
 #include "Actions/ABComparison.h"
+#include "UserPresets/PlaylistFile.h"
 #include "VST3/EditorParamControllerGenerator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -154,6 +160,128 @@ TEST_F(PresetUndoOnInstrumentTest, UndoingAPresetLoadSelectsTheBrowsersEntryOfTh
     OnMessageThread([&] { undo.GoToTransaction(static_cast<std::uint32_t>(steps)); });
     Flush();
     EXPECT_EQ(OnMessageThread([&] { return browser->GetCurrentRow(); }), -1);
+}
+
+// The playlist "Live": the song "Intro" plays "One", the song "Outro" plays "Two"; each step is
+// one step of the history, undoing it brings back the sound and the entry played before it. A
+// preset loaded from the browser in between was no entry of the playlist: undoing the next step
+// brings that preset back with no entry played.
+TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackTheEntryPlayedBefore)
+{
+    namespace JNL = Norvane::JuceNorvaneLib;
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("Presets");
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.125), Steinberg::kResultOk);
+    Norvane::WrapperLib::StatePresetBrowserController* browser = AddUserBrowser(instrument, root, {{"Oak"}}, {});
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.5), Steinberg::kResultOk);
+
+    const std::string instrumentName = JNL::GetInstrumentName(JNL::ThisInstrumentId, true);
+    const auto copy = [&](const std::string& song, const std::string& uuid, const std::string& name, float level) {
+        JNL::PresetData preset = Held(instrument);
+        preset.mId = {};
+        preset.mId.mName = name;
+        preset.mId.mInstrument = JNL::ThisInstrumentId;
+        JNL::MarkAsPlaylistPreset(preset.mId);
+        preset.mParamValues["VOLUME_VCA1"] = level;
+        const std::string path = root + "/" + instrumentName + "/Playlists/Live/" + song + "/" + uuid + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        EXPECT_TRUE(JNL::PresetData::WritePresetFile(path, preset)) << path;
+        EXPECT_TRUE(OnMessageThread([&] { return browser->AddOrUpdatePreset(preset.mId, path, 0, false); }));
+        return JNL::PlaylistFile::FoundCopy{uuid, path};
+    };
+    const auto one = copy("Intro", "aaaa-bbbb-cccc-dddd", "One", 0.25f);
+    const auto two = copy("Outro", "eeee-ffff-0000-1111", "Two", 0.625f);
+    JNL::LivePlaylist& live = browser->GetLivePlaylist();
+    OnMessageThread([&] {
+        JNL::PlaylistFile file("Live", instrumentName, *browser, browser->GetModel(), true, false);
+        file.AddPresets("Intro", {one});
+        file.AddPresets("Outro", {two});
+        file.Save(true);
+        live.SetPlaylist("Live");
+    });
+    // The rows: Intro, One, Outro, Two.
+    constexpr int kOne = 1;
+    constexpr int kTwo = 3;
+    // The instrument may still be busy with the browser's start: a step is heard once no load runs.
+    const auto idle = [&] {
+        for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;)
+            if (OnMessageThread([&] { return !ManagerOf(instrument).IsLoadingPreset(); }))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(idle());
+    UndoSystem& undo = instrument.GetUndo();
+    // Well past the quiet time after the history's last clear.
+    const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
+    const std::size_t steps = OnMessageThread([&] {
+        undo.SetClock([now] { return *now; });
+        undo.SetEnabled(true);
+        return undo.GetTransactionCount();
+    });
+
+    // The volume heard, the playlist's entry played and the steps recorded since the playlist came.
+    using Heard = std::tuple<double, int, std::size_t>;
+    const auto heard = [&] {
+        Flush();
+        return OnMessageThread([&] {
+            return Heard{instrument.getParamNormalized(volume), live.GetCurrentPlaylistEntryIndex(),
+                         undo.GetTransactionCount() - steps};
+        });
+    };
+    const auto play = [&](int entry, double level) {
+        ASSERT_TRUE(idle());
+        EXPECT_TRUE(OnMessageThread([&] { return live.SelectEntry(entry, false); }));
+        for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;)
+            if (OnMessageThread([&] { return instrument.getParamNormalized(volume) == level; }) && idle())
+                return;
+        ADD_FAILURE() << "entry " << entry << " was not heard";
+    };
+    play(kOne, 0.25);
+    EXPECT_EQ(heard(), (Heard{0.25, kOne, 1}));
+    play(kTwo, 0.625);
+    EXPECT_EQ(heard(), (Heard{0.625, kTwo, 2})) << "each step is one step, none for its single values";
+    EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex())); }),
+              "Preset Load : Two");
+
+    const struct
+    {
+        const char* mWhat;
+        std::function<void()> mAction;
+        Heard mHeard;
+    } moves[] = {
+        {"undo the second step", [&] { undo.Undo(); }, {0.25, kOne, 2}},
+        {"redo it", [&] { undo.Redo(); }, {0.625, kTwo, 2}},
+        {"back to before the first step", [&] { undo.GoToTransaction(static_cast<std::uint32_t>(steps)); }, {0.5, -1, 2}},
+        {"forward to the second again", [&] { undo.GoToTransaction(static_cast<std::uint32_t>(steps + 2)); }, {0.625, kTwo, 2}},
+    };
+    for (const auto& step : moves)
+    {
+        OnMessageThread(step.mAction);
+        EXPECT_EQ(heard(), step.mHeard) << step.mWhat << ": no step is added";
+    }
+
+    // Oak from the browser, then the playlist's One.
+    // The history drops what comes within its merge window after a move (the move's own echoes):
+    // the user loads Oak a while after.
+    OnMessageThread([&] { *now += 1s; });
+    const std::string oak = OnMessageThread([&] {
+        const auto& rows = browser->GetResultRows();
+        const auto found = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.mId.mName == "Oak"; });
+        return found == rows.end() ? std::string() : found->mPath;
+    });
+    ASSERT_FALSE(oak.empty());
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, oak, 0, true); }));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(heard(), (Heard{0.125, kTwo, 3})) << "the playlist does not know of Oak yet";
+    play(kOne, 0.25);
+    EXPECT_EQ(heard(), (Heard{0.25, kOne, 4}));
+    OnMessageThread([&] { undo.Undo(); });
+    EXPECT_EQ(heard(), (Heard{0.125, -1, 4})) << "Oak was no entry of the playlist";
+    OnMessageThread([&] { undo.SetClock({}); });
 }
 
 } // namespace

@@ -248,6 +248,11 @@ public:
     virtual void BeginPresetChange(int /*kind*/) {}
     virtual void EndPresetChange() {}
     virtual void CancelPresetChange() {}
+    // A load about to be asked for elsewhere (a playlist's step) is to be one undoable step: the
+    // sound and the playlist's entry played until now are its "before", taken at once, and single
+    // edits are not recorded until the load ends (EndPresetChange) or is given up
+    // (CancelPresetChange). A manager without an undo history has nothing to take.
+    virtual void BeginPresetLoadUndo(int /*part*/) {}
     // The builder of the plug-in's open editor, whose build context (constants, styles) the widget
     // editor previews with; null while no editor is built (not owned).
     virtual DeclarativeUI::UIBuilder* GetUIBuilder() { return nullptr; }

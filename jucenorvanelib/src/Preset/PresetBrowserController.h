@@ -52,6 +52,9 @@ public:
     virtual void SelectEntry(const std::string& /*path*/) {}
     // File of the live playlist's current entry, empty when there is none to save to.
     virtual std::string GetLivePlaylistCurrentPath() const { return {}; }
+    // Makes the live playlist's entry of that file the one played, without loading it; an empty or
+    // unlisted file leaves none played.
+    virtual void SetLivePlaylistCurrentPath(const std::string& /*path*/) {}
     // The splash image shown while a part's view is built for the instrument: the variation name
     // under "images/instrument_splash/", the instrument's full name as its folders use it; empty
     // for an unknown instrument.

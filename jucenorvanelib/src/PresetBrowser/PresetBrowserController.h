@@ -285,6 +285,8 @@ public:
     int GetCurrentRow() const { return mModel->mCurrentRow; }
     std::string GetSelectedEntry() const override;
     void SelectEntry(const std::string& path) override;
+    std::string GetLivePlaylistCurrentPath() const override { return mLivePlaylist.GetCurrentEntryPath(); }
+    void SetLivePlaylistCurrentPath(const std::string& path) override { mLivePlaylist.SelectEntryByPath(path); }
     const std::string& GetCurrentPath() const { return mModel->mCurrentPath; }
     PresetDataId GetLoadedPresetId() const;
     std::string GetInstrumentDisplayName(std::int32_t instrument) const;

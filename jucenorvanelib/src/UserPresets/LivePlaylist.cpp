@@ -152,11 +152,59 @@ bool LivePlaylist::SelectEntryAt(int index, bool load)
     const Entry& entry = entries[static_cast<std::size_t>(index)];
     // What the load and the notices set off must not read the playlist again meanwhile, nor select.
     const juce::ScopedValueSetter<bool> busy(mBusy, true);
-    if (load && !mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
+    if (load && !LoadEntry(entry, index))
         throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
     mEntryUuid = entry.mUuid;
     AnnounceCurrentEntry();
     return true;
+}
+
+bool LivePlaylist::LoadEntry(const Entry& entry, int index)
+{
+    IPresetManager* manager = mBrowser.GetPresetManager();
+    if (manager != nullptr)
+    {
+        // The sound played is no entry of the playlist when a preset was loaded from elsewhere
+        // since: undoing this step must not bring back the entry played before that.
+        if (manager->mCurrentPreset.mId.mPlaylistPreset == 0)
+            mEntryUuid.clear();
+        manager->BeginPresetLoadUndo(0);
+    }
+    const std::string before = std::exchange(mEntryUuid, entry.mUuid);
+    // The entry is current before the load ends: the load's undo step takes it as the one that came.
+    if (mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
+        return true;
+    mEntryUuid = before;
+    if (manager != nullptr)
+        manager->CancelPresetChange();
+    return false;
+}
+
+std::string LivePlaylist::GetCurrentEntryPath() const
+{
+    if (mEntryUuid.empty())
+        return {};
+    for (const Entry& entry : GetEntries())
+        if (entry.mUuid == mEntryUuid)
+            return entry.mPath;
+    return {};
+}
+
+void LivePlaylist::SelectEntryByPath(const std::string& path)
+{
+    if (mBusy)
+        return;
+    const std::vector<Entry> entries = GetEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!path.empty() && entries[i].mPath == path)
+        {
+            SelectEntryAt(static_cast<int>(i), false);
+            return;
+        }
+    if (mEntryUuid.empty())
+        return;
+    mEntryUuid.clear();
+    NotifyCurrentEntryChanged(-1);
 }
 
 void LivePlaylist::AnnounceCurrentEntry()

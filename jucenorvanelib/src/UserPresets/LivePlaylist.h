@@ -73,9 +73,17 @@ public:
     std::vector<Entry> GetEntries() const;
     // Position of the current entry in GetEntries, -1 without one.
     int GetEntryIndex() const;
+    // The file of the current entry (Entry::mPath); empty without one.
+    std::string GetCurrentEntryPath() const;
+    // The entry of that file becomes current without a load, and the views, the hardware and the
+    // host hear of it; an empty or unlisted file leaves no entry current (the views hear of -1).
+    // Refused, as SelectEntry is, from inside a selection's notices.
+    void SelectEntryByPath(const std::string& path);
 
     // Makes the entry current and, with load, asks for its preset; false (nothing changed) when the
-    // playlist has no entry of that uuid.
+    // playlist has no entry of that uuid. A load is one step of the instrument's undo history, which
+    // also brings back the entry played before (IPresetManager::BeginPresetLoadUndo); a preset
+    // loaded from elsewhere since the last step was no entry of the playlist.
     bool SelectEntry(const std::string& uuid, bool load);
     // The entry at index of GetEntries; false outside them.
     bool SelectEntryAt(int index, bool load);
@@ -119,6 +127,9 @@ public:
     void SetHardware(IPlaylistHardware* hardware) { mHardware = hardware; }
 
 private:
+    // Makes the entry current and asks for its preset as one undoable load; false, with the entry
+    // played as it was, when the browser refuses it.
+    bool LoadEntry(const Entry& entry, int index);
     // The focused row as it is found again once rows moved: a preset by its uuid, a song by its name
     // and how many songs of that name come before it, else by its first preset.
     struct FocusedRow

@@ -138,8 +138,8 @@ bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
                     if (step1 == AsyncPresetLoader::kStepLoaded)
                         mController->SendSlotValuesToEngine(slot);
                 }
-            if (!staged)
-                CancelPresetChange();
+            // Also a change a playlist's step opened before this load was asked for.
+            CancelPresetChange();
             if (step1 == AsyncPresetLoader::kStepFailed)
                 NORVANE_LOG("preset", CLog::Error, "Preset '", preset.mId.mName,
                             "' could not be loaded, the previous preset stays loaded");

@@ -143,7 +143,9 @@ public:
     void CancelPresetChange() override;
     // The "before" state of an undoable preset load.
     void PrepareLoadUndo(unsigned slot);
-    void BeginPresetLoadUndo(int part) { PrepareLoadUndo(static_cast<unsigned>(part)); }
+    // Opens the load's preset change at once (see BeginPresetChange): ignored while one is open or
+    // the undo history is busy.
+    void BeginPresetLoadUndo(int part) override { BeginPresetChange(part); }
 
     // ---- per-slot settings (the slot's preferences file) ----
     bool GetSlotSetting(const std::string& key, std::string& value, int slot) const override;

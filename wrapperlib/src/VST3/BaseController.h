@@ -671,6 +671,8 @@ public:
     void CancelPresetChange() override;
     // The file of the preset browser's selected entry; empty without a browser or a selection.
     std::string SelectedBrowserEntry() const;
+    // The file of the live playlist's entry played; empty without one (or without a browser).
+    std::string LivePlaylistEntry() const;
     void PrepareLoadUndo(std::uint32_t slot) override;
     bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override;
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override;
@@ -1215,6 +1217,8 @@ protected:
     JuceNorvaneLib::PresetData mPresetBefore;
     // The browser's selected entry when the load began.
     std::string mSelectionBefore;
+    // The live playlist's entry played when the load began.
+    std::string mPlaylistEntryBefore;
     std::set<ParamId> mUndoSkipIds;
     std::map<std::string, float> mLastFloatValues;
     std::map<std::string, std::string> mLastDataValues;

@@ -11,6 +11,7 @@
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/SharedPreferenceStrings.h"
+#include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "VST3/VstParam.h"
 
@@ -141,6 +142,7 @@ void BaseController::BeginPresetChange(int kind)
     // The browser may already show the preset being loaded: the sound heard until now is the
     // entry of the file it came from.
     mSelectionBefore = mPresetManager->mCurrentPath;
+    mPlaylistEntryBefore = LivePlaylistEntry();
     mPresetChangeBegun = true;
 }
 
@@ -163,8 +165,17 @@ void BaseController::EndPresetChange()
     mUndoSystem.SetPendingName({});
     mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(
         *mPresetManager, mModifiedBefore, mPresetBefore, after, mPresetChangeArgument, std::string(),
-        mPresetManager->IsModified(), PresetSelection{std::move(mSelectionBefore), SelectedBrowserEntry()}));
+        mPresetManager->IsModified(),
+        PresetSelection{std::move(mSelectionBefore), SelectedBrowserEntry(), std::move(mPlaylistEntryBefore),
+                        LivePlaylistEntry()}));
     mPresetChangeArgument = 0;
+}
+
+std::string BaseController::LivePlaylistEntry() const
+{
+    if (mPresetManager == nullptr || mPresetManager->mPresetBrowserController == nullptr)
+        return {};
+    return mPresetManager->mPresetBrowserController->GetLivePlaylistCurrentPath();
 }
 
 std::string BaseController::SelectedBrowserEntry() const

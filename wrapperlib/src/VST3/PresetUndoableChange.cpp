@@ -36,7 +36,7 @@ PresetUndoableChange::PresetUndoableChange(JuceNorvaneLib::IPresetManager& prese
 }
 
 bool PresetUndoableChange::Apply(const JuceNorvaneLib::PresetData& preset, bool modified,
-                                 const std::string& selection)
+                                 const std::string& selection, const std::string& playlistEntry)
 {
     // The sound an instance starts with has no name nor bank; its temporary file needs both.
     JuceNorvaneLib::PresetData named = preset;
@@ -57,6 +57,10 @@ bool PresetUndoableChange::Apply(const JuceNorvaneLib::PresetData& preset, bool 
     mPresetManager.ClearTemporaryPresets();
     // The temporary file is no entry of the browser: the entry the user had selected stands for it.
     browser.SelectEntry(selection);
+    // Only a load that moved the playlist moves it back: any other leaves the entry played, and
+    // its views and the hardware, alone.
+    if (mSelection.mPlaylistBefore != mSelection.mPlaylistAfter)
+        browser.SetLivePlaylistCurrentPath(playlistEntry);
     if (modified)
         mPresetManager.FocusCurrentPreset(0);
     return true;
