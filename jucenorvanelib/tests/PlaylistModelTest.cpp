@@ -981,7 +981,9 @@ TEST_F(PlaylistByNumber, APresetNumberCountsFromTheChosenSongsFirstPresetIntoThe
         EXPECT_EQ(Played(), c.played);
         EXPECT_EQ(mLoading->mLoads.size(), c.loaded ? 1u : 0u);
         if (c.loaded && !mLoading->mLoads.empty())
+        {
             EXPECT_EQ(fs::path(mLoading->mLoads[0]).filename().string(), c.played);
+        }
         // A number counted from no chosen song chooses the first (also when it loads nothing).
         EXPECT_EQ(Live().GetChosenSong(), c.song == -1 && c.number >= 0 ? 0 : c.song);
     }
