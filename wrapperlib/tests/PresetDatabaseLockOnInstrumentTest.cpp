@@ -52,6 +52,17 @@ using LockedBrowser = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
 class PresetDatabaseLockOnInstrumentTest : public RunningInstrumentTest
 {
 protected:
+    // Tarsel3's own editor built into the view; on the message thread.
+    static std::unique_ptr<JucedUIBuilder> BuildShippedEditor(BaseController& instance,
+                                                              Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp& view)
+    {
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        view.setSize(1580, 1024);
+        auto builder = std::make_unique<JucedUIBuilder>(instance, &view,
+                                                        Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
+        EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+        return builder;
+    }
     static std::string RootOf(BaseController& instance)
     {
         return OnMessageThread([&instance] { return ManagerOf(instance).mPresetsRoot; });
@@ -267,12 +278,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AnEditorOpenedBeforeTheBrowserStartsF
         DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
         ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
                   PresetBrowserStarter::Outcome::Later);
-        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         OnMessageThread([&] {
-            view->setSize(1580, 1024);
-            builder = std::make_unique<JucedUIBuilder>(instance, view.get(),
-                                                       Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
-            EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+            builder = BuildShippedEditor(instance, *view);
             return 0;
         });
         ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
@@ -360,12 +367,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ALateStartTakesUpThePagesHeaderLayout
         DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
         ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
                   PresetBrowserStarter::Outcome::Later);
-        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         OnMessageThread([&] {
-            view->setSize(1580, 1024);
-            builder = std::make_unique<JucedUIBuilder>(instance, view.get(),
-                                                       Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
-            EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+            builder = BuildShippedEditor(instance, *view);
             return 0;
         });
         ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
@@ -561,15 +564,11 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AfterALateStartTheMenuFillsAtTheNotic
     std::unique_ptr<JucedUIBuilder> builder;
     {
         DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
-        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         OnMessageThread([&] {
             starter = std::make_unique<PresetBrowserStarter>(ManagerOf(instance),
                                                              PresetBrowserStarter::Options{.mFillInBackground = true});
             EXPECT_EQ(starter->Start(), PresetBrowserStarter::Outcome::Later);
-            view->setSize(1580, 1024);
-            builder = std::make_unique<JucedUIBuilder>(instance, view.get(),
-                                                       Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
-            EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+            builder = BuildShippedEditor(instance, *view);
             return 0;
         });
     }
@@ -645,16 +644,12 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserPageOnScreenAtALateStartShows
     Views::PresetBrowser* page = nullptr;
     {
         DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
-        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         OnMessageThread([&] {
             starter = std::make_unique<PresetBrowserStarter>(ManagerOf(instance),
                                                              PresetBrowserStarter::Options{.mFillInBackground = true});
             EXPECT_EQ(starter->Start(), PresetBrowserStarter::Outcome::Later);
-            view->setSize(1580, 1024);
             window.mWindow->addAndMakeVisible(*view);
-            builder = std::make_unique<JucedUIBuilder>(instance, view.get(),
-                                                       Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
-            EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+            builder = BuildShippedEditor(instance, *view);
             Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
             if (auto* pages = builder->GetContext().GetSlots("Pages");
                 pages != nullptr && pages->GetSlot("SetActivePage_Tab_Browser", info))
