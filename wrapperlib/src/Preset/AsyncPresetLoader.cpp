@@ -206,13 +206,20 @@ void AsyncPresetLoader::ReportStatus(int status)
         std::lock_guard lock(mListenerMutex);
         listener = mStatusListener;
     }
-    if (!listener)
-        return;
+    // A load given up on this thread never reached the manager's load, which closes the preset
+    // change a playlist's step opened for it: closed here, or undo recording stayed off until some
+    // later load. Run on the message thread, where the loader (and its manager) also go.
+    const auto report = [this, alive = std::weak_ptr<const int>(mAlive), listener, status] {
+        if (status != kPrepared && !alive.expired())
+            mManager.CancelPresetChange();
+        if (listener)
+            listener(status);
+    };
     juce::MessageManager* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (!messageManager || messageManager->isThisTheMessageThread())
-        listener(status);
+        report();
     else
-        juce::MessageManager::callAsync([listener, status] { listener(status); });
+        juce::MessageManager::callAsync(report);
 }
 
 int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,

@@ -140,6 +140,8 @@ private:
     void SetAsyncState(bool on);
 
     PresetManager& mManager;
+    // Expires with the loader: a report posted to the message thread then leaves the manager alone.
+    const std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
     mutable std::mutex mQueueMutex;
     std::array<PresetLoadRequest, kRingPlaces> mRing;
     std::size_t mHead = 0;
