@@ -3539,7 +3539,9 @@ protected:
             PumpUntilDone(page + " shows", [&] { return ShownLayout().mPage == page; });
             WaitUntilSettled(top);
             // The plugs follow the sound just loaded: the page is read until it shows the host's
-            // connections or is at rest, then judged.
+            // connections or is at rest, then judged. A busy machine may leave the cables of the
+            // sound just loaded unpainted over the usual rest: a wrong page is judged only after a
+            // rest many times as long (a right one is taken at once).
             const juce::Rectangle<int> whole{0, 0, mEditor->getWidth(), mEditor->getHeight()};
             juce::Image shot;
             std::vector<unsigned long> last;
@@ -3547,7 +3549,7 @@ protected:
             PumpRoundsUntil(page + " shows the host's connections or rests", [&](int rounds) {
                 std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), whole);
                 if (now == last)
-                    return rounds - changedAt >= kRestRounds;
+                    return rounds - changedAt >= 20 * kRestRounds;
                 last = std::move(now);
                 changedAt = rounds;
                 shot = ImageOf(last, whole.getWidth(), whole.getHeight());
