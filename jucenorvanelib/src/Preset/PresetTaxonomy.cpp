@@ -262,4 +262,21 @@ bool IsFactoryBank(std::int64_t instrumentId, const std::string& bank)
     return std::find(banks.begin(), banks.end(), bank) != banks.end();
 }
 
+std::vector<std::string> WithTableSubtypes(std::vector<std::string> names, const std::string& type, bool effect)
+{
+    const SubtypesByType& table = GetSubtypesByTypeTable(effect);
+    if (const auto found = table.find(type); found != table.end())
+        for (const std::string& name : found->second)
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return upper(a) < upper(b); });
+    return names;
+}
+
 } // namespace Norvane::JuceNorvaneLib

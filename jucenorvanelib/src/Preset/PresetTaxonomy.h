@@ -19,6 +19,9 @@ const CharacteristicGroups& GetCharacteristicGroups(bool effect);
 
 // The first type, in key order, whose list holds subtype (so effect "Doubler" is a "Delay").
 std::optional<std::string> FindTypeOfSubtype(const SubtypesByType& table, const std::string& subtype);
+// names with the table's subtypes of type that it lacks, sorted without case (as the database's
+// list of a type's subtypes is shown).
+std::vector<std::string> WithTableSubtypes(std::vector<std::string> names, const std::string& type, bool effect);
 // The instrument types in the order they are shown.
 const std::vector<std::string>& GetInstrumentTypeDisplayOrder();
 // The types of present that the display order knows, in that order; other names are dropped.

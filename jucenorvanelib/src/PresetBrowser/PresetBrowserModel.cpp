@@ -696,20 +696,7 @@ std::vector<std::string> PresetBrowserModel::GetSubtypeNames(const std::string& 
         QueryList("SELECT DISTINCT(st.name) FROM Subtypes_V2 st  INNER JOIN Preset_Id pi ON pi.subtype_v2 = st.key_id  "
                   "INNER JOIN Types_V2 t ON t.key_id = st.type_key  WHERE t.key_id = " +
                   SqlKey(typeKey) + "  AND st.name != ''");
-    const SubtypesByType& table = GetSubtypesByTypeTable(IsEffectInstrument(instrument));
-    if (const auto found = table.find(type); found != table.end())
-        for (const std::string& name : found->second)
-            if (std::find(names.begin(), names.end(), name) == names.end())
-                names.push_back(name);
-    const auto upper = [](const std::string& text) {
-        std::string result = text;
-        for (char& c : result)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return result;
-    };
-    std::stable_sort(names.begin(), names.end(),
-                     [&](const std::string& a, const std::string& b) { return upper(a) < upper(b); });
-    return names;
+    return WithTableSubtypes(std::move(names), type, IsEffectInstrument(instrument));
 }
 
 std::vector<std::string> GetTaxonomyTypeNames()

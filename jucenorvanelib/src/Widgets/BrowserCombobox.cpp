@@ -40,17 +40,7 @@ bool Contains(const std::string& text, const char* part)
 // finds (without case): what the type menu offers before the browser has started.
 std::vector<std::string> TaxonomySubtypes(const std::string& type)
 {
-    const SubtypesByType& table = GetSubtypesByTypeTable(IsEffectInstrument(BrowserCombobox::kInstrument));
-    const auto found = table.find(type);
-    std::vector<std::string> names = found == table.end() ? std::vector<std::string>{} : found->second;
-    const auto upper = [](std::string text) {
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text;
-    };
-    std::stable_sort(names.begin(), names.end(),
-                     [&](const std::string& a, const std::string& b) { return upper(a) < upper(b); });
-    return names;
+    return WithTableSubtypes({}, type, IsEffectInstrument(BrowserCombobox::kInstrument));
 }
 
 } // namespace
