@@ -944,6 +944,36 @@ TEST_F(PlaylistModel, ASongsRowRetellsTheEntryPlayedAndASelectionFromInsideANoti
     Live().RemoveView(view);
 }
 
+// A playlist that stops being played, made none or deleted, is told to the views, which then read
+// no entries: left untold they would go on showing the rows of a playlist no longer played.
+TEST_F(PlaylistModel, APlaylistNoLongerPlayedIsToldToTheViewsWhichReadNoEntries)
+{
+    MakePlaylist("Gig", {"Lead", "Pad"});
+    struct Case
+    {
+        const char* what;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"none made current", [&] { Live().SetPlaylist(""); }},
+        {"the playlist deleted", [&] { EXPECT_TRUE(PlaylistController(Browser()).DeletePlaylist("Gig")); }},
+    };
+    for (const Case& c : cases)
+    {
+        Live().SetPlaylist("Gig");
+        ASSERT_TRUE(Live().SelectEntry(UuidOf("Pad"), false)) << c.what;
+        NoticeRecorder view;
+        Live().AddView(view);
+        c.stop();
+        Live().RemoveView(view);
+        EXPECT_EQ(view.mLog, Strings{"updated"}) << c.what;
+        EXPECT_EQ(Live().GetCurrentPlaylistName(), "") << c.what;
+        EXPECT_TRUE(Live().GetCurrentEntries().empty()) << c.what;
+        EXPECT_EQ(Live().GetCurrentEntryIndex(), -1) << c.what;
+        EXPECT_EQ(Live().GetFocusedEntryIndex(), -1) << c.what;
+    }
+}
+
 // Each selection tells the host where the playlist is (its row), a song's row too; a focus move
 // alone and a selection of none tell it nothing.
 TEST_F(PlaylistModel, EachSelectionTellsTheHostTheRowOfTheEntryPlayed)
