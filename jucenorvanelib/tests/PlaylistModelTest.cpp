@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -648,6 +649,37 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
              EXPECT_FALSE(PlaylistController(Browser()).Export("Gig", unwritable, error));
          },
          {{"PlaylistControllerEditing.cpp", "Export", "Couldn't zip : " + unwritable}}},
+        {"presets moved to a row the playlist does not have", [&] {
+             std::string error;
+             EXPECT_FALSE(PlaylistController(Browser()).MovePresets("Gig", {}, 2, error));
+         },
+         {{"PlaylistControllerReorder.cpp", "MovePresets", "Order Presets in playlist Gig moving to index 2"},
+          {"PlaylistControllerReorder.cpp", "MovePresets", "Trying to move presets to invalid index 2"}}},
+        {"songs moved to a place the playlist does not have", [&] {
+             std::string error;
+             EXPECT_FALSE(PlaylistController(Browser()).MoveSongs("Gig", {"Song 1"}, 1, error));
+         },
+         {{"PlaylistControllerReorder.cpp", "MoveSongs", "Trying to move songs to invalid index 1"}}},
+        {"an edit of a playlist whose file cannot be opened", [&] {
+             std::string error;
+             EXPECT_FALSE(PlaylistController(Browser()).RenameSong("Gig/..", "Song 1", "Intro", error));
+         },
+         {{"PlaylistControllerEditing.cpp", "EditPlaylist", "Playlist Gig/..: refused playlist name: Gig/.."}}},
+        {"a legacy playlist whose file cannot be made",
+         [&] { PlaylistController(Browser()).CreateLegacyPlaylists({{"Gig/..", {}}}); },
+         {{"PlaylistController.cpp", "CreateLegacyPlaylists",
+           "Couldn't create playlist Gig/..: refused playlist name: Gig/.."}}},
+        {"a preset the playlist file cannot copy", [&] {
+             std::string error;
+             EXPECT_FALSE(PlaylistController(Browser()).AddPresets("Gig", {mRoot + "/Gone.tnp"}, error));
+         },
+         {{"PlaylistFile.cpp", "AddPreset", "Couldn't add " + mRoot + "/Gone.tnp to playlist Gig"}}},
+        {"an import of an archive that is not there", [&] {
+             std::string error;
+             EXPECT_FALSE(PlaylistController(Browser()).Import(mRoot + "/Gone.nplst", {}, error));
+         },
+         {{"PlaylistControllerImport.cpp", "OpenArchive",
+           "Playlist import refused: The playlist file could not be found."}}},
     };
     for (const Case& c : cases)
     {
@@ -656,11 +688,15 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
             TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"playlists", CLog::Debug}}, &recorder);
             c.run();
         }
-        ASSERT_EQ(recorder.lines.size(), c.lines.size()) << c.what;
+        // The model's own lines: a preset read on the way logs in its category.
+        Strings lines;
+        std::copy_if(recorder.lines.begin(), recorder.lines.end(), std::back_inserter(lines),
+                     [](const std::string& line) { return line.find("| playlists ") != std::string::npos; });
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.what << ": " << ::testing::PrintToString(lines);
         for (std::size_t i = 0; i < c.lines.size(); ++i)
         {
             const auto& [file, function, text] = c.lines[i];
-            const std::string& line = recorder.lines[i];
+            const std::string& line = lines[i];
             const std::size_t at = line.find(file + ":");
             ASSERT_NE(at, std::string::npos) << c.what << ": " << line;
             EXPECT_NE(line.find(" [" + function + "] " + text, at), std::string::npos) << c.what << ": " << line;
@@ -738,6 +774,34 @@ TEST_F(PlaylistModel, AnEntryOrSongRenamedToItsOwnNameWritesNothing)
         EXPECT_EQ(ReadBytes(file.string()), bytes) << c.what;
         EXPECT_EQ(LastChange("Gig"), "1000") << c.what;
     }
+}
+
+// A playlist renamed to its own name is confirmed as it is: written again and changed now, still
+// played with its entry. A name no playlist has stays no playlist.
+TEST_F(PlaylistModel, APlaylistRenamedToItsOwnNameIsWrittenAgainAndStaysPlayed)
+{
+    MakePlaylist("Gig", {"Lead", "Pad"});
+    Live().SetPlaylist("Gig");
+    ASSERT_TRUE(Live().SelectEntry(UuidOf("Pad"), false));
+    const fs::path file = fs::path(mOwn) / std::string(PlaylistsFolderName) / "Gig" / "Gig.json";
+    const fs::file_time_type old = fs::last_write_time(file) - std::chrono::hours(1);
+    fs::last_write_time(file, old);
+    SetLastChange("Gig", "1000");
+    const auto now = static_cast<unsigned long long>(std::time(nullptr));
+
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(playlists.RenamePlaylist("Gig", "Gig", error)) << error;
+    EXPECT_NE(fs::last_write_time(file), old);
+    EXPECT_GE(std::stoull(LastChange("Gig")), now);
+    EXPECT_EQ(playlists.GetPlaylistNames(), Strings{"Gig"});
+    EXPECT_EQ(Live().GetCurrentPlaylistName(), "Gig");
+    EXPECT_EQ(Live().GetEntryUuid(), UuidOf("Pad"));
+    EXPECT_EQ(Rows(), (Strings{"Song 1", "Song 1/Lead", "Song 1/Pad"}));
+
+    EXPECT_TRUE(playlists.RenamePlaylist("Nope", "Nope", error)) << error;
+    EXPECT_EQ(playlists.GetPlaylistNames(), Strings{"Gig"});
+    EXPECT_FALSE(fs::exists(fs::path(mOwn) / std::string(PlaylistsFolderName) / "Nope"));
 }
 
 // A duplicate is played from then on. A source whose copy cannot be filled leaves no copy behind,
@@ -878,6 +942,36 @@ TEST_F(PlaylistModel, ASongsRowRetellsTheEntryPlayedAndASelectionFromInsideANoti
     view.mOnCurrent = nullptr;
     EXPECT_TRUE(Live().Step(1)) << "once told, the next step goes";
     Live().RemoveView(view);
+}
+
+// A playlist that stops being played, made none or deleted, is told to the views, which then read
+// no entries: left untold they would go on showing the rows of a playlist no longer played.
+TEST_F(PlaylistModel, APlaylistNoLongerPlayedIsToldToTheViewsWhichReadNoEntries)
+{
+    MakePlaylist("Gig", {"Lead", "Pad"});
+    struct Case
+    {
+        const char* what;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"none made current", [&] { Live().SetPlaylist(""); }},
+        {"the playlist deleted", [&] { EXPECT_TRUE(PlaylistController(Browser()).DeletePlaylist("Gig")); }},
+    };
+    for (const Case& c : cases)
+    {
+        Live().SetPlaylist("Gig");
+        ASSERT_TRUE(Live().SelectEntry(UuidOf("Pad"), false)) << c.what;
+        NoticeRecorder view;
+        Live().AddView(view);
+        c.stop();
+        Live().RemoveView(view);
+        EXPECT_EQ(view.mLog, Strings{"updated"}) << c.what;
+        EXPECT_EQ(Live().GetCurrentPlaylistName(), "") << c.what;
+        EXPECT_TRUE(Live().GetCurrentEntries().empty()) << c.what;
+        EXPECT_EQ(Live().GetCurrentEntryIndex(), -1) << c.what;
+        EXPECT_EQ(Live().GetFocusedEntryIndex(), -1) << c.what;
+    }
 }
 
 // Each selection tells the host where the playlist is (its row), a song's row too; a focus move

@@ -5,6 +5,10 @@
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 
+#include <chrono>
+#include <functional>
+#include <map>
+
 using namespace TagAndPlaylistTests;
 
 namespace {
@@ -181,6 +185,94 @@ TEST_F(PlaylistReorder, PlaylistsAreNumberedAgainInTheirFilesAndRows)
     EXPECT_EQ(PlaylistController(Browser()).GetPlaylistNames(), (Strings{"P2", "P1", "P3", "P0"}));
     for (const auto& [name, idx] : {std::pair{"P2", 0}, {"P1", 1}, {"P3", 2}, {"P0", 3}})
         EXPECT_EQ(idxOf(name), idx) << name;
+}
+
+// A move that changes no order still writes what it moves, and numbers the instrument's playlists
+// 0, 1, 2, ... again: a drop on its own place, and a playlist that no place holds (as a menu
+// read before another instance changed the list may ask for), mend places left with gaps.
+TEST_F(PlaylistReorder, AMoveThatChangesNoOrderStillWritesItAndNumbersThePlaylistsAgain)
+{
+    PlaylistController playlists(Browser());
+    MakeGig(playlists);
+    std::string error;
+    for (std::string name : {"P1", "P2"})
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {}, false, error)) << error;
+    const auto order = [&] {
+        std::string text;
+        for (const auto& entry : playlists.GetPlaylists())
+            text += entry.mName + "=" + std::to_string(entry.mIdx) + "/" +
+                    std::to_string(ReadJson(Json(entry.mName))["idx"].get<int>()) + " ";
+        return text;
+    };
+    // Last written an hour ago, so that a write shows.
+    const auto age = [&](const std::string& playlist) {
+        const fs::file_time_type old = fs::last_write_time(Json(playlist)) - std::chrono::hours(1);
+        fs::last_write_time(Json(playlist), old);
+        return old;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> move;
+        // The playlists whose files the move must write.
+        Strings written;
+    };
+    const Case cases[] = {
+        {"a playlist onto its own place", [&] { return playlists.MovePlaylist(3, 1); }, {"Gig", "P1", "P2"}},
+        {"a playlist no place holds", [&] { return playlists.MovePlaylist(99, 0); }, {"Gig", "P1", "P2"}},
+        // Rows: 0 Song 1, 1 A, 2 B, 3 Song 2, 4 C.
+        {"a preset onto its own row", [&] { return playlists.MovePresets("Gig", {UuidOf("Gig", "B")}, 2, error); },
+         {"Gig"}},
+        {"a song onto its own place", [&] { return playlists.MoveSongs("Gig", {"Song 2"}, 1, error); }, {"Gig"}},
+    };
+    for (const Case& c : cases)
+    {
+        // Places with gaps, in the rows and the files alike.
+        for (const auto& [name, idx] : {std::pair{"Gig", 0}, {"P1", 3}, {"P2", 7}})
+        {
+            Db().execute("UPDATE Playlists_V2 SET idx = " + std::to_string(idx) + " WHERE name = '" + name + "'");
+            nlohmann::json file = ReadJson(Json(name));
+            file["idx"] = idx;
+            std::ofstream(Json(name)) << file.dump();
+        }
+        std::map<std::string, fs::file_time_type> before;
+        for (const char* name : {"Gig", "P1", "P2"})
+            before[name] = age(name);
+        const bool movesPlaylists = c.written.size() == 3;
+
+        EXPECT_TRUE(c.move()) << c.what << ": " << error;
+        EXPECT_EQ(Layout("Gig"), "Song 1: A B | Song 2: C") << c.what;
+        EXPECT_EQ(RowsLayout("Gig"), "Song 1: A B | Song 2: C") << c.what;
+        EXPECT_EQ(order(), movesPlaylists ? "Gig=0/0 P1=1/1 P2=2/2 " : "Gig=0/0 P1=3/3 P2=7/7 ") << c.what;
+        for (const std::string& name : c.written)
+            EXPECT_NE(fs::last_write_time(Json(name)), before[name]) << c.what << ": " << name;
+    }
+}
+
+// A delete closes the gap it leaves: the playlists after it move up one place, in their files and
+// rows. Their places are no change of what they hold: when they were last changed stays, and the
+// playlist before the gap is not written at all.
+TEST_F(PlaylistReorder, ADeleteMovesTheLaterPlaylistsUpAndLeavesWhenTheyWereLastChanged)
+{
+    PlaylistController playlists(Browser());
+    std::string error;
+    for (std::string name : {"P0", "P1", "P2", "P3"})
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {}, false, error)) << error;
+    Db().execute("UPDATE Playlists_V2 SET last_change = '1000'");
+    const fs::file_time_type first = fs::last_write_time(Json("P0")) - std::chrono::hours(1);
+    fs::last_write_time(Json("P0"), first);
+
+    ASSERT_TRUE(playlists.DeletePlaylist("P1"));
+    std::string order;
+    for (const auto& entry : playlists.GetPlaylists())
+        order += entry.mName + "=" + std::to_string(entry.mIdx) + "/" +
+                 std::to_string(ReadJson(Json(entry.mName))["idx"].get<int>()) + " ";
+    EXPECT_EQ(order, "P0=0/0 P2=1/1 P3=2/2 ");
+    std::string changes;
+    Db().query("SELECT group_concat(last_change) FROM Playlists_V2", {},
+               [&changes](const StatementRow& row) { changes = row.Text(0); });
+    EXPECT_EQ(changes, "1000,1000,1000");
+    EXPECT_EQ(fs::last_write_time(Json("P0")), first);
 }
 
 } // namespace

@@ -65,7 +65,8 @@ public:
     // own name and a taken one are refused, never made unique. The copy becomes the playlist played
     // and the menu's highlight; a copy that could not be filled is removed again.
     bool DuplicatePlaylist(const std::string& source, const std::string& name, std::string& error);
-    // The playlist played follows a rename (its entry and focus kept) and stops with a delete.
+    // The playlist played follows a rename (its entry and focus kept) and stops with a delete. Its
+    // own name again writes the playlist again (its last change becomes now).
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
     // False, logged, for a name this instrument does not list. A playlist listed without a name
     // (a damaged database) is cleaned away by the empty name.
@@ -137,6 +138,11 @@ private:
     std::optional<std::string> EntryName(const std::string& playlist, const std::string& uuid);
     // Removes the rows and the file of a playlist listed without a name.
     void CleanNamelessPlaylist();
+    // Gives the playlist its place in the instrument's list, in its file and its row; false, logged,
+    // when the file was not written.
+    bool PlacePlaylist(const std::string& name, std::int32_t idx);
+    // Writes a playlist of names again as it is (a rename to its own name).
+    bool RewritePlaylist(const std::vector<std::string>& names, const std::string& name, std::string& error);
     // Which playlist a write stamps with the time and has its views read again: the playlist
     // edited, or the playlist played (when there is one) whichever was edited.
     enum class AfterWrite

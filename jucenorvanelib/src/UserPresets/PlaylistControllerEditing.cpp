@@ -285,9 +285,9 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
 
 bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error)
 {
-    if (oldName == newName)
-        return true;
     const std::vector<std::string> names = GetPlaylistNames();
+    if (oldName == newName)
+        return RewritePlaylist(names, oldName, error);
     if (std::find(names.begin(), names.end(), oldName) == names.end())
     {
         error = "This playlist does not exist";
@@ -350,21 +350,44 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     // the clipboard cannot paste them back.
     live.FollowDelete(name);
     live.ForgetCopiedElements(uuids);
-    // The playlists after it move up one place, in their files and their rows.
-    const std::vector<std::string> names = GetPlaylistNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-    {
-        std::string ignored;
-        EditPlaylist(names[i], ignored, [&](PlaylistFile& file) {
-            if (file.mData.idx == static_cast<std::int32_t>(i))
-                return false;
-            file.mData.idx = static_cast<std::int32_t>(i);
-            mBrowser.GetModel().GetDatabase().execute("UPDATE Playlists_V2 SET idx = " + std::to_string(i) +
-                                                      " WHERE key_id = " + SqlKey(file.GetPlaylistKey()));
-            return true;
-        });
-    }
+    // The playlists after it move up one place, in their files and their rows. A place is no
+    // change of what a playlist holds: their last changes stay.
+    const std::vector<PlaylistListEntry> playlists = GetPlaylists();
+    for (std::size_t i = 0; i < playlists.size(); ++i)
+        if (playlists[i].mIdx != static_cast<int>(i))
+            PlacePlaylist(playlists[i].mName, static_cast<std::int32_t>(i));
     live.ReloadPlaylists();
+    return true;
+}
+
+bool PlaylistController::PlacePlaylist(const std::string& name, std::int32_t idx)
+{
+    try
+    {
+        PlaylistFile file(name, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        file.mData.idx = idx;
+        mBrowser.GetModel().GetDatabase().execute("UPDATE Playlists_V2 SET idx = " + std::to_string(idx) +
+                                                  " WHERE key_id = " + SqlKey(file.GetPlaylistKey()));
+        return file.Save(false);
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", name, ": ", e.what());
+        return false;
+    }
+}
+
+bool PlaylistController::RewritePlaylist(const std::vector<std::string>& names, const std::string& name,
+                                         std::string& error)
+{
+    // A name no playlist has is left alone: opening it would make that playlist.
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        return true;
+    // Confirmed unchanged, the playlist is written again and counts as changed now; the playlist
+    // played reads it again and keeps its entry.
+    if (!EditPlaylist(name, error, [](PlaylistFile&) { return true; }))
+        return false;
+    mBrowser.GetLivePlaylist().ReloadPlaylists();
     return true;
 }
 

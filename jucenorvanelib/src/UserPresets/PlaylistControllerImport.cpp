@@ -45,13 +45,13 @@ RegularFileHandle OpenArchive(const std::string& archivePath, std::string& error
                 std::to_string(PlaylistImport::kMaxArchiveBytes >> 20) + " MB)";
     else
         error = archive.Reason(archivePath);
-    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist import refused: ", error);
+    NORVANE_LOG("playlists", CLog::Error, "Playlist import refused: ", error);
     return archive;
 }
 
 PlaylistController::ImportResult Refused(const std::string& reason)
 {
-    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist import refused: ", reason);
+    NORVANE_LOG("playlists", CLog::Error, "Playlist import refused: ", reason);
     return {false, {}, "The playlist could not be imported: " + reason};
 }
 
@@ -95,7 +95,7 @@ PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std:
     }
     if (const FileRefusal removed = tmp.RemoveFolder(scratchName);
         removed != FileRefusal::None && removed != FileRefusal::Missing)
-        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist import: ", tmp.PathOf(scratchName),
+        NORVANE_LOG("playlists", CLog::Error, "Playlist import: ", tmp.PathOf(scratchName),
                                             " could not be removed: it ", DescribeFileRefusal(removed));
     return result;
 }
@@ -175,7 +175,7 @@ void PlaylistController::FinishImport(const ImportResult& worker, const ImportDo
             result = {false, result.mName, std::string("The imported playlist could not be indexed: ") + e.what()};
         }
     }
-    CSingleton<CLog>::GetInstance().Log("playlists", result.mOk ? CLog::Info : CLog::Error, "Playlist import ",
+    NORVANE_LOG("playlists", result.mOk ? CLog::Info : CLog::Error, "Playlist import ",
                                         result.mOk ? "done: " + result.mName : "failed: " + result.mError);
     // The menu lists it also when the import came from elsewhere (the console).
     if (result.mOk)

@@ -53,22 +53,7 @@ bool PlaylistController::MovePlaylist(int idx, int position)
     // Every playlist takes its place in its file and its row, moved or not.
     bool written = true;
     for (std::size_t i = 0; i < playlists.size(); ++i)
-    {
-        try
-        {
-            PlaylistFile file(playlists[i].mName, kPlaylistInstrument, mBrowser, mBrowser.GetModel(), true, false);
-            file.mData.idx = static_cast<std::int32_t>(i);
-            mBrowser.GetModel().GetDatabase().execute("UPDATE Playlists_V2 SET idx = " + std::to_string(i) +
-                                                      " WHERE key_id = " + SqlKey(file.GetPlaylistKey()));
-            written = file.Save(false) && written;
-            playlists[i].mIdx = static_cast<int>(i);
-        }
-        catch (const std::exception& e)
-        {
-            NORVANE_LOG("playlists", CLog::Error, "Playlist ", playlists[i].mName, ": ", e.what());
-            written = false;
-        }
-    }
+        written = PlacePlaylist(playlists[i].mName, static_cast<std::int32_t>(i)) && written;
     mBrowser.GetLivePlaylist().ReloadPlaylists();
     return written;
 }
@@ -77,29 +62,35 @@ bool PlaylistController::MovePresets(const std::string& playlist, const std::vec
                                      std::string& error)
 {
     NORVANE_LOG("playlists", CLog::Info, "Order Presets in playlist ", playlist, " moving to index ", position);
-    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+    // The refusal is logged here rather than in the edit, so that its line names this function.
+    bool outside = false;
+    const bool moved = EditPlaylist(playlist, error, [&](PlaylistFile& file) {
         std::vector<PlaylistFile::Row> rows = file.GetRows();
-        const auto moved = [&](const PlaylistFile::Row& row) { return !row.mIsSong && NamesHold(uuids, row.mUuid); };
-        if (!MoveAfter(rows, moved, position))
+        const auto isMoved = [&](const PlaylistFile::Row& row) { return !row.mIsSong && NamesHold(uuids, row.mUuid); };
+        outside = !MoveAfter(rows, isMoved, position);
+        if (outside)
         {
-            NORVANE_LOG("playlists", CLog::Error, "Trying to move presets to invalid index ", position);
             error = "The presets cannot be moved there.";
             return false;
         }
         return file.SetFromRows(rows, error);
     });
+    if (outside)
+        NORVANE_LOG("playlists", CLog::Error, "Trying to move presets to invalid index ", position);
+    return moved;
 }
 
 bool PlaylistController::MoveSongs(const std::string& playlist, const std::vector<std::string>& songs, int position,
                                    std::string& error)
 {
-    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+    bool outside = false;
+    const bool moved = EditPlaylist(playlist, error, [&](PlaylistFile& file) {
         std::vector<std::string> order;
         for (const JsonData::Song& song : file.mData.songs)
             order.push_back(song.name);
-        if (!MoveAfter(order, [&](const std::string& song) { return NamesHold(songs, song); }, position))
+        outside = !MoveAfter(order, [&](const std::string& song) { return NamesHold(songs, song); }, position);
+        if (outside)
         {
-            NORVANE_LOG("playlists", CLog::Error, "Trying to move songs to invalid index ", position);
             error = "The songs cannot be moved there.";
             return false;
         }
@@ -112,6 +103,9 @@ bool PlaylistController::MoveSongs(const std::string& playlist, const std::vecto
                     rows.push_back(row);
         return file.SetFromRows(rows, error);
     });
+    if (outside)
+        NORVANE_LOG("playlists", CLog::Error, "Trying to move songs to invalid index ", position);
+    return moved;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -140,7 +140,7 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
     }
     catch (const std::exception& e)
     {
-        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", playlist, ": ", e.what());
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", playlist, ": ", e.what());
         return {};
     }
 }

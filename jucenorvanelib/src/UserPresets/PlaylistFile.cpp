@@ -7,6 +7,9 @@
 #include "PresetBrowser/PresetQuery.h"
 #include "PresetFolderNames.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -18,11 +21,6 @@ namespace fs = std::filesystem;
 using PresetQuery::Quote;
 
 namespace {
-CLog& Log()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
 void RequirePlainName(const std::string& name, const char* what)
 {
     if (!IsPlainFileName(name))
@@ -105,7 +103,7 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
         // name in another case) keeps its songs here, but the user's bytes are kept aside before
         // the first write puts the names right.
         mKeepAsideBeforeWrite = true;
-        Log().Log("playlists", CLog::Error, "Repaired the playlist file ", mPath);
+        NORVANE_LOG("playlists", CLog::Error, "Repaired the playlist file ", mPath);
     }
     const std::int32_t fileVersion = mData.version;
     mData.version = 2;
@@ -151,7 +149,7 @@ void PlaylistFile::DropEntriesOutsideFolder()
         std::erase_if(song.presets, [&](const JsonData::PlaylistPreset& entry) {
             const bool outside = !IsPlainFileName(song.name) || !IsInsidePlaylistFolder(mPresetsFolder + entry.path);
             if (outside)
-                Log().Log("playlists", CLog::Error, "Playlist ", mStem, ": the entry ", entry.path,
+                NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem, ": the entry ", entry.path,
                           " points out of its folder and was left out");
             return outside;
         });
@@ -196,7 +194,7 @@ bool PlaylistFile::AddPreset(const std::string& sourcePath, const std::string& s
     {
         if (songFolder.IsOpen())
             songFolder.RemoveFolder(uuid);
-        Log().Log("playlists", CLog::Error, "Couldn't add ", sourcePath, " to playlist ", mStem);
+        NORVANE_LOG("playlists", CLog::Error, "Couldn't add ", sourcePath, " to playlist ", mStem);
         return false;
     }
     RegisterCopy(destination);
@@ -250,7 +248,7 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     {
         const std::string why = std::string(DescribeFileRefusal(moved));
         error = "The playlist could not be renamed: its folder " + why + ".";
-        Log().Log("playlists", CLog::Error, "Couldn't rename ", oldFolder.string(), " to ", newFolder.string(), ": it ",
+        NORVANE_LOG("playlists", CLog::Error, "Couldn't rename ", oldFolder.string(), " to ", newFolder.string(), ": it ",
                   why);
         return false;
     }
@@ -315,7 +313,7 @@ bool PlaylistFile::KeepStrayFileAside(const std::string& relative, const std::st
     std::string keptAs;
     const FileRefusal aside = folder.IsOpen() ? folder.KeepAside(fileName, keptAs) : folder.GetRefusal();
     if (aside == FileRefusal::None)
-        Log().Log("playlists", CLog::Error, "Playlist ", mStem, ": the stray file ", folder.PathOf(fileName),
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem, ": the stray file ", folder.PathOf(fileName),
                   " was kept as ", folder.PathOf(keptAs));
     return aside == FileRefusal::None || aside == FileRefusal::Missing;
 }
@@ -330,7 +328,7 @@ bool PlaylistFile::Delete()
     // Another user's playlist, or one reached through a link, is not the user's to delete.
     if (mRefused)
     {
-        Log().Log("playlists", CLog::Error, "Playlist ", mStem, " was not deleted: its file was refused");
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem, " was not deleted: its file was refused");
         return false;
     }
     // A file that did not read is the user's data the playlist never showed: it is kept beside
@@ -344,13 +342,13 @@ bool PlaylistFile::Delete()
             own.IsOpen() && parent.IsOpen() ? own.KeepAside(mFileName, keptAs, &parent) : FileRefusal::Failed;
         if (aside != FileRefusal::None && aside != FileRefusal::Missing)
         {
-            Log().Log("playlists", CLog::Error, "Playlist ", mStem,
+            NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem,
                       " was not deleted: its unreadable file could not be kept aside (", DescribeFileRefusal(aside),
                       ")");
             return false;
         }
         if (aside == FileRefusal::None)
-            Log().Log("playlists", CLog::Error, "The unreadable file ", mPath, " was kept as ", parent.PathOf(keptAs));
+            NORVANE_LOG("playlists", CLog::Error, "The unreadable file ", mPath, " was kept as ", parent.PathOf(keptAs));
     }
     Database& database = mModel->GetDatabase();
     {
@@ -369,7 +367,7 @@ bool PlaylistFile::Delete()
     const UserFolder playlistsFolder = OpenFolder(playlists, false);
     const FileRefusal removed = playlistsFolder.RemoveFolder(mStem);
     if (removed != FileRefusal::None && removed != FileRefusal::Missing)
-        Log().Log("playlists", CLog::Error, "The folder of playlist ", mStem, " was not removed whole: ",
+        NORVANE_LOG("playlists", CLog::Error, "The folder of playlist ", mStem, " was not removed whole: ",
                   playlistsFolder.PathOf(mStem), " or an entry in it ", DescribeFileRefusal(removed));
     return removed == FileRefusal::None || removed == FileRefusal::Missing;
 }
@@ -379,13 +377,13 @@ UserFolder PlaylistFile::OpenFolder(const fs::path& folder, bool create) const
     const fs::path relative = folder.lexically_normal().lexically_relative(fs::path(mPresetsFolder).lexically_normal());
     if (relative.empty() || *relative.begin() == "..")
     {
-        Log().Log("playlists", CLog::Error, "Playlist ", mStem, ": ", folder.string(), " is not in the presets folder");
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem, ": ", folder.string(), " is not in the presets folder");
         return {};
     }
     UserFolder opened = UserFolder::Open(mPresetsFolder, relative == "." ? std::string() : relative.string(),
                                          {.create = create});
     if (!opened.IsOpen() && (create || opened.GetRefusal() != FileRefusal::Missing))
-        Log().Log("playlists", CLog::Error, "Playlist ", mStem, ": ", opened.RefusalReason());
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem, ": ", opened.RefusalReason());
     return opened;
 }
 
@@ -433,7 +431,7 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& data, const std::st
 {
     if (!PresetData::ReadPresetFile(source, data, PresetData::UpgradeOnRead))
     {
-        Log().Log("internal", CLog::Error, "Preset ", source, " could not be read");
+        NORVANE_LOG("internal", CLog::Error, "Preset ", source, " could not be read");
         return false;
     }
     PresetDataId& id = data.mId;
@@ -446,7 +444,7 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& data, const std::st
             child.mBank = UserFolderName;
             child.mPlaylistPreset = 1;
         }
-        Log().Log("playlists", CLog::Warning, "[Playlist] Convert preset ", id.mName,
+        NORVANE_LOG("playlists", CLog::Warning, "[Playlist] Convert preset ", id.mName,
                   " from a (by mistake) Timbrehall preset to a ", mData.instrument, " preset.");
         if (!data.ConvertTimbrehallSlotToPluginSingle(1, true))
             return false;
@@ -455,7 +453,7 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& data, const std::st
     const UserFolder folder = OpenFolder(target.parent_path(), false);
     if (!folder.IsOpen() || !PresetData::WritePresetFileInto(folder, target.filename().string(), data))
     {
-        Log().Log("internal", CLog::Error, "Preset ", destination, " could not be written");
+        NORVANE_LOG("internal", CLog::Error, "Preset ", destination, " could not be written");
         return false;
     }
     return true;
@@ -505,7 +503,7 @@ std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
                 kept.push_back(std::move(entry));
                 continue;
             }
-            Log().Log("playlists", CLog::Error, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : ", full);
+            NORVANE_LOG("playlists", CLog::Error, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : ", full);
             if (!key.empty())
                 mController->DeletePreset(full);
         }
@@ -554,7 +552,7 @@ bool PlaylistFile::Save(bool updateDatabase)
 {
     if (updateDatabase && !UpdateDatabase())
         return false;
-    Log().Log("playlists", CLog::Info, "Saving playlist ", mData.name);
+    NORVANE_LOG("playlists", CLog::Info, "Saving playlist ", mData.name);
     return SerializeJsonFile();
 }
 

@@ -50,7 +50,7 @@ bool PlaylistFile::DeleteCopyFile(const std::string& path)
     const FileRefusal removed = folder.IsOpen() ? folder.Remove(copy.filename().string()) : folder.GetRefusal();
     if (removed != FileRefusal::None && removed != FileRefusal::Missing)
     {
-        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", mStem, ": the copy ", path,
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem, ": the copy ", path,
                                             " was not removed: it ", DescribeFileRefusal(removed));
         return false;
     }
@@ -310,7 +310,7 @@ bool PlaylistFile::InsertPresets(const std::string& songName, std::size_t positi
         // All or nothing: the copies made so far go again.
         song.presets.resize(before);
         removeMade();
-        CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "Playlist ", mStem,
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem,
                                             ": the presets could not be pasted");
         return false;
     }

@@ -28,14 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CLog& Log()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
 Outcome Refuse(const std::string& error)
 {
-    Log().Log("playlists", CLog::Error, "[PlaylistImport] ", error);
+    NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] ", error);
     return {false, error, {}};
 }
 
@@ -105,7 +100,7 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
     {
         if (!IsPlainFileName(song.name))
         {
-            Log().Log("playlists", CLog::Error, "[PlaylistImport] song left out: ", song.name);
+            NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] song left out: ", song.name);
             continue;
         }
         std::vector<JsonData::PlaylistPreset> kept;
@@ -117,7 +112,7 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
                 parts[parts.size() - 2] != entry.uuid || parts[parts.size() - 3] != song.name ||
                 !IsPlaylistUuid(entry.uuid) || !IsUnpackedCopy(unpacked, song.name, entry.uuid, parts.back()))
             {
-                Log().Log("playlists", CLog::Error, "[PlaylistImport] entry left out: ", entry.path);
+                NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] entry left out: ", entry.path);
                 continue;
             }
             if (renewUuids)

@@ -23,7 +23,7 @@ namespace {
 
 Outcome RefuseLegacy(const std::string& error)
 {
-    CSingleton<CLog>::GetInstance().Log("playlists", CLog::Error, "[PlaylistImport] ", error);
+    NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] ", error);
     return {false, error, {}};
 }
 
@@ -94,7 +94,7 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
             const fs::path copy = staged / song.name / preset.identifier / preset.name;
             if (!WritePlaylistCopy(legacy, source, copy))
             {
-                CSingleton<CLog>::GetInstance().Log("playlists", CLog::Warning, "[PlaylistImport] Preset ",
+                NORVANE_LOG("playlists", CLog::Warning, "[PlaylistImport] Preset ",
                                                     legacy.PathOf(source.string()), " could not be read; left out");
                 continue;
             }

@@ -224,7 +224,7 @@ bool ParseFromText(std::string text, const std::string& descriptionPath, std::ve
     }
     if (read.empty())
     {
-        CSingleton<CLog>::GetInstance().Log(
+        NORVANE_LOG(
             kCategory, CLog::Error,
             "[ImportLegacyTHV::ParseFromFile] Failed to parse playlist file, outInfo is empty", descriptionPath);
         return false;
