@@ -2,6 +2,7 @@
 // the tag files along, and a tag file that cannot be written keeps the database true to it and
 // tells the user.
 #include "BrowserPageStub.h"
+#include "PresetManagerTestSupport.h"
 #include "TagAndPlaylistFixture.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/TagsController.h"
@@ -46,6 +47,25 @@ private:
     void (*mPrevious)(int);
     rlimit mSaved{};
 };
+
+// What the controller asks of the tags list attached, in order.
+class RecordingTagsView final : public Browser::ITagsView
+{
+public:
+    void UpdateTags(bool rebuild) override { mCalls.emplace_back(rebuild ? "rebuild" : "update"); }
+    void RefreshTagStates() override { mCalls.emplace_back("states"); }
+    void FocusResults() override { mCalls.emplace_back("focus"); }
+
+    std::vector<std::string> mCalls;
+};
+
+// Runs what was posted to the message loop until now.
+void RunPosted()
+{
+    const auto reached = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([reached] { *reached = true; });
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return *reached; }, 60000));
+}
 
 class TagsFollowingChanges : public TagAndPlaylistFiles
 {
@@ -206,4 +226,38 @@ TEST_F(TagsRenaming, TheTagsReadInEditModeCarryTheirPlaceInTheMenus)
     EXPECT_TRUE(shown["Red"]);
     EXPECT_TRUE(shown["Orange"]) << "any value but 0 is shown";
     EXPECT_FALSE(shown["Green"]);
+}
+
+// The controller's updates reach the list later, from the message loop, and act on the list
+// attached when they run: a tag the user chose hands the keyboard on after the update, a reload
+// rebuilds, a list attached while a tag is current is updated; the highlight is told at once.
+TEST_F(TagsRenaming, TheUpdatesArePostedAndReachTheListAttachedWhenTheyRun)
+{
+    using Calls = std::vector<std::string>;
+    Browser::TagsController& tags = Browser().GetTagsController();
+    RunPosted();
+    RecordingTagsView first;
+    RecordingTagsView second;
+    tags.SetView(&first);
+    EXPECT_EQ(tags.GetView(), &first);
+    tags.SetCurrentTag("Red", {.mFocusResults = true});
+    tags.Reload();
+    EXPECT_EQ(first.mCalls, Calls{}) << "nothing runs inside the calls";
+    RunPosted();
+    EXPECT_EQ(first.mCalls, (Calls{"update", "focus", "rebuild"}));
+    first.mCalls.clear();
+    tags.SetHighlightedTag("Orange");
+    EXPECT_EQ(first.mCalls, Calls{"states"});
+
+    tags.ChooseTag("Orange");
+    tags.SetView(&second);
+    RunPosted();
+    EXPECT_EQ(first.mCalls, Calls{"states"}) << "posted while the first was attached, run on the second";
+    EXPECT_EQ(second.mCalls, (Calls{"update", "update"}));
+    EXPECT_EQ(tags.GetCurrentTag(), "Orange");
+    tags.SetView(nullptr);
+    tags.Reload();
+    tags.SetCurrentTag("");
+    RunPosted();
+    EXPECT_EQ(second.mCalls.size(), 2u) << "no list, nothing";
 }

@@ -82,7 +82,9 @@ void PresetBrowserController::SyncFilterSelection()
         mBanksFilter.SetSelectedItems(mFilters.mBanks, false);
         mTypesFilter.SetSelectedItems(mFilters.mTypes, false);
         mCharacteristicsFilter.SetSelectedItems(mFilters.mCharacteristics, false);
-        mTagsController.SetCurrentTag(mFilters.mTag);
+        // The tags list hears of a tag that changed; the other filters leave it be.
+        if (mFilters.mTag != mTagsController.GetCurrentTag())
+            mTagsController.SetCurrentTag(mFilters.mTag);
     }
     const auto names = [](const SmartFilledController& filter) {
         return std::vector<std::string>(filter.GetSelection().begin(), filter.GetSelection().end());

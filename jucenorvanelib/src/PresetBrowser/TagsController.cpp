@@ -71,10 +71,39 @@ void TagsController::Reload()
     mTags = std::move(tags);
     mBrowser.BuildFavoritesBranch();
     // Posted: the edit that reloads may be running inside one of the list's own handlers.
+    PostToView([](ITagsView& view) { view.UpdateTags(true); });
+}
+
+void TagsController::PostToView(std::function<void(ITagsView&)> action)
+{
     std::weak_ptr<TagsController*> alive = mAlive;
-    juce::MessageManager::callAsync([alive] {
-        if (const auto self = alive.lock(); self && (*self)->mListRebuild)
-            (*self)->mListRebuild();
+    juce::MessageManager::callAsync([alive, action = std::move(action)] {
+        if (const auto self = alive.lock(); self && (*self)->mView != nullptr)
+            action(*(*self)->mView);
+    });
+}
+
+void TagsController::SetView(ITagsView* view)
+{
+    mView = view;
+    if (mView != nullptr && !mCurrentTag.empty())
+        PostViewUpdate({});
+}
+
+void TagsController::SetCurrentTag(const std::string& name, const TagChoice& choice)
+{
+    mCurrentTag = name;
+    PostViewUpdate(choice);
+}
+
+void TagsController::PostViewUpdate(const TagChoice& choice)
+{
+    if (mView == nullptr)
+        return;
+    PostToView([focus = choice.mFocusResults](ITagsView& view) {
+        view.UpdateTags(false);
+        if (focus)
+            view.FocusResults();
     });
 }
 
@@ -232,13 +261,13 @@ void TagsController::SetHighlightedTag(const std::string& name)
     if (name == mHighlightedTag)
         return;
     mHighlightedTag = name;
-    if (mHighlightListener)
-        mHighlightListener();
+    if (mView != nullptr)
+        mView->RefreshTagStates();
 }
 
 void TagsController::ChooseTag(const std::string& name)
 {
-    mCurrentTag = name;
+    SetCurrentTag(name);
     std::weak_ptr<TagsController*> alive = mAlive;
     juce::MessageManager::callAsync([alive, name] {
         if (const auto self = alive.lock(); self && (*self)->mListener)

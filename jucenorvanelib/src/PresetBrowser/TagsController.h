@@ -19,6 +19,26 @@ namespace Norvane::JuceNorvaneLib::Browser {
 
 class PresetBrowserController;
 
+// The tags list as the controller drives it; the list attaches itself (TagsController::SetView).
+class ITagsView
+{
+public:
+    virtual ~ITagsView() = default;
+    // The list follows the controller's tags and current tag; with rebuild its rows are read again.
+    virtual void UpdateTags(bool rebuild) = 0;
+    // The highlighted tag changed: the rows show it at once.
+    virtual void RefreshTagStates() = 0;
+    // The keyboard goes to the browser's result list.
+    virtual void FocusResults() = 0;
+};
+
+// What follows a change of the current tag.
+struct TagChoice
+{
+    // After the view's update the keyboard goes to the result list (a tag the user chose).
+    bool mFocusResults = false;
+};
+
 // The user tags of the preset browser: the list of tags, the tag whose presets result mode 2
 // shows, and the tag the hardware's favourites list highlights. A tag chosen by the browse walk
 // reaches the listener later on the message thread, never inside the walk.
@@ -35,18 +55,23 @@ public:
     TagsController& operator=(const TagsController&) = delete;
 
     // Reads the tags again (only those shown in menus unless all are shown), rebuilds the
-    // favourites branch of the browse tree and posts the tags list its rebuild: an edit made
-    // elsewhere (a tag key, a menu) can show a hidden tag in menus, which the list must take in.
+    // favourites branch of the browse tree and posts the view its rebuild: an edit made elsewhere
+    // (a tag key, a menu) can show a hidden tag in menus, which the list must take in.
     void Reload();
-    // The tags list's rebuild; it runs a turn of the message loop after each Reload, on the list
-    // attached by then (none: nothing). An empty function detaches the list.
-    void SetListRebuild(std::function<void()> rebuild) { mListRebuild = std::move(rebuild); }
     const std::vector<TagRecord>& GetTags() const { return mTags; }
     void SetShowAll(bool showAll) { mShowAll = showAll; }
 
+    // The tags list attached, or null. Every update posted to it acts on the view attached when
+    // it runs. Attaching while a tag is current posts the view an update.
+    void SetView(ITagsView* view);
+    ITagsView* GetView() const { return mView; }
+
     const std::string& GetCurrentTag() const { return mCurrentTag; }
-    void SetCurrentTag(const std::string& name) { mCurrentTag = name; }
-    // Makes the tag current and tells the listener asynchronously.
+    // Stores the tag ("" for none) and posts the view an update.
+    void SetCurrentTag(const std::string& name, const TagChoice& choice = {});
+    // Posts the view an update with the current tag as it is then (the liked presets chosen leave it).
+    void PostViewUpdate(const TagChoice& choice);
+    // Makes the tag current (SetCurrentTag) and tells the listener asynchronously.
     void ChooseTag(const std::string& name);
     void SetListener(Listener listener) { mListener = std::move(listener); }
 
@@ -85,16 +110,16 @@ public:
     static juce::Image MakeTagIcon(const std::string& colourText, bool filled);
 
     const std::string& GetHighlightedTag() const { return mHighlightedTag; }
-    // Tells the highlight listener at once when the highlighted tag changes.
+    // Tells the view at once when the highlighted tag changes.
     void SetHighlightedTag(const std::string& name);
-    // The list that marks the highlighted tag; an empty function detaches it.
-    void SetHighlightListener(std::function<void()> listener) { mHighlightListener = std::move(listener); }
 
 private:
     // Writes the file changed by an edit that follows another change; see MovePresetInTag.
     bool SaveFollowingEdit(TagFile& file, const std::string& tagName, const std::string& consequence);
     template <class Edit>
     bool EditTag(const std::string& tagName, std::string& error, Edit edit);
+    // Runs the action on the view attached when the posted call runs (none: nothing).
+    void PostToView(std::function<void(ITagsView&)> action);
 
     PresetBrowserController& mBrowser;
     std::vector<TagRecord> mTags;
@@ -102,8 +127,7 @@ private:
     std::string mCurrentTag;
     std::string mHighlightedTag;
     Listener mListener;
-    std::function<void()> mHighlightListener;
-    std::function<void()> mListRebuild;
+    ITagsView* mView = nullptr;
     // Pending notifications hold it weakly: a controller destroyed meanwhile is not reached.
     std::shared_ptr<TagsController*> mAlive;
 };

@@ -2,6 +2,7 @@
 // database: the tag list, the result list's tag keys and menu, the playlists menu and editor.
 #include "SetsOfTunes.h"
 #include "ui/builder/UIBuilderTestSupport.h"
+#include "ui/BrowserPageFixture.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
@@ -112,6 +113,14 @@ const std::string kMessagePopup =
     R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
     R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
     R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)";
+
+// Runs what was posted to the message loop until now.
+void RunPosted()
+{
+    const auto reached = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([reached] { *reached = true; });
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return *reached; }, 60000));
+}
 
 // The items of a menu: text, and "-" appended when disabled.
 Strings MenuItems(const juce::PopupMenu& menu)
@@ -374,12 +383,14 @@ TEST_F(TagsAndPlaylistsViews, TheHeartAndCtrlLTakeTheWholeSelectionAndDeleteUnta
     EXPECT_EQ(List().getTitle(), juce::String(ShownNames()[static_cast<std::size_t>(likedRow)]) + ", liked");
 }
 
-// The tag list tells the page which view a click leads to and drives its edit button.
+// The tag list tells the page which view a click leads to (from the update the click posts) and
+// drives its edit button.
 TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMode)
 {
     BuildPage();
     auto& tags = Get<Views::TagsListComponent>("Tags List");
     tags.Refresh();
+    RunPosted();
     Strings heard;
     for (const char* signal : {"OpenTagsView", "OpenFavoritesView", "OpenAllSoundsView", "HideEditButton"})
         UiTest::SignalOf<void()>(tags, signal).connect([&heard, signal] { heard.emplace_back(signal); });
@@ -389,8 +400,10 @@ TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMo
         });
     const std::string red = tags.GetTagOfRow(1)->mDisplayName;
     tags.ClickRow(1);
+    RunPosted();
     tags.ClickRow(1);
     tags.ClickRow(0);
+    RunPosted();
     EXPECT_EQ(heard, (Strings{"OpenTagsView", "SelectTag(" + red + ")", "OpenAllSoundsView", "OpenFavoritesView",
                               "SelectTag(Liked)"}));
 
@@ -768,6 +781,191 @@ TEST_F(TagsAndPlaylistsViews, ARenameRefusedThroughThePopupSaysWhyAndKeepsTheNam
     EXPECT_EQ(message.GetMessageComponent()->GetText(), "This tag already exists");
     EXPECT_NE(tags.GetTagOfRow(1)->mDisplayName, orange);
     EXPECT_NE(TagJson("Red")["display_name"], orange);
+}
+
+// A tag or "Liked Sounds" chosen hands the keyboard to the result list once the list has followed;
+// a click in edit mode only switches the tag. Every update of the list while a tag or the liked
+// presets are shown tells the page the view and the tag again: a tag edit made elsewhere, the
+// hardware's walk choosing a tag.
+TEST_F(TagsAndPlaylistsViews, AChoiceHandsTheKeyboardToTheResultsAndEachUpdateTellsTheTagShown)
+{
+    BuildPage();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    RunPosted();
+    Strings heard;
+    for (const char* signal : {"OpenTagsView", "OpenFavoritesView", "OpenAllSoundsView"})
+        UiTest::SignalOf<void()>(tags, signal).connect([&heard, signal] { heard.emplace_back(signal); });
+    UiTest::SignalOf<void(const std::string&)>(tags, "SelectTag").connect([&heard](const std::string& text) {
+        heard.push_back("SelectTag(" + text + ")");
+    });
+    const std::string red = tags.GetTagOfRow(1)->mDisplayName;
+    const std::string orange = tags.GetTagOfRow(2)->mDisplayName;
+    const std::string firstPreset = PathOfRow(0);
+
+    for (const int row : {1, 0})
+    {
+        SCOPED_TRACE(row);
+        tags.grabKeyboardFocus();
+        ASSERT_TRUE(tags.hasKeyboardFocus(true));
+        tags.ClickRow(row);
+        RunPosted();
+        EXPECT_TRUE(List().hasKeyboardFocus(false)) << "the keyboard is on the result list";
+    }
+    EXPECT_EQ(heard, (Strings{"OpenTagsView", "SelectTag(" + red + ")", "OpenFavoritesView", "SelectTag(Liked)"}));
+
+    tags.SetEditMode(true);
+    RunPosted();
+    tags.grabKeyboardFocus();
+    tags.ClickRow(3);
+    RunPosted();
+    EXPECT_TRUE(tags.hasKeyboardFocus(true)) << "a switch in edit mode keeps the keyboard";
+    tags.SetEditMode(false);
+    RunPosted();
+
+    tags.ClickRow(1);
+    RunPosted();
+    heard.clear();
+    std::string error;
+    ASSERT_TRUE(mBrowser->GetTagsController().AddPresetsToTag({firstPreset}, tags.GetTagOfRow(2)->mName, error));
+    RunPosted();
+    EXPECT_EQ(heard, (Strings{"OpenTagsView", "SelectTag(" + red + ")"})) << "a tag edit elsewhere";
+
+    heard.clear();
+    mBrowser->GetTagsController().ChooseTag(tags.GetTagOfRow(2)->mName);
+    mBrowser->SetResultMode(2, true);
+    RunPosted();
+    EXPECT_EQ(heard, (Strings{"OpenTagsView", "SelectTag(" + orange + ")"})) << "the hardware's walk";
+    EXPECT_EQ(tags.GetActiveRow(), 2);
+
+    heard.clear();
+    UiTest::SlotOf<void()>(tags, "ExitTagsMode")();
+    RunPosted();
+    EXPECT_EQ(heard, Strings{}) << "no tag shown, nothing told";
+}
+
+// The walk carries the keyboard itself: a tag row walked to has it and hands its own Up, Down and
+// Return to the list; "Liked Sounds" leaves it on the list. Return chooses the row that has it.
+TEST_F(TagsAndPlaylistsViews, TheKeysCarryTheKeyboardFromRowToRowAndReturnChoosesTheRowThatHasIt)
+{
+    BuildPage();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    const auto& rows = tags.GetTagRows();
+    ASSERT_EQ(rows.size(), 3u);
+    tags.grabKeyboardFocus();
+    ASSERT_TRUE(tags.hasKeyboardFocus(false));
+    const juce::KeyPress down(juce::KeyPress::downKey), up(juce::KeyPress::upKey);
+    const auto focused = [] { return juce::Component::getCurrentlyFocusedComponent(); };
+    // Each key goes to the component that has the keyboard; -1 is the list itself.
+    const std::pair<const juce::KeyPress*, int> walk[] = {{&down, -1}, {&down, 0}, {&down, 1}, {&up, 0},
+                                                          {&up, -1},   {&up, 2},   {&down, -1}, {&up, 2}};
+    for (const auto& [key, focus] : walk)
+    {
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_TRUE(focused()->keyPressed(*key));
+        EXPECT_EQ(tags.GetFocusIndex(), focus) << key->getTextDescription();
+        EXPECT_EQ(focused(), focus < 0 ? static_cast<juce::Component*>(&tags) : rows[static_cast<std::size_t>(focus)])
+            << key->getTextDescription() << " to " << focus;
+    }
+    ASSERT_EQ(focused(), rows[2]);
+    focused()->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_EQ(mBrowser->GetTagsController().GetCurrentTag(), rows[2]->GetTagName());
+    RunPosted();
+    EXPECT_TRUE(List().hasKeyboardFocus(false));
+}
+
+// A list attached while a tag is shown hears of it from the update the attachment posts. The list
+// that goes detaches itself only while it is the one attached: a list built after it keeps
+// following the tag edits and the browser's highlight.
+TEST_F(TagsAndPlaylistsViews, AListThatGoesLeavesTheNewerListFollowingTheTags)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    tags.ClickRow(1);
+    const std::string red = tags.GetTagOfRow(1)->mDisplayName;
+    auto older = std::make_unique<Views::TagsListComponent>("Older Tags", &mPresets, Views::TagsListComponent::Look{});
+    RunPosted();
+    Views::TagsListComponent newer("Newer Tags", &mPresets, Views::TagsListComponent::Look{});
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(newer, "SelectTag").connect([&heard](const std::string& text) {
+        heard.push_back(text);
+    });
+    newer.Refresh();
+    RunPosted();
+    EXPECT_EQ(heard, Strings{red});
+    ASSERT_EQ(newer.GetNbRows(), 4);
+    older.reset();
+
+    std::string error;
+    ASSERT_TRUE(mBrowser->GetTagsController().AddPresetsToTag({PathOfRow(0)}, "Green", error)) << error;
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return newer.GetNbRows() == 5; }, 60000))
+        << "the hidden tag given a preset joins the newer list";
+    mBrowser->GetTagsController().SetHighlightedTag("Orange");
+    EXPECT_TRUE(newer.GetTagRows()[1]->GetToggleState()) << "the highlight is lit at once";
+}
+
+// The row menu: Rename out of edit mode only (a rename waits until the tags' places are set),
+// Hide or Show the tag, and Edit Tags, the way into edit mode and out of it.
+TEST_F(TagsAndPlaylistsViews, TheRowMenuOffersRenameOutOfEditModeOnly)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    EXPECT_EQ(MenuItems(tags.MakeRowMenu(1)), (Strings{"Rename", "Hide", "Edit Tags"}));
+    EXPECT_EQ(MenuItems(tags.MakeRowMenu(0)), (Strings{"Rename-", "Show-", "Edit Tags"})) << "Liked Sounds";
+    tags.OnMenuChoice(Views::TagsListComponent::kEditModeId, 1);
+    ASSERT_TRUE(tags.IsEditMode());
+    ASSERT_FALSE(tags.IsShownInMenu(4));
+    EXPECT_EQ(MenuItems(tags.MakeRowMenu(4)), (Strings{"Show", "Edit Tags"}));
+    EXPECT_EQ(MenuItems(tags.MakeRowMenu(1)), (Strings{"Hide", "Edit Tags"}));
+    tags.OnMenuChoice(Views::TagsListComponent::kEditModeId, 1);
+    EXPECT_FALSE(tags.IsEditMode());
+}
+
+// A drop lands on the row lit under it: a tag row, or "Liked Sounds", which likes the presets;
+// in the gap between rows nothing is lit and the drop tags nothing.
+TEST_F(TagsAndPlaylistsViews, ADropLandsOnTheRowLitUnderItAndAGapTakesNothing)
+{
+    std::string page = kPage;
+    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    page.replace(page.find(plain), plain.size(),
+                 R"(item-h="20" item-spacing="6" item-active-color="FF00C000" text-color="FFCFD8DC"/>)");
+    BuildPage("", page);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    const auto& rows = tags.GetTagRows();
+    ASSERT_EQ(rows[0]->getBounds(), juce::Rectangle<int>(0, 26, 190, 20));
+    const std::string dragged = PathOfRow(1);
+    const auto at = [&](int y) {
+        return Views::TagsListComponent::SourceDetails(Views::MakePresetsDragDescription({dragged}), &List(), {10, y});
+    };
+    const auto liked = [&] {
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mPath == dragged)
+                return row.mId.mIsFavorite;
+        return false;
+    };
+
+    const struct
+    {
+        int y, row;
+        std::size_t redPresets;
+        bool liked;
+    } cases[] = {{23, -1, 0, false}, {30, 1, 1, false}, {10, 0, 1, true}};
+    ASSERT_TRUE(UiTest::BeginRowDrag(List(), {1}));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        tags.itemDragEnter(at(c.y));
+        tags.itemDragMove(at(c.y));
+        EXPECT_EQ(tags.GetDropRow(), c.row);
+        EXPECT_EQ(rows[0]->GetToggleState(), c.row == 1);
+        EXPECT_EQ(UiTest::RenderSnapshot(tags).getPixelAt(170, 10) == juce::Colour(0xFF00C000), c.row == 0)
+            << "Liked Sounds lit under the drag";
+        tags.itemDropped(at(c.y));
+        EXPECT_EQ(TagJson("Red")["presets"].size(), c.redPresets);
+        EXPECT_EQ(liked(), c.liked);
+        EXPECT_EQ(tags.GetDropRow(), -1);
+    }
 }
 
 TEST_F(TagsAndPlaylistsViews, PresetsDroppedOnNewPlaylistMakeOneThatTheEditorShowsReordersLoadsAndDeletes)

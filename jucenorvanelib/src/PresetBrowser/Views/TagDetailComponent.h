@@ -11,7 +11,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // name is the button's own text, between the dot and the switch, so that it takes the list's look
 // (justification, size, colours by state); a tag hidden from the menus is drawn faded but for its
 // switch. The list owns the rows, lays them out and hands them their state at each layout; the
-// list takes the mouse and the keyboard for them, so a row only paints.
+// list takes the mouse for them, and a row that the keys walked to hands its keys to the list.
 //
 // Thread: the message thread only.
 class TagDetailComponent : public Widgets::Button

@@ -20,6 +20,7 @@ namespace {
 constexpr int kLikedMode = 1;
 constexpr int kTagMode = 2;
 constexpr int kTagNameLength = 32;
+constexpr const char* kResultListName = "PRL Body";
 // The icon font's pencil, the rename question's only message.
 constexpr const char* kRenameGlyph = "\xEE\xA7\xBE";
 
@@ -46,6 +47,8 @@ TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* pr
     mOpenAllSoundsView = CreateSignal<void()>("OpenAllSoundsView");
     mHideEditButton = CreateSignal<void()>("HideEditButton");
     mFocusIndex = kListFocus;
+    // The list holds the keyboard for "Liked Sounds" and before a row is walked to.
+    setWantsKeyboardFocus(true);
     // A browser that starts after the editor (its database locked a moment) is told to the preset
     // manager's listeners.
     if (mPresetManager != nullptr && !AttachBrowser())
@@ -56,11 +59,10 @@ TagsListComponent::~TagsListComponent()
 {
     if (mPresetManager != nullptr)
         mPresetManager->mListeners.erase(this);
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mAttached)
-    {
-        browser->GetTagsController().SetHighlightListener({});
-        browser->GetTagsController().SetListRebuild({});
-    }
+    // A newer list may have attached itself since: it stays attached.
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager);
+        browser != nullptr && browser->GetTagsController().GetView() == static_cast<ITagsView*>(this))
+        browser->GetTagsController().SetView(nullptr);
 }
 
 bool TagsListComponent::AttachBrowser()
@@ -68,14 +70,7 @@ bool TagsListComponent::AttachBrowser()
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr || mAttached)
         return mAttached;
-    browser->GetTagsController().SetHighlightListener([safe = juce::Component::SafePointer<TagsListComponent>(this)] {
-        if (TagsListComponent* list = safe.getComponent())
-            list->UpdateRowStates(true);
-    });
-    browser->GetTagsController().SetListRebuild([safe = juce::Component::SafePointer<TagsListComponent>(this)] {
-        if (TagsListComponent* list = safe.getComponent())
-            RunUserAction("TagsListComponent tags edited", list, [&] { list->FollowTags(); });
-    });
+    browser->GetTagsController().SetView(this);
     mAttached = true;
     return true;
 }
@@ -88,6 +83,46 @@ void TagsListComponent::OnPresetManagerChanged()
         mPresetManager->mListeners.erase(this);
         Refresh();
     });
+}
+
+void TagsListComponent::UpdateTags(bool rebuild)
+{
+    RunUserAction("TagsListComponent tags edited", this, [&] { Update(rebuild); });
+}
+
+void TagsListComponent::Update(bool rebuild)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    // A list attached before its first read reads its tags first: its empty rows would give up
+    // the current tag as no longer listed.
+    if (rebuild || !mTagsRead)
+        FollowTags();
+    LeaveUnlistedCurrentTag(*browser);
+    AnnounceShownTag();
+    UpdateRowStates(true);
+    repaint();
+}
+
+void TagsListComponent::AnnounceShownTag()
+{
+    const int active = GetActiveRow();
+    if (active < 0)
+        return;
+    const TagRecord* tag = GetTagOfRow(active);
+    if (tag == nullptr)
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenFavoritesView", mOpenFavoritesView);
+    else
+        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenTagsView", mOpenTagsView);
+    DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag,
+                                         tag == nullptr ? std::string(kLikedTag) : tag->mDisplayName);
+}
+
+void TagsListComponent::FocusResults()
+{
+    if (juce::Component* list = mResultList.getComponent(); list != nullptr && list->isShowing())
+        list->grabKeyboardFocus();
 }
 
 std::unique_ptr<juce::AccessibilityHandler> TagsListComponent::createAccessibilityHandler()
@@ -153,7 +188,12 @@ std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml
 void TagsListComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     UserPresetsViewBase::InitAfterAllGUILoaded(context);
+    mResultList = nullptr;
+    if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+        if (const auto found = shared->mComponents.find(kResultListName); found != shared->mComponents.end())
+            mResultList = found->second;
     Refresh();
+    AnnounceShownTag();
 }
 
 TagsListComponent::Listed TagsListComponent::ReadListed(PresetBrowserController& browser) const
@@ -181,6 +221,7 @@ void TagsListComponent::Refresh()
         Listed listed = ReadListed(*browser);
         mTags = std::move(listed.mTags);
         mShown = std::move(listed.mShown);
+        mTagsRead = true;
         LeaveUnlistedCurrentTag(*browser);
     }
     RebuildRows();
@@ -223,12 +264,14 @@ void TagsListComponent::RebuildRows()
     ClearItems();
     mRows.clear();
     mFocusIndex = kListFocus;
-    mDropIndex = -1;
+    mDropRow = -1;
     for (const TagRecord& tag : mTags)
     {
         auto row = std::make_unique<TagDetailComponent>(getName().toStdString() + "_Item_" + std::to_string(mRows.size()),
                                                         tag.mName, tag.mDisplayName, tag.mColour);
         mRows.push_back(row.get());
+        // Return on a row with the keyboard reaches the list, which chooses the row.
+        row->SetReturnKeyClicks(false);
         AddItem(std::move(row));
     }
     LayoutRows();
@@ -265,8 +308,8 @@ bool TagsListComponent::IsItemActive(int index) const
         return false;
     if (index + 1 == GetActiveRow())
         return true;
-    if (mDropIndex >= 0)
-        return index == mDropIndex;
+    if (mDropRow >= 0)
+        return index + 1 == mDropRow;
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return false;
@@ -358,17 +401,16 @@ void TagsListComponent::ClickRow(int row)
     }
     else if (tag != nullptr)
     {
-        const std::string shown = tag->mDisplayName;
-        browser->GetTagsController().SetCurrentTag(tag->mName);
+        // The update the controller posts tells the page the view and hands the keyboard on.
+        mFocusIndex = row - 1;
+        browser->GetTagsController().SetCurrentTag(tag->mName, {.mFocusResults = true});
         browser->SetResultMode(kTagMode, true);
-        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenTagsView", mOpenTagsView);
-        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, shown);
     }
     else
     {
+        mFocusIndex = -1;
         browser->SetResultMode(kLikedMode, true);
-        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenFavoritesView", mOpenFavoritesView);
-        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, std::string(kLikedTag));
+        browser->GetTagsController().PostViewUpdate({.mFocusResults = true});
     }
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     UpdateRowStates(true);
@@ -414,7 +456,7 @@ void TagsListComponent::OnMenuChoice(int id, int row)
         SetEditMode(!mEditMode);
     if (browser == nullptr || tag == nullptr)
         return;
-    if (id == kRenameId)
+    if (id == kRenameId && !mEditMode)
         AskToRename(row);
     else if (id == kShowHideId)
     {
@@ -460,7 +502,7 @@ void TagsListComponent::DropPresets(int row, const std::vector<std::string>& pat
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     const TagRecord* tag = GetTagOfRow(row);
-    if (browser == nullptr || paths.empty())
+    if (browser == nullptr || paths.empty() || (tag == nullptr && row != 0))
         return;
     std::string error;
     bool ok = true;
@@ -476,6 +518,19 @@ void TagsListComponent::DropPresets(int row, const std::vector<std::string>& pat
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
 }
 
+juce::PopupMenu TagsListComponent::MakeRowMenu(int row) const
+{
+    juce::PopupMenu menu;
+    const bool isTag = GetTagOfRow(row) != nullptr;
+    // Edit mode is for the tags' places in menus; a rename waits until it is left.
+    if (!mEditMode)
+        menu.addItem(kRenameId, "Rename", isTag);
+    menu.addItem(kShowHideId, IsShownInMenu(row) ? "Hide" : "Show", isTag);
+    // Tarsel3's page has no edit button: its way into edit mode and out of it is here.
+    menu.addItem(kEditModeId, "Edit Tags", true, mEditMode);
+    return menu;
+}
+
 void TagsListComponent::mouseUp(const juce::MouseEvent& e)
 {
     const int row = GetRowAt(e.getPosition().getY());
@@ -485,11 +540,7 @@ void TagsListComponent::mouseUp(const juce::MouseEvent& e)
             RunUserAction("TagsListComponent click", this, [&] { ClickRow(row); });
         return;
     }
-    juce::PopupMenu menu;
-    const bool isTag = GetTagOfRow(row) != nullptr;
-    menu.addItem(kRenameId, "Rename...", isTag);
-    menu.addItem(kShowHideId, IsShownInMenu(row) ? "Hide" : "Show", isTag);
-    menu.addItem(kEditModeId, "Edit Tags", true, mEditMode);
+    juce::PopupMenu menu = MakeRowMenu(row);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
                        [safe = juce::Component::SafePointer<TagsListComponent>(this), row](int id) {
                            if (TagsListComponent* list = safe.getComponent(); list != nullptr && id != 0)
@@ -499,27 +550,15 @@ void TagsListComponent::mouseUp(const juce::MouseEvent& e)
 
 bool TagsListComponent::keyPressed(const juce::KeyPress& key)
 {
-    const int n = static_cast<int>(mRows.size());
     const bool listFocus = mFocusIndex == kListFocus;
     if (key.getKeyCode() == juce::KeyPress::tabKey && !hasKeyboardFocus(false))
     {
         grabKeyboardFocus();
         return true;
     }
-    if (key.getKeyCode() == juce::KeyPress::downKey)
+    if (key.getKeyCode() == juce::KeyPress::downKey || key.getKeyCode() == juce::KeyPress::upKey)
     {
-        const int next = mFocusIndex + 1;
-        MoveFocus(listFocus || mFocusIndex <= -3 || next >= n ? -1 : next);
-        return true;
-    }
-    if (key.getKeyCode() == juce::KeyPress::upKey)
-    {
-        if (listFocus)
-            MoveFocus(-1);
-        else if (mFocusIndex < 0 || mFocusIndex > n)
-            MoveFocus(n - 1);
-        else
-            MoveFocus(mFocusIndex - 1);
+        Walk(key.getKeyCode() == juce::KeyPress::downKey);
         return true;
     }
     if (key.getKeyCode() == juce::KeyPress::returnKey && !listFocus)
@@ -530,7 +569,34 @@ bool TagsListComponent::keyPressed(const juce::KeyPress& key)
     return UserPresetsViewBase::keyPressed(key);
 }
 
+void TagsListComponent::Walk(bool down)
+{
+    const int n = static_cast<int>(mRows.size());
+    const bool listFocus = mFocusIndex == kListFocus;
+    if (down)
+    {
+        const int next = mFocusIndex + 1;
+        MoveFocus(listFocus || mFocusIndex <= -3 || next >= n ? -1 : next);
+    }
+    else if (listFocus)
+        MoveFocus(-1);
+    else if (mFocusIndex < 0 || mFocusIndex > n)
+        MoveFocus(n - 1);
+    else
+        MoveFocus(mFocusIndex - 1);
+}
+
 void TagsListComponent::MoveFocus(int index)
+{
+    ShowFocus(index);
+    juce::Component* target = index >= 0 && index < static_cast<int>(mRows.size())
+                                  ? static_cast<juce::Component*>(mRows[static_cast<std::size_t>(index)])
+                                  : this;
+    if (target->isShowing() && !target->hasKeyboardFocus(false))
+        target->grabKeyboardFocus();
+}
+
+void TagsListComponent::ShowFocus(int index)
 {
     mFocusIndex = index;
     mSelection = {index};
@@ -538,6 +604,28 @@ void TagsListComponent::MoveFocus(int index)
     mHovered = index + 1;
     SetHoveredItem(index);
     repaint();
+}
+
+void TagsListComponent::onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component)
+{
+    if (const int index = GetItemIndex(component); index >= 0)
+        ShowFocus(index);
+}
+
+bool TagsListComponent::onSmartComponentArrowKey(DeclarativeUI::SmartComponent* component, bool isUp)
+{
+    const int index = GetItemIndex(component);
+    if (index < 0)
+        return false;
+    mFocusIndex = index;
+    Walk(!isUp);
+    return true;
+}
+
+void TagsListComponent::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component)
+{
+    if (const int index = GetItemIndex(component); index >= 0)
+        RunUserAction("TagsListComponent key", this, [&] { ClickRow(index + 1); });
 }
 
 void TagsListComponent::mouseMove(const juce::MouseEvent& e)
@@ -565,32 +653,41 @@ bool TagsListComponent::isInterestedInDragSource(const SourceDetails& details)
 
 void TagsListComponent::itemDragEnter(const SourceDetails&)
 {
-    SetDropIndex(-1);
+    SetDropRow(-1);
+}
+
+int TagsListComponent::GetDropRowAt(juce::Point<int> at) const
+{
+    if (juce::Rectangle<int>(0, 0, getWidth(), GetItemPixelHeight()).contains(at))
+        return 0;
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+        if (mRows[i]->isVisible() && mRows[i]->getBounds().contains(at))
+            return static_cast<int>(i) + 1;
+    return -1;
 }
 
 void TagsListComponent::itemDragMove(const SourceDetails& details)
 {
-    int index = -1;
-    for (std::size_t i = 0; i < mRows.size(); ++i)
-        if (mRows[i]->isVisible() && mRows[i]->getBounds().contains(details.localPosition))
-            index = static_cast<int>(i);
-    if (index == mDropIndex)
+    const int row = GetDropRowAt(details.localPosition);
+    if (row == mDropRow)
         return;
-    SetDropIndex(index);
-    if (index >= 0)
+    SetDropRow(row);
+    if (row >= 0)
         SetDragCursor(details.sourceComponent.get(), true);
 }
 
 void TagsListComponent::itemDragExit(const SourceDetails&)
 {
     SetDragCursor(mDragSource.getComponent(), false);
-    SetDropIndex(-1);
+    SetDropRow(-1);
 }
 
-void TagsListComponent::SetDropIndex(int index)
+void TagsListComponent::SetDropRow(int row)
 {
-    mDropIndex = index;
+    mDropRow = row;
     UpdateRowStates(true);
+    // "Liked Sounds" is the list's own painting.
+    repaint(0, 0, getWidth(), GetItemPixelHeight());
 }
 
 void TagsListComponent::SetDragCursor(juce::Component* source, bool copying)
@@ -603,8 +700,9 @@ void TagsListComponent::SetDragCursor(juce::Component* source, bool copying)
 void TagsListComponent::itemDropped(const SourceDetails& details)
 {
     SetDragCursor(mDragSource.getComponent(), false);
-    SetDropIndex(-1);
-    const int row = GetRowAt(details.localPosition.getY());
+    SetDropRow(-1);
+    // Where the drop lands is the row lit under it: a gap between rows takes nothing.
+    const int row = GetDropRowAt(details.localPosition);
     const std::vector<std::string> paths = IPresetDragSource::TakeDraggedPathsOf(details);
     RunUserAction("TagsListComponent drop", this, [&] { DropPresets(row, paths); });
 }
@@ -615,7 +713,7 @@ void TagsListComponent::PaintBackground(juce::Graphics& g)
     // The result mode and the current tag change from elsewhere too (the hardware's walk, the
     // page's buttons): the rows, painted right after this, take the state as it is now.
     UpdateRowStates(false);
-    PaintLikedRow(g, GetActiveRow() == 0);
+    PaintLikedRow(g, GetActiveRow() == 0 || mDropRow == 0);
 }
 
 void TagsListComponent::PaintLikedRow(juce::Graphics& g, bool active)

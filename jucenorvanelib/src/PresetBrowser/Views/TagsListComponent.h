@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SmartComponentAH.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/TagsController.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,20 +29,23 @@ class TagDetailComponent;
 
 // The tags of the browser's side panel ("tagslistcomponent", named "Tags List" in the page):
 // "Liked Sounds" first, then the colour tags shown in menus (every tag in edit mode, the hidden
-// ones dimmed). A click shows the liked presets or the tag's presets in the result list, a second
-// click on the active row shows all presets again. A context click opens Rename..., Show/Hide and
-// Edit Tags; presets dropped on a tag get it. Each tag's row is a TagDetailComponent, named after
-// the list with "_Item_" and its number, which paints the tag's dot ("tag-icon-x" from the left)
-// and in edit mode its menu switch ("switch-color" while the tag is shown in menus). Every edit goes through the tags controller, which
-// writes the tag's file and mirrors it; a failure shows in the "Error" popup.
-// Signals: "SelectTag" (the tag's display name, on a click on it and after its rename),
-// "OpenTagsView", "OpenFavoritesView" and "OpenAllSoundsView" (the view a click leads to),
-// "SetEditButtonText" ("Done" in edit mode, "Edit" out of it) and "HideEditButton". Slots:
-// "ExitTagsMode" (no current tag), "ToggleEditMode" and "ShouldHideEditButton" (hides the edit
-// button outside edit mode).
+// ones dimmed). A click shows the liked presets or the tag's presets in the result list and hands
+// the keyboard to the result list ("PRL Body"); a second click on the active row shows all presets
+// again. A context click opens Rename (out of edit mode), Show/Hide and Edit Tags; presets dropped
+// on a tag get it, dropped on "Liked Sounds" they are liked. Each tag's row is a
+// TagDetailComponent, named after the list with "_Item_" and its number, which paints the tag's
+// dot ("tag-icon-x" from the left) and in edit mode its menu switch ("switch-color" while the tag
+// is shown in menus). Every edit goes through the tags controller, which writes the tag's file and
+// mirrors it; a failure shows in the "Error" popup.
+// Signals: "SelectTag" (the display name of the tag shown, "Liked" for the liked presets, at each
+// update of the list while one is shown and after a rename), "OpenTagsView" and
+// "OpenFavoritesView" (before "SelectTag": the view shown), "OpenAllSoundsView" (the tag shown is
+// given up), "SetEditButtonText" ("Done" in edit mode, "Edit" out of it) and "HideEditButton".
+// Slots: "ExitTagsMode" (no current tag), "ToggleEditMode" and "ShouldHideEditButton" (hides the
+// edit button outside edit mode).
 //
 // Thread: the message thread only.
-class TagsListComponent : public UserPresetsViewBase, private IPresetManager::IListener
+class TagsListComponent : public UserPresetsViewBase, private IPresetManager::IListener, private ITagsView
 {
 public:
     // What the list starts from; the description's list attributes ("item-h",
@@ -78,6 +82,7 @@ public:
     static std::unique_ptr<TagsListComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 
+    // Finds the result list ("PRL Body") that a choice hands the keyboard to.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     // Reads the tags again (after an edit or a database fill).
     void Refresh();
@@ -95,6 +100,9 @@ public:
     const std::vector<TagDetailComponent*>& GetTagRows() const { return mRows; }
 
     void ClickRow(int row);
+    // The context menu of a row: Rename (a tag, out of edit mode), Hide or Show (a tag), Edit Tags
+    // (ticked in edit mode), with the ids above.
+    juce::PopupMenu MakeRowMenu(int row) const;
     void OnMenuChoice(int id, int row);
     // Opens the rename question for the tag of the row.
     void AskToRename(int row);
@@ -106,12 +114,22 @@ public:
     // True for the row of the current tag (items from 0, the tag rows); else, during a drag, for
     // the row under it; else for the tag the browser highlights.
     bool IsItemActive(int index) const override;
-    // The tag row under a drag of presets, -1 for none.
-    int GetDropIndex() const { return mDropIndex; }
+    // The tag row under a drag of presets as an item index, -1 for none.
+    int GetDropIndex() const { return mDropRow >= 1 ? mDropRow - 1 : -1; }
+    // The row a drag of presets is over (0 "Liked Sounds"), lit while the drag is there and the
+    // one a drop at that place lands on: the row whose bounds hold the place, -1 in a gap or out.
+    int GetDropRowAt(juce::Point<int> at) const;
+    int GetDropRow() const { return mDropRow; }
     int GetFocusIndex() const { return mFocusIndex; }
 
     // Up and Down walk the rows and wrap through "Liked Sounds"; Return chooses the row walked to.
+    // The keyboard goes with the walk: a tag row takes it (a screen reader reads its title),
+    // "Liked Sounds", the list's own painting, leaves it on the list.
     bool keyPressed(const juce::KeyPress& key) override;
+    // ---- ISmartComponentListener: a tag row with the keyboard hands its keys to the list.
+    void onSmartComponentFocusGained(DeclarativeUI::SmartComponent* component) override;
+    bool onSmartComponentArrowKey(DeclarativeUI::SmartComponent* component, bool isUp) override;
+    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
 
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseMove(const juce::MouseEvent& e) override;
@@ -132,6 +150,14 @@ private:
     // ---- IPresetManager::IListener: a browser that started after the list was built is attached.
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override {}
+    // ---- ITagsView: what the tags controller posts.
+    void UpdateTags(bool rebuild) override;
+    void RefreshTagStates() override { UpdateRowStates(true); }
+    void FocusResults() override;
+    // The list as the controller stands: the rows read again when a tag changed (rebuild), the
+    // view shown told ("OpenFavoritesView" or "OpenTagsView", then "SelectTag").
+    void Update(bool rebuild);
+    void AnnounceShownTag();
     // The tags the list shows, and for each whether it is shown in menus.
     struct Listed
     {
@@ -147,10 +173,14 @@ private:
     // A current tag that is no longer listed (hidden in edit mode, then edit mode left) is given
     // up for all the presets.
     void LeaveUnlistedCurrentTag(PresetBrowserController& browser);
-    void SetDropIndex(int index);
+    void SetDropRow(int row);
     // The cursor of the drag's source; the source is remembered for the drop.
     void SetDragCursor(juce::Component* source, bool copying);
     void MoveFocus(int index);
+    // One step of Up (down false) or Down from the focus index.
+    void Walk(bool down);
+    // The focus index shown as under the pointer.
+    void ShowFocus(int index);
     void RebuildRows();
     void LayoutRows();
     // The list's height becomes the bottom of its last row.
@@ -167,9 +197,12 @@ private:
     // The list's items, as the rows they are.
     std::vector<TagDetailComponent*> mRows;
     bool mAttached = false;
+    // Whether the tags were read from a browser once.
+    bool mTagsRead = false;
+    juce::Component::SafePointer<juce::Component> mResultList;
     bool mEditMode = false;
     int mHovered = -1;
-    int mDropIndex = -1;
+    int mDropRow = -1;
     juce::Component::SafePointer<juce::Component> mDragSource;
     boost::signals2::signal<void(const std::string&)>* mSelectTag = nullptr;
     boost::signals2::signal<void(const std::string&)>* mSetEditButtonText = nullptr;
