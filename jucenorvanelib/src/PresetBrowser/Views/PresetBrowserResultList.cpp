@@ -221,6 +221,12 @@ void PresetBrowserResultList::ShowRow(int row)
     ScrollToRow(row, INT_MAX);
 }
 
+void PresetBrowserResultList::ShowFirstRow()
+{
+    if (Widgets::IScrollingContainer* container = GetScrollingContainer())
+        container->SetViewY(0);
+}
+
 void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
 {
     std::vector<int> valid;
