@@ -283,6 +283,9 @@ public:
     // Told the file previous or next stepped to, before it loads; nothing here.
     virtual void PresetPathSelectedHook(const std::string& /*path*/) {}
     int GetCurrentRow() const { return mModel->mCurrentRow; }
+    // The result list's selected rows (indices of the result rows) as its page last told them.
+    void SetSelectedRows(std::vector<int> rows) { mSelectedRows = std::move(rows); }
+    const std::vector<int>& GetSelectedRows() const { return mSelectedRows; }
     std::string GetSelectedEntry() const override;
     void SelectEntry(const std::string& path) override;
     std::string GetLivePlaylistCurrentPath() const override { return mLivePlaylist.GetCurrentEntryPath(); }
@@ -688,6 +691,7 @@ private:
     std::string mLastBrowsingText;
     int mHardwarePartPage = 0;
     bool mRandomOrder = false;
+    std::vector<int> mSelectedRows;
     std::mt19937 mRandom;
     float mStepAccumulator = 0.0f;
     bool mLoadGuard = false;

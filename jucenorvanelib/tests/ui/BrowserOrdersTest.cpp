@@ -5,10 +5,13 @@
 #include "DeclarativeUI/Slots.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "Widgets/Button.h"
+#include "Widgets/IScrollingContainer.h"
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,20 @@ class BrowserOrders : public BrowserPageTest::Fixture
 {
 protected:
     Views::PresetBrowser& BuildPage() { return Fixture::BuildPage(HeaderWithRandom() + BrowserPageTest::ResultListElement()); }
+    // Sixteen presets in a viewport of eight rows (the list keeps a row in view three rows from
+    // the viewport's edges).
+    Views::PresetBrowser& BuildScrolledPage()
+    {
+        for (int n = 1; n <= 12; ++n)
+            Write({.bank = "Pads", .name = "Pad " + std::string(n < 10 ? "0" : "") + std::to_string(n), .type = "Pad"});
+        mBrowser->Initialize(true, false);
+        return Fixture::BuildPage(
+            HeaderWithRandom() +
+            R"(<zoomablecomponent title="PRL Scroll" attached_comp="PRL Body" x="0" y="44" w="600" h="160")"
+            R"( zooming="0" stretch-width="1" show-scrollbar="vertical" scrollbar-width="8">)"
+            R"(<presetbrowserresultlist title="PRL Body" x="0" y="0" w="600" h="160")" +
+            BrowserPageTest::ListLook() + "/></zoomablecomponent>");
+    }
     static void Click(Views::PresetBrowser& page, Norvane::JuceNorvaneLib::Widgets::Button& button, bool on)
     {
         button.SetToggleState(on);
@@ -120,6 +137,51 @@ TEST_F(BrowserOrders, AFeaturedPresetShowsItsStarAndTheOthersNone)
     const Norvane::JuceNorvaneLib::Widgets::SResultListColumn& name = list.GetColumns().front();
     EXPECT_LT(list.FeaturedArea(0).getRight(), name.x + name.width);
     EXPECT_GT(list.FeaturedArea(0).getX(), name.x);
+}
+
+// The featured order and the liked view are new orders: each is shown from its first row, even
+// with the current preset's row, the last one, scrolled into view before.
+TEST_F(BrowserOrders, TheFeaturedOrderAndTheLikedViewAreShownFromTheirFirstRow)
+{
+    Views::PresetBrowser& page = BuildScrolledPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    Norvane::JuceNorvaneLib::Widgets::IScrollingContainer* container = list.GetScrollingContainer();
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(list.GetNbRows(), 16);
+    ASSERT_GT(list.getHeight(), container->GetViewArea().getHeight());
+    std::vector<int> rows(16);
+    std::iota(rows.begin(), rows.end(), 0);
+    ASSERT_TRUE(list.SetLikedOnRows(rows, true));
+    Views::PresetBrowserResultListHeader& header = *page.GetHeader();
+    for (Norvane::JuceNorvaneLib::Widgets::Button* toggle : {header.GetFeaturedButton(), header.GetFavoritesButton()})
+    {
+        SCOPED_TRACE(toggle->getName().toStdString());
+        mBrowser->SelectEntry(mBrowser->GetResultRows().back().mPath);
+        page.ShowResults();
+        ASSERT_GT(container->GetViewArea().getY(), 0);
+        toggle->SetToggleState(true);
+        header.onSmartComponentClicked(toggle, header.MakeSyntheticMouseEvent());
+        EXPECT_EQ(container->GetViewArea().getY(), 0);
+        toggle->SetToggleState(false);
+        header.onSmartComponentClicked(toggle, header.MakeSyntheticMouseEvent());
+    }
+}
+
+// The browser keeps the rows the list has selected: those the user chose, and those a refresh
+// chose for the current preset without telling the list's listeners.
+TEST_F(BrowserOrders, TheBrowserKnowsTheRowsTheListHasSelected)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    list.SetSelectedRows({1, 3}, false);
+    EXPECT_EQ(mBrowser->GetSelectedRows(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(page.GetHeader()->GetCountText(), "4 presets ( 2 selected )");
+    mBrowser->SelectEntry(mBrowser->GetResultRows().at(2).mPath);
+    page.ShowResults();
+    ASSERT_EQ(list.GetSelection(), (std::vector<int>{2}));
+    EXPECT_EQ(mBrowser->GetSelectedRows(), (std::vector<int>{2}));
+    list.SetSelectedRows({}, false);
+    EXPECT_TRUE(mBrowser->GetSelectedRows().empty());
 }
 
 } // namespace

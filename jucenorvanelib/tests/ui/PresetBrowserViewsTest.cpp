@@ -2113,6 +2113,7 @@ TEST_F(PresetExchange, AnExportedPresetHoldsItsEditedStateAndImportsBackIntoTheB
     const std::string copy = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Mine_1/My Lead";
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Mine_1"}));
+    EXPECT_EQ(mBrowser->GetActiveFilters().GetNames(), (std::vector<std::string>{"Mine_1"})) << "the chips";
     ASSERT_FALSE(mBrowser->mLoads.empty());
     EXPECT_EQ(mBrowser->mLoads.back(), copy);
     Message().OnButtonClicked(Message().GetButton(0));

@@ -6,6 +6,8 @@
 #include "ui/ResultListTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
 
+#include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "UserPresets/PlaylistController.h"
 
 #include "LogTestSupport.h"
@@ -267,6 +269,33 @@ TEST_F(PresetResultList, AReleaseAfterADragClicksNothingUnlessItIsAContextClick)
     EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
     EXPECT_EQ(mBrowser->mLoads.size(), loads);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the rows' menu";
+}
+
+// An effect offers no rows' menu: its context click selects the row it was made on and loads
+// nothing; the product's own instrument opens the menu for the same click.
+TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    const std::vector<std::string> effects = Norvane::JuceNorvaneLib::GetEffectInstrumentIds();
+    ASSERT_FALSE(effects.empty());
+    ASSERT_FALSE(Norvane::JuceNorvaneLib::IsEffectInstrument(Norvane::JuceNorvaneLib::ThisInstrumentId));
+    const int pad = RowOf("Warm Pad");
+    const int y = pad * list.GetRowHeight() + list.GetRowHeight() / 2;
+    const std::size_t loads = mBrowser->mLoads.size();
+    {
+        const Norvane::JuceNorvaneLib::ScopedProductInstrumentId effect(std::stoi(effects.front()));
+        UiTest::ClickAt(list, list.getWidth() / 2, y, 0, juce::ModifierKeys::rightButtonModifier);
+        EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
+        EXPECT_EQ(mBrowser->mLoads.size(), loads);
+        EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "an effect's context click";
+    }
+    UiTest::ClickAt(list, list.getWidth() / 2, y, 1000, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the instrument's context click";
 }
 
 // The heart and the star are drawn in their row's text colour: the active one on a selected row,

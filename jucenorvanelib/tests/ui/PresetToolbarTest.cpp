@@ -15,6 +15,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoader.h"
+#include "Preset/ProductInstrument.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
@@ -1240,6 +1241,31 @@ TEST_F(PresetToolbar, ThePresetMenusTagsShowTheirColourFilledWhereThePresetCarri
             << "filled where carried, a ring otherwise";
     }
     EXPECT_EQ(checked, static_cast<int>(tags.size()));
+}
+
+// An effect's presets carry no user tags: its preset menu lists none of them, while the product's
+// own instrument lists every tag for the same preset.
+TEST_F(PresetToolbar, ThePresetMenuOffersTheTagsOnlyForAnInstrument)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    MakeCurrent("My Lead");
+    const PresetDataId lead = mPresets.mCurrentPreset.mId;
+    const std::size_t tags = mBrowser->GetModel().GetTags(false).size();
+    ASSERT_GE(tags, 1u);
+    const auto tagEntries = [&] {
+        const auto entries = Bar().PresetInfoEntries(lead);
+        return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry.mId >= Toolbar::kFirstTagId && entry.mId < Toolbar::kFirstPlaylistId;
+        }));
+    };
+    const std::vector<std::string> effects = Norvane::JuceNorvaneLib::GetEffectInstrumentIds();
+    ASSERT_FALSE(effects.empty());
+    ASSERT_FALSE(Norvane::JuceNorvaneLib::IsEffectInstrument(Norvane::JuceNorvaneLib::ThisInstrumentId));
+    {
+        const Norvane::JuceNorvaneLib::ScopedProductInstrumentId effect(std::stoi(effects.front()));
+        EXPECT_EQ(tagEntries(), 0u);
+    }
+    EXPECT_EQ(tagEntries(), tags);
 }
 
 // The browser's extra entries come last in the preset menu, under their title, once one of them

@@ -5,6 +5,7 @@
 
 #include "Dialogs/MessagePopup.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/TagsController.h"
@@ -82,6 +83,9 @@ void BrowserToolbarPreset::AddExtraEntries(std::vector<MenuEntry>& entries) cons
 
 void BrowserToolbarPreset::AddTagEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const
 {
+    // An effect's presets carry no user tags.
+    if (IsEffectInstrument(GetProductInstrumentId()))
+        return;
     PresetBrowserController& browser = ToolbarMenusBrowser(mPresetManager);
     const std::vector<TagRecord> tags = browser.GetModel().GetTags(false);
     const std::vector<std::string> paths = GetTargetPresetPaths(preset);

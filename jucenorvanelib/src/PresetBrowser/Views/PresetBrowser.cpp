@@ -494,6 +494,9 @@ void PresetBrowser::ShowResults()
 
 void PresetBrowser::ShowCount()
 {
+    // The browser's copy of the selection follows the list's, also after a refresh replaced it.
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->SetSelectedRows(mList->GetSelection());
     const int selected = static_cast<int>(mList->GetSelection().size());
     if (mCount != nullptr)
         mCount->SetText(CountText(mList->GetNbRows(), selected));
@@ -560,6 +563,9 @@ void PresetBrowser::OnFavoritesToggled(bool on)
 {
     ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kFavorites, on ? 1.0 : 0.0);
     ShowView(on ? View::Liked : View::AllSounds);
+    // A new order is read from its top.
+    if (on && mList != nullptr)
+        mList->ShowFirstRow();
 }
 
 void PresetBrowser::OnFeaturedToggled(bool on)
@@ -574,6 +580,8 @@ void PresetBrowser::OnFeaturedToggled(bool on)
         mHeader->ResetSortColumns(-1);
     browser->RefreshResults();
     ShowResults();
+    if (on && mList != nullptr)
+        mList->ShowFirstRow();
 }
 
 void PresetBrowser::SetRandomMode(bool on)

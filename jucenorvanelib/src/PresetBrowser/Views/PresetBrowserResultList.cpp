@@ -11,6 +11,8 @@
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
@@ -219,6 +221,12 @@ void PresetBrowserResultList::ShowRow(int row)
     ScrollToRow(row, INT_MAX);
 }
 
+void PresetBrowserResultList::ShowFirstRow()
+{
+    if (Widgets::IScrollingContainer* container = GetScrollingContainer())
+        container->SetViewY(0);
+}
+
 void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
 {
     std::vector<int> valid;
@@ -245,7 +253,8 @@ void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
 
 void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods)
 {
-    if (kind == kPopupClick)
+    // An effect's rows have no menu to offer: its context click is the base's click of kind 2.
+    if (kind == kPopupClick && !IsEffectInstrument(GetProductInstrumentId()))
     {
         if (row >= 0 && row < ResultCount())
             RunUserAction("PresetBrowserResultList context click", this, [&] {

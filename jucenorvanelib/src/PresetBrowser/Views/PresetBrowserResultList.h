@@ -96,6 +96,8 @@ public:
     void RefreshRows() override;
     // Scrolls the list's container to bring the row into view; a row in view already stays where it is.
     void ShowRow(int row);
+    // Scrolls the list's container back to its first row (nothing without a container).
+    void ShowFirstRow();
     // The rows become the selection without telling anyone (nothing loads), the first one
     // scrolled into view; rows the list does not hold are left out.
     void SelectRowsQuietly(const std::vector<int>& rows);
