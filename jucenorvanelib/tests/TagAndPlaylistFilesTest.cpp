@@ -362,7 +362,9 @@ TEST_F(TagAndPlaylistFiles, ADamagedPlaylistFileIsKeptAsideBeforeItIsWrittenAgai
     const std::string bytes = R"({"version":2,"name":"Live","instrument":"Tarsel3","songs":[{"name":"Intro","idx":0,"presets":[)";
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+    TestSupport::LogRecorder recorder;
     {
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"preset", CLog::Debug}}, &recorder);
         PlaylistFile playlist("Live", "Tarsel3", browser, browser.GetModel(), true, false);
         EXPECT_TRUE(playlist.mData.songs.empty());
         EXPECT_EQ(ReadBytes(path), bytes) << "reading alone changes nothing";
@@ -371,6 +373,18 @@ TEST_F(TagAndPlaylistFiles, ADamagedPlaylistFileIsKeptAsideBeforeItIsWrittenAgai
     EXPECT_TRUE(Survived(path, bytes));
     EXPECT_EQ(KeptAside(path).size(), 1u);
     EXPECT_EQ(ReadJson(path)["name"], "Live");
+
+    // What the read and the keeping aside logged says where each line was written.
+    const auto logged = [&](const std::string& where, const std::string& text) {
+        return std::any_of(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+            const std::size_t at = line.find(where);
+            return at != std::string::npos && line.find(text, at) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(logged("JsonFile.h:", "[ParseJsonFile] [INVALID JSON] The json file is not valid " + path))
+        << ::testing::PrintToString(recorder.lines);
+    EXPECT_TRUE(logged("JsonFile.cpp:", "The unreadable file " + path + " was kept as "))
+        << ::testing::PrintToString(recorder.lines);
 }
 
 TEST_F(TagAndPlaylistFiles, ALinkOrFifoAtATagFileIsRefusedByTheStartAndEverySaveAndNothingElsewhereIsTouched)

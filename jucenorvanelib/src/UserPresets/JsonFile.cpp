@@ -27,14 +27,9 @@ std::unique_lock<std::recursive_mutex> LockUserFile(const std::string& path)
 }
 
 namespace {
-CLog& Log()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
 void LogRefusal(const std::string& what)
 {
-    Log().Log("preset", CLog::Error, "Refused the user file: ", what, "; it is neither read nor written");
+    NORVANE_LOG("preset", CLog::Error, "Refused the user file: ", what, "; it is neither read nor written");
 }
 } // namespace
 
@@ -64,7 +59,7 @@ FileText ReadJsonUserFile(const std::string& root, const std::string& relative, 
     // Too large or unreadable: the bytes are the user's and are kept aside before any write.
     case FileRefusal::TooLarge:
     case FileRefusal::Failed:
-        Log().Log("preset", CLog::Error, "The user file ", file.Reason(folder.PathOf(fileName)));
+        NORVANE_LOG("preset", CLog::Error, "The user file ", file.Reason(folder.PathOf(fileName)));
         break;
     default:
         refused = true;
@@ -88,12 +83,12 @@ bool WriteJsonUserFile(const std::string& root, const std::string& relative, con
         std::string keptAs;
         const FileRefusal aside = folder.KeepAside(fileName, keptAs);
         if (aside == FileRefusal::None)
-            Log().Log("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName), " was kept as ",
-                      folder.PathOf(keptAs));
+            NORVANE_LOG("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName), " was kept as ",
+                        folder.PathOf(keptAs));
         else if (aside != FileRefusal::Missing)
         {
-            Log().Log("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName),
-                      " could not be kept aside (", DescribeFileRefusal(aside), "); it is not written over");
+            NORVANE_LOG("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName),
+                        " could not be kept aside (", DescribeFileRefusal(aside), "); it is not written over");
             return false;
         }
         keepAsideFirst = false;
@@ -101,8 +96,8 @@ bool WriteJsonUserFile(const std::string& root, const std::string& relative, con
     const FileRefusal written = folder.Replace(fileName, text);
     if (written != FileRefusal::None)
     {
-        Log().Log("preset", CLog::Error, "Couldn't write ", folder.PathOf(fileName), ": it ",
-                  DescribeFileRefusal(written));
+        NORVANE_LOG("preset", CLog::Error, "Couldn't write ", folder.PathOf(fileName), ": it ",
+                    DescribeFileRefusal(written));
         return false;
     }
     return true;
@@ -114,12 +109,12 @@ bool KeepJsonUserFileAside(const std::string& root, const std::string& relative,
     std::string keptAs;
     const FileRefusal aside = folder.IsOpen() ? folder.KeepAside(fileName, keptAs) : folder.GetRefusal();
     if (aside == FileRefusal::None)
-        Log().Log("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName), " was kept as ",
-                  folder.PathOf(keptAs));
+        NORVANE_LOG("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName), " was kept as ",
+                    folder.PathOf(keptAs));
     else if (aside != FileRefusal::Missing)
     {
-        Log().Log("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName), " could not be kept aside (",
-                  DescribeFileRefusal(aside), ")");
+        NORVANE_LOG("preset", CLog::Error, "The unreadable file ", folder.PathOf(fileName),
+                    " could not be kept aside (", DescribeFileRefusal(aside), ")");
         return false;
     }
     return true;
@@ -133,7 +128,7 @@ bool WriteUserFile(const std::string& path, const std::string& text)
     fs::create_directories(fs::path(path).parent_path(), error);
     if (WriteFileReplacing(path, text))
         return true;
-    CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Couldn't write ", path);
+    NORVANE_LOG("preset", CLog::Error, "Couldn't write ", path);
     return false;
 }
 

@@ -113,8 +113,7 @@ protected:
         {
             mDocument = nullptr;
             mKeepAsideBeforeWrite = true;
-            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "[INVALID JSON] The json file is not valid ",
-                                                mPath);
+            NORVANE_LOG("preset", CLog::Error, "[INVALID JSON] The json file is not valid ", mPath);
         }
     }
 
@@ -139,12 +138,11 @@ protected:
         }
         catch (const nlohmann::json::exception&)
         {
-            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "[INVALID JSON] The json data is not valid ",
-                                                mPath);
+            NORVANE_LOG("preset", CLog::Error, "[INVALID JSON] The json data is not valid ", mPath);
         }
         catch (const std::exception& e)
         {
-            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Couldn't write ", mPath, ": ", e.what());
+            NORVANE_LOG("preset", CLog::Error, "Couldn't write ", mPath, ": ", e.what());
         }
         return false;
     }
@@ -155,8 +153,7 @@ protected:
     {
         if (mRefused)
         {
-            CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Not written: ", mPath,
-                                                " was refused when read");
+            NORVANE_LOG("preset", CLog::Error, "Not written: ", mPath, " was refused when read");
             return false;
         }
         return Detail::WriteJsonUserFile(mRoot, mRelative, mFileName, text, mKeepAsideBeforeWrite);
