@@ -709,7 +709,9 @@ TEST_F(PlaylistDrag, ADragOutOfTheEditorEndsAtItsReleaseAndTheNewPlaylistButtonG
 
 // Presets dropped on the menu land in the playlist lit under the drag, the one the pointer rests
 // on, the playlist the drag opened too; let go off the playlists' rows (the last row, which makes a
-// playlist when clicked, or below it) they add nothing.
+// playlist when clicked, or below it) they add nothing, and no drop of presets makes a playlist.
+// Over a playlist the pointer shows that the drop copies; off the rows and once let go or gone,
+// it is the plain pointer again.
 TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNothing)
 {
     Views::PlaylistsMenu& menu = Menu();
@@ -720,6 +722,9 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
         menu.SelectPlaylist(playlist);
         return Shown();
     };
+    const auto cursorIs = [&](juce::MouseCursor::StandardCursorType type) {
+        return List().getMouseCursor() == juce::MouseCursor(type);
+    };
     ListDrags({"A"});
     const auto at = [&](int y) { return DragFrom(List(), y); };
     // P1 (0-19), P2 (20-39), "+ New Playlist" (40-59).
@@ -727,11 +732,26 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
     {
         SCOPED_TRACE(y);
         menu.itemDragEnter(at(y));
+        menu.itemDragMove(at(5));
+        EXPECT_TRUE(cursorIs(juce::MouseCursor::CopyingCursor)) << "over P1";
         menu.itemDragMove(at(y));
         EXPECT_EQ(menu.GetDropRow(), -1);
+        EXPECT_TRUE(cursorIs(juce::MouseCursor::NormalCursor));
         menu.itemDropped(at(y));
         EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P2"}));
     }
+    // The drop itself, asked for "+ New Playlist", below it or above the rows.
+    for (const int row : {2, 5, -1})
+    {
+        menu.DropPresets(row, {PathOf("B")});
+        EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P2"})) << row;
+    }
+    // A drag that leaves the menu over a playlist takes its plain pointer along.
+    menu.itemDragEnter(at(25));
+    menu.itemDragMove(at(25));
+    ASSERT_TRUE(cursorIs(juce::MouseCursor::CopyingCursor));
+    menu.itemDragExit(at(25));
+    EXPECT_TRUE(cursorIs(juce::MouseCursor::NormalCursor));
     // Resting on P1 opens it; over P2, and back over P1: there it lands, and it is not opened again.
     menu.itemDragEnter(at(5));
     menu.itemDragMove(at(5));
@@ -740,7 +760,9 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
     menu.itemDragMove(at(6));
     EXPECT_EQ(menu.GetDropRow(), 0);
     EXPECT_FALSE(menu.IsHoverTimerRunning());
+    EXPECT_TRUE(cursorIs(juce::MouseCursor::CopyingCursor));
     menu.itemDropped(at(6));
+    EXPECT_TRUE(cursorIs(juce::MouseCursor::NormalCursor)) << "let go";
     EXPECT_EQ(presetsOf("P1"), "Song 1: A");
     EXPECT_EQ(presetsOf("P2"), "");
 }

@@ -1787,7 +1787,7 @@ TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorShowsEachSongAndPresetAsARowOfI
             if (row.mId.mName == name)
                 paths.push_back(row.mPath);
     ASSERT_EQ(paths.size(), 2u);
-    dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles")).DropPresets(0, paths);
+    dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles")).CreatePlaylist("Playlist 1", paths);
     auto& editor = dynamic_cast<Views::PlaylistComponent&>(*Found("Playlist Editor"));
     const auto& rows = editor.GetRowComponents();
     ASSERT_EQ(rows.size(), 3u);
