@@ -766,3 +766,58 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
     EXPECT_EQ(presetsOf("P1"), "Song 1: A");
     EXPECT_EQ(presetsOf("P2"), "");
 }
+
+// A drag of the editor's rows as the mouse makes it on a window: the drag says only that it comes
+// from a playlist (the targets ask the editor what it carries); over another playlist's row in
+// the menu the pointer shows that a drop copies, and let go there the row taken lands as a copy.
+TEST_F(PlaylistDrag, AMouseDragOfTheEditorsRowsComesFromAPlaylistAndLandsWhereItIsLetGo)
+{
+    MakeGig();
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(JNL::PlaylistController(*mBrowser).CreatePlaylist(other, {PathOf("D")}, false, error)) << error;
+    Menu().Refresh();
+    Menu().SelectPlaylist("Gig");
+    const auto& names = Menu().GetNames();
+    const auto otherRow = static_cast<int>(std::find(names.begin(), names.end(), "Other") - names.begin());
+    ASSERT_LT(otherRow, static_cast<int>(names.size()));
+
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffTheDesktop
+    {
+        juce::Component& root;
+        ~OffTheDesktop() { root.removeFromDesktop(); }
+    } offTheDesktop{*mRoot};
+    juce::ComponentPeer* peer = mRoot->getPeer();
+    ASSERT_NE(peer, nullptr);
+    const juce::int64 start = juce::Time::currentTimeMillis();
+    int step = 0;
+    const auto mouse = [&](juce::Component& over, juce::Point<int> at, juce::ModifierKeys mods) {
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                               mRoot->getLocalPoint(&over, at).toFloat(), mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, start + 50 * ++step);
+    };
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    // B's row (20 pixels each: 0 Song 1, 1 A, 2 B), pressed and dragged 7 pixels.
+    mouse(Editor(), {10, 45}, left);
+    mouse(Editor(), {10, 52}, left);
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(&Editor());
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(container->isDragAndDropActive());
+    const juce::var description = container->getCurrentDragDescription();
+    EXPECT_TRUE(description.isString());
+    EXPECT_EQ(description.toString(), "DRAG_PRESETS_FROM_PLAYLISTS");
+    EXPECT_EQ(Editor().GetDraggedPresetPaths(), Strings{Editor().GetRows()[2].mPath});
+
+    mouse(Menu(), {10, otherRow * 20 + 5}, left);
+    mouse(Menu(), {10, otherRow * 20 + 6}, left);
+    EXPECT_EQ(Menu().GetDropRow(), otherRow);
+    EXPECT_TRUE(Editor().getMouseCursor() == juce::MouseCursor::CopyingCursor) << "the drop would copy";
+    mouse(Menu(), {10, otherRow * 20 + 6}, juce::ModifierKeys());
+    EXPECT_TRUE(Editor().getMouseCursor() == juce::MouseCursor::NormalCursor);
+    Menu().SelectPlaylist("Other");
+    EXPECT_EQ(Shown(), "Song 1: D B");
+    Menu().SelectPlaylist("Gig");
+    EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C") << "the playlist dragged from keeps its rows";
+}
