@@ -267,6 +267,8 @@ public:
     std::vector<DraggedPreset> GetDraggedPresets() const override;
     std::string GetFirstDraggedPresetPath() const override;
     int GetDragRowCount() const override;
+    // The rows' files are the playlist's own copies.
+    bool HandsOverCopies() const override { return true; }
     void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
