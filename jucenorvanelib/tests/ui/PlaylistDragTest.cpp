@@ -511,14 +511,17 @@ TEST_F(PlaylistDrag, TagsPlaylistsAndTheNewPlaylistButtonTakePresetsOnlyFromAPre
 
     juce::Component notASource;
     const juce::var description = Views::MakePresetsDragDescription({PathOf("C")});
+    // The tags take the library's presets only: the editor's rows are a playlist's copies.
     struct Source
     {
         const char* name;
         juce::Component* component;
         bool taken;
+        bool tagged;
     };
-    for (const Source& source : {Source{"none", nullptr, false}, Source{"a component", &notASource, false},
-                                 Source{"the result list", &list, true}, Source{"the editor", &Editor(), true}})
+    for (const Source& source :
+         {Source{"none", nullptr, false, false}, Source{"a component", &notASource, false, false},
+          Source{"the result list", &list, true, true}, Source{"the editor", &Editor(), true, false}})
     {
         SCOPED_TRACE(source.name);
         const auto at = [&](int y) { return juce::DragAndDropTarget::SourceDetails(description, source.component, {10, y}); };
@@ -527,10 +530,15 @@ TEST_F(PlaylistDrag, TagsPlaylistsAndTheNewPlaylistButtonTakePresetsOnlyFromAPre
         const std::size_t playlists = playlistCount();
 
         // Red is the tags list's second row, Other a row of the menu.
-        EXPECT_EQ(tags.isInterestedInDragSource(at(25)), source.taken);
-        tags.itemDragMove(at(25));
-        tags.itemDropped(at(25));
-        EXPECT_EQ(PresetsOfTag("Red"), red + (source.taken ? 1 : 0));
+        EXPECT_EQ(tags.isInterestedInDragSource(at(25)), source.tagged);
+        // The toolkit hands no drop to a list that refused the editor; a source without presets
+        // writes nothing even when its drop comes.
+        if (source.tagged || !source.taken)
+        {
+            tags.itemDragMove(at(25));
+            tags.itemDropped(at(25));
+        }
+        EXPECT_EQ(PresetsOfTag("Red"), red + (source.tagged ? 1 : 0));
 
         EXPECT_EQ(Menu().isInterestedInDragSource(at(otherRow * 20 + 5)), source.taken);
         Menu().itemDragMove(at(otherRow * 20 + 5));
@@ -709,7 +717,9 @@ TEST_F(PlaylistDrag, ADragOutOfTheEditorEndsAtItsReleaseAndTheNewPlaylistButtonG
 
 // Presets dropped on the menu land in the playlist lit under the drag, the one the pointer rests
 // on, the playlist the drag opened too; let go off the playlists' rows (the last row, which makes a
-// playlist when clicked, or below it) they add nothing.
+// playlist when clicked, or below it) they add nothing, and no drop of presets makes a playlist.
+// Over a playlist the pointer shows that the drop copies; off the rows and once let go or gone,
+// it is the plain pointer again.
 TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNothing)
 {
     Views::PlaylistsMenu& menu = Menu();
@@ -720,6 +730,9 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
         menu.SelectPlaylist(playlist);
         return Shown();
     };
+    const auto cursorIs = [&](juce::MouseCursor::StandardCursorType type) {
+        return List().getMouseCursor() == juce::MouseCursor(type);
+    };
     ListDrags({"A"});
     const auto at = [&](int y) { return DragFrom(List(), y); };
     // P1 (0-19), P2 (20-39), "+ New Playlist" (40-59).
@@ -727,11 +740,26 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
     {
         SCOPED_TRACE(y);
         menu.itemDragEnter(at(y));
+        menu.itemDragMove(at(5));
+        EXPECT_TRUE(cursorIs(juce::MouseCursor::CopyingCursor)) << "over P1";
         menu.itemDragMove(at(y));
         EXPECT_EQ(menu.GetDropRow(), -1);
+        EXPECT_TRUE(cursorIs(juce::MouseCursor::NormalCursor));
         menu.itemDropped(at(y));
         EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P2"}));
     }
+    // The drop itself, asked for "+ New Playlist", below it or above the rows.
+    for (const int row : {2, 5, -1})
+    {
+        menu.DropPresets(row, {PathOf("B")});
+        EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P2"})) << row;
+    }
+    // A drag that leaves the menu over a playlist takes its plain pointer along.
+    menu.itemDragEnter(at(25));
+    menu.itemDragMove(at(25));
+    ASSERT_TRUE(cursorIs(juce::MouseCursor::CopyingCursor));
+    menu.itemDragExit(at(25));
+    EXPECT_TRUE(cursorIs(juce::MouseCursor::NormalCursor));
     // Resting on P1 opens it; over P2, and back over P1: there it lands, and it is not opened again.
     menu.itemDragEnter(at(5));
     menu.itemDragMove(at(5));
@@ -740,7 +768,158 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
     menu.itemDragMove(at(6));
     EXPECT_EQ(menu.GetDropRow(), 0);
     EXPECT_FALSE(menu.IsHoverTimerRunning());
+    EXPECT_TRUE(cursorIs(juce::MouseCursor::CopyingCursor));
     menu.itemDropped(at(6));
+    EXPECT_TRUE(cursorIs(juce::MouseCursor::NormalCursor)) << "let go";
     EXPECT_EQ(presetsOf("P1"), "Song 1: A");
     EXPECT_EQ(presetsOf("P2"), "");
+}
+
+// A drag of the editor's rows as the mouse makes it on a window: the drag says only that it comes
+// from a playlist (the targets ask the editor what it carries); over another playlist's row in
+// the menu the pointer shows that a drop copies, and let go there the row taken lands as a copy.
+TEST_F(PlaylistDrag, AMouseDragOfTheEditorsRowsComesFromAPlaylistAndLandsWhereItIsLetGo)
+{
+    MakeGig();
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(JNL::PlaylistController(*mBrowser).CreatePlaylist(other, {PathOf("D")}, false, error)) << error;
+    Menu().Refresh();
+    Menu().SelectPlaylist("Gig");
+    const auto& names = Menu().GetNames();
+    const auto otherRow = static_cast<int>(std::find(names.begin(), names.end(), "Other") - names.begin());
+    ASSERT_LT(otherRow, static_cast<int>(names.size()));
+
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffTheDesktop
+    {
+        juce::Component& root;
+        ~OffTheDesktop() { root.removeFromDesktop(); }
+    } offTheDesktop{*mRoot};
+    juce::ComponentPeer* peer = mRoot->getPeer();
+    ASSERT_NE(peer, nullptr);
+    const juce::int64 start = juce::Time::currentTimeMillis();
+    int step = 0;
+    const auto mouse = [&](juce::Component& over, juce::Point<int> at, juce::ModifierKeys mods) {
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                               mRoot->getLocalPoint(&over, at).toFloat(), mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, start + 50 * ++step);
+    };
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    // B's row (20 pixels each: 0 Song 1, 1 A, 2 B), pressed and dragged 7 pixels.
+    mouse(Editor(), {10, 45}, left);
+    mouse(Editor(), {10, 52}, left);
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor(&Editor());
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(container->isDragAndDropActive());
+    const juce::var description = container->getCurrentDragDescription();
+    EXPECT_TRUE(description.isString());
+    EXPECT_EQ(description.toString(), "DRAG_PRESETS_FROM_PLAYLISTS");
+    EXPECT_EQ(Editor().GetDraggedPresetPaths(), Strings{Editor().GetRows()[2].mPath});
+
+    mouse(Menu(), {10, otherRow * 20 + 5}, left);
+    mouse(Menu(), {10, otherRow * 20 + 6}, left);
+    EXPECT_EQ(Menu().GetDropRow(), otherRow);
+    EXPECT_TRUE(Editor().getMouseCursor() == juce::MouseCursor::CopyingCursor) << "the drop would copy";
+    mouse(Menu(), {10, otherRow * 20 + 6}, juce::ModifierKeys());
+    EXPECT_TRUE(Editor().getMouseCursor() == juce::MouseCursor::NormalCursor);
+    Menu().SelectPlaylist("Other");
+    EXPECT_EQ(Shown(), "Song 1: D B");
+    Menu().SelectPlaylist("Gig");
+    EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C") << "the playlist dragged from keeps its rows";
+}
+
+// The tags and "Liked Sounds" record the library's presets, and the editor's rows are copies a
+// playlist keeps, linked to no preset of the library: dragged there by the mouse they are refused
+// (no row lit, no copying pointer, the tag and the liked presets as they were), while the result
+// list's rows dragged the same way onto the same rows are taken.
+TEST_F(PlaylistDrag, TheEditorsCopiesAreRefusedByTheTagsAndLikedSoundsWhileTheListsPresetsAreTaken)
+{
+    MakeGig();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    auto& list = ResultList();
+    const auto liked = [&] {
+        std::size_t count = 0;
+        for (const auto& row : mBrowser->GetResultRows())
+            count += row.mId.mIsFavorite ? 1 : 0;
+        return count;
+    };
+    int rowOfD = -1;
+    for (std::size_t r = 0; r < mBrowser->GetResultRows().size(); ++r)
+        if (mBrowser->GetResultRows()[r].mId.mName == "D")
+            rowOfD = static_cast<int>(r);
+    ASSERT_GE(rowOfD, 0);
+
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    struct OffTheDesktop
+    {
+        juce::Component& root;
+        ~OffTheDesktop() { root.removeFromDesktop(); }
+    } offTheDesktop{*mRoot};
+    juce::ComponentPeer* peer = mRoot->getPeer();
+    ASSERT_NE(peer, nullptr);
+    // Presses a second apart: none makes a double click of the one before.
+    juce::int64 time = juce::Time::currentTimeMillis();
+    const auto mouse = [&](juce::Component& over, juce::Point<int> at, juce::ModifierKeys mods, int after = 50) {
+        time += after;
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                               mRoot->getLocalPoint(&over, at).toFloat(), mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, time);
+    };
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+
+    struct Target
+    {
+        const char* name;
+        int y;
+        int row;
+        int dropIndex;
+    };
+    struct Source
+    {
+        const char* name;
+        juce::Component* component;
+        juce::Point<int> press;
+        bool taken;
+    };
+    // Rows of 20 pixels: the editor's B is its third row; the tags list starts with "Liked Sounds".
+    const Source sources[] = {
+        {"the editor", &Editor(), {10, 45}, false},
+        {"the result list", &list, {10, rowOfD * list.GetRowHeight() + 5}, true},
+    };
+    for (const Target& target : {Target{"Red", 25, 1, 0}, Target{"Liked Sounds", 5, 0, -1}})
+        for (const Source& source : sources)
+        {
+            SCOPED_TRACE(std::string(source.name) + " onto " + target.name);
+            ASSERT_EQ(tags.GetRowAt(target.y), target.row);
+            const std::size_t red = PresetsOfTag("Red");
+            const std::size_t likedBefore = liked();
+
+            mouse(*source.component, source.press, left, 1000);
+            mouse(*source.component, source.press + juce::Point<int>(0, 7), left);
+            auto* container = juce::DragAndDropContainer::findParentDragContainerFor(source.component);
+            ASSERT_NE(container, nullptr);
+            ASSERT_TRUE(container->isDragAndDropActive());
+            mouse(tags, {10, target.y}, left);
+            mouse(tags, {10, target.y + 1}, left);
+            const juce::DragAndDropTarget::SourceDetails over(container->getCurrentDragDescription(),
+                                                              source.component, {10, target.y + 1});
+            EXPECT_EQ(tags.isInterestedInDragSource(over), source.taken);
+            EXPECT_EQ(tags.GetDropIndex(), source.taken ? target.dropIndex : -1) << "the row lit";
+            EXPECT_EQ(source.component->getMouseCursor() == juce::MouseCursor::CopyingCursor,
+                      source.taken && target.dropIndex >= 0)
+                << "the copying pointer";
+            mouse(tags, {10, target.y + 1}, juce::ModifierKeys());
+            RunPostedTasks();
+
+            const bool onRed = target.row == 1;
+            EXPECT_EQ(PresetsOfTag("Red"), red + (source.taken && onRed ? 1 : 0));
+            EXPECT_EQ(liked(), likedBefore + (source.taken && !onRed ? 1 : 0));
+            EXPECT_EQ(tags.GetDropIndex(), -1);
+            // The toolkit lets the drag's image go from its own timer once the button is up; a
+            // source is dragged again only then.
+            ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return !container->isDragAndDropActive(); }, 10000));
+        }
 }

@@ -21,6 +21,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistEditorRows.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -938,6 +939,12 @@ const std::string kViews =
 
 constexpr juce::uint32 kPictureColour = 0xFFD03020;
 
+struct OwnPageOptions
+{
+    // The description's connections between the page's own components, as the editor makes them.
+    bool withItsConnections = false;
+};
+
 class BankViews : public PresetBrowserViews
 {
 protected:
@@ -951,8 +958,28 @@ protected:
         browser.OnShowingChanged(true);
         return browser;
     }
+    // The description's connections whose source and destination are both on the page.
+    static std::string ConnectionsWithin(const std::string& text, const std::string& page)
+    {
+        const auto onPage = [&](const std::string& element, const std::string& attribute) {
+            const std::size_t at = element.find(attribute + "=\"");
+            if (at == std::string::npos)
+                return false;
+            const std::size_t from = at + attribute.size() + 2;
+            const std::string title = element.substr(from, element.find('"', from) - from);
+            return page.find("title=\"" + title + "\"") != std::string::npos;
+        };
+        std::string connections;
+        for (std::size_t at = text.find("<connect "); at != std::string::npos; at = text.find("<connect ", at + 1))
+        {
+            const std::string element = text.substr(at, text.find("/>", at) + 2 - at);
+            if (onPage(element, "src") && onPage(element, "dest"))
+                connections += element;
+        }
+        return connections;
+    }
     // Tarsel3's own browser page, as its editor's description declares it, at the editor's size.
-    void BuildInstrumentsOwnPage()
+    void BuildInstrumentsOwnPage(OwnPageOptions options = {})
     {
         const std::string text =
             juce::File(juce::String(TARSEL_RESOURCES_FOLDER) + "/Tarsel3_gui.xml").loadFileAsString().toStdString();
@@ -960,13 +987,14 @@ protected:
         const std::size_t end = text.find("</presetbrowser>");
         ASSERT_NE(begin, std::string::npos);
         ASSERT_NE(end, std::string::npos);
+        const std::string page = text.substr(begin, end + std::string("</presetbrowser>").size() - begin);
+        const std::string actions = options.withItsConnections ? ConnectionsWithin(text, page) : std::string();
         // The editor's size, which the page fills.
         mRoot->setSize(1580, 1024);
         const std::string path = mFolder.Write(
             "Tarsel3_browser_gui.xml",
-            R"(<rootnode syntax_version="2"><components x="0" y="0" w="1580" h="1024">)" +
-                text.substr(begin, end + std::string("</presetbrowser>").size() - begin) + kMessagePopup +
-                kTextInputPopup + "</components><actions></actions></rootnode>");
+            R"(<rootnode syntax_version="2"><components x="0" y="0" w="1580" h="1024">)" + page + kMessagePopup +
+                kTextInputPopup + "</components><actions>" + actions + "</actions></rootnode>");
         mPresetBuilder.reset();
         mRoot->DeleteAllChildren();
         mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
@@ -1787,7 +1815,7 @@ TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorShowsEachSongAndPresetAsARowOfI
             if (row.mId.mName == name)
                 paths.push_back(row.mPath);
     ASSERT_EQ(paths.size(), 2u);
-    dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles")).DropPresets(0, paths);
+    dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles")).CreatePlaylist("Playlist 1", paths);
     auto& editor = dynamic_cast<Views::PlaylistComponent&>(*Found("Playlist Editor"));
     const auto& rows = editor.GetRowComponents();
     ASSERT_EQ(rows.size(), 3u);
@@ -1807,6 +1835,50 @@ TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorShowsEachSongAndPresetAsARowOfI
     editor.SelectRow(2);
     const juce::Image shot = UiTest::RenderSnapshot(editor, rows[2]->getBounds());
     EXPECT_TRUE(UiTest::PixelIs(shot, shot.getWidth() - 2, rowHeight / 2, juce::Colour(0xFF2F8FC0), 2));
+}
+
+// Tarsel3's own page ends the new-playlist button's hover at the release of a drag of the playlist
+// editor's rows through its description's connection: built without it, the button keeps the
+// hover colour the drag left.
+TEST_F(BankViews, TheInstrumentsOwnNewPlaylistButtonGoesBackAtTheReleaseOfTheEditorsDrag)
+{
+    mBrowser->populateDatabase();
+    for (const bool connected : {true, false})
+    {
+        SCOPED_TRACE(connected ? "with the description's connections" : "without them");
+        ASSERT_NO_FATAL_FAILURE(BuildInstrumentsOwnPage({.withItsConnections = connected}));
+        auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+        mBrowser->ClearFilters(true);
+        page.ShowResults();
+        std::string error;
+        std::string playlist = connected ? "Gig" : "Rehearsal";
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(
+            playlist, {mBrowser->GetResultRows()[0].mPath}, false, error))
+            << error;
+        auto& menu = dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles"));
+        menu.Refresh();
+        menu.SelectPlaylist(playlist);
+        auto& editor = dynamic_cast<Views::PlaylistComponent&>(*Found("Playlist Editor"));
+        ASSERT_EQ(editor.GetRowComponents().size(), 2u);
+        auto& button = dynamic_cast<Views::NewPlaylistButton&>(*Found("New Playlist Button"));
+        const juce::Colour resting = button.GetTextPart().GetColour();
+
+        // The preset's row pressed and dragged 7 pixels, over the button and out again.
+        const juce::Rectangle<int> row = editor.GetRowComponents()[1]->getBounds();
+        const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+        const juce::Point<float> pressed(10.0f, static_cast<float>(row.getCentreY()));
+        editor.mouseDown(UiTest::MouseAtTime(editor, 10, row.getCentreY(), 0, left));
+        editor.mouseDrag(UiTest::MouseAtTime(editor, 10, row.getCentreY() + 7, 10, left, pressed));
+        const Views::NewPlaylistButton::SourceDetails fromEditor(juce::var(Views::kPresetsFromPlaylists), &editor,
+                                                                 {5, 5});
+        ASSERT_TRUE(button.isInterestedInDragSource(fromEditor));
+        button.itemDragEnter(fromEditor);
+        button.itemDragMove(fromEditor);
+        ASSERT_NE(button.GetTextPart().GetColour(), resting);
+        button.itemDragExit(fromEditor);
+        editor.mouseUp(UiTest::MouseAtTime(editor, 10, editor.getHeight() + 50, 20, left));
+        EXPECT_EQ(button.GetTextPart().GetColour() == resting, connected);
+    }
 }
 
 const std::string& kSavePopup = UiTest::kSavePopupDescription;

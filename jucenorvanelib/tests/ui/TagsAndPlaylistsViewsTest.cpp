@@ -968,13 +968,13 @@ TEST_F(TagsAndPlaylistsViews, ADropLandsOnTheRowLitUnderItAndAGapTakesNothing)
     }
 }
 
-TEST_F(TagsAndPlaylistsViews, PresetsDroppedOnNewPlaylistMakeOneThatTheEditorShowsReordersLoadsAndDeletes)
+TEST_F(TagsAndPlaylistsViews, APlaylistMadeOfPresetsIsShownByTheEditorWhichReordersLoadsAndDeletes)
 {
     BuildPage();
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
     const Strings names = ShownNames();
-    playlists.DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    playlists.CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     ASSERT_EQ(playlists.GetNames(), Strings{"Playlist 1"});
     EXPECT_EQ(playlists.GetSelected(), "Playlist 1");
     ASSERT_EQ(editor.GetRows().size(), 3u) << "the song and its two presets";
@@ -1047,7 +1047,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorSelectsSeveralRowsAndCopiesPastesDuplicat
     BuildPage();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
     const Strings names = ShownNames();
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
     const auto shown = [&] {
         Strings rows;
         for (const auto& row : editor.GetRows())
@@ -1139,7 +1139,7 @@ TEST_F(TagsAndPlaylistsViews, SongsAndPresetsAreNamedThroughThePopupAndARefusalS
         input.onSmartComponentClicked(input.GetButton(0), input.MakeSyntheticMouseEvent());
         EXPECT_FALSE(input.isVisible()) << "the popup closes whatever the answer";
     };
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
 
     std::string renamed = "none";
     UiTest::SignalOf<void(const std::string&)>(editor, "RenamePresetDone")
@@ -1179,7 +1179,7 @@ TEST_F(TagsAndPlaylistsViews, AnExportedPlaylistImportsThroughTheMenuWithoutBloc
 {
     BuildPage();
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
-    playlists.DropPresets(0, {PathOfRow(0)});
+    playlists.CreatePlaylist("Playlist 1", {PathOfRow(0)});
     const std::string archive = mPresetFolder.MakeFolder("out") + "/Set.nplst";
     playlists.Export("Playlist 1", archive);
     ASSERT_TRUE(fs::exists(archive));
@@ -1198,7 +1198,7 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     auto& stage = Get<Views::PlaylistLivePanel>("Stage");
     EXPECT_EQ(stage.GetPlaylistText(), "");
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
-    playlists.DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    playlists.CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     {
         Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
                                                    false);
@@ -1278,7 +1278,7 @@ protected:
     void MakePlaylist(const std::string& views = kStage + kLiveColumn)
     {
         BuildPage(views);
-        Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+        Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
         Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
                                                    false);
         file.AddSong("Empty", -1);
@@ -1582,7 +1582,7 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelSendsTheCommentsOfThePresetPlayed)
 {
     BuildPage(kStage);
     auto& stage = Get<Views::PlaylistLivePanel>("Stage");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0)});
     Strings heard;
     UiTest::SignalOf<void(const std::string&)>(stage, "preset-comments-changed")
         .connect([&heard](const std::string& text) { heard.push_back(text); });
@@ -1811,7 +1811,7 @@ TEST_F(PlaylistsMenuQuestions, ANewNameTakesAtMost32CharactersAndALongerOneThatE
 TEST_F(PlaylistsMenuQuestions, AnExportShowsItsWaitMessageUntilWrittenAndAFailureItsErrorMessage)
 {
     auto& menu = BuildWithPopups();
-    menu.DropPresets(0, {PathOfRow(0)});
+    menu.CreatePlaylist("Playlist 1", {PathOfRow(0)});
     const std::string out = mPresetFolder.MakeFolder("out");
     std::ofstream(out + "/file") << "not a folder";
     for (const bool fails : {true, false})
@@ -1894,7 +1894,7 @@ TEST_F(TagsAndPlaylistsViews, TheLiveColumnListsThePlayedSongsPresetsLightsThePl
     EXPECT_FALSE(column.isVisible()) << "no playlist, no items";
     EXPECT_EQ(column.getHeight(), 1);
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
-    playlists.DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    playlists.CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     {
         Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
                                                    false);
@@ -1946,8 +1946,8 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
     tags.Refresh();
     tags.ClickRow(1);
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
-    playlists.DropPresets(0, {PathOfRow(0)});
-    playlists.DropPresets(1, {PathOfRow(0)});
+    playlists.CreatePlaylist("Playlist 1", {PathOfRow(0)});
+    playlists.CreatePlaylist("Playlist 1", {PathOfRow(0)});
     Get<Views::PlaylistComponent>("Playlist Editor").SelectRow(1);
     const juce::Image shown = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 600});
     tags.SetEditMode(true);
@@ -2192,7 +2192,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsAreComponentsThatCarryTheirEntryAndS
     BuildPage();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
     const Strings names = ShownNames();
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     const auto& rows = editor.GetRowComponents();
     ASSERT_EQ(rows.size(), 3u);
     const auto* song = dynamic_cast<const Views::SongDetailComponent*>(rows[0].get());
@@ -2245,7 +2245,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsFollowTheEditorsScale)
 {
     BuildPage();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
     {
         float GetHorizontalScale() const override { return 2.0f; }
@@ -2337,7 +2337,7 @@ TEST_F(TagsAndPlaylistsViews, APlaceholdersRowOffersNoRenameAndADoubleClickOnItA
     BuildPage(PickersTest::kTextInputPopup + kMessagePopup);
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
     auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     // The playlist as its file holds it, the second preset standing in as a placeholder.
     editor.SetEntriesReader([&](const std::string& playlist) {
         auto entries = Norvane::JuceNorvaneLib::ReadPlaylistEntries(*mBrowser, playlist);
@@ -2386,7 +2386,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowUnderThePointerShowsTheHoverColour)
                  R"( item-hover-color="FF00C000"/>)");
     BuildPage("", page);
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     ASSERT_EQ(editor.GetRowComponents().size(), 3u);
     // Whether each row shows hovered, by the far end of the row, where no text lies.
     const auto shown = [&] {
@@ -2418,7 +2418,7 @@ TEST_F(TagsAndPlaylistsViews, APresetWhoseFileIsGoneIsDrawnFadedAndAClickOnItLoa
 {
     BuildPage();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     ASSERT_EQ(editor.GetRows().size(), 3u);
     const juce::Image before = UiTest::RenderSnapshot(*editor.GetRowComponents()[2]);
     ASSERT_TRUE(fs::remove(editor.GetRows()[2].mPath));
@@ -2509,7 +2509,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsLabelsNameItsPlaylistAndAZoomableOfAnoth
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
     const auto text = [&](const std::string& label) { return Found(label)->GetTextPart().GetText(); };
     EXPECT_EQ(text("Playlist Editor Current Playlist Name"), "");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0)});
     ASSERT_FALSE(editor.GetPlaylist().empty());
     EXPECT_EQ(text("Playlist Editor Current Playlist Name"), editor.GetPlaylist());
     const std::string oneSong = text("Playlist Editor Current Playlist Info");
@@ -2534,7 +2534,7 @@ TEST_F(TagsAndPlaylistsViews, EachClickOfTheEditorLeavesTheSelectionAndTheAnchor
 {
     BuildPage();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
     ASSERT_EQ(editor.GetRows().size(), 4u);
     using Click = Views::PlaylistComponent::RowClick;
     const Click plain{};
@@ -3372,7 +3372,7 @@ TEST_F(PlaylistModelViews, AClickBelowTheRowsOrOnARowReadAgainWhileHeldLoadsNoth
 TEST_F(TagsAndPlaylistsViews, AnEditorBuiltWhileAPlaylistIsPlayedShowsItAndHearsOfItsEdits)
 {
     BuildPage();
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     ASSERT_EQ(mBrowser->GetLivePlaylist().GetCurrentPlaylistName(), "Playlist 1");
     BuildPage(R"(<label title="Playlist Editor Current Playlist Name" x="200" y="180" w="200" h="20"/>)");
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
@@ -3403,7 +3403,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsKeysActOnItsSelectionAndCtrlDDuplicatesF
 {
     BuildPage();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
     ASSERT_EQ(editor.GetRows().size(), 4u);
     const auto names = [&] {
         Strings rows;
@@ -3449,7 +3449,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsPasteRunsFromTheMessageLoopBehindTheRowC
 {
     BuildPage();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
     const auto names = [&] {
         Strings rows;
         for (const auto& row : editor.GetRows())
@@ -3502,7 +3502,7 @@ TEST_F(TagsAndPlaylistsViews, AHiddenRowOfTheEditorTakesNoRoom)
 {
     BuildPage("", PageWithZoomableEditor());
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
     const auto& rows = editor.GetRowComponents();
     ASSERT_EQ(rows.size(), 4u);
     ASSERT_EQ(editor.getHeight(), 80);
@@ -3527,7 +3527,7 @@ TEST_F(TagsAndPlaylistsViews, ADragNearTheBottomOfTheEditorsZoomableScrollsIt)
 {
     BuildPage("", PageWithZoomableEditor());
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
     ASSERT_EQ(editor.getHeight(), 80);
     auto& zoomable = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Editor Zoomable");
     auto& viewport = zoomable.GetViewport();
@@ -3552,7 +3552,7 @@ TEST_F(TagsAndPlaylistsViews, InItsZoomableTheEditorScrollsTheEntryPlayedIntoVie
 {
     BuildPage("", PageWithZoomableEditor());
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
-    Get<Views::PlaylistsMenu>("Playlists").DropPresets(0, {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
     const Views::PlaylistComponent::RowClick ctrl{.mCommand = true};
     for (const int row : {1, 2, 3})
         editor.ClickRow(row, ctrl);

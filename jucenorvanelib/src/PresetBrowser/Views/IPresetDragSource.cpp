@@ -61,6 +61,11 @@ bool IPresetDragSource::OffersPresets(const juce::DragAndDropTarget::SourceDetai
     return source != nullptr && source->GetDraggedCount() > 0;
 }
 
+bool IPresetDragSource::OffersLibraryPresets(const juce::DragAndDropTarget::SourceDetails& details)
+{
+    return OffersPresets(details) && !Of(details)->HandsOverCopies();
+}
+
 std::vector<std::string> IPresetDragSource::TakeDraggedPathsOf(const juce::DragAndDropTarget::SourceDetails& details)
 {
     std::vector<std::string> paths;

@@ -36,6 +36,10 @@ public:
     // The dragged presets, read from their files, in the source's order.
     virtual std::vector<DraggedPreset> GetDraggedPresets() const = 0;
     virtual int GetDragRowCount() const = 0;
+    // Whether the files handed over are copies kept apart from the library (a playlist's), which
+    // hold no link back to the preset they were made from: what records library presets (a tag,
+    // the liked presets) cannot use them.
+    virtual bool HandsOverCopies() const { return false; }
 
     // The prepared list once (the source keeps none of it), else the presets read now.
     std::vector<DraggedPreset> TakeDraggedPresets();
@@ -50,9 +54,12 @@ public:
 
     // The preset source behind a drag; null when its source component is gone or is no preset source.
     static IPresetDragSource* Of(const juce::DragAndDropTarget::SourceDetails& details);
-    // A preset source that offers at least one preset: what a list of presets, tags or playlists
-    // takes (a drag of songs offers none).
+    // A preset source that offers at least one preset: what a list of presets or playlists takes
+    // (a drag of songs offers none).
     static bool OffersPresets(const juce::DragAndDropTarget::SourceDetails& details);
+    // A preset source that offers at least one of the library's own presets, no copies: what the
+    // tags and the liked presets take.
+    static bool OffersLibraryPresets(const juce::DragAndDropTarget::SourceDetails& details);
     // The files of the presets the drag's source hands over (TakeDraggedPresets); none without a
     // preset source, whatever the drag's description names.
     static std::vector<std::string> TakeDraggedPathsOf(const juce::DragAndDropTarget::SourceDetails& details);

@@ -40,7 +40,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // songs with their presets (they snap to the song boundary nearest the pointer). A thin line shows
 // where; near the scroll area's top or bottom edge the rows scroll. Presets dropped from another preset source (the result list) land where they are let go, their song's row marked
 // while the drag hovers; presets dragged out of the editor (a preset source: the rows its drag
-// took) reach the tags, the new-playlist button, the playlists menu and the drop zones, never
+// took; the drag is described as "DRAG_PRESETS_FROM_PLAYLISTS" and the targets ask the editor for
+// them) reach the tags, the new-playlist button, the playlists menu and the drop zones, never
 // another playlist view. Each move or drop is one write of the
 // playlist's file and rows. A drag leaves what Copy copied for Paste; its rows, let go once the
 // editor shows another playlist, land there as copies.
@@ -266,6 +267,8 @@ public:
     std::vector<DraggedPreset> GetDraggedPresets() const override;
     std::string GetFirstDraggedPresetPath() const override;
     int GetDragRowCount() const override;
+    // The rows' files are the playlist's own copies.
+    bool HandsOverCopies() const override { return true; }
     void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;

@@ -302,8 +302,9 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
     image.multiplyAllAlphas(0.7f);
     const int rowTop = items[static_cast<std::size_t>(row)]->getY();
     const juce::Point<int> offset(-e.getMouseDownX(), -(above + e.getMouseDownY() - rowTop));
-    container->startDragging(MakePresetsDragDescription(GetDraggedPresetPaths(), kPresetsFromPlaylists), this,
-                             juce::ScaledImage(image), false, &offset);
+    // The description only tells where the drag comes from: the targets ask the editor for what it
+    // offers, and another playlist view refuses a drag so described.
+    container->startDragging(juce::var(kPresetsFromPlaylists), this, juce::ScaledImage(image), false, &offset);
 }
 
 void PlaylistComponent::EndRowDrag()

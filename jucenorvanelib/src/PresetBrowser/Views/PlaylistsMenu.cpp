@@ -485,15 +485,10 @@ void PlaylistsMenu::OnMenuChoice(int id, const std::string& playlist)
 
 void PlaylistsMenu::DropPresets(int row, const std::vector<std::string>& paths)
 {
-    if (mController == nullptr || row < 0 || paths.empty())
+    // Only a playlist's row takes presets: "+ New Playlist" and the space below it are no playlist,
+    // and a drop there makes none.
+    if (mController == nullptr || row < 0 || row >= static_cast<int>(mNames.size()) || paths.empty())
         return;
-    if (row >= static_cast<int>(mNames.size()))
-    {
-        // The first default name, made unique by the controller when it is taken.
-        if (const IPlaylistController* model = Model())
-            CreatePlaylist(model->GetPlaylistWord(false) + " 1", paths);
-        return;
-    }
     std::string error;
     const std::string& name = mNames[static_cast<std::size_t>(row)];
     if (!mController->AddPresets(name, paths, error))

@@ -29,7 +29,8 @@ class PlaylistDetailComponent;
 // instrument in its order, then "+ New Playlist". A click makes the playlist the one the playlist
 // editor (the component named by "editor", "Playlist Editor" by default) shows; a click on the last
 // row asks for a name and creates an empty playlist. Presets dropped on a playlist are copied into
-// it, dropped off the playlists' rows (the last row too) they add nothing; a drag of presets that rests 400 ms on a
+// it (the pointer shows the copying cursor over a playlist's row), dropped off the playlists' rows
+// (the last row too) they add nothing; a drag of presets that rests 400 ms on a
 // playlist opens it (once per drag and row), so that the editor shows where they would go. A
 // playlist's row dragged more than 7 pixels reorders the playlists: it moves where it is let go,
 // behind the row under the pointer's lower half (a thin line shows where). A context click opens
@@ -104,6 +105,8 @@ public:
     void Export(const std::string& name, const std::string& archivePath);
     // Starts an import; done (optional) runs once the playlist is in place or refused.
     void Import(const std::string& archivePath, std::function<void(bool)> done = {});
+    // Copies the presets into the playlist of row (the open one then shows them); any other row,
+    // "+ New Playlist" too, takes nothing.
     void DropPresets(int row, const std::vector<std::string>& paths);
     PlaylistController* GetController() { return mController.get(); }
     // The playlist model whose words the menu shows: the one it is registered with, else the

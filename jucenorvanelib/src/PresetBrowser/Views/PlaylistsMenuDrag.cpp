@@ -17,6 +17,14 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 namespace {
 // A press moves at least this far before it drags a row.
 constexpr int kRowDragDistance = 7;
+
+// While a drop would copy the dragged presets into a playlist, the pointer says so; anywhere else,
+// and once the drag left or was let go, it is the plain pointer again.
+void ShowCopyingCursor(const juce::DragAndDropTarget::SourceDetails& details, bool copying)
+{
+    if (juce::Component* source = details.sourceComponent.get())
+        source->setMouseCursor(copying ? juce::MouseCursor::CopyingCursor : juce::MouseCursor::NormalCursor);
+}
 } // namespace
 
 int PlaylistsMenu::DropIndexAt(int y) const
@@ -108,7 +116,9 @@ void PlaylistsMenu::itemDragMove(const SourceDetails& details)
         return;
     }
     const int row = GetRowAt(y);
-    if (row < 0 || row >= static_cast<int>(mNames.size()))
+    const bool onPlaylist = row >= 0 && row < static_cast<int>(mNames.size());
+    ShowCopyingCursor(details, onPlaylist);
+    if (!onPlaylist)
     {
         stopTimer();
         mDropRow = -1;
@@ -150,14 +160,16 @@ void PlaylistsMenu::EndDrag()
     ShowDropLine(-2);
 }
 
-void PlaylistsMenu::itemDragExit(const SourceDetails&)
+void PlaylistsMenu::itemDragExit(const SourceDetails& details)
 {
     EndDrag();
+    ShowCopyingCursor(details, false);
 }
 
 void PlaylistsMenu::itemDropped(const SourceDetails& details)
 {
     const int y = details.localPosition.getY();
+    ShowCopyingCursor(details, false);
     if (details.sourceComponent.get() == this)
     {
         const int pressed = mPressedRow;

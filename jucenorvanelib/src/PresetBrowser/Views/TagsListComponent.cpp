@@ -647,8 +647,9 @@ void TagsListComponent::mouseExit(const juce::MouseEvent&)
 
 bool TagsListComponent::isInterestedInDragSource(const SourceDetails& details)
 {
-    // Only a preset source says what is dragged: a description alone can name any file.
-    return IPresetDragSource::OffersPresets(details);
+    // Only a preset source says what is dragged: a description alone can name any file. A
+    // playlist's copies are no presets of the library: a tag or a like given them would show nowhere.
+    return IPresetDragSource::OffersLibraryPresets(details);
 }
 
 void TagsListComponent::itemDragEnter(const SourceDetails&)
