@@ -1282,9 +1282,15 @@ LIVE_ITEM_LOOK = [("item-height", 44), ("item-text-x-pos", 14), ("item-text-colo
                   ("item-hover-color", BUTTON_COLOUR)]
 
 
+# The stage panel's band with the playlist's name.
+STAGE_CHOOSER_H = 36
+
+
 def live_panel_lines(indent, height):
-    """The live view, hidden until the Live button shows it: the stage panel, and the presets of the
-    song it shows in their own scroll area (the stage panel finds the column by its name)."""
+    """The live view, hidden until the Live button shows it: the stage panel, the chooser over the
+    playlist's name at its top (the panel paints the name and opens the playlists' menu on a click
+    there), and the presets of the song it shows in their own scroll area (the stage panel finds the
+    chooser and the column by their names)."""
     inner = indent + "\t"
     w = WIDTH - 36 - DETAILS_W
     h = height - 48 - 12
@@ -1295,6 +1301,8 @@ def live_panel_lines(indent, height):
             inner + "<liveplaylistpanel%s/>" % attributes([("title", "Stage Panel"), ("x", 0), ("y", 0),
                                                             ("w", stage_w), ("h", h), ("bg-color", PANEL_COLOUR)]
                                                            + LIVE_ITEM_LOOK),
+            inner + "<smartcomponent%s/>" % attributes([("title", "Stage Choose Playlist Menu Button"), ("x", 0),
+                                                         ("y", 0), ("w", stage_w), ("h", STAGE_CHOOSER_H)]),
             scroll_area_line(inner, "Playlist Content Viewport", "Live Playlist Component",
                              (stage_w + 8, 0, column_w, h), extra=[("bg-color", PANEL_COLOUR)]),
             inner + "\t<liveplaylistcomponent%s/>" % attributes(

@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistLiveComponent.h"
@@ -16,7 +17,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 namespace {
 constexpr int kChooserHeight = 36;
 constexpr int kButtonsHeight = 64;
-constexpr const char* kLiveColumnName = "Live Playlist Component";
+constexpr const char* kRequester = "liveplaylistpanel";
 
 using Rows = std::vector<LivePlaylist::PlaylistEntry>;
 
@@ -57,7 +58,7 @@ int ColumnItemOf(const PlaylistLiveComponent& column, int preset)
 
 PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* presetManager,
                                      const PlaylistLiveItemLook& look)
-    : SmartComponent(name), mPresetManager(presetManager), mLook(look)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager), mLook(look)
 {
     mSongColumn.setInterceptsMouseClicks(false, false);
     addAndMakeVisible(mSongColumn);
@@ -104,9 +105,13 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
-        if (const auto found = shared->mComponents.find(std::string(kLiveColumnName));
-            found != shared->mComponents.end())
-            mColumn = dynamic_cast<PlaylistLiveComponent*>(found->second);
+    {
+        mColumn = &DeclarativeUI::GetRequiredComponentAs<PlaylistLiveComponent>(*shared, kLiveColumnName, kRequester);
+        if (mChooser != nullptr)
+            mChooser->RemoveListener(this);
+        mChooser = DeclarativeUI::GetRequiredComponent(*shared, kChooserName, kRequester, {});
+        mChooser->AddListener(this);
+    }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
     {
         mController = &browser->GetLivePlaylist();
@@ -142,7 +147,6 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
     {
         mDisplayedSong = 0;
         mSongScroll = 0;
-        mDisplayChosen = false;
         // A playlist that plays on under a new name shows the song played again.
         mLastCurrentRow = -1;
     }
@@ -151,8 +155,8 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
         mDisplayedSong = rows[static_cast<std::size_t>(currentRow)].mSong;
     mLastCurrentRow = currentRow;
     const bool shown = mDisplayedSong >= 0 && mDisplayedSong < static_cast<int>(songs.size());
-    // Before anything plays the song is named only once the user or the hardware chose it.
-    if (shown && (currentRow >= 0 || mDisplayChosen))
+    // The song shown is named, also before anything of it plays: its presets are the column's.
+    if (shown)
         mSong = songs[static_cast<std::size_t>(mDisplayedSong)];
     const bool playedIsShown =
         IsPresetRow(rows, currentRow) && rows[static_cast<std::size_t>(currentRow)].mSong == mDisplayedSong;
@@ -252,7 +256,6 @@ void PlaylistLivePanel::ShowSong(int song, int preset)
     if (song != mDisplayedSong)
     {
         mDisplayedSong = song;
-        mDisplayChosen = true;
         Rebuild(kTellAll);
     }
     ScrollSongsTo(song);
@@ -276,9 +279,15 @@ void PlaylistLivePanel::SelectSong(int song)
     if (song != mDisplayedSong && song < static_cast<int>(SongNames(rows).size()))
     {
         mDisplayedSong = song;
-        mDisplayChosen = true;
         Rebuild(kTellAll);
     }
+}
+
+void PlaylistLivePanel::StepShownSong(int step)
+{
+    const int song = mDisplayedSong + step;
+    if (song >= 0 && song < static_cast<int>(mSongButtons.size()))
+        SelectSong(song);
 }
 
 juce::Rectangle<int> PlaylistLivePanel::GetSongArea() const
@@ -333,6 +342,8 @@ void PlaylistLivePanel::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     mSongColumn.setBounds(GetSongArea());
+    // The song items take the width and scale of the panel's new size.
+    OnPlaylistUpdated();
 }
 
 juce::Rectangle<int> PlaylistLivePanel::GetZoneArea(Zone zone) const
@@ -383,16 +394,18 @@ void PlaylistLivePanel::Press(Zone zone)
     switch (zone)
     {
     case kPreviousSong:
-        live.StepSong(-1);
+        StepShownSong(-1);
         break;
     case kPreviousPreset:
-        live.Step(-1);
+        // Back from nothing played is nowhere: the playlist starts at its first preset.
+        if (live.GetCurrentPlaylistEntryIndex() >= 0)
+            live.Step(-1);
         break;
     case kNextPreset:
         live.Step(1);
         break;
     case kNextSong:
-        live.StepSong(1);
+        StepShownSong(1);
         break;
     case kChooser:
     {
@@ -400,7 +413,9 @@ void PlaylistLivePanel::Press(Zone zone)
         std::vector<std::string> names = PlaylistController(*browser).GetPlaylistNames();
         for (std::size_t i = 0; i < names.size(); ++i)
             menu.addItem(static_cast<int>(i) + 1, names[i], true, names[i] == live.GetPlaylist());
-        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
+        // Shown at the chooser the user clicked.
+        juce::Component* target = mChooser != nullptr ? static_cast<juce::Component*>(mChooser) : this;
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(target),
                            [safe = juce::Component::SafePointer<PlaylistLivePanel>(this), names](int id) {
                                PlaylistLivePanel* panel = safe.getComponent();
                                if (panel != nullptr && id > 0 && id <= static_cast<int>(names.size()))
@@ -434,6 +449,18 @@ void PlaylistLivePanel::ChoosePlaylist(const std::string& name)
     Rebuild(kTellAll);
 }
 
+void PlaylistLivePanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    if (component == mChooser && component != nullptr)
+        RunUserAction("PlaylistLivePanel chooser click", this, [&] { Press(kChooser); });
+}
+
+void PlaylistLivePanel::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+{
+    if (component == mChooser)
+        mChooser = nullptr;
+}
+
 void PlaylistLivePanel::mouseDown(const juce::MouseEvent&)
 {
     // The arrows step once the user clicked the panel.
@@ -459,8 +486,10 @@ void PlaylistLivePanel::mouseUp(const juce::MouseEvent& e)
 
 bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
 {
-    // Down walks on through the presets as the list reads, up back; the songs take left and right.
-    // An arrow with a modifier is left to the host.
+    // Down walks on through the presets as the list reads, up back; left and right go to the
+    // previous and next song that has presets, from the song played. An arrow with a modifier is
+    // left to the host.
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
     const Zone zone = key == juce::KeyPress::downKey    ? kNextPreset
                       : key == juce::KeyPress::upKey    ? kPreviousPreset
                       : key == juce::KeyPress::leftKey  ? kPreviousSong
@@ -468,7 +497,15 @@ bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
                                                         : kNone;
     if (zone == kNone)
         return false;
-    RunUserAction("PlaylistLivePanel key", this, [&] { Press(zone); });
+    RunUserAction("PlaylistLivePanel key", this, [&] {
+        if ((zone == kPreviousSong || zone == kNextSong) && browser != nullptr)
+        {
+            browser->GetLivePlaylist().StepSong(zone == kNextSong ? 1 : -1);
+            Refresh();
+        }
+        else
+            Press(zone);
+    });
     return true;
 }
 
