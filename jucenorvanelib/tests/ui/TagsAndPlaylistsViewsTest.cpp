@@ -114,8 +114,13 @@ const std::string kStageColumn =
     R"(<liveplaylistcomponent title="Live Playlist Component" x="0" y="0" w="200" h="10" item-height="40")"
     R"( item-text-x-pos="12" item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0")"
     R"( item-bg-color-active="FF2F8FC0" item-hover-color="FF3A4048"/></zoomablecomponent>)";
-const std::string kStage =
-    R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)" + kStageChooser + kStageColumn;
+// The viewport the stage panel shows its songs through, as its child over its song area.
+const std::string kStageSongs =
+    R"(<zoomablecomponent title="Playlist Live Viewport" attached_comp="Playlist Live Songs" x="0" y="36" w="200")"
+    R"( h="90" zooming="0" show-scrollbar="0" use-keyboard="0">)"
+    R"(<smartcomponent title="Playlist Live Songs" x="0" y="0" w="200" h="1"/></zoomablecomponent>)";
+const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)" + kStageSongs +
+                           "</liveplaylistpanel>" + kStageChooser + kStageColumn;
 
 const std::string kMessagePopup =
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
@@ -1211,8 +1216,8 @@ TEST_F(LivePlaylistFocus, TheFocusedPresetsLabelReachesTheHardwareAsEachControll
 const std::string kLinkedStage =
     R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190" item-height="40" item-text-x-pos="8")"
     R"( item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0" item-bg-color-active="FF2F8FC0")"
-    R"( item-hover-color="FF3A4048"/>)" +
-    kStageChooser + kStageColumn;
+    R"( item-hover-color="FF3A4048">)" +
+    kStageSongs + "</liveplaylistpanel>" + kStageChooser + kStageColumn;
 
 class StageSongs : public LivePlaylistFocus
 {
@@ -1226,10 +1231,15 @@ protected:
             shown.push_back(item->getName().toStdString() + (item->GetToggleState() ? " (on)" : ""));
         return shown;
     }
+    // Where the song's item shows on the panel, through the viewport.
+    juce::Rectangle<int> SongItemOnStage(int song) const
+    {
+        const auto& item = *Stage().GetSongButtons()[static_cast<std::size_t>(song)];
+        return Stage().getLocalArea(&item, item.getLocalBounds());
+    }
     void ClickSong(int song)
     {
-        const juce::Rectangle<int> item = Stage().GetSongButtons()[static_cast<std::size_t>(song)]->getBounds();
-        UiTest::ClickAt(Stage(), 20, Stage().GetSongArea().getY() + item.getCentreY(), 1000);
+        UiTest::ClickAt(Stage(), 20, SongItemOnStage(song).getCentreY(), 1000);
         UiTest::DrainMessages();
     }
 };
@@ -1264,7 +1274,7 @@ TEST_F(StageSongs, TheSongsFollowTheSelectionAndTheFocusWhichWaitsForItsSongToBe
     EXPECT_EQ(UiTest::RenderSnapshot(Column()).getPixelAt(190, 20).getARGB(), 0xFF3A4048u) << "lit, not on";
     // Three items of 40 in a room of 90: Encore's item is centred as far as the column goes.
     EXPECT_EQ(Stage().GetSongScroll(), 30);
-    EXPECT_EQ(Stage().GetSongButtons()[2]->getY(), 50);
+    EXPECT_EQ(SongItemOnStage(2).getY() - Stage().GetSongArea().getY(), 50);
     EXPECT_TRUE(mBrowser->mLoads.empty()) << "the focus loads nothing";
 }
 
@@ -1437,6 +1447,78 @@ TEST_F(StageSongs, ALayoutRebuildsTheSongsForTheNewSizeAndTheColumnKeepsItsItems
     EXPECT_TRUE(Column().isVisible());
 }
 
+// Each step to a song whose item is out of the viewport's view centres the item in the viewport,
+// as far as the songs go; an item wholly in view leaves the view where it is. Items of 20 in a
+// room of 50: Song 1 (0-20), Empty (20-40), Third (40-60), Fourth (60-80).
+TEST_F(StageSongs, AStepToASongOutOfViewCentresItsItemInTheViewportAndOneInViewStays)
+{
+    BuildPage(R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="150" item-height="20")"
+              R"( item-bg-color-active="FF2F8FC0">)"
+              R"(<zoomablecomponent title="Playlist Live Viewport" attached_comp="Playlist Live Songs" x="0" y="36")"
+              R"( w="200" h="50" zooming="0" show-scrollbar="0" use-keyboard="0">)"
+              R"(<smartcomponent title="Playlist Live Songs" x="0" y="0" w="200" h="1"/></zoomablecomponent>)"
+              R"(</liveplaylistpanel>)" +
+              kStageChooser + kStageColumn);
+    std::string name = "Gig";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(name, {PathOfRow(0)}, false,
+                                                                                       error))
+        << error;
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file(name, "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+        file.AddSong("Empty", -1);
+        file.AddSong("Third", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(1), "Third"));
+        file.AddSong("Fourth", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Fourth"));
+        ASSERT_TRUE(file.Save(true));
+    }
+    Live().SetPlaylist(name);
+    ASSERT_TRUE(Live().SelectEntryAt(0, true));
+    UiTest::DrainMessages();
+    ASSERT_EQ(Stage().GetSongButtons().size(), 4u);
+    auto& viewport = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Live Viewport");
+    EXPECT_EQ(viewport.getBounds(), Stage().GetSongArea()) << "the panel keeps its viewport over its songs";
+    ASSERT_EQ(viewport.GetViewArea().getHeight(), 50);
+    EXPECT_EQ(viewport.GetViewArea().getY(), 0);
+
+    const auto slot = [this](const char* name) { return [this, name] { UiTest::SlotOf<void()>(Stage(), name)(); }; };
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+        int shown;
+        int viewTop;
+    } steps[] = {
+        {"to Third, below the view: centred", slot("next-preset"), 2, 25},
+        {"to Fourth, partly below: centred as far as the songs go", slot("next-preset"), 3, 30},
+        {"back to Third, wholly in view: the view stays", slot("previous-preset"), 2, 30},
+        {"back to Song 1, above the view: to the top", slot("previous-preset"), 0, 0},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.run();
+        UiTest::DrainMessages();
+        EXPECT_EQ(Stage().GetDisplayedSong(), step.shown);
+        EXPECT_EQ(viewport.GetViewArea().getY(), step.viewTop);
+        EXPECT_EQ(Stage().GetSongScroll(), step.viewTop);
+        // What the viewport shows is what the panel's song area shows: the song shown, on.
+        EXPECT_EQ(SongItemOnStage(step.shown).getY() - Stage().GetSongArea().getY(),
+                  20 * step.shown - step.viewTop);
+        EXPECT_EQ(UiTest::RenderSnapshot(Stage()).getPixelAt(150, SongItemOnStage(step.shown).getCentreY()).getARGB(),
+                  0xFF2F8FC0u);
+    }
+    // A click on an item seen through the scrolled viewport plays that song, not the one at the
+    // same height of the unscrolled songs.
+    slot("next-preset")();
+    UiTest::DrainMessages();
+    ASSERT_EQ(viewport.GetViewArea().getY(), 25);
+    ClickSong(3);
+    EXPECT_EQ(Stage().GetDisplayedSong(), 3);
+    EXPECT_EQ(Live().GetEntryIndex(), 2);
+}
+
 // A click on the chooser over the playlist's name opens the playlists' menu.
 TEST_F(StageSongs, AClickOnTheChooserOpensThePlaylistsMenu)
 {
@@ -1486,11 +1568,16 @@ TEST_F(StageSongs, EachRebuildAndEachEntryPlayedTellTheirSignalsEvenUnchanged)
     }
 }
 
-// The stage panel's description must hold its chooser and its live column, and the column its
-// scroll area: a missing one, or a live column of another class, fails the build and says which.
+// The stage panel's description must hold its songs' viewport, its chooser and its live column,
+// and the column its scroll area: a missing one, or a live column of another class, fails the build and says which.
 TEST_F(TagsAndPlaylistsViews, TheStagePanelAndItsColumnAreNotBuiltWithoutTheComponentsTheyNeed)
 {
-    const std::string panel = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
+    const std::string bare = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
+    const std::string panel =
+        R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)" + kStageSongs + "</liveplaylistpanel>";
+    const std::string plainViewport = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)"
+                                      R"(<smartcomponent title="Playlist Live Viewport" x="0" y="36" w="200" h="90"/>)"
+                                      "</liveplaylistpanel>";
     const std::string plainColumn =
         R"(<smartcomponent title="Live Playlist Component" x="600" y="405" w="200" h="10"/>)";
     const struct
@@ -1499,6 +1586,10 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelAndItsColumnAreNotBuiltWithoutTheComp
         std::string views;
         std::string error;
     } cases[] = {
+        {"no songs' viewport", bare + kStageChooser + kStageColumn,
+         "[liveplaylistpanel] Mandatory component Playlist Live Viewport not found."},
+        {"a songs' viewport of another class", plainViewport + kStageChooser + kStageColumn,
+         "[liveplaylistpanel] Mandatory component Playlist Live Viewport has wrong type."},
         {"no chooser", panel + kStageColumn,
          "[liveplaylistpanel] Mandatory component Stage Choose Playlist Menu Button not found."},
         {"no live column", panel + kStageChooser,

@@ -8,6 +8,7 @@
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <algorithm>
 #include <utility>
@@ -60,8 +61,6 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* pr
                                      const PlaylistLiveItemLook& look)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager), mLook(look)
 {
-    mSongColumn.setInterceptsMouseClicks(false, false);
-    addAndMakeVisible(mSongColumn);
     mSongNameChanged = CreateSignal<void(const std::string&)>("song-name-changed");
     mPresetNameChanged = CreateSignal<void(const std::string&)>("preset-name-changed");
     mPresetCommentsChanged = CreateSignal<void(const std::string&)>("preset-comments-changed");
@@ -106,6 +105,14 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     InitPopups(context);
     if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
     {
+        mViewport = &DeclarativeUI::GetRequiredComponentAs<Widgets::ZoomableComponent>(*shared, kViewportName,
+                                                                                        kRequester);
+        // The panel takes the clicks and the keys over its songs, as over the rest of it; the
+        // songs' content keeps the size the panel gives it whatever the viewport's own layout says.
+        mViewport->setInterceptsMouseClicks(false, false);
+        if (DeclarativeUI::SmartComponent* content = mViewport->GetAttached())
+            content->SetLayoutMode(DeclarativeUI::SmartComponent::Fixed);
+        PlaceViewport();
         mColumn = &DeclarativeUI::GetRequiredComponentAs<PlaylistLiveComponent>(*shared, kLiveColumnName, kRequester);
         if (mChooser != nullptr)
             mChooser->RemoveListener(this);
@@ -146,7 +153,8 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
     if (mPlaylist != playlist)
     {
         mDisplayedSong = 0;
-        mSongScroll = 0;
+        if (mViewport != nullptr)
+            mViewport->GetViewport().setViewPosition(0, 0);
         // A playlist that plays on under a new name shows the song played again.
         mLastCurrentRow = -1;
     }
@@ -297,51 +305,74 @@ juce::Rectangle<int> PlaylistLivePanel::GetSongArea() const
 
 int PlaylistLivePanel::GetSongAt(juce::Point<int> position) const
 {
-    if (!GetSongArea().contains(position))
+    juce::Component* content = GetSongContent();
+    if (content == nullptr || !GetSongArea().contains(position))
         return -1;
-    const juce::Point<int> inColumn = position - GetSongArea().getPosition();
+    const juce::Point<int> inColumn = content->getLocalPoint(this, position);
     for (std::size_t i = 0; i < mSongButtons.size(); ++i)
         if (mSongButtons[i]->getBounds().contains(inColumn))
             return static_cast<int>(i);
     return -1;
 }
 
+juce::Component* PlaylistLivePanel::GetSongContent() const
+{
+    return mViewport != nullptr ? mViewport->GetAttached() : nullptr;
+}
+
+int PlaylistLivePanel::GetSongScroll() const
+{
+    return mViewport != nullptr ? mViewport->GetViewArea().getY() : 0;
+}
+
+void PlaylistLivePanel::PlaceViewport()
+{
+    if (mViewport == nullptr)
+        return;
+    juce::Component* parent = mViewport->getParentComponent();
+    mViewport->setBounds(parent != nullptr ? parent->getLocalArea(this, GetSongArea()) : GetSongArea());
+    // Its parent's next layout keeps it there (a parent without a size yet has no proportions to
+    // keep).
+    if (parent != nullptr && !parent->getLocalBounds().isEmpty())
+        mViewport->UpdateChildRelativeBounds();
+}
+
 void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
 {
     mSongButtons.clear();
-    mSongColumn.setBounds(GetSongArea());
+    juce::Component* content = GetSongContent();
     const int h = std::max(1, static_cast<int>(GetScaleFactor() * static_cast<float>(mLook.mItemHeight)));
-    const int total = h * static_cast<int>(songs.size());
-    mSongScroll = std::clamp(mSongScroll, 0, std::max(0, total - GetSongArea().getHeight()));
+    const int width = mViewport != nullptr ? mViewport->GetViewport().getMaximumVisibleWidth() : 0;
     for (std::size_t i = 0; i < songs.size(); ++i)
     {
         auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
-        button->setBounds(0, static_cast<int>(i) * h - mSongScroll, GetSongArea().getWidth(), h);
+        button->setBounds(0, static_cast<int>(i) * h, width, h);
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
-        mSongColumn.addAndMakeVisible(*button);
+        if (content != nullptr)
+            content->addAndMakeVisible(*button);
         mSongButtons.push_back(std::move(button));
     }
+    // The viewport keeps its view within the songs as they are now.
+    if (content != nullptr)
+        content->setBounds(0, content->getY(), width, std::max(1, h * static_cast<int>(songs.size())));
 }
 
 void PlaylistLivePanel::ScrollSongsTo(int song)
 {
-    if (song < 0 || song >= static_cast<int>(mSongButtons.size()))
+    if (mViewport == nullptr || song < 0 || song >= static_cast<int>(mSongButtons.size()))
         return;
-    const int h = mSongButtons.front()->getHeight();
-    const int top = song * h;
-    const int room = GetSongArea().getHeight();
-    if (top >= mSongScroll && top + h <= mSongScroll + room)
+    const juce::Rectangle<int> button = mSongButtons[static_cast<std::size_t>(song)]->getBounds();
+    const juce::Rectangle<int> view = mViewport->GetViewArea();
+    // A song in view stays where it is; one outside is centred, as far as the songs go.
+    if (button.getY() >= view.getY() && button.getBottom() <= view.getBottom())
         return;
-    const int total = h * static_cast<int>(mSongButtons.size());
-    mSongScroll = std::clamp(top + h / 2 - room / 2, 0, std::max(0, total - room));
-    for (std::size_t i = 0; i < mSongButtons.size(); ++i)
-        mSongButtons[i]->setTopLeftPosition(0, static_cast<int>(i) * h - mSongScroll);
+    mViewport->GetViewport().setViewPosition(0, button.getY() + button.getHeight() / 2 - mViewport->getHeight() / 2);
 }
 
 void PlaylistLivePanel::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    mSongColumn.setBounds(GetSongArea());
+    PlaceViewport();
     // The song items take the width and scale of the panel's new size.
     OnPlaylistUpdated();
 }

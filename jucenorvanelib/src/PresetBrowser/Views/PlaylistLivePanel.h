@@ -18,6 +18,9 @@ class IPresetManager;
 namespace DeclarativeUI {
 class SShared;
 }
+namespace Widgets {
+class ZoomableComponent;
+}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -38,13 +41,15 @@ class PlaylistLiveComponent;
 // every selection, and a hardware controller's focus moving to a preset of another song (its
 // AutoScrollToIndex, a turn of the message loop later) shows that song too: a focus met before its
 // song is shown waits for it (the pending focus), and then lights its preset in the live column.
-// A song column longer than its room scrolls to the song shown, and the live column's scrolling
-// parent to the preset.
-// The description must hold the live column named "Live Playlist Component", which lists the
-// song shown, and the component named "Stage Choose Playlist Menu Button" (of any kind, over the
-// playlist's name), whose click opens the chooser; a missing one, or a live column of another
-// class, fails the build. The items' look comes from the element ("item-height",
-// "item-text-x-pos", the "item-..." colours, as the live column reads them).
+// The song items are seen through the viewport named "Playlist Live Viewport", a
+// ZoomableComponent whose content holds them; the panel puts it over its song area and takes the
+// clicks there itself. A song shown whose item is out of view is centred in the viewport, and the
+// live column's scrolling parent scrolls to the preset.
+// The description must hold that viewport, the live column named "Live Playlist Component",
+// which lists the song shown, and the component named "Stage Choose Playlist Menu Button" (of any
+// kind, over the playlist's name), whose click opens the chooser; a missing one, or a viewport or
+// live column of another class, fails the build. The items' look comes from the element
+// ("item-height", "item-text-x-pos", the "item-..." colours, as the live column reads them).
 // Signals (each with one text): "song-name-changed" (the song shown, also before anything of it
 // plays; empty without songs),
 // "preset-name-changed" (the preset played when it is of the song shown, else empty),
@@ -74,6 +79,7 @@ public:
     static constexpr const char* kNoPlaylist = "Choose a playlist";
     static constexpr const char* kLiveColumnName = "Live Playlist Component";
     static constexpr const char* kChooserName = "Stage Choose Playlist Menu Button";
+    static constexpr const char* kViewportName = "Playlist Live Viewport";
 
     PlaylistLivePanel(const std::string& name, IPresetManager* presetManager, const PlaylistLiveItemLook& look = {});
     ~PlaylistLivePanel() override;
@@ -92,9 +98,10 @@ public:
     int GetDisplayedSong() const { return mDisplayedSong; }
     bool IsFocusPending() const { return mPendingFocus; }
     const std::vector<std::unique_ptr<PlaylistLiveItem>>& GetSongButtons() const { return mSongButtons; }
-    // The area of the song column, and how far its songs are scrolled up.
+    // The area of the song column, where the panel puts its viewport, and how far the viewport
+    // shows its songs scrolled up.
     juce::Rectangle<int> GetSongArea() const;
-    int GetSongScroll() const { return mSongScroll; }
+    int GetSongScroll() const;
     // The song whose item is at the position, -1 for none.
     int GetSongAt(juce::Point<int> position) const;
     // A click on a song's item: plays its first preset unless the song is the one played, and
@@ -151,7 +158,11 @@ private:
     void FocusRow(int row);
     void ShowSong(int song, int preset);
     void MakeSongButtons(const std::vector<std::string>& songs);
+    // Centres the song's item in the viewport unless it is wholly in view already.
     void ScrollSongsTo(int song);
+    void PlaceViewport();
+    // The viewport's content, which holds the song items; null before the build found it.
+    juce::Component* GetSongContent() const;
     // The song shown before (-1) or after (+1) the one shown now, as SelectSong; nothing past the
     // ends.
     void StepShownSong(int step);
@@ -160,11 +171,9 @@ private:
     PlaylistLiveItemLook mLook;
     juce::Component::SafePointer<PlaylistLiveComponent> mColumn;
     DeclarativeUI::SmartComponent* mChooser = nullptr;
-    // Clips the song items to their room.
-    juce::Component mSongColumn;
+    juce::Component::SafePointer<Widgets::ZoomableComponent> mViewport;
     std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
     int mDisplayedSong = 0;
-    int mSongScroll = 0;
     bool mPendingFocus = false;
     int mLastCurrentRow = -1;
     int mLastFocusedRow = -1;
