@@ -1282,9 +1282,29 @@ LIVE_ITEM_LOOK = [("item-height", 44), ("item-text-x-pos", 14), ("item-text-colo
                   ("item-hover-color", BUTTON_COLOUR)]
 
 
+# The stage panel's band with the playlist's name, and its step buttons' band at the bottom.
+STAGE_CHOOSER_H = 36
+STAGE_BUTTONS_H = 64
+
+
+def stage_songs_lines(indent, stage_w, h):
+    """The viewport the stage panel shows its songs through, over the panel's left third between
+    its bands (the panel keeps it there and takes the clicks on it); the panel fills its content
+    with the songs."""
+    songs_w = stage_w // 3
+    return [scroll_area_line(indent, "Playlist Live Viewport", "Playlist Live Songs",
+                             (0, STAGE_CHOOSER_H, songs_w, h - STAGE_CHOOSER_H - STAGE_BUTTONS_H), bar="0",
+                             extra=[("use-keyboard", 0)]),
+            indent + "\t<smartcomponent%s/>" % attributes([("title", "Playlist Live Songs"), ("x", 0), ("y", 0),
+                                                           ("w", songs_w), ("h", 1)]),
+            indent + "</zoomablecomponent>"]
+
+
 def live_panel_lines(indent, height):
-    """The live view, hidden until the Live button shows it: the stage panel, and the presets of the
-    song it shows in their own scroll area (the stage panel finds the column by its name)."""
+    """The live view, hidden until the Live button shows it: the stage panel, the chooser over the
+    playlist's name at its top (the panel paints the name and opens the playlists' menu on a click
+    there), its songs' viewport, and the presets of the song it shows in their own scroll area (the
+    stage panel finds the viewport, the chooser and the column by their names)."""
     inner = indent + "\t"
     w = WIDTH - 36 - DETAILS_W
     h = height - 48 - 12
@@ -1292,9 +1312,13 @@ def live_panel_lines(indent, height):
     column_w = w - stage_w - 8
     return [indent + "<smartcomponent%s>" % attributes([("title", LIVE_PANEL), ("x", 12), ("y", 48), ("w", w),
                                                          ("h", h), ("bg-color", BACKGROUND), ("hide", 1)]),
-            inner + "<liveplaylistpanel%s/>" % attributes([("title", "Stage Panel"), ("x", 0), ("y", 0),
-                                                            ("w", stage_w), ("h", h), ("bg-color", PANEL_COLOUR)]
-                                                           + LIVE_ITEM_LOOK),
+            inner + "<liveplaylistpanel%s>" % attributes([("title", "Stage Panel"), ("x", 0), ("y", 0),
+                                                           ("w", stage_w), ("h", h), ("bg-color", PANEL_COLOUR)]
+                                                          + LIVE_ITEM_LOOK)] + \
+        stage_songs_lines(inner + "\t", stage_w, h) + [
+            inner + "</liveplaylistpanel>",
+            inner + "<smartcomponent%s/>" % attributes([("title", "Stage Choose Playlist Menu Button"), ("x", 0),
+                                                         ("y", 0), ("w", stage_w), ("h", STAGE_CHOOSER_H)]),
             scroll_area_line(inner, "Playlist Content Viewport", "Live Playlist Component",
                              (stage_w + 8, 0, column_w, h), extra=[("bg-color", PANEL_COLOUR)]),
             inner + "\t<liveplaylistcomponent%s/>" % attributes(

@@ -1137,6 +1137,58 @@ TEST_F(PlaylistByNumber, ThePlaylistAndItsSongAreChosenByNumberAndNothingLoadsWi
     EXPECT_EQ(mLoading->mLoads.size(), 2u);
 }
 
+namespace {
+class PlaylistSteps : public PlaylistByNumber
+{
+};
+} // namespace
+
+// A step's load that the loader gave up after it was asked for (its file damaged) leaves the sound
+// before it playing: the entry played before the step is shown as played again, and the views
+// hear of it. Only the last step's own file is taken back, once, and only while its entry is still
+// the one played.
+TEST_F(PlaylistSteps, ALoadGivenUpAfterAStepBringsBackTheEntryPlayedBefore)
+{
+    MakeGig();
+    Live().SetPlaylist("Gig");
+    NoticeRecorder view;
+    Live().AddView(view);
+    const auto fileOf = [&](int row) {
+        mLoading->mLoads.clear();
+        EXPECT_TRUE(Live().SelectEntry(row, false)) << row;
+        return mLoading->mLoads.empty() ? std::string() : mLoading->mLoads.back();
+    };
+    const std::string lead = fileOf(1);
+    const std::string pad = fileOf(2);
+    ASSERT_FALSE(lead.empty());
+    ASSERT_FALSE(pad.empty());
+
+    view.mLog.clear();
+    Browser().OnPresetLoadGivenUp(lead);
+    EXPECT_EQ(Played(), "Pad") << "a file the last step did not ask for";
+    EXPECT_TRUE(view.mLog.empty());
+    Browser().OnPresetLoadGivenUp(pad);
+    EXPECT_EQ(Played(), "Lead");
+    EXPECT_EQ(view.mLog, (Strings{"scroll 1", "focus 1", "scroll 1", "current 1"}));
+    Browser().OnPresetLoadGivenUp(pad);
+    EXPECT_EQ(Played(), "Lead") << "taken back once";
+
+    // Made current since without a load (a restored state, an undo): that entry stays.
+    const std::string bass = fileOf(5);
+    ASSERT_TRUE(Live().SelectEntryAt(1, false));
+    Browser().OnPresetLoadGivenUp(bass);
+    EXPECT_EQ(Played(), "Pad");
+
+    // From no entry played, none is played again.
+    ASSERT_TRUE(Live().SelectEntry(-1, true));
+    ASSERT_EQ(fileOf(5), bass);
+    view.mLog.clear();
+    Browser().OnPresetLoadGivenUp(bass);
+    EXPECT_EQ(Played(), "none");
+    EXPECT_EQ(view.mLog, (Strings{"current -1"}));
+    Live().RemoveView(view);
+}
+
 // Presets added to a playlist reach its file and rows whichever playlist is played. The playlist
 // played is read again and its views told once, its last change now; a target that is not played
 // keeps its last change, and with none played no view hears of the add.

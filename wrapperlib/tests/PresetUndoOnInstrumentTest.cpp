@@ -284,21 +284,29 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackT
     EXPECT_EQ(heard(), (Heard{0.125, -1, 4})) << "Oak was no entry of the playlist";
 
     // A step to an entry whose file went bad is given up by the loader before any load: the step
-    // it began leaves the history recording again and adds no step.
+    // it began leaves the history recording again and adds no step, and the entry played before it
+    // (none while Oak plays, then One) is the one shown as played again.
     OnMessageThread([&] { *now += 1s; });
     {
         std::ofstream damaged(two.second, std::ios::trunc);
         damaged << "not a preset";
     }
-    ASSERT_TRUE(idle());
-    EXPECT_TRUE(OnMessageThread([&] { return live.SelectEntry(kTwo, false); }));
-    ASSERT_TRUE(idle());
-    // The loader's report of the failure is posted to the message thread.
-    Flush();
-    EXPECT_TRUE(OnMessageThread([&] { return undo.IsEnabled(); }))
-        << "the history stopped recording after a step that never loaded";
-    EXPECT_EQ(std::get<0>(heard()), 0.125) << "the damaged entry was not heard";
-    EXPECT_EQ(std::get<2>(heard()), 4u) << "a step that never loaded was recorded";
+    const auto stepToDamaged = [&](const Heard& expected) {
+        ASSERT_TRUE(idle());
+        EXPECT_TRUE(OnMessageThread([&] { return live.SelectEntry(kTwo, false); }));
+        ASSERT_TRUE(idle());
+        // The loader's report of the failure is posted to the message thread.
+        Flush();
+        EXPECT_TRUE(OnMessageThread([&] { return undo.IsEnabled(); }))
+            << "the history stopped recording after a step that never loaded";
+        EXPECT_EQ(heard(), expected) << "the damaged entry is neither heard, shown as played nor recorded";
+    };
+    stepToDamaged({0.125, -1, 4});
+    OnMessageThread([&] { *now += 1s; });
+    // The step replaces the one undone (to One after Oak): still four.
+    play(kOne, 0.25);
+    ASSERT_EQ(heard(), (Heard{0.25, kOne, 4}));
+    stepToDamaged({0.25, kOne, 4});
     OnMessageThread([&] { undo.SetClock({}); });
 }
 

@@ -55,6 +55,9 @@ public:
     // Makes the live playlist's entry of that file the one played, without loading it; an empty or
     // unlisted file leaves none played.
     virtual void SetLivePlaylistCurrentPath(const std::string& /*path*/) {}
+    // The load asked for the file was given up before it reached the instrument (the loader could
+    // not read it, or the instrument refused it): whatever took it as the sound played takes it back.
+    virtual void OnPresetLoadGivenUp(const std::string& /*path*/) {}
     // The splash image shown while a part's view is built for the instrument: the variation name
     // under "images/instrument_splash/", the instrument's full name as its folders use it; empty
     // for an unknown instrument.

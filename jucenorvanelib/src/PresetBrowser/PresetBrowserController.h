@@ -290,6 +290,7 @@ public:
     void SelectEntry(const std::string& path) override;
     std::string GetLivePlaylistCurrentPath() const override { return mLivePlaylist.GetCurrentEntryPath(); }
     void SetLivePlaylistCurrentPath(const std::string& path) override { mLivePlaylist.SelectEntryByPath(path); }
+    void OnPresetLoadGivenUp(const std::string& path) override { mLivePlaylist.TakeBackGivenUpLoad(path); }
     const std::string& GetCurrentPath() const { return mModel->mCurrentPath; }
     PresetDataId GetLoadedPresetId() const;
     std::string GetInstrumentDisplayName(std::int32_t instrument) const;

@@ -152,6 +152,9 @@ bool LivePlaylist::SelectEntryAt(int index, bool load)
     const Entry& entry = entries[static_cast<std::size_t>(index)];
     // What the load and the notices set off must not read the playlist again meanwhile, nor select.
     const juce::ScopedValueSetter<bool> busy(mBusy, true);
+    // Made current without a load, by whoever knows the sound played: no load left to take back.
+    if (!load)
+        mAskedLoad = {};
     if (load && !LoadEntry(entry, index))
         throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
     mEntryUuid = entry.mUuid;
@@ -173,11 +176,30 @@ bool LivePlaylist::LoadEntry(const Entry& entry, int index)
     const std::string before = std::exchange(mEntryUuid, entry.mUuid);
     // The entry is current before the load ends: the load's undo step takes it as the one that came.
     if (mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
+    {
+        mAskedLoad = {entry.mUuid, entry.mPath, before};
         return true;
+    }
     mEntryUuid = before;
     if (manager != nullptr)
         manager->CancelPresetChange();
     return false;
+}
+
+void LivePlaylist::TakeBackGivenUpLoad(const std::string& path)
+{
+    const auto samePath = [](const std::string& a, const std::string& b) {
+        return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+    };
+    // Another entry played since, or a load asked from elsewhere, is not this step's to take back.
+    if (mBusy || mAskedLoad.mUuid.empty() || mAskedLoad.mUuid != mEntryUuid || !samePath(mAskedLoad.mPath, path))
+        return;
+    const std::string before = std::exchange(mAskedLoad, {}).mBefore;
+    if (before.empty() || !SelectEntry(before, false))
+    {
+        mEntryUuid.clear();
+        NotifyCurrentEntryChanged(-1);
+    }
 }
 
 std::string LivePlaylist::GetCurrentEntryPath() const

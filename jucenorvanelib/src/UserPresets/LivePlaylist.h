@@ -87,6 +87,11 @@ public:
     bool SelectEntry(const std::string& uuid, bool load);
     // The entry at index of GetEntries; false outside them.
     bool SelectEntryAt(int index, bool load);
+    // The load of that file was given up after it was asked for (on the loader's thread: its file
+    // damaged, or refused by the instrument), so the sound before it plays on. When the last step
+    // asked for it and its entry is still the one played, the entry played before that step is
+    // played again, and the views, the hardware and the host hear of it.
+    void TakeBackGivenUpLoad(const std::string& path);
     // Steps through the presets (songs follow each other), stopping at the ends.
     bool Step(int steps);
     // The first preset of the next (or, with a negative count, an earlier) song.
@@ -153,8 +158,17 @@ private:
     void ShowPositionOnHardware() const;
     IPlaylistHardware* Hardware() const;
 
+    // The last step whose load was asked for: its entry and file, and the entry played before it.
+    struct AskedLoad
+    {
+        std::string mUuid;
+        std::string mPath;
+        std::string mBefore;
+    };
+
     std::string mPlaylist;
     std::string mEntryUuid;
+    AskedLoad mAskedLoad;
     int mFocused = -1;
     FocusedRow mFocusedRow;
     IPlaylistHardware* mHardware = nullptr;

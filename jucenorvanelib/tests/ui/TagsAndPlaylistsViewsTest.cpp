@@ -105,7 +105,23 @@ const std::string kLiveColumn =
     R"( item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0" item-bg-color-active="FF2F8FC0")"
     R"( item-hover-color="FF3A4048"/>)";
 
-const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
+// What a stage panel's description holds beside it: the chooser over the playlist's name, and the
+// live column in its scroll area.
+const std::string kStageChooser =
+    R"(<smartcomponent title="Stage Choose Playlist Menu Button" x="0" y="405" w="600" h="36"/>)";
+const std::string kStageColumn =
+    R"(<zoomablecomponent title="Playlist Content Viewport" attached_comp="Live Playlist Component" x="600")"
+    R"( y="405" w="200" h="50" zooming="0" show-scrollbar="0">)"
+    R"(<liveplaylistcomponent title="Live Playlist Component" x="0" y="0" w="200" h="10" item-height="40")"
+    R"( item-text-x-pos="12" item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0")"
+    R"( item-bg-color-active="FF2F8FC0" item-hover-color="FF3A4048"/></zoomablecomponent>)";
+// The viewport the stage panel shows its songs through, as its child over its song area.
+const std::string kStageSongs =
+    R"(<zoomablecomponent title="Playlist Live Viewport" attached_comp="Playlist Live Songs" x="0" y="36" w="200")"
+    R"( h="90" zooming="0" show-scrollbar="0" use-keyboard="0">)"
+    R"(<smartcomponent title="Playlist Live Songs" x="0" y="0" w="200" h="1"/></zoomablecomponent>)";
+const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)" + kStageSongs +
+                           "</liveplaylistpanel>" + kStageChooser + kStageColumn;
 
 const std::string kMessagePopup =
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
@@ -195,7 +211,7 @@ TEST_F(TagsAndPlaylistsViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::PlaylistComponent*>(Found("Playlist Editor")), nullptr);
     BuildPage(kNewPlaylistButton);
     EXPECT_NE(dynamic_cast<Views::NewPlaylistButton*>(Found("New Playlist")), nullptr);
-    BuildPage(kLiveColumn);
+    BuildPage(kStage + kLiveColumn);
     EXPECT_NE(dynamic_cast<Views::PlaylistLiveComponent*>(Found("Live Column")), nullptr);
     for (const char* tag : {"tagslistcomponent", "playlistsmenu", "playlistcomponent", "liveplaylistpanel",
                             "newplaylistbutton", "liveplaylistcomponent"})
@@ -1383,6 +1399,14 @@ TEST_F(LivePlaylistFocus, TheFocusedPresetsLabelReachesTheHardwareAsEachControll
     mScreen.mConnected = true;
     ASSERT_TRUE(live.SelectEntryAt(0, false));
     EXPECT_EQ(mScreen.mShown.back(), "*1 " + NameAt(1) + " / Song 1");
+
+    // A song's row plays nothing and shows the entry played on the hardware again, the focus back
+    // on it.
+    live.FocusNextSong(true);
+    const std::size_t shown = mScreen.mShown.size();
+    ASSERT_TRUE(live.SelectEntry(4, true));
+    ASSERT_EQ(mScreen.mShown.size(), shown + 1);
+    EXPECT_EQ(mScreen.mShown.back(), "*1 " + NameAt(1) + " / Song 1");
 }
 
 // The stage panel of the browser's live view: its songs on the left, and the live column it names
@@ -1390,12 +1414,8 @@ TEST_F(LivePlaylistFocus, TheFocusedPresetsLabelReachesTheHardwareAsEachControll
 const std::string kLinkedStage =
     R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190" item-height="40" item-text-x-pos="8")"
     R"( item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0" item-bg-color-active="FF2F8FC0")"
-    R"( item-hover-color="FF3A4048"/>)"
-    R"(<zoomablecomponent title="Playlist Content Viewport" attached_comp="Live Playlist Component" x="600")"
-    R"( y="405" w="200" h="50" zooming="0" show-scrollbar="0">)"
-    R"(<liveplaylistcomponent title="Live Playlist Component" x="0" y="0" w="200" h="10" item-height="40")"
-    R"( item-text-x-pos="12" item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0")"
-    R"( item-bg-color-active="FF2F8FC0" item-hover-color="FF3A4048"/></zoomablecomponent>)";
+    R"( item-hover-color="FF3A4048">)" +
+    kStageSongs + "</liveplaylistpanel>" + kStageChooser + kStageColumn;
 
 class StageSongs : public LivePlaylistFocus
 {
@@ -1409,10 +1429,15 @@ protected:
             shown.push_back(item->getName().toStdString() + (item->GetToggleState() ? " (on)" : ""));
         return shown;
     }
+    // Where the song's item shows on the panel, through the viewport.
+    juce::Rectangle<int> SongItemOnStage(int song) const
+    {
+        const auto& item = *Stage().GetSongButtons()[static_cast<std::size_t>(song)];
+        return Stage().getLocalArea(&item, item.getLocalBounds());
+    }
     void ClickSong(int song)
     {
-        const juce::Rectangle<int> item = Stage().GetSongButtons()[static_cast<std::size_t>(song)]->getBounds();
-        UiTest::ClickAt(Stage(), 20, Stage().GetSongArea().getY() + item.getCentreY(), 1000);
+        UiTest::ClickAt(Stage(), 20, SongItemOnStage(song).getCentreY(), 1000);
         UiTest::DrainMessages();
     }
 };
@@ -1447,7 +1472,7 @@ TEST_F(StageSongs, TheSongsFollowTheSelectionAndTheFocusWhichWaitsForItsSongToBe
     EXPECT_EQ(UiTest::RenderSnapshot(Column()).getPixelAt(190, 20).getARGB(), 0xFF3A4048u) << "lit, not on";
     // Three items of 40 in a room of 90: Encore's item is centred as far as the column goes.
     EXPECT_EQ(Stage().GetSongScroll(), 30);
-    EXPECT_EQ(Stage().GetSongButtons()[2]->getY(), 50);
+    EXPECT_EQ(SongItemOnStage(2).getY() - Stage().GetSongArea().getY(), 50);
     EXPECT_TRUE(mBrowser->mLoads.empty()) << "the focus loads nothing";
 }
 
@@ -1538,6 +1563,170 @@ TEST_F(StageSongs, DownAndUpStepThroughThePresetsAndRightAndLeftThroughTheSongs)
     }
 }
 
+// The song steps (slots and buttons) go to the song before or after the one shown, empty songs
+// too: its first preset plays unless it is the song played. The song shown is named also before
+// anything plays. Back from nothing played plays nothing, by key, slot or button; forward starts
+// at the first preset.
+TEST_F(StageSongs, TheSongStepsGoFromTheSongShownAndBackFromNothingPlayedPlaysNothing)
+{
+    MakePlaylist(kLinkedStage);
+    Strings named;
+    UiTest::SignalOf<void(const std::string&)>(Stage(), "song-name-changed").connect([&named](const std::string& text) {
+        named.push_back(text);
+    });
+    Live().RefreshPlaylist("Playlist 1");
+    EXPECT_EQ(named, Strings{"Song 1"}) << "nothing played yet";
+    const auto slot = [this](const char* name) { return [this, name] { UiTest::SlotOf<void()>(Stage(), name)(); }; };
+    const auto up = [this] { EXPECT_TRUE(Stage().keyPressed(juce::KeyPress(juce::KeyPress::upKey))); };
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+        int shown;
+        int entry;
+        std::size_t loads;
+    } steps[] = {
+        {"up with nothing played", up, 0, -1, 0},
+        {"previous-preset with nothing played", slot("previous-preset"), 0, -1, 0},
+        {"< Preset with nothing played", [this] { Stage().Press(Views::PlaylistLivePanel::kPreviousPreset); }, 0, -1, 0},
+        {"next-song to the empty song", slot("next-song"), 1, -1, 0},
+        {"next-song to Encore", slot("next-song"), 2, 2, 1},
+        {"next-song past the last song", slot("next-song"), 2, 2, 1},
+        {"previous-song back to the empty song", slot("previous-song"), 1, 2, 1},
+        {"Song >> to the song played", [this] { Stage().Press(Views::PlaylistLivePanel::kNextSong); }, 2, 2, 1},
+        {"<< Song twice, to Song 1", [this] {
+             Stage().Press(Views::PlaylistLivePanel::kPreviousSong);
+             Stage().Press(Views::PlaylistLivePanel::kPreviousSong);
+         }, 0, 0, 2},
+        {"previous-song before the first song", slot("previous-song"), 0, 0, 2},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.run();
+        UiTest::DrainMessages();
+        EXPECT_EQ(Stage().GetDisplayedSong(), step.shown);
+        EXPECT_EQ(Stage().GetSongText(), (Strings{"Song 1", "Empty", "Encore"}[static_cast<std::size_t>(step.shown)]));
+        EXPECT_EQ(named.back(), Stage().GetSongText());
+        EXPECT_EQ(Live().GetEntryIndex(), step.entry);
+        EXPECT_EQ(mBrowser->mLoads.size(), step.loads);
+    }
+    ASSERT_TRUE(Live().SelectEntry(-1, true));
+    UiTest::SlotOf<void()>(Stage(), "next-preset")();
+    EXPECT_EQ(Live().GetEntryIndex(), 0) << "forward from nothing played starts the playlist";
+}
+
+// A layout rebuilds the songs for the panel's new size and tells all four signals, as the
+// playlist's notification does; the live column keeps the height of its items through its own
+// layout and its scroll area's.
+TEST_F(StageSongs, ALayoutRebuildsTheSongsForTheNewSizeAndTheColumnKeepsItsItemsHeight)
+{
+    MakePlaylist(kLinkedStage);
+    ASSERT_TRUE(Live().SelectEntryAt(0, true));
+    UiTest::DrainMessages();
+    Strings heard;
+    for (const char* signal :
+         {"song-name-changed", "preset-name-changed", "preset-comments-changed", "song-preset-name-changed"})
+        UiTest::SignalOf<void(const std::string&)>(Stage(), signal).connect([&heard, signal](const std::string&) {
+            heard.push_back(signal);
+        });
+    Stage().setSize(900, 190);
+    ASSERT_EQ(Stage().GetSongButtons().size(), 3u);
+    for (const auto& item : Stage().GetSongButtons())
+        EXPECT_EQ(item->getWidth(), 300) << item->getName();
+    EXPECT_EQ(heard, (Strings{"song-name-changed", "preset-name-changed", "preset-comments-changed",
+                              "song-preset-name-changed"}));
+
+    ASSERT_EQ(Column().getHeight(), 80);
+    auto& viewport = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Content Viewport");
+    viewport.setSize(220, 60);
+    Column().setSize(220, 10);
+    EXPECT_EQ(Column().getHeight(), 80) << "two items of 40";
+    EXPECT_TRUE(Column().isVisible());
+}
+
+// Each step to a song whose item is out of the viewport's view centres the item in the viewport,
+// as far as the songs go; an item wholly in view leaves the view where it is. Items of 20 in a
+// room of 50: Song 1 (0-20), Empty (20-40), Third (40-60), Fourth (60-80).
+TEST_F(StageSongs, AStepToASongOutOfViewCentresItsItemInTheViewportAndOneInViewStays)
+{
+    BuildPage(R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="150" item-height="20")"
+              R"( item-bg-color-active="FF2F8FC0">)"
+              R"(<zoomablecomponent title="Playlist Live Viewport" attached_comp="Playlist Live Songs" x="0" y="36")"
+              R"( w="200" h="50" zooming="0" show-scrollbar="0" use-keyboard="0">)"
+              R"(<smartcomponent title="Playlist Live Songs" x="0" y="0" w="200" h="1"/></zoomablecomponent>)"
+              R"(</liveplaylistpanel>)" +
+              kStageChooser + kStageColumn);
+    std::string name = "Gig";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(name, {PathOfRow(0)}, false,
+                                                                                       error))
+        << error;
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file(name, "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+        file.AddSong("Empty", -1);
+        file.AddSong("Third", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(1), "Third"));
+        file.AddSong("Fourth", -1);
+        ASSERT_TRUE(file.AddPreset(PathOfRow(2), "Fourth"));
+        ASSERT_TRUE(file.Save(true));
+    }
+    Live().SetPlaylist(name);
+    ASSERT_TRUE(Live().SelectEntryAt(0, true));
+    UiTest::DrainMessages();
+    ASSERT_EQ(Stage().GetSongButtons().size(), 4u);
+    auto& viewport = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Live Viewport");
+    EXPECT_EQ(viewport.getBounds(), Stage().GetSongArea()) << "the panel keeps its viewport over its songs";
+    ASSERT_EQ(viewport.GetViewArea().getHeight(), 50);
+    EXPECT_EQ(viewport.GetViewArea().getY(), 0);
+
+    const auto slot = [this](const char* name) { return [this, name] { UiTest::SlotOf<void()>(Stage(), name)(); }; };
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+        int shown;
+        int viewTop;
+    } steps[] = {
+        {"to Third, below the view: centred", slot("next-preset"), 2, 25},
+        {"to Fourth, partly below: centred as far as the songs go", slot("next-preset"), 3, 30},
+        {"back to Third, wholly in view: the view stays", slot("previous-preset"), 2, 30},
+        {"back to Song 1, above the view: to the top", slot("previous-preset"), 0, 0},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.run();
+        UiTest::DrainMessages();
+        EXPECT_EQ(Stage().GetDisplayedSong(), step.shown);
+        EXPECT_EQ(viewport.GetViewArea().getY(), step.viewTop);
+        EXPECT_EQ(Stage().GetSongScroll(), step.viewTop);
+        // What the viewport shows is what the panel's song area shows: the song shown, on.
+        EXPECT_EQ(SongItemOnStage(step.shown).getY() - Stage().GetSongArea().getY(),
+                  20 * step.shown - step.viewTop);
+        EXPECT_EQ(UiTest::RenderSnapshot(Stage()).getPixelAt(150, SongItemOnStage(step.shown).getCentreY()).getARGB(),
+                  0xFF2F8FC0u);
+    }
+    // A click on an item seen through the scrolled viewport plays that song, not the one at the
+    // same height of the unscrolled songs.
+    slot("next-preset")();
+    UiTest::DrainMessages();
+    ASSERT_EQ(viewport.GetViewArea().getY(), 25);
+    ClickSong(3);
+    EXPECT_EQ(Stage().GetDisplayedSong(), 3);
+    EXPECT_EQ(Live().GetEntryIndex(), 2);
+}
+
+// A click on the chooser over the playlist's name opens the playlists' menu.
+TEST_F(StageSongs, AClickOnTheChooserOpensThePlaylistsMenu)
+{
+    MakePlaylist(kLinkedStage);
+    juce::PopupMenu::dismissAllActiveMenus();
+    UiTest::ClickAt(*Found("Stage Choose Playlist Menu Button"), 10, 10, 1000);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_TRUE(mBrowser->mLoads.empty()) << "nothing chosen, nothing played";
+}
+
 // A rebuild of the playlist tells all four signals and a change of the entry played the three of
 // the preset, whatever they carried before; a refresh of the panel alone tells only what changed.
 TEST_F(StageSongs, EachRebuildAndEachEntryPlayedTellTheirSignalsEvenUnchanged)
@@ -1575,6 +1764,47 @@ TEST_F(StageSongs, EachRebuildAndEachEntryPlayedTellTheirSignalsEvenUnchanged)
         UiTest::DrainMessages();
         EXPECT_EQ(heard, c.expected);
     }
+}
+
+// The stage panel's description must hold its songs' viewport, its chooser and its live column,
+// and the column its scroll area: a missing one, or a live column of another class, fails the build and says which.
+TEST_F(TagsAndPlaylistsViews, TheStagePanelAndItsColumnAreNotBuiltWithoutTheComponentsTheyNeed)
+{
+    const std::string bare = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
+    const std::string panel =
+        R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)" + kStageSongs + "</liveplaylistpanel>";
+    const std::string plainViewport = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)"
+                                      R"(<smartcomponent title="Playlist Live Viewport" x="0" y="36" w="200" h="90"/>)"
+                                      "</liveplaylistpanel>";
+    const std::string plainColumn =
+        R"(<smartcomponent title="Live Playlist Component" x="600" y="405" w="200" h="10"/>)";
+    const struct
+    {
+        const char* what;
+        std::string views;
+        std::string error;
+    } cases[] = {
+        {"no songs' viewport", bare + kStageChooser + kStageColumn,
+         "[liveplaylistpanel] Mandatory component Playlist Live Viewport not found."},
+        {"a songs' viewport of another class", plainViewport + kStageChooser + kStageColumn,
+         "[liveplaylistpanel] Mandatory component Playlist Live Viewport has wrong type."},
+        {"no chooser", panel + kStageColumn,
+         "[liveplaylistpanel] Mandatory component Stage Choose Playlist Menu Button not found."},
+        {"no live column", panel + kStageChooser,
+         "[liveplaylistpanel] Mandatory component Live Playlist Component not found."},
+        {"a live column of another class", panel + kStageChooser + plainColumn,
+         "[liveplaylistpanel] Mandatory component Live Playlist Component has wrong type."},
+        {"a column without its scroll area", kLiveColumn,
+         "Cannot find zoomable parent of PlaylistLiveComponent(Live Column) named Playlist Content Viewport"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(BuildWithPresets(mPresetBuilder, mPresets, mStore, kPage + c.views));
+        EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
+    }
+    BuildPage(kStage);
+    EXPECT_NE(Found("Stage"), nullptr);
 }
 
 // The stage panel tells what the preset played says of itself.

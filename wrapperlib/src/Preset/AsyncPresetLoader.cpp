@@ -162,7 +162,7 @@ void AsyncPresetLoader::Execute()
         // A load that gave way to a newer request or to a synchronous one is not a failure.
         const bool superseded = HasNewerRequest() || mDropRequested.load() || mStopping.load();
         if (status == kPrepared || !superseded)
-            ReportStatus(status);
+            ReportStatus(status, request.mPath);
     }
 }
 
@@ -199,7 +199,7 @@ void AsyncPresetLoader::SetStatusListener(std::function<void(int)> listener)
     mStatusListener = std::move(listener);
 }
 
-void AsyncPresetLoader::ReportStatus(int status)
+void AsyncPresetLoader::ReportStatus(int status, const std::string& path)
 {
     std::function<void(int)> listener;
     {
@@ -209,9 +209,14 @@ void AsyncPresetLoader::ReportStatus(int status)
     // A load given up on this thread never reached the manager's load, which closes the preset
     // change a playlist's step opened for it: closed here, or undo recording stayed off until some
     // later load. Run on the message thread, where the loader (and its manager) also go.
-    const auto report = [this, alive = std::weak_ptr<const int>(mAlive), listener, status] {
+    // A playlist's step shows its entry as played from the moment it asks: the browser takes that back.
+    const auto report = [this, alive = std::weak_ptr<const int>(mAlive), listener, status, path] {
         if (status != kPrepared && !alive.expired())
+        {
             mManager.CancelPresetChange();
+            if (mManager.mPresetBrowserController)
+                mManager.mPresetBrowserController->OnPresetLoadGivenUp(path);
+        }
         if (listener)
             listener(status);
     };

@@ -136,7 +136,8 @@ private:
     bool WorkerRequestPredatesState() const;
     // The manager's notice that a part of the current preset changed, run on the message thread.
     void NotifySlotEdited(unsigned slot);
-    void ReportStatus(int status);
+    // path: the file of the request whose status it is.
+    void ReportStatus(int status, const std::string& path);
     void SetAsyncState(bool on);
 
     PresetManager& mManager;

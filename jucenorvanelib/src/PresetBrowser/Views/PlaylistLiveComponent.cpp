@@ -6,6 +6,7 @@
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
+#include <CException.h>
 #include <XMLUtils.h>
 
 #include <algorithm>
@@ -64,6 +65,16 @@ void PlaylistLiveComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
 {
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
+    if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
+    {
+        const auto found = shared->mComponents.find(std::string(kScrollAreaName));
+        mScrollArea = found != shared->mComponents.end() ? dynamic_cast<Widgets::ZoomableComponent*>(found->second)
+                                                         : nullptr;
+        if (mScrollArea == nullptr)
+            throw CException("Cannot find zoomable parent of PlaylistLiveComponent(" + getName().toStdString() +
+                                 ") named " + kScrollAreaName,
+                             "InitAfterAllGUILoaded", 90);
+    }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
     {
         mController = &browser->GetLivePlaylist();
@@ -148,10 +159,24 @@ void PlaylistLiveComponent::Refresh()
         MakeButtons(-1);
     if (mFocusedItem >= static_cast<int>(mItems.size()))
         mFocusedItem = -1;
-    const int height = static_cast<int>(mItems.size()) * GetItemHeight();
+    FitToItems();
+    repaint();
+}
+
+void PlaylistLiveComponent::FitToItems()
+{
+    const int height = mButtons.empty() ? 0 : mButtons.back()->getBottom();
     setSize(getWidth(), std::max(height, 1));
     setVisible(height > 0);
-    repaint();
+}
+
+void PlaylistLiveComponent::LayoutChildren()
+{
+    for (const auto& button : mButtons)
+        button->setSize(getWidth(), button->getHeight());
+    SmartComponent::LayoutChildren();
+    // The layout gives the column the size its description has: it is as tall as its items.
+    FitToItems();
 }
 
 void PlaylistLiveComponent::MakeButtons(int song)
@@ -189,7 +214,7 @@ void PlaylistLiveComponent::SetFocusedItem(int item)
 
 void PlaylistLiveComponent::ScrollToItem(int item)
 {
-    auto* zoomable = findParentComponentOfClass<Widgets::ZoomableComponent>();
+    Widgets::ZoomableComponent* zoomable = mScrollArea.getComponent();
     if (zoomable == nullptr || item < 0 || item >= static_cast<int>(mButtons.size()))
         return;
     juce::Component* content = zoomable->GetAttached();

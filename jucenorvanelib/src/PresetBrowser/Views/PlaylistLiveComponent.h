@@ -15,6 +15,9 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
+namespace Widgets {
+class ZoomableComponent;
+}
 namespace DeclarativeUI {
 class SShared;
 }
@@ -28,8 +31,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // takes the hover colour while it is not. A click plays that preset. On its own the column shows
 // the song being played (the first song before any preset is) and finds the focus itself; the
 // stage panel that names it "Live Playlist Component" chooses the song and the focus instead. The
-// column is as tall as its items (one pixel and hidden without any), so that a scrolling parent
-// scrolls through them.
+// column is as tall as its items (one pixel and hidden without any), so that its scroll area, the
+// ZoomableComponent named "Playlist Content Viewport" that the description must hold (else the
+// build fails), scrolls through them.
 //
 // Thread: the message thread only.
 class PlaylistLiveComponent : public DeclarativeUI::SmartComponent,
@@ -76,11 +80,19 @@ public:
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
 
+    // The items fill the column's width, and the column keeps its items' height (one pixel and
+    // hidden without any) whatever size its layout gave it.
+    void LayoutChildren() override;
+
 private:
     void MakeButtons(int song);
+    void FitToItems();
+
+    static constexpr const char* kScrollAreaName = "Playlist Content Viewport";
 
     IPresetManager* mPresetManager;
     PlaylistLiveItemLook mLook;
+    juce::Component::SafePointer<Widgets::ZoomableComponent> mScrollArea;
     std::string mSong;
     // The song the stage panel chose (-1: none); until it chooses, the column follows the song
     // played.

@@ -1,12 +1,14 @@
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,7 +18,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 namespace {
 constexpr int kChooserHeight = 36;
 constexpr int kButtonsHeight = 64;
-constexpr const char* kLiveColumnName = "Live Playlist Component";
+constexpr const char* kRequester = "liveplaylistpanel";
 
 using Rows = std::vector<LivePlaylist::PlaylistEntry>;
 
@@ -57,10 +59,8 @@ int ColumnItemOf(const PlaylistLiveComponent& column, int preset)
 
 PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* presetManager,
                                      const PlaylistLiveItemLook& look)
-    : SmartComponent(name), mPresetManager(presetManager), mLook(look)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager), mLook(look)
 {
-    mSongColumn.setInterceptsMouseClicks(false, false);
-    addAndMakeVisible(mSongColumn);
     mSongNameChanged = CreateSignal<void(const std::string&)>("song-name-changed");
     mPresetNameChanged = CreateSignal<void(const std::string&)>("preset-name-changed");
     mPresetCommentsChanged = CreateSignal<void(const std::string&)>("preset-comments-changed");
@@ -104,9 +104,21 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     if (const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context))
-        if (const auto found = shared->mComponents.find(std::string(kLiveColumnName));
-            found != shared->mComponents.end())
-            mColumn = dynamic_cast<PlaylistLiveComponent*>(found->second);
+    {
+        mViewport = &DeclarativeUI::GetRequiredComponentAs<Widgets::ZoomableComponent>(*shared, kViewportName,
+                                                                                        kRequester);
+        // The panel takes the clicks and the keys over its songs, as over the rest of it; the
+        // songs' content keeps the size the panel gives it whatever the viewport's own layout says.
+        mViewport->setInterceptsMouseClicks(false, false);
+        if (DeclarativeUI::SmartComponent* content = mViewport->GetAttached())
+            content->SetLayoutMode(DeclarativeUI::SmartComponent::Fixed);
+        PlaceViewport();
+        mColumn = &DeclarativeUI::GetRequiredComponentAs<PlaylistLiveComponent>(*shared, kLiveColumnName, kRequester);
+        if (mChooser != nullptr)
+            mChooser->RemoveListener(this);
+        mChooser = DeclarativeUI::GetRequiredComponent(*shared, kChooserName, kRequester, {});
+        mChooser->AddListener(this);
+    }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
     {
         mController = &browser->GetLivePlaylist();
@@ -141,8 +153,8 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
     if (mPlaylist != playlist)
     {
         mDisplayedSong = 0;
-        mSongScroll = 0;
-        mDisplayChosen = false;
+        if (mViewport != nullptr)
+            mViewport->GetViewport().setViewPosition(0, 0);
         // A playlist that plays on under a new name shows the song played again.
         mLastCurrentRow = -1;
     }
@@ -151,8 +163,8 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
         mDisplayedSong = rows[static_cast<std::size_t>(currentRow)].mSong;
     mLastCurrentRow = currentRow;
     const bool shown = mDisplayedSong >= 0 && mDisplayedSong < static_cast<int>(songs.size());
-    // Before anything plays the song is named only once the user or the hardware chose it.
-    if (shown && (currentRow >= 0 || mDisplayChosen))
+    // The song shown is named, also before anything of it plays: its presets are the column's.
+    if (shown)
         mSong = songs[static_cast<std::size_t>(mDisplayedSong)];
     const bool playedIsShown =
         IsPresetRow(rows, currentRow) && rows[static_cast<std::size_t>(currentRow)].mSong == mDisplayedSong;
@@ -252,7 +264,6 @@ void PlaylistLivePanel::ShowSong(int song, int preset)
     if (song != mDisplayedSong)
     {
         mDisplayedSong = song;
-        mDisplayChosen = true;
         Rebuild(kTellAll);
     }
     ScrollSongsTo(song);
@@ -276,9 +287,15 @@ void PlaylistLivePanel::SelectSong(int song)
     if (song != mDisplayedSong && song < static_cast<int>(SongNames(rows).size()))
     {
         mDisplayedSong = song;
-        mDisplayChosen = true;
         Rebuild(kTellAll);
     }
+}
+
+void PlaylistLivePanel::StepShownSong(int step)
+{
+    const int song = mDisplayedSong + step;
+    if (song >= 0 && song < static_cast<int>(mSongButtons.size()))
+        SelectSong(song);
 }
 
 juce::Rectangle<int> PlaylistLivePanel::GetSongArea() const
@@ -288,51 +305,76 @@ juce::Rectangle<int> PlaylistLivePanel::GetSongArea() const
 
 int PlaylistLivePanel::GetSongAt(juce::Point<int> position) const
 {
-    if (!GetSongArea().contains(position))
+    juce::Component* content = GetSongContent();
+    if (content == nullptr || !GetSongArea().contains(position))
         return -1;
-    const juce::Point<int> inColumn = position - GetSongArea().getPosition();
+    const juce::Point<int> inColumn = content->getLocalPoint(this, position);
     for (std::size_t i = 0; i < mSongButtons.size(); ++i)
         if (mSongButtons[i]->getBounds().contains(inColumn))
             return static_cast<int>(i);
     return -1;
 }
 
+juce::Component* PlaylistLivePanel::GetSongContent() const
+{
+    return mViewport != nullptr ? mViewport->GetAttached() : nullptr;
+}
+
+int PlaylistLivePanel::GetSongScroll() const
+{
+    return mViewport != nullptr ? mViewport->GetViewArea().getY() : 0;
+}
+
+void PlaylistLivePanel::PlaceViewport()
+{
+    if (mViewport == nullptr)
+        return;
+    juce::Component* parent = mViewport->getParentComponent();
+    mViewport->setBounds(parent != nullptr ? parent->getLocalArea(this, GetSongArea()) : GetSongArea());
+    // Its parent's next layout keeps it there (a parent without a size yet has no proportions to
+    // keep).
+    if (parent != nullptr && !parent->getLocalBounds().isEmpty())
+        mViewport->UpdateChildRelativeBounds();
+}
+
 void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
 {
     mSongButtons.clear();
-    mSongColumn.setBounds(GetSongArea());
+    juce::Component* content = GetSongContent();
     const int h = std::max(1, static_cast<int>(GetScaleFactor() * static_cast<float>(mLook.mItemHeight)));
-    const int total = h * static_cast<int>(songs.size());
-    mSongScroll = std::clamp(mSongScroll, 0, std::max(0, total - GetSongArea().getHeight()));
+    const int width = mViewport != nullptr ? mViewport->GetViewport().getMaximumVisibleWidth() : 0;
     for (std::size_t i = 0; i < songs.size(); ++i)
     {
         auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
-        button->setBounds(0, static_cast<int>(i) * h - mSongScroll, GetSongArea().getWidth(), h);
+        button->setBounds(0, static_cast<int>(i) * h, width, h);
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
-        mSongColumn.addAndMakeVisible(*button);
+        if (content != nullptr)
+            content->addAndMakeVisible(*button);
         mSongButtons.push_back(std::move(button));
     }
+    // The viewport keeps its view within the songs as they are now.
+    if (content != nullptr)
+        content->setBounds(0, content->getY(), width, std::max(1, h * static_cast<int>(songs.size())));
 }
 
 void PlaylistLivePanel::ScrollSongsTo(int song)
 {
-    if (song < 0 || song >= static_cast<int>(mSongButtons.size()))
+    if (mViewport == nullptr || song < 0 || song >= static_cast<int>(mSongButtons.size()))
         return;
-    const int h = mSongButtons.front()->getHeight();
-    const int top = song * h;
-    const int room = GetSongArea().getHeight();
-    if (top >= mSongScroll && top + h <= mSongScroll + room)
+    const juce::Rectangle<int> button = mSongButtons[static_cast<std::size_t>(song)]->getBounds();
+    const juce::Rectangle<int> view = mViewport->GetViewArea();
+    // A song in view stays where it is; one outside is centred, as far as the songs go.
+    if (button.getY() >= view.getY() && button.getBottom() <= view.getBottom())
         return;
-    const int total = h * static_cast<int>(mSongButtons.size());
-    mSongScroll = std::clamp(top + h / 2 - room / 2, 0, std::max(0, total - room));
-    for (std::size_t i = 0; i < mSongButtons.size(); ++i)
-        mSongButtons[i]->setTopLeftPosition(0, static_cast<int>(i) * h - mSongScroll);
+    mViewport->GetViewport().setViewPosition(0, button.getY() + button.getHeight() / 2 - mViewport->getHeight() / 2);
 }
 
 void PlaylistLivePanel::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    mSongColumn.setBounds(GetSongArea());
+    PlaceViewport();
+    // The song items take the width and scale of the panel's new size.
+    OnPlaylistUpdated();
 }
 
 juce::Rectangle<int> PlaylistLivePanel::GetZoneArea(Zone zone) const
@@ -383,16 +425,18 @@ void PlaylistLivePanel::Press(Zone zone)
     switch (zone)
     {
     case kPreviousSong:
-        live.StepSong(-1);
+        StepShownSong(-1);
         break;
     case kPreviousPreset:
-        live.Step(-1);
+        // Back from nothing played is nowhere: the playlist starts at its first preset.
+        if (live.GetCurrentPlaylistEntryIndex() >= 0)
+            live.Step(-1);
         break;
     case kNextPreset:
         live.Step(1);
         break;
     case kNextSong:
-        live.StepSong(1);
+        StepShownSong(1);
         break;
     case kChooser:
     {
@@ -400,7 +444,9 @@ void PlaylistLivePanel::Press(Zone zone)
         std::vector<std::string> names = PlaylistController(*browser).GetPlaylistNames();
         for (std::size_t i = 0; i < names.size(); ++i)
             menu.addItem(static_cast<int>(i) + 1, names[i], true, names[i] == live.GetPlaylist());
-        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
+        // Shown at the chooser the user clicked.
+        juce::Component* target = mChooser != nullptr ? static_cast<juce::Component*>(mChooser) : this;
+        menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(target),
                            [safe = juce::Component::SafePointer<PlaylistLivePanel>(this), names](int id) {
                                PlaylistLivePanel* panel = safe.getComponent();
                                if (panel != nullptr && id > 0 && id <= static_cast<int>(names.size()))
@@ -434,6 +480,18 @@ void PlaylistLivePanel::ChoosePlaylist(const std::string& name)
     Rebuild(kTellAll);
 }
 
+void PlaylistLivePanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
+{
+    if (component == mChooser && component != nullptr)
+        RunUserAction("PlaylistLivePanel chooser click", this, [&] { Press(kChooser); });
+}
+
+void PlaylistLivePanel::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+{
+    if (component == mChooser)
+        mChooser = nullptr;
+}
+
 void PlaylistLivePanel::mouseDown(const juce::MouseEvent&)
 {
     // The arrows step once the user clicked the panel.
@@ -459,8 +517,10 @@ void PlaylistLivePanel::mouseUp(const juce::MouseEvent& e)
 
 bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
 {
-    // Down walks on through the presets as the list reads, up back; the songs take left and right.
-    // An arrow with a modifier is left to the host.
+    // Down walks on through the presets as the list reads, up back; left and right go to the
+    // previous and next song that has presets, from the song played. An arrow with a modifier is
+    // left to the host.
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
     const Zone zone = key == juce::KeyPress::downKey    ? kNextPreset
                       : key == juce::KeyPress::upKey    ? kPreviousPreset
                       : key == juce::KeyPress::leftKey  ? kPreviousSong
@@ -468,7 +528,15 @@ bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
                                                         : kNone;
     if (zone == kNone)
         return false;
-    RunUserAction("PlaylistLivePanel key", this, [&] { Press(zone); });
+    RunUserAction("PlaylistLivePanel key", this, [&] {
+        if ((zone == kPreviousSong || zone == kNextSong) && browser != nullptr)
+        {
+            browser->GetLivePlaylist().StepSong(zone == kNextSong ? 1 : -1);
+            Refresh();
+        }
+        else
+            Press(zone);
+    });
     return true;
 }
 

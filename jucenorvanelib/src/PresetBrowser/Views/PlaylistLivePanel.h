@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/PlaylistLiveItem.h"
@@ -17,6 +18,9 @@ class IPresetManager;
 namespace DeclarativeUI {
 class SShared;
 }
+namespace Widgets {
+class ZoomableComponent;
+}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -25,30 +29,40 @@ class PlaylistLiveComponent;
 
 // The stage panel of the live playlist ("liveplaylistpanel"): the playlist's name at the top (a
 // click there chooses another playlist), the current song and preset in big letters, and four
-// big buttons along the bottom: previous song, previous preset, next preset, next song. The
-// arrow keys step as well (down and up through the presets, right and left through the songs).
-// Each step loads the entry's preset; the saved project keeps the playlist and the entry.
+// big buttons along the bottom: previous song, previous preset, next preset, next song. The song
+// buttons show the song before or after the one shown (SelectSong: its first preset plays unless
+// it is the song played); the preset buttons step through the presets, song after song, and back
+// from nothing played does nothing. The arrow keys step as well: down and up as the preset
+// buttons, right and left to the first preset of the next or previous song that has presets,
+// from the song played. Each step loads the entry's preset; the saved project keeps the playlist
+// and the entry. Each layout rebuilds the songs as the playlist's notification does.
 // Between them, on the left, one big PlaylistLiveItem per song of the playlist: the song shown is
 // on, and a click on another song plays its first preset and shows it. The song shown follows
 // every selection, and a hardware controller's focus moving to a preset of another song (its
 // AutoScrollToIndex, a turn of the message loop later) shows that song too: a focus met before its
 // song is shown waits for it (the pending focus), and then lights its preset in the live column.
-// A song column longer than its room scrolls to the song shown, and the live column's scrolling
-// parent to the preset.
-// The live column named "Live Playlist Component", when the description has one, lists the song
-// shown. The items' look comes from the element ("item-height", "item-text-x-pos", the
-// "item-..." colours, as the live column reads them).
-// Signals (each with one text): "song-name-changed" (the song shown, or empty),
+// The song items are seen through the viewport named "Playlist Live Viewport", a
+// ZoomableComponent whose content holds them; the panel puts it over its song area and takes the
+// clicks there itself. A song shown whose item is out of view is centred in the viewport, and the
+// live column's scrolling parent scrolls to the preset.
+// The description must hold that viewport, the live column named "Live Playlist Component",
+// which lists the song shown, and the component named "Stage Choose Playlist Menu Button" (of any
+// kind, over the playlist's name), whose click opens the chooser; a missing one, or a viewport or
+// live column of another class, fails the build. The items' look comes from the element
+// ("item-height", "item-text-x-pos", the "item-..." colours, as the live column reads them).
+// Signals (each with one text): "song-name-changed" (the song shown, also before anything of it
+// plays; empty without songs),
 // "preset-name-changed" (the preset played when it is of the song shown, else empty),
 // "song-preset-name-changed" (song, " : ", preset) and "preset-comments-changed" (the comment of
 // the preset played, empty while none is shown). Each is sent whenever what it carries changes;
-// besides, every rebuild of the playlist (its notification, another song shown, a playlist
-// chosen) sends all four and every change of the entry played the three of the preset, so that a
+// besides, every rebuild of the playlist (its notification, a layout, another song shown, a
+// playlist chosen) sends all four and every change of the entry played the three of the preset, so that a
 // label connected late hears them at the next one. Slots: "previous-preset", "next-preset",
 // "previous-song" and "next-song" step as the buttons do.
 //
 // Thread: the message thread only.
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
+                          public DeclarativeUI::ISmartComponentListener,
                           public Dialogs::PopupsHelper,
                           public IPlaylistController::IView
 {
@@ -63,6 +77,9 @@ public:
         kNone
     };
     static constexpr const char* kNoPlaylist = "Choose a playlist";
+    static constexpr const char* kLiveColumnName = "Live Playlist Component";
+    static constexpr const char* kChooserName = "Stage Choose Playlist Menu Button";
+    static constexpr const char* kViewportName = "Playlist Live Viewport";
 
     PlaylistLivePanel(const std::string& name, IPresetManager* presetManager, const PlaylistLiveItemLook& look = {});
     ~PlaylistLivePanel() override;
@@ -81,9 +98,10 @@ public:
     int GetDisplayedSong() const { return mDisplayedSong; }
     bool IsFocusPending() const { return mPendingFocus; }
     const std::vector<std::unique_ptr<PlaylistLiveItem>>& GetSongButtons() const { return mSongButtons; }
-    // The area of the song column, and how far its songs are scrolled up.
+    // The area of the song column, where the panel puts its viewport, and how far the viewport
+    // shows its songs scrolled up.
     juce::Rectangle<int> GetSongArea() const;
-    int GetSongScroll() const { return mSongScroll; }
+    int GetSongScroll() const;
     // The song whose item is at the position, -1 for none.
     int GetSongAt(juce::Point<int> position) const;
     // A click on a song's item: plays its first preset unless the song is the one played, and
@@ -113,6 +131,10 @@ public:
     // nothing.
     void ChoosePlaylist(const std::string& name);
 
+    // The chooser's click opens the playlists' menu; a chooser that goes is forgotten.
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
+
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
@@ -136,22 +158,26 @@ private:
     void FocusRow(int row);
     void ShowSong(int song, int preset);
     void MakeSongButtons(const std::vector<std::string>& songs);
+    // Centres the song's item in the viewport unless it is wholly in view already.
     void ScrollSongsTo(int song);
+    void PlaceViewport();
+    // The viewport's content, which holds the song items; null before the build found it.
+    juce::Component* GetSongContent() const;
+    // The song shown before (-1) or after (+1) the one shown now, as SelectSong; nothing past the
+    // ends.
+    void StepShownSong(int step);
 
     IPresetManager* mPresetManager;
     PlaylistLiveItemLook mLook;
     juce::Component::SafePointer<PlaylistLiveComponent> mColumn;
-    // Clips the song items to their room.
-    juce::Component mSongColumn;
+    DeclarativeUI::SmartComponent* mChooser = nullptr;
+    juce::Component::SafePointer<Widgets::ZoomableComponent> mViewport;
     std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
     int mDisplayedSong = 0;
-    int mSongScroll = 0;
     bool mPendingFocus = false;
     int mLastCurrentRow = -1;
     int mLastFocusedRow = -1;
     bool mChoosing = false;
-    // The song shown was clicked or focused, not only the playlist's first.
-    bool mDisplayChosen = false;
     std::string mPlaylist;
     std::string mSong;
     std::string mPreset;

@@ -488,6 +488,15 @@ TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 }
 
 // Each tag either builds its own class or is refused as not existing: never a stand-in.
+const std::string kLiveViewsDescription =
+    R"(<zoomablecomponent title="Playlist Live Viewport" attached_comp="Playlist Live Songs" x="0" y="70" w="100")"
+    R"( h="50" zooming="0" show-scrollbar="0"><smartcomponent title="Playlist Live Songs" x="0" y="0" w="100" h="1"/>)"
+    R"(</zoomablecomponent>)"
+    R"(<smartcomponent title="Stage Choose Playlist Menu Button" x="0" y="0" w="100" h="20"/>)"
+    R"(<zoomablecomponent title="Playlist Content Viewport" attached_comp="Live Playlist Component" x="0" y="20")"
+    R"( w="100" h="50" zooming="0" show-scrollbar="0">)"
+    R"(<liveplaylistcomponent title="Live Playlist Component" x="0" y="0" w="100" h="10"/></zoomablecomponent>)";
+
 TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
 {
     // The strip a hoverable knob needs: two frames of one pixel.
@@ -503,9 +512,12 @@ TEST_F(ComponentFactoryTest, EachTagBuildsItsClassOrIsRefused)
     for (const auto& tag : kAllTags)
     {
         SCOPED_TRACE(tag);
-        // The main preset toolbar requires the save dialog beside it.
+        // The main preset toolbar requires the save dialog beside it; the live views their songs'
+        // viewport, their chooser and their live column in its scroll area.
         const bool toolbar = tag == "browser_toolbar_preset" || tag == "simple_browser_toolbar_preset";
-        const bool built = Build(Description(ElementOf(tag) + (toolbar ? UiTest::kSavePopupDescription : "")));
+        const bool live = tag == "liveplaylistpanel" || tag == "liveplaylistcomponent";
+        const std::string beside = toolbar ? UiTest::kSavePopupDescription : live ? kLiveViewsDescription : "";
+        const bool built = Build(Description(ElementOf(tag) + beside));
         const auto expected = kBuilt.find(tag);
         if (const auto refusal = kNeedParameter.find(tag); refusal != kNeedParameter.end())
         {
