@@ -908,8 +908,8 @@ TEST_F(PlaylistDrag, TheEditorsCopiesAreRefusedByTheTagsAndLikedSoundsWhileTheLi
                                                               source.component, {10, target.y + 1});
             EXPECT_EQ(tags.isInterestedInDragSource(over), source.taken);
             EXPECT_EQ(tags.GetDropIndex(), source.taken ? target.dropIndex : -1) << "the row lit";
-            EXPECT_EQ(source.component->getMouseCursor() == juce::MouseCursor::CopyingCursor,
-                      source.taken && target.dropIndex >= 0)
+            // "Liked Sounds" lit under a drag it takes shows the copying pointer as a tag's row does.
+            EXPECT_EQ(source.component->getMouseCursor() == juce::MouseCursor::CopyingCursor, source.taken)
                 << "the copying pointer";
             mouse(tags, {10, target.y + 1}, juce::ModifierKeys());
             RunPostedTasks();
