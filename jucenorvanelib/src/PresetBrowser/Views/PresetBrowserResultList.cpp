@@ -234,6 +234,9 @@ void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
         if (row >= 0 && row < ResultCount())
             valid.push_back(row);
     ReplaceSelectionQuietly(valid);
+    // The browser's copy follows also a selection no listener hears of.
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->SetSelectedRows(valid);
     if (!valid.empty())
         ShowRow(valid.front());
 }
