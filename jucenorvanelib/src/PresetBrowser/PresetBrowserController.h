@@ -286,6 +286,10 @@ public:
     // The result list's selected rows (indices of the result rows) as its page last told them.
     void SetSelectedRows(std::vector<int> rows) { mSelectedRows = std::move(rows); }
     const std::vector<int>& GetSelectedRows() const { return mSelectedRows; }
+    // The files of those rows in selection order; rows outside the results have none.
+    std::vector<std::string> GetSelectedPaths() const;
+    // A new name is given to one preset: not while several rows are selected.
+    bool CanSaveAs() const { return mSelectedRows.size() <= 1; }
     std::string GetSelectedEntry() const override;
     void SelectEntry(const std::string& path) override;
     std::string GetLivePlaylistCurrentPath() const override { return mLivePlaylist.GetCurrentEntryPath(); }
@@ -441,8 +445,12 @@ public:
     void AttachPage(IBrowserPage* page) { mPage = page; }
     void DetachPage(const IBrowserPage* page)
     {
+        // The selection went with the page's list.
         if (mPage == page)
+        {
             mPage = nullptr;
+            mSelectedRows.clear();
+        }
     }
     IBrowserPage* GetAttachedPage() const { return mPage; }
     // The preset toolbar of an open editor (not owned: it binds itself once built and is forgotten

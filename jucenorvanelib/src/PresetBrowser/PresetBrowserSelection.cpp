@@ -18,6 +18,16 @@ namespace fs = std::filesystem;
 
 namespace Norvane::JuceNorvaneLib::Browser {
 
+std::vector<std::string> PresetBrowserController::GetSelectedPaths() const
+{
+    std::vector<std::string> paths;
+    const std::vector<PresetResultRow>& rows = GetResultRows();
+    for (const int row : mSelectedRows)
+        if (row >= 0 && row < static_cast<int>(rows.size()))
+            paths.push_back(rows[static_cast<std::size_t>(row)].mPath);
+    return paths;
+}
+
 namespace {
 constexpr float kStepThreshold = 0.55f;
 

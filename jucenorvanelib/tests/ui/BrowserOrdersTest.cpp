@@ -139,6 +139,40 @@ TEST_F(BrowserOrders, AFeaturedPresetShowsItsStarAndTheOthersNone)
     EXPECT_GT(list.FeaturedArea(0).getX(), name.x);
 }
 
+// The featured presets lead a name sort: turning the order on after another column's sort, or a
+// descending one, sorts by name ascending, and the header shows that sort.
+TEST_F(BrowserOrders, TheFeaturedOrderSortsByNameAscendingWhateverTheSortBefore)
+{
+    Views::PresetBrowser& page = BuildPage();
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
+        "Preset_Id WHERE name = 'Glass Pad'");
+    Views::PresetBrowserResultListHeader& header = *page.GetHeader();
+    Norvane::JuceNorvaneLib::Widgets::Button& featured = *header.GetFeaturedButton();
+    struct Case
+    {
+        std::size_t column;
+        bool ascending;
+    };
+    for (const Case& c : {Case{1, true}, Case{1, false}, Case{0, false}})
+    {
+        SCOPED_TRACE("column " + std::to_string(c.column) + (c.ascending ? " ascending" : " descending"));
+        header.SetSortColumn(c.column, c.ascending);
+        ASSERT_FALSE(mBrowser->GetModel().mSettings.mFeaturedOrder);
+        featured.SetToggleState(true);
+        header.onSmartComponentClicked(&featured, header.MakeSyntheticMouseEvent());
+        EXPECT_EQ(ListedNames(page), (Strings{"Glass Pad", "Deep Bass", "My Lead", "Warm Pad"}));
+        EXPECT_EQ(header.GetSelectedColumn(), 0u);
+        EXPECT_TRUE(header.GetColumns().front().ascending);
+        EXPECT_EQ(Found("PRL Header Sort Button 1")->GetText(),
+                  Norvane::JuceNorvaneLib::Widgets::ResultListHeader::kAscendingGlyph);
+        // Off, the name sort stays.
+        featured.SetToggleState(false);
+        header.onSmartComponentClicked(&featured, header.MakeSyntheticMouseEvent());
+        EXPECT_EQ(ListedNames(page), (Strings{"Deep Bass", "Glass Pad", "My Lead", "Warm Pad"}));
+    }
+}
+
 // The featured order and the liked view are new orders: each is shown from its first row, even
 // with the current preset's row, the last one, scrolled into view before.
 TEST_F(BrowserOrders, TheFeaturedOrderAndTheLikedViewAreShownFromTheirFirstRow)

@@ -271,8 +271,9 @@ TEST_F(PresetResultList, AReleaseAfterADragClicksNothingUnlessItIsAContextClick)
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the rows' menu";
 }
 
-// An effect offers no rows' menu: its context click selects the row it was made on and loads
-// nothing; the product's own instrument opens the menu for the same click.
+// An effect offers no rows' menu: its context click is a click, which selects its row and loads
+// it, and on a heart likes that row alone and leaves the selection. The product's own instrument
+// opens the menu for the same clicks, loads nothing and likes nothing.
 TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
 {
     List& list = Build();
@@ -283,19 +284,34 @@ TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
     ASSERT_FALSE(effects.empty());
     ASSERT_FALSE(Norvane::JuceNorvaneLib::IsEffectInstrument(Norvane::JuceNorvaneLib::ThisInstrumentId));
     const int pad = RowOf("Warm Pad");
-    const int y = pad * list.GetRowHeight() + list.GetRowHeight() / 2;
+    const int lead = RowOf("My Lead");
+    const auto middle = [&](int row) { return row * list.GetRowHeight() + list.GetRowHeight() / 2; };
+    const auto liked = [&](int row) { return mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite; };
+    const int heartX = list.HeartArea(lead).getCentreX();
+    const auto rightButton = juce::ModifierKeys::rightButtonModifier;
+    ASSERT_FALSE(liked(lead));
     const std::size_t loads = mBrowser->mLoads.size();
     {
         const Norvane::JuceNorvaneLib::ScopedProductInstrumentId effect(std::stoi(effects.front()));
-        UiTest::ClickAt(list, list.getWidth() / 2, y, 0, juce::ModifierKeys::rightButtonModifier);
+        UiTest::ClickAt(list, list.getWidth() / 2, middle(pad), 0, rightButton);
         EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
-        EXPECT_EQ(mBrowser->mLoads.size(), loads);
+        ASSERT_EQ(mBrowser->mLoads.size(), loads + 1) << "an effect's context click loads its row";
+        EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[static_cast<std::size_t>(pad)].mPath);
         EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "an effect's context click";
+        UiTest::ClickAt(list, heartX, middle(lead), 1000, rightButton);
+        EXPECT_TRUE(liked(lead)) << "an effect's context click on a heart";
+        EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
+        EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+        EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "an effect's context click on a heart";
     }
-    UiTest::ClickAt(list, list.getWidth() / 2, y, 1000, juce::ModifierKeys::rightButtonModifier);
+    UiTest::ClickAt(list, list.getWidth() / 2, middle(pad), 2000, rightButton);
     EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
-    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the instrument's context click";
+    UiTest::ClickAt(list, heartX, middle(lead), 3000, rightButton);
+    EXPECT_TRUE(liked(lead)) << "the instrument's context click on a heart liked nothing";
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the instrument's context click on a heart";
 }
 
 // The heart and the star are drawn in their row's text colour: the active one on a selected row,

@@ -1268,6 +1268,26 @@ TEST_F(PresetToolbar, ThePresetMenuOffersTheTagsOnlyForAnInstrument)
     EXPECT_EQ(tagEntries(), tags);
 }
 
+// With several rows of the list selected, the tags and playlists of the preset menu act on the
+// rows the browser holds selected, in their order, skipping a row the results no longer list;
+// with one row, on the preset the menu was opened for.
+TEST_F(PresetToolbar, ThePresetMenuActsOnTheRowsTheBrowserHoldsSelected)
+{
+    ASSERT_TRUE(Build("", "", PageWithHeaderElement())) << mPresetBuilder->GetLastError();
+    auto& list = dynamic_cast<Views::PresetBrowserResultList&>(*mPresetBuilder->FindComponent("PRL Body"));
+    MakeCurrent("My Lead");
+    const PresetDataId lead = mPresets.mCurrentPreset.mId;
+    const auto& rows = mBrowser->GetResultRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const auto path = [&](std::size_t row) { return rows[row].mPath; };
+    list.SetSelectedRows({0, 2}, false);
+    EXPECT_EQ(Bar().GetTargetPresetPaths(lead), (Strings{path(0), path(2)}));
+    mBrowser->SetSelectedRows({2, 1, 99});
+    EXPECT_EQ(Bar().GetTargetPresetPaths(lead), (Strings{path(2), path(1)}));
+    list.SetSelectedRows({0}, false);
+    EXPECT_EQ(Bar().GetTargetPresetPaths(lead), Strings{PathOf("My Lead")});
+}
+
 // The browser's extra entries come last in the preset menu, under their title, once one of them
 // can be chosen; a choice runs the browser's action.
 TEST_F(PresetToolbar, ThePresetMenuAddsTheBrowsersExtraEntriesWhenOneCanBeChosen)

@@ -544,7 +544,8 @@ bool BrowserToolbarPreset::IsSaveAllowed() const
 bool BrowserToolbarPreset::IsSaveAsAllowed() const
 {
     // Several selected rows are no single preset to save under a new name.
-    return SelectedResultPaths().size() <= 1;
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    return FindResultList() == nullptr || browser == nullptr || browser->CanSaveAs();
 }
 
 void BrowserToolbarPreset::AddSaveEntries(std::vector<MenuEntry>& entries) const

@@ -39,9 +39,9 @@ bool ToolbarMayChange(IPresetManager& manager, const PresetDataId& preset)
 std::vector<std::string> BrowserToolbarPreset::GetTargetPresetPaths(const PresetDataId& preset) const
 {
     const PresetBrowserController& browser = ToolbarMenusBrowser(mPresetManager);
-    std::vector<std::string> selected = SelectedResultPaths();
-    if (selected.size() > 1)
-        return selected;
+    // Several rows of the list selected: the rows the browser was told of.
+    if (SelectedResultPaths().size() > 1)
+        return browser.GetSelectedPaths();
     const std::string path = browser.GetPresetTargetPath(preset);
     return path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path};
 }

@@ -54,6 +54,19 @@ int ResultModeOfView(PresetBrowser::View view)
     }
 }
 
+// The featured presets lead a name sort only: turning the order on moves a type, designer or bank
+// sort back to names, ascending, so the featured rows come first.
+void SetFeaturedOrder(ResultQuerySettings& settings, bool on)
+{
+    settings.mFeaturedOrder = on;
+    if (!on)
+        return;
+    settings.mPrimarySort = PresetQuery::SortByName;
+    settings.mPrimaryDescending = false;
+    settings.mSecondarySort = PresetQuery::SortBySoundDesigner;
+    settings.mSecondaryDescending = false;
+}
+
 } // namespace
 
 PresetBrowser::PresetBrowser(const std::string& name, IPresetManager* presetManager)
@@ -108,7 +121,7 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
             mPresetManager, *mHeader, [this](bool on) { ShowView(on ? View::Liked : View::AllSounds); },
             [this](bool on) {
                 if (PresetBrowserController* browser = FindBrowser(mPresetManager))
-                    browser->GetModel().mSettings.mFeaturedOrder = on;
+                    SetFeaturedOrder(browser->GetModel().mSettings, on);
             });
     if (mSearchBar != nullptr)
         mSearchBar->SetHandlers({[this](const std::string& text) { Search(text); },
@@ -574,10 +587,10 @@ void PresetBrowser::OnFeaturedToggled(bool on)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    browser->GetModel().mSettings.mFeaturedOrder = on;
-    // The featured order is no column's: the header's columns show unsorted.
-    if (mHeader != nullptr)
-        mHeader->ResetSortColumns(-1);
+    SetFeaturedOrder(browser->GetModel().mSettings, on);
+    // The header shows the name sort the featured order runs under.
+    if (on && mHeader != nullptr)
+        mHeader->ShowFeaturedSort();
     browser->RefreshResults();
     ShowResults();
     if (on && mList != nullptr)
@@ -619,7 +632,7 @@ void PresetBrowser::CatchUpWithBrowser(PresetBrowserController& browser)
     // the view its Favorites toggle chose) becomes the browser's, as at a build with a browser.
     if (mHeader != nullptr)
         if (const Widgets::Button* featured = mHeader->GetFeaturedButton())
-            browser.GetModel().mSettings.mFeaturedOrder = featured->GetToggleState();
+            SetFeaturedOrder(browser.GetModel().mSettings, featured->GetToggleState());
     if (mView != View::SoundBanks && mView != View::Home)
         browser.SetResultMode(ResultModeOfView(mView), mView == View::Liked);
     browser.RelayoutFilterViews();

@@ -102,6 +102,8 @@ PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const 
     mDeleteKeyEnabled = false;
     // Rows drag onto a tag or a playlist.
     mDragEnabled = true;
+    // A context click is also a row's click: an effect, whose rows have no menu, loads its row.
+    mPopupClicksAsClicks = true;
     mScrollOverflowingText = true;
 }
 
@@ -234,6 +236,9 @@ void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)
         if (row >= 0 && row < ResultCount())
             valid.push_back(row);
     ReplaceSelectionQuietly(valid);
+    // The browser's copy follows also a selection no listener hears of.
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->SetSelectedRows(valid);
     if (!valid.empty())
         ShowRow(valid.front());
 }
@@ -242,8 +247,9 @@ void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
 {
     ResultList::NotifyRowClicked(row, kind);
     // The first click of a double click already loaded the row; the empty row before the first
-    // refresh stands for no preset.
-    if (kind != kClick || mAwaitingFirstRefresh)
+    // refresh stands for no preset. A context click arrives here only for an effect, whose rows
+    // have no menu: it loads its row as a click does.
+    if ((kind != kClick && kind != kPopupClick) || mAwaitingFirstRefresh)
         return;
     RunUserAction("PresetBrowserResultList click", this, [&] {
         if (PresetBrowserController* browser = FindBrowser(mPresetManager))
@@ -266,18 +272,18 @@ void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce:
     }
     if (row >= 0 && row < ResultCount() && IsOnHeart(x))
     {
-        // Each release on the heart toggles it, the second of a quick pair too.
-        if (kind == kClick || kind == kDoubleClick)
-            RunUserAction("PresetBrowserResultList heart", this, [&] {
-                PresetBrowserController* browser = FindBrowser(mPresetManager);
-                if (browser == nullptr)
-                    return;
-                // The whole selection when the row is in it, else the row alone.
-                const std::vector<int> rows = IsRowSelected(row) ? GetSelection() : std::vector<int>{row};
-                const bool liked = !browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite;
-                if (!SetLikedOnRows(rows, liked))
-                    throw std::runtime_error("The preset could not be liked: its file cannot be written.");
-            });
+        // Each release on the heart toggles it, the second of a quick pair and an effect's
+        // context click too.
+        RunUserAction("PresetBrowserResultList heart", this, [&] {
+            PresetBrowserController* browser = FindBrowser(mPresetManager);
+            if (browser == nullptr)
+                return;
+            // The whole selection when the row is in it, else the row alone.
+            const std::vector<int> rows = IsRowSelected(row) ? GetSelection() : std::vector<int>{row};
+            const bool liked = !browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite;
+            if (!SetLikedOnRows(rows, liked))
+                throw std::runtime_error("The preset could not be liked: its file cannot be written.");
+        });
         return;
     }
     ResultList::OnRowClicked(kind, row, x, mods);
@@ -291,7 +297,8 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
     if (e.mods.isPopupMenu())
         EndDrag();
     const bool frozen = mSelectionFrozen;
-    mSelectionFrozen = frozen || (!e.mods.isPopupMenu() && IsOnHeart(e.x));
+    // A release on the heart likes rows and selects none, with any button.
+    mSelectionFrozen = frozen || IsOnHeart(e.x);
     ResultList::mouseUp(e);
     mSelectionFrozen = frozen;
 }

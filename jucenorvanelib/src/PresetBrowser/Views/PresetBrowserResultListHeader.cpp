@@ -114,6 +114,17 @@ void PresetBrowserResultListHeader::PlaceToggles()
                                        mFavorites->getY());
 }
 
+void PresetBrowserResultListHeader::ShowFeaturedSort()
+{
+    ResetSortColumns(-1);
+    std::vector<Widgets::SResultListColumn>& columns = GetColumns();
+    if (columns.empty())
+        return;
+    columns.front().ascending = true;
+    if (columns.front().sortButton != nullptr)
+        columns.front().sortButton->SetText(kAscendingGlyph);
+}
+
 void PresetBrowserResultListHeader::ResetSortColumns(int thirdKey)
 {
     std::vector<Widgets::SResultListColumn>& columns = GetColumns();

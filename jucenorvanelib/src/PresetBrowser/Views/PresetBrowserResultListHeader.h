@@ -56,6 +56,9 @@ public:
     // key other than -1 the third column takes it (in the three-column layout) and the listeners
     // hear of it, not as the user's choice.
     void ResetSortColumns(int thirdKey);
+    // The look of the featured order's sort: the columns reset, the name column active and
+    // ascending. Tells no listener.
+    void ShowFeaturedSort();
     void SetTwoColumnsMode(bool twoColumns);
     bool IsTwoColumnsMode() const { return mTwoColumns; }
     void SetFeaturedOffset(int offset) { mFeaturedOffset = offset; }
