@@ -1066,6 +1066,29 @@ TEST_F(TagsAndPlaylistsViews, AClickedRowHoldsTheKeyboardUntilTheUpdateAndEveryC
     EXPECT_FALSE(tags.keyPressed(up));
 }
 
+// Presets dropped on a tag list the results again only while the tags' presets are shown (the rows
+// carry no tags); there the drop joins them.
+TEST_F(TagsAndPlaylistsViews, ADropOnATagListsTheResultsAgainOnlyInTheTagsView)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    const std::string first = PathOfRow(0);
+    const std::string second = PathOfRow(1);
+    const std::string firstName = ShownNames()[0];
+    // A name changed behind the browser's back shows only in results listed again.
+    mBrowser->GetModel().GetDatabase().execute("UPDATE Preset_Id SET name = 'Relisted' WHERE file_path LIKE '%" +
+                                               fs::path(first).filename().string() + "'");
+    tags.DropPresets(2, {first});
+    EXPECT_EQ(ShownNames()[0], firstName) << "all the presets shown: not listed again";
+    EXPECT_TRUE(TagJson(tags.GetTagOfRow(2)->mName)["presets"].size() == 1u);
+
+    tags.ClickRow(2);
+    ASSERT_EQ(mBrowser->GetResultMode(), 2);
+    ASSERT_EQ(ShownNames(), Strings{"Relisted"});
+    tags.DropPresets(2, {second});
+    EXPECT_EQ(ShownNames().size(), 2u) << "the tag's presets shown: the dropped one joins them";
+}
+
 // The row menu: Rename out of edit mode only (a rename waits until the tags' places are set),
 // Hide or Show the tag, and Edit Tags, the way into edit mode and out of it.
 TEST_F(TagsAndPlaylistsViews, TheRowMenuOffersRenameOutOfEditModeOnly)
