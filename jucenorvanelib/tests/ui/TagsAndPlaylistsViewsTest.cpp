@@ -1089,6 +1089,26 @@ TEST_F(TagsAndPlaylistsViews, ADropOnATagListsTheResultsAgainOnlyInTheTagsView)
     EXPECT_EQ(ShownNames().size(), 2u) << "the tag's presets shown: the dropped one joins them";
 }
 
+// A context click on "Liked Sounds" shows the liked presets as a click does; its menu, the way into
+// edit mode while every tag is hidden, still opens.
+TEST_F(TagsAndPlaylistsViews, AContextClickOnLikedSoundsShowsTheLikedPresets)
+{
+    BuildPage();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    RunPosted();
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(tags, "SelectTag").connect([&heard](const std::string& text) {
+        heard.push_back(text);
+    });
+    tags.OpenRowMenu(0);
+    EXPECT_EQ(mBrowser->GetResultMode(), 1);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "its menu opened";
+    RunPosted();
+    EXPECT_EQ(heard, Strings{"Liked"});
+    EXPECT_EQ(tags.GetActiveRow(), 0);
+}
+
 // The row menu: Rename out of edit mode only (a rename waits until the tags' places are set),
 // Hide or Show the tag, and Edit Tags, the way into edit mode and out of it.
 TEST_F(TagsAndPlaylistsViews, TheRowMenuOffersRenameOutOfEditModeOnly)
