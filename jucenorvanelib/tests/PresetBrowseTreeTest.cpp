@@ -184,7 +184,7 @@ TEST_F(BrowseTree, ShapeFollowsTheFiltersInUseAndTheTags)
     tags.Reload();
     EXPECT_TRUE(named("red"));
     EXPECT_FALSE(named("hidden"));
-    tags.SetShowAll(true);
+    tags.SetEditMode(true);
     tags.Reload();
     EXPECT_TRUE(named("hidden"));
 

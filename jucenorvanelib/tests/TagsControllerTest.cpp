@@ -217,7 +217,7 @@ TEST_F(TagsRenaming, TheTagsReadInEditModeCarryTheirPlaceInTheMenus)
 {
     Browser::TagsController& tags = Browser().GetTagsController();
     Db().execute("UPDATE Tags_V2 SET show_in_menu = 2 WHERE name = 'Orange'");
-    tags.SetShowAll(true);
+    tags.SetEditMode(true);
     tags.Reload();
     std::map<std::string, bool> shown;
     for (const TagRecord& tag : tags.GetTags())
@@ -260,4 +260,30 @@ TEST_F(TagsRenaming, TheUpdatesArePostedAndReachTheListAttachedWhenTheyRun)
     tags.SetCurrentTag("");
     RunPosted();
     EXPECT_EQ(second.mCalls.size(), 2u) << "no list, nothing";
+}
+
+// The liked presets shown count as a current choice: a list attached then is updated, and the way
+// in from anywhere (the page's button, the hardware's walk) posts the update a row click posts.
+TEST_F(TagsRenaming, ALikedViewIsToldToTheListAttachedAndToTheListFromEveryWayIn)
+{
+    using Calls = std::vector<std::string>;
+    Browser::TagsController& tags = Browser().GetTagsController();
+    RunPosted();
+    RecordingTagsView view;
+    tags.SetView(&view);
+    RunPosted();
+    EXPECT_EQ(view.mCalls, Calls{}) << "no tag current, nothing shown";
+
+    tags.ShowLiked({.mFocusResults = true});
+    EXPECT_EQ(Browser().GetResultMode(), 1);
+    tags.ShowLiked();
+    RunPosted();
+    EXPECT_EQ(view.mCalls, (Calls{"update", "focus", "update"}));
+
+    tags.SetView(nullptr);
+    RecordingTagsView attached;
+    tags.SetView(&attached);
+    RunPosted();
+    EXPECT_EQ(attached.mCalls, Calls{"update"}) << "attached while the liked presets are shown";
+    tags.SetView(nullptr);
 }

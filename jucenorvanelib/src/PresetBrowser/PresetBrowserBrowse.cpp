@@ -428,7 +428,7 @@ void PresetBrowserController::EnterBrowseNode(int mode, bool apply)
             SetResultMode(2, true);
         }
         else if (chosenChild->mKind == BrowseNode::LikedSounds)
-            SetResultMode(1, true);
+            mTagsController.ShowLiked();
     }
     else if (mBrowseCapabilities.mLoadsPresets)
         LoadPreset();

@@ -631,13 +631,15 @@ std::vector<TagRecord> PresetBrowserModel::GetTags(bool onlyShownInMenu)
 {
     std::vector<TagRecord> tags;
     tags.reserve(7);
+    // Any non-zero flag is shown: the tags list, the menus and the browse tree read it alike.
     mDatabase.execute(
-        std::string("SELECT name, display_name, color FROM Tags_V2 ") + (onlyShownInMenu ? "WHERE show_in_menu = 1 " : "") +
-            "ORDER BY idx",
+        std::string("SELECT name, display_name, color, show_in_menu FROM Tags_V2 ") +
+            (onlyShownInMenu ? "WHERE show_in_menu <> 0 " : "") + "ORDER BY idx",
         [](void* argument, int count, char** values, char**) {
-            if (count == 3)
+            if (count == 4)
                 static_cast<std::vector<TagRecord>*>(argument)->push_back(
-                    {ColumnText(values[0]), ColumnText(values[1]), ColumnText(values[2])});
+                    {ColumnText(values[0]), ColumnText(values[1]), ColumnText(values[2]),
+                     std::atoi(ColumnText(values[3]).c_str()) != 0});
             return 0;
         },
         &tags);

@@ -24,6 +24,8 @@ TagsController::~TagsController() = default;
 
 namespace {
 
+constexpr int kLikedMode = 1;
+
 // The colour of a tag file: "RRGGBB" (opaque) or "AARRGGBB", with or without "#" or "0x".
 juce::Colour ParseTagColour(const std::string& text)
 {
@@ -61,8 +63,9 @@ void TagsController::Reload()
 {
     std::vector<TagRecord> tags;
     std::string sql = "SELECT DISTINCT t.name, t.display_name, t.color, t.show_in_menu FROM Tags_V2 t ";
-    if (!mShowAll)
-        sql += "WHERE t.show_in_menu = 1 ";
+    // Any non-zero flag is shown, as the row reader below reads it.
+    if (!mEditMode)
+        sql += "WHERE t.show_in_menu <> 0 ";
     mBrowser.GetModel().GetDatabase().query(sql + "ORDER BY t.idx", [&tags](const StatementRow& row) {
         if (row.Count() >= 4)
             tags.push_back({std::string(row.Text(0)), std::string(row.Text(1)), std::string(row.Text(2)),
@@ -86,8 +89,14 @@ void TagsController::PostToView(std::function<void(ITagsView&)> action)
 void TagsController::SetView(ITagsView* view)
 {
     mView = view;
-    if (mView != nullptr && !mCurrentTag.empty())
+    if (mView != nullptr && (!mCurrentTag.empty() || mBrowser.GetResultMode() == kLikedMode))
         PostViewUpdate({});
+}
+
+void TagsController::ShowLiked(const TagChoice& choice)
+{
+    mBrowser.SetResultMode(kLikedMode, true);
+    PostViewUpdate(choice);
 }
 
 void TagsController::SetCurrentTag(const std::string& name, const TagChoice& choice)

@@ -54,15 +54,20 @@ public:
     TagsController(const TagsController&) = delete;
     TagsController& operator=(const TagsController&) = delete;
 
-    // Reads the tags again (only those shown in menus unless all are shown), rebuilds the
-    // favourites branch of the browse tree and posts the view its rebuild: an edit made elsewhere
-    // (a tag key, a menu) can show a hidden tag in menus, which the list must take in.
+    // Reads the tags again (only those shown in menus out of edit mode), rebuilds the favourites
+    // branch of the browse tree and posts the view its rebuild: an edit made elsewhere (a tag key,
+    // a menu) can show a hidden tag in menus, which the list must take in.
     void Reload();
+    // The tags as the last Reload read them, in their order; the tags list shows these.
     const std::vector<TagRecord>& GetTags() const { return mTags; }
-    void SetShowAll(bool showAll) { mShowAll = showAll; }
+    // Edit mode lists the hidden tags too. It belongs to the controller, so that an editor closed
+    // in edit mode opens in it again. Takes effect at the next Reload.
+    void SetEditMode(bool editing) { mEditMode = editing; }
+    bool IsEditMode() const { return mEditMode; }
 
     // The tags list attached, or null. Every update posted to it acts on the view attached when
-    // it runs. Attaching while a tag is current posts the view an update.
+    // it runs. Attaching while a tag is current or the liked presets are shown posts the view an
+    // update.
     void SetView(ITagsView* view);
     ITagsView* GetView() const { return mView; }
 
@@ -71,6 +76,9 @@ public:
     void SetCurrentTag(const std::string& name, const TagChoice& choice = {});
     // Posts the view an update with the current tag as it is then (the liked presets chosen leave it).
     void PostViewUpdate(const TagChoice& choice);
+    // Shows the liked presets (result mode 1) and posts the view the same update as a chosen tag,
+    // whichever way the user went there: the list's row, the page's button, the hardware's walk.
+    void ShowLiked(const TagChoice& choice = {});
     // Makes the tag current (SetCurrentTag) and tells the listener asynchronously.
     void ChooseTag(const std::string& name);
     void SetListener(Listener listener) { mListener = std::move(listener); }
@@ -123,7 +131,7 @@ private:
 
     PresetBrowserController& mBrowser;
     std::vector<TagRecord> mTags;
-    bool mShowAll = false;
+    bool mEditMode = false;
     std::string mCurrentTag;
     std::string mHighlightedTag;
     Listener mListener;

@@ -296,7 +296,9 @@ TEST_F(TagsAndPlaylistsViews, CtrlAndADigitTagsTheSelectedRowAndTheTagListShowsI
     tags.ClickRow(1);
     EXPECT_EQ(ShownNames(), Strings{name}) << "the red tag's presets";
     tags.ClickRow(1);
-    EXPECT_EQ(ShownNames().size(), 3u) << "a second click shows every preset";
+    EXPECT_EQ(ShownNames(), Strings{name}) << "chosen again, the tag stays shown";
+    UiTest::SlotOf<void()>(Get<Views::PresetBrowser>("PresetBrowser"), "SetExploreMode")();
+    EXPECT_EQ(ShownNames().size(), 3u) << "All Sounds shows every preset";
 
     // The number pad works the same, and the same key on a tagged row takes the tag away.
     List().NotifyRowClicked(1, Views::PresetBrowserResultList::kClick);
@@ -385,7 +387,7 @@ TEST_F(TagsAndPlaylistsViews, TheHeartAndCtrlLTakeTheWholeSelectionAndDeleteUnta
     List().SetSelectedRows({}, false);
     List().UpdateAccessibilityTitle();
     EXPECT_EQ(List().getTitle(), "Red presets, 1 presets found");
-    tags.ClickRow(1);
+    UiTest::SlotOf<void()>(Get<Views::PresetBrowser>("PresetBrowser"), "SetExploreMode")();
     List().SetSelectedRows({}, false);
     List().UpdateAccessibilityTitle();
     EXPECT_EQ(List().getTitle(), juce::String(ShownNames().size()) + " presets found");
@@ -418,10 +420,12 @@ TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMo
     tags.ClickRow(1);
     RunPosted();
     tags.ClickRow(1);
+    RunPosted();
+    EXPECT_EQ(mBrowser->GetResultMode(), 2) << "the tag chosen again stays shown; All Sounds is the way back";
     tags.ClickRow(0);
     RunPosted();
-    EXPECT_EQ(heard, (Strings{"OpenTagsView", "SelectTag(" + red + ")", "OpenAllSoundsView", "OpenFavoritesView",
-                              "SelectTag(Liked)"}));
+    EXPECT_EQ(heard, (Strings{"OpenTagsView", "SelectTag(" + red + ")", "OpenTagsView", "SelectTag(" + red + ")",
+                              "OpenFavoritesView", "SelectTag(Liked)"}));
 
     heard.clear();
     tags.ClickRow(1);
@@ -909,7 +913,8 @@ TEST_F(TagsAndPlaylistsViews, AListThatGoesLeavesTheNewerListFollowingTheTags)
     });
     newer.Refresh();
     RunPosted();
-    EXPECT_EQ(heard, Strings{red});
+    // The attachment's update and the rebuild of the tags the list read when it was made.
+    EXPECT_EQ(heard, (Strings{red, red}));
     ASSERT_EQ(newer.GetNbRows(), 4);
     older.reset();
 
@@ -919,6 +924,205 @@ TEST_F(TagsAndPlaylistsViews, AListThatGoesLeavesTheNewerListFollowingTheTags)
         << "the hidden tag given a preset joins the newer list";
     mBrowser->GetTagsController().SetHighlightedTag("Orange");
     EXPECT_TRUE(newer.GetTagRows()[1]->GetToggleState()) << "the highlight is lit at once";
+}
+
+// Every flag but 0 is shown: the list, its switches in edit mode and the menus read a stored 2 as 1.
+TEST_F(TagsAndPlaylistsViews, AnyNonZeroMenuFlagIsShownByEveryReader)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    const struct
+    {
+        const char* flag;
+        bool shown;
+    } cases[] = {{"0", false}, {"1", true}, {"2", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.flag);
+        mBrowser->GetModel().GetDatabase().execute(std::string("UPDATE Tags_V2 SET show_in_menu = ") + c.flag +
+                                                   " WHERE name = 'Green'");
+        const auto listsGreen = [&tags] {
+            for (int row = 1; row < tags.GetNbRows(); ++row)
+                if (tags.GetTagOfRow(row)->mName == "Green")
+                    return row;
+            return -1;
+        };
+        tags.SetEditMode(false);
+        EXPECT_EQ(listsGreen() > 0, c.shown) << "listed out of edit mode";
+        const auto inMenus = mBrowser->GetModel().GetTags(true);
+        EXPECT_EQ(std::any_of(inMenus.begin(), inMenus.end(), [](const auto& tag) { return tag.mName == "Green"; }),
+                  c.shown)
+            << "offered in the menus";
+        tags.SetEditMode(true);
+        const int row = listsGreen();
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(tags.IsShownInMenu(row), c.shown);
+        EXPECT_EQ(tags.GetTagRows()[static_cast<std::size_t>(row - 1)]->GetState().mShownInMenu, c.shown)
+            << "its switch";
+    }
+}
+
+// However the liked presets are chosen (the list's row, the page's "Liked" button, the hardware's
+// walk) the same posted update tells the page and hands the keyboard on; a list attached while
+// they are shown hears it too.
+TEST_F(TagsAndPlaylistsViews, EveryWayIntoTheLikedPresetsTellsThePageThroughTheSameUpdate)
+{
+    std::string page = kPage;
+    page.insert(page.rfind("</presetbrowser>"),
+                R"(<button title="Liked Sounds Button" x="300" y="370" w="70" h="24" text="Liked"/>)");
+    BuildPage("", page);
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    auto& browserPage = Get<Views::PresetBrowser>("PresetBrowser");
+    auto& button = *Found("Liked Sounds Button");
+    RunPosted();
+    Strings heard;
+    const auto listen = [&heard](Views::TagsListComponent& list) {
+        for (const char* signal : {"OpenTagsView", "OpenFavoritesView", "OpenAllSoundsView"})
+            UiTest::SignalOf<void()>(list, signal).connect([&heard, signal] { heard.emplace_back(signal); });
+        UiTest::SignalOf<void(const std::string&)>(list, "SelectTag").connect([&heard](const std::string& text) {
+            heard.push_back("SelectTag(" + text + ")");
+        });
+    };
+    listen(tags);
+    const Strings liked{"OpenFavoritesView", "SelectTag(Liked)"};
+    const struct
+    {
+        const char* way;
+        std::function<void()> choose;
+        bool focusesResults;
+    } ways[] = {
+        {"the list's row", [&] { tags.ClickRow(0); }, true},
+        {"the page's button", [&] { browserPage.onSmartComponentClicked(&button, button.MakeSyntheticMouseEvent()); },
+         true},
+        {"the hardware's walk", [&] { mBrowser->GetTagsController().ShowLiked(); }, false},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        UiTest::SlotOf<void()>(browserPage, "SetExploreMode")();
+        RunPosted();
+        tags.grabKeyboardFocus();
+        heard.clear();
+        way.choose();
+        RunPosted();
+        EXPECT_EQ(mBrowser->GetResultMode(), 1);
+        EXPECT_EQ(heard, liked);
+        EXPECT_EQ(List().hasKeyboardFocus(false), way.focusesResults);
+    }
+
+    heard.clear();
+    Views::TagsListComponent attached("Attached Tags", &mPresets, Views::TagsListComponent::Look{});
+    listen(attached);
+    RunPosted();
+    // The attachment's update (the liked presets shown) and the rebuild of the tags it read.
+    EXPECT_EQ(heard, (Strings{liked[0], liked[1], liked[0], liked[1]}))
+        << "a list attached while the liked presets are shown";
+}
+
+// Edit mode and the tags listed are the controller's: a list built after one closed in edit mode
+// opens in it, with the rows the controller read.
+TEST_F(TagsAndPlaylistsViews, EditModeAndTheTagsListedOutliveTheList)
+{
+    BuildPage();
+    Get<Views::TagsListComponent>("Tags List").SetEditMode(true);
+    const auto& controller = mBrowser->GetTagsController();
+    auto older = std::make_unique<Views::TagsListComponent>("Older Tags", &mPresets, Views::TagsListComponent::Look{});
+    older.reset();
+    Views::TagsListComponent reopened("Reopened Tags", &mPresets, Views::TagsListComponent::Look{});
+    EXPECT_TRUE(reopened.IsEditMode());
+    ASSERT_EQ(reopened.GetNbRows(), static_cast<int>(controller.GetTags().size()) + 1);
+    EXPECT_EQ(reopened.GetNbRows(), 8) << "every tag, the hidden ones too";
+    for (int row = 1; row < reopened.GetNbRows(); ++row)
+        EXPECT_EQ(reopened.GetTagOfRow(row)->mName, controller.GetTags()[static_cast<std::size_t>(row - 1)].mName);
+    EXPECT_TRUE(reopened.GetTagRows()[0]->GetState().mEditMode) << "the rows show their switches";
+}
+
+// The list built hidden in the description shows itself once the editor is built.
+TEST_F(TagsAndPlaylistsViews, TheTagsListShowsItselfOnceTheEditorIsBuilt)
+{
+    std::string page = kPage;
+    const std::string tagsList = R"(<tagslistcomponent title="Tags List")";
+    page.replace(page.find(tagsList), tagsList.size(), tagsList + R"( hide="1")");
+    BuildPage("", page);
+    EXPECT_TRUE(Get<Views::TagsListComponent>("Tags List").isVisible());
+}
+
+// A clicked row has the keyboard until the posted update hands it to the results; every click,
+// even one beside the rows, puts out the hardware's highlight; with every tag hidden Up and Down on
+// "Liked Sounds" are left to the page.
+TEST_F(TagsAndPlaylistsViews, AClickedRowHoldsTheKeyboardUntilTheUpdateAndEveryClickPutsOutTheHighlight)
+{
+    BuildPage();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    RunPosted();
+    tags.grabKeyboardFocus();
+    tags.ClickRow(2);
+    EXPECT_TRUE(tags.GetTagRows()[1]->hasKeyboardFocus(false)) << "before the update runs";
+    RunPosted();
+    EXPECT_TRUE(List().hasKeyboardFocus(false)) << "after it";
+
+    mBrowser->GetTagsController().SetHighlightedTag("Yellow");
+    ASSERT_TRUE(tags.GetTagRows()[2]->GetToggleState());
+    tags.mouseUp(UiTest::MouseAtTime(tags, 10, tags.getHeight() + 5, 0));
+    EXPECT_EQ(mBrowser->GetTagsController().GetHighlightedTag(), "") << "a click beside the rows";
+    EXPECT_FALSE(tags.GetTagRows()[2]->GetToggleState());
+
+    std::string error;
+    for (const char* name : {"Red", "Orange", "Yellow"})
+        ASSERT_TRUE(mBrowser->GetTagsController().SetTagShown(name, false, error)) << error;
+    RunPosted();
+    ASSERT_TRUE(tags.GetTagRows().empty());
+    tags.grabKeyboardFocus();
+    const juce::KeyPress down(juce::KeyPress::downKey), up(juce::KeyPress::upKey);
+    EXPECT_TRUE(tags.keyPressed(down)) << "from the list to Liked Sounds";
+    ASSERT_EQ(tags.GetFocusIndex(), -1);
+    EXPECT_FALSE(tags.keyPressed(down));
+    EXPECT_FALSE(tags.keyPressed(up));
+}
+
+// Presets dropped on a tag list the results again only while the tags' presets are shown (the rows
+// carry no tags); there the drop joins them.
+TEST_F(TagsAndPlaylistsViews, ADropOnATagListsTheResultsAgainOnlyInTheTagsView)
+{
+    BuildPage();
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    const std::string first = PathOfRow(0);
+    const std::string second = PathOfRow(1);
+    const std::string firstName = ShownNames()[0];
+    // A name changed behind the browser's back shows only in results listed again.
+    mBrowser->GetModel().GetDatabase().execute("UPDATE Preset_Id SET name = 'Relisted' WHERE file_path LIKE '%" +
+                                               fs::path(first).filename().string() + "'");
+    tags.DropPresets(2, {first});
+    EXPECT_EQ(ShownNames()[0], firstName) << "all the presets shown: not listed again";
+    EXPECT_TRUE(TagJson(tags.GetTagOfRow(2)->mName)["presets"].size() == 1u);
+
+    tags.ClickRow(2);
+    ASSERT_EQ(mBrowser->GetResultMode(), 2);
+    ASSERT_EQ(ShownNames(), Strings{"Relisted"});
+    tags.DropPresets(2, {second});
+    EXPECT_EQ(ShownNames().size(), 2u) << "the tag's presets shown: the dropped one joins them";
+}
+
+// A context click on "Liked Sounds" shows the liked presets as a click does; its menu, the way into
+// edit mode while every tag is hidden, still opens.
+TEST_F(TagsAndPlaylistsViews, AContextClickOnLikedSoundsShowsTheLikedPresets)
+{
+    BuildPage();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    RunPosted();
+    Strings heard;
+    UiTest::SignalOf<void(const std::string&)>(tags, "SelectTag").connect([&heard](const std::string& text) {
+        heard.push_back(text);
+    });
+    tags.OpenRowMenu(0);
+    EXPECT_EQ(mBrowser->GetResultMode(), 1);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "its menu opened";
+    RunPosted();
+    EXPECT_EQ(heard, Strings{"Liked"});
+    EXPECT_EQ(tags.GetActiveRow(), 0);
 }
 
 // The row menu: Rename out of edit mode only (a rename waits until the tags' places are set),

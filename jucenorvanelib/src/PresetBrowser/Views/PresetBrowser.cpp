@@ -420,9 +420,13 @@ void PresetBrowser::OnPanelChanged(const SmartFilledComponent& panel)
 void PresetBrowser::ShowView(View view)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser != nullptr && view != View::SoundBanks)
+    // The liked presets chosen here are told to the tags list as its own row's choice is, and
+    // the keyboard goes to the results alike.
+    if (browser != nullptr && view == View::Liked)
+        browser->GetTagsController().ShowLiked({.mFocusResults = true});
+    else if (browser != nullptr && view != View::SoundBanks)
     {
-        browser->SetResultMode(ResultModeOfView(view), view == View::Liked);
+        browser->SetResultMode(ResultModeOfView(view), false);
         // The home page starts every exploration afresh.
         if (view == View::Home)
             browser->ClearFilters(true);

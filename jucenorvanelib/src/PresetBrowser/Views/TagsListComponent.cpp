@@ -53,6 +53,8 @@ TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* pr
     // manager's listeners.
     if (mPresetManager != nullptr && !AttachBrowser())
         mPresetManager->mListeners.insert(this);
+    else
+        ReloadTags();
 }
 
 TagsListComponent::~TagsListComponent()
@@ -81,7 +83,7 @@ void TagsListComponent::OnPresetManagerChanged()
         if (!AttachBrowser())
             return;
         mPresetManager->mListeners.erase(this);
-        Refresh();
+        ReloadTags();
     });
 }
 
@@ -141,10 +143,10 @@ bool TagsListComponent::RegisterSlotImpl(const std::string& name)
              list.UpdateRowStates(true);
              list.repaint();
          }},
-        {"ToggleEditMode", [](TagsListComponent& list) { list.SetEditMode(!list.mEditMode); }},
+        {"ToggleEditMode", [](TagsListComponent& list) { list.SetEditMode(!list.IsEditMode()); }},
         {"ShouldHideEditButton",
          [](TagsListComponent& list) {
-             if (!list.mEditMode)
+             if (!list.IsEditMode())
                  DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent HideEditButton", list.mHideEditButton);
          }},
     };
@@ -194,31 +196,47 @@ void TagsListComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
             mResultList = found->second;
     Refresh();
     AnnounceShownTag();
+    // The rows are laid out for the page now built.
+    setVisible(true);
 }
 
-TagsListComponent::Listed TagsListComponent::ReadListed(PresetBrowserController& browser) const
+TagsListComponent::Listed TagsListComponent::ReadListed(const TagsController& controller)
 {
     Listed listed;
-    const std::vector<TagRecord> shown = browser.GetModel().GetTags(true);
-    for (const TagRecord& tag : browser.GetModel().GetTags(false))
+    for (const TagRecord& tag : controller.GetTags())
     {
-        const bool inMenu =
-            std::any_of(shown.begin(), shown.end(), [&](const TagRecord& s) { return s.mName == tag.mName; });
-        if (!inMenu && !mEditMode)
-            continue;
         listed.mTags.push_back(tag);
-        listed.mShown.push_back(inMenu);
+        listed.mShown.push_back(tag.mShownInMenu);
     }
     return listed;
+}
+
+bool TagsListComponent::IsEditMode() const
+{
+    const PresetBrowserController* browser = FindBrowser(mPresetManager);
+    return browser != nullptr && const_cast<PresetBrowserController*>(browser)->GetTagsController().IsEditMode();
+}
+
+void TagsListComponent::ReloadTags()
+{
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->GetTagsController().Reload();
+    Refresh();
 }
 
 void TagsListComponent::Refresh()
 {
     mTags.clear();
     mShown.clear();
+    // A browser that came after the list is attached and read once.
+    if (!mAttached && AttachBrowser())
+    {
+        mPresetManager->mListeners.erase(this);
+        FindBrowser(mPresetManager)->GetTagsController().Reload();
+    }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
-        Listed listed = ReadListed(*browser);
+        Listed listed = ReadListed(browser->GetTagsController());
         mTags = std::move(listed.mTags);
         mShown = std::move(listed.mShown);
         mTagsRead = true;
@@ -233,7 +251,7 @@ void TagsListComponent::FollowTags()
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    const Listed listed = ReadListed(*browser);
+    const Listed listed = ReadListed(browser->GetTagsController());
     const auto same = [](const TagRecord& a, const TagRecord& b) {
         return a.mName == b.mName && a.mDisplayName == b.mDisplayName && a.mColour == b.mColour;
     };
@@ -327,7 +345,7 @@ void TagsListComponent::UpdateRowStates(bool repaintRows)
         const int row = static_cast<int>(i) + 1;
         TagDetailComponent::State state;
         state.mSelected = row == active;
-        state.mEditMode = mEditMode;
+        state.mEditMode = IsEditMode();
         state.mShownInMenu = IsShownInMenu(row);
         state.mDimmed = !state.mShownInMenu;
         state.mDotX = static_cast<int>(scale * static_cast<float>(mLook.mDotX));
@@ -384,33 +402,32 @@ int TagsListComponent::GetActiveRow() const
 void TagsListComponent::ClickRow(int row)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || row < 0 || row >= GetNbRows())
+    if (browser == nullptr)
         return;
-    // What the user clicks outranks the row the hardware's walk highlighted.
+    // Whatever the click was, what the user clicks outranks the row the hardware's walk lit.
     browser->GetTagsController().SetHighlightedTag({});
+    if (row < 0 || row >= GetNbRows())
+        return;
     const TagRecord* tag = GetTagOfRow(row);
-    if (mEditMode && tag != nullptr)
+    if (IsEditMode() && tag != nullptr)
     {
         ToggleShownInMenu(row);
         return;
     }
-    if (row == GetActiveRow())
+    // The row chosen again is told again: the page's "All Sounds" is the way back to every preset.
+    // The update the controller posts tells the page the view and hands the keyboard on; until it
+    // runs the row clicked has the keyboard.
+    if (tag != nullptr)
     {
-        browser->SetResultMode(0, true);
-        DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenAllSoundsView", mOpenAllSoundsView);
-    }
-    else if (tag != nullptr)
-    {
-        // The update the controller posts tells the page the view and hands the keyboard on.
-        mFocusIndex = row - 1;
+        MoveFocus(row - 1);
+        // The tag first: the tags mode's query reads it.
         browser->GetTagsController().SetCurrentTag(tag->mName, {.mFocusResults = true});
         browser->SetResultMode(kTagMode, true);
     }
     else
     {
-        mFocusIndex = -1;
-        browser->SetResultMode(kLikedMode, true);
-        browser->GetTagsController().PostViewUpdate({.mFocusResults = true});
+        MoveFocus(-1);
+        browser->GetTagsController().ShowLiked({.mFocusResults = true});
     }
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     UpdateRowStates(true);
@@ -433,8 +450,7 @@ void TagsListComponent::ToggleShownInMenu(int row)
 
 void TagsListComponent::SetEditMode(bool editing)
 {
-    const bool changed = editing != mEditMode;
-    mEditMode = editing;
+    const bool changed = editing != IsEditMode();
     if (changed)
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SetEditButtonText", mSetEditButtonText,
                                              std::string(editing ? "Done" : "Edit"));
@@ -442,7 +458,7 @@ void TagsListComponent::SetEditMode(bool editing)
     // switched on or off.
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
-        browser->GetTagsController().SetShowAll(editing);
+        browser->GetTagsController().SetEditMode(editing);
         browser->GetTagsController().Reload();
     }
     Refresh();
@@ -453,10 +469,10 @@ void TagsListComponent::OnMenuChoice(int id, int row)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     const TagRecord* tag = GetTagOfRow(row);
     if (id == kEditModeId)
-        SetEditMode(!mEditMode);
+        SetEditMode(!IsEditMode());
     if (browser == nullptr || tag == nullptr)
         return;
-    if (id == kRenameId && !mEditMode)
+    if (id == kRenameId && !IsEditMode())
         AskToRename(row);
     else if (id == kShowHideId)
     {
@@ -514,7 +530,9 @@ void TagsListComponent::DropPresets(int row, const std::vector<std::string>& pat
                 ok = browser->SetFavorite(key, true, browser->IsCurrentPresetFile(path), -1, true) && ok;
     if (!ok)
         throw std::runtime_error(error.empty() ? "The presets could not be liked: a file cannot be written." : error);
-    browser->RefreshResults();
+    // Only the tags mode lists by tag; the result rows carry no tags.
+    if (tag == nullptr || browser->GetResultMode() == kTagMode)
+        browser->RefreshResults();
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
 }
 
@@ -523,27 +541,45 @@ juce::PopupMenu TagsListComponent::MakeRowMenu(int row) const
     juce::PopupMenu menu;
     const bool isTag = GetTagOfRow(row) != nullptr;
     // Edit mode is for the tags' places in menus; a rename waits until it is left.
-    if (!mEditMode)
+    const bool editing = IsEditMode();
+    if (!editing)
         menu.addItem(kRenameId, "Rename", isTag);
     menu.addItem(kShowHideId, IsShownInMenu(row) ? "Hide" : "Show", isTag);
     // Tarsel3's page has no edit button: its way into edit mode and out of it is here.
-    menu.addItem(kEditModeId, "Edit Tags", true, mEditMode);
+    menu.addItem(kEditModeId, "Edit Tags", true, editing);
     return menu;
 }
 
 void TagsListComponent::mouseUp(const juce::MouseEvent& e)
 {
     const int row = GetRowAt(e.getPosition().getY());
-    if (!e.mods.isPopupMenu())
-    {
-        if (e.mouseWasClicked())
-            RunUserAction("TagsListComponent click", this, [&] { ClickRow(row); });
-        return;
-    }
+    RunUserAction("TagsListComponent click", this, [&] {
+        if (e.mods.isPopupMenu())
+            OpenRowMenu(row);
+        else
+            ClickRow(e.mouseWasClicked() ? row : -1);
+    });
+    UpdateRowStates(true);
+}
+
+void TagsListComponent::OpenRowMenu(int row)
+{
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->GetTagsController().SetHighlightedTag({});
+    // A context click on "Liked Sounds" shows the liked presets too; its menu stays, the way into
+    // edit mode while every tag is hidden.
+    if (row == 0 && GetActiveRow() != 0)
+        ClickRow(0);
     juce::PopupMenu menu = MakeRowMenu(row);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
                        [safe = juce::Component::SafePointer<TagsListComponent>(this), row](int id) {
-                           if (TagsListComponent* list = safe.getComponent(); list != nullptr && id != 0)
+                           TagsListComponent* list = safe.getComponent();
+                           if (list == nullptr)
+                               return;
+                           // A dismissed menu leaves the rows as the list now stands.
+                           if (id == 0)
+                               list->UpdateRowStates(true);
+                           else
                                RunUserAction("TagsListComponent menu", list, [&] { list->OnMenuChoice(id, row); });
                        });
 }
@@ -558,6 +594,9 @@ bool TagsListComponent::keyPressed(const juce::KeyPress& key)
     }
     if (key.getKeyCode() == juce::KeyPress::downKey || key.getKeyCode() == juce::KeyPress::upKey)
     {
+        // With no tag rows "Liked Sounds" has nowhere to go: the key is left to the page.
+        if (mRows.empty() && mFocusIndex == -1)
+            return false;
         Walk(key.getKeyCode() == juce::KeyPress::downKey);
         return true;
     }

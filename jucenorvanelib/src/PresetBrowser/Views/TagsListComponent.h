@@ -84,8 +84,10 @@ public:
 
     // Finds the result list ("PRL Body") that a choice hands the keyboard to.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
-    // Reads the tags again (after an edit or a database fill).
+    // Builds the rows again from the tags the controller read last (after an edit it made).
     void Refresh();
+    // Has the controller read the tags again (a database filled meanwhile), then Refresh.
+    void ReloadTags();
     // After a tag edit made anywhere (the tags controller posts it): reads the tags again when the
     // list no longer shows them as they are, e.g. a hidden tag that a preset given it put in menus.
     void FollowTags();
@@ -99,7 +101,11 @@ public:
     // The tag rows, one per tag listed, in the list's order (row 1 onwards).
     const std::vector<TagDetailComponent*>& GetTagRows() const { return mRows; }
 
+    // A tag row shows the tag's presets (chosen again, it is told again), row 0 the liked presets;
+    // in edit mode a tag row switches the tag's place in menus.
     void ClickRow(int row);
+    // A context click: the row's menu (below); on "Liked Sounds" it shows the liked presets first.
+    void OpenRowMenu(int row);
     // The context menu of a row: Rename (a tag, out of edit mode), Hide or Show (a tag), Edit Tags
     // (ticked in edit mode), with the ids above.
     juce::PopupMenu MakeRowMenu(int row) const;
@@ -108,7 +114,8 @@ public:
     void AskToRename(int row);
     void Rename(const std::string& tagName, const std::string& displayName);
     void SetEditMode(bool editing);
-    bool IsEditMode() const { return mEditMode; }
+    // The tags controller's edit mode: it outlives the list (false without a browser).
+    bool IsEditMode() const;
     void DropPresets(int row, const std::vector<std::string>& paths);
 
     // True for the row of the current tag (items from 0, the tag rows); else, during a drag, for
@@ -164,7 +171,8 @@ private:
         std::vector<TagRecord> mTags;
         std::vector<bool> mShown;
     };
-    Listed ReadListed(PresetBrowserController& browser) const;
+    // The controller's tags: those shown in menus, every one in edit mode.
+    static Listed ReadListed(const TagsController& controller);
     // Follows the browser's highlight and its tag edits, once; false while there is no browser.
     bool AttachBrowser();
     // In edit mode a click switches the tag in or out of the menus; it stays listed until edit
@@ -200,7 +208,6 @@ private:
     // Whether the tags were read from a browser once.
     bool mTagsRead = false;
     juce::Component::SafePointer<juce::Component> mResultList;
-    bool mEditMode = false;
     int mHovered = -1;
     int mDropRow = -1;
     juce::Component::SafePointer<juce::Component> mDragSource;
