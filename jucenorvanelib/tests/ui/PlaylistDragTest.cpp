@@ -531,13 +531,10 @@ TEST_F(PlaylistDrag, TagsPlaylistsAndTheNewPlaylistButtonTakePresetsOnlyFromAPre
 
         // Red is the tags list's second row, Other a row of the menu.
         EXPECT_EQ(tags.isInterestedInDragSource(at(25)), source.tagged);
-        // The toolkit hands no drop to a list that refused the editor; a source without presets
-        // writes nothing even when its drop comes.
-        if (source.tagged || !source.taken)
-        {
-            tags.itemDragMove(at(25));
-            tags.itemDropped(at(25));
-        }
+        // The toolkit hands no drop to a list that refused the editor; a source without presets, or
+        // with a playlist's copies, writes nothing even when its drop comes.
+        tags.itemDragMove(at(25));
+        tags.itemDropped(at(25));
         EXPECT_EQ(PresetsOfTag("Red"), red + (source.tagged ? 1 : 0));
 
         EXPECT_EQ(Menu().isInterestedInDragSource(at(otherRow * 20 + 5)), source.taken);

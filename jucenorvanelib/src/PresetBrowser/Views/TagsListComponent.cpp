@@ -742,6 +742,9 @@ void TagsListComponent::itemDropped(const SourceDetails& details)
     SetDragCursor(mDragSource.getComponent(), false);
     SetDropRow(-1);
     // Where the drop lands is the row lit under it: a gap between rows takes nothing.
+    // A playlist's copies are no library presets: a tag or a like given them would show nowhere.
+    if (!IPresetDragSource::OffersLibraryPresets(details))
+        return;
     const int row = GetDropRowAt(details.localPosition);
     const std::vector<std::string> paths = IPresetDragSource::TakeDraggedPathsOf(details);
     RunUserAction("TagsListComponent drop", this, [&] { DropPresets(row, paths); });
