@@ -295,10 +295,19 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackT
         ASSERT_TRUE(idle());
         EXPECT_TRUE(OnMessageThread([&] { return live.SelectEntry(kTwo, false); }));
         ASSERT_TRUE(idle());
-        // The loader's report of the failure is posted to the message thread.
+        // The loader gives up on its own thread, before the manager ever loads, and posts its report
+        // to the message thread: wait for the report rather than for the manager.
+        const auto recording = [&] {
+            for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;)
+            {
+                Flush();
+                if (OnMessageThread([&] { return undo.IsEnabled(); }))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(recording()) << "the history stopped recording after a step that never loaded";
         Flush();
-        EXPECT_TRUE(OnMessageThread([&] { return undo.IsEnabled(); }))
-            << "the history stopped recording after a step that never loaded";
         EXPECT_EQ(heard(), expected) << "the damaged entry is neither heard, shown as played nor recorded";
     };
     stepToDamaged({0.125, -1, 4});
