@@ -632,7 +632,10 @@ void PlaylistComponent::mouseDoubleClick(const juce::MouseEvent& e)
 
 bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
 {
-    if (const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0; step != 0)
+    // The arrows walk from the entry played or chosen; without one they are left to the page, which
+    // has its own use for them, rather than playing the first preset unasked.
+    if (const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0;
+        step != 0 && mSelected >= 0)
     {
         StepRow(step);
         return true;
