@@ -103,7 +103,7 @@ void PlaylistComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
             const auto found = shared->mComponents.find(what);
             return found == shared->mComponents.end() ? nullptr : found->second;
         };
-        // The shipped page has no scroll area of its own: the editor then scrolls its parent viewport.
+        // Without a scroll area of its own the editor scrolls the viewport it sits in, if any.
         if (DeclarativeUI::SmartComponent* zoomable = find(name + " Zoomable"))
         {
             mZoomable = dynamic_cast<Widgets::ZoomableComponent*>(zoomable);
