@@ -1265,11 +1265,20 @@ def tags_playlists_panel_lines(indent, height):
         [("title", NEW_SONG_BUTTON), ("x", x + DETAILS_W - NEW_SONG_W), ("y", playlists_y - 1), ("w", NEW_SONG_W),
          ("h", 22), ("text", "+ Song"), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
          ("text-color-hover", ACCENT), ("text-fontsize", 12), ("monostable", 1)]))
-    # The editor's rows take the list's item colours, not its own background's: the row under the
-    # pointer lights as a hovered button does.
-    lines.append(indent + "<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", x + half + 6),
-                                                                ("y", playlists_y + 24), ("w", half), ("h", rows_h)]
-                                                               + look + [("item-hover-color", BUTTON_COLOUR)]))
+    # The editor grows with its rows inside its own scroll area (found by its name), which brings the
+    # entry played into view and scrolls while a drag is held near its edges. The editor keeps the
+    # area's whole width: the bar shows only over a playlist longer than the room, so a playlist that
+    # fits looks as it would without the area; it is never shorter than the area, whose room below
+    # the rows takes drops too. Its rows take the list's item colours, not its own
+    # background's: the row under the pointer lights as a hovered button does.
+    lines.append(scroll_area_line(indent, "Playlist Editor Zoomable", "Playlist Editor",
+                                  (x + half + 6, playlists_y + 24, half, rows_h), extra=[("bg-color", PANEL_COLOUR)]))
+    lines.append(indent + "\t<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", 0), ("y", 0),
+                                                                  ("w", half), ("h", rows_h),
+                                                                  ("minimum-height-component",
+                                                                   "Playlist Editor Zoomable")]
+                                                                 + look + [("item-hover-color", BUTTON_COLOUR)]))
+    lines.append(indent + "</zoomablecomponent>")
     return lines
 
 

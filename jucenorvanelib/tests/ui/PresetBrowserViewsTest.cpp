@@ -1837,6 +1837,66 @@ TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorShowsEachSongAndPresetAsARowOfI
     EXPECT_TRUE(UiTest::PixelIs(shot, shot.getWidth() - 2, rowHeight / 2, juce::Colour(0xFF2F8FC0), 2));
 }
 
+// Tarsel3's own playlist editor scrolls in its area beside the playlists: a playlist that fits
+// fills the area as before, with no bar; a longer one makes the editor as tall as all its rows, the
+// last entry chosen is brought into view, and a drag held near the area's bottom edge scrolls.
+TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorScrollsALongPlaylistsRowsIntoView)
+{
+    for (int n = 1; n <= 8; ++n)
+        WritePreset("Factory", "Pads", "Extra Pad " + std::to_string(n), "Pad", "");
+    mBrowser->populateDatabase();
+    ASSERT_NO_FATAL_FAILURE(BuildInstrumentsOwnPage());
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    mBrowser->ClearFilters(true);
+    page.ShowResults();
+    std::vector<std::string> paths;
+    for (const auto& row : mBrowser->GetResultRows())
+        paths.push_back(row.mPath);
+    ASSERT_EQ(paths.size(), 12u);
+    using Zoomable = Norvane::JuceNorvaneLib::Widgets::ZoomableComponent;
+    auto* zoomable = dynamic_cast<Zoomable*>(Found("Playlist Editor Zoomable"));
+    ASSERT_NE(zoomable, nullptr);
+    juce::Viewport& viewport = zoomable->GetViewport();
+    auto& editor = dynamic_cast<Views::PlaylistComponent&>(*Found("Playlist Editor"));
+    auto& menu = dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles"));
+
+    menu.CreatePlaylist("Short", {paths[0], paths[1]});
+    ASSERT_EQ(editor.GetRowComponents().size(), 3u);
+    EXPECT_EQ(editor.getBounds(), zoomable->getLocalBounds()) << "a playlist that fits fills the area";
+    EXPECT_FALSE(viewport.getVerticalScrollBar().isVisible());
+
+    menu.CreatePlaylist("Long", paths);
+    const auto& rows = editor.GetRowComponents();
+    ASSERT_EQ(rows.size(), 13u) << "the song and its twelve presets";
+    const int rowHeight = rows[0]->getHeight();
+    EXPECT_EQ(editor.getHeight(), 13 * rowHeight);
+    ASSERT_GT(editor.getHeight(), viewport.getHeight());
+    EXPECT_TRUE(viewport.getVerticalScrollBar().isVisible());
+    ASSERT_EQ(viewport.getViewPositionY(), 0);
+    // Wholly within the rows shown (the bar narrows the view; the rows keep the editor's width).
+    const auto shown = [&](int row) {
+        const juce::Rectangle<int> bounds =
+            viewport.getViewedComponent()->getLocalArea(&editor, rows[static_cast<std::size_t>(row)]->getBounds());
+        const juce::Rectangle<int> view = viewport.getViewArea();
+        return bounds.getY() >= view.getY() && bounds.getBottom() <= view.getBottom();
+    };
+    ASSERT_FALSE(shown(12));
+    editor.SelectRow(12);
+    ASSERT_FALSE(mBrowser->mLoads.empty());
+    EXPECT_EQ(std::filesystem::path(mBrowser->mLoads.back()).filename(), std::filesystem::path(paths[11]).filename());
+    EXPECT_TRUE(shown(12)) << "at " << viewport.getViewPositionY();
+
+    viewport.setViewPosition(0, 0);
+    const auto over = [&](int y) { return juce::DragAndDropTarget::SourceDetails{juce::var(), &editor, {10, y}}; };
+    editor.itemDragMove(over(viewport.getHeight() / 2));
+    EXPECT_FALSE(zoomable->isTimerRunning(Zoomable::kAutoScrollTimer)) << "the middle scrolls nothing";
+    editor.itemDragMove(over(viewport.getHeight() - 4));
+    ASSERT_TRUE(zoomable->isTimerRunning(Zoomable::kAutoScrollTimer));
+    zoomable->timerCallback(Zoomable::kAutoScrollTimer);
+    EXPECT_GT(viewport.getViewPositionY(), 0);
+    editor.itemDragExit(over(0));
+}
+
 // Tarsel3's own page ends the new-playlist button's hover at the release of a drag of the playlist
 // editor's rows through its description's connection: built without it, the button keeps the
 // hover colour the drag left.

@@ -3830,6 +3830,37 @@ TEST_F(TagsAndPlaylistsViews, AnEditorBuiltWhileAPlaylistIsPlayedShowsItAndHears
     EXPECT_EQ(late.GetRows().size(), 5u);
 }
 
+// With no entry chosen the arrows are left to the page and play nothing; once a preset is chosen
+// they walk the presets over the song rows and stay used at either end.
+TEST_F(TagsAndPlaylistsViews, TheEditorsArrowsAreLeftToThePageUntilAnEntryIsChosen)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
+    ASSERT_EQ(editor.GetRows().size(), 3u);
+    ASSERT_EQ(editor.GetSelectedRow(), -1);
+    const juce::KeyPress down(juce::KeyPress::downKey), up(juce::KeyPress::upKey);
+    for (const juce::KeyPress& key : {down, up})
+        EXPECT_FALSE(editor.keyPressed(key)) << key.getTextDescription();
+    EXPECT_TRUE(mBrowser->mLoads.empty()) << "nothing played unasked";
+    EXPECT_EQ(editor.GetSelectedRow(), -1);
+
+    editor.SelectRow(1);
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+    struct Step
+    {
+        const juce::KeyPress* key;
+        int row;
+        std::size_t loads;
+    };
+    for (const Step& step : {Step{&down, 2, 2}, Step{&down, 2, 2}, Step{&up, 1, 3}, Step{&up, 1, 3}})
+    {
+        EXPECT_TRUE(editor.keyPressed(*step.key)) << step.key->getTextDescription();
+        EXPECT_EQ(editor.GetSelectedRow(), step.row);
+        EXPECT_EQ(mBrowser->mLoads.size(), step.loads);
+    }
+}
+
 // The keys other than the arrows act on the selection: with none, Delete, Ctrl+C, Ctrl+V and
 // Ctrl+D are left to the page and change nothing. Ctrl+V pastes after the last selected row;
 // Ctrl+D duplicates from the message loop, once the key is through, what is selected by then.

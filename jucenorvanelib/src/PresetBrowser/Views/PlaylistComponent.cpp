@@ -103,7 +103,7 @@ void PlaylistComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
             const auto found = shared->mComponents.find(what);
             return found == shared->mComponents.end() ? nullptr : found->second;
         };
-        // The shipped page has no scroll area of its own: the editor then scrolls its parent viewport.
+        // Without a scroll area of its own the editor scrolls the viewport it sits in, if any.
         if (DeclarativeUI::SmartComponent* zoomable = find(name + " Zoomable"))
         {
             mZoomable = dynamic_cast<Widgets::ZoomableComponent*>(zoomable);
@@ -632,7 +632,10 @@ void PlaylistComponent::mouseDoubleClick(const juce::MouseEvent& e)
 
 bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
 {
-    if (const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0; step != 0)
+    // The arrows walk from the entry played or chosen; without one they are left to the page, which
+    // has its own use for them, rather than playing the first preset unasked.
+    if (const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0;
+        step != 0 && mSelected >= 0)
     {
         StepRow(step);
         return true;

@@ -33,7 +33,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The playlist editor ("playlistcomponent", "Playlist Editor" in the page): the songs of the
 // current playlist, each a header row followed by its presets. A click on a preset loads it; the
-// arrow keys step through the presets; Delete removes the selected preset's entry and its copy.
+// arrow keys step through the presets from the entry chosen (without one they are left to the page);
+// Delete removes the selected preset's entry and its copy.
 //
 // Drag and drop: the selected rows dragged more than 6 pixels move where they are let go, behind
 // the row under the pointer's upper or lower half: presets into any song (their copies follow),
