@@ -1189,6 +1189,91 @@ TEST_F(PlaylistSteps, ALoadGivenUpAfterAStepBringsBackTheEntryPlayedBefore)
     Live().RemoveView(view);
 }
 
+// A song's step goes by the playlist's songs, not their names: two songs of one name are two
+// steps.
+TEST_F(PlaylistSteps, ASongsStepTellsSongsOfOneNameApart)
+{
+    MakePlaylist("Gig", {"Lead", "Pad"});
+    {
+        PlaylistFile file("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        file.AddSong("Song 1", -1);
+        ASSERT_TRUE(file.AddPreset(Preset("Bass")));
+        ASSERT_TRUE(file.Save(true));
+    }
+    Live().SetPlaylist("Gig");
+    ASSERT_TRUE(Live().SelectEntryAt(1, false));
+    ASSERT_TRUE(Live().StepSong(1));
+    EXPECT_EQ(Played(), "Bass");
+    EXPECT_FALSE(Live().StepSong(1)) << "the last song";
+    ASSERT_TRUE(Live().StepSong(-1));
+    EXPECT_EQ(Played(), "Lead");
+}
+
+namespace {
+// The steps of a browser working for a preset manager, which tells the browser of every load that
+// ended with its file current.
+class PlaylistStepsLoaded : public PlaylistSteps
+{
+protected:
+    class Manager final : public IPresetManager
+    {
+    public:
+        Manager() : IPresetManager(nullptr) {}
+    };
+
+    void SetUp() override
+    {
+        auto owned = std::make_unique<LoadRecordingBrowser>(mRoot + "/db.db3", &mManager,
+                                                            Strings{GetInstrumentName(2, true)});
+        mLoading = owned.get();
+        mBrowser = std::move(owned);
+        mBrowser->Initialize(true, false);
+    }
+    void TearDown() override { mBrowser.reset(); }
+
+    // The manager's load of that file ends with it playing, as the playlist's entry.
+    void FinishLoad(const std::string& path)
+    {
+        mManager.mCurrentPath = path;
+        mManager.mCurrentPreset.mId.mPlaylistPreset = 1;
+        Browser().OnPresetLoaded(mManager.mCurrentPreset);
+    }
+
+    Manager mManager;
+};
+} // namespace
+
+// A step whose load ended is done: a later load of the same file from elsewhere (the browser's
+// list, a program change) that is given up leaves the step's entry played. A step still loading is
+// taken back as before.
+TEST_F(PlaylistStepsLoaded, ALoadGivenUpAfterTheStepsOwnLoadEndedKeepsTheStepsEntry)
+{
+    MakeGig();
+    Live().SetPlaylist("Gig");
+    const auto stepTo = [&](int row) {
+        mLoading->mLoads.clear();
+        EXPECT_TRUE(Live().SelectEntry(row, false)) << row;
+        return mLoading->mLoads.empty() ? std::string() : mLoading->mLoads.back();
+    };
+    FinishLoad(stepTo(1));
+    const std::string pad = stepTo(2);
+    ASSERT_FALSE(pad.empty());
+    FinishLoad(pad);
+
+    NoticeRecorder view;
+    Live().AddView(view);
+    Browser().OnPresetLoadGivenUp(pad);
+    EXPECT_EQ(Played(), "Pad");
+    EXPECT_TRUE(view.mLog.empty());
+
+    // Another file's load ending is no end of the step's own.
+    const std::string bass = stepTo(5);
+    FinishLoad(pad);
+    Browser().OnPresetLoadGivenUp(bass);
+    EXPECT_EQ(Played(), "Pad");
+    Live().RemoveView(view);
+}
+
 // Presets added to a playlist reach its file and rows whichever playlist is played. The playlist
 // played is read again and its views told once, its last change now; a target that is not played
 // keeps its last change, and with none played no view hears of the add.

@@ -633,6 +633,9 @@ int PresetBrowserController::AddPresetWithCharacteristics(const PresetDataId& id
 
 void PresetBrowserController::OnPresetLoaded(const PresetData& preset)
 {
+    // The manager made the loaded file its current one before telling of it.
+    if (mManager != nullptr)
+        mLivePlaylist.TakeLoadAsDone(mManager->mCurrentPath);
     NotifyPresetLoaded(preset.mId.mName.empty());
 }
 

@@ -127,9 +127,10 @@ std::vector<LivePlaylist::Entry> LivePlaylist::GetEntries() const
         return entries;
     const PlaylistFile file(mPlaylist, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
     const std::string root = mBrowser.GetModel().GetPresetsFolder();
-    for (const JsonData::Song& song : file.mData.songs)
-        for (const JsonData::PlaylistPreset& preset : song.presets)
-            entries.push_back({song.name, preset.name, preset.uuid, root + preset.path});
+    for (std::size_t s = 0; s < file.mData.songs.size(); ++s)
+        for (const JsonData::PlaylistPreset& preset : file.mData.songs[s].presets)
+            entries.push_back(
+                {file.mData.songs[s].name, preset.name, preset.uuid, root + preset.path, static_cast<int>(s)});
     return entries;
 }
 
@@ -174,25 +175,49 @@ bool LivePlaylist::LoadEntry(const Entry& entry, int index)
         manager->BeginPresetLoadUndo(0);
     }
     const std::string before = std::exchange(mEntryUuid, entry.mUuid);
+    // Remembered before asking: a load that ends at once says so from inside the call, and the
+    // step is then done, with nothing left to take back.
+    mAskedLoad = {entry.mUuid, entry.mPath, before};
+    const auto takeBack = [&] {
+        mAskedLoad = {};
+        mEntryUuid = before;
+        if (manager != nullptr)
+            manager->CancelPresetChange();
+    };
     // The entry is current before the load ends: the load's undo step takes it as the one that came.
-    if (mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
+    try
     {
-        mAskedLoad = {entry.mUuid, entry.mPath, before};
-        return true;
+        if (mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
+            return true;
     }
-    mEntryUuid = before;
-    if (manager != nullptr)
-        manager->CancelPresetChange();
+    catch (...)
+    {
+        // A load that fails by throwing leaves the sound before it playing, as a refused one does.
+        takeBack();
+        throw;
+    }
+    takeBack();
     return false;
+}
+
+bool LivePlaylist::IsAskedLoad(const std::string& path) const
+{
+    return !mAskedLoad.mUuid.empty() && !path.empty() &&
+           fs::path(mAskedLoad.mPath).lexically_normal() == fs::path(path).lexically_normal();
+}
+
+void LivePlaylist::TakeLoadAsDone(const std::string& path)
+{
+    // The step's entry plays now: a later load of the same file from elsewhere that fails is not
+    // this step's to take back.
+    if (IsAskedLoad(path))
+        mAskedLoad = {};
 }
 
 void LivePlaylist::TakeBackGivenUpLoad(const std::string& path)
 {
-    const auto samePath = [](const std::string& a, const std::string& b) {
-        return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-    };
     // Another entry played since, or a load asked from elsewhere, is not this step's to take back.
-    if (mBusy || mAskedLoad.mUuid.empty() || mAskedLoad.mUuid != mEntryUuid || !samePath(mAskedLoad.mPath, path))
+    if (mBusy || mAskedLoad.mUuid != mEntryUuid || !IsAskedLoad(path))
         return;
     const std::string before = std::exchange(mAskedLoad, {}).mBefore;
     if (before.empty() || !SelectEntry(before, false))
@@ -272,7 +297,7 @@ bool LivePlaylist::StepSong(int songs)
     // The first entry of each song, in order.
     std::vector<int> firsts;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (i == 0 || entries[i].mSong != entries[i - 1].mSong)
+        if (i == 0 || entries[i].mSongIndex != entries[i - 1].mSongIndex)
             firsts.push_back(static_cast<int>(i));
     const int current = GetEntryIndex();
     int song = -1;

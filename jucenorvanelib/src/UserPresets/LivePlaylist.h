@@ -32,6 +32,8 @@ public:
         std::string mUuid;
         // Full path of the playlist's copy.
         std::string mPath;
+        // Position of its song among the playlist's songs: songs of one name are still two.
+        int mSongIndex = -1;
     };
     // One row of the playlist as a hardware controller walks it: each song, then its presets.
     struct PlaylistEntry
@@ -92,9 +94,12 @@ public:
     // asked for it and its entry is still the one played, the entry played before that step is
     // played again, and the views, the hardware and the host hear of it.
     void TakeBackGivenUpLoad(const std::string& path);
+    // The load of that file ended with its preset playing: when the last step asked for it, that
+    // step is done and no later failure takes it back.
+    void TakeLoadAsDone(const std::string& path);
     // Steps through the presets (songs follow each other), stopping at the ends.
     bool Step(int steps);
-    // The first preset of the next (or, with a negative count, an earlier) song.
+    // The first preset of the next (or, with a negative count, an earlier) song that has presets.
     bool StepSong(int songs);
 
     // The rows of the current playlist: every song (those without presets too), each followed by
@@ -135,6 +140,8 @@ private:
     // Makes the entry current and asks for its preset as one undoable load; false, with the entry
     // played as it was, when the browser refuses it.
     bool LoadEntry(const Entry& entry, int index);
+    // Whether the last step asked for that file and its load has not ended yet.
+    bool IsAskedLoad(const std::string& path) const;
     // The focused row as it is found again once rows moved: a preset by its uuid, a song by its name
     // and how many songs of that name come before it, else by its first preset.
     struct FocusedRow

@@ -46,6 +46,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -78,9 +79,16 @@ class LoadingBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrow
 public:
     using PresetBrowserController::PresetBrowserController;
     Strings mLoads;
+    // A file whose load fails.
+    std::string mFailing;
 
 protected:
-    void RequestLoad(const std::string& path) override { mLoads.push_back(path); }
+    void RequestLoad(const std::string& path) override
+    {
+        if (!mFailing.empty() && path == mFailing)
+            throw std::runtime_error("The preset could not be loaded.");
+        mLoads.push_back(path);
+    }
 };
 
 const std::string kList =
@@ -1498,6 +1506,11 @@ protected:
     void MakePlaylist(const std::string& views = kStage + kLiveColumn)
     {
         BuildPage(views);
+        FillPlaylist();
+    }
+    // Playlist 1 as above, played.
+    void FillPlaylist()
+    {
         Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
         Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
                                                    false);
@@ -1741,29 +1754,37 @@ TEST_F(StageSongs, ThePlaylistPlayedChosenAgainGoesOnWhereItIs)
 TEST_F(StageSongs, DownAndUpStepThroughThePresetsAndRightAndLeftThroughTheSongs)
 {
     MakePlaylist(kLinkedStage);
+    EXPECT_TRUE(Stage().getWantsKeyboardFocus()) << "the panel takes the keys before any click";
     ASSERT_TRUE(Live().SelectEntryAt(0, true));
+    UiTest::DrainMessages();
+    // Left and right are the song buttons: from the song shown, empty songs too.
     const struct
     {
         juce::KeyPress key;
         bool handled;
         int entry;
+        int shown;
     } steps[] = {
-        {juce::KeyPress(juce::KeyPress::downKey), true, 1},
-        {juce::KeyPress(juce::KeyPress::downKey), true, 2},
-        {juce::KeyPress(juce::KeyPress::downKey), true, 2},
-        {juce::KeyPress(juce::KeyPress::upKey), true, 1},
-        {juce::KeyPress(juce::KeyPress::leftKey), true, 0},
-        {juce::KeyPress(juce::KeyPress::rightKey), true, 2},
-        {juce::KeyPress(juce::KeyPress::upKey), true, 1},
-        {juce::KeyPress(juce::KeyPress::upKey, juce::ModifierKeys::commandModifier, 0), false, 1},
-        {juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0), false, 1},
-        {juce::KeyPress(juce::KeyPress::rightKey, juce::ModifierKeys::altModifier, 0), false, 1},
+        {juce::KeyPress(juce::KeyPress::downKey), true, 1, 0},
+        {juce::KeyPress(juce::KeyPress::downKey), true, 2, 2},
+        {juce::KeyPress(juce::KeyPress::downKey), true, 2, 2},
+        {juce::KeyPress(juce::KeyPress::upKey), true, 1, 0},
+        {juce::KeyPress(juce::KeyPress::leftKey), true, 1, 0},
+        {juce::KeyPress(juce::KeyPress::rightKey), true, 1, 1},
+        {juce::KeyPress(juce::KeyPress::rightKey), true, 2, 2},
+        {juce::KeyPress(juce::KeyPress::leftKey), true, 2, 1},
+        {juce::KeyPress(juce::KeyPress::leftKey), true, 0, 0},
+        {juce::KeyPress(juce::KeyPress::upKey, juce::ModifierKeys::commandModifier, 0), false, 0, 0},
+        {juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0), false, 0, 0},
+        {juce::KeyPress(juce::KeyPress::rightKey, juce::ModifierKeys::altModifier, 0), false, 0, 0},
     };
     for (const auto& step : steps)
     {
         SCOPED_TRACE(step.key.getTextDescription().toStdString());
         EXPECT_EQ(Stage().keyPressed(step.key), step.handled);
+        UiTest::DrainMessages();
         EXPECT_EQ(Live().GetEntryIndex(), step.entry);
+        EXPECT_EQ(Stage().GetDisplayedSong(), step.shown);
     }
 }
 
@@ -1847,6 +1868,9 @@ TEST_F(StageSongs, ALayoutRebuildsTheSongsForTheNewSizeAndTheColumnKeepsItsItems
     Column().setSize(220, 10);
     EXPECT_EQ(Column().getHeight(), 80) << "two items of 40";
     EXPECT_TRUE(Column().isVisible());
+    ASSERT_EQ(Column().GetButtons().size(), 2u);
+    for (const auto& item : Column().GetButtons())
+        EXPECT_EQ(item->getWidth(), 220) << "an item fills the column's width";
 }
 
 // Each step to a song whose item is out of the viewport's view centres the item in the viewport,
@@ -1919,16 +1943,121 @@ TEST_F(StageSongs, AStepToASongOutOfViewCentresItsItemInTheViewportAndOneInViewS
     ClickSong(3);
     EXPECT_EQ(Stage().GetDisplayedSong(), 3);
     EXPECT_EQ(Live().GetEntryIndex(), 2);
+
+    // Another playlist starts at the top of its songs.
+    ASSERT_GT(viewport.GetViewArea().getY(), 0);
+    std::string other = "Other";
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(other, {PathOfRow(0)}, false,
+                                                                                       error))
+        << error;
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file("Other", "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+        for (const char* song : {"B", "C", "D"})
+            file.AddSong(song, -1);
+        ASSERT_TRUE(file.Save(true));
+    }
+    Live().SetPlaylist("Other");
+    UiTest::DrainMessages();
+    EXPECT_EQ(Stage().GetDisplayedSong(), 0);
+    EXPECT_EQ(viewport.GetViewArea().getY(), 0);
 }
 
-// A click on the chooser over the playlist's name opens the playlists' menu.
+namespace {
+// The menu window open on the desktop, null without one.
+juce::Component* OpenMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (juce::Component* window = desktop.getComponent(i); window != nullptr && window->isVisible())
+            if (const auto* handler = window->getAccessibilityHandler();
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu)
+                return window;
+    return nullptr;
+}
+
+// The items a menu window shows, "(ticked)" after a ticked one.
+void CollectMenuItems(juce::Component& component, Strings& items)
+{
+    for (juce::Component* child : component.getChildren())
+    {
+        if (const auto* handler = child->getAccessibilityHandler();
+            handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+            items.push_back(handler->getTitle().toStdString() +
+                            (handler->getCurrentState().isChecked() ? " (ticked)" : ""));
+        CollectMenuItems(*child, items);
+    }
+}
+} // namespace
+
+// A click on the chooser over the playlist's name opens the playlists' menu at the chooser, every
+// playlist in it and the one played ticked.
 TEST_F(StageSongs, AClickOnTheChooserOpensThePlaylistsMenu)
 {
     MakePlaylist(kLinkedStage);
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 2", {PathOfRow(1)});
+    Live().SetPlaylist("Playlist 1");
+    UiTest::DrainMessages();
     juce::PopupMenu::dismissAllActiveMenus();
-    UiTest::ClickAt(*Found("Stage Choose Playlist Menu Button"), 10, 10, 1000);
+    auto& chooser = *Found("Stage Choose Playlist Menu Button");
+    UiTest::ClickAt(chooser, 10, 10, 1000);
+    juce::Component* window = OpenMenuWindow();
+    ASSERT_NE(window, nullptr);
+    Strings items;
+    CollectMenuItems(*window, items);
+    EXPECT_EQ(items, (Strings{"Playlist 1 (ticked)", "Playlist 2"}));
+    // Beside the chooser: under it or, without room below, over it, from its left edge.
+    const juce::Rectangle<int> at = chooser.getScreenBounds();
+    const juce::Rectangle<int> menu = window->getScreenBounds();
+    EXPECT_TRUE(std::abs(menu.getY() - at.getBottom()) <= 2 || std::abs(menu.getBottom() - at.getY()) <= 2)
+        << menu.toString() << " / " << at.toString();
+    EXPECT_LE(std::abs(menu.getX() - at.getX()), 8) << menu.toString() << " / " << at.toString();
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
     EXPECT_TRUE(mBrowser->mLoads.empty()) << "nothing chosen, nothing played";
+}
+
+// A browser that starts after the editor was built (its database held a moment by another
+// instance) is told to the preset manager's listeners: the stage panel and the live column then
+// hear the playlist as if it had been there from the start.
+TEST_F(StageSongs, TheStageAndTheColumnBuiltBeforeTheBrowserStartsHearThePlaylistOnceItHas)
+{
+    auto browser = std::move(mPresets.mPresetBrowserController);
+    BuildPage(kLinkedStage);
+    EXPECT_TRUE(SongItems().empty());
+    mPresets.mPresetBrowserController = std::move(browser);
+    mPresets.PostListenerMessage(Norvane::JuceNorvaneLib::IPresetManager::kPresetManagerChanged);
+    UiTest::DrainMessages();
+    FillPlaylist();
+    UiTest::DrainMessages();
+    EXPECT_EQ(SongItems(), (Strings{"Song 1 (on)", "Empty", "Encore"}));
+    ASSERT_TRUE(Live().SelectEntryAt(1, false));
+    UiTest::DrainMessages();
+    EXPECT_EQ(Stage().GetPresetText(), NameAt(2));
+    EXPECT_EQ(Column().GetOnItem(), 1);
+}
+
+// A playlist chosen whose first preset is refused is current all the same: the panel shows its
+// songs as the live column does, and the refusal reaches whoever chose.
+TEST_F(StageSongs, APlaylistChosenWhoseFirstPresetIsRefusedShowsItsSongs)
+{
+    MakePlaylist(kLinkedStage);
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 2", {PathOfRow(1)});
+    Live().SetPlaylist("Playlist 2");
+    ASSERT_EQ(Live().GetEntries().size(), 1u);
+    mBrowser->mFailing = Live().GetEntries()[0].mPath;
+    Live().SetPlaylist("Playlist 1");
+    UiTest::DrainMessages();
+    ASSERT_EQ(SongItems().size(), 3u);
+
+    EXPECT_THROW(Stage().ChoosePlaylist("Playlist 2"), std::runtime_error);
+    UiTest::DrainMessages();
+    EXPECT_EQ(Live().GetPlaylist(), "Playlist 2");
+    EXPECT_EQ(Live().GetEntryIndex(), -1) << "nothing of it plays";
+    EXPECT_EQ(SongItems(), (Strings{"Song 1 (on)"}));
+    EXPECT_EQ(Column().GetItems().size(), 1u);
+    // The panel's notices are its own again: a selection shows.
+    ASSERT_TRUE(Live().SelectEntryAt(0, false));
+    UiTest::DrainMessages();
+    EXPECT_EQ(Stage().GetPresetText(), Live().GetEntries()[0].mName);
 }
 
 // A rebuild of the playlist tells all four signals and a change of the entry played the three of

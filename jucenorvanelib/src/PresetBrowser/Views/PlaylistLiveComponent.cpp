@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -41,10 +42,85 @@ PlaylistLiveItemLook PlaylistLiveItemLook::Read(DeclarativeUI::SShared& shared, 
     return look;
 }
 
+class LateBrowserWatch::Listener final : public IPresetManager::IListener
+{
+public:
+    Listener(IPresetManager* manager, std::function<bool()> attach) : mManager(manager), mAttach(std::move(attach)) {}
+    ~Listener() override { Stop(); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    void Start()
+    {
+        if (mManager != nullptr)
+            mManager->mListeners.insert(this);
+    }
+    void Stop()
+    {
+        if (mManager != nullptr)
+            mManager->mListeners.erase(this);
+    }
+    bool IsListening() const
+    {
+        return mManager != nullptr && mManager->mListeners.count(const_cast<Listener*>(this)) > 0;
+    }
+
+    void OnPresetManagerChanged() override
+    {
+        // The manager tells its listeners from a copy of them: leaving the set here is safe.
+        RunUserAction("Live playlist browser started", nullptr, [&] {
+            if (mAttach())
+                Stop();
+        });
+    }
+    void OnPresetLoaded() override {}
+
+private:
+    IPresetManager* mManager;
+    std::function<bool()> mAttach;
+};
+
+LateBrowserWatch::LateBrowserWatch(IPresetManager* manager, std::function<bool()> attach)
+    : mListener(std::make_unique<Listener>(manager, std::move(attach)))
+{
+}
+
+LateBrowserWatch::~LateBrowserWatch() = default;
+
+void LateBrowserWatch::Wait(bool attachedNow)
+{
+    if (attachedNow)
+        mListener->Stop();
+    else
+        mListener->Start();
+}
+
+bool LateBrowserWatch::IsWaiting() const
+{
+    return mListener->IsListening();
+}
+
 PlaylistLiveComponent::PlaylistLiveComponent(const std::string& name, IPresetManager* presetManager,
                                              const PlaylistLiveItemLook& look)
-    : SmartComponent(name), mPresetManager(presetManager), mLook(look)
+    : SmartComponent(name), mPresetManager(presetManager), mLook(look), mBrowserWatch(presetManager, [this] {
+          if (!AttachController())
+              return false;
+          Refresh();
+          return true;
+      })
 {
+}
+
+bool PlaylistLiveComponent::AttachController()
+{
+    if (mController != nullptr)
+        return true;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return false;
+    mController = &browser->GetLivePlaylist();
+    mController->AddView(*this);
+    return true;
 }
 
 PlaylistLiveComponent::~PlaylistLiveComponent()
@@ -75,11 +151,7 @@ void PlaylistLiveComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
                                  ") named " + kScrollAreaName,
                              "InitAfterAllGUILoaded", 90);
     }
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
-    {
-        mController = &browser->GetLivePlaylist();
-        mController->AddView(*this);
-    }
+    mBrowserWatch.Wait(AttachController());
     Refresh();
 }
 

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,25 @@ class SShared;
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
+
+// Waits for a browser that starts after the editor (its database held a moment by another
+// instance): while Wait was told there is none, each notice of the preset manager's change runs
+// attach, until attach finds the browser (returns true). Stops listening when it goes.
+class LateBrowserWatch
+{
+public:
+    LateBrowserWatch(IPresetManager* manager, std::function<bool()> attach);
+    ~LateBrowserWatch();
+    LateBrowserWatch(const LateBrowserWatch&) = delete;
+    LateBrowserWatch& operator=(const LateBrowserWatch&) = delete;
+    // Listens from now on unless attachedNow.
+    void Wait(bool attachedNow);
+    bool IsWaiting() const;
+
+private:
+    class Listener;
+    std::unique_ptr<Listener> mListener;
+};
 
 // The live view's column of big preset buttons ("liveplaylistcomponent"): one PresetLiveComponent
 // per preset of a song of the live playlist, top to bottom (a preset without a name or a file has
@@ -85,6 +105,8 @@ public:
     void LayoutChildren() override;
 
 private:
+    // Becomes a view of the browser's live playlist, once; false while there is no browser.
+    bool AttachController();
     void MakeButtons(int song);
     void FitToItems();
 
@@ -106,6 +128,7 @@ private:
     int mFocusedItem = -1;
     int mHoveredItem = -1;
     IPlaylistController* mController = nullptr;
+    LateBrowserWatch mBrowserWatch;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -11,6 +11,7 @@
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -59,12 +60,20 @@ int ColumnItemOf(const PlaylistLiveComponent& column, int preset)
 
 PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* presetManager,
                                      const PlaylistLiveItemLook& look)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager), mLook(look)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager), mLook(look),
+      mBrowserWatch(presetManager, [this] {
+          if (!AttachController())
+              return false;
+          Rebuild(kTellAll);
+          return true;
+      })
 {
     mSongNameChanged = CreateSignal<void(const std::string&)>("song-name-changed");
     mPresetNameChanged = CreateSignal<void(const std::string&)>("preset-name-changed");
     mPresetCommentsChanged = CreateSignal<void(const std::string&)>("preset-comments-changed");
     mSongPresetNameChanged = CreateSignal<void(const std::string&)>("song-preset-name-changed");
+    // The arrows step the playlist whenever the panel has the keyboard, a click on it or not.
+    setWantsKeyboardFocus(true);
 }
 
 bool PlaylistLivePanel::RegisterSlotImpl(const std::string& name)
@@ -96,6 +105,10 @@ std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml
                                                              DeclarativeUI::SShared& shared,
                                                              IPresetManager* presetManager)
 {
+    // Without a preset manager no browser can ever come; a browser that starts after the editor
+    // (its database locked a moment) is attached when the manager tells of it.
+    if (presetManager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     return std::make_unique<PlaylistLivePanel>(name, presetManager, PlaylistLiveItemLook::Read(shared, node));
 }
 
@@ -119,12 +132,20 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
         mChooser = DeclarativeUI::GetRequiredComponent(*shared, kChooserName, kRequester, {});
         mChooser->AddListener(this);
     }
-    if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && mController == nullptr)
-    {
-        mController = &browser->GetLivePlaylist();
-        mController->AddView(*this);
-    }
+    mBrowserWatch.Wait(AttachController());
     Refresh();
+}
+
+bool PlaylistLivePanel::AttachController()
+{
+    if (mController != nullptr)
+        return true;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return false;
+    mController = &browser->GetLivePlaylist();
+    mController->AddView(*this);
+    return true;
 }
 
 void PlaylistLivePanel::Refresh()
@@ -472,12 +493,27 @@ void PlaylistLivePanel::ChoosePlaylist(const std::string& name)
         return;
     if (browser != nullptr)
     {
-        // One change for the panel: the playlist with its first preset playing.
-        const juce::ScopedValueSetter<bool> choosing(mChoosing, true);
-        browser->GetLivePlaylist().SetPlaylist(name);
-        browser->GetLivePlaylist().SelectEntryAt(0, true);
+        // The playlist is current even when its first preset is refused: the panel shows its songs
+        // as the live column does, and the refusal goes on to whoever asked.
+        try
+        {
+            PlayFirstPreset(browser->GetLivePlaylist(), name);
+        }
+        catch (...)
+        {
+            Rebuild(kTellAll);
+            throw;
+        }
     }
     Rebuild(kTellAll);
+}
+
+void PlaylistLivePanel::PlayFirstPreset(LivePlaylist& live, const std::string& name)
+{
+    // One change for the panel: the playlist with its first preset playing.
+    const juce::ScopedValueSetter<bool> choosing(mChoosing, true);
+    live.SetPlaylist(name);
+    live.SelectEntryAt(0, true);
 }
 
 void PlaylistLivePanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
@@ -494,8 +530,6 @@ void PlaylistLivePanel::onSmartComponentDeleted(DeclarativeUI::SmartComponent* c
 
 void PlaylistLivePanel::mouseDown(const juce::MouseEvent&)
 {
-    // The arrows step once the user clicked the panel.
-    setWantsKeyboardFocus(true);
     grabKeyboardFocus();
 }
 
@@ -517,10 +551,9 @@ void PlaylistLivePanel::mouseUp(const juce::MouseEvent& e)
 
 bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
 {
-    // Down walks on through the presets as the list reads, up back; left and right go to the
-    // previous and next song that has presets, from the song played. An arrow with a modifier is
-    // left to the host.
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    // The arrows are the step buttons: down walks on through the presets as the list reads, up
+    // back; left and right show the song before or after the one shown. An arrow with a modifier
+    // is left to the host.
     const Zone zone = key == juce::KeyPress::downKey    ? kNextPreset
                       : key == juce::KeyPress::upKey    ? kPreviousPreset
                       : key == juce::KeyPress::leftKey  ? kPreviousSong
@@ -528,15 +561,7 @@ bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
                                                         : kNone;
     if (zone == kNone)
         return false;
-    RunUserAction("PlaylistLivePanel key", this, [&] {
-        if ((zone == kPreviousSong || zone == kNextSong) && browser != nullptr)
-        {
-            browser->GetLivePlaylist().StepSong(zone == kNextSong ? 1 : -1);
-            Refresh();
-        }
-        else
-            Press(zone);
-    });
+    RunUserAction("PlaylistLivePanel key", this, [&] { Press(zone); });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
+#include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLiveItem.h"
 #include "UserPresets/IPlaylistController.h"
 
@@ -15,6 +16,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
+class LivePlaylist;
 namespace DeclarativeUI {
 class SShared;
 }
@@ -25,16 +27,13 @@ class ZoomableComponent;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
-class PlaylistLiveComponent;
-
 // The stage panel of the live playlist ("liveplaylistpanel"): the playlist's name at the top (a
 // click there chooses another playlist), the current song and preset in big letters, and four
 // big buttons along the bottom: previous song, previous preset, next preset, next song. The song
 // buttons show the song before or after the one shown (SelectSong: its first preset plays unless
 // it is the song played); the preset buttons step through the presets, song after song, and back
-// from nothing played does nothing. The arrow keys step as well: down and up as the preset
-// buttons, right and left to the first preset of the next or previous song that has presets,
-// from the song played. Each step loads the entry's preset; the saved project keeps the playlist
+// from nothing played does nothing. The arrow keys are those buttons: down and up as the preset
+// buttons, right and left as the song buttons. Each step loads the entry's preset; the saved project keeps the playlist
 // and the entry. Each layout rebuilds the songs as the playlist's notification does.
 // Between them, on the left, one big PlaylistLiveItem per song of the playlist: the song shown is
 // on, and a click on another song plays its first preset and shows it. The song shown follows
@@ -166,6 +165,10 @@ private:
     // The song shown before (-1) or after (+1) the one shown now, as SelectSong; nothing past the
     // ends.
     void StepShownSong(int step);
+    // The playlist made current and its first preset asked for, the panel's notices held meanwhile.
+    void PlayFirstPreset(LivePlaylist& live, const std::string& name);
+    // Becomes a view of the browser's live playlist, once; false while there is no browser.
+    bool AttachController();
 
     IPresetManager* mPresetManager;
     PlaylistLiveItemLook mLook;
@@ -183,6 +186,8 @@ private:
     std::string mPreset;
     std::string mComments;
     IPlaylistController* mController = nullptr;
+    // Declared after mController and mPresetManager, which it reads.
+    LateBrowserWatch mBrowserWatch;
     boost::signals2::signal<void(const std::string&)>* mSongNameChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mPresetNameChanged = nullptr;
     boost::signals2::signal<void(const std::string&)>* mSongPresetNameChanged = nullptr;
