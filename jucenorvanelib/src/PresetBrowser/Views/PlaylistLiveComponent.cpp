@@ -60,11 +60,6 @@ public:
         if (mManager != nullptr)
             mManager->mListeners.erase(this);
     }
-    bool IsListening() const
-    {
-        return mManager != nullptr && mManager->mListeners.count(const_cast<Listener*>(this)) > 0;
-    }
-
     void OnPresetManagerChanged() override
     {
         // The manager tells its listeners from a copy of them: leaving the set here is safe.
@@ -93,11 +88,6 @@ void LateBrowserWatch::Wait(bool attachedNow)
         mListener->Stop();
     else
         mListener->Start();
-}
-
-bool LateBrowserWatch::IsWaiting() const
-{
-    return mListener->IsListening();
 }
 
 PlaylistLiveComponent::PlaylistLiveComponent(const std::string& name, IPresetManager* presetManager,

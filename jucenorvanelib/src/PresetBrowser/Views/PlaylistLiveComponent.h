@@ -38,7 +38,6 @@ public:
     LateBrowserWatch& operator=(const LateBrowserWatch&) = delete;
     // Listens from now on unless attachedNow.
     void Wait(bool attachedNow);
-    bool IsWaiting() const;
 
 private:
     class Listener;
