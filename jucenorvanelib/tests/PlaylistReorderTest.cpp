@@ -1,10 +1,12 @@
 // The playlists reordered as the editor and the menu reorder them by drag and drop: the files, the
 // copies and the rows follow, and a new start reads the same order back.
+#include "LogTestSupport.h"
 #include "TagAndPlaylistFixture.h"
 #include "UserPresets/MoveAfter.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -273,6 +275,31 @@ TEST_F(PlaylistReorder, ADeleteMovesTheLaterPlaylistsUpAndLeavesWhenTheyWereLast
                [&changes](const StatementRow& row) { changes = row.Text(0); });
     EXPECT_EQ(changes, "1000,1000,1000");
     EXPECT_EQ(fs::last_write_time(Json("P0")), first);
+}
+
+// A later playlist whose file cannot take its new place does not undo the delete, which went
+// through: the delete answers true, the others still move up and the one left behind is logged.
+TEST_F(PlaylistReorder, APlaylistThatCannotMoveUpAfterADeleteIsLogged)
+{
+    PlaylistController playlists(Browser());
+    std::string error;
+    for (std::string name : {"P0", "P1", "P2", "P3"})
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {}, false, error)) << error;
+    // Where P2's file is, a folder: it can be neither read nor written.
+    fs::remove(Json("P2"));
+    fs::create_directory(Json("P2"));
+
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"playlists", CLog::Debug}}, &recorder);
+        EXPECT_TRUE(playlists.DeletePlaylist("P1"));
+    }
+    const auto logged = std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+        return line.find("Playlist P1 deleted, but playlist P2 could not move up to place 1") != std::string::npos;
+    });
+    EXPECT_EQ(logged, 1) << ::testing::PrintToString(recorder.lines);
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/P1"));
+    EXPECT_EQ(ReadJson(Json("P3"))["idx"].get<int>(), 2) << "the playlists after it still move up";
 }
 
 } // namespace

@@ -352,10 +352,13 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     live.ForgetCopiedElements(uuids);
     // The playlists after it move up one place, in their files and their rows. A place is no
     // change of what a playlist holds: their last changes stay.
+    // The delete itself went through, so it still answers true; a playlist left at its old place
+    // is told in the log, with the place it should have had.
     const std::vector<PlaylistListEntry> playlists = GetPlaylists();
     for (std::size_t i = 0; i < playlists.size(); ++i)
-        if (playlists[i].mIdx != static_cast<int>(i))
-            PlacePlaylist(playlists[i].mName, static_cast<std::int32_t>(i));
+        if (playlists[i].mIdx != static_cast<int>(i) && !PlacePlaylist(playlists[i].mName, static_cast<std::int32_t>(i)))
+            NORVANE_LOG("playlists", CLog::Error, "Playlist ", name, " deleted, but playlist ", playlists[i].mName,
+                        " could not move up to place ", i);
     live.ReloadPlaylists();
     return true;
 }

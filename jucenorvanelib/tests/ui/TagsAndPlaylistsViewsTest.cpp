@@ -3201,6 +3201,18 @@ TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylis
     menu.SelectPlaylist("Gig");
     EXPECT_EQ(on(), (std::vector<bool>{true, false}));
     EXPECT_EQ(UiTest::RenderSnapshot(menu).getPixelAt(170, 10).getARGB(), 0xFF2F8FC0u);
+    // The model's "no playlist" clears the light; an index off the list changes nothing.
+    menu.SetSelectedIndex(2);
+    EXPECT_EQ(on(), (std::vector<bool>{true, false}));
+    menu.SetSelectedIndex(-1);
+    EXPECT_EQ(on(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(menu.GetSelected(), "");
+    menu.SetSelectedIndex(1);
+    EXPECT_EQ(on(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(MenuItems(menu.MakeRowMenu(0)), (Strings{"Rename", "Duplicate", "Delete", "Export", "Import..."}));
+    EXPECT_EQ(MenuItems(menu.MakeRowMenu(2)), (Strings{"Rename-", "Duplicate-", "Delete-", "Export-", "Import..."}))
+        << "off the rows only the import is offered";
+    menu.SelectPlaylist("Gig");
     EXPECT_EQ(empty.back(), 0);
     menu.Delete("Gig");
     menu.Delete("Rehearsal");
@@ -3893,7 +3905,7 @@ TEST_F(PlaylistModelViews, TheStagesSongButtonsAndTheImportChoosersFileTakeTheMo
 // A click below the rows is on no row and changes nothing. A click whose row was read again while
 // the button was held is on a row gone: a preset row's leaves the selection as it was and the
 // playlist played with no entry current, a song row's changes nothing; neither loads what now sits
-// under the pointer.
+// under the pointer. A press that moved too little for a drag selects and loads nothing.
 TEST_F(PlaylistModelViews, AClickBelowTheRowsOrOnARowReadAgainWhileHeldLoadsNothing)
 {
     MakePlaylist();
@@ -3928,6 +3940,17 @@ TEST_F(PlaylistModelViews, AClickBelowTheRowsOrOnARowReadAgainWhileHeldLoadsNoth
     UiTest::ClickAt(editor, 60, 20 + 5, 7000);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
     EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+
+    // A press that moved a few pixels, too few for a drag, selects its row and loads nothing.
+    const juce::Point<float> down(60.0f, 2 * 20 + 5.0f);
+    const juce::Point<float> up = down + juce::Point<float>(4.0f, 0.0f);
+    editor.mouseDown(UiTest::MouseAtTime(editor, 60, 2 * 20 + 5, 9000));
+    editor.mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), up,
+                                    juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &editor,
+                                    &editor, juce::Time(9000), down, juce::Time(9000), 1, true));
+    EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+    EXPECT_EQ(Live().GetCurrentEntryIndex(), 1) << "the entry played stays";
 }
 
 // An editor built while a playlist is played shows that playlist at once, its labels too, and hears
@@ -3941,6 +3964,7 @@ TEST_F(TagsAndPlaylistsViews, AnEditorBuiltWhileAPlaylistIsPlayedShowsItAndHears
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
     EXPECT_EQ(editor.GetPlaylist(), "Playlist 1");
     EXPECT_EQ(editor.GetRows().size(), 3u);
+    EXPECT_TRUE(editor.getWantsKeyboardFocus()) << "with a model, before any click";
     EXPECT_EQ(Found("Playlist Editor Current Playlist Name")->GetTextPart().GetText(), "Playlist 1");
     std::string error;
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).AddSong("Playlist 1", "Finale", false, error))
@@ -3952,8 +3976,10 @@ TEST_F(TagsAndPlaylistsViews, AnEditorBuiltWhileAPlaylistIsPlayedShowsItAndHears
     mPresets.mPresetBrowserController = std::move(browser);
     auto& late = Get<Views::PlaylistComponent>("Playlist Editor");
     EXPECT_TRUE(late.GetRows().empty());
+    EXPECT_FALSE(late.getWantsKeyboardFocus()) << "no model yet";
     late.SetPlaylist("Playlist 1");
     ASSERT_EQ(late.GetRows().size(), 4u);
+    EXPECT_TRUE(late.getWantsKeyboardFocus());
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).AddSong("Playlist 1", "Encore", false, error))
         << error;
     EXPECT_EQ(late.GetRows().size(), 5u);

@@ -151,6 +151,9 @@ void PlaylistComponent::AttachController()
     {
         mController = &browser->GetLivePlaylist();
         mController->AddView(*this);
+        // With a model the arrows and Delete have something to act on: the editor takes the
+        // keyboard when it is given it, not only after a click (which still grabs it).
+        setWantsKeyboardFocus(true);
     }
 }
 
@@ -498,9 +501,8 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
                          .mCommand = e.mods.isCommandDown(),
                          .mPopup = e.mods.isPopupMenu(),
                          .mMoved = !e.mouseWasClicked()};
-    // A press that moved and was no drag of rows selects nothing; the menu opens all the same.
-    if (click.mMoved && !click.mPopup)
-        return;
+    // A press that moved a little and was no drag of rows still selects: only what a click plays
+    // (the load, the gone row's release of the entry played) waits for a still press.
     // The row pressed was read again while the button was held: the row now under the pointer may
     // hold another entry, which the user never chose.
     if (std::exchange(mPressedGeneration, -1) != mRowsGeneration && pressed >= 0)
@@ -697,7 +699,7 @@ void PlaylistComponent::ClickGoneRow(const RowClick& click)
 {
     // The selection stays. A plain click meant to play the entry that was pressed, which is gone:
     // the playlist played is left with no entry current rather than with one the user never chose.
-    if (click.mShift || click.mCommand || click.mPopup || !ShowsLivePlaylist())
+    if (click.mShift || click.mCommand || click.mPopup || click.mMoved || !ShowsLivePlaylist())
         return;
     if (IPlaylistController* model = Model())
         model->SelectEntry(-1, false);

@@ -130,9 +130,13 @@ void PlaylistsMenu::Refresh(bool rebuild)
 
 void PlaylistsMenu::SetSelectedIndex(int index)
 {
-    if (index < 0 || index >= static_cast<int>(mNames.size()))
+    // -1 is "no playlist": no row stays lit. Any other index off the list is no choice at all.
+    if (index == -1)
+        mSelected.clear();
+    else if (index < 0 || index >= static_cast<int>(mNames.size()))
         return;
-    mSelected = mNames[static_cast<std::size_t>(index)];
+    else
+        mSelected = mNames[static_cast<std::size_t>(index)];
     ShowRowStates();
 }
 
@@ -511,17 +515,24 @@ void PlaylistsMenu::mouseUp(const juce::MouseEvent& e)
     }
     const bool isPlaylist = row >= 0 && row < static_cast<int>(mNames.size());
     const std::string playlist = isPlaylist ? mNames[static_cast<std::size_t>(row)] : std::string();
-    juce::PopupMenu menu;
-    menu.addItem(kRenameId, "Rename...", isPlaylist);
-    menu.addItem(kDuplicateId, "Duplicate", isPlaylist);
-    menu.addItem(kDeleteId, "Delete", isPlaylist);
-    menu.addItem(kExportId, "Export...", isPlaylist);
-    menu.addItem(kImportId, "Import...", mController != nullptr && !mController->IsImporting());
+    juce::PopupMenu menu = MakeRowMenu(row);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
                        [safe = juce::Component::SafePointer<PlaylistsMenu>(this), playlist](int id) {
                            if (PlaylistsMenu* list = safe.getComponent(); list != nullptr && id != 0)
                                RunUserAction("PlaylistsMenu menu", list, [&] { list->OnMenuChoice(id, playlist); });
                        });
+}
+
+juce::PopupMenu PlaylistsMenu::MakeRowMenu(int row) const
+{
+    const bool isPlaylist = row >= 0 && row < static_cast<int>(mNames.size());
+    juce::PopupMenu menu;
+    menu.addItem(kRenameId, "Rename", isPlaylist);
+    menu.addItem(kDuplicateId, "Duplicate", isPlaylist);
+    menu.addItem(kDeleteId, "Delete", isPlaylist);
+    menu.addItem(kExportId, "Export", isPlaylist);
+    menu.addItem(kImportId, "Import...", mController != nullptr && !mController->IsImporting());
+    return menu;
 }
 
 bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)

@@ -93,6 +93,8 @@ public:
 
     void SelectPlaylist(const std::string& name);
     void ClickRow(int row);
+    // The menu of a right click on row (off the rows: only the import is offered).
+    juce::PopupMenu MakeRowMenu(int row) const;
     void OnMenuChoice(int id, const std::string& playlist);
     void CreatePlaylist(const std::string& name, const std::vector<std::string>& presets);
     void Rename(const std::string& oldName, const std::string& newName);
