@@ -334,6 +334,26 @@ TEST_F(PresetTree, InPlaylistModeSteppingWalksThePlaylistsPresetsAndLeavesTheRow
     controller->SetBrowsePlaylists(nullptr);
 }
 
+// The selection lives in the page's list: when that page goes, so do the selected rows (a later
+// Save As must not count rows of a list that is gone); another page going leaves them.
+TEST_F(PresetTree, DetachingTheAttachedPageClearsTheSelectedRows)
+{
+    WriteFixture();
+    auto controller = Populated();
+    SelectionPage page;
+    SelectionPage other;
+    controller->AttachPage(&page);
+    controller->SetSelectedRows({0, 2});
+    controller->DetachPage(&other);
+    EXPECT_EQ(controller->GetAttachedPage(), &page);
+    EXPECT_EQ(controller->GetSelectedRows(), (std::vector<int>{0, 2}));
+    EXPECT_FALSE(controller->CanSaveAs());
+    controller->DetachPage(&page);
+    EXPECT_EQ(controller->GetAttachedPage(), nullptr);
+    EXPECT_TRUE(controller->GetSelectedRows().empty());
+    EXPECT_TRUE(controller->CanSaveAs());
+}
+
 // Loading the next or previous preset while a playlist is played loads its entries in its order,
 // not the result rows; at either end nothing is loaded again (that would drop the played preset's
 // edits). A hardware controller browsing a playlist of several songs steps song by song, wrapping,

@@ -153,10 +153,14 @@ TEST_F(BrowserOrders, TheFeaturedOrderSortsByNameAscendingWhateverTheSortBefore)
     {
         std::size_t column;
         bool ascending;
+        std::size_t key = 0; // the third column's: designer, bank
     };
-    for (const Case& c : {Case{1, true}, Case{1, false}, Case{0, false}})
+    for (const Case& c : {Case{1, true}, Case{1, false}, Case{0, false}, Case{2, false, 0}, Case{2, true, 1},
+                          Case{2, false, 1}})
     {
-        SCOPED_TRACE("column " + std::to_string(c.column) + (c.ascending ? " ascending" : " descending"));
+        SCOPED_TRACE("column " + std::to_string(c.column) + " key " + std::to_string(c.key)
+                     + (c.ascending ? " ascending" : " descending"));
+        header.ChooseOption(2, c.key);
         header.SetSortColumn(c.column, c.ascending);
         ASSERT_FALSE(mBrowser->GetModel().mSettings.mFeaturedOrder);
         featured.SetToggleState(true);

@@ -194,6 +194,48 @@ TEST_F(FilterPanelKeys, AScrolledPanelFollowsTheKeyboardPastWhatItShows)
     }
 }
 
+TEST_F(FilterPanelKeys, AHighlightedItemComesIntoViewAndAStaleIndexKeepsTheHighlight)
+{
+    // As above: three types, one a row, behind an area two rows high.
+    BuildPage(BrowserPageTest::ResultListElement()
+              + R"(<zoomablecomponent title="Types Scroll" attached_comp="Types Content" x="10" y="10" w="100" h="60")"
+                R"( zooming="0" show-scrollbar="vertical" scrollbar-width="8">)"
+                R"(<smartcomponent title="Types Content" x="0" y="0" w="92" h="60">)"
+                R"(<smartfilledcomponent title="Scrolled Types" x="0" y="0" w="60" h="60" filter="types"/>)"
+                R"(</smartcomponent></zoomablecomponent>)");
+    Views::SmartFilledComponent& types = Panel("Scrolled Types");
+    Found("Types Content")->setSize(92, 90);
+    types.setSize(60, 90);
+    ASSERT_EQ(types.GetChips().size(), 3u);
+    ASSERT_EQ(mBrowser->GetTypesFilter().GetItems().size(), 3u);
+    auto& scroll = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent&>(*Found("Types Scroll"));
+    const auto highlightedName = [&]() -> std::string {
+        const std::optional<std::size_t> chip = types.GetHighlightedChip();
+        return chip ? types.GetChips()[*chip].mName : "(none)";
+    };
+    const auto highlightedShown = [&] {
+        const std::optional<std::size_t> chip = types.GetHighlightedChip();
+        return chip && scroll.GetViewport().getViewArea().contains(types.GetChips()[*chip].mBounds);
+    };
+    Norvane::JuceNorvaneLib::IFilterView& view = types.GetFilterView();
+    // The filter's focused item, set without the keyboard, is scrolled to as well as drawn.
+    for (const int item : {2, 0, 2})
+    {
+        view.HighlightItem(item, 0.0f);
+        EXPECT_EQ(highlightedName(), mBrowser->GetTypesFilter().GetItemAt(item)) << "item " << item;
+        EXPECT_TRUE(highlightedShown()) << "item " << item << " view " << scroll.GetViewport().getViewArea().toString();
+    }
+    const std::string last = highlightedName();
+    // Indices past the last item (a list that shrank since) change nothing.
+    view.HighlightItem(3, 0.0f);
+    EXPECT_EQ(highlightedName(), last);
+    types.HighlightChip(7);
+    EXPECT_EQ(highlightedName(), last);
+    // No focused item clears it.
+    view.HighlightItem(-1, 0.0f);
+    EXPECT_EQ(highlightedName(), "(none)");
+}
+
 TEST_F(FilterPanelKeys, AStripScrolledSidewaysShowsTheWholeItemTheKeyboardGoesTo)
 {
     // One row as wide as its items behind an area narrower than the row.

@@ -60,7 +60,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -2031,6 +2033,7 @@ TEST_F(PresetBrowserViews, TheThirdColumnShowsAndSortsByWhatItsHeaderNames)
     const Strings byName{"Deep Bass", "Glass Pad", "My Lead", "Warm Pad"};
     const Strings byBank{"Deep Bass", "My Lead", "Glass Pad", "Warm Pad"};
     EXPECT_EQ(third(), (Strings{"Ann", "Ann", "Ann", "Ann"}));
+    header.SetSortColumn(2, true);
     // Each choice is both what the column shows and, the column being sorted, the sort key; the
     // designers being alike, the names order them.
     for (const auto& [option, texts, order] : std::vector<std::tuple<std::size_t, Strings, Strings>>{
@@ -2047,6 +2050,50 @@ TEST_F(PresetBrowserViews, TheThirdColumnShowsAndSortsByWhatItsHeaderNames)
     header.SetSortColumn(0, true);
     EXPECT_EQ(names(), byName);
     EXPECT_EQ(third(), (Strings{"Basses", "Pads", "Mine", "Pads"}));
+}
+
+TEST_F(PresetBrowserViews, ANewThirdColumnKeyReSortsOnlyUnderThatColumnsSort)
+{
+    ASSERT_TRUE(BuildWith(PageWithHeader())) << mPresetBuilder->GetLastError();
+    auto& shown = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    shown.OnShowingChanged(true);
+    Views::PresetBrowserResultListHeader& header = *shown.GetHeader();
+    const Views::PresetBrowserResultList& list = *shown.GetResultList();
+    const auto names = [&] { return ShownNames(list); };
+    const auto featureNames = [&] {
+        header.GetFeaturedButton()->SetToggleState(true);
+        shown.OnFeaturedToggled(true);
+    };
+    const std::optional<Strings> keptOrder;
+    const Strings byBank{"Deep Bass", "My Lead", "Glass Pad", "Warm Pad"};
+    struct Case
+    {
+        const char* sort;
+        std::function<void()> sortFirst;
+        std::size_t sortedColumn;
+        std::optional<Strings> order; // none: the order before the choice
+        bool featured;
+    };
+    const std::vector<Case> cases{
+        {"names, descending", [&] { header.SetSortColumn(0, false); }, 0, keptOrder, false},
+        {"featured", featureNames, 0, keptOrder, true},
+        {"types", [&] { header.SetSortColumn(1, true); }, 1, keptOrder, false},
+        {"designers", [&] { header.SetSortColumn(2, true); }, 2, byBank, false},
+    };
+    for (const Case& c : cases)
+    {
+        header.ChooseOption(2, 0);
+        c.sortFirst();
+        const Strings before = names();
+        header.ChooseOption(2, 1);
+        EXPECT_EQ(header.GetSelectedColumn(), c.sortedColumn) << c.sort;
+        EXPECT_EQ(names(), c.order.value_or(before)) << c.sort;
+        EXPECT_EQ(mBrowser->GetModel().mSettings.mFeaturedOrder, c.featured) << c.sort;
+        EXPECT_EQ(header.GetFeaturedButton()->GetToggleState(), c.featured) << c.sort;
+        for (int row = 0; row < list.GetNbRows(); ++row)
+            EXPECT_NE(list.GetText(row, Views::PresetBrowserResultList::kDesignerColumn), "Ann")
+                << c.sort << ": the column shows the banks";
+    }
 }
 
 TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFeatured)
@@ -2070,8 +2117,9 @@ TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFe
     // The name column again: descending.
     header->onSmartComponentClicked(Found("PRL Header Sort Button 1"), click);
     EXPECT_EQ(names(), (Strings{"Warm Pad", "My Lead", "Glass Pad", "Deep Bass"}));
-    // The third column's second key: by bank (Basses, Mine, Pads), names within.
+    // The third column's second key, then its sort: by bank (Basses, Mine, Pads), names within.
     header->ChooseOption(2, 1);
+    header->SetSortColumn(2, true);
     EXPECT_EQ(names(), (Strings{"Deep Bass", "My Lead", "Glass Pad", "Warm Pad"}));
     // Favorites shows the liked presets alone; off again, all of them.
     // Row 2 is Glass Pad under the bank sort: its heart likes it.

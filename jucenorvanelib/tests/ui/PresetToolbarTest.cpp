@@ -1116,9 +1116,27 @@ TEST_F(PresetToolbar, TheSaveEntriesAreEnabledAsThePresetThePreviewAndTheSelecti
                 info.push_back(text);
         EXPECT_EQ(info, Strings(c.entries.begin(), c.entries.begin() + 2));
     }
-    // The save, opening-preset and exchange entries are one group: a line under it, none inside.
+    // The browser's copy of the selection decides, not the list's rows, where the two differ.
     mPresets.mPreview = false;
     mPresets.mStandalone = false;
+    MakeCurrent("My Lead");
+    struct Selections
+    {
+        std::vector<int> listRows;
+        std::vector<int> browserRows;
+        const char* saveAs;
+    };
+    for (const Selections& c : {Selections{{0, 2}, {0}, "Save Preset As..."},
+                                Selections{{}, {0, 2}, "Save Preset As...(off)"}})
+    {
+        list.SelectRowsQuietly(c.listRows);
+        mBrowser->SetSelectedRows(c.browserRows);
+        const Strings shown = Texts(Bar().SettingsEntries());
+        EXPECT_NE(std::find(shown.begin(), shown.end(), c.saveAs), shown.end())
+            << "list " << c.listRows.size() << ", browser " << c.browserRows.size();
+    }
+    list.SelectRowsQuietly({});
+    // The save, opening-preset and exchange entries are one group: a line under it, none inside.
     Strings group;
     bool inGroup = false;
     for (const auto& entry : Bar().SettingsEntries())

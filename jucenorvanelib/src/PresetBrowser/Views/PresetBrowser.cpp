@@ -523,9 +523,13 @@ void PresetBrowser::ShowCount()
 
 void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption, bool ascending)
 {
+    const std::optional<std::size_t> keyChosenUnder = std::exchange(mKeyChosenUnder, std::nullopt);
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
+    const auto kept = static_cast<std::size_t>(ResultListHeaderPreferences::kKeptColumn);
+    if (keyChosenUnder.has_value() && column == kept && *keyChosenUnder != kept)
+        return KeepSortAfterKeyChoice(*browser, *keyChosenUnder);
     const std::int32_t kind = column == 0   ? PresetQuery::SortByName
                               : column == 1 ? PresetQuery::SortByTypeAndSubtype
                               : selectedOption == 1 ? PresetQuery::SortByBank
@@ -554,14 +558,25 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
     ShowResults();
 }
 
-void PresetBrowser::OnColumnOptionSelected(std::size_t column, std::size_t option, bool)
+void PresetBrowser::OnColumnOptionSelected(std::size_t column, std::size_t option, bool byUser)
 {
-    // The sort that follows an option's choice does the work; the choice is kept for the next run.
+    // The choice is kept for the next run; the sort the header sends next decides the order.
     if (column != static_cast<std::size_t>(ResultListHeaderPreferences::kKeptColumn))
         return;
     ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kColumn2Type,
                                        static_cast<double>(option));
+    if (byUser && mHeader != nullptr)
+        mKeyChosenUnder = mHeader->GetSelectedColumn();
     FollowThirdColumn();
+}
+
+void PresetBrowser::KeepSortAfterKeyChoice(PresetBrowserController& browser, std::size_t sortedColumn)
+{
+    // The header marks the column whose key was picked; the list is still sorted by the other one.
+    if (mHeader != nullptr)
+        mHeader->SelectColumn(sortedColumn);
+    browser.RefreshResults();
+    ShowResults();
 }
 
 void PresetBrowser::FollowThirdColumn()

@@ -11,6 +11,7 @@
 #include <juce_events/juce_events.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,9 @@ public:
     // "N presets", with " ( k selected )" when rows are selected.
     static std::string CountText(int total, int selected);
 
-    // The header's sort: column 0 name, 1 type, 2 designer (key 0) or bank (key 1).
+    // The header's sort: column 0 name, 1 type, 2 designer (key 0) or bank (key 1). A new key for
+    // the third column re-sorts by it only under that column's sort; otherwise the sort (and the
+    // featured order) stay and the column just shows the new key.
     void OnSortChanged(std::size_t column, std::size_t selectedOption, bool ascending) override;
     void OnColumnOptionSelected(std::size_t column, std::size_t option, bool flag) override;
     void OnFavoritesToggled(bool on) override;
@@ -266,6 +269,7 @@ private:
     void ShowCount();
     // The list's third column shows what the header's third column names (designer or bank).
     void FollowThirdColumn();
+    void KeepSortAfterKeyChoice(PresetBrowserController& browser, std::size_t sortedColumn);
     // A choice in a filter panel: the panels of the home page lead to the all-sounds view.
     void OnPanelChanged(const SmartFilledComponent& panel);
     // The filter lists become views of the browser's filters (a list bound before stays bound
@@ -299,6 +303,9 @@ private:
     ValueQuery mValueQuery;
     // Set while the selection's signals run, so that a slot they reach does not select again.
     bool mInSelectionNotification = false;
+    // The header's sorted column when the user picked a new third-column key: the sort the header
+    // sends next re-sorts only when that column was the sorted one.
+    std::optional<std::size_t> mKeyChosenUnder;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

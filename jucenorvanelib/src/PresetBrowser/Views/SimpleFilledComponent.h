@@ -293,8 +293,8 @@ public:
     void mouseExit(const juce::MouseEvent& e) override;
     // Null while the pointer is over no item or the look has no hover state.
     const Chip* GetHoveredChip() const;
-    // The item at index shows in its hover look without the pointer (a filter's focused item);
-    // none clears it.
+    // The item at index shows in its hover look without the pointer (a filter's focused item) and
+    // is scrolled into view; none clears it, an index past the last item is ignored.
     void HighlightChip(std::optional<std::size_t> index);
     std::optional<std::size_t> GetHighlightedChip() const { return mHighlightedChip; }
     // Whether a click (or Return) reaches the item: a disabled list's and obscured items take none.

@@ -298,12 +298,17 @@ bool SimpleFilledComponent::IsChipHovered(const Chip& chip) const
 
 void SimpleFilledComponent::HighlightChip(std::optional<std::size_t> index)
 {
+    // An item that is not there (a stale index from before a refill) leaves the highlight as it is.
     if (index && *index >= mChips.size())
-        index.reset();
-    if (index == mHighlightedChip)
         return;
-    mHighlightedChip = index;
-    repaint();
+    if (index != mHighlightedChip)
+    {
+        mHighlightedChip = index;
+        repaint();
+    }
+    // The highlighted item (a filter's focused one) is brought into a scrolled area's view.
+    if (index)
+        ShowChipInView(*index);
 }
 
 void SimpleFilledComponent::mouseMove(const juce::MouseEvent& e)

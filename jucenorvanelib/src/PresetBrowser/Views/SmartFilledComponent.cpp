@@ -225,6 +225,11 @@ void SmartFilledComponent::View::FillItems(const std::vector<std::string>& items
 
 void SmartFilledComponent::View::HighlightItem(int index, float /*offset*/)
 {
+    // No focused item (a negative index) clears the highlight; one past the filter's items is a
+    // stale index and changes nothing.
+    const SmartFilledController* filter = mOwner.FilterNamed(mOwner.mFilter);
+    if (filter != nullptr && index >= static_cast<int>(filter->GetItems().size()))
+        return;
     mOwner.HighlightChip(mOwner.ChipOfItem(index));
 }
 
