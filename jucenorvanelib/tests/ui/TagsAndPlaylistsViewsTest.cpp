@@ -513,7 +513,7 @@ struct RowAt
 } // namespace
 
 // The tags list in the description's list look: rows "item-h" high and "item-spacing" apart under
-// "Liked Sounds" (a gap belongs to the row under it), the current tag in the active colours and
+// "Liked Sounds" (a click in a gap between them chooses nothing), the current tag in the active colours and
 // the tag under the pointer in the hover ones, each cut to its rounded corners, the names in the
 // list's justification, size and state colours.
 TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndStateColours)
@@ -531,9 +531,16 @@ TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndState
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0]->getBounds(), juce::Rectangle<int>(0, 28, 190, 24)) << "under Liked Sounds and its gap";
     EXPECT_EQ(rows[1]->getBounds(), juce::Rectangle<int>(0, 56, 190, 24));
-    for (const RowAt c : {RowAt{0, 0}, RowAt{23, 0}, RowAt{24, 1}, RowAt{28, 1}, RowAt{51, 1}, RowAt{52, 2},
-                          RowAt{79, 2}})
+    for (const RowAt c : {RowAt{0, 0}, RowAt{23, 0}, RowAt{24, -1}, RowAt{27, -1}, RowAt{28, 1}, RowAt{51, 1},
+                          RowAt{52, -1}, RowAt{55, -1}, RowAt{56, 2}, RowAt{79, 2}})
         EXPECT_EQ(tags.GetRowAt(c.y), c.row) << "y " << c.y;
+    // A click reacts to the rows only: in a gap it chooses nothing, as a drop there tags nothing.
+    for (const int gap : {24, 27, 52, 55})
+    {
+        tags.mouseUp(UiTest::MouseAtTime(tags, 100, gap, 0));
+        EXPECT_EQ(mBrowser->GetResultMode(), 0) << "a click in the gap at " << gap;
+        EXPECT_EQ(tags.GetActiveRow(), -1) << "a click in the gap at " << gap;
+    }
     for (const auto* row : {rows[0], rows[1]})
     {
         EXPECT_EQ(row->GetTextPart().GetJustification(), static_cast<int>(juce::Justification::centredLeft));

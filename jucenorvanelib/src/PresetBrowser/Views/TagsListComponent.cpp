@@ -366,11 +366,11 @@ int TagsListComponent::GetRowAt(int y) const
         return -1;
     if (y < GetItemPixelHeight())
         return 0;
-    // The gap under "Liked Sounds" belongs to the first tag, as every gap to the row under it.
-    if (!mRows.empty() && y < mRows.front()->getY())
-        return 1;
-    const int item = GetItemIndexAt(y);
-    return item < 0 ? -1 : item + 1;
+    // A click reacts to a row only, as a drop lands on one: a gap between rows chooses nothing.
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+        if (mRows[i]->isVisible() && y >= mRows[i]->getY() && y < mRows[i]->getBottom())
+            return static_cast<int>(i) + 1;
+    return -1;
 }
 
 const TagRecord* TagsListComponent::GetTagOfRow(int row) const

@@ -91,7 +91,7 @@ public:
     // After a tag edit made anywhere (the tags controller posts it): reads the tags again when the
     // list no longer shows them as they are, e.g. a hidden tag that a preset given it put in menus.
     void FollowTags();
-    // Row 0 is "Liked Sounds"; the tags follow. -1 outside the rows.
+    // Row 0 is "Liked Sounds"; the tags follow. -1 outside the rows and in the gaps between them.
     int GetRowAt(int y) const;
     int GetNbRows() const { return static_cast<int>(mTags.size()) + 1; }
     // The tag of a row (rows from 1); null for "Liked Sounds" or outside.
