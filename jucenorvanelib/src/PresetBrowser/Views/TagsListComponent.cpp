@@ -109,16 +109,20 @@ void TagsListComponent::Update(bool rebuild)
 
 void TagsListComponent::AnnounceShownTag()
 {
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    // Only a view the list shows lit is told: a tag kept current under all the presets is not.
     const int active = GetActiveRow();
-    if (active < 0)
+    if (browser == nullptr || active < 0)
         return;
-    const TagRecord* tag = GetTagOfRow(active);
-    if (tag == nullptr)
+    const std::string shown = browser->GetTagsController().GetCurrentTagDisplayName();
+    if (shown.empty())
+        return;
+    // By the row, not the text: a tag may be renamed "Liked".
+    if (active == 0)
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenFavoritesView", mOpenFavoritesView);
     else
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenTagsView", mOpenTagsView);
-    DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag,
-                                         tag == nullptr ? std::string(kLikedTag) : tag->mDisplayName);
+    DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, shown);
 }
 
 void TagsListComponent::FocusResults()
