@@ -1130,6 +1130,48 @@ TEST_F(TagsAndPlaylistsViews, AContextClickOnLikedSoundsShowsTheLikedPresets)
     RunPosted();
     EXPECT_EQ(heard, Strings{"Liked"});
     EXPECT_EQ(tags.GetActiveRow(), 0);
+
+    // Shown already, they are chosen and told again, as a click on a row chosen again is.
+    tags.OpenRowMenu(0);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    RunPosted();
+    EXPECT_EQ(heard, (Strings{"Liked", "Liked"}));
+}
+
+// The list's items are its tag rows: SelectIndex(-1) shows the liked presets, an index from 0 the
+// tag of that row, an index outside chooses nothing; OpenItemMenu opens a tag row's menu.
+TEST_F(TagsAndPlaylistsViews, TheListsItemEntryPointsChooseAndOpenTheMenuOfTheirRow)
+{
+    BuildPage();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    RunPosted();
+    ASSERT_GE(tags.GetTagRows().size(), 2u);
+    const int tagCount = static_cast<int>(tags.GetTagRows().size());
+    const std::string second = tags.GetTagOfRow(2)->mName;
+    const struct
+    {
+        int index, mode, activeRow;
+        std::string current;
+    } cases[] = {{1, 2, 2, second}, {-1, 1, 0, second}, {-2, 1, 0, second}, {tagCount, 1, 0, second}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        tags.SelectIndex(c.index);
+        RunPosted();
+        EXPECT_EQ(mBrowser->GetResultMode(), c.mode);
+        EXPECT_EQ(tags.GetActiveRow(), c.activeRow);
+        EXPECT_EQ(mBrowser->GetTagsController().GetCurrentTag(), c.current);
+    }
+    tags.SelectIndex(-1);
+    EXPECT_EQ(tags.GetFocusIndex(), -1) << "Liked Sounds has the focus";
+
+    Norvane::JuceNorvaneLib::Widgets::Button stranger("Stranger", false);
+    tags.OpenItemMenu(stranger);
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "no row, no menu";
+    tags.OpenItemMenu(*tags.GetTagRows()[0]);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the row's menu opened";
+    RunPosted();
 }
 
 // The row menu: Rename out of edit mode only (a rename waits until the tags' places are set),

@@ -438,6 +438,19 @@ void TagsListComponent::ClickRow(int row)
     repaint();
 }
 
+void TagsListComponent::SelectIndex(int index)
+{
+    if (index < -1 || index >= static_cast<int>(mTags.size()))
+        return;
+    ClickRow(index + 1);
+}
+
+void TagsListComponent::OpenItemMenu(Widgets::Button& item)
+{
+    if (const int index = GetItemIndex(&item); index >= 0)
+        OpenRowMenu(index + 1);
+}
+
 void TagsListComponent::ToggleShownInMenu(int row)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
@@ -570,9 +583,10 @@ void TagsListComponent::OpenRowMenu(int row)
 {
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         browser->GetTagsController().SetHighlightedTag({});
-    // A context click on "Liked Sounds" shows the liked presets too; its menu stays, the way into
-    // edit mode while every tag is hidden.
-    if (row == 0 && GetActiveRow() != 0)
+    // A context click on "Liked Sounds" shows the liked presets too, and tells them again when they
+    // are shown already, as a click does; its menu stays, the way into edit mode while every tag
+    // is hidden.
+    if (row == 0)
         ClickRow(0);
     juce::PopupMenu menu = MakeRowMenu(row);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),

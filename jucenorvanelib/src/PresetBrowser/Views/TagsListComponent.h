@@ -106,6 +106,11 @@ public:
     void ClickRow(int row);
     // A context click: the row's menu (below); on "Liked Sounds" it shows the liked presets first.
     void OpenRowMenu(int row);
+    // The list's items are the tag rows: index -1 is "Liked Sounds", 0 onwards the tags (the row
+    // index + 1 of ClickRow and OpenRowMenu). An index past the tags chooses nothing.
+    void SelectIndex(int index) override;
+    // The menu of a tag row; nothing for a button that is none of them.
+    void OpenItemMenu(Widgets::Button& item) override;
     // The context menu of a row: Rename (a tag, out of edit mode), Hide or Show (a tag), Edit Tags
     // (ticked in edit mode), with the ids above.
     juce::PopupMenu MakeRowMenu(int row) const;
