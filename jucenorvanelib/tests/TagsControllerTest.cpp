@@ -287,3 +287,33 @@ TEST_F(TagsRenaming, ALikedViewIsToldToTheListAttachedAndToTheListFromEveryWayIn
     EXPECT_EQ(attached.mCalls, Calls{"update"}) << "attached while the liked presets are shown";
     tags.SetView(nullptr);
 }
+
+// The name the page shows for the presets listed: "Liked" for the liked presets however they were
+// chosen, else the current tag's display name as last read (a rename follows at the next read);
+// nothing without a tag or for a name no tag has.
+TEST_F(TagsRenaming, TheCurrentTagIsNamedByItsDisplayNameAndTheLikedPresetsAsLiked)
+{
+    Browser::TagsController& tags = Browser().GetTagsController();
+    tags.Reload();
+    const std::string red = DisplayNames()[0];
+    ASSERT_FALSE(red.empty());
+    const struct
+    {
+        const char* current;
+        std::string expected;
+    } cases[] = {{"", ""}, {"Red", red}, {"Mauve", ""}, {"Liked", "Liked"}};
+    for (const auto& c : cases)
+    {
+        tags.SetCurrentTag(c.current);
+        EXPECT_EQ(tags.GetCurrentTagDisplayName(), c.expected) << "'" << c.current << "'";
+    }
+
+    std::string error;
+    tags.SetCurrentTag("Red");
+    ASSERT_TRUE(tags.RenameTag("Red", "Keepers", error)) << error;
+    tags.Reload();
+    EXPECT_EQ(tags.GetCurrentTagDisplayName(), "Keepers");
+    tags.ShowLiked();
+    EXPECT_EQ(tags.GetCurrentTagDisplayName(), "Liked") << "the liked presets shown with a tag still current";
+    RunPosted();
+}

@@ -36,6 +36,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A tags list reduced to the updates the tags controller posts it.
+class UpdatesHeard final : public Norvane::JuceNorvaneLib::Browser::ITagsView
+{
+public:
+    void UpdateTags(bool) override { ++mUpdates; }
+    void RefreshTagStates() override {}
+    void FocusResults() override {}
+    int mUpdates = 0;
+};
+
 bool IsStateParameter(BaseController& controller, ParamId id)
 {
     const ParameterDescriptor* descriptor = controller.GetParamDescriptorById(id);
@@ -175,12 +185,25 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
         fresh.GetPresetManager()->mPresetBrowserController.get());
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetBrowserMode(), 0);
+    // An open editor's tags list hears of the liked presets restored, as of any way into them.
+    UpdatesHeard tagsList;
+    onMessageThread([&] {
+        restored->GetTagsController().SetView(&tagsList);
+        return true;
+    });
+    Flush();
     Steinberg::MemoryStream stream;
     ASSERT_EQ(liked.getState(&stream), Steinberg::kResultOk);
     stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
     Flush();
     EXPECT_EQ(restored->GetBrowserMode(), 1);
+    EXPECT_GE(onMessageThread([&] {
+        restored->GetTagsController().SetView(nullptr);
+        return tagsList.mUpdates;
+    }),
+              1)
+        << "the liked view restored is told to the tags list";
     EXPECT_TRUE(restored->WasRestoredFromState());
     EXPECT_EQ(loadedName(fresh), "Liked One");
     ASSERT_EQ(restored->GetResultRows().size(), 1u);

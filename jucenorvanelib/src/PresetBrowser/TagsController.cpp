@@ -25,6 +25,8 @@ TagsController::~TagsController() = default;
 namespace {
 
 constexpr int kLikedMode = 1;
+// The current tag that stands for the liked presets; no tag file has it.
+constexpr const char* kLikedTag = "Liked";
 
 // The colour of a tag file: "RRGGBB" (opaque) or "AARRGGBB", with or without "#" or "0x".
 juce::Colour ParseTagColour(const std::string& text)
@@ -91,6 +93,16 @@ void TagsController::SetView(ITagsView* view)
     mView = view;
     if (mView != nullptr && (!mCurrentTag.empty() || mBrowser.GetResultMode() == kLikedMode))
         PostViewUpdate({});
+}
+
+std::string TagsController::GetCurrentTagDisplayName() const
+{
+    if (mCurrentTag == kLikedTag || mBrowser.GetResultMode() == kLikedMode)
+        return kLikedTag;
+    if (mCurrentTag.empty())
+        return {};
+    const auto found = std::find_if(mTags.begin(), mTags.end(), [&](const TagRecord& tag) { return tag.mName == mCurrentTag; });
+    return found == mTags.end() ? std::string() : found->mDisplayName;
 }
 
 void TagsController::ShowLiked(const TagChoice& choice)

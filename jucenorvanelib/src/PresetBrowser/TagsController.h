@@ -72,6 +72,10 @@ public:
     ITagsView* GetView() const { return mView; }
 
     const std::string& GetCurrentTag() const { return mCurrentTag; }
+    // What the page names the presets shown: "Liked" for the liked presets (result mode 1, or the
+    // current tag "Liked"), else the display name of the current tag among the tags read last;
+    // empty without a current tag or for one no longer read.
+    std::string GetCurrentTagDisplayName() const;
     // Stores the tag ("" for none) and posts the view an update.
     void SetCurrentTag(const std::string& name, const TagChoice& choice = {});
     // Posts the view an update with the current tag as it is then (the liked presets chosen leave it).

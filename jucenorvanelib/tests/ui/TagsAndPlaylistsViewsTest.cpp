@@ -521,7 +521,7 @@ struct RowAt
 } // namespace
 
 // The tags list in the description's list look: rows "item-h" high and "item-spacing" apart under
-// "Liked Sounds" (a gap belongs to the row under it), the current tag in the active colours and
+// "Liked Sounds" (a click in a gap between them chooses nothing), the current tag in the active colours and
 // the tag under the pointer in the hover ones, each cut to its rounded corners, the names in the
 // list's justification, size and state colours.
 TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndStateColours)
@@ -539,9 +539,16 @@ TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndState
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0]->getBounds(), juce::Rectangle<int>(0, 28, 190, 24)) << "under Liked Sounds and its gap";
     EXPECT_EQ(rows[1]->getBounds(), juce::Rectangle<int>(0, 56, 190, 24));
-    for (const RowAt c : {RowAt{0, 0}, RowAt{23, 0}, RowAt{24, 1}, RowAt{28, 1}, RowAt{51, 1}, RowAt{52, 2},
-                          RowAt{79, 2}})
+    for (const RowAt c : {RowAt{0, 0}, RowAt{23, 0}, RowAt{24, -1}, RowAt{27, -1}, RowAt{28, 1}, RowAt{51, 1},
+                          RowAt{52, -1}, RowAt{55, -1}, RowAt{56, 2}, RowAt{79, 2}})
         EXPECT_EQ(tags.GetRowAt(c.y), c.row) << "y " << c.y;
+    // A click reacts to the rows only: in a gap it chooses nothing, as a drop there tags nothing.
+    for (const int gap : {24, 27, 52, 55})
+    {
+        tags.mouseUp(UiTest::MouseAtTime(tags, 100, gap, 0));
+        EXPECT_EQ(mBrowser->GetResultMode(), 0) << "a click in the gap at " << gap;
+        EXPECT_EQ(tags.GetActiveRow(), -1) << "a click in the gap at " << gap;
+    }
     for (const auto* row : {rows[0], rows[1]})
     {
         EXPECT_EQ(row->GetTextPart().GetJustification(), static_cast<int>(juce::Justification::centredLeft));
@@ -1131,6 +1138,48 @@ TEST_F(TagsAndPlaylistsViews, AContextClickOnLikedSoundsShowsTheLikedPresets)
     RunPosted();
     EXPECT_EQ(heard, Strings{"Liked"});
     EXPECT_EQ(tags.GetActiveRow(), 0);
+
+    // Shown already, they are chosen and told again, as a click on a row chosen again is.
+    tags.OpenRowMenu(0);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    RunPosted();
+    EXPECT_EQ(heard, (Strings{"Liked", "Liked"}));
+}
+
+// The list's items are its tag rows: SelectIndex(-1) shows the liked presets, an index from 0 the
+// tag of that row, an index outside chooses nothing; OpenItemMenu opens a tag row's menu.
+TEST_F(TagsAndPlaylistsViews, TheListsItemEntryPointsChooseAndOpenTheMenuOfTheirRow)
+{
+    BuildPage();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    RunPosted();
+    ASSERT_GE(tags.GetTagRows().size(), 2u);
+    const int tagCount = static_cast<int>(tags.GetTagRows().size());
+    const std::string second = tags.GetTagOfRow(2)->mName;
+    const struct
+    {
+        int index, mode, activeRow;
+        std::string current;
+    } cases[] = {{1, 2, 2, second}, {-1, 1, 0, second}, {-2, 1, 0, second}, {tagCount, 1, 0, second}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        tags.SelectIndex(c.index);
+        RunPosted();
+        EXPECT_EQ(mBrowser->GetResultMode(), c.mode);
+        EXPECT_EQ(tags.GetActiveRow(), c.activeRow);
+        EXPECT_EQ(mBrowser->GetTagsController().GetCurrentTag(), c.current);
+    }
+    tags.SelectIndex(-1);
+    EXPECT_EQ(tags.GetFocusIndex(), -1) << "Liked Sounds has the focus";
+
+    Norvane::JuceNorvaneLib::Widgets::Button stranger("Stranger", false);
+    tags.OpenItemMenu(stranger);
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "no row, no menu";
+    tags.OpenItemMenu(*tags.GetTagRows()[0]);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the row's menu opened";
+    RunPosted();
 }
 
 // The row menu: Rename out of edit mode only (a rename waits until the tags' places are set),

@@ -49,6 +49,10 @@ int StatePresetBrowserController::GetBrowserMode() const
 void StatePresetBrowserController::SetBrowserMode(bool flag)
 {
     SetResultMode(flag ? 1 : 0, false);
+    // An editor open while the state comes back shows the liked presets as any way into them does;
+    // the keyboard stays where it is.
+    if (flag)
+        GetTagsController().PostViewUpdate({});
 }
 
 bool StatePresetBrowserController::ToggleLikeCurrentPreset()

@@ -109,16 +109,20 @@ void TagsListComponent::Update(bool rebuild)
 
 void TagsListComponent::AnnounceShownTag()
 {
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    // Only a view the list shows lit is told: a tag kept current under all the presets is not.
     const int active = GetActiveRow();
-    if (active < 0)
+    if (browser == nullptr || active < 0)
         return;
-    const TagRecord* tag = GetTagOfRow(active);
-    if (tag == nullptr)
+    const std::string shown = browser->GetTagsController().GetCurrentTagDisplayName();
+    if (shown.empty())
+        return;
+    // By the row, not the text: a tag may be renamed "Liked".
+    if (active == 0)
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenFavoritesView", mOpenFavoritesView);
     else
         DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenTagsView", mOpenTagsView);
-    DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag,
-                                         tag == nullptr ? std::string(kLikedTag) : tag->mDisplayName);
+    DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent SelectTag", mSelectTag, shown);
 }
 
 void TagsListComponent::FocusResults()
@@ -366,11 +370,11 @@ int TagsListComponent::GetRowAt(int y) const
         return -1;
     if (y < GetItemPixelHeight())
         return 0;
-    // The gap under "Liked Sounds" belongs to the first tag, as every gap to the row under it.
-    if (!mRows.empty() && y < mRows.front()->getY())
-        return 1;
-    const int item = GetItemIndexAt(y);
-    return item < 0 ? -1 : item + 1;
+    // A click reacts to a row only, as a drop lands on one: a gap between rows chooses nothing.
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+        if (mRows[i]->isVisible() && y >= mRows[i]->getY() && y < mRows[i]->getBottom())
+            return static_cast<int>(i) + 1;
+    return -1;
 }
 
 const TagRecord* TagsListComponent::GetTagOfRow(int row) const
@@ -432,6 +436,19 @@ void TagsListComponent::ClickRow(int row)
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     UpdateRowStates(true);
     repaint();
+}
+
+void TagsListComponent::SelectIndex(int index)
+{
+    if (index < -1 || index >= static_cast<int>(mTags.size()))
+        return;
+    ClickRow(index + 1);
+}
+
+void TagsListComponent::OpenItemMenu(Widgets::Button& item)
+{
+    if (const int index = GetItemIndex(&item); index >= 0)
+        OpenRowMenu(index + 1);
 }
 
 void TagsListComponent::ToggleShownInMenu(int row)
@@ -566,9 +583,10 @@ void TagsListComponent::OpenRowMenu(int row)
 {
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         browser->GetTagsController().SetHighlightedTag({});
-    // A context click on "Liked Sounds" shows the liked presets too; its menu stays, the way into
-    // edit mode while every tag is hidden.
-    if (row == 0 && GetActiveRow() != 0)
+    // A context click on "Liked Sounds" shows the liked presets too, and tells them again when they
+    // are shown already, as a click does; its menu stays, the way into edit mode while every tag
+    // is hidden.
+    if (row == 0)
         ClickRow(0);
     juce::PopupMenu menu = MakeRowMenu(row);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),

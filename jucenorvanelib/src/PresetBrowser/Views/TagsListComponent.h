@@ -91,7 +91,7 @@ public:
     // After a tag edit made anywhere (the tags controller posts it): reads the tags again when the
     // list no longer shows them as they are, e.g. a hidden tag that a preset given it put in menus.
     void FollowTags();
-    // Row 0 is "Liked Sounds"; the tags follow. -1 outside the rows.
+    // Row 0 is "Liked Sounds"; the tags follow. -1 outside the rows and in the gaps between them.
     int GetRowAt(int y) const;
     int GetNbRows() const { return static_cast<int>(mTags.size()) + 1; }
     // The tag of a row (rows from 1); null for "Liked Sounds" or outside.
@@ -106,6 +106,11 @@ public:
     void ClickRow(int row);
     // A context click: the row's menu (below); on "Liked Sounds" it shows the liked presets first.
     void OpenRowMenu(int row);
+    // The list's items are the tag rows: index -1 is "Liked Sounds", 0 onwards the tags (the row
+    // index + 1 of ClickRow and OpenRowMenu). An index past the tags chooses nothing.
+    void SelectIndex(int index) override;
+    // The menu of a tag row; nothing for a button that is none of them.
+    void OpenItemMenu(Widgets::Button& item) override;
     // The context menu of a row: Rename (a tag, out of edit mode), Hide or Show (a tag), Edit Tags
     // (ticked in edit mode), with the ids above.
     juce::PopupMenu MakeRowMenu(int row) const;
