@@ -42,6 +42,7 @@
 #include "TextBoxTestSupport.h"
 #include "UiTestHarness.h"
 
+#include <Resources.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -3308,6 +3309,45 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
     EXPECT_FALSE(AreaHolds(image, {0, 60, 180, 24}, juce::Colour(0xFFCFD8DC)));
     menu.mouseExit(GeneralWidgetsTest::MouseAt(menu, {100.0f, 10.0f}));
     EXPECT_NE(UiTest::RenderSnapshot(menu).getPixelAt(170, 12), hover);
+}
+
+// The menu's icon is every playlist row's, after the rows are made again too; a menu given none
+// shows plain rows.
+TEST_F(TagsAndPlaylistsViews, TheMenusIconIsOnEveryRowAndAMenuWithoutOneHasPlainRows)
+{
+    struct Case
+    {
+        const char* mIcon;
+        bool mHasIcon;
+        const char* mText;
+    };
+    // The icon's default font is one the bundle ships.
+    Norvane::Resources::GetInstance().AddNewResourcesPath(TARSEL_SHIPPED_FONTS_FOLDER);
+    const std::string plain = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)";
+    for (std::string name : {"Gig", "Rehearsal"})
+    {
+        std::string error;
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(name, {}, true, error))
+            << error;
+    }
+    for (const Case c : {Case{R"( icon-text="+" icon-fontsize="10")", true, "+"}, Case{R"( is-icon="1")", true, ""},
+                         Case{"", false, ""}})
+    {
+        SCOPED_TRACE(c.mIcon);
+        std::string page = kPage;
+        page.replace(page.find(plain), plain.size(),
+                     std::string(R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20")")
+                         + c.mIcon + "/>");
+        BuildPage("", page);
+        auto& menu = Get<Views::PlaylistsMenu>("Playlists");
+        menu.Refresh();
+        ASSERT_EQ(menu.GetPlaylistRows().size(), 2u);
+        for (const auto* row : menu.GetPlaylistRows())
+        {
+            EXPECT_EQ(row->HasIcon(), c.mHasIcon) << row->getName();
+            EXPECT_EQ(row->GetIconText(), c.mText) << row->getName();
+        }
+    }
 }
 
 namespace {
