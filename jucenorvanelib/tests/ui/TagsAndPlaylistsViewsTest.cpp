@@ -3077,16 +3077,16 @@ TEST_F(TagsAndPlaylistsViews, InItsScrollAreaTheEditorIsAsTallAsItsRowsAndNoShor
     }
 }
 
-// The editor shows itself once the page is built, even when its description starts it hidden.
+// The editor shows itself once the page is built, however it was left before (its scroll area,
+// which shows what it views, is no reason for it to stay out of sight on its own).
 TEST_F(TagsAndPlaylistsViews, TheEditorShowsItselfOnceThePageIsBuilt)
 {
-    const std::string editor =
-        R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)";
-    std::string page = kPage;
-    page.replace(page.find(editor), editor.size(),
-                 R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20" hide="1"/>)");
-    BuildPage("", page);
-    EXPECT_TRUE(Get<Views::PlaylistComponent>("Playlist Editor").isVisible());
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    ASSERT_TRUE(editor.isVisible());
+    editor.setVisible(false);
+    editor.InitAfterAllGUILoaded(mPresetBuilder->GetContext());
+    EXPECT_TRUE(editor.isVisible());
 }
 
 // The description's labels named after the editor show the playlist's name and its songs with
