@@ -42,6 +42,7 @@
 #include "TextBoxTestSupport.h"
 #include "UiTestHarness.h"
 
+#include <Resources.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -101,8 +102,10 @@ const std::string kPage =
     R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="400" bg-color="FF16181C">)" + kList +
     R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20" text-color="FFCFD8DC"/>)"
     R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
-    R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)"
-    R"(</presetbrowser>)";
+    R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200" y="200" w="390")"
+    R"( h="190" zooming="0" show-scrollbar="vertical">)"
+    R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)"
+    R"(</zoomablecomponent></presetbrowser>)";
 
 const std::string kNewPlaylistButton =
     R"(<newplaylistbutton title="New Playlist" x="10" y="370" w="180" h="24" text="+ New Playlist")"
@@ -2884,7 +2887,7 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsFollowTheEditorsScale)
 TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetElseTheirOwn)
 {
     const std::string editorElement =
-        R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+        R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)";
     struct Case
     {
         const char* attributes;
@@ -2990,11 +2993,11 @@ TEST_F(TagsAndPlaylistsViews, APlaceholdersRowOffersNoRenameAndADoubleClickOnItA
 TEST_F(TagsAndPlaylistsViews, TheEditorsRowUnderThePointerShowsTheHoverColour)
 {
     const std::string editorElement =
-        R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+        R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)";
     const juce::Colour hover(0xFF00C000);
     std::string page = kPage;
     page.replace(page.find(editorElement), editorElement.size(),
-                 R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20")"
+                 R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20")"
                  R"( item-hover-color="FF00C000"/>)");
     BuildPage("", page);
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
@@ -3062,11 +3065,14 @@ TEST_F(TagsAndPlaylistsViews, APresetWhoseFileIsGoneIsDrawnFadedAndAClickOnItLoa
 }
 
 // In its scroll area the editor is as tall as its rows, never shorter than the component its
-// description names for that, nor than 10 pixels without one; outside one it keeps its height.
+// description names for that, nor than 10 pixels without one; outside one it is refused.
 TEST_F(TagsAndPlaylistsViews, InItsScrollAreaTheEditorIsAsTallAsItsRowsAndNoShorterThanItsMinimum)
 {
     const std::string editorElement =
-        R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+        R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)";
+    const std::string zoomableOpen =
+        R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200" y="200" w="390")"
+        R"( h="190" zooming="0" show-scrollbar="vertical">)";
     struct Case
     {
         bool scroll;
@@ -3086,14 +3092,22 @@ TEST_F(TagsAndPlaylistsViews, InItsScrollAreaTheEditorIsAsTallAsItsRowsAndNoShor
         if (c.minimum)
             editor.insert(editor.size() - 2, R"( minimum-height-component="Playlist Area")");
         if (c.scroll)
-            editor = R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200")"
-                     R"( y="200" w="390" h="190" zooming="0" show-scrollbar="vertical">)" +
-                     editor.replace(editor.find(R"(x="200" y="200")"), 15, R"(x="0" y="0")") + "</zoomablecomponent>";
+            editor = zoomableOpen + editor + "</zoomablecomponent>";
         std::string page = kPage;
-        page.replace(page.find(editorElement), editorElement.size(),
+        page.replace(page.find(zoomableOpen + editorElement), zoomableOpen.size() + editorElement.size() + std::string("</zoomablecomponent>").size(),
                      editor + R"(<smartcomponent title="Playlist Area" x="0" y="0" w="10" h="50"/>)");
         // An editor built while a playlist is played shows it: the cases start with none played.
         mBrowser->GetLivePlaylist().SetPlaylist({});
+        if (!c.scroll)
+        {
+            // Outside a scroll area of its own the editor is refused.
+            EXPECT_FALSE(BuildWithPresets(mPresetBuilder, mPresets, mStore, page));
+            EXPECT_NE(mPresetBuilder->GetLastError().find(
+                          "[playlistcomponent] Mandatory component Playlist Editor Zoomable not found."),
+                      std::string::npos)
+                << mPresetBuilder->GetLastError();
+            continue;
+        }
         BuildPage("", page);
         auto& shown = Get<Views::PlaylistComponent>("Playlist Editor");
         if (c.presets > 0)
@@ -3112,8 +3126,21 @@ TEST_F(TagsAndPlaylistsViews, InItsScrollAreaTheEditorIsAsTallAsItsRowsAndNoShor
     }
 }
 
+// The editor shows itself once the page is built, however it was left before (its scroll area,
+// which shows what it views, is no reason for it to stay out of sight on its own).
+TEST_F(TagsAndPlaylistsViews, TheEditorShowsItselfOnceThePageIsBuilt)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    ASSERT_TRUE(editor.isVisible());
+    editor.setVisible(false);
+    editor.InitAfterAllGUILoaded(mPresetBuilder->GetContext());
+    EXPECT_TRUE(editor.isVisible());
+}
+
 // The description's labels named after the editor show the playlist's name and its songs with
-// the last change; a component of another kind named as the editor's scroll area is refused.
+// the last change; without its scroll area, or with a component of another kind under that name,
+// the editor is refused.
 TEST_F(TagsAndPlaylistsViews, TheEditorsLabelsNameItsPlaylistAndAZoomableOfAnotherKindIsRefused)
 {
     BuildPage(R"(<label title="Playlist Editor Current Playlist Name" x="200" y="180" w="200" h="20"/>)"
@@ -3132,12 +3159,28 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsLabelsNameItsPlaylistAndAZoomableOfAnoth
     editor.AddSong("Encore");
     EXPECT_EQ(text("Playlist Editor Current Playlist Info").rfind("2 Songs - Last updated on ", 0), 0u);
 
-    EXPECT_FALSE(BuildWithPresets(mPresetBuilder, mPresets, mStore,
-                                  kPage + R"(<label title="Playlist Editor Zoomable" x="0" y="0" w="10" h="10"/>)"));
-    EXPECT_NE(mPresetBuilder->GetLastError().find(
-                  "[playlistcomponent] Mandatory component Playlist Editor Zoomable has wrong type."),
-              std::string::npos)
-        << mPresetBuilder->GetLastError();
+    // The editor out of its scroll area: none at all, then a label under the scroll area's name.
+    const std::string bare =
+        R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)";
+    const std::string zoomable =
+        R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200" y="200" w="390")"
+        R"( h="190" zooming="0" show-scrollbar="vertical">)" + bare + "</zoomablecomponent>";
+    struct Refusal
+    {
+        std::string mBeside;
+        std::string mError;
+    };
+    for (const Refusal& r :
+         {Refusal{"", "[playlistcomponent] Mandatory component Playlist Editor Zoomable not found."},
+          Refusal{R"(<label title="Playlist Editor Zoomable" x="0" y="0" w="10" h="10"/>)",
+                  "[playlistcomponent] Mandatory component Playlist Editor Zoomable has wrong type."}})
+    {
+        std::string page = kPage;
+        ASSERT_NE(page.find(zoomable), std::string::npos);
+        page.replace(page.find(zoomable), zoomable.size(), bare + r.mBeside);
+        EXPECT_FALSE(BuildWithPresets(mPresetBuilder, mPresets, mStore, page));
+        EXPECT_NE(mPresetBuilder->GetLastError().find(r.mError), std::string::npos) << mPresetBuilder->GetLastError();
+    }
 }
 
 // Each click's keys decide what the selection, its anchor and the load become: rows 0 (the song)
@@ -3357,6 +3400,45 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
     EXPECT_FALSE(AreaHolds(image, {0, 60, 180, 24}, juce::Colour(0xFFCFD8DC)));
     menu.mouseExit(GeneralWidgetsTest::MouseAt(menu, {100.0f, 10.0f}));
     EXPECT_NE(UiTest::RenderSnapshot(menu).getPixelAt(170, 12), hover);
+}
+
+// The menu's icon is every playlist row's, after the rows are made again too; a menu given none
+// shows plain rows.
+TEST_F(TagsAndPlaylistsViews, TheMenusIconIsOnEveryRowAndAMenuWithoutOneHasPlainRows)
+{
+    struct Case
+    {
+        const char* mIcon;
+        bool mHasIcon;
+        const char* mText;
+    };
+    // The icon's default font is one the bundle ships.
+    Norvane::Resources::GetInstance().AddNewResourcesPath(TARSEL_SHIPPED_FONTS_FOLDER);
+    const std::string plain = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)";
+    for (std::string name : {"Gig", "Rehearsal"})
+    {
+        std::string error;
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(name, {}, true, error))
+            << error;
+    }
+    for (const Case c : {Case{R"( icon-text="+" icon-fontsize="10")", true, "+"}, Case{R"( is-icon="1")", true, ""},
+                         Case{"", false, ""}})
+    {
+        SCOPED_TRACE(c.mIcon);
+        std::string page = kPage;
+        page.replace(page.find(plain), plain.size(),
+                     std::string(R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20")")
+                         + c.mIcon + "/>");
+        BuildPage("", page);
+        auto& menu = Get<Views::PlaylistsMenu>("Playlists");
+        menu.Refresh();
+        ASSERT_EQ(menu.GetPlaylistRows().size(), 2u);
+        for (const auto* row : menu.GetPlaylistRows())
+        {
+            EXPECT_EQ(row->HasIcon(), c.mHasIcon) << row->getName();
+            EXPECT_EQ(row->GetIconText(), c.mText) << row->getName();
+        }
+    }
 }
 
 namespace {
@@ -3658,7 +3740,9 @@ TEST_F(PlayedPlaylistEdits, TheFocusMovedWithItsEntryIsSelectedInTheEditorWhereT
 namespace {
 
 const std::string kSecondEditor =
-    R"(<playlistcomponent title="Second Editor" x="600" y="0" w="200" h="400" row-height="20"/>)";
+    R"(<zoomablecomponent title="Second Editor Zoomable" attached_comp="Second Editor" x="600" y="0" w="200")"
+    R"( h="400" zooming="0" show-scrollbar="vertical">)"
+    R"(<playlistcomponent title="Second Editor" x="0" y="0" w="200" h="400" row-height="20"/></zoomablecomponent>)";
 
 // The hardware controller this machine lacks: it only counts the redraws of its browser.
 class BrowserScreen final : public Norvane::JuceNorvaneLib::IBrowseHardware
@@ -3799,13 +3883,17 @@ TEST_F(PlaylistModelViews, TheBrowsersWaysBackToThePresetsLeaveTheOpenPlaylist)
 namespace {
 
 const std::string kEditorElement =
-    R"(<playlistcomponent title="Playlist Editor" x="200" y="200" w="390" h="190" row-height="20"/>)";
+    R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)";
+const std::string kEditorZoomableOpen =
+    R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200" y="200" w="390")"
+    R"( h="190" zooming="0" show-scrollbar="vertical">)";
 
 // kPage with the editor in its zoomable, which shows 50 pixels of it (two and a half rows).
 std::string PageWithZoomableEditor()
 {
     std::string page = kPage;
-    page.replace(page.find(kEditorElement), kEditorElement.size(),
+    const std::string wrapped = kEditorZoomableOpen + kEditorElement + "</zoomablecomponent>";
+    page.replace(page.find(wrapped), wrapped.size(),
                  R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200")"
                  R"( y="200" w="390" h="50" zooming="0" show-scrollbar="vertical">)"
                  R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="40" row-height="20"/>)"

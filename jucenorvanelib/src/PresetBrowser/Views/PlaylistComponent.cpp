@@ -103,13 +103,11 @@ void PlaylistComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
             const auto found = shared->mComponents.find(what);
             return found == shared->mComponents.end() ? nullptr : found->second;
         };
-        // Without a scroll area of its own the editor scrolls the viewport it sits in, if any.
-        if (DeclarativeUI::SmartComponent* zoomable = find(name + " Zoomable"))
-        {
-            mZoomable = dynamic_cast<Widgets::ZoomableComponent*>(zoomable);
-            if (mZoomable == nullptr)
-                DeclarativeUI::ThrowWrongComponentType(name + " Zoomable", "playlistcomponent", {});
-        }
+        // A hidden editor would keep its rows out of sight however the page is shown.
+        setVisible(true);
+        // The rows scroll and auto-scroll only through the editor's own scroll area.
+        mZoomable = &DeclarativeUI::GetRequiredComponentAs<Widgets::ZoomableComponent>(*shared, name + " Zoomable",
+                                                                                      "playlistcomponent");
         mNameLabel = find(name + " Current Playlist Name");
         mInfoLabel = find(name + " Current Playlist Info");
     }

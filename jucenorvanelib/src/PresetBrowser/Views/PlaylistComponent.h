@@ -78,10 +78,11 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // shows where a drag of rows lands; the other attributes of the user presets lists are read too.
 //
 // In a scroll area the editor is as tall as its rows, at least as tall as the component named by
-// "minimum-height-component" (10 pixels without one). The description's optional components
-// "<name> Zoomable" (a zoomablecomponent, which then scrolls the entry played into view),
+// "minimum-height-component" (10 pixels without one). Once the interface is built the editor shows
+// itself and finds its scroll area "<name> Zoomable" (a zoomablecomponent, which scrolls the entry
+// played into view; the editor is refused without it) and the optional labels
 // "<name> Current Playlist Name" and "<name> Current Playlist Info" (the song count and the last
-// change) are found once the interface is built. Without a preset manager the editor is refused.
+// change). Without a preset manager the editor is refused.
 //
 // A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
 // again (the entry played selected when nothing else is); while the editor shows that playlist,

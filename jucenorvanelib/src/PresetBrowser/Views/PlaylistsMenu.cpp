@@ -64,6 +64,9 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>&
         name, presetManager, XMLUtils::GetStringAttribute(shared, "editor", &node, style, "Playlist Editor"),
         static_cast<int>(rowHeight));
     menu->ReadListAttributes(node, shared);
+    if (Widgets::ReadButtonFlag(node, shared, "is-icon")
+        || !XMLUtils::GetStringAttribute(shared, "icon-text", &node, style, "").empty())
+        menu->mRowIcon = Widgets::GetIconAttribute(node, shared);
     menu->mListLook.mItemHeight = std::max(menu->mListLook.mItemHeight, 1);
     return menu;
 }
@@ -156,6 +159,8 @@ void PlaylistsMenu::RebuildRows()
             getName().toStdString() + "_Item_" + std::to_string(mRows.size()), name);
         // A name wider than the menu ends in an ellipsis rather than being cut.
         row->GetTextPart().WriteEllipsize(true);
+        if (mRowIcon)
+            row->SetIconAttributes(*mRowIcon);
         mRows.push_back(row.get());
         AddItem(std::move(row));
     }

@@ -4,12 +4,14 @@
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/PlaylistController.h"
+#include "Widgets/ButtonAttributes.h"
 #include "PresetFolderNames.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,8 @@ private:
     // Registers the menu as the browser's playlists menu, once; false while there is no browser.
     bool AttachBrowser();
     void RebuildRows();
+    // The icon the description gives the menu ("icon-text" or "is-icon"), put on every row.
+    std::optional<Widgets::IconAttributes> mRowIcon;
     // The playlist the editor shows and whose row is on; what is played stays as it is.
     void OpenInEditor(const std::string& name);
     // The rows' states, the dragging line and a repaint.
