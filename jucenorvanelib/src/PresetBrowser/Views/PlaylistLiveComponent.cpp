@@ -101,16 +101,22 @@ PlaylistLiveComponent::PlaylistLiveComponent(const std::string& name, IPresetMan
 {
 }
 
-bool PlaylistLiveComponent::AttachController()
+bool AttachToLivePlaylist(IPresetManager* manager, IPlaylistController*& controller,
+                          IPlaylistController::IView& view)
 {
-    if (mController != nullptr)
+    if (controller != nullptr)
         return true;
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    PresetBrowserController* browser = FindBrowser(manager);
     if (browser == nullptr)
         return false;
-    mController = &browser->GetLivePlaylist();
-    mController->AddView(*this);
+    controller = &browser->GetLivePlaylist();
+    controller->AddView(view);
     return true;
+}
+
+bool PlaylistLiveComponent::AttachController()
+{
+    return AttachToLivePlaylist(mPresetManager, mController, *this);
 }
 
 PlaylistLiveComponent::~PlaylistLiveComponent()

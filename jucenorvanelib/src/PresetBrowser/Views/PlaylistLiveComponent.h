@@ -44,6 +44,11 @@ private:
     std::unique_ptr<Listener> mListener;
 };
 
+// Registers view with the live playlist of the browser the manager holds, once: a controller
+// already set is kept, and it stays null while there is no browser. True once attached.
+bool AttachToLivePlaylist(IPresetManager* manager, IPlaylistController*& controller,
+                          IPlaylistController::IView& view);
+
 // The live view's column of big preset buttons ("liveplaylistcomponent"): one PresetLiveComponent
 // per preset of a song of the live playlist, top to bottom (a preset without a name or a file has
 // none); the playing preset's item is on, and the one a hardware controller is browsing (the focus)

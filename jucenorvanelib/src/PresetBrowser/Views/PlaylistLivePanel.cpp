@@ -138,14 +138,7 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
 
 bool PlaylistLivePanel::AttachController()
 {
-    if (mController != nullptr)
-        return true;
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        return false;
-    mController = &browser->GetLivePlaylist();
-    mController->AddView(*this);
-    return true;
+    return AttachToLivePlaylist(mPresetManager, mController, *this);
 }
 
 void PlaylistLivePanel::Refresh()
