@@ -217,8 +217,8 @@ TagsListComponent::Listed TagsListComponent::ReadListed(const TagsController& co
 
 bool TagsListComponent::IsEditMode() const
 {
-    const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    return browser != nullptr && const_cast<PresetBrowserController*>(browser)->GetTagsController().IsEditMode();
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    return browser != nullptr && browser->GetTagsController().IsEditMode();
 }
 
 void TagsListComponent::ReloadTags()
