@@ -562,23 +562,23 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AfterALateStartTheMenuFillsAtTheNotic
     std::unique_ptr<PresetBrowserStarter> starter;
     auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
     std::unique_ptr<JucedUIBuilder> builder;
-    {
-        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
-        OnMessageThread([&] {
-            starter = std::make_unique<PresetBrowserStarter>(ManagerOf(instance),
-                                                             PresetBrowserStarter::Options{.mFillInBackground = true});
-            EXPECT_EQ(starter->Start(), PresetBrowserStarter::Outcome::Later);
-            builder = BuildShippedEditor(instance, *view);
-            return 0;
-        });
-    }
+    DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+    OnMessageThread([&] {
+        starter = std::make_unique<PresetBrowserStarter>(ManagerOf(instance),
+                                                         PresetBrowserStarter::Options{.mFillInBackground = true});
+        EXPECT_EQ(starter->Start(), PresetBrowserStarter::Outcome::Later);
+        builder = BuildShippedEditor(instance, *view);
+        return 0;
+    });
     auto* menu = dynamic_cast<Views::PlaylistsMenu*>(builder->FindComponent("Playlist Titles"));
     auto* list = dynamic_cast<Views::TagsListComponent*>(builder->FindComponent("Tags List"));
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(list, nullptr);
 
-    // The retry (the starter's tick, unless the toolkit's came first since the lock went).
+    // The retry, with the lock let go on the message thread: no tick of the toolkit's (the retry's,
+    // then the claim's) comes between the lock's end and the steps judged here.
     LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
+        holder.Release();
         starter->Start();
         auto* started = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
         if (started == nullptr)
@@ -588,7 +588,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AfterALateStartTheMenuFillsAtTheNotic
             << "the menu did not fill at the notice";
         EXPECT_GT(list->GetNbRows(), 1) << "the tags list did not fill at the notice";
         starter->Tick();
-        EXPECT_TRUE(started->IsPopulationRunning()) << "the tick claimed no fill";
+        // Whether the worker is still filling is the worker's race; the claim is the tick's.
+        EXPECT_TRUE(started->IsWaitingForPopulation()) << "the tick claimed no fill";
         EXPECT_TRUE(lists(menu->GetNames(), "Gone Late")) << "the menu changed before the fill ended";
         return started;
     });
@@ -597,6 +598,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AfterALateStartTheMenuFillsAtTheNotic
         browser->WaitForPopulationTask();
         browser->timerCallback(0);
         EXPECT_FALSE(browser->IsPopulationRunning());
+        EXPECT_FALSE(browser->IsWaitingForPopulation());
         return 0;
     });
     // The menu's refresh, posted by the fill's end, has run before this.
@@ -642,22 +644,20 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserPageOnScreenAtALateStartShows
     auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
     std::unique_ptr<JucedUIBuilder> builder;
     Views::PresetBrowser* page = nullptr;
-    {
-        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
-        OnMessageThread([&] {
-            starter = std::make_unique<PresetBrowserStarter>(ManagerOf(instance),
-                                                             PresetBrowserStarter::Options{.mFillInBackground = true});
-            EXPECT_EQ(starter->Start(), PresetBrowserStarter::Outcome::Later);
-            window.mWindow->addAndMakeVisible(*view);
-            builder = BuildShippedEditor(instance, *view);
-            Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
-            if (auto* pages = builder->GetContext().GetSlots("Pages");
-                pages != nullptr && pages->GetSlot("SetActivePage_Tab_Browser", info))
-                boost::any_cast<std::function<void()>>(info.mValue)();
-            page = dynamic_cast<Views::PresetBrowser*>(builder->FindComponent("PresetBrowser"));
-            return 0;
-        });
-    }
+    DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+    OnMessageThread([&] {
+        starter = std::make_unique<PresetBrowserStarter>(ManagerOf(instance),
+                                                         PresetBrowserStarter::Options{.mFillInBackground = true});
+        EXPECT_EQ(starter->Start(), PresetBrowserStarter::Outcome::Later);
+        window.mWindow->addAndMakeVisible(*view);
+        builder = BuildShippedEditor(instance, *view);
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+        if (auto* pages = builder->GetContext().GetSlots("Pages");
+            pages != nullptr && pages->GetSlot("SetActivePage_Tab_Browser", info))
+            boost::any_cast<std::function<void()>>(info.mValue)();
+        page = dynamic_cast<Views::PresetBrowser*>(builder->FindComponent("PresetBrowser"));
+        return 0;
+    });
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(OnMessageThread([&] { return page->isShowing(); })) << "the Browser page is not on screen";
     const auto listed = [&] {
@@ -669,7 +669,9 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserPageOnScreenAtALateStartShows
     };
     const auto count = [&] { return builder->FindComponent(Views::PresetBrowser::kCountName)->GetText(); };
 
+    // The lock is let go on the message thread: no tick of the toolkit's comes before these steps.
     LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
+        holder.Release();
         starter->Start();
         auto* started = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
         if (started == nullptr)
@@ -679,7 +681,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserPageOnScreenAtALateStartShows
         EXPECT_EQ(std::find(atNotice.begin(), atNotice.end(), "Late On Screen"), atNotice.end()) << "listed before the fill";
         EXPECT_EQ(count(), Views::PresetBrowser::CountText(static_cast<int>(atNotice.size()), 0));
         starter->Tick();
-        EXPECT_TRUE(started->IsPopulationRunning()) << "the tick claimed no fill";
+        // Whether the worker is still filling is the worker's race; the claim is the tick's.
+        EXPECT_TRUE(started->IsWaitingForPopulation()) << "the tick claimed no fill";
         return started;
     });
     ASSERT_NE(browser, nullptr);
