@@ -274,17 +274,17 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AnEditorOpenedBeforeTheBrowserStartsF
 
     auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
     std::unique_ptr<JucedUIBuilder> builder;
-    {
-        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
-        ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
-                  PresetBrowserStarter::Outcome::Later);
-        OnMessageThread([&] {
-            builder = BuildShippedEditor(instance, *view);
-            return 0;
-        });
-        ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
-            << "the browser started under the lock";
-    }
+    // Held until the start below lets it go on the message thread: the views are judged without
+    // a browser, and no tick of the starter's comes between the lock's end and that start.
+    DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+    ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
+              PresetBrowserStarter::Outcome::Later);
+    OnMessageThread([&] {
+        builder = BuildShippedEditor(instance, *view);
+        return 0;
+    });
+    ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
+        << "the browser started under the lock";
     const auto find = [&](const char* name) { return builder->FindComponent(name); };
     auto* list = dynamic_cast<Views::TagsListComponent*>(find("Tags List"));
     auto* menu = dynamic_cast<Views::PlaylistsMenu*>(find("Playlist Titles"));
@@ -301,8 +301,9 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AnEditorOpenedBeforeTheBrowserStartsF
         return 0;
     });
 
-    // The starter's retry (its timer's tick, run here at once unless the timer came first).
-    LockedBrowser* browser = OnMessageThread([&instance]() -> LockedBrowser* {
+    // The starter's retry, as its timer's tick would make it.
+    LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
+        holder.Release();
         instance.GetPresetBrowserStarter()->Start();
         return dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
     });
@@ -363,17 +364,17 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ALateStartTakesUpThePagesHeaderLayout
 
     auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
     std::unique_ptr<JucedUIBuilder> builder;
-    {
-        DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
-        ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
-                  PresetBrowserStarter::Outcome::Later);
-        OnMessageThread([&] {
-            builder = BuildShippedEditor(instance, *view);
-            return 0;
-        });
-        ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
-            << "the browser started under the lock";
-    }
+    // Held until the start below lets it go on the message thread: the views are judged without
+    // a browser, and no tick of the starter's comes between the lock's end and that start.
+    DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
+    ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
+              PresetBrowserStarter::Outcome::Later);
+    OnMessageThread([&] {
+        builder = BuildShippedEditor(instance, *view);
+        return 0;
+    });
+    ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
+        << "the browser started under the lock";
     const auto find = [&](const char* name) { return builder->FindComponent(name); };
     auto* page = dynamic_cast<Views::PresetBrowser*>(find("PresetBrowser"));
     auto* banks = dynamic_cast<Views::SmartFilledComponent*>(find("Banks Filter"));
@@ -413,7 +414,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ALateStartTakesUpThePagesHeaderLayout
         return 0;
     });
 
-    LockedBrowser* browser = OnMessageThread([&instance]() -> LockedBrowser* {
+    LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
+        holder.Release();
         instance.GetPresetBrowserStarter()->Start();
         return dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
     });
