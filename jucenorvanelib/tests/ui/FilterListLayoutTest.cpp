@@ -2,6 +2,7 @@
 // pages, titles outside the items, round elements, the extra last item, and the active filters'
 // crosses and chips of one name.
 #include "ui/BrowserPageFixture.h"
+#include "PresetBrowser/Views/FilterItemsAccessibility.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
 
@@ -397,6 +398,53 @@ TEST_F(ActiveFilterChips, TheLastChipShowsOnlyBesideAFilterAndAsksItsOwner)
     ClickAt(row, last.mBounds.getCentre());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), (std::set<std::string>{"Pads"}));
+}
+
+// A chip reads as an active filter to a screen reader, is drawn in the row's title colour (the
+// active text colour only under the pointer) however "on" it is, and a click that takes its filter
+// out reports no selection of the row.
+TEST_F(ActiveFilterChips, AChipReadsAsAnActiveFilterTakesTheTitleColourAndItsClickReportsNoSelection)
+{
+    constexpr juce::uint32 kTitle = 0xFF11D233;
+    constexpr juce::uint32 kHoverText = 0xFFE04050;
+    Views::ActiveFiltersComponent& row =
+        Row(R"( title-text-color="FF11D233" text-color-active="FFE04050" item-color="FF3A4048")"
+            R"( item-hover-color="FF505860")");
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pad"}, false);
+    row.Refresh();
+    ASSERT_EQ(row.GetChips().size(), 1u);
+    // A screen reader reads what is on the desktop.
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    juce::Component* element = row.GetItemsAccessibility().GetItemElement(0);
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->getAccessibilityHandler(), nullptr);
+    EXPECT_EQ(element->getAccessibilityHandler()->getTitle().toStdString(),
+              "Pad: Active filter, press Enter to remove it or arrow keys to navigate through other active filters.");
+
+    const juce::Rectangle<int> chip = row.GetChips()[0].mBounds;
+    const auto holds = [](const juce::Image& shot, juce::Rectangle<int> area, juce::uint32 colour) {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (UiTest::PixelIs(shot, x, y, juce::Colour(colour), 8))
+                    return true;
+        return false;
+    };
+    juce::Image shot = UiTest::RenderSnapshot(row);
+    EXPECT_TRUE(holds(shot, chip.reduced(4), kTitle)) << "the name is not in the title colour";
+    EXPECT_FALSE(holds(shot, chip.reduced(4), kHoverText));
+    row.mouseMove(UiTest::MouseAtTime(row, chip.getCentreX(), chip.getCentreY(), 0, {}));
+    shot = UiTest::RenderSnapshot(row);
+    EXPECT_TRUE(holds(shot, chip.reduced(4), kHoverText)) << "under the pointer the name is not in the active colour";
+
+    int reported = 0;
+    UiTest::SignalOf<void(const std::string&)>(row, "SelectedNames").connect([&](const std::string&) { ++reported; });
+    UiTest::SignalOf<void()>(row, "ElementClicked").connect([&] { ++reported; });
+    UiTest::SignalOf<void(const std::string&, int)>(row, "AddOrRemoveNames").connect([&](const std::string&, int) {
+        ++reported;
+    });
+    ClickAt(row, chip.getCentre());
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty()) << "the click did not take the filter out";
+    EXPECT_EQ(reported, 0) << "the removal was reported as a selection of the row";
 }
 
 TEST_F(FilterListLayout, GalleryOfTheFilterLayouts)

@@ -11,6 +11,7 @@ ActiveFiltersComponent::ActiveFiltersComponent(const std::string& name, IPresetM
                                                const Look& look)
     : SmartFilledComponent(name, presetManager, {}, look)
 {
+    SetItemHint(kActiveFilterHint);
 }
 
 ActiveFiltersComponent::~ActiveFiltersComponent()
@@ -112,6 +113,16 @@ void ActiveFiltersComponent::ToggleChip(const Chip& chip, bool /*addToSelection*
             model->RemoveAt(i, true);
             return;
         }
+}
+
+juce::Colour ActiveFiltersComponent::ChipTextColour(const Chip& chip, ChipState state) const
+{
+    const Look& look = GetLook();
+    if (chip.mLastElement)
+        return look.mText;
+    if (state.mHovered && !IsUnsetFilledListColour(look.mColours.mTextActive))
+        return look.mColours.mTextActive;
+    return FilledListColourOr(look.mColours.mTitleText, look.mText);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

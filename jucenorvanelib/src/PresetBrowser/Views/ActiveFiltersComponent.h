@@ -22,6 +22,10 @@ class ActiveFiltersComponent : public SmartFilledComponent,
                                private IPresetManager::IListener
 {
 public:
+    // What a screen reader hears after a chip's name.
+    static constexpr const char* kActiveFilterHint =
+        ": Active filter, press Enter to remove it or arrow keys to navigate through other active filters.";
+
     ActiveFiltersComponent(const std::string& name, IPresetManager* presetManager, const Look& look);
     ~ActiveFiltersComponent() override;
     static std::unique_ptr<ActiveFiltersComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -36,6 +40,12 @@ protected:
     std::vector<Chip> CollectChips() const override;
     // Whatever the cross: a click takes the entry out.
     void ToggleChip(const Chip& chip, bool addToSelection) override;
+    // A chip stands for a filter, not for a choice in this row: a click reports no selection.
+    bool ReportsClicksAsSelection() const override { return false; }
+    // Every chip is "on", so the row's colours are not the selection's: the names are drawn in
+    // "title-text-color", under the pointer in "text-color-active"; the extra last chip in the
+    // list's own text colour.
+    juce::Colour ChipTextColour(const Chip& chip, ChipState state) const override;
 
 private:
     // ---- IPresetManager::IListener: a browser that started after the row was built is bound.

@@ -260,7 +260,8 @@ void SimpleFilledComponent::ClickChip(const Chip& clicked, bool addToSelection)
     }
     ToggleChip(chip, addToSelection);
     Refresh();
-    EmitSelection(chip);
+    if (ReportsClicksAsSelection())
+        EmitSelection(chip);
     NotifyChanged();
 }
 

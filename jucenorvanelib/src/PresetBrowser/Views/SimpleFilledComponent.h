@@ -67,6 +67,10 @@ class FilterItemsAccessibility;
 // The filter panels of the browser (SmartFilledComponent) are this list bound to a filter.
 //
 // Thread: the message thread only.
+// An unset list colour (kUnsetColour) stands for "not given in the description".
+bool IsUnsetFilledListColour(juce::Colour colour);
+juce::Colour FilledListColourOr(juce::Colour colour, juce::Colour fallback);
+
 class SimpleFilledComponent : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
 {
 public:
@@ -385,6 +389,18 @@ protected:
     void PaintChipFrame(juce::Graphics& g, const Chip& chip) const;
     // The colour of the chip's name in its state.
     juce::Colour ChipTextColourOf(const Chip& chip) const;
+    struct ChipState
+    {
+        // Takes clicks; drawn in the disabled colours otherwise.
+        bool mUsable = true;
+        bool mHovered = false;
+    };
+    // The name's colour: the active text colour for an item that is on, the hover text colour
+    // under the pointer; a kind whose chips are no selection reads other colours.
+    virtual juce::Colour ChipTextColour(const Chip& chip, ChipState state) const;
+    // A click on a chip reports the selection ("AddOrRemoveNames", "SelectedNames", ...); a kind
+    // whose click removes what the chip stands for reports nothing of a selection.
+    virtual bool ReportsClicksAsSelection() const { return true; }
     float ChipAlpha(const Chip& chip) const { return IsChipUsable(chip) ? 1.0f : kDimmedAlpha; }
     // A bound list whose filter is switched off shows only what is selected.
     virtual bool ShowsOnlySelected() const { return false; }
@@ -455,15 +471,8 @@ private:
     void EmitAfterFill();
     bool HasHoverLook() const;
     bool IsChipHovered(const Chip& chip) const;
-    struct ChipState
-    {
-        // Takes clicks; drawn in the disabled colours otherwise.
-        bool mUsable = true;
-        bool mHovered = false;
-    };
     ChipState StateOf(const Chip& chip) const;
     juce::Colour ChipBackground(const Chip& chip, ChipState state) const;
-    juce::Colour ChipTextColour(const Chip& chip, ChipState state) const;
     juce::Colour ChipBorderColour(const Chip& chip, ChipState state) const;
     void PaintChipPicture(juce::Graphics& g, const Chip& chip, ChipState state) const;
 

@@ -20,11 +20,6 @@
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
-namespace {
-
-constexpr int kLargestFilledListLimit = std::numeric_limits<int>::max();
-constexpr const char* kFilledListPlaceholder = " + ";
-
 bool IsUnsetFilledListColour(juce::Colour colour)
 {
     return colour.getARGB() == SimpleFilledComponent::kUnsetColour;
@@ -34,6 +29,12 @@ juce::Colour FilledListColourOr(juce::Colour colour, juce::Colour fallback)
 {
     return IsUnsetFilledListColour(colour) ? fallback : colour;
 }
+
+namespace {
+
+constexpr int kLargestFilledListLimit = std::numeric_limits<int>::max();
+constexpr const char* kFilledListPlaceholder = " + ";
+
 
 // The alpha of "highlight-alpha" as a byte: 0 at or below 0, 255 at or above 1.
 juce::uint8 FilledListHighlightAlpha(float alpha)
