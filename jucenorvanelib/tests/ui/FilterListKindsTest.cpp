@@ -298,6 +298,26 @@ TEST_F(FilterListKinds, TheKeysWalkTheItemsOnlyWhileTheListsArrowNavigationIsOn)
 
 // "default-selected": an unbound list selects its item itself, a bound one through its filter,
 // which narrows the browser's list once the editor is built.
+// A list bound to its filter says after every fill whether it shows nothing; the extra last item
+// counts as one shown, and is no name of the list's filter summary.
+TEST_F(FilterListKinds, ABoundListSaysAfterEachFillWhetherItIsEmptyAndItsExtraItemIsNoName)
+{
+    for (const bool last : {false, true})
+    {
+        SCOPED_TRACE(last ? "with an extra last item" : "without");
+        BuildPage(BrowserPageTest::ResultListElement() +
+                  R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types")" +
+                  (last ? R"( last-element="1" last-element-name="More")" : "") + "/>");
+        auto& types = As<Views::SmartFilledComponent>("Types");
+        std::vector<int> empty;
+        UiTest::SignalOf<void(int)>(types, "IsEmpty").connect([&](int isEmpty) { empty.push_back(isEmpty); });
+        types.GetFilterView().FillItems({});
+        types.GetFilterView().FillItems({"Pad", "Bass"});
+        EXPECT_EQ(empty, (last ? std::vector<int>{0, 0} : std::vector<int>{1, 0}));
+        EXPECT_EQ(types.GetVisibleNames(), (std::set<std::string>{"Bass", "Pad"}));
+    }
+}
+
 TEST_F(FilterListKinds, TheDefaultSelectedItemIsChosenOnceTheEditorIsBuilt)
 {
     ASSERT_TRUE(BuildWith(

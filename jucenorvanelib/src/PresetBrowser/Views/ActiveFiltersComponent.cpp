@@ -68,6 +68,7 @@ void ActiveFiltersComponent::ShowActiveFilters(const std::vector<std::string>&)
 {
     // The chips are read from the list's entries, with their kinds.
     Refresh();
+    EmitIsEmpty();
 }
 
 bool ActiveFiltersComponent::keyPressed(const juce::KeyPress& key)

@@ -8,6 +8,7 @@
 #include <XMLUtils.h>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 #include <map>
 
@@ -119,7 +120,13 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names)
         return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
     });
     Refresh();
-    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, mItems.empty() ? 1 : 0);
+    EmitIsEmpty();
+}
+
+void SimpleFilledComponent::EmitIsEmpty()
+{
+    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty,
+         std::cmp_equal(mChips.size(), mEmptyThreshold) ? 1 : 0);
 }
 
 std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
@@ -289,6 +296,8 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     InitPopups(context);
     InitPages();
     Refresh();
+    // The description's panels learn at once whether the list starts empty.
+    EmitIsEmpty();
     if (mLook.mDefaultSelected.empty())
         return;
     RunUserAction("SimpleFilledComponent default-selected", nullptr, [&] { SelectDefault(mLook.mDefaultSelected); });

@@ -254,8 +254,11 @@ public:
     };
     // A bound list clears its filter's selection.
     virtual void ClearSelection(ClearOptions options);
-    // The names of the items shown, each once.
+    // The names of the items shown, each once, without the placeholder and the extra last item.
     std::set<std::string> GetVisibleNames() const;
+    // "IsEmpty" says 1 when the items shown number this many: 0 by default; 1 on a list that
+    // always keeps one fixed item.
+    void SetEmptyThreshold(int count) { mEmptyThreshold = count; }
 
     // ---- colours handed to other widgets (SimpleFilledComponentLook.cpp)
     // Hexadecimal ARGB as std::stoul reads it ("0x" and leading blanks allowed); unreadable text is
@@ -380,6 +383,9 @@ protected:
     virtual void SelectDefault(const std::string& name);
     std::vector<Chip>& GetMutableChips() { return mChips; }
     void NotifyChanged();
+    // After a fill: "IsEmpty" with whether the items shown (the extra last one included) number
+    // the empty threshold.
+    void EmitIsEmpty();
     // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
     void EmitNameAdded(const std::string& name);
     // The chip's background, name and cross: the plain chip, which the picture kinds fall back to.
@@ -503,6 +509,7 @@ private:
     std::function<void()> mChanged;
     std::string mItemHint = kNavigationHint;
     ListSignals mSignals;
+    int mEmptyThreshold = 0;
     // Where the pointer is over the list; none once it left.
     std::optional<juce::Point<int>> mPointer;
     std::optional<std::size_t> mHighlightedChip;

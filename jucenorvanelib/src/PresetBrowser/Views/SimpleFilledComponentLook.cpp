@@ -173,7 +173,7 @@ std::set<std::string> SimpleFilledComponent::GetVisibleNames() const
 {
     std::set<std::string> names;
     for (const Chip& chip : mChips)
-        if (chip.mName != kFilledListPlaceholder)
+        if (chip.mName != kFilledListPlaceholder && !IsExtraItem(chip))
             names.insert(chip.mName);
     return names;
 }

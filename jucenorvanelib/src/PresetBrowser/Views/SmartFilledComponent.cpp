@@ -221,6 +221,7 @@ void SmartFilledComponent::View::FillItems(const std::vector<std::string>& items
 {
     mOwner.mViewItems = items;
     mOwner.Refresh();
+    mOwner.EmitIsEmpty();
 }
 
 void SmartFilledComponent::View::HighlightItem(int index, float /*offset*/)
