@@ -422,6 +422,30 @@ TEST_F(FilterListKinds, APreviewListsClickTellsThePageTheItemsDescriptionAndPlac
     EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty()) << "a preview list chooses nothing";
 }
 
+// A preview list that pages through single rows places its items by the grid once it shows every
+// row: with two a row, the third item opens the second row and the second ends the first.
+TEST_F(FilterListKinds, APagedPreviewListShowingEveryRowPlacesItsItemsByTheGrid)
+{
+    BuildPage(BrowserPageTest::ResultListElement() + R"(<smartfilledcomponent title="Previews" x="0" y="0" w="580")"
+              R"( h="60" item-h="24" elem-by-row="2" max-rows="1" filter="types" preview-panel="1")" + kColours + "/>");
+    auto& previews = As<Views::SmartFilledComponent>("Previews");
+    ASSERT_EQ(NamesOf(previews), (Strings{"Bass", "Lead", "Pad"}));
+    ASSERT_TRUE(previews.IsPaging());
+    previews.ShowAll(true);
+    ASSERT_FALSE(previews.IsPaging());
+    DescriptionRecorder page;
+    Norvane::JuceNorvaneLib::Browser::IBrowserPage* const before = mBrowser->GetAttachedPage();
+    mBrowser->AttachPage(&page);
+    ClickOn(previews, "Pad");
+    ClickOn(previews, "Lead");
+    mBrowser->AttachPage(before);
+    ASSERT_EQ(page.mShown.size(), 2u);
+    EXPECT_TRUE(page.mShown[0].mFirstInRow) << "the third of two a row opens the second row";
+    EXPECT_FALSE(page.mShown[0].mLastInRow);
+    EXPECT_FALSE(page.mShown[1].mFirstInRow);
+    EXPECT_TRUE(page.mShown[1].mLastInRow) << "the second of two a row ends the first";
+}
+
 // The picture's place is its own: "image-horizontal-padding" from the item's sides and
 // "image-top-padding" below its top, whatever the list's "padding", and "image-corner" rounds it.
 // The pictures are Tab stops with the Tab hint, and a click that chooses hands the keyboard to the

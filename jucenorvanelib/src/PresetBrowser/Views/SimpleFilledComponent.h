@@ -323,6 +323,8 @@ public:
     void ShowAll(bool all);
     // The first item of the page; -1 without pages.
     int GetFirstVisible() const { return mFirstVisible; }
+    // Pages through single rows: "max-rows" set, a first visible index, and not showing all.
+    bool IsPaging() const;
     std::size_t GetRowCount() const { return mRowCount; }
     // The lines between the rows of a grid ("separator").
     const std::vector<juce::Rectangle<int>>& GetSeparators() const { return mSeparators; }
@@ -434,7 +436,6 @@ private:
     std::size_t LayoutGrid(float scale);
     // The page's items [first, end); every item without pages.
     std::pair<std::size_t, std::size_t> PageRange() const;
-    bool IsPaging() const;
     // The element rectangle and the title of a placed chip.
     void PositionChip(Chip& chip, float scale) const;
     void PlaceSeparators(float scale);

@@ -177,7 +177,8 @@ void SmartFilledComponent::RequestItemDescription(const Chip& chip)
     const int n = GetLook().mColumns;
     const int first = GetFirstVisible();
     SmartFilledController::ItemDescriptionRequest request;
-    if (n > 0 && first >= 0 && GetRowCount() > 0 && GetLook().mLayout.mMaxRows > 0 && first <= t)
+    // A list showing every row places its items by the grid, even when it pages otherwise.
+    if (n > 0 && IsPaging() && GetRowCount() > 0 && first <= t)
     {
         request.mFirstInRow = t == first;
         request.mLastInRow = t + 1 == first + n;
