@@ -2945,6 +2945,73 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetE
     }
 }
 
+// The editor's rows are the items of the side lists' base: a separator in the description's
+// colour under every visible row (none without rows), "IsEmpty" following the rows, and a row
+// pressed while the playlist is read again kept alive, hidden and unlisted, until a rebuild with
+// the button up.
+TEST_F(TagsAndPlaylistsViews, TheEditorsRowsAreTheListBasesItemsWithItsSeparatorsIsEmptyAndHeldRow)
+{
+    const std::string editorElement =
+        R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)";
+    std::string page = kPage;
+    page.replace(page.find(editorElement), editorElement.size(),
+                 R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20")"
+                 R"( separator-color="FFFF0000"/>)");
+    BuildPage("", page);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    std::vector<int> empty;
+    UiTest::SignalOf<void(int)>(editor, "IsEmpty").connect([&](int value) { empty.push_back(value); });
+    const juce::Colour red(0xFFFF0000);
+    const auto rowHolds = [](const juce::Image& image, int y, juce::Colour colour) {
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y) == colour)
+                return true;
+        return false;
+    };
+    const auto anyRowHolds = [&](const juce::Image& image) {
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (rowHolds(image, y, red))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(anyRowHolds(UiTest::RenderSnapshot(editor))) << "no row, no separator";
+
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
+    empty.clear();
+    editor.SetPlaylist("Playlist 1");
+    ASSERT_EQ(editor.GetRowComponents().size(), 3u);
+    EXPECT_EQ(empty, (std::vector<int>{1, 0, 0, 0}));
+    const juce::Image shown = UiTest::RenderSnapshot(editor);
+    for (const int bottom : {19, 39, 59})
+    {
+        EXPECT_TRUE(rowHolds(shown, bottom, red)) << "at a row's bottom edge, y " << bottom;
+        EXPECT_FALSE(rowHolds(shown, bottom - 1, red)) << "one pixel thick, y " << bottom - 1;
+    }
+
+    Views::UserPresetsViewBase::PointerState pointer{.mButtonDown = true,
+                                                     .mUnderPointer = editor.GetRowComponents()[1].get()};
+    editor.SetPointerProbe([&pointer] { return pointer; });
+    const juce::Component* pressed = pointer.mUnderPointer;
+    editor.Refresh();
+    EXPECT_EQ(editor.GetHeldItem(), pressed);
+    EXPECT_FALSE(pressed->isVisible());
+    ASSERT_EQ(editor.GetRowComponents().size(), 3u) << "the rows are made again";
+    for (const auto& row : editor.GetRowComponents())
+        EXPECT_NE(row.get(), pressed);
+    editor.Refresh();
+    EXPECT_EQ(editor.GetHeldItem(), pressed) << "still held while the button is";
+    pointer = {};
+    editor.Refresh();
+    EXPECT_EQ(editor.GetHeldItem(), nullptr);
+
+    empty.clear();
+    editor.SetPlaylist({});
+    EXPECT_TRUE(editor.GetRowComponents().empty());
+    EXPECT_EQ(empty, std::vector<int>{1});
+    EXPECT_FALSE(anyRowHolds(UiTest::RenderSnapshot(editor)));
+    editor.SetPointerProbe({});
+}
+
 // A placeholder holds its place in a song and keeps its name: its menu offers no Rename and a
 // double click on it asks nothing, while the preset beside it is renamed either way.
 TEST_F(TagsAndPlaylistsViews, APlaceholdersRowOffersNoRenameAndADoubleClickOnItAsksNothing)

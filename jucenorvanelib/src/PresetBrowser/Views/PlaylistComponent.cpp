@@ -55,8 +55,6 @@ PlaylistComponent::PlaylistComponent(const std::string& name, IPresetManager* pr
     mListLook.mTextGrey = juce::Colour(look.mGrey);
     mListLook.mDraggingLine = juce::Colour(kDraggingLineColour);
     GetDraggingLine().GetBackground().WriteColour(mListLook.mDraggingLine);
-    // The rows sit flush; a separator would cut into the selection's colour.
-    SetSeparatorsEnabled(false);
 }
 
 PlaylistComponent::~PlaylistComponent()

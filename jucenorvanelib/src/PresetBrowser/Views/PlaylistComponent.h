@@ -75,7 +75,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // "text-color-grey" (a preset's number and type) the texts, "text-font" and "text-fontsize" their
 // font (a song's 1.3 times as high; 0.6 of the row height without a size), "text-x" their inset
 // (a third of the row height without one), "dragging-line-color" the line that
-// shows where a drag of rows lands; the other attributes of the user presets lists are read too.
+// shows where a drag of rows lands, "separator-color" a line along each row's bottom edge (none
+// while it is unset); the other attributes of the user presets lists are read too.
 //
 // In a scroll area the editor is as tall as its rows, at least as tall as the component named by
 // "minimum-height-component" (10 pixels without one). Once the interface is built the editor shows
