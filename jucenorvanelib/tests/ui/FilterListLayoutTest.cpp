@@ -447,6 +447,43 @@ TEST_F(ActiveFilterChips, AChipReadsAsAnActiveFilterTakesTheTitleColourAndItsCli
     EXPECT_EQ(reported, 0) << "the removal was reported as a selection of the row";
 }
 
+// The filter's focused item is drawn in the hover colour whether it is on or not, and in a light
+// veil of white on a list whose description gives no hover colour.
+TEST_F(FilterListLayout, TheFiltersFocusedItemTakesTheHoverColourElseALightVeil)
+{
+    struct Case
+    {
+        const char* look;
+        bool on;
+        juce::Colour expected;
+    };
+    // The list alone is drawn on nothing: the veil shows as it is.
+    const juce::Colour veil(0x66FFFFFFu);
+    for (const Case& c : {Case{"", false, veil}, Case{"", true, veil},
+                          Case{R"( item-hover-color="FF806040")", true, juce::Colour(0xFF806040u)}})
+    {
+        SCOPED_TRACE(std::string(c.look) + (c.on ? " on" : " off"));
+        BuildPage(BrowserPageTest::ResultListElement() +
+                  R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" item-h="24" filter="types")" +
+                  kLook + c.look + "/>");
+        auto& types = *dynamic_cast<Views::SmartFilledComponent*>(Found("Types"));
+        ASSERT_GE(types.GetChips().size(), 2u);
+        const std::string name = types.GetChips()[1].mName;
+        mBrowser->GetTypesFilter().SetSelectedItems(c.on ? std::vector<std::string>{name} : std::vector<std::string>{},
+                                                    false);
+        types.Refresh();
+        types.GetFilterView().HighlightItem(1, 0.0f);
+        ASSERT_EQ(types.GetHighlightedChip(), std::optional<std::size_t>(1));
+        const juce::Rectangle<int> item = types.GetChips()[1].mBounds;
+        const juce::Image shot = UiTest::RenderSnapshot(types);
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 3, item.getY() + 3, c.expected, 3))
+            << shot.getPixelAt(item.getX() + 3, item.getY() + 3).toString() << " " << c.expected.toString();
+        const juce::Rectangle<int> other = types.GetChips()[0].mBounds;
+        EXPECT_TRUE(UiTest::PixelIs(shot, other.getX() + 3, other.getY() + 3, juce::Colour(kItem), 3))
+            << "another item took the focus look";
+    }
+}
+
 TEST_F(FilterListLayout, GalleryOfTheFilterLayouts)
 {
     mRoot->setSize(600, 430);

@@ -478,6 +478,9 @@ private:
     void EmitAfterFill();
     bool HasHoverLook() const;
     bool IsChipHovered(const Chip& chip) const;
+    bool IsHighlightedChip(const Chip& chip) const;
+    // White at 0x66: the focused item of a list whose description gives no hover colour.
+    static constexpr juce::uint32 kHighlightVeil = 0x66FFFFFF;
     ChipState StateOf(const Chip& chip) const;
     juce::Colour ChipBackground(const Chip& chip, ChipState state) const;
     juce::Colour ChipBorderColour(const Chip& chip, ChipState state) const;

@@ -288,6 +288,14 @@ const SimpleFilledComponent::Chip* SimpleFilledComponent::GetHoveredChip() const
     return mPointer && HasHoverLook() ? ChipAt(*mPointer) : nullptr;
 }
 
+bool SimpleFilledComponent::IsHighlightedChip(const Chip& chip) const
+{
+    if (!mHighlightedChip || *mHighlightedChip >= mChips.size())
+        return false;
+    const Chip& lit = mChips[*mHighlightedChip];
+    return lit.mBounds == chip.mBounds && lit.mName == chip.mName;
+}
+
 bool SimpleFilledComponent::IsChipHovered(const Chip& chip) const
 {
     const auto same = [&chip](const Chip* other) {
@@ -347,6 +355,10 @@ juce::Colour SimpleFilledComponent::ChipBackground(const Chip& chip, ChipState s
     if (!state.mUsable)
         return FilledListColourOr(c.mBackgroundDisabled,
                                   (on ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(kDimmedAlpha));
+    // The filter's focused item (the keyboard's or the hardware's walk) shows whether it is on or
+    // not: the hover colour, else a light veil, so that a list without a hover look shows it too.
+    if (IsHighlightedChip(chip))
+        return FilledListColourOr(c.mHover, juce::Colour(kHighlightVeil));
     if (state.mHovered)
         return on ? FilledListColourOr(c.mHoverActive, mLook.mActiveChip) : FilledListColourOr(c.mHover, mLook.mChip);
     return on ? mLook.mActiveChip : mLook.mChip;
