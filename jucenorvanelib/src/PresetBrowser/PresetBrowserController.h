@@ -337,6 +337,18 @@ public:
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
     // when anything fails.
     bool SaveOrRenamePreset(const SaveRequest& request);
+    // One preset of an edit of the details: what it is, where its file is, what it becomes.
+    struct PresetMove
+    {
+        PresetDataId mShown;
+        std::string mPath;
+        PresetDataId mEdited;
+    };
+    // Whether the presets may take their edited names and banks, asked before anything is written:
+    // a bank or preset name the system refuses, a rename onto another preset, a user preset saved
+    // under a factory one in sound-design mode, and a selection one of whose presets cannot move
+    // are refused whole. Refused: false, with the user's message.
+    bool CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message);
     // Only a preset file of the presets folder that the database lists is deleted; the opening
     // preset, a file elsewhere or a folder are refused (false, nothing changes).
     bool CanDeletePreset(const std::string& path);

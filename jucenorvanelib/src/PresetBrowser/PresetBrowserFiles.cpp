@@ -206,6 +206,72 @@ int PresetBrowserController::GetPresetCount()
     return std::atoi(mModel->QuerySingle("SELECT COUNT(*) FROM Preset_Id").c_str());
 }
 
+bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message)
+{
+    const bool soundDesign = mManager != nullptr && mManager->IsSoundDesignModeEnabled();
+    // Another preset stands where the edit would write: a file there that is not the preset's
+    // own, or a listed preset of that name in that bank.
+    const auto taken = [&](const PresetMove& move) {
+        std::error_code error;
+        const std::string target = GetUserFolder() + "/" + move.mEdited.mBank + "/" + move.mEdited.mName;
+        if (fs::exists(fs::symlink_status(target, error)))
+            return move.mPath.empty() || !fs::equivalent(target, move.mPath, error);
+        PresetDataId asked = move.mEdited;
+        asked.mIsFactory = soundDesign;
+        return PresetNameExistsInBank(asked, true);
+    };
+    const auto stays = [](const PresetMove& move) {
+        return move.mEdited.mName == move.mShown.mName && move.mEdited.mBank == move.mShown.mBank;
+    };
+    if (moves.size() >= 2)
+    {
+        for (const PresetMove& move : moves)
+            if (!stays(move) && taken(move))
+            {
+                message = "You are trying to move a multiple selection, but one of the preset is already existing.\n"
+                          "Operation not permitted.";
+                return false;
+            }
+        return true;
+    }
+    if (moves.empty() || stays(moves.front()))
+        return true;
+    const PresetMove& move = moves.front();
+    if (move.mEdited.mBank != move.mShown.mBank)
+    {
+        if (const int code = CheckNameValidity(move.mEdited.mBank); code != 0)
+        {
+            message = GetNameValidityMessage("bank", code);
+            return false;
+        }
+        if (!soundDesign && move.mEdited.mBank == FactoryBankName)
+        {
+            message = "This bank name is not allowed.";
+            return false;
+        }
+    }
+    if (move.mEdited.mName != move.mShown.mName)
+        if (const int code = CheckNameValidity(move.mEdited.mName); code != 0)
+        {
+            message = GetNameValidityMessage("preset", code);
+            return false;
+        }
+    PresetDataId factory = move.mEdited;
+    factory.mIsFactory = true;
+    if (soundDesign && !move.mShown.mIsFactory && PresetNameExistsInBank(factory, true))
+    {
+        message = "You are trying to save a modified USER preset under a FACTORY preset with the SAME PRESET and BANK "
+                  "name.\nOperation not permitted.";
+        return false;
+    }
+    if (taken(move))
+    {
+        message = "You are trying to update to an existing preset.\nOperation not permitted.";
+        return false;
+    }
+    return true;
+}
+
 bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
 {
     std::optional<DatabaseWaitLimit> limit;

@@ -3728,19 +3728,86 @@ TEST_F(PresetDetailsTogether, EverySetIsListedInItsOwnGrowingListInsideTheScroll
     expectStacked();
 }
 
-TEST_F(PresetDetailsTogether, ASaveThatFailsForSomePresetsNamesThemAndIsNoSuccess)
+// A selection moved into a bank that holds one of its names is refused whole before a file moves;
+// a save that then fails for some of the presets names them and is no success.
+TEST_F(PresetDetailsTogether, AMoveOntoAnExistingPresetIsRefusedWholeAndAPartlyFailedSaveNamesTheFailures)
 {
     Views::PresetInfoViewer& viewer = Build(kFullViewer);
-    // Into Duo: Trio 2 moves, Trio 1 cannot (Duo holds a Trio 1 already).
+    const std::string duo = std::filesystem::path(mTrio[3]).parent_path().string();
+    // Into Duo, which holds a Trio 1 already.
     Select({mTrio[0], mTrio[1]});
     Box("Preset Pack").SetTextBoxText("Duo");
     EXPECT_FALSE(viewer.SaveChanges());
     ASSERT_TRUE(Message().isVisible());
-    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "1 of 2 presets could not be saved: Trio 1.");
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(),
+              "You are trying to move a multiple selection, but one of the preset is already existing.\n"
+              "Operation not permitted.");
     EXPECT_TRUE(std::filesystem::exists(mTrio[0]));
+    EXPECT_TRUE(std::filesystem::exists(mTrio[1])) << "a preset of the refused selection moved";
+    EXPECT_FALSE(std::filesystem::exists(duo + "/Trio 2"));
+    EXPECT_EQ(Box("Preset Pack").GetText(), "Trio") << "the panel does not show the presets as they stayed";
+    Message().setVisible(false);
+
+    // Into a new bank, with Trio 1's file gone meanwhile: Trio 2 moves, Trio 1 cannot.
+    Select({mTrio[0], mTrio[1]});
+    std::filesystem::remove(mTrio[0]);
+    Box("Preset Pack").SetTextBoxText("Quartet");
+    EXPECT_FALSE(viewer.SaveChanges());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "1 of 2 presets could not be saved: Trio 1.");
     EXPECT_FALSE(std::filesystem::exists(mTrio[1]));
-    const std::string moved = std::filesystem::path(mTrio[3]).parent_path().string() + "/Trio 2";
+    const std::string moved = std::filesystem::path(duo).parent_path().string() + "/Quartet/Trio 2";
     EXPECT_EQ(Read(moved).mComment, "x");
+}
+
+// One preset renamed or moved onto another is refused with the reason, and nothing is written;
+// a bank or a name the system refuses says why; a change that keeps its name and bank is saved.
+TEST_F(PresetDetailsTogether, ARenameOntoAnotherPresetOrARefusedNameIsToldAndWritesNothing)
+{
+    Views::PresetInfoViewer& viewer = Build(kFullViewer);
+    struct Case
+    {
+        const char* name;
+        const char* bank;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"Trio 3", "Trio", "You are trying to update to an existing preset.\nOperation not permitted."},
+          Case{"Trio 2", "Duo", nullptr}, Case{"Trio 2", "Factory", "This bank name is not allowed."},
+          Case{"Trio 2", ".Hidden", nullptr}})
+    {
+        SCOPED_TRACE(std::string(c.name) + " in " + c.bank);
+        MakeCurrent(RowOf("Trio 2"));
+        viewer.UpdateInfo();
+        Box("Preset Name").SetTextBoxText(c.name);
+        Box("Preset Pack").SetTextBoxText(c.bank);
+        const bool refused = c.message != nullptr || std::string(c.bank) == ".Hidden";
+        EXPECT_EQ(viewer.SaveChanges(), !refused);
+        if (!refused)
+        {
+            EXPECT_FALSE(std::filesystem::exists(mTrio[1]));
+            const std::string moved = std::filesystem::path(mTrio[3]).parent_path().string() + "/Trio 2";
+            ASSERT_TRUE(std::filesystem::exists(moved));
+            std::filesystem::rename(moved, mTrio[1]);
+            mBrowser->populateDatabase();
+            mBrowser->RefreshResults();
+            continue;
+        }
+        ASSERT_TRUE(Message().isVisible());
+        if (c.message != nullptr)
+            EXPECT_EQ(Message().GetMessageComponent()->GetText(), c.message);
+        else
+            EXPECT_FALSE(Message().GetMessageComponent()->GetText().empty());
+        Message().setVisible(false);
+        EXPECT_TRUE(std::filesystem::exists(mTrio[1])) << "the refused edit moved the file";
+        EXPECT_EQ(Read(mTrio[2]).mComment, "x") << "the preset in the way was written";
+    }
+    // The comment alone: the preset keeps its place and takes it.
+    MakeCurrent(RowOf("Trio 2"));
+    viewer.UpdateInfo();
+    Box("Preset Comment").SetTextBoxText("kept here");
+    EXPECT_TRUE(viewer.SaveChanges());
+    EXPECT_EQ(Read(mTrio[1]).mComment, "kept here");
 }
 
 // "editable-characteristics" off: neither the details panel's nor the save dialog's lists offer the

@@ -566,6 +566,16 @@ bool PresetInfoViewer::SaveChanges()
             UpdateInfo();
             return false;
         }
+    // A move or rename onto a preset that exists is refused whole, before a first file moves.
+    std::vector<PresetBrowserController::PresetMove> moves;
+    for (std::size_t i = 0; i < shown.Count(); ++i)
+        moves.push_back({shown.mPresets[i], shown.mPaths[i], edit.ApplyTo(shown.mPresets[i])});
+    if (std::string refusal; !browser->CheckPresetsMove(moves, refusal))
+    {
+        OpenMessagePopup("Operation canceled", refusal, false);
+        UpdateInfo();
+        return false;
+    }
     std::vector<std::string> failed;
     bool changed = false;
     {
