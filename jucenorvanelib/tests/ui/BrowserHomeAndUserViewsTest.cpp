@@ -129,6 +129,12 @@ TEST_F(HomeAndUserViews, TheViewSlotsShowTheirViews)
     call("SetExploreMode");
     EXPECT_EQ(page.GetView(), View::AllSounds);
     EXPECT_EQ(mBrowser->GetResultMode(), 0);
+    // The home page, its button on, stays until that button leaves it.
+    call("SetHomeMode");
+    ASSERT_TRUE(IsOn("Home Page Button"));
+    call("SetExploreMode");
+    EXPECT_EQ(page.GetView(), View::Home);
+    EXPECT_TRUE(Found("Home Panel")->isVisible());
 }
 
 TEST_F(HomeAndUserViews, EachPageShowsItsPartsAndAChoiceOnHomeKeepsTheKeyboardFromTheSearchOnce)

@@ -202,7 +202,8 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
          [this] { EXPECT_EQ(mBrowser->GetResultMode(), 2); }},
         {"SetLikedMode", [](auto& p) { Call<void()>(p, "SetLikedMode"); }, View::Liked, plus(closing, clearing),
          [this] { EXPECT_EQ(mBrowser->GetResultMode(), 1); }},
-        {"SetExploreMode", [](auto& p) { Call<void()>(p, "SetExploreMode"); }, View::AllSounds, closing, none},
+        // From the home page, its button on, the slot only closes the panels.
+        {"SetExploreMode", [](auto& p) { Call<void()>(p, "SetExploreMode"); }, View::Home, closing, none},
         {"ToggleUserMode", [](auto& p) { Call<void(int)>(p, "ToggleUserMode", 1); }, View::UserOnly, closing,
          [this] { EXPECT_EQ(mBrowser->GetResultMode(), 3); }},
         {"SetRandomPresetMode on", [](auto& p) { Call<void(int)>(p, "SetRandomPresetMode", 1); }, View::Home, {},

@@ -305,7 +305,13 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
 TEST_F(PresetBrowserViews, APageWithoutItsResultListIsRefused)
 {
     EXPECT_FALSE(BuildWith(R"(<presetbrowser title="PresetBrowser" w="600" h="300"/>)"));
-    EXPECT_NE(mPresetBuilder->GetLastError().find("PRL Body"), std::string::npos) << mPresetBuilder->GetLastError();
+    EXPECT_NE(mPresetBuilder->GetLastError().find("Failed to load mandatory component PRL Body"), std::string::npos)
+        << mPresetBuilder->GetLastError();
+    // A "PRL Body" of another kind is no result list.
+    EXPECT_FALSE(BuildWith(R"(<presetbrowser title="PresetBrowser" w="600" h="300">)"
+                           R"(<smartcomponent title="PRL Body" w="600" h="200"/></presetbrowser>)"));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("Failed to load mandatory component PRL Body"), std::string::npos)
+        << mPresetBuilder->GetLastError();
 }
 
 TEST_F(PresetBrowserViews, TheListShowsTheDatabasesRowsWithTheirColumnsAndCount)

@@ -16,6 +16,8 @@
 #include "Widgets/ButtonBase.h"
 
 #include <CException.h>
+
+#include <stdexcept>
 #include <CLog.h>
 
 #include <algorithm>
@@ -109,8 +111,7 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     InitPopups(context);
     mList = dynamic_cast<PresetBrowserResultList*>(FindChild(kListName, true, 1));
     if (mList == nullptr)
-        throw CException("[PresetBrowser] " + getName().toStdString() + ": Missing mandatory component " + kListName,
-                         "PresetBrowser", __LINE__);
+        throw std::runtime_error(std::string("Failed to load mandatory component ") + kListName);
     mList->AddListener(static_cast<Widgets::ResultList::IListener*>(this));
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true, 1));
     mCount = FindChild(kCountName, true, 1);

@@ -130,7 +130,14 @@ void PresetBrowser::RegisterPageSlots()
     });
     plain("SetExploreMode", [](PresetBrowser& page) {
         page.CloseFilterPanels();
+        // The home page stays until its own button leaves it; the filters the sound banks chose
+        // go with the banks' page.
+        if (page.IsViewButtonOn(View::Home))
+            return;
+        const bool fromBanks = page.IsViewButtonOn(View::SoundBanks);
         page.ShowView(View::AllSounds);
+        if (PresetBrowserController* found = FindBrowser(page.mPresetManager); found != nullptr && fromBanks)
+            found->ClearFilters(true);
     });
     plain("SetLikedMode", [](PresetBrowser& page) {
         page.CloseFilterPanels();
