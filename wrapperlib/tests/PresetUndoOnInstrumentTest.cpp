@@ -319,4 +319,68 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackT
     OnMessageThread([&] { undo.SetClock({}); });
 }
 
+// An edit made after a preset load is taken back to the loaded sound, whatever the history
+// recorded of that parameter before the load: an edit back to the value recorded last is a step
+// too, and undoing another edit does not bring back the value from before the load.
+TEST_F(PresetUndoOnInstrumentTest, AnEditAfterALoadIsUndoneToTheLoadedSound)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("Presets");
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
+    Norvane::WrapperLib::StatePresetBrowserController* browser = AddUserBrowser(instrument, root, {{"Oak"}}, {});
+    ASSERT_NE(browser, nullptr);
+    const int oak = OnMessageThread([&] {
+        const auto& rows = browser->GetResultRows();
+        const auto found = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.mId.mName == "Oak"; });
+        return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+    });
+    ASSERT_GE(oak, 0);
+    UndoSystem& undo = instrument.GetUndo();
+    EditorParamControllerGenerator generator(instrument);
+    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> control;
+    const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
+    OnMessageThread([&] {
+        undo.SetClock([now] { return *now; });
+        undo.SetEnabled(true);
+        control = generator.CreateParameterController(volume, nullptr, nullptr);
+    });
+    const auto edit = [&](float value) {
+        OnMessageThread([&] {
+            *now += 1s;
+            control->BeginEdit();
+            control->SetValueFromGui(true, value);
+            control->EndEdit();
+        });
+    };
+    const auto heard = [&] {
+        Flush();
+        return OnMessageThread(
+            [&] { return std::pair(instrument.getParamNormalized(volume), undo.GetTransactionCount()); });
+    };
+    for (const float after : {0.75f, 0.875f})
+    {
+        SCOPED_TRACE(after);
+        // The history's last value of the volume is 0.75; Oak's is 0.25.
+        edit(0.75f);
+        OnMessageThread([&] { *now += 1s; });
+        ASSERT_TRUE(OnMessageThread([&] {
+            const std::string path = browser->GetResultRows().at(static_cast<std::size_t>(oak)).mPath;
+            return browser->LoadPresetFromPath(0, 0, path, 0, true);
+        }));
+        const std::size_t steps = heard().second;
+        ASSERT_EQ(heard().first, 0.25);
+        edit(after);
+        EXPECT_EQ(heard(), std::pair(static_cast<double>(after), steps + 1)) << "the edit is a step";
+        OnMessageThread([&] { undo.Undo(); });
+        EXPECT_EQ(heard().first, 0.25) << "undone to the loaded sound";
+        OnMessageThread([&] { undo.Redo(); });
+    }
+    OnMessageThread([&] {
+        undo.SetClock({});
+        control.reset();
+    });
+}
+
 } // namespace
