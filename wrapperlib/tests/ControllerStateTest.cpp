@@ -13,6 +13,9 @@
 #include "Resources.h"
 #include "InstrumentBundle.h"
 #include "RealInstrumentTest.h"
+#include "SmartComponentTestSupport.h"
+#include "PresetBrowser/Views/TagDetailComponent.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -211,6 +214,135 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
     // The entries go to the browser, never into the preset.
     EXPECT_FALSE(onMessageThread(
         [&fresh] { return fresh.GetPresetManager()->mCurrentPreset.mDataParamValues.contains(kStateLiked); }));
+}
+
+// A project restored with an editor open leaves its tags list showing the view the state holds:
+// the liked presets when it holds them, and when it does not, the liked view gives way to every
+// preset (the state tells no tag), while a tag's view, of which the state tells nothing, stays.
+TEST_F(ControllerStateTest, ARestoreLeavesTheTagsListShowingTheViewTheStateHolds)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    BaseController& saved = MakeInstance();
+    auto* browser = dynamic_cast<StatePresetBrowserController*>(saved.GetPresetManager()->mPresetBrowserController.get());
+    ASSERT_NE(browser, nullptr);
+    browser->WaitForPopulationTask();
+    PresetData preset = StateOf(saved);
+    preset.mDataParamValues.clear();
+    preset.mId = {};
+    preset.mId.mName = "Liked One";
+    preset.mId.mBank = "Mine";
+    preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+    preset.mId.mType = "Bass";
+    preset.mId.mIsFavorite = true;
+    const std::string path = browser->GetUserFolder() + "/Mine/Liked One";
+    std::filesystem::create_directories(browser->GetUserFolder() + "/Mine");
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+    ASSERT_TRUE(browser->AddOrUpdatePreset(preset.mId, path, 0, false));
+    browser->SetBrowserMode(true);
+    ASSERT_TRUE(browser->SelectPresetAt(0));
+    const auto onMessageThread = [](auto run) {
+        auto result = std::make_shared<std::promise<decltype(run())>>();
+        std::future<decltype(run())> value = result->get_future();
+        juce::MessageManager::callAsync([run, result] { result->set_value(run()); });
+        EXPECT_EQ(value.wait_for(10s), std::future_status::ready);
+        return value.get();
+    };
+    for (const auto until = std::chrono::steady_clock::now() + 20s;
+         onMessageThread([&] { return saved.GetPresetManager()->mCurrentPreset.mId.mName; }) != "Liked One" &&
+         std::chrono::steady_clock::now() < until;)
+        Flush();
+    ASSERT_EQ(onMessageThread([&] { return saved.GetPresetManager()->mCurrentPreset.mId.mName; }), "Liked One");
+    const auto stateOf = [&] {
+        auto stream = Steinberg::owned(new Steinberg::MemoryStream());
+        EXPECT_EQ(saved.getState(stream), Steinberg::kResultOk);
+        return stream;
+    };
+    const auto likedState = stateOf();
+    onMessageThread([&] {
+        browser->SetResultMode(0, false);
+        return true;
+    });
+    const auto allState = stateOf();
+    ASSERT_EQ(StateOf(saved).mDataParamValues.count(kStateLiked), 0u);
+
+    BaseController& restored = MakeInstance();
+    auto* restoredBrowser =
+        dynamic_cast<StatePresetBrowserController*>(restored.GetPresetManager()->mPresetBrowserController.get());
+    ASSERT_NE(restoredBrowser, nullptr);
+    restoredBrowser->WaitForPopulationTask();
+    std::vector<std::string> told;
+    auto list = onMessageThread([&] {
+        auto made = std::make_shared<Views::TagsListComponent>("Tags List", restored.GetPresetManager(),
+                                                               Views::TagsListComponent::Look{});
+        for (const char* signal : {"OpenTagsView", "OpenFavoritesView", "OpenAllSoundsView"})
+            UiTest::SignalOf<void()>(*made, signal).connect([&told, signal] { told.emplace_back(signal); });
+        UiTest::SignalOf<void(const std::string&)>(*made, "SelectTag").connect([&told](const std::string& text) {
+            told.push_back("SelectTag(" + text + ")");
+        });
+        return made;
+    });
+    Flush();
+    ASSERT_TRUE(onMessageThread([&] { return list->GetTagOfRow(1) != nullptr; })) << "the list shows the tags";
+
+    // What the list shows: the row lit (0 "Liked Sounds", -1 none) and the tag rows drawn as chosen.
+    const auto shown = [&] {
+        return onMessageThread([&] {
+            std::string text = "row " + std::to_string(list->GetActiveRow()) + ", tag rows lit:";
+            for (std::size_t i = 0; i < list->GetTagRows().size(); ++i)
+                if (list->GetTagRows()[i]->GetState().mSelected)
+                    text += " " + std::to_string(i + 1);
+            return text;
+        });
+    };
+    const auto chooseTag = [&] {
+        onMessageThread([&] {
+            list->ClickRow(1);
+            return true;
+        });
+    };
+    const auto showAll = [&] {
+        onMessageThread([&] {
+            restoredBrowser->SetResultMode(0, true);
+            return true;
+        });
+    };
+    using Strings = std::vector<std::string>;
+    const struct
+    {
+        const char* what;
+        std::function<void()> before;
+        Steinberg::IPtr<Steinberg::MemoryStream> state;
+        int mode;
+        std::string shown;
+        Strings told;
+    } cases[] = {
+        {"from every preset into the liked presets", showAll, likedState, 1, "row 0, tag rows lit:",
+         {"OpenFavoritesView", "SelectTag(Liked)"}},
+        {"out of the liked presets into every preset", [] {}, allState, 0, "row -1, tag rows lit:", {}},
+        {"from a tag into the liked presets", chooseTag, likedState, 1, "row 0, tag rows lit:",
+         {"OpenFavoritesView", "SelectTag(Liked)"}},
+        {"out of the liked presets, chosen over a tag, into every preset", [] {}, allState, 0,
+         "row -1, tag rows lit:", {}},
+        {"a tag's view stays", chooseTag, allState, 2, "row 1, tag rows lit: 1", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.before();
+        Flush();
+        told.clear();
+        c.state->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(restored.setState(c.state), Steinberg::kResultOk);
+        Flush();
+        Flush();
+        EXPECT_EQ(restoredBrowser->GetBrowserMode(), c.mode);
+        EXPECT_EQ(shown(), c.shown);
+        EXPECT_EQ(told, c.told);
+    }
+    onMessageThread([&] {
+        list.reset();
+        return true;
+    });
 }
 
 TEST_F(ControllerStateTest, TheLivePlaylistAndItsEntryComeBackWithTheProject)

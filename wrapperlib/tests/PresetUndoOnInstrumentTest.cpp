@@ -7,6 +7,8 @@
 #include "TempFolder.h"
 
 #include "Actions/ABComparison.h"
+#include "Preset/InstrumentTable.h"
+#include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "UserPresets/PlaylistFile.h"
 #include "VST3/EditorParamControllerGenerator.h"
 
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,6 +32,23 @@ using Norvane::JuceNorvaneLib::ABComparison;
 
 class PresetUndoOnInstrumentTest : public RunningInstrumentTest
 {
+};
+
+// The instrument's browser, whose load requests throw while it is told to: a load that fails on
+// the way to the loader rather than in it.
+class ThrowingLoadBrowser final : public Norvane::WrapperLib::StatePresetBrowserController
+{
+public:
+    using StatePresetBrowserController::StatePresetBrowserController;
+    bool mThrows = false;
+
+protected:
+    void RequestLoad(const std::string& path) override
+    {
+        if (mThrows)
+            throw std::runtime_error("the load of " + path + " could not be asked for");
+        StatePresetBrowserController::RequestLoad(path);
+    }
 };
 
 // Heard: the amplifier open; the other state: closed, as it was when the editor came. Switching
@@ -317,6 +337,229 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackT
     ASSERT_EQ(heard(), (Heard{0.25, kOne, 4}));
     stepToDamaged({0.25, kOne, 4});
     OnMessageThread([&] { undo.SetClock({}); });
+}
+
+// An edit made after a preset load is taken back to the loaded sound, whatever the history
+// recorded of that parameter before the load: an edit back to the value recorded last is a step
+// too, and undoing another edit does not bring back the value from before the load.
+TEST_F(PresetUndoOnInstrumentTest, AnEditAfterALoadIsUndoneToTheLoadedSound)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("Presets");
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
+    Norvane::WrapperLib::StatePresetBrowserController* browser = AddUserBrowser(instrument, root, {{"Oak"}}, {});
+    ASSERT_NE(browser, nullptr);
+    const int oak = OnMessageThread([&] {
+        const auto& rows = browser->GetResultRows();
+        const auto found = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.mId.mName == "Oak"; });
+        return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+    });
+    ASSERT_GE(oak, 0);
+    UndoSystem& undo = instrument.GetUndo();
+    EditorParamControllerGenerator generator(instrument);
+    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> control;
+    const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
+    OnMessageThread([&] {
+        undo.SetClock([now] { return *now; });
+        undo.SetEnabled(true);
+        control = generator.CreateParameterController(volume, nullptr, nullptr);
+    });
+    const auto edit = [&](float value) {
+        OnMessageThread([&] {
+            *now += 1s;
+            control->BeginEdit();
+            control->SetValueFromGui(true, value);
+            control->EndEdit();
+        });
+    };
+    const auto heard = [&] {
+        Flush();
+        return OnMessageThread(
+            [&] { return std::pair(instrument.getParamNormalized(volume), undo.GetTransactionCount()); });
+    };
+    for (const float after : {0.75f, 0.875f})
+    {
+        SCOPED_TRACE(after);
+        // The history's last value of the volume is 0.75; Oak's is 0.25.
+        edit(0.75f);
+        OnMessageThread([&] { *now += 1s; });
+        ASSERT_TRUE(OnMessageThread([&] {
+            const std::string path = browser->GetResultRows().at(static_cast<std::size_t>(oak)).mPath;
+            return browser->LoadPresetFromPath(0, 0, path, 0, true);
+        }));
+        const std::size_t steps = heard().second;
+        ASSERT_EQ(heard().first, 0.25);
+        edit(after);
+        EXPECT_EQ(heard(), std::pair(static_cast<double>(after), steps + 1)) << "the edit is a step";
+        OnMessageThread([&] { undo.Undo(); });
+        EXPECT_EQ(heard().first, 0.25) << "undone to the loaded sound";
+        OnMessageThread([&] { undo.Redo(); });
+    }
+    OnMessageThread([&] {
+        undo.SetClock({});
+        control.reset();
+    });
+}
+
+// A playlist's load that throws on its way (the stage's choice of a playlist, a step of the live
+// playlist) closes the preset change it opened: the history records again, holds no step for it,
+// the next edit is a step of its own and the next step of the playlist is one step whose undoing
+// brings that edit back.
+TEST_F(PresetUndoOnInstrumentTest, APlaylistLoadThatThrowsClosesItsPresetChange)
+{
+    namespace JNL = Norvane::JuceNorvaneLib;
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("Presets");
+    PresetManager& manager = ManagerOf(instrument);
+    const std::string instrumentName = JNL::GetInstrumentName(JNL::ThisInstrumentId, true);
+    ThrowingLoadBrowser* browser = OnMessageThread([&] {
+        auto made =
+            std::make_unique<ThrowingLoadBrowser>(root + "/db.db3", manager, std::vector<std::string>{instrumentName});
+        made->Initialize(true, false, false);
+        made->filterPresetList(true, false);
+        ThrowingLoadBrowser* raw = made.get();
+        manager.mPresetsRoot = root;
+        manager.mPresetBrowserController = std::move(made);
+        return raw;
+    });
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.5), Steinberg::kResultOk);
+    const auto copy = [&](const std::string& song, const std::string& uuid, const std::string& name, float level) {
+        JNL::PresetData preset = Held(instrument);
+        preset.mId = {};
+        preset.mId.mName = name;
+        preset.mId.mInstrument = JNL::ThisInstrumentId;
+        JNL::MarkAsPlaylistPreset(preset.mId);
+        preset.mParamValues["VOLUME_VCA1"] = level;
+        const std::string path = root + "/" + instrumentName + "/Playlists/Live/" + song + "/" + uuid + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        EXPECT_TRUE(JNL::PresetData::WritePresetFile(path, preset)) << path;
+        EXPECT_TRUE(OnMessageThread([&] { return browser->AddOrUpdatePreset(preset.mId, path, 0, false); }));
+        return JNL::PlaylistFile::FoundCopy{uuid, path};
+    };
+    const auto one = copy("Intro", "aaaa-bbbb-cccc-dddd", "One", 0.25f);
+    const auto two = copy("Outro", "eeee-ffff-0000-1111", "Two", 0.625f);
+    JNL::LivePlaylist& live = browser->GetLivePlaylist();
+    OnMessageThread([&] {
+        JNL::PlaylistFile file("Live", instrumentName, *browser, browser->GetModel(), true, false);
+        file.AddPresets("Intro", {one});
+        file.AddPresets("Outro", {two});
+        file.Save(true);
+    });
+    const auto idle = [&] {
+        for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;)
+            if (OnMessageThread([&] { return !manager.IsLoadingPreset(); }))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(idle());
+    UndoSystem& undo = instrument.GetUndo();
+    EditorParamControllerGenerator generator(instrument);
+    std::unique_ptr<JNL::DeclarativeUI::IParameterController> volumeControl;
+    std::unique_ptr<JNL::Browser::Views::PlaylistLivePanel> stage;
+    const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
+    OnMessageThread([&] {
+        undo.SetClock([now] { return *now; });
+        undo.SetEnabled(true);
+        volumeControl = generator.CreateParameterController(volume, nullptr, nullptr);
+        stage = std::make_unique<JNL::Browser::Views::PlaylistLivePanel>("Stage", &manager);
+    });
+
+    // The volume heard, the live playlist's entry played and the steps of the history.
+    using Heard = std::tuple<double, int, std::size_t>;
+    const auto heard = [&] {
+        Flush();
+        return OnMessageThread([&] {
+            return Heard{instrument.getParamNormalized(volume), live.GetCurrentPlaylistEntryIndex(),
+                         undo.GetTransactionCount()};
+        });
+    };
+    const auto edit = [&](float value) {
+        OnMessageThread([&] {
+            *now += 1s;
+            volumeControl->BeginEdit();
+            volumeControl->SetValueFromGui(true, value);
+            volumeControl->EndEdit();
+        });
+    };
+    const struct
+    {
+        const char* what;
+        // Done first, loading as it should.
+        std::function<void()> before;
+        std::function<void()> throwing;
+        int playedAfter;
+        // The edit after it, to a value of its own.
+        float edited;
+    } cases[] = {
+        {"the stage chooses the playlist", [] {}, [&] { stage->ChoosePlaylist("Live"); }, -1, 0.75f},
+        {"a step of the live playlist",
+         [&] {
+             ASSERT_TRUE(OnMessageThread([&] { return live.Step(1); }));
+             for (const auto until = std::chrono::steady_clock::now() + 60s;
+                  std::chrono::steady_clock::now() < until &&
+                  !OnMessageThread(
+                      [&] { return instrument.getParamNormalized(volume) == 0.25 && !manager.IsLoadingPreset(); });)
+                 Flush();
+         },
+         [&] { live.Step(1); }, 1, 0.875f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Well past the merge window of the moves before.
+        OnMessageThread([&] { *now += 1s; });
+        c.before();
+        ASSERT_TRUE(idle());
+        const Heard before = heard();
+        const std::string thrown = OnMessageThread([&] {
+            browser->mThrows = true;
+            std::string error;
+            try
+            {
+                c.throwing();
+            }
+            catch (const std::exception& e)
+            {
+                error = e.what();
+            }
+            browser->mThrows = false;
+            return error;
+        });
+        EXPECT_NE(thrown.find("could not be asked for"), std::string::npos) << thrown;
+        EXPECT_TRUE(OnMessageThread([&] { return undo.IsEnabled(); })) << "the history records again";
+        EXPECT_EQ(heard(), (Heard{std::get<0>(before), c.playedAfter, std::get<2>(before)}))
+            << "nothing is heard, played nor recorded";
+
+        edit(c.edited);
+        EXPECT_EQ(heard(), (Heard{c.edited, c.playedAfter, std::get<2>(before) + 1}))
+            << "the edit is a step of its own";
+        OnMessageThread([&] { undo.Undo(); });
+        EXPECT_EQ(heard(), (Heard{std::get<0>(before), c.playedAfter, std::get<2>(before) + 1}));
+        OnMessageThread([&] { undo.Redo(); });
+        EXPECT_EQ(std::get<0>(heard()), c.edited);
+    }
+
+    // The next step loads Two as one step; undoing it brings back the edit heard before it.
+    OnMessageThread([&] { *now += 1s; });
+    const std::size_t steps = std::get<2>(heard());
+    ASSERT_TRUE(OnMessageThread([&] { return live.Step(1); }));
+    for (const auto until = std::chrono::steady_clock::now() + 60s;
+         std::chrono::steady_clock::now() < until &&
+         !OnMessageThread(
+             [&] { return instrument.getParamNormalized(volume) == 0.625 && !manager.IsLoadingPreset(); });)
+        Flush();
+    EXPECT_EQ(heard(), (Heard{0.625, 3, steps + 1}));
+    OnMessageThread([&] { undo.Undo(); });
+    EXPECT_EQ(heard(), (Heard{0.875, 1, steps + 1}));
+    OnMessageThread([&] {
+        undo.SetClock({});
+        stage.reset();
+        volumeControl.reset();
+    });
 }
 
 } // namespace

@@ -354,6 +354,58 @@ TEST_F(PlaylistDrag, ASongDraggedSnapsToTheNearestSongBoundaryOfTheRowsDrawn)
     EXPECT_EQ(Shown(), "Song 2: C | Song 1: A B");
 }
 
+// A press chooses the row it went down on, wherever it is let go: a press that slid a few pixels
+// (too few for a drag) selects that row, also when it is let go over the next row, and loads
+// nothing; only a still press loads. A real drag takes the pressed row and its release lands it.
+TEST_F(PlaylistDrag, APressChoosesTheRowItWentDownOnAndOnlyAStillPressLoads)
+{
+    MakeGig();
+    Views::PlaylistComponent& editor = Editor();
+    const JNL::LivePlaylist& live = mBrowser->GetLivePlaylist();
+    // The drag, which changes the playlist, comes last.
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    // Rows of 20 pixels: 0 Song 1, 1 A, 2 B, 3 Song 2, 4 C.
+    struct Case
+    {
+        const char* what;
+        int down;
+        int up;
+        // A move of the mouse between press and release, more than 6 pixels being a drag.
+        bool drags;
+        std::set<int> selection;
+        int played;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a still press on A", 30, 30, false, {1}, 1, "Song 1: A B | Song 2: C"},
+        {"a small move within A", 22, 26, false, {1}, 4, "Song 1: A B | Song 2: C"},
+        {"a small move from A over B's edge", 37, 42, false, {1}, 4, "Song 1: A B | Song 2: C"},
+        {"a small move from Song 2 over C's edge", 77, 82, false, {3}, 4, "Song 1: A B | Song 2: C"},
+        // A lands behind B, selected there.
+        {"a drag of A let go over B's lower half", 37, 55, true, {2}, 4, "Song 1: B A | Song 2: C"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        editor.SelectRow(4);
+        ASSERT_EQ(live.GetCurrentPlaylistEntryIndex(), 4);
+        const juce::Point<float> down(10.0f, static_cast<float>(c.down));
+        editor.mouseDown(UiTest::MouseAtTime(editor, 10, c.down, 0, left));
+        if (c.down != c.up)
+            editor.mouseDrag(UiTest::MouseAtTime(editor, 10, c.up, 10, left, down));
+        const juce::Point<float> up(10.0f, static_cast<float>(c.up));
+        editor.mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), up, left, 0.0f, 0.0f, 0.0f,
+                                        0.0f, 0.0f, &editor, &editor, juce::Time(20), down, juce::Time(0), 1,
+                                        c.down != c.up));
+        // The toolkit hands the drop of a drag to its target right after the release.
+        if (c.drags)
+            editor.itemDropped(DragFrom(editor, c.up));
+        EXPECT_EQ(editor.GetSelection(), c.selection);
+        EXPECT_EQ(live.GetCurrentPlaylistEntryIndex(), c.played);
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
 // Entries dragged from the editor onto a playlist without songs land in a song made for them;
 // dropped on the playlist the editor shows, it shows them.
 TEST_F(PlaylistDrag, EditorEntriesDroppedOnAPlaylistWithoutSongsGetASongFirst)

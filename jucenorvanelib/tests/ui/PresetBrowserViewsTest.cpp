@@ -5,6 +5,7 @@
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/InstrumentTable.h"
@@ -2495,6 +2496,75 @@ TEST_F(PresetExchange, APickedPlaylistArchiveBecomesAPlaylistAndADamagedOneIsNam
     EXPECT_EQ(Shown(), "An error occured while importing " + damaged);
     EXPECT_EQ(toolbar.GetExchangeFolder().getFullPathName().toStdString(),
               std::filesystem::path(archive).parent_path().string());
+}
+
+// Each failing file of an import is told by a popup of its failure's kind: a file the archive
+// reader cannot read at all, and a dump this instrument cannot convert, by an information popup
+// titled "Error"; a playlist archive that cannot be unpacked, and the list of the presets an
+// archive refused, by an error popup. The kinds are recorded by a popup the toolbar is handed.
+TEST_F(PresetExchange, EachImportFailureIsToldByThePopupOfItsKind)
+{
+    namespace Dialogs = Norvane::JuceNorvaneLib::Dialogs;
+    class KindsPopup final : public Dialogs::MessagePopup
+    {
+    public:
+        KindsPopup() : MessagePopup("MessagePopup") {}
+        void Reset(std::int32_t kind) override
+        {
+            mKinds.push_back(kind);
+            MessagePopup::Reset(kind);
+        }
+        std::vector<std::int32_t> mKinds;
+    };
+    Views::BrowserToolbarPreset& toolbar = Build();
+    KindsPopup popup;
+    Norvane::JuceNorvaneLib::DeclarativeUI::SShared popups;
+    popups.mComponents["MessagePopup"] = &popup;
+    toolbar.InitPopups(popups);
+    // The toolbar outlives the popup: it forgets it first.
+    const struct Forget
+    {
+        Views::BrowserToolbarPreset& toolbar;
+        ~Forget() { toolbar.InitPopups(Norvane::JuceNorvaneLib::DeclarativeUI::SShared{}); }
+    } forget{toolbar};
+
+    const std::string junk = mOut.Path().string() + "/junk.bin";
+    std::ofstream(junk) << "not an archive";
+    const std::string dump = mOut.Path().string() + "/dump.syx";
+    std::ofstream(dump) << "F0";
+    const std::string damaged = mOut.MakeFolder("bad") + "/Broken.nplst";
+    std::ofstream(damaged) << "not an archive";
+    ASSERT_TRUE(PresetData::ReadPresetFile(UserPreset("My Lead"), mPresets.mCurrentPreset, 0));
+    PresetData foreign = mPresets.mCurrentPreset;
+    foreign.mId.mBank = "Far";
+    foreign.mId.mName = "Far 00";
+    foreign.mId.mInstrument = 7;
+    const std::string refusing = mOut.Path().string() + "/refusing.exchange";
+    std::vector<PresetData> refused{foreign};
+    ASSERT_TRUE(PresetData::Export(refusing, refused, {}).mOk);
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        std::int32_t kind;
+    };
+    const Case cases[] = {
+        {"a file that is no archive", junk, Dialogs::MessageKind::Info},
+        {"a dump that is not converted", dump, Dialogs::MessageKind::Info},
+        {"a damaged playlist archive", damaged, Dialogs::MessageKind::Error},
+        {"an archive whose presets were refused", refusing, Dialogs::MessageKind::Error},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        popup.mKinds.clear();
+        mAnswers = {c.path};
+        toolbar.Import();
+        ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return popup.mKinds.size() >= 2; }, 120000));
+        // The wait note first, then the failure alone.
+        ASSERT_EQ(popup.mKinds.size(), 2u);
+        EXPECT_EQ(popup.mKinds.back(), c.kind);
+    }
 }
 
 class PresetSaveDialog : public PresetBrowserViews

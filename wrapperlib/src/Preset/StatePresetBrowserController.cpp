@@ -48,11 +48,17 @@ int StatePresetBrowserController::GetBrowserMode() const
 
 void StatePresetBrowserController::SetBrowserMode(bool flag)
 {
-    SetResultMode(flag ? 1 : 0, false);
-    // An editor open while the state comes back shows the liked presets as any way into them does;
+    constexpr int kLikedMode = 1;
+    // The state tells only whether the liked presets were shown: without them the liked view gives
+    // way to every preset, while a tag's or the user's presets, of which it tells nothing, stay.
+    const bool liked = GetResultMode() == kLikedMode;
+    if (!flag && !liked)
+        return;
+    if (flag != liked)
+        SetResultMode(flag ? kLikedMode : 0, false);
+    // An editor open while the state comes back shows the view restored as any way into it does;
     // the keyboard stays where it is.
-    if (flag)
-        GetTagsController().PostViewUpdate({});
+    GetTagsController().PostViewUpdate({});
 }
 
 bool StatePresetBrowserController::ToggleLikeCurrentPreset()

@@ -142,6 +142,10 @@ std::pair<BaseParameter*, BaseParameter*> BaseController::GetLiveAndLoadingParam
 
 void BaseController::SyncLoadingSetAfterLoad(std::uint32_t slot)
 {
+    // The loaded values are the sound now: an edit after the load is taken back to them, never to
+    // a value the history recorded before the load.
+    mLastFloatValues.clear();
+    mLastDataValues.clear();
     if (slot >= kSlotCount || mLiveSet.mSlots[slot].mInstrumentId != mLoadingSet.mSlots[slot].mInstrumentId)
         return;
     DiscardLoadingSet(slot);

@@ -328,8 +328,7 @@ bool BaseController::setStateFromPresetData(const PresetData& preset, bool apply
     const std::optional<std::string> stageView = take(kStateStageView);
     if (browser != nullptr)
     {
-        if (liked)
-            browser->SetBrowserMode(true);
+        browser->SetBrowserMode(liked.has_value());
         bool playlistKnown = false;
         if (playlist && browser->PlaylistExists(*playlist))
         {

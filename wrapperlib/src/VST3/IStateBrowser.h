@@ -12,6 +12,7 @@ class IStateBrowser
 public:
     // ---- browser
     virtual int GetBrowserMode() const = 0;
+    // flag: the liked presets are shown; false leaves the liked view (any other view stays).
     virtual void SetBrowserMode(bool flag) = 0;
     virtual bool IsStageViewActive() const = 0;
     virtual void SetStageView(bool on) = 0;

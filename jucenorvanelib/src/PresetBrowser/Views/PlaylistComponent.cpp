@@ -484,7 +484,8 @@ void PlaylistComponent::mouseDown(const juce::MouseEvent& e)
 
 void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
 {
-    const int row = GetRowAt(e.getPosition().getY());
+    // The click is the pressed row's wherever the button is let go: a press that slid a few
+    // pixels, too few for a drag, over the next row's edge chose the row it went down on.
     const int pressed = std::exchange(mPressedRow, -1);
     // A drag of rows ends in the target's itemDropped, which follows this release; while a drag
     // hovers over the editor no click is taken.
@@ -509,12 +510,12 @@ void PlaylistComponent::mouseUp(const juce::MouseEvent& e)
         RunUserAction("PlaylistComponent click on a row gone", this, [&] { ClickGoneRow(click); });
         return;
     }
-    if (row < 0)
+    if (pressed < 0)
         return;
     RunUserAction("PlaylistComponent click", this, [&] {
-        ClickRow(row, click);
+        ClickRow(pressed, click);
         if (click.mPopup)
-            ShowItemMenu(row);
+            ShowItemMenu(pressed);
     });
 }
 

@@ -47,7 +47,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // playlist's file and rows. A drag leaves what Copy copied for Paste; its rows, let go once the
 // editor shows another playlist, land there as copies.
 //
-// A click selects (ClickRow): a plain one the row alone, loading a preset, Ctrl a row more or one
+// A click selects (ClickRow) the row pressed, wherever the button is let go: a plain one the row
+// alone, loading a preset (only a press that did not move loads), Ctrl a row more or one
 // less (the anchor then goes), Shift the rows of the selection's kind from the anchor (the row
 // clicked last) to the row, Shift+Ctrl adding them to the selection; a right click keeps a
 // selection and only selects when there is none. Only a plain click loads (a Shift click without
