@@ -648,7 +648,7 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
              std::string error;
              EXPECT_FALSE(PlaylistController(Browser()).Export("Gig", unwritable, error));
          },
-         {{"PlaylistControllerEditing.cpp", "Export", "Couldn't zip : " + unwritable}}},
+         {{"PlaylistControllerEditing.cpp", "Export", "[PlaylistFile::Export] Couldn't zip : " + unwritable}}},
         {"presets moved to a row the playlist does not have", [&] {
              std::string error;
              EXPECT_FALSE(PlaylistController(Browser()).MovePresets("Gig", {}, 2, error));

@@ -314,9 +314,11 @@ TEST_F(TagAndPlaylistEditing, AnExportedPlaylistIsARealArchiveThatImportsUnderAF
     ASSERT_TRUE(playlists.Export("Tour", archive, error)) << error;
 
     EXPECT_NE(Shell("unzip -t " + Quoted(archive)).find("No errors detected"), std::string::npos);
-    const std::string listing = Shell("unzip -Z1 " + Quoted(archive));
-    EXPECT_NE(listing.find("Tour/Tour.json"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("Tour/Song 1/"), std::string::npos) << listing;
+    // Each folder is an entry of its own, ahead of what it holds.
+    const std::string uuid = Jq(".songs[0].presets[0].uuid", PlaylistJson("Tour"));
+    const std::string song = "Tour/Song 1/" + uuid.substr(1, uuid.size() - 2) + "/";
+    EXPECT_EQ(Shell("unzip -Z1 " + Quoted(archive)),
+              "Tour/\nTour/Song 1/\n" + song + "\n" + song + "Lead\nTour/Tour.json");
     EXPECT_NE(Shell("zipinfo -v " + Quoted(archive)).find("deflated"), std::string::npos);
 
     // The archive was renamed after export: its top folder names the playlist, which exists here.
@@ -342,6 +344,39 @@ TEST_F(TagAndPlaylistEditing, AnExportedPlaylistIsARealArchiveThatImportsUnderAF
     EXPECT_TRUE(result->mOk) << result->mError;
     EXPECT_EQ(result->mName, "Tour (2)");
     EXPECT_EQ(PlaylistRows("Tour (2)"), "1");
+}
+
+// A playlist without songs is its file alone; an export that has no playlist to write says why,
+// in the error and the log, and writes nothing.
+TEST_F(TagAndPlaylistEditing, APlaylistWithoutSongsExportsItsFileAloneAndNoPlaylistNoArchive)
+{
+    PlaylistController playlists(Browser());
+    std::string name = "Empty";
+    std::string error;
+    ASSERT_TRUE(playlists.CreatePlaylist(name, {}, false, error)) << error;
+    const std::string folder = mFolder.MakeFolder("out");
+    ASSERT_TRUE(playlists.Export("Empty", folder + "/Empty.nplst", error)) << error;
+    EXPECT_EQ(Shell("unzip -Z1 " + Quoted(folder + "/Empty.nplst")), "Empty/Empty.json");
+
+    for (const char* refused : {"Gone", "../Empty", "Empty/Empty.json"})
+    {
+        SCOPED_TRACE(refused);
+        const std::string archive = folder + "/Refused.nplst";
+        ::TestSupport::LogRecorder lines;
+        error.clear();
+        {
+            const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+            EXPECT_FALSE(playlists.Export(refused, archive, error));
+        }
+        EXPECT_EQ(error, "This playlist does not exist");
+        EXPECT_FALSE(fs::exists(archive));
+        EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find("[PlaylistFile::Export] Couldn't zip : " + archive) !=
+                                           std::string::npos;
+                                }),
+                  1);
+    }
 }
 
 TEST_F(TagAndPlaylistEditing, OneImportAtATimeAndTheSecondIsToldWhy)
