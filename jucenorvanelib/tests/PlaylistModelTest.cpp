@@ -215,6 +215,47 @@ TEST_F(PlaylistModel, ThePlaylistsAreListedFromTheStartAndAfterEachFill)
     EXPECT_EQ(Live().GetPlaylist("Gone").mIdx, -1);
 }
 
+// A fill judges only this instrument's playlists by their folders: another instrument's rows, whose
+// folders that instrument names itself, stay as they are (same keys, songs and presets), fill after
+// fill, while this instrument's playlist whose folder went is dropped.
+TEST_F(PlaylistModel, AFillLeavesAnotherInstrumentsPlaylistRowsAsTheyAre)
+{
+    MakePlaylist("Mine", {"Lead"});
+    MakePlaylist("Gone", {"Pad"});
+    const std::int64_t own = GetInstrumentIdFromName("Tarsel3");
+    std::int64_t other = 1;
+    while (other == own || GetInstrumentName(other, true).empty())
+        ++other;
+    const std::string otherKey = std::to_string(other);
+    Db().execute("INSERT INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES ('Theirs', " + otherKey +
+                 ", 0, '0')");
+    const std::string theirs = Browser().GetModel().GetPlaylistKey("Theirs", otherKey);
+    ASSERT_FALSE(theirs.empty());
+    Db().execute("INSERT INTO Playlist_Songs (playlist_key, name, idx) VALUES (" + theirs + ", 'Their Song', 0)");
+    const auto rows = [&] {
+        std::string listed;
+        Db().query("SELECT p.key_id, p.name, s.name FROM Playlists_V2 p LEFT JOIN Playlist_Songs s ON "
+                   "s.playlist_key = p.key_id WHERE p.instrument_key = ?1",
+                   {otherKey}, [&](const StatementRow& row) {
+                       listed += std::string(row.Text(0)) + ":" + std::string(row.Text(1)) + "/" +
+                                 std::string(row.Text(2)) + ";";
+                   });
+        return listed;
+    };
+    const std::string before = rows();
+    ASSERT_EQ(before, theirs + ":Theirs/Their Song;");
+
+    mBrowser.reset();
+    fs::remove_all(mOwn + "/Playlists/Gone");
+    for (int fill = 0; fill < 2; ++fill)
+    {
+        RestartBrowser();
+        EXPECT_EQ(rows(), before) << "fill " << fill;
+    }
+    EXPECT_TRUE(Browser().GetModel().GetPlaylistKey("Gone", "2").empty());
+    EXPECT_FALSE(Browser().GetModel().GetPlaylistKey("Mine", "2").empty());
+}
+
 namespace {
 
 // A browser that refuses the playlist presets of one instrument version, and keeps the instrument
