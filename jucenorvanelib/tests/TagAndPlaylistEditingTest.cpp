@@ -445,6 +445,72 @@ const std::string kPlaylist =
     R"({"name":"Out","uuid":"1111-2222-3333-4444","path":"/../../outside","idx":1}]}]})";
 } // namespace
 
+// Each way an import ends early is logged where it happened, beside the text the user is shown; a
+// playlist taken from an archive renamed after its export is logged as renamed.
+TEST_F(TagAndPlaylistEditing, AnImportLogsWhereItStoppedOrThatTheArchiveWasRenamed)
+{
+    const std::string folder = mFolder.MakeFolder("archives");
+    const std::string other = std::regex_replace(kPlaylist, std::regex("\"instrument\":\"Tarsel3\""),
+                                                 "\"instrument\":\"Other\"");
+    const std::string numbered = std::regex_replace(kPlaylist, std::regex("\"instrument\":\"Tarsel3\""),
+                                                    "\"instrument\":7");
+    const struct
+    {
+        const char* what;
+        std::string archive;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool ok;
+        std::string logged;
+        std::string shown;
+    } cases[] = {
+        {"another instrument's", "P.nplst", {{"P/P.json", other}}, false,
+         "[PlaylistController::Import] Wrong instrument : Other | Tarsel3", "belongs to another instrument (Other)"},
+        {"an instrument that is no name", "P.nplst", {{"P/P.json", numbered}}, false,
+         "[PlaylistController::Import] Wrong instrument : 7 | Tarsel3", "belongs to another instrument (7)"},
+        {"no playlist file", "P.nplst", {{"P/S/aaaa-bbbb-cccc-dddd/N", "preset"}}, false,
+         "[PlaylistController::Import] The playlist doesn't contain any JSON file : \"", "holds no playlist file"},
+        {"a playlist file that is no JSON", "P.nplst", {{"P/P.json", "{not json"}}, false,
+         "[PlaylistController::Import] Failed to load : ", "could not be read"},
+        {"a JSON file without an instrument", "P.nplst", {{"P/P.json", "[1, 2]"}}, false,
+         "[PlaylistController::Import] Invalid Json file : \"", "could not be read"},
+        {"renamed after its export", "Q.nplst", {{"P/P.json", kPlaylist}}, true,
+         "[PlaylistController::Import] Playlist filename has been changed from P to Q", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string archive = MakeArchive(folder + "/" + c.archive, c.entries);
+        ::TestSupport::LogRecorder lines;
+        PlaylistController::ImportResult result;
+        {
+            const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+            result = PlaylistController::UnpackImport(archive, mRoot);
+        }
+        EXPECT_EQ(result.mOk, c.ok) << result.mError;
+        EXPECT_NE(result.mError.find(c.shown), std::string::npos) << result.mError;
+        EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
+                                [&](const std::string& line) { return line.find(c.logged) != std::string::npos; }),
+                  1)
+            << ::testing::PrintToString(lines.lines);
+        EXPECT_EQ(fs::exists(mOwn + "/Playlists/P"), c.ok);
+        fs::remove_all(mOwn + "/Playlists/P");
+        fs::remove(archive);
+    }
+
+    // An archive that is none is logged with where it was to be unpacked.
+    const std::string broken = folder + "/Broken.nplst";
+    std::ofstream(broken) << "PK not really";
+    ::TestSupport::LogRecorder lines;
+    {
+        const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+        EXPECT_FALSE(PlaylistController::UnpackImport(broken, mRoot).mOk);
+    }
+    EXPECT_TRUE(std::any_of(lines.lines.begin(), lines.lines.end(), [&](const std::string& line) {
+        return line.find("[PlaylistController::Import] Couldn't unzip : " + broken + " to " + mRoot + "/tmp/") !=
+               std::string::npos;
+    })) << ::testing::PrintToString(lines.lines);
+}
+
 TEST_F(TagAndPlaylistEditing, AnArchiveThatReachesOutOrIsTooLargeIsRefusedAndLeavesNothingBehind)
 {
     const std::string folder = mFolder.MakeFolder("archives");
