@@ -214,6 +214,37 @@ bool PlaylistController::AddPresets(const std::string& playlist, const std::vect
     return EditPlaylist(playlist, error, add, {.mAfterWrite = AfterWrite::RefreshCurrent});
 }
 
+bool PlaylistController::AddPresetToSong(const std::string& presetPath, const std::string& playlist,
+                                         const std::string& song, std::string& error)
+{
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        const JsonData::Song* target = file.FindSong(song);
+        if (target == nullptr)
+            AddFirstSongIfNone(file, Words().GetSongWord(false));
+        const bool added = target != nullptr ? file.InsertPresets(song, target->presets.size(), {presetPath})
+                                             : file.AddPreset(presetPath);
+        if (!added)
+            error = "The preset could not be added to the playlist.";
+        return added;
+    });
+}
+
+bool PlaylistController::AddPresetsToSong(const std::vector<PresetAt>& presets, const std::string& playlist,
+                                          const std::string& song, std::string& error)
+{
+    if (presets.empty())
+        return true;
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (file.FindSong(song) == nullptr)
+            error = "This song does not exist";
+        // A copy that fails undoes the ones made before it: the write is not made.
+        for (std::size_t i = 0; i < presets.size() && error.empty(); ++i)
+            if (!file.InsertPresets(song, presets[i].mPosition, {presets[i].mPath}))
+                error = "The presets could not be added to the playlist.";
+        return error.empty();
+    });
+}
+
 bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& name, std::string& error)
 {
     // The order of the checks decides which refusal the user reads when several apply.
