@@ -168,3 +168,45 @@ TEST_F(LegacyPlaylistArchive, AProjectThatIsBrokenOrReachesOutIsRefusedAndLeaves
     EXPECT_EQ(Count("SELECT count(*) FROM Playlists_V2"), "0");
     EXPECT_TRUE(fs::exists(user));
 }
+
+// Where an older project's import stopped is logged beside the user's text: a project that cannot
+// be read, one with nothing readable, and each preset left out.
+TEST_F(LegacyPlaylistArchive, WhereAnOlderProjectsImportStoppedIsLogged)
+{
+    const std::string lead = PresetBytes("Lead");
+    const std::string leftOut = "[ImportLegacyTHV::UpdatePathPresetToMove] Preset ";
+    const struct
+    {
+        const char* what;
+        std::string description;
+        bool ok;
+        Strings logged;
+    } cases[] = {
+        {"not xml", R"(<rootnode><playlist name="A">)", false,
+         {"[PlaylistController::ImportLegacy] Couldn't parse : "}},
+        {"nothing readable", R"(<rootnode><playlist name="A"><preset path="Missing"/></playlist></rootnode>)", false,
+         {leftOut, "[ImportLegacyTHV::UpdatePathPresetToMove] No preset to move from playlists",
+          "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : "}},
+        {"one preset left out",
+         R"(<rootnode><playlist name="A"><preset path="Missing"/><preset path="Lead"/></playlist></rootnode>)", true,
+         {leftOut}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string archive = MakeArchive("Logged", c.description, {{"A/Lead", lead}});
+        ::TestSupport::LogRecorder lines;
+        PlaylistController::ImportResult result;
+        {
+            const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+            result = Import(archive);
+        }
+        EXPECT_EQ(result.mOk, c.ok) << result.mError;
+        for (const std::string& text : c.logged)
+            EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
+                                    [&](const std::string& line) { return line.find(text) != std::string::npos; }),
+                      1)
+                << text << ": " << ::testing::PrintToString(lines.lines);
+        fs::remove_all(mOwn + "/Playlists/Logged");
+    }
+}

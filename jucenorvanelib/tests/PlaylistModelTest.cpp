@@ -20,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -213,6 +214,47 @@ TEST_F(PlaylistModel, ThePlaylistsAreListedFromTheStartAndAfterEachFill)
     Browser();
     EXPECT_EQ(listed(), (Strings{"Playlist 1@0", "Night's end@1"}));
     EXPECT_EQ(Live().GetPlaylist("Gone").mIdx, -1);
+}
+
+// A fill judges only this instrument's playlists by their folders: another instrument's rows, whose
+// folders that instrument names itself, stay as they are (same keys, songs and presets), fill after
+// fill, while this instrument's playlist whose folder went is dropped.
+TEST_F(PlaylistModel, AFillLeavesAnotherInstrumentsPlaylistRowsAsTheyAre)
+{
+    MakePlaylist("Mine", {"Lead"});
+    MakePlaylist("Gone", {"Pad"});
+    const std::int64_t own = GetInstrumentIdFromName("Tarsel3");
+    std::int64_t other = 1;
+    while (other == own || GetInstrumentName(other, true).empty())
+        ++other;
+    const std::string otherKey = std::to_string(other);
+    Db().execute("INSERT INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES ('Theirs', " + otherKey +
+                 ", 0, '0')");
+    const std::string theirs = Browser().GetModel().GetPlaylistKey("Theirs", otherKey);
+    ASSERT_FALSE(theirs.empty());
+    Db().execute("INSERT INTO Playlist_Songs (playlist_key, name, idx) VALUES (" + theirs + ", 'Their Song', 0)");
+    const auto rows = [&] {
+        std::string listed;
+        Db().query("SELECT p.key_id, p.name, s.name FROM Playlists_V2 p LEFT JOIN Playlist_Songs s ON "
+                   "s.playlist_key = p.key_id WHERE p.instrument_key = ?1",
+                   {otherKey}, [&](const StatementRow& row) {
+                       listed += std::string(row.Text(0)) + ":" + std::string(row.Text(1)) + "/" +
+                                 std::string(row.Text(2)) + ";";
+                   });
+        return listed;
+    };
+    const std::string before = rows();
+    ASSERT_EQ(before, theirs + ":Theirs/Their Song;");
+
+    mBrowser.reset();
+    fs::remove_all(mOwn + "/Playlists/Gone");
+    for (int fill = 0; fill < 2; ++fill)
+    {
+        RestartBrowser();
+        EXPECT_EQ(rows(), before) << "fill " << fill;
+    }
+    EXPECT_TRUE(Browser().GetModel().GetPlaylistKey("Gone", "2").empty());
+    EXPECT_FALSE(Browser().GetModel().GetPlaylistKey("Mine", "2").empty());
 }
 
 namespace {
@@ -648,7 +690,7 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
              std::string error;
              EXPECT_FALSE(PlaylistController(Browser()).Export("Gig", unwritable, error));
          },
-         {{"PlaylistControllerEditing.cpp", "Export", "Couldn't zip : " + unwritable}}},
+         {{"PlaylistControllerEditing.cpp", "Export", "[PlaylistFile::Export] Couldn't zip : " + unwritable}}},
         {"presets moved to a row the playlist does not have", [&] {
              std::string error;
              EXPECT_FALSE(PlaylistController(Browser()).MovePresets("Gig", {}, 2, error));
@@ -1007,9 +1049,16 @@ class LoadRecordingBrowser final : public BrowserController
 public:
     using BrowserController::BrowserController;
     Strings mLoads;
+    // A file whose load fails, as a damaged one does.
+    std::string mFailing;
 
 protected:
-    void RequestLoad(const std::string& path) override { mLoads.push_back(path); }
+    void RequestLoad(const std::string& path) override
+    {
+        if (!mFailing.empty() && path == mFailing)
+            throw std::runtime_error("damaged file");
+        mLoads.push_back(path);
+    }
 };
 
 class PlaylistByNumber : public PlaylistModel
@@ -1207,6 +1256,184 @@ TEST_F(PlaylistSteps, ASongsStepTellsSongsOfOneNameApart)
     EXPECT_FALSE(Live().StepSong(1)) << "the last song";
     ASSERT_TRUE(Live().StepSong(-1));
     EXPECT_EQ(Played(), "Lead");
+}
+
+namespace {
+// A hardware screen that keeps what it was shown.
+class PositionScreen final : public Norvane::JuceNorvaneLib::IPlaylistHardware
+{
+public:
+    bool IsPalmkeys3() const override { return false; }
+    bool IsTDE3() const override { return false; }
+    bool CheckConnectedController() const override { return true; }
+    void ShowPlaylistPosition(const Norvane::JuceNorvaneLib::PlaylistPosition& position) override
+    {
+        mShown.push_back(position.mSongName + "/" + position.mPresetLabel);
+    }
+    Strings mShown;
+};
+} // namespace
+
+// A neighbour song's load goes round the ends and over songs without presets, made current as any
+// selection is: the views and the hardware hear of it. With no other song that has presets
+// nothing happens. Rows 0 Song 1, 1 Lead, 2 Pad, 3 Empty, 4 Encore, 5 Bass.
+TEST_F(PlaylistSteps, ANeighbourSongsLoadGoesRoundTheEndsAndTellsTheViewsAndTheHardware)
+{
+    MakeGig();
+    Live().SetPlaylist("Gig");
+    NoticeRecorder view;
+    Live().AddView(view);
+    PositionScreen screen;
+    Live().SetHardware(&screen);
+    struct Case
+    {
+        int from;
+        bool forward;
+        std::string played;
+        int row;
+    };
+    const Case cases[] = {
+        {5, true, "Lead", 1},  // from the last song to the first
+        {-1, true, "Lead", 1}, // nothing played: the first song
+        {2, true, "Bass", 5},  // over the song without presets
+        {1, false, "Bass", 5}, // back from the first song to the last
+        {-1, false, "Bass", 5},
+        {5, false, "Lead", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "from " << c.from << (c.forward ? " forward" : " backward"));
+        ASSERT_TRUE(c.from < 0 ? Live().SelectEntry(-1, true) : Live().SelectEntry(c.from, true));
+        view.mLog.clear();
+        screen.mShown.clear();
+        mLoading->mLoads.clear();
+        EXPECT_TRUE(Live().LoadNeighbourSong(c.forward));
+        EXPECT_EQ(Played(), c.played);
+        ASSERT_EQ(mLoading->mLoads.size(), 1u);
+        EXPECT_EQ(fs::path(mLoading->mLoads[0]).filename().string(), c.played);
+        const std::string row = std::to_string(c.row);
+        EXPECT_EQ(view.mLog, (Strings{"scroll " + row, "focus " + row, "scroll " + row, "current " + row}));
+        const std::string song = c.row == 1 ? "Song 1" : "Encore";
+        EXPECT_EQ(screen.mShown, Strings{song + "/1 *" + c.played});
+    }
+
+    // Only the song played has presets, or a single song: nothing.
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(playlists.DeleteSongs("Gig", {"Encore"}, error)) << error;
+    ASSERT_TRUE(Live().SelectEntry(1, true));
+    mLoading->mLoads.clear();
+    EXPECT_FALSE(Live().LoadNeighbourSong(true));
+    EXPECT_FALSE(Live().LoadNeighbourSong(false));
+    ASSERT_TRUE(playlists.DeleteSongs("Gig", {"Empty"}, error)) << error;
+    EXPECT_FALSE(Live().LoadNeighbourSong(true));
+    EXPECT_TRUE(mLoading->mLoads.empty());
+    EXPECT_EQ(Played(), "Lead");
+    Live().SetHardware(nullptr);
+    Live().RemoveView(view);
+}
+
+// With nothing played the focus goes to the first preset row and the views show it, nothing
+// loaded; with an entry played, or a playlist without rows, nothing happens.
+TEST_F(PlaylistSteps, TheFirstEntryIsFocusedOnlyWhileNothingIsPlayed)
+{
+    MakeGig();
+    MakePlaylist("Bare", {});
+    Live().SetPlaylist("Gig");
+    NoticeRecorder view;
+    Live().AddView(view);
+    mLoading->mLoads.clear();
+    Live().SelectFirstEntryIfNone();
+    EXPECT_EQ(view.mLog, (Strings{"focus 1", "scroll 1"}));
+    EXPECT_EQ(Focused(), "Song 1/Lead");
+    EXPECT_EQ(Played(), "none");
+    EXPECT_TRUE(mLoading->mLoads.empty());
+
+    ASSERT_TRUE(Live().SelectEntry(5, true));
+    view.mLog.clear();
+    Live().SelectFirstEntryIfNone();
+    EXPECT_TRUE(view.mLog.empty());
+    EXPECT_EQ(Focused(), "Encore/Bass");
+
+    Live().SetPlaylist("Bare");
+    view.mLog.clear();
+    Live().SelectFirstEntryIfNone();
+    EXPECT_TRUE(view.mLog.empty());
+    EXPECT_EQ(Live().GetFocusedEntryIndex(), -1);
+    Live().RemoveView(view);
+}
+
+// A load the browser refuses answers false from the selections the hardware, the host's program
+// changes and the saved state make, with the entry played as it was and nothing told; the user's
+// own selections raise the refusal for their view to show. Either way it is logged.
+TEST_F(PlaylistSteps, ARefusedLoadKeepsTheEntryPlayedAndAnswersFalseWithoutAThrow)
+{
+    MakeGig();
+    Live().SetPlaylist("Gig");
+    ASSERT_TRUE(Live().SelectEntry(1, false));
+    const std::string uuid = Live().GetEntryUuid();
+    NoticeRecorder view;
+    Live().AddView(view);
+    mLoading->mFailing = Live().GetEntries()[2].mPath; // Bass
+    ASSERT_EQ(fs::path(mLoading->mFailing).filename().string(), "Bass");
+    ASSERT_TRUE(Live().ChooseSong(1));
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> select;
+    };
+    const Case answered[] = {
+        {"a row", [&] { return Live().SelectEntry(5, false); }},
+        {"a preset number", [&] { return Live().LoadPresetOfChosenSong(0); }},
+        {"a neighbour song", [&] { return Live().LoadNeighbourSong(true); }},
+        {"a program change", [&] { return Browser().LoadSongPresetByNumber(0); }},
+    };
+    for (const Case& c : answered)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::LogRecorder recorder;
+        bool selected = true;
+        {
+            TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"playlists", CLog::Debug}}, &recorder);
+            EXPECT_NO_THROW(selected = c.select());
+        }
+        EXPECT_FALSE(selected);
+        EXPECT_EQ(Played(), "Lead");
+        EXPECT_EQ(Live().GetEntryUuid(), uuid);
+        EXPECT_TRUE(view.mLog.empty()) << ::testing::PrintToString(view.mLog);
+        EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("The preset Bass (") != std::string::npos &&
+                                           line.find(") could not be loaded: damaged file") != std::string::npos;
+                                }),
+                  1)
+            << ::testing::PrintToString(recorder.lines);
+    }
+
+    const std::string bass = Live().GetEntries()[2].mUuid;
+    const Case raised[] = {
+        {"a click", [&] { return Live().SelectEntry(bass, true); }},
+        {"a step", [&] { return Live().SelectEntryAt(1, false) && Live().Step(1); }},
+    };
+    for (const Case& c : raised)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Live().SelectEntry(1, true));
+        view.mLog.clear();
+        try
+        {
+            c.select();
+            ADD_FAILURE() << "no refusal raised";
+        }
+        catch (const LivePlaylist::LoadRefused& refused)
+        {
+            EXPECT_STREQ(refused.what(), "damaged file");
+        }
+        EXPECT_NE(Played(), "Bass");
+        EXPECT_EQ(std::count(view.mLog.begin(), view.mLog.end(), "current 5"), 0);
+    }
+    Live().RemoveView(view);
 }
 
 namespace {

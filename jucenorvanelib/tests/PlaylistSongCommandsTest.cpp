@@ -181,6 +181,40 @@ TEST_F(PlaylistSongCommands, EntriesArePastedWhereAskedRenamedAndRemovedTogether
     EXPECT_TRUE(fs::exists(mLead) && fs::exists(mPad));
 }
 
+// The stored edits the browser's lists and the editor's drops name: to a song's end, to the last
+// song when the song asked for is gone, at positions within a song (all or none), and out again.
+TEST_F(PlaylistSongCommands, TheStoredEditsAddToTheSongAskedOrTheLastAndRemoveByUuid)
+{
+    ASSERT_TRUE(mPlaylists.AddSong("Gig", "Encore", false, mError)) << mError;
+    ASSERT_TRUE(mPlaylists.AddPresetToSong(mPad, "Gig", "Song 1", mError)) << mError;
+    EXPECT_EQ(EntryNames(0), (Strings{"Lead", "Pad", "Pad"})) << "at the song's end";
+    ASSERT_TRUE(mPlaylists.AddPresetToSong(mLead, "Gig", "Renamed Meanwhile", mError)) << mError;
+    EXPECT_EQ(SongNames(), (Strings{"Song 1", "Encore"})) << "no song is made for it";
+    EXPECT_EQ(EntryNames(1), Strings{"Lead"}) << "a song the playlist lacks: the last song";
+
+    ASSERT_TRUE(mPlaylists.AddPresetsToSong({{mPad, 0}, {mPad, 99}, {mLead, 1}}, "Gig", "Encore", mError)) << mError;
+    EXPECT_EQ(EntryNames(1), (Strings{"Pad", "Lead", "Lead", "Pad"}));
+    const std::set<std::string> before = Files();
+    const std::string bytes = ReadBytes(Json());
+    EXPECT_FALSE(mPlaylists.AddPresetsToSong({{mLead, 0}, {mRoot + "/Tarsel3/User/Mine/Gone", 0}}, "Gig", "Encore",
+                                             mError));
+    EXPECT_FALSE(mError.empty());
+    EXPECT_EQ(Files(), before) << "the copy made before the one that failed goes again";
+    EXPECT_EQ(ReadBytes(Json()), bytes);
+    EXPECT_FALSE(mPlaylists.AddPresetsToSong({{mLead, 0}}, "Gig", "Missing", mError));
+
+    ASSERT_TRUE(mPlaylists.AddPresetsToPlaylist({mLead}, "Gig", mError)) << mError;
+    EXPECT_EQ(EntryNames(1).back(), "Lead");
+    EXPECT_EQ(PlaylistRows(), "8");
+    const std::string copy = mRoot + Entry(1, 0, "path");
+    ASSERT_TRUE(mPlaylists.RemovePresetsFromPlaylist("Gig", {Entry(1, 0, "uuid"), Entry(0, 0, "uuid")}, mError))
+        << mError;
+    EXPECT_EQ(EntryNames(0), (Strings{"Pad", "Pad"}));
+    EXPECT_EQ(EntryNames(1), (Strings{"Lead", "Lead", "Pad", "Lead"}));
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(PlaylistRows(), "6");
+}
+
 // The one write of each command fails (the file cannot be replaced): the file stays byte for byte,
 // the copies and folders it names are all still there, nothing the command made is left behind and
 // the rows still mirror the file.

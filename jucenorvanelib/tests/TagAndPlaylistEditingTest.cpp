@@ -314,9 +314,11 @@ TEST_F(TagAndPlaylistEditing, AnExportedPlaylistIsARealArchiveThatImportsUnderAF
     ASSERT_TRUE(playlists.Export("Tour", archive, error)) << error;
 
     EXPECT_NE(Shell("unzip -t " + Quoted(archive)).find("No errors detected"), std::string::npos);
-    const std::string listing = Shell("unzip -Z1 " + Quoted(archive));
-    EXPECT_NE(listing.find("Tour/Tour.json"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("Tour/Song 1/"), std::string::npos) << listing;
+    // Each folder is an entry of its own, ahead of what it holds.
+    const std::string uuid = Jq(".songs[0].presets[0].uuid", PlaylistJson("Tour"));
+    const std::string song = "Tour/Song 1/" + uuid.substr(1, uuid.size() - 2) + "/";
+    EXPECT_EQ(Shell("unzip -Z1 " + Quoted(archive)),
+              "Tour/\nTour/Song 1/\n" + song + "\n" + song + "Lead\nTour/Tour.json");
     EXPECT_NE(Shell("zipinfo -v " + Quoted(archive)).find("deflated"), std::string::npos);
 
     // The archive was renamed after export: its top folder names the playlist, which exists here.
@@ -342,6 +344,39 @@ TEST_F(TagAndPlaylistEditing, AnExportedPlaylistIsARealArchiveThatImportsUnderAF
     EXPECT_TRUE(result->mOk) << result->mError;
     EXPECT_EQ(result->mName, "Tour (2)");
     EXPECT_EQ(PlaylistRows("Tour (2)"), "1");
+}
+
+// A playlist without songs is its file alone; an export that has no playlist to write says why,
+// in the error and the log, and writes nothing.
+TEST_F(TagAndPlaylistEditing, APlaylistWithoutSongsExportsItsFileAloneAndNoPlaylistNoArchive)
+{
+    PlaylistController playlists(Browser());
+    std::string name = "Empty";
+    std::string error;
+    ASSERT_TRUE(playlists.CreatePlaylist(name, {}, false, error)) << error;
+    const std::string folder = mFolder.MakeFolder("out");
+    ASSERT_TRUE(playlists.Export("Empty", folder + "/Empty.nplst", error)) << error;
+    EXPECT_EQ(Shell("unzip -Z1 " + Quoted(folder + "/Empty.nplst")), "Empty/Empty.json");
+
+    for (const char* refused : {"Gone", "../Empty", "Empty/Empty.json"})
+    {
+        SCOPED_TRACE(refused);
+        const std::string archive = folder + "/Refused.nplst";
+        ::TestSupport::LogRecorder lines;
+        error.clear();
+        {
+            const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+            EXPECT_FALSE(playlists.Export(refused, archive, error));
+        }
+        EXPECT_EQ(error, "This playlist does not exist");
+        EXPECT_FALSE(fs::exists(archive));
+        EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find("[PlaylistFile::Export] Couldn't zip : " + archive) !=
+                                           std::string::npos;
+                                }),
+                  1);
+    }
 }
 
 TEST_F(TagAndPlaylistEditing, OneImportAtATimeAndTheSecondIsToldWhy)
@@ -409,6 +444,72 @@ const std::string kPlaylist =
     R"({"name":"N","uuid":"aaaa-bbbb-cccc-dddd","path":"/Tarsel3/Playlists/P/S/aaaa-bbbb-cccc-dddd/N","idx":0},)"
     R"({"name":"Out","uuid":"1111-2222-3333-4444","path":"/../../outside","idx":1}]}]})";
 } // namespace
+
+// Each way an import ends early is logged where it happened, beside the text the user is shown; a
+// playlist taken from an archive renamed after its export is logged as renamed.
+TEST_F(TagAndPlaylistEditing, AnImportLogsWhereItStoppedOrThatTheArchiveWasRenamed)
+{
+    const std::string folder = mFolder.MakeFolder("archives");
+    const std::string other = std::regex_replace(kPlaylist, std::regex("\"instrument\":\"Tarsel3\""),
+                                                 "\"instrument\":\"Other\"");
+    const std::string numbered = std::regex_replace(kPlaylist, std::regex("\"instrument\":\"Tarsel3\""),
+                                                    "\"instrument\":7");
+    const struct
+    {
+        const char* what;
+        std::string archive;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool ok;
+        std::string logged;
+        std::string shown;
+    } cases[] = {
+        {"another instrument's", "P.nplst", {{"P/P.json", other}}, false,
+         "[PlaylistController::Import] Wrong instrument : Other | Tarsel3", "belongs to another instrument (Other)"},
+        {"an instrument that is no name", "P.nplst", {{"P/P.json", numbered}}, false,
+         "[PlaylistController::Import] Wrong instrument : 7 | Tarsel3", "belongs to another instrument (7)"},
+        {"no playlist file", "P.nplst", {{"P/S/aaaa-bbbb-cccc-dddd/N", "preset"}}, false,
+         "[PlaylistController::Import] The playlist doesn't contain any JSON file : \"", "holds no playlist file"},
+        {"a playlist file that is no JSON", "P.nplst", {{"P/P.json", "{not json"}}, false,
+         "[PlaylistController::Import] Failed to load : ", "could not be read"},
+        {"a JSON file without an instrument", "P.nplst", {{"P/P.json", "[1, 2]"}}, false,
+         "[PlaylistController::Import] Invalid Json file : \"", "could not be read"},
+        {"renamed after its export", "Q.nplst", {{"P/P.json", kPlaylist}}, true,
+         "[PlaylistController::Import] Playlist filename has been changed from P to Q", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string archive = MakeArchive(folder + "/" + c.archive, c.entries);
+        ::TestSupport::LogRecorder lines;
+        PlaylistController::ImportResult result;
+        {
+            const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+            result = PlaylistController::UnpackImport(archive, mRoot);
+        }
+        EXPECT_EQ(result.mOk, c.ok) << result.mError;
+        EXPECT_NE(result.mError.find(c.shown), std::string::npos) << result.mError;
+        EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
+                                [&](const std::string& line) { return line.find(c.logged) != std::string::npos; }),
+                  1)
+            << ::testing::PrintToString(lines.lines);
+        EXPECT_EQ(fs::exists(mOwn + "/Playlists/P"), c.ok);
+        fs::remove_all(mOwn + "/Playlists/P");
+        fs::remove(archive);
+    }
+
+    // An archive that is none is logged with where it was to be unpacked.
+    const std::string broken = folder + "/Broken.nplst";
+    std::ofstream(broken) << "PK not really";
+    ::TestSupport::LogRecorder lines;
+    {
+        const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+        EXPECT_FALSE(PlaylistController::UnpackImport(broken, mRoot).mOk);
+    }
+    EXPECT_TRUE(std::any_of(lines.lines.begin(), lines.lines.end(), [&](const std::string& line) {
+        return line.find("[PlaylistController::Import] Couldn't unzip : " + broken + " to " + mRoot + "/tmp/") !=
+               std::string::npos;
+    })) << ::testing::PrintToString(lines.lines);
+}
 
 TEST_F(TagAndPlaylistEditing, AnArchiveThatReachesOutOrIsTooLargeIsRefusedAndLeavesNothingBehind)
 {

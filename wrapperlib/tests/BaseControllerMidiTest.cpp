@@ -2,6 +2,7 @@
 // description and loaded the real engine: the host's controller questions and values, MIDI learn,
 // units and program lists.
 
+#include "LogTestSupport.h"
 #include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
 
@@ -26,6 +27,7 @@
 #include <msgpack.hpp>
 #include <public.sdk/source/common/memorystream.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -76,12 +78,14 @@ public:
     bool SelectSongPresetAt(int position) override { return Record("preset", position); }
     std::vector<std::pair<std::string, int>> selections;
     int notified = 0;
+    // Every program change's preset is refused, as a playlist without it or a failed load answers.
+    bool refusePresets = false;
 
 private:
     bool Record(const char* what, int index)
     {
         selections.emplace_back(what, index);
-        return true;
+        return !(refusePresets && std::string(what) == "preset");
     }
 };
 
@@ -377,6 +381,31 @@ TEST_F(ControllerMidi, NrpnMapsOnlyOnceCompleteAndOnlyWhenConfigured)
         cc(98, 2);
         cc(6, 1);
         EXPECT_EQ(cc(38, 0), kResultFalse);
+    });
+}
+
+// A program change whose preset the browser refuses is still the message's: the preset played
+// stays, and the log says plainly that nothing was loaded.
+TEST_F(ControllerMidi, AProgramChangeTheBrowserRefusesIsLoggedAsNothingLoaded)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        PlaylistBrowser& browser = AttachBrowser();
+        browser.refusePresets = true;
+        const ParamId programChange0 = *c.GetReservedVstParamId(3, 0);
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogging logging({{"midi", CLog::Debug}}, &recorder);
+            EXPECT_TRUE(c.HandleProgramChange(programChange0, 0, 10 / 127.0f));
+        }
+        EXPECT_EQ(browser.selections, (std::vector<std::pair<std::string, int>>{{"preset", 10}}));
+        EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("Program Change 10 loaded no playlist preset") !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << ::testing::PrintToString(recorder.lines);
     });
 }
 

@@ -112,7 +112,17 @@ bool LivePlaylist::SelectEntry(int entry, bool selectOnly)
         return false;
     const PlaylistEntry& row = rows[static_cast<std::size_t>(entry)];
     if (!row.mIsSong)
-        return SelectEntry(row.mUuid, !selectOnly);
+    {
+        try
+        {
+            return SelectEntry(row.mUuid, !selectOnly);
+        }
+        catch (const LoadRefused&)
+        {
+            // Logged where it was refused; the entry played is as it was.
+            return false;
+        }
+    }
     // A song's row keeps the entry played, which every view, the hardware and the host hear of
     // again.
     const juce::ScopedValueSetter<bool> busy(mBusy, true);
@@ -157,7 +167,11 @@ bool LivePlaylist::SelectEntryAt(int index, bool load)
     if (!load)
         mAskedLoad = {};
     if (load && !LoadEntry(entry, index))
-        throw std::runtime_error("The preset " + entry.mName + " could not be loaded.");
+    {
+        NORVANE_LOG("playlists", CLog::Warning, "The preset ", entry.mName, " (", entry.mPath,
+                    ") could not be loaded; the entry played stays");
+        throw LoadRefused("The preset " + entry.mName + " could not be loaded.");
+    }
     mEntryUuid = entry.mUuid;
     AnnounceCurrentEntry();
     return true;
@@ -190,11 +204,19 @@ bool LivePlaylist::LoadEntry(const Entry& entry, int index)
         if (mBrowser.LoadPresetFromPath(true, index, entry.mPath, 0))
             return true;
     }
+    catch (const std::exception& e)
+    {
+        // A load that fails by throwing leaves the sound before it playing, as a refused one does;
+        // its reason is what the user is shown.
+        takeBack();
+        NORVANE_LOG("playlists", CLog::Warning, "The preset ", entry.mName, " (", entry.mPath,
+                    ") could not be loaded: ", e.what());
+        throw LoadRefused(e.what());
+    }
     catch (...)
     {
-        // A load that fails by throwing leaves the sound before it playing, as a refused one does.
         takeBack();
-        throw;
+        throw LoadRefused("The preset " + entry.mName + " could not be loaded.");
     }
     takeBack();
     return false;
@@ -307,6 +329,38 @@ bool LivePlaylist::StepSong(int songs)
     const int target = std::clamp(song + songs, 0, static_cast<int>(firsts.size()) - 1);
     return firsts[static_cast<std::size_t>(target)] != current &&
            SelectEntryAt(firsts[static_cast<std::size_t>(target)], true);
+}
+
+bool LivePlaylist::LoadNeighbourSong(bool forward)
+{
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    // The row of each song's own entry, in song order.
+    std::vector<int> songRows;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].mIsSong)
+            songRows.push_back(static_cast<int>(i));
+    const int count = static_cast<int>(songRows.size());
+    if (count < 2)
+        return false;
+    const int current = GetCurrentPlaylistEntryIndex();
+    const int song = current >= 0 ? rows[static_cast<std::size_t>(current)].mSong : -1;
+    const auto hasPresets = [&](int s) {
+        const auto next = static_cast<std::size_t>(songRows[static_cast<std::size_t>(s)]) + 1;
+        return next < rows.size() && !rows[next].mIsSong;
+    };
+    const int step = forward ? 1 : -1;
+    // Without a song played, forward starts at the first song and backward at the last.
+    int candidate = song >= 0 ? song : (forward ? -1 : count);
+    // Every other song is tried once, round the ends; the song played is never its own neighbour.
+    for (int tried = 0; tried < count; ++tried)
+    {
+        candidate = ((candidate + step) % count + count) % count;
+        if (candidate == song)
+            return false;
+        if (hasPresets(candidate))
+            return SelectEntry(songRows[static_cast<std::size_t>(candidate)] + 1, false);
+    }
+    return false;
 }
 
 std::vector<LivePlaylist::PlaylistEntry> LivePlaylist::GetPlaylistEntries() const
@@ -432,6 +486,16 @@ void LivePlaylist::FocusPreviousSong(bool toFirstPreset)
         return FocusRow(toFirstPreset && hasPresets(row) ? i + 1 : i);
     }
     FocusRow(-1);
+}
+
+void LivePlaylist::SelectFirstEntryIfNone()
+{
+    if (GetCurrentPlaylistEntryIndex() >= 0)
+        return;
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    if (rows.empty())
+        return;
+    FocusRow(rows.size() > 1 && rows.front().mIsSong ? 1 : 0);
 }
 
 std::string LivePlaylist::GetPresetLabel(const PlaylistEntry& preset, bool withNumber) const

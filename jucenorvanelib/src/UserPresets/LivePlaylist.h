@@ -3,8 +3,9 @@
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/IPlaylistHardware.h"
 
-#include <utility>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -25,6 +26,14 @@ class PresetBrowserController;
 class LivePlaylist : public IPlaylistController
 {
 public:
+    // A load the browser refused, or that failed: the entry played before is current again and
+    // nothing was told. Its text is for the user.
+    class LoadRefused : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     struct Entry
     {
         std::string mSong;
@@ -65,7 +74,9 @@ public:
     void RefreshPlaylist(const std::string& name) override;
     void FollowRename(const std::string& oldName, const std::string& newName) override;
     // The row of GetPlaylistEntries; a song's row changes nothing but tells again where the entry
-    // played is. Refused while a selection is being told (from inside one of its notices).
+    // played is. Refused while a selection is being told (from inside one of its notices). A
+    // refused load answers false, logged, with the entry played as it was: the hardware, the host's
+    // program changes and the saved state have nobody to show it to.
     bool SelectEntry(int entry, bool selectOnly) override;
     // The hardware controller goes back to browsing presets (PresetBrowserController's
     // ReturnHardwareToPresetBrowsing).
@@ -86,6 +97,8 @@ public:
     // playlist has no entry of that uuid. A load is one step of the instrument's undo history, which
     // also brings back the entry played before (IPresetManager::BeginPresetLoadUndo); a preset
     // loaded from elsewhere since the last step was no entry of the playlist.
+    // These are the user's own selections (a click, a key, a button): a refused load throws
+    // LoadRefused, with nothing changed, for the view to show.
     bool SelectEntry(const std::string& uuid, bool load);
     // The entry at index of GetEntries; false outside them.
     bool SelectEntryAt(int index, bool load);
@@ -101,6 +114,11 @@ public:
     bool Step(int steps);
     // The first preset of the next (or, with a negative count, an earlier) song that has presets.
     bool StepSong(int songs);
+    // The first preset of the next (or previous) song that has presets, round the ends: forward
+    // from the last song the first such song plays. Made current through SelectEntry, so the
+    // views, the hardware and the host hear of it; false when there are fewer than two songs, no
+    // other song has presets, or the load was refused (nothing thrown).
+    bool LoadNeighbourSong(bool forward);
 
     // The rows of the current playlist: every song (those without presets too), each followed by
     // its presets.
@@ -118,6 +136,9 @@ public:
     // The focus goes to the previous song of another name, or its first preset with toFirstPreset;
     // from within the first song the focus goes (-1).
     void FocusPreviousSong(bool toFirstPreset);
+    // While no entry is played, the focus goes to the playlist's first preset row (row 0 when that
+    // is all there is) and the views show it; nothing is loaded.
+    void SelectFirstEntryIfNone();
 
     // A preset's text on hardware screens and views: with number, its position in its song from 1
     // and a blank before the name. While the focused row is also the current entry a star marks it:

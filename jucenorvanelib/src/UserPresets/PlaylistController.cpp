@@ -84,28 +84,27 @@ void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::
 
 void PlaylistController::RemoveMissingPlaylists()
 {
+    // Only this instrument's rows: another instrument's playlists live in folders that instrument
+    // names itself (the table's names need not be its folder's), so judging them from here would
+    // drop rows whose folder is there and that instrument would add again at its next fill.
     PresetBrowserModel& model = mBrowser.GetModel();
     struct Row
     {
         std::string key;
         std::string name;
-        std::string instrument;
     };
     std::vector<Row> rows;
-    model.GetDatabase().execute(
-        "SELECT key_id, name, instrument_key FROM Playlists_V2",
-        [](void* list, int count, char** values, char**) {
-            if (count >= 3)
-                static_cast<std::vector<Row>*>(list)->push_back(
-                    {values[0] ? values[0] : "", values[1] ? values[1] : "", values[2] ? values[2] : ""});
-            return 0;
-        },
-        &rows);
+    const std::string instrumentKey =
+        std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(kOwnInstrument)));
+    model.GetDatabase().query("SELECT key_id, name FROM Playlists_V2 WHERE instrument_key = ?1", {instrumentKey},
+                              [&rows](const StatementRow& row) {
+                                  rows.push_back({std::string(row.Text(0)), std::string(row.Text(1))});
+                              });
+    const fs::path playlists = fs::path(model.GetPresetsFolder()) / kOwnInstrument / PlaylistsFolderName;
     for (const Row& row : rows)
     {
-        const std::string instrument = GetInstrumentName(std::atoll(row.instrument.c_str()), true);
         std::error_code error;
-        if (fs::exists(fs::path(model.GetPresetsFolder()) / instrument / PlaylistsFolderName / row.name, error))
+        if (fs::exists(playlists / row.name, error))
             continue;
         ScopedTransaction transaction(model.GetDatabase());
         const std::string key = SqlKey(row.key);

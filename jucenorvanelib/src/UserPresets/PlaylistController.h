@@ -61,6 +61,35 @@ public:
     bool CreatePlaylist(std::string& name, const std::vector<std::string>& presetPaths, bool makeUnique,
                         std::string& error);
     bool AddPresets(const std::string& playlist, const std::vector<std::string>& presetPaths, std::string& error);
+
+    // The stored edits the browser's lists, its toolbar and the editor's drops ask for; each is one
+    // write of the playlist's file, its rows and views following.
+    //
+    // The presets go to the playlist's last song (a first song made when it has none).
+    bool AddPresetsToPlaylist(const std::vector<std::string>& presetPaths, const std::string& playlist,
+                              std::string& error)
+    {
+        return AddPresets(playlist, presetPaths, error);
+    }
+    // The preset goes to the end of the song; when the playlist has no song of that name (renamed
+    // or deleted meanwhile) it still comes in, at the end of the last song.
+    bool AddPresetToSong(const std::string& presetPath, const std::string& playlist, const std::string& song,
+                         std::string& error);
+    // Each preset at its position in the song (clamped to the song's end), in order; all of them or
+    // none.
+    struct PresetAt
+    {
+        std::string mPath;
+        std::size_t mPosition = 0;
+    };
+    bool AddPresetsToSong(const std::vector<PresetAt>& presets, const std::string& playlist, const std::string& song,
+                          std::string& error);
+    // The entries of these uuids leave the playlist, with their copies.
+    bool RemovePresetsFromPlaylist(const std::string& playlist, const std::vector<std::string>& uuids,
+                                   std::string& error)
+    {
+        return RemovePresets(playlist, uuids, error);
+    }
     // A copy with its songs and copies of its presets (new uuids) under a new name: the source's
     // own name and a taken one are refused, never made unique. The copy becomes the playlist played
     // and the menu's highlight; a copy that could not be filled is removed again.

@@ -214,6 +214,37 @@ bool PlaylistController::AddPresets(const std::string& playlist, const std::vect
     return EditPlaylist(playlist, error, add, {.mAfterWrite = AfterWrite::RefreshCurrent});
 }
 
+bool PlaylistController::AddPresetToSong(const std::string& presetPath, const std::string& playlist,
+                                         const std::string& song, std::string& error)
+{
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        const JsonData::Song* target = file.FindSong(song);
+        if (target == nullptr)
+            AddFirstSongIfNone(file, Words().GetSongWord(false));
+        const bool added = target != nullptr ? file.InsertPresets(song, target->presets.size(), {presetPath})
+                                             : file.AddPreset(presetPath);
+        if (!added)
+            error = "The preset could not be added to the playlist.";
+        return added;
+    });
+}
+
+bool PlaylistController::AddPresetsToSong(const std::vector<PresetAt>& presets, const std::string& playlist,
+                                          const std::string& song, std::string& error)
+{
+    if (presets.empty())
+        return true;
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (file.FindSong(song) == nullptr)
+            error = "This song does not exist";
+        // A copy that fails undoes the ones made before it: the write is not made.
+        for (std::size_t i = 0; i < presets.size() && error.empty(); ++i)
+            if (!file.InsertPresets(song, presets[i].mPosition, {presets[i].mPath}))
+                error = "The presets could not be added to the playlist.";
+        return error.empty();
+    });
+}
+
 bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& name, std::string& error)
 {
     // The order of the checks decides which refusal the user reads when several apply.
@@ -442,22 +473,63 @@ bool PlaylistController::RemovePreset(const std::string& playlist, const std::st
     return true;
 }
 
+namespace {
+// Adds what lies below folder to the archive under prefix ("Name/..."): each sub-folder as an
+// entry of its own ("Name/Song/"), written before what it holds, so that an unpacker that
+// takes the first entry for the playlist's folder finds it, and empty folders travel too.
+// Links are left out: they would point at files of this machine.
+void AddFolderEntries(juce::ZipFile::Builder& builder, const juce::File& folder, const juce::String& prefix)
+{
+    juce::Array<juce::File> children = folder.findChildFiles(juce::File::findFilesAndDirectories, false);
+    children.sort();
+    for (const juce::File& child : children)
+    {
+        if (child.isSymbolicLink())
+            continue;
+        const juce::String name = prefix + child.getFileName();
+        if (child.isDirectory())
+        {
+            builder.addEntry(new juce::MemoryInputStream(nullptr, 0, false), 0, name + "/",
+                             child.getLastModificationTime());
+            AddFolderEntries(builder, child, name + "/");
+        }
+        else
+            builder.addFile(child, child.getSize() == 0 ? 0 : 9, name);
+    }
+}
+
+bool HasSubFolder(const juce::File& folder, juce::Time& firstTime)
+{
+    juce::Array<juce::File> folders = folder.findChildFiles(juce::File::findDirectories, false);
+    folders.sort();
+    for (const juce::File& child : folders)
+        if (!child.isSymbolicLink())
+        {
+            firstTime = child.getLastModificationTime();
+            return true;
+        }
+    return false;
+}
+} // namespace
+
 bool PlaylistController::Export(const std::string& name, const std::string& archivePath, std::string& error)
 {
-    if (!IsPlainFileName(name))
-        return false;
     const juce::File folder(
         (fs::path(mBrowser.GetModel().GetPresetsFolder()) / kInstrument / PlaylistsFolderName / name).string());
-    if (!folder.isDirectory())
+    // A name that is no single folder name is no playlist: it would reach outside the playlists.
+    if (!IsPlainFileName(name) || !folder.isDirectory())
     {
         error = "This playlist does not exist";
+        NORVANE_LOG("playlists", CLog::Error, "[PlaylistFile::Export] Couldn't zip : ", archivePath);
         return false;
     }
     juce::ZipFile::Builder builder;
-    for (const juce::File& file : folder.findChildFiles(juce::File::findFiles, true))
-        if (!file.isSymbolicLink())
-            builder.addFile(file, file.getSize() == 0 ? 0 : 9,
-                            juce::String(name) + "/" + file.getRelativePathFrom(folder).replaceCharacter('\\', '/'));
+    const juce::String top = juce::String(name) + "/";
+    // The playlist's own folder is listed once it holds a folder (a song), ahead of everything,
+    // with the time of that first song's folder; a playlist without songs is its file alone.
+    if (juce::Time firstTime; HasSubFolder(folder, firstTime))
+        builder.addEntry(new juce::MemoryInputStream(nullptr, 0, false), 0, top, firstTime);
+    AddFolderEntries(builder, folder, top);
     // The archive is written beside its place and renamed over it: an export that fails leaves
     // an earlier archive of that name as it was.
     const juce::File target(archivePath);
@@ -466,12 +538,13 @@ bool PlaylistController::Export(const std::string& name, const std::string& arch
     if (auto out = temporary.getFile().createOutputStream())
         ok = builder.writeToStream(*out, nullptr) && out->getStatus().wasOk();
     ok = ok && temporary.overwriteTargetFileWithTemporary();
-    if (!ok)
+    if (!ok || !target.existsAsFile())
     {
         error = "An error occurred while exporting the playlist.";
-        NORVANE_LOG("playlists", CLog::Error, "Couldn't zip : ", archivePath);
+        NORVANE_LOG("playlists", CLog::Error, "[PlaylistFile::Export] Couldn't zip : ", archivePath);
+        return false;
     }
-    return ok;
+    return true;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -77,7 +77,11 @@ PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std:
             DescriptorInputStream in(archive.Release(), size);
             const PlaylistImport::Outcome unpacked = PlaylistImport::UnpackArchive(&in, scratch.DescriptorPath());
             if (!unpacked.mOk)
+            {
+                NORVANE_LOG("playlists", CLog::Error, "[PlaylistController::Import] Couldn't unzip : ", archivePath,
+                            " to ", tmp.PathOf(scratchName), " : ", unpacked.mError);
                 result.mError = unpacked.mError;
+            }
             else
             {
                 if (BeforePlacing())
@@ -172,6 +176,8 @@ void PlaylistController::FinishImport(const ImportResult& worker, const ImportDo
         }
         catch (const std::exception& e)
         {
+            NORVANE_LOG("playlists", CLog::Error, "[PlaylistController::Import] Failed to processPresetsFiles : ",
+                        e.what());
             result = {false, result.mName, std::string("The imported playlist could not be indexed: ") + e.what()};
         }
     }

@@ -34,6 +34,13 @@ Outcome Refuse(const std::string& error)
     return {false, error, {}};
 }
 
+// The import's own account of where it stopped, beside the user's text.
+template <class... Parts>
+void LogImport(CLog::Level level, const Parts&... parts)
+{
+    NORVANE_LOG("playlists", level, "[PlaylistController::Import] ", parts...);
+}
+
 // The components of an entry name, or nothing when the name is absolute, climbs out or holds a
 // component no file can have.
 std::vector<std::string> SafeComponents(const std::string& name, bool& safe)
@@ -235,13 +242,19 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     std::string name = archiveStem;
     if (!IsPlainFileName(name) || scratch.OpenFolder(name).GetRefusal() == FileRefusal::Missing)
         name = archiveFolder;
-    if (!IsPlainFileName(name))
+    const auto holdsNoPlaylist = [&] {
+        LogImport(CLog::Error, "Couldn't unzip to : ", QuotePathForLog(scratch.PathOf(name)));
         return Refuse("The file holds no playlist.");
+    };
+    if (!IsPlainFileName(name))
+        return holdsNoPlaylist();
     const UserFolder unpacked = scratch.OpenFolder(name);
     if (unpacked.GetRefusal() == FileRefusal::Missing || unpacked.GetRefusal() == FileRefusal::NotFolder)
-        return Refuse("The file holds no playlist.");
+        return holdsNoPlaylist();
     if (!unpacked.IsOpen())
         return Refuse("The playlist archive could not be read: " + unpacked.RefusalReason());
+    if (name != archiveStem)
+        LogImport(CLog::Warning, "Playlist filename has been changed from ", archiveFolder, " to ", archiveStem);
     const std::string json = name + ".json";
     const FileText text = unpacked.Read(json);
     if (text.refusal == FileRefusal::Missing && IsLegacyProject(unpacked.DescriptorPath()))
@@ -256,21 +269,48 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
                                      instrument);
     }
     if (text.refusal == FileRefusal::Missing)
+    {
+        LogImport(CLog::Error, "The playlist doesn't contain any JSON file : ",
+                  QuotePathForLog(unpacked.PathOf(json)));
         return Refuse("The playlist archive holds no playlist file.");
+    }
     if (!text.IsRead())
         return Refuse("The playlist file could not be read: " + text.Reason(unpacked.PathOf(json)));
 
+    nlohmann::json document;
+    try
+    {
+        document = nlohmann::json::parse(text.text, nullptr, true, false);
+    }
+    catch (const std::exception& e)
+    {
+        LogImport(CLog::Error, "Failed to load : ", unpacked.PathOf(json), " : ", e.what());
+        return Refuse(std::string("The playlist file could not be read: ") + e.what());
+    }
+    if (!document.is_object() || !document.contains("instrument"))
+    {
+        LogImport(CLog::Error, "Invalid Json file : ", QuotePathForLog(unpacked.PathOf(json)));
+        return Refuse("The playlist file could not be read: it names no instrument.");
+    }
+    // Another product's playlist, or a member that names none: its entries mean nothing here.
+    if (const nlohmann::json& member = document["instrument"];
+        !member.is_string() || member.get<std::string>() != instrument)
+    {
+        const std::string shown =
+            member.is_string() ? member.get<std::string>()
+                               : member.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        LogImport(CLog::Error, "Wrong instrument : ", shown, " | ", instrument);
+        return Refuse("The playlist belongs to another instrument (" + shown + ").");
+    }
     JsonData::Playlist playlist;
     try
     {
-        playlist = JsonData::ReadPlaylist(nlohmann::json::parse(text.text, nullptr, true, false));
+        playlist = JsonData::ReadPlaylist(document);
     }
     catch (const std::exception& e)
     {
         return Refuse(std::string("The playlist file could not be read: ") + e.what());
     }
-    if (playlist.instrument != instrument)
-        return Refuse("The playlist belongs to another instrument (" + playlist.instrument + ").");
 
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
     playlist.name = finalName;
@@ -286,9 +326,25 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     if (!playlists.IsOpen())
         return Refuse("The playlist could not be put in place: " + playlists.RefusalReason());
     if (const FileRefusal moved = scratch.RenameFolder(name, finalName, &playlists); moved != FileRefusal::None)
+    {
+        LogImport(CLog::Error, "Failed to rename  : ", scratch.PathOf(name), " to ", playlists.PathOf(finalName), " : ",
+                  DescribeFileRefusal(moved));
         return Refuse("The playlist could not be put in place: " + playlists.PathOf(finalName) + " " +
                       std::string(DescribeFileRefusal(moved)));
+    }
     return {true, {}, finalName};
+}
+
+std::string QuotePathForLog(const std::string& path)
+{
+    std::string quoted = "\"";
+    for (const char c : path)
+    {
+        if (c == '"' || c == '&')
+            quoted += '&';
+        quoted += c;
+    }
+    return quoted + "\"";
 }
 
 } // namespace Norvane::JuceNorvaneLib::PlaylistImport

@@ -54,6 +54,10 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
                         const std::string& archiveFolder, const std::string& presetsFolder,
                         const std::string& instrument);
 
+// A path as the import's log lines show it: in double quotes, with "&" before any double quote
+// or "&" inside, so that a name holding quotes still reads as one path.
+std::string QuotePathForLog(const std::string& path);
+
 // True when folder holds a legacy playlist project ("Playlist/plugin.concert.xml").
 bool IsLegacyProject(const std::string& folder);
 

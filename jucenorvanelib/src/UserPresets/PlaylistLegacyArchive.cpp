@@ -38,21 +38,36 @@ std::int32_t CountPlaylists(const fs::path& playlists)
     return count;
 }
 
+// The import's own account of where it stopped, beside the user's text.
+template <class... Parts>
+void LogLegacyImport(const Parts&... parts)
+{
+    NORVANE_LOG("playlists", CLog::Error, "[PlaylistController::ImportLegacy] ", parts...);
+}
+
+enum class CopyResult
+{
+    Written,
+    Unreadable,
+    NotWritten
+};
+
 // Writes the playlist copy of the preset at relative below the project's legacy folder into
-// destination; false when it cannot be read (or written). Every folder on the way is opened
-// without following a link, and the preset read only when it is a regular file.
-bool WritePlaylistCopy(const UserFolder& legacy, const fs::path& relative, const fs::path& destination)
+// destination. Every folder on the way is opened without following a link, and the preset read
+// only when it is a regular file.
+CopyResult WritePlaylistCopy(const UserFolder& legacy, const fs::path& relative, const fs::path& destination)
 {
     const std::string parent = relative.parent_path().generic_string();
     const UserFolder folder = UserFolder::Open(legacy.DescriptorPath(), parent);
     PresetData data;
     if (!folder.IsOpen() || !PresetData::ReadPresetFileIn(folder, relative.filename().string(), data,
                                                           PresetData::ReconcileWithPath | PresetData::UpgradeOnRead))
-        return false;
+        return CopyResult::Unreadable;
     MarkAsPlaylistPreset(data.mId);
     std::error_code error;
     fs::create_directories(destination.parent_path(), error);
-    return !error && PresetData::SaveToFileFromFullPath(data, destination.string());
+    return !error && PresetData::SaveToFileFromFullPath(data, destination.string()) ? CopyResult::Written
+                                                                                   : CopyResult::NotWritten;
 }
 } // namespace
 
@@ -70,11 +85,17 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
     const std::string concert(LegacyConcertFileName);
     const FileText description = legacy.Read(concert);
     if (!description.IsRead())
+    {
+        LogLegacyImport("Couldn't parse : ", legacy.PathOf(concert));
         return RefuseLegacy("The older playlist project could not be read: " +
                             (legacy.IsOpen() ? description.Reason(legacy.PathOf(concert)) : legacy.RefusalReason()));
+    }
     std::vector<PlaylistSong> songs;
     if (!PlaylistLegacyImporter::ParseFromText(description.text, legacy.PathOf(concert), songs))
+    {
+        LogLegacyImport("Couldn't parse : ", legacy.PathOf(concert));
         return RefuseLegacy("The older playlist project could not be read.");
+    }
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, projectName);
     if (!IsPlainFileName(finalName))
         return RefuseLegacy("The file holds no playlist.");
@@ -92,11 +113,22 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
             // The names were checked while reading: each stays one component inside its folder.
             const fs::path source = fs::path(song.name) / preset.path;
             const fs::path copy = staged / song.name / preset.identifier / preset.name;
-            if (!WritePlaylistCopy(legacy, source, copy))
+            const CopyResult written = WritePlaylistCopy(legacy, source, copy);
+            if (written == CopyResult::Unreadable)
             {
-                NORVANE_LOG("playlists", CLog::Warning, "[PlaylistImport] Preset ",
-                                                    legacy.PathOf(source.string()), " could not be read; left out");
+                // Left out: the rest of the project still comes in.
+                NORVANE_LOG("playlists", CLog::Warning, "[ImportLegacyTHV::UpdatePathPresetToMove] Preset ",
+                            legacy.PathOf(source.string()), " could not be read");
                 continue;
+            }
+            // A copy that cannot be written would leave the playlist short without a word: the
+            // project is refused, and its staged folder goes with the scratch folder.
+            if (written == CopyResult::NotWritten)
+            {
+                NORVANE_LOG("playlists", CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't copy file : \n",
+                            legacy.PathOf(source.string()), " to \n", copy.string());
+                LogLegacyImport("Couldn't CopyPlaylists : ", legacy.PathOf(concert));
+                return RefuseLegacy("The playlist could not be written.");
             }
             entry.presets.push_back({preset.name, preset.identifier,
                                      finalRelative + "/" + song.name + "/" + preset.identifier + "/" + preset.name,
@@ -107,7 +139,12 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
             playlist.songs.push_back(std::move(entry));
     }
     if (playlist.songs.empty())
+    {
+        NORVANE_LOG("playlists", CLog::Warning,
+                    "[ImportLegacyTHV::UpdatePathPresetToMove] No preset to move from playlists ");
+        LogLegacyImport("Couldn't UpdatePathPresetToMove : ", legacy.PathOf(concert));
         return RefuseLegacy("The older playlist project holds no preset that could be read.");
+    }
     const std::string text = JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const UserFolder stagedFolder = UserFolder::Open(scratchFolder, stagingName + "/" + finalName);
     if (stagedFolder.Replace(finalName + ".json", text) != FileRefusal::None)

@@ -288,8 +288,11 @@ bool BaseController::HandleProgramChange(ParamId id, std::int32_t inputChannel, 
     const std::int32_t position = EncoderDecoding::ToMidiValue(value);
     if (!mPresetManager)
         return true;
-    if (IPresetBrowserSelection* selection = GetPresetBrowserSelection())
-        selection->SelectSongPresetAt(position);
+    // A position the playlist has no preset for, or a preset the browser refused, loads nothing:
+    // the preset played stays, and the program change was still this message's.
+    IPresetBrowserSelection* selection = GetPresetBrowserSelection();
+    if (selection != nullptr && !selection->SelectSongPresetAt(position))
+        Logger().Log("midi", CLog::Notice, "Program Change ", position, " loaded no playlist preset");
     return true;
 }
 

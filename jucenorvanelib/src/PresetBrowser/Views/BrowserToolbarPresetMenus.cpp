@@ -165,7 +165,7 @@ void BrowserToolbarPreset::ChoosePresetInfo(int id, const PresetDataId& preset)
         const auto index = static_cast<std::size_t>(id - kFirstPlaylistId);
         if (index >= names.size())
             return;
-        if (!PlaylistController(browser).AddPresets(names[index], GetTargetPresetPaths(preset), error))
+        if (!PlaylistController(browser).AddPresetsToPlaylist(GetTargetPresetPaths(preset), names[index], error))
             throw std::runtime_error(error);
     }
     else if (id >= kFirstTagId)

@@ -410,7 +410,7 @@ void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist
     std::string name = playlist.empty() ? browser->GetLivePlaylist().GetPlaylistWord(false) + " 1" : playlist;
     PlaylistController playlists(*browser);
     const bool ok = playlist.empty() ? playlists.CreatePlaylist(name, SelectedPaths(), true, error)
-                                     : playlists.AddPresets(name, SelectedPaths(), error);
+                                     : playlists.AddPresetsToPlaylist(SelectedPaths(), name, error);
     if (!ok)
         throw std::runtime_error(error);
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
