@@ -1250,15 +1250,19 @@ def tags_playlists_panel_lines(indent, height):
                                                                 ("switch-color", BUTTON_ON_COLOUR)]))
     lines += label_lines("Label_Playlists", "Playlists", x, playlists_y, half, 20, indent, LABEL_COLOUR, 12, "l")
     # Beside the title: a click names a new playlist with an empty first song; presets dropped on it
-    # become a new playlist (the panel's own last row takes drops too).
+    # become a new playlist.
     lines.append(indent + "<newplaylistbutton%s/>" % attributes(
         [("title", NEW_PLAYLIST_BUTTON), ("x", x + half - NEW_PLAYLIST_W), ("y", playlists_y - 1),
          ("w", NEW_PLAYLIST_W), ("h", 22), ("text", "+ New Playlist"), ("bg-color", BUTTON_COLOUR),
          ("text-color", VALUE_COLOUR), ("text-color-hover", ACCENT), ("text-fontsize", 12), ("monostable", 1)]))
-    # As tall as its rows: many playlists scroll in the column's room.
+    # As tall as its rows: many playlists scroll in the column's room. Its rows in the list look:
+    # their height, the open playlist's and the hovered row's colours.
+    menu_look = [("item-h", TAG_ROW_H), ("text-color", VALUE_COLOUR), ("text-fontsize", 13), ("text-justify", "l"),
+                 ("item-active-color", BUTTON_ON_COLOUR), ("item-hover-color", BUTTON_COLOUR),
+                 ("bg-color", PANEL_COLOUR)]
     lines += scrolled_lines(indent, (x, playlists_y + 24, half, rows_h), lambda inner, list_w: ("Playlist Titles", [
         inner + "<playlistsmenu%s/>" % attributes([("title", "Playlist Titles"), ("x", 0), ("y", 0), ("w", list_w),
-                                                   ("h", rows_h), ("editor", "Playlist Editor")] + named)]),
+                                                   ("h", rows_h), ("editor", "Playlist Editor")] + menu_look)]),
                               [("bg-color", PANEL_COLOUR)])
     # Over the editor: a click asks the name of one more song of the playlist it shows.
     lines.append(indent + "<button%s/>" % attributes(

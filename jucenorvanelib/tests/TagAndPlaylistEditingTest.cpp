@@ -138,6 +138,65 @@ TEST_F(TagAndPlaylistEditing, ATagEditReachesItsFileAndTheDatabaseAndComesBackWi
     EXPECT_EQ(Sql("SELECT display_name FROM Tags_V2 WHERE name = 'Green'"), "Keepers");
 }
 
+// The playlists live in their folders: a database made again from the files (deleted, or set
+// aside as damaged) lists every playlist again, in its place, with its songs and entries in their
+// order, and the start writes none of their files.
+TEST_F(TagAndPlaylistEditing, PlaylistsComeBackFromTheirFoldersWithARebuiltDatabase)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    const std::string bass = WritePreset("Tarsel3/User/Mine/Bass", "Bass");
+    std::string error;
+    {
+        PlaylistController playlists(Browser());
+        for (auto [name, presets] : {std::pair<std::string, std::vector<std::string>>{"Gig", {lead, pad}},
+                                     {"Rehearsal", {bass}}})
+            ASSERT_TRUE(playlists.CreatePlaylist(name, presets, false, error)) << error;
+        ASSERT_TRUE(playlists.AddSong("Gig", "Encore", false, error)) << error;
+        ASSERT_TRUE(playlists.InsertPresets("Gig", "Encore", 0, {bass, lead}, error)) << error;
+        ASSERT_TRUE(playlists.MovePreset("Gig", "Song 1", 1, 0, error)) << error;
+        ASSERT_TRUE(playlists.MovePlaylist(1, -1));
+        ASSERT_EQ(playlists.GetPlaylistNames(), (std::vector<std::string>{"Rehearsal", "Gig"}));
+    }
+    const auto shown = [&](const std::string& playlist) {
+        std::vector<PlaylistModel::PlaylistSong> songs;
+        EXPECT_TRUE(Browser().GetLivePlaylist().GetSongs(playlist, songs)) << playlist;
+        std::string text;
+        for (const PlaylistModel::PlaylistSong& song : songs)
+        {
+            text += (text.empty() ? "" : " | ") + song.mName + ":";
+            for (const PlaylistModel::PlaylistPreset& preset : song.mPresets)
+                text += " " + preset.mName;
+        }
+        return text;
+    };
+    ASSERT_EQ(shown("Gig"), "Song 1: Pad Lead | Encore: Bass Lead");
+    const std::string gig = ReadBytes(PlaylistJson("Gig"));
+    const std::string rehearsal = ReadBytes(PlaylistJson("Rehearsal"));
+
+    for (const char* how : {"deleted", "damaged"})
+    {
+        SCOPED_TRACE(how);
+        mBrowser.reset();
+        if (std::string(how) == "deleted")
+            fs::remove(mRoot + "/db.db3");
+        else
+            std::ofstream(mRoot + "/db.db3", std::ios::binary | std::ios::trunc) << "not a database";
+        PlaylistController playlists(Browser());
+        EXPECT_EQ(playlists.GetPlaylistNames(), (std::vector<std::string>{"Rehearsal", "Gig"}));
+        EXPECT_EQ(shown("Gig"), "Song 1: Pad Lead | Encore: Bass Lead");
+        EXPECT_EQ(shown("Rehearsal"), "Song 1: Bass");
+        EXPECT_EQ(Sql("SELECT count(*) FROM Playlist_Presets"), "5");
+        EXPECT_EQ(ReadBytes(PlaylistJson("Gig")), gig);
+        EXPECT_EQ(ReadBytes(PlaylistJson("Rehearsal")), rehearsal);
+        // Listed again, the playlists take their edits as before.
+        std::string taken = "Gig";
+        ASSERT_TRUE(playlists.CreatePlaylist(taken, {lead}, true, error)) << error;
+        EXPECT_EQ(taken, "Gig (1)");
+        ASSERT_TRUE(playlists.DeletePlaylist(taken));
+    }
+}
+
 TEST_F(TagAndPlaylistEditing, AFailedTagWriteKeepsTheFileByteForByteLeavesNoTemporaryFileAndSaysSo)
 {
     const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");

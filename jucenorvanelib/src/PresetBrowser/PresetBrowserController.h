@@ -590,12 +590,20 @@ private:
         std::uint64_t mLastWrite = 0;
         bool mHidden = false;
     };
+    // A playlist folder the scan met: its name and, per song folder, the preset copies found in
+    // it as (uuid folder name, file path).
+    struct FoundPlaylist
+    {
+        std::string mName;
+        std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> mSongs;
+    };
     struct Scan
     {
         PresetFileStamps* mStamps = nullptr;
         TaxonomySets mSets;
         std::deque<QueuedPresetFile> mUpdates;
         std::deque<QueuedPresetFile> mAdds;
+        std::vector<FoundPlaylist> mPlaylists;
     };
 
     // Opens the file, setting aside one that is damaged or whose tables differ from ours, and
@@ -606,6 +614,13 @@ private:
     void LimitHostWait(std::optional<DatabaseWaitLimit>& limit);
     void RegisterInstruments(const std::vector<std::string>& names);
     bool CheckPresetFile(const std::filesystem::directory_entry& entry, Scan& scan, bool hidden);
+    // The playlist walk of a scan: every playlist folder's copies are queued as hidden presets and
+    // the playlist is remembered with the copies found in each of its songs.
+    void CollectPlaylists(const std::filesystem::path& playlistsFolder, Scan& scan);
+    // Once the scan's preset rows exist: each playlist found registers its rows (those of a
+    // database rebuilt since are made again from its file) and takes the copies found on disk
+    // that its file lacks; the file is written only when it gained some or was missing.
+    void MirrorPlaylists(const std::string& instrument, const std::vector<FoundPlaylist>& playlists);
     bool CollectPresetHeader(const std::string& path, Scan& scan, bool hidden, bool isNew, PresetDataId& id);
     // The sound designer a preset file without one is indexed under: the listings join designers,
     // so a row without one would never be listed.

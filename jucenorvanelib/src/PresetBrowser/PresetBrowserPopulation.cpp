@@ -10,6 +10,7 @@
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 #include "UserPresets/TagFile.h"
 #include "UserFolder.h"
@@ -583,16 +584,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, Pre
             continue;
         if (kind.path().filename() == PlaylistsFolderName)
         {
-            // Playlist presets are indexed as hidden rows; the playlists themselves are mirrored
-            // by the playlist files.
-            for (const fs::directory_entry& playlist : fs::directory_iterator(kind.path()))
-                if (playlist.is_directory(error))
-                    for (const fs::directory_entry& song : fs::directory_iterator(playlist.path()))
-                        if (song.is_directory(error))
-                            for (const fs::directory_entry& group : fs::directory_iterator(song.path()))
-                                if (group.is_directory(error))
-                                    for (const fs::directory_entry& file : fs::directory_iterator(group.path()))
-                                        CheckPresetFile(file, scan, true);
+            CollectPlaylists(kind.path(), scan);
             continue;
         }
         for (const fs::directory_entry& bank : fs::directory_iterator(kind.path()))
@@ -642,7 +634,74 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, Pre
         batch();
     }
     transaction.Commit();
+    if (!mStopRequested.load())
+        MirrorPlaylists(fs::path(folder).filename().string(), scan.mPlaylists);
     return !scan.mUpdates.empty() || !scan.mAdds.empty();
+}
+
+void PresetBrowserController::CollectPlaylists(const fs::path& playlistsFolder, Scan& scan)
+{
+    std::error_code error;
+    for (const fs::directory_entry& playlist : fs::directory_iterator(playlistsFolder))
+    {
+        // A playlist reached through a link is never the user's to open (its file is refused);
+        // what lies beside the playlists (a damaged file kept aside) stays as it is.
+        if (!playlist.is_directory(error) || playlist.is_symlink(error))
+            continue;
+        FoundPlaylist& found = scan.mPlaylists.emplace_back();
+        found.mName = playlist.path().filename().string();
+        for (const fs::directory_entry& song : fs::directory_iterator(playlist.path()))
+        {
+            if (!song.is_directory(error))
+                continue;
+            auto& copies = found.mSongs.emplace_back(song.path().filename().string(),
+                                                     std::vector<std::pair<std::string, std::string>>{}).second;
+            for (const fs::directory_entry& group : fs::directory_iterator(song.path()))
+                if (group.is_directory(error))
+                    for (const fs::directory_entry& file : fs::directory_iterator(group.path()))
+                        if (CheckPresetFile(file, scan, true))
+                            copies.emplace_back(group.path().filename().string(), file.path().string());
+        }
+    }
+}
+
+void PresetBrowserController::MirrorPlaylists(const std::string& instrument, const std::vector<FoundPlaylist>& playlists)
+{
+    // One playlist at a time, each file held only while it is mirrored: the message thread edits
+    // these files too, and waits for the lock of the one being mirrored, not for the whole scan.
+    for (const FoundPlaylist& found : playlists)
+    {
+        if (mStopRequested.load())
+            return;
+        try
+        {
+            PlaylistFile file(found.mName, instrument, *this, *mModel, true, false);
+            const auto count = [&file] {
+                std::size_t entries = file.mData.songs.size();
+                for (const JsonData::Song& song : file.mData.songs)
+                    entries += song.presets.size();
+                return entries;
+            };
+            const std::size_t before = count();
+            for (const auto& [song, copies] : found.mSongs)
+                file.AddPresets(song, copies);
+            const bool gained = count() != before;
+            if (!file.UpdateDatabase())
+            {
+                Log().Log("playlists", CLog::Error, "The playlist ", found.mName, " could not be mirrored");
+                continue;
+            }
+            // The file is the user's as it stands: a start writes it only when it is missing or the
+            // folder holds songs or copies it does not name, and never over a damaged one (its
+            // bytes stay until an edit keeps them aside).
+            if (!file.IsDamaged() && (gained || file.GetDocument().is_null()))
+                file.Save(false);
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("playlists", CLog::Error, "Couldn't read the playlist ", found.mName, ": ", e.what());
+        }
+    }
 }
 
 void PresetBrowserController::CommitBatch(bool began)

@@ -128,7 +128,7 @@ void IPlaylistController::PostMenuHighlight(const std::string& name)
         const auto found = std::find_if(playlists.begin(), playlists.end(),
                                         [&name](const PlaylistListEntry& entry) { return entry.mName == name; });
         if (found != playlists.end())
-            (*model)->mMenu->SetSelectedIndex(static_cast<int>(found - playlists.begin()));
+            (*model)->mMenu->SetHighlightedIndex(static_cast<int>(found - playlists.begin()));
     });
 }
 
@@ -141,7 +141,7 @@ void IPlaylistController::PostOpenInMenu()
         IPlaylistController& self = **model;
         if (!self.GetCurrentPlaylistName().empty() && self.mMenu != nullptr)
         {
-            self.mMenu->OpenPlaylistsView();
+            self.mMenu->NotifyPlaylistOpened();
             self.mOpenPlaylists = true;
         }
         if (self.mMenu != nullptr)

@@ -82,10 +82,11 @@ public:
     virtual ~IPlaylistsMenu() = default;
     // With rebuild the playlists are read again (one row each); then the menu lays itself out.
     virtual void Refresh(bool rebuild) = 0;
-    // Highlights the playlist at that place of the menu.
-    virtual void SetSelectedIndex(int index) = 0;
+    // Highlights the playlist at that place of the menu, apart from the open playlist's row, which
+    // stays lit in playlists mode while nothing is highlighted (-1).
+    virtual void SetHighlightedIndex(int index) = 0;
     // The current playlist was opened: the menu asks the page to show the playlist views.
-    virtual void OpenPlaylistsView() = 0;
+    virtual void NotifyPlaylistOpened() = 0;
     // The model is going: a menu that keeps a pointer to it forgets it and never unregisters.
     virtual void OnControllerGone() {}
 };

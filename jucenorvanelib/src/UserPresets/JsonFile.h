@@ -75,6 +75,8 @@ public:
         return !mRefused &&
                (mDocument.is_null() || mKeepAsideBeforeWrite || JsonData::ToJson(mData) != JsonData::ToJson(mReadData));
     }
+    // The file did not read or had to be repaired: its bytes are kept aside before the first write.
+    bool IsDamaged() const { return mKeepAsideBeforeWrite; }
     Record mData;
 
 protected:

@@ -10,6 +10,7 @@
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistDetailComponent.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
@@ -47,7 +48,7 @@ const std::string kPage =
     R"( header-color="FFFFFFFF" bar-color="FFFFFFFF" font="DejaVu Sans" fontsize-title="12" fontsize="11")"
     R"( scrollbar-width="4" row-height="20" bg-hover-color="FF0000C0" bg-active-color="FF00C000")"
     R"( text-color="FFC0C0C0" text-hover-color="FFFFFF00" text-active-color="FFFFFFFF" text-color-grey="FF808080"/>)"
-    R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
+    R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)"
     R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200" y="200" w="390")"
     R"( h="190" zooming="0" show-scrollbar="vertical">)"
     R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20")"
@@ -444,7 +445,7 @@ TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensI
     // P1 taken and let go over P3's lower half: last.
     menu.mouseDown(UiTest::MouseAtTime(menu, 10, 5, 0));
     menu.itemDragMove(DragFrom(menu, 55, juce::var(Views::kPlaylistsInMenu)));
-    EXPECT_EQ(menu.GetDropLine(), 59);
+    EXPECT_EQ(menu.GetDropLine(), 57) << "the line under the last row stays inside the menu, as tall as its rows";
     menu.itemDropped(DragFrom(menu, 55, juce::var(Views::kPlaylistsInMenu)));
     EXPECT_EQ(menu.GetNames(), (Strings{"P2", "P3", "P1"}));
     // P1 taken again and let go over P2's upper half: first.
@@ -470,10 +471,40 @@ TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensI
     EXPECT_FALSE(menu.IsHoverTimerRunning());
     EXPECT_EQ(menu.GetDropRow(), -1);
 
-    // The slots act on the open playlist.
+    // Leaving playlists mode keeps the playlist played and shown; only the menu's light goes.
+    RunPostedTasks();
+    JNL::LivePlaylist& live = mBrowser->GetLivePlaylist();
+    ASSERT_TRUE(live.IsPlaylistsOpen());
+    const auto lit = [&] {
+        std::vector<bool> on;
+        for (const auto* row : menu.GetPlaylistRows())
+            on.push_back(row->GetToggleState());
+        return on;
+    };
+    ASSERT_EQ(lit(), (std::vector<bool>{false, true, false}));
     UiTest::SlotOf<void()>(menu, "ExitPlaylists")();
-    EXPECT_EQ(menu.GetSelected(), "");
-    EXPECT_EQ(Editor().GetPlaylist(), "");
+    EXPECT_FALSE(live.IsPlaylistsOpen());
+    EXPECT_EQ(live.GetCurrentPlaylistName(), "P2");
+    EXPECT_EQ(Editor().GetPlaylist(), "P2");
+    RunPostedTasks();
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false})) << "the posted refresh shows no open playlist";
+}
+
+// "DragEnded" clears what a drag inside the menu left shown, also once the menu's model is gone.
+TEST_F(PlaylistDrag, DragEndedHidesTheDropLineEvenWithoutAModel)
+{
+    Views::PlaylistsMenu& menu = Menu();
+    for (const char* name : {"P1", "P2"})
+        menu.CreatePlaylist(name, {});
+    menu.mouseDown(UiTest::MouseAtTime(menu, 10, 5, 0));
+    menu.itemDragMove(DragFrom(menu, 35, juce::var(Views::kPlaylistsInMenu)));
+    ASSERT_GE(menu.GetDropLine(), 0);
+    ASSERT_TRUE(menu.GetDraggingLine().isVisible());
+    menu.OnControllerGone();
+    UiTest::SlotOf<void()>(menu, "DragEnded")();
+    EXPECT_EQ(menu.GetDropLine(), -1);
+    EXPECT_FALSE(menu.GetDraggingLine().isVisible());
+    EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P2"})) << "nothing moved";
 }
 
 } // namespace
@@ -739,7 +770,7 @@ TEST_F(PlaylistDrag, APlaylistGoneWhileADragHoversLeavesTheEditorTakingClicks)
     editor.SelectRow(1);
     ListDrags({"D"});
     editor.itemDragMove(DragFrom(List(), 65));
-    UiTest::SlotOf<void()>(Menu(), "ExitPlaylists")();
+    Menu().SelectPlaylist({});
     ASSERT_EQ(editor.GetPlaylist(), "");
     EXPECT_FALSE(editor.isInterestedInDragSource(DragFrom(List(), 65)));
     Menu().SelectPlaylist("Gig");
@@ -787,7 +818,7 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
     };
     ListDrags({"A"});
     const auto at = [&](int y) { return DragFrom(List(), y); };
-    // P1 (0-19), P2 (20-39), "+ New Playlist" (40-59).
+    // P1 (0-19), P2 (20-39), then no more rows.
     for (const int y : {45, 120})
     {
         SCOPED_TRACE(y);
@@ -800,7 +831,7 @@ TEST_F(PlaylistDrag, MenuDropsLandOnThePlaylistLitUnderTheDragAndOffTheRowsAddNo
         menu.itemDropped(at(y));
         EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P2"}));
     }
-    // The drop itself, asked for "+ New Playlist", below it or above the rows.
+    // The drop itself, asked for a row past the playlists, far below them or above them.
     for (const int row : {2, 5, -1})
     {
         menu.DropPresets(row, {PathOf("B")});

@@ -101,7 +101,7 @@ const std::string kList =
 const std::string kPage =
     R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="400" bg-color="FF16181C">)" + kList +
     R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20" text-color="FFCFD8DC"/>)"
-    R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"
+    R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)"
     R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200" y="200" w="390")"
     R"( h="190" zooming="0" show-scrollbar="vertical">)"
     R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)"
@@ -245,7 +245,7 @@ TEST_F(TagsAndPlaylistsViews, TheTagsListAndPlaylistsMenuBuildBeforeTheBrowserAn
     ASSERT_TRUE(BuildWithPresets(
         mPresetBuilder, mPresets, mStore,
         R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20"/>)"
-        R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)"))
+        R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)"))
         << mPresetBuilder->GetLastError();
     auto& tags = Get<Views::TagsListComponent>("Tags List");
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
@@ -264,12 +264,12 @@ TEST_F(TagsAndPlaylistsViews, TheTagsListAndPlaylistsMenuBuildBeforeTheBrowserAn
 // drops): the wheel brings the last playlist into view and a click opens it.
 TEST_F(TagsAndPlaylistsViews, InAScrollAreaThePlaylistsTakeTheHeightOfTheirRowsAndTheLastIsReachable)
 {
-    const std::string menu = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)";
+    const std::string menu = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)";
     std::string page = kPage;
     page.replace(page.find(menu), menu.size(),
                  R"(<zoomablecomponent title="Playlists Scroll" attached_comp="Playlists" x="10" y="200" w="180")"
                  R"( h="60" zooming="0" show-scrollbar="vertical">)"
-                 R"(<playlistsmenu title="Playlists" x="0" y="0" w="170" h="60" row-height="20"/></zoomablecomponent>)");
+                 R"(<playlistsmenu title="Playlists" x="0" y="0" w="170" h="60" item-h="20"/></zoomablecomponent>)");
     BuildPage("", page);
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
     const auto& area = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlists Scroll");
@@ -277,8 +277,8 @@ TEST_F(TagsAndPlaylistsViews, InAScrollAreaThePlaylistsTakeTheHeightOfTheirRowsA
     for (int n = 1; n <= 5; ++n)
         playlists.CreatePlaylist("Gig " + std::to_string(n), {});
     ASSERT_EQ(playlists.GetNames().size(), 5u);
-    // Five playlists and the new row.
-    EXPECT_EQ(playlists.getHeight(), 6 * 20);
+    // Five playlists: taller than the area.
+    EXPECT_EQ(playlists.getHeight(), 5 * 20);
     const juce::Rectangle<int> last(0, 4 * 20, playlists.getWidth(), 20);
     juce::MouseWheelDetails wheel{};
     wheel.deltaY = -0.5f;
@@ -1455,7 +1455,9 @@ TEST_F(TagsAndPlaylistsViews, SongsAndPresetsAreNamedThroughThePopupAndARefusalS
     EXPECT_EQ(renamed, "Loaded");
 }
 
-TEST_F(TagsAndPlaylistsViews, AnExportedPlaylistImportsThroughTheMenuWithoutBlockingIt)
+// The menu's export writes an archive that imports back (the toolbar's import) on the
+// controller's worker, and the menu lists the playlist it made once it is in place.
+TEST_F(TagsAndPlaylistsViews, AnArchiveTheMenuExportedImportsBackWithoutBlockingTheMenu)
 {
     BuildPage();
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
@@ -1464,12 +1466,17 @@ TEST_F(TagsAndPlaylistsViews, AnExportedPlaylistImportsThroughTheMenuWithoutBloc
     playlists.Export("Playlist 1", archive);
     ASSERT_TRUE(fs::exists(archive));
     int done = 0;
-    playlists.Import(archive, [&](bool ok) { done += ok ? 1 : 100; });
+    std::string error;
+    ASSERT_NE(playlists.GetController(), nullptr);
+    ASSERT_TRUE(playlists.GetController()->Import(
+        archive, [&](const Norvane::JuceNorvaneLib::PlaylistController::ImportResult& result) { done += result.mOk ? 1 : 100; },
+        error))
+        << error;
     EXPECT_EQ(done, 0) << "the import runs on its worker";
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return done != 0; }, 120000));
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(playlists.GetNames(), (Strings{"Playlist 1", "Playlist 1 (1)"}));
-    EXPECT_EQ(playlists.GetSelected(), "Playlist 1 (1)");
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil(
+        [&] { return playlists.GetNames() == Strings{"Playlist 1", "Playlist 1 (1)"}; }, 60000));
 }
 
 TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEditorFollows)
@@ -2441,7 +2448,7 @@ TEST_F(PlaylistsMenuQuestions, AnExportShowsItsWaitMessageUntilWrittenAndAFailur
         EXPECT_EQ(Message().isVisible(), fails);
         if (fails)
         {
-            EXPECT_EQ(Message().GetMessageComponent()->GetText(), "An error occurred while exporting the bank.");
+            EXPECT_EQ(Message().GetMessageComponent()->GetText(), "An error occurred while exporting the playlist.");
         }
     }
     EXPECT_TRUE(fs::exists(out + "/Set.nplst"));
@@ -2462,6 +2469,54 @@ TEST_F(PlaylistsMenuQuestions, DeleteAsksFirstAndOnlyOkDeletes)
     menu.OnMenuChoice(Views::PlaylistsMenu::kDeleteId, "Gig");
     ClickMessageButton(0);
     EXPECT_TRUE(menu.GetNames().empty());
+}
+
+// The slots that act on "the current playlist" take the playlist played, whatever row is lit; a
+// dismissed row menu only shows the rows' states again.
+TEST_F(PlaylistsMenuQuestions, TheCurrentPlaylistSlotsActOnThePlaylistPlayedNotOnTheRowLit)
+{
+    auto& menu = BuildWithPopups();
+    auto& live = mBrowser->GetLivePlaylist();
+    int allSounds = 0;
+    UiTest::SignalOf<void()>(menu, "OpenAllSoundsView").connect([&] { ++allSounds; });
+    UiTest::SlotOf<void()>(menu, "RenameCurrentPlaylist")();
+    UiTest::SlotOf<void()>(menu, "DeleteCurrentPlaylist")();
+    EXPECT_FALSE(Input().isVisible()) << "no playlist played: nothing to ask";
+    EXPECT_FALSE(Message().isVisible());
+
+    menu.CreatePlaylist("Gig", {PathOfRow(0)});
+    menu.CreatePlaylist("Rehearsal", {});
+    menu.SelectPlaylist("Gig");
+    UiTest::DrainMessages();
+    menu.SetHighlightedIndex(1);
+    ASSERT_EQ(live.GetCurrentPlaylistName(), "Gig");
+
+    UiTest::SlotOf<void()>(menu, "RenameCurrentPlaylist")();
+    ASSERT_TRUE(Input().isVisible());
+    EXPECT_EQ(Input().GetTitleComponent()->GetText(), "Rename Playlist");
+    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Gig");
+    AcceptName("Show");
+    EXPECT_EQ(menu.GetNames(), (Strings{"Show", "Rehearsal"}));
+    EXPECT_EQ(live.GetCurrentPlaylistName(), "Show");
+
+    menu.SetHighlightedIndex(1);
+    UiTest::SlotOf<void()>(menu, "DeleteCurrentPlaylist")();
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete Show ?");
+    ClickMessageButton(0);
+    EXPECT_EQ(menu.GetNames(), Strings{"Rehearsal"});
+    EXPECT_EQ(allSounds, 1) << "the playlist played went";
+
+    menu.SelectPlaylist("Rehearsal");
+    menu.SetHighlightedIndex(0);
+    ASSERT_TRUE(menu.GetPlaylistRows()[0]->GetToggleState());
+    // What a menu shown over the rows left out of date is put right when it is dismissed.
+    menu.GetPlaylistRows()[0]->SetToggleState(false);
+    menu.OnMenuChoice(0, "Rehearsal");
+    EXPECT_EQ(menu.GetNames(), Strings{"Rehearsal"}) << "dismissed: nothing done";
+    EXPECT_TRUE(menu.GetPlaylistRows()[0]->GetToggleState());
+    EXPECT_FALSE(Input().isVisible());
+    EXPECT_FALSE(Message().isVisible());
 }
 
 // The editor's "Save Playlist As" asks the copy's name (the source's own, which it proposes, is
@@ -2498,6 +2553,9 @@ TEST_F(PlaylistsMenuQuestions, SaveAsInTheEditorPlaysTheCopyAndTheMenuLightsIt)
     EXPECT_EQ(editor.GetPlaylist(), "Gig live");
     EXPECT_EQ(live.GetCurrentPlaylistName(), "Gig live");
     EXPECT_EQ(menu.GetSelected(), "Gig live");
+    ASSERT_EQ(menu.GetPlaylistRows().size(), 2u);
+    EXPECT_TRUE(menu.GetPlaylistRows()[1]->GetToggleState()) << "the copy is lit";
+    EXPECT_FALSE(menu.GetPlaylistRows()[0]->GetToggleState());
     EXPECT_EQ(live.GetEntryUuid(), "") << "the copy's entries are its own: none is played yet";
     EXPECT_EQ(Contents("Gig live"), Contents("Gig"));
 }
@@ -3356,21 +3414,37 @@ TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylis
         EXPECT_EQ(rows[i]->getBounds(), juce::Rectangle<int>(0, static_cast<int>(i) * 20, menu.getWidth(), 20));
         EXPECT_EQ(menu.getComponentAt(20, static_cast<int>(i) * 20 + 10), &menu) << "a click reaches the menu";
     }
+    // The model opens the playlist in the menu through a posted task, which sets playlists mode.
+    UiTest::DrainMessages();
     EXPECT_EQ(on(), (std::vector<bool>{false, true})) << "the playlist made last is open";
     menu.SelectPlaylist("Gig");
     EXPECT_EQ(on(), (std::vector<bool>{true, false}));
     EXPECT_EQ(UiTest::RenderSnapshot(menu).getPixelAt(170, 10).getARGB(), 0xFF2F8FC0u);
-    // The model's "no playlist" clears the light; an index off the list changes nothing.
-    menu.SetSelectedIndex(2);
-    EXPECT_EQ(on(), (std::vector<bool>{true, false}));
-    menu.SetSelectedIndex(-1);
-    EXPECT_EQ(on(), (std::vector<bool>{false, false}));
-    EXPECT_EQ(menu.GetSelected(), "");
-    menu.SetSelectedIndex(1);
+    // A highlight lights its row alone and opens nothing; with none (-1) the open playlist is lit
+    // again. An index off the list changes nothing.
+    menu.SetHighlightedIndex(1);
     EXPECT_EQ(on(), (std::vector<bool>{false, true}));
-    EXPECT_EQ(MenuItems(menu.MakeRowMenu(0)), (Strings{"Rename", "Duplicate", "Delete", "Export", "Import..."}));
-    EXPECT_EQ(MenuItems(menu.MakeRowMenu(2)), (Strings{"Rename-", "Duplicate-", "Delete-", "Export-", "Import..."}))
-        << "off the rows only the import is offered";
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetCurrentPlaylistName(), "Gig");
+    menu.SetHighlightedIndex(2);
+    EXPECT_EQ(on(), (std::vector<bool>{false, true}));
+    menu.SetHighlightedIndex(-1);
+    EXPECT_EQ(on(), (std::vector<bool>{true, false})) << "the open playlist stays lit";
+    EXPECT_EQ(menu.GetSelected(), "Gig");
+    // A click ends the highlight; the rows made again end it too.
+    menu.SetHighlightedIndex(0);
+    menu.ClickRow(1);
+    EXPECT_EQ(menu.GetHighlightedIndex(), -1);
+    EXPECT_EQ(on(), (std::vector<bool>{false, true}));
+    menu.SetHighlightedIndex(0);
+    menu.Refresh(true);
+    EXPECT_EQ(on(), (std::vector<bool>{false, true}));
+    // Outside playlists mode the open playlist's row is not lit.
+    UiTest::DrainMessages();
+    mBrowser->GetLivePlaylist().ExitPlaylists();
+    UiTest::DrainMessages();
+    EXPECT_EQ(on(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(mBrowser->GetLivePlaylist().GetCurrentPlaylistName(), "Rehearsal");
+    EXPECT_EQ(MenuItems(menu.MakeRowMenu(0)), (Strings{"Rename", "Duplicate", "Delete", "Export"}));
     menu.SelectPlaylist("Gig");
     EXPECT_EQ(empty.back(), 0);
     menu.Delete("Gig");
@@ -3379,8 +3453,50 @@ TEST_F(TagsAndPlaylistsViews, EachPlaylistIsARowOfTheMenuThatIsOnWhileItsPlaylis
     EXPECT_EQ(empty.back(), 1);
 }
 
-// Outside a scroll area too the menu is as tall as its rows and the new row: without playlists,
-// one row. A name wider than the menu is ellipsized.
+// An interface built while a playlist is open in playlists mode (the editor opened again) shows
+// the playlist views at once, and the views built with it hear where the entry played is; out of
+// playlists mode neither happens.
+TEST_F(TagsAndPlaylistsViews, AnInterfaceBuiltInPlaylistsModeOpensThePlaylistViewsAndShowsTheEntryPlayed)
+{
+    BuildPage();
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Gig", {PathOfRow(0), PathOfRow(1)});
+    auto& live = mBrowser->GetLivePlaylist();
+    ASSERT_TRUE(live.SelectEntryAt(1, false));
+    UiTest::DrainMessages();
+    ASSERT_TRUE(live.IsPlaylistsOpen());
+
+    struct Probe final : Norvane::JuceNorvaneLib::IPlaylistController::IView
+    {
+        std::vector<int> mCurrent;
+        void OnPlaylistUpdated() override {}
+        void OnCurrentEntryChanged(int entry) override { mCurrent.push_back(entry); }
+        void ScrollToEntry(int) override {}
+        void SelectEntry(int) override {}
+    } probe;
+    live.AddView(probe);
+    const std::string marker = R"(<smartcomponent title="Playlist Views Closed" x="0" y="0" w="10" h="10"/>)";
+    const std::string actions =
+        R"(<connect src="Playlists" signal="OpenPlaylistsView" slot="CloseComponentVoid" dest="Playlist Views Closed"/>)";
+    for (const bool open : {true, false})
+    {
+        SCOPED_TRACE(open);
+        if (!open)
+            live.ExitPlaylists();
+        probe.mCurrent.clear();
+        const std::string path = mFolder.Write("Test_gui.xml", Description(kPage + marker, actions));
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
+        ASSERT_TRUE(mPresetBuilder->BuildUI(path, "", "", false, nullptr)) << mPresetBuilder->GetLastError();
+        EXPECT_EQ(Found("Playlist Views Closed")->isVisible(), !open);
+        EXPECT_EQ(probe.mCurrent, open ? std::vector<int>{2} : std::vector<int>{}) << "the entry played, row 2";
+        EXPECT_EQ(live.GetCurrentPlaylistName(), "Gig");
+    }
+    live.RemoveView(probe);
+}
+
+// Outside a scroll area too the menu is as tall as its rows: without playlists, one row. A name
+// wider than the menu is ellipsized.
 TEST_F(TagsAndPlaylistsViews, AMenuWithoutPlaylistsIsOneRowHighAndGrowsWithItsRows)
 {
     BuildPage();
@@ -3389,7 +3505,7 @@ TEST_F(TagsAndPlaylistsViews, AMenuWithoutPlaylistsIsOneRowHighAndGrowsWithItsRo
     menu.CreatePlaylist("Gig", {});
     menu.CreatePlaylist(std::string(30, 'W'), {});
     ASSERT_EQ(menu.GetPlaylistRows().size(), 2u);
-    EXPECT_EQ(menu.getHeight(), 3 * 20) << "two playlists and the new row";
+    EXPECT_EQ(menu.getHeight(), 2 * 20) << "two playlists";
     for (auto* row : menu.GetPlaylistRows())
         EXPECT_TRUE(row->GetTextPart().GetEllipsize());
     menu.Delete("Gig");
@@ -3414,16 +3530,15 @@ TEST_F(TagsAndPlaylistsViews, DeletingTheOpenPlaylistSendsThePageBackToAllSounds
     EXPECT_TRUE(menu.GetNames().empty());
 }
 
-// The playlists menu in the description's list look: rows "item-h" high and "item-spacing" apart,
-// "+ New Playlist" under the last gap; a click, a drop and a reorder find their row across the
-// gaps; the open playlist in the active colours and the row under the pointer in the hover ones,
+// The playlists menu in the description's list look: rows "item-h" high and "item-spacing" apart;
+// a click, a drop and a reorder find their row across the gaps; the open playlist in the active colours and the row under the pointer in the hover ones,
 // each cut to its rounded corners, the names in the menu's justification, size and colours.
 TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAndStateColours)
 {
     std::string page = kPage;
-    const std::string plain = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)";
+    const std::string plain = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)";
     page.replace(page.find(plain), plain.size(),
-                 R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20" item-h="24")"
+                 R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="24")"
                  R"( item-spacing="6" item-rounded-corners-size="5" item-active-color="FF00C000")"
                  R"( item-hover-color="FF0000C0" text-color="FFCFD8DC" text-color-active="FFFF0000")"
                  R"( text-color-grey="FFFF8000" text-fontsize="16" text-justify="l"/>)");
@@ -3435,8 +3550,7 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->getBounds(), juce::Rectangle<int>(0, 0, 180, 24));
     EXPECT_EQ(rows[1]->getBounds(), juce::Rectangle<int>(0, 30, 180, 24));
-    for (const RowAt c : {RowAt{0, 0}, RowAt{23, 0}, RowAt{24, 1}, RowAt{53, 1}, RowAt{54, 2}, RowAt{83, 2},
-                          RowAt{84, -1}})
+    for (const RowAt c : {RowAt{0, 0}, RowAt{23, 0}, RowAt{24, 1}, RowAt{53, 1}, RowAt{54, -1}, RowAt{83, -1}})
         EXPECT_EQ(menu.GetRowAt(c.y), c.row) << "y " << c.y;
     // Behind which row a reordered playlist lands: above a row's middle, behind the one before.
     for (const RowAt c : {RowAt{0, -1}, RowAt{11, -1}, RowAt{12, 0}, RowAt{25, 0}, RowAt{41, 0}, RowAt{42, 1},
@@ -3449,6 +3563,8 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
     }
 
     ASSERT_EQ(menu.GetSelected(), "Rehearsal");
+    // The posted task that opens it in the menu sets playlists mode.
+    UiTest::DrainMessages();
     menu.mouseMove(GeneralWidgetsTest::MouseAt(menu, {100.0f, 10.0f}));
     const juce::Image image = UiTest::RenderSnapshot(menu);
     const juce::Colour active(0xFF00C000);
@@ -3462,9 +3578,6 @@ TEST_F(TagsAndPlaylistsViews, ThePlaylistRowsTakeTheMenusHeightSpacingCornersAnd
     EXPECT_NE(image.getPixelAt(179, 0), hover);
     EXPECT_TRUE(AreaHolds(image, {12, 30, 150, 24}, juce::Colour(0xFFFF0000))) << "the open playlist's name";
     EXPECT_TRUE(AreaHolds(image, {12, 0, 150, 24}, juce::Colour(0xFFCFD8DC))) << "the other's, in the menu's colour";
-    EXPECT_EQ(menu.GetNewRowText(), "+ New Playlist");
-    EXPECT_TRUE(AreaHolds(image, {0, 60, 180, 24}, juce::Colour(0xFFFF8000))) << "the new row, in the menu's grey";
-    EXPECT_FALSE(AreaHolds(image, {0, 60, 180, 24}, juce::Colour(0xFFCFD8DC)));
     menu.mouseExit(GeneralWidgetsTest::MouseAt(menu, {100.0f, 10.0f}));
     EXPECT_NE(UiTest::RenderSnapshot(menu).getPixelAt(170, 12), hover);
 }
@@ -3481,7 +3594,7 @@ TEST_F(TagsAndPlaylistsViews, TheMenusIconIsOnEveryRowAndAMenuWithoutOneHasPlain
     };
     // The icon's default font is one the bundle ships.
     Norvane::Resources::GetInstance().AddNewResourcesPath(TARSEL_SHIPPED_FONTS_FOLDER);
-    const std::string plain = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20"/>)";
+    const std::string plain = R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)";
     for (std::string name : {"Gig", "Rehearsal"})
     {
         std::string error;
@@ -3494,7 +3607,7 @@ TEST_F(TagsAndPlaylistsViews, TheMenusIconIsOnEveryRowAndAMenuWithoutOneHasPlain
         SCOPED_TRACE(c.mIcon);
         std::string page = kPage;
         page.replace(page.find(plain), plain.size(),
-                     std::string(R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" row-height="20")")
+                     std::string(R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20")")
                          + c.mIcon + "/>");
         BuildPage("", page);
         auto& menu = Get<Views::PlaylistsMenu>("Playlists");

@@ -58,6 +58,10 @@ std::unique_ptr<NewPlaylistButton> NewPlaylistButton::Create(const rapidxml::xml
                                                              DeclarativeUI::SShared& shared,
                                                              IPresetManager* presetManager)
 {
+    // Without a preset manager no browser can ever come; a browser that starts after the editor
+    // (its database locked a moment) is found when the button is used.
+    if (presetManager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     const Widgets::ToggleAttributes toggle = Widgets::GetToggleAttribute(node, shared);
     auto button = std::make_unique<NewPlaylistButton>(name, toggle.mToggleable, presetManager);
     button->SetToggleAttributes(toggle);

@@ -44,6 +44,7 @@ public:
 
     NewPlaylistButton(const std::string& name, bool toggleable, IPresetManager* presetManager);
     ~NewPlaylistButton() override;
+    // Refused (std::runtime_error) without a preset manager.
     static std::unique_ptr<NewPlaylistButton> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, IPresetManager* presetManager);
 

@@ -26,17 +26,13 @@ namespace {
 constexpr int kNameLength = 32;
 // The icon font's playlist glyph (U+E9FE), shown in the rename and duplicate popups.
 constexpr const char* kPlaylistGlyph = "\xEE\xA7\xBE";
-// The new-playlist row's text when the description gives no "text-color-grey".
-constexpr juce::uint32 kNewRowGrey = 0xFF8FA4B0;
-constexpr const char* kExportFailed = "An error occurred while exporting the bank.";
+constexpr const char* kExportFailed = "An error occurred while exporting the playlist.";
 }
 
-PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName,
-                             int rowHeight)
+PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName)
     : UserPresetsViewBase(name), mPresetManager(presetManager), mEditorName(std::move(editorName))
 {
     SetSeparatorsEnabled(false);
-    mListLook.mItemHeight = std::max(rowHeight, 8);
     mListLook.mItemActive = juce::Colour(PlaylistDetailComponent::kOnColour);
     GetDraggingLine().GetBackground().WriteColour(juce::Colour(0xFF4FC3F7));
 }
@@ -58,11 +54,8 @@ std::unique_ptr<PlaylistsMenu> PlaylistsMenu::Create(const rapidxml::xml_node<>&
     if (presetManager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     const auto* style = shared.GetStyleOf(&node);
-    const float rowHeight =
-        XMLUtils::GetAttributeValue<float>("row-height", &node, style, shared.GetNumericConstants(), 22.0f, 200.0f);
     auto menu = std::make_unique<PlaylistsMenu>(
-        name, presetManager, XMLUtils::GetStringAttribute(shared, "editor", &node, style, "Playlist Editor"),
-        static_cast<int>(rowHeight));
+        name, presetManager, XMLUtils::GetStringAttribute(shared, "editor", &node, style, "Playlist Editor"));
     menu->ReadListAttributes(node, shared);
     if (Widgets::ReadButtonFlag(node, shared, "is-icon")
         || !XMLUtils::GetStringAttribute(shared, "icon-text", &node, style, "").empty())
@@ -78,7 +71,29 @@ void PlaylistsMenu::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     // manager's listeners.
     if (!AttachBrowser() && mPresetManager != nullptr)
         mPresetManager->mListeners.insert(this);
+    setVisible(true);
     Refresh();
+    ReopenPlaylistsView();
+}
+
+void PlaylistsMenu::ReopenPlaylistsView()
+{
+    IPlaylistController* model = Model();
+    if (model == nullptr || !model->IsPlaylistsOpen())
+        return;
+    NotifyPlaylistOpened();
+    // The views built anew show the entry played where it is: the row of its song is chosen
+    // again, which keeps the entry and tells every view of it.
+    const int current = model->GetCurrentEntryIndex();
+    const std::vector<PlaylistModel::PlaylistEntry> entries = model->GetCurrentEntries();
+    if (current < 0 || current >= static_cast<int>(entries.size()))
+        return;
+    for (int row = current; row >= 0; --row)
+        if (entries[static_cast<std::size_t>(row)].mIsSong)
+        {
+            model->SelectEntry(row, true);
+            return;
+        }
 }
 
 bool PlaylistsMenu::AttachBrowser()
@@ -112,12 +127,12 @@ void PlaylistsMenu::Refresh()
     const auto listed = [this](const std::string& name) {
         return std::find(mNames.begin(), mNames.end(), name) != mNames.end();
     };
+    // The editor may have changed playlists on its own (a playlist renamed elsewhere, its "Save As"
+    // copy): the menu's is the editor's.
+    if (const PlaylistComponent* editor = FindEditor())
+        mSelected = editor->GetPlaylist();
     if (!listed(mSelected))
-    {
-        // Renamed elsewhere: the editor followed it.
-        const PlaylistComponent* editor = mSelected.empty() ? nullptr : FindEditor();
-        mSelected = editor != nullptr && listed(editor->GetPlaylist()) ? editor->GetPlaylist() : std::string();
-    }
+        mSelected.clear();
     RebuildRows();
     FitHeightToRows();
     ShowRowStates();
@@ -131,19 +146,17 @@ void PlaylistsMenu::Refresh(bool rebuild)
     ShowRowStates();
 }
 
-void PlaylistsMenu::SetSelectedIndex(int index)
+void PlaylistsMenu::SetHighlightedIndex(int index)
 {
-    // -1 is "no playlist": no row stays lit. Any other index off the list is no choice at all.
-    if (index == -1)
-        mSelected.clear();
-    else if (index < 0 || index >= static_cast<int>(mNames.size()))
+    // -1 is "no highlight": the open playlist's row is lit again. Any other index off the list
+    // (a task posted before the rows changed) is no highlight at all.
+    if (index < -1 || index >= static_cast<int>(mNames.size()) || index == mHighlighted)
         return;
-    else
-        mSelected = mNames[static_cast<std::size_t>(index)];
+    mHighlighted = index;
     ShowRowStates();
 }
 
-void PlaylistsMenu::OpenPlaylistsView()
+void PlaylistsMenu::NotifyPlaylistOpened()
 {
     if (mOpenPlaylistsView != nullptr)
         (*mOpenPlaylistsView)();
@@ -153,6 +166,7 @@ void PlaylistsMenu::RebuildRows()
 {
     ClearItems();
     mRows.clear();
+    mHighlighted = -1;
     for (const std::string& name : mNames)
     {
         auto row = std::make_unique<PlaylistDetailComponent>(
@@ -178,14 +192,17 @@ int PlaylistsMenu::GetRowsBottom() const
     return mRows.empty() ? 0 : mRows.back()->getBottom();
 }
 
-int PlaylistsMenu::GetNewRowTop() const
-{
-    return mRows.empty() ? 0 : GetRowsBottom() + GetItemPixelSpacing();
-}
-
 bool PlaylistsMenu::IsItemActive(int row) const
 {
-    return row >= 0 && row < static_cast<int>(mNames.size()) && mNames[static_cast<std::size_t>(row)] == mSelected;
+    if (row < 0 || row >= static_cast<int>(mNames.size()))
+        return false;
+    if (mHighlighted >= 0)
+        return row == mHighlighted;
+    if (mDropRow >= 0)
+        return row == mDropRow;
+    const IPlaylistController* model = Model();
+    return model != nullptr && model->IsPlaylistsOpen() && !model->GetCurrentPlaylistName().empty() &&
+           mNames[static_cast<std::size_t>(row)] == model->GetCurrentPlaylistName();
 }
 
 void PlaylistsMenu::ShowRowStates()
@@ -205,10 +222,10 @@ void PlaylistsMenu::ShowRowStates()
 
 void PlaylistsMenu::FitHeightToRows()
 {
-    // The menu is as tall as its rows and the new row (an empty menu is one row high), so that
-    // the last playlist and the new row can be scrolled to in a scroll area; there never shorter
-    // than the area, whose whole room takes drops.
-    int height = GetNewRowTop() + GetItemPixelHeight();
+    // The menu is as tall as its rows (an empty menu is one row high), so that the last playlist
+    // can be scrolled to in a scroll area; there never shorter than the area, whose whole room
+    // takes drops.
+    int height = std::max(GetItemPixelHeight(), GetRowsBottom());
     if (const auto* scroll = findParentComponentOfClass<Widgets::ZoomableComponent>())
         height = std::max(height, scroll->getHeight());
     if (height <= 0 || height == getHeight())
@@ -219,12 +236,7 @@ void PlaylistsMenu::FitHeightToRows()
 
 int PlaylistsMenu::GetRowAt(int y) const
 {
-    if (y < 0)
-        return -1;
-    if (const int row = GetItemIndexAt(y); row >= 0)
-        return row;
-    // The gap over "+ New Playlist" is its own.
-    return y >= GetRowsBottom() && y < GetNewRowTop() + GetItemPixelHeight() ? static_cast<int>(mNames.size()) : -1;
+    return y < 0 ? -1 : GetItemIndexAt(y);
 }
 
 PlaylistComponent* PlaylistsMenu::FindEditor() const
@@ -255,24 +267,33 @@ IPlaylistController* PlaylistsMenu::Model() const
     return browser != nullptr ? &browser->GetLivePlaylist() : nullptr;
 }
 
-std::string PlaylistsMenu::GetNewRowText() const
-{
-    const IPlaylistController* model = Model();
-    return model != nullptr ? "+ New " + model->GetPlaylistWord(false) : std::string();
-}
-
 void PlaylistsMenu::ClickRow(int row)
 {
-    if (row < 0)
-        return;
-    if (row < static_cast<int>(mNames.size()))
+    mHighlighted = -1;
+    SelectIndex(row);
+    ShowRowStates();
+}
+
+void PlaylistsMenu::SelectIndex(int row)
+{
+    if (row >= 0 && row < static_cast<int>(mNames.size()))
         SelectPlaylist(mNames[static_cast<std::size_t>(row)]);
-    else if (const IPlaylistController* model = Model())
-        AskForName({.mTitle = "New " + model->GetPlaylistWord(false),
-                    .mProposal = model->GetPlaylistWord(false) + " 1",
-                    .mGlyph = {},
-                    .mKeepAskingOnRefusal = true},
-                   [](PlaylistsMenu& menu, const std::string& name) { menu.CreatePlaylist(name, {}); });
+}
+
+void PlaylistsMenu::OpenItemMenu(Widgets::Button& item)
+{
+    const int row = GetItemIndex(&item);
+    if (row < 0 || row >= static_cast<int>(mNames.size()))
+        return;
+    const std::string playlist = mNames[static_cast<std::size_t>(row)];
+    MakeRowMenu(row).showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
+                                   [safe = juce::Component::SafePointer<PlaylistsMenu>(this), playlist](int id) {
+                                       if (PlaylistsMenu* list = safe.getComponent())
+                                           RunUserAction("PlaylistsMenu menu", list,
+                                                         [&] { list->OnMenuChoice(id, playlist); });
+                                   });
+    // The menu takes the pointer: the row's hover look ends.
+    SetHoveredItem(-1);
 }
 
 void PlaylistsMenu::AskForName(const NameQuestion& question,
@@ -380,70 +401,40 @@ void PlaylistsMenu::Export(const std::string& name, const std::string& archivePa
     mMessagePopup->Show();
 }
 
-void PlaylistsMenu::Import(const std::string& archivePath, std::function<void(bool)> done)
-{
-    if (mController == nullptr)
-        return;
-    const juce::Component::SafePointer<PlaylistsMenu> safe(this);
-    std::string error;
-    const bool started = mController->Import(
-        archivePath,
-        [safe, done](const PlaylistController::ImportResult& result) {
-            if (PlaylistsMenu* menu = safe.getComponent())
-                RunUserAction("PlaylistsMenu import", menu, [&] {
-                    menu->Refresh();
-                    if (done)
-                        done(result.mOk);
-                    if (!result.mOk)
-                        throw std::runtime_error(result.mError);
-                    menu->SelectPlaylist(result.mName);
-                });
-        },
-        error);
-    if (!started)
-        throw std::runtime_error(error);
-}
-
 juce::File PlaylistsMenu::GetChooserStartFile(const IPlaylistController& model, const std::string& playlist)
 {
-    // An import names no playlist: the chooser starts on one named with the model's word.
+    // A playlist without a name (none open) starts on one named with the model's word.
     const std::string name = playlist.empty() ? model.GetPlaylistWord(false) : playlist;
     return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
         .getChildFile(juce::String(name + model.GetPlaylistFileExtension()));
 }
 
-void PlaylistsMenu::Choose(bool save, const std::string& playlist)
+void PlaylistsMenu::ChooseExportFile(const std::string& playlist)
 {
     const IPlaylistController* model = Model();
     if (model == nullptr)
         return;
     const juce::String extension(model->GetPlaylistFileExtension());
-    const std::string title = (save ? "Export " : "Import ") + model->GetPlaylistWord(false);
-    const juce::File start = GetChooserStartFile(*model, playlist);
-    if (save)
-        ShowExportWait();
-    mChooser = std::make_unique<juce::FileChooser>(juce::String(save ? title + " " + playlist : title), start,
+    const std::string title = "Export " + model->GetPlaylistWord(false) + " " + playlist;
+    ShowExportWait();
+    mChooser = std::make_unique<juce::FileChooser>(juce::String(title), GetChooserStartFile(*model, playlist),
                                                    "*" + extension);
-    const int flags = (save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
-                            : juce::FileBrowserComponent::openMode) |
+    const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting |
                       juce::FileBrowserComponent::canSelectFiles;
     const juce::Component::SafePointer<PlaylistsMenu> safe(this);
-    mChooser->launchAsync(flags, [safe, save, playlist, extension](const juce::FileChooser& chooser) {
+    mChooser->launchAsync(flags, [safe, playlist, extension](const juce::FileChooser& chooser) {
         PlaylistsMenu* menu = safe.getComponent();
         const juce::File chosen = chooser.getResult();
         if (menu == nullptr)
             return;
         if (chosen == juce::File())
         {
-            if (save && menu->mMessagePopup != nullptr)
+            if (menu->mMessagePopup != nullptr)
                 menu->mMessagePopup->Hide();
             return;
         }
         RunUserAction("PlaylistsMenu file", menu, [&] {
-            if (save)
-                menu->Export(playlist, chosen.withFileExtension(extension).getFullPathName().toStdString());
-            else
-                menu->Import(chosen.getFullPathName().toStdString());
+            menu->Export(playlist, chosen.withFileExtension(extension).getFullPathName().toStdString());
         });
     });
 }
@@ -482,20 +473,19 @@ void PlaylistsMenu::OnMenuChoice(int id, const std::string& playlist)
         }
         break;
     case kExportId:
-        Choose(true, playlist);
-        break;
-    case kImportId:
-        Choose(false, {});
+        ChooseExportFile(playlist);
         break;
     default:
+        // Dismissed: the hover the menu took away and any state it hid show again.
+        ShowRowStates();
         break;
     }
 }
 
 void PlaylistsMenu::DropPresets(int row, const std::vector<std::string>& paths)
 {
-    // Only a playlist's row takes presets: "+ New Playlist" and the space below it are no playlist,
-    // and a drop there makes none.
+    // Only a playlist's row takes presets: the space below the rows is no playlist, and a drop
+    // there makes none.
     if (mController == nullptr || row < 0 || row >= static_cast<int>(mNames.size()) || paths.empty())
         return;
     std::string error;
@@ -518,14 +508,11 @@ void PlaylistsMenu::mouseUp(const juce::MouseEvent& e)
             RunUserAction("PlaylistsMenu click", this, [&] { ClickRow(row); });
         return;
     }
-    const bool isPlaylist = row >= 0 && row < static_cast<int>(mNames.size());
-    const std::string playlist = isPlaylist ? mNames[static_cast<std::size_t>(row)] : std::string();
-    juce::PopupMenu menu = MakeRowMenu(row);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
-                       [safe = juce::Component::SafePointer<PlaylistsMenu>(this), playlist](int id) {
-                           if (PlaylistsMenu* list = safe.getComponent(); list != nullptr && id != 0)
-                               RunUserAction("PlaylistsMenu menu", list, [&] { list->OnMenuChoice(id, playlist); });
-                       });
+    // Only a playlist's row has a menu.
+    mHighlighted = -1;
+    if (row >= 0 && row < static_cast<int>(mRows.size()))
+        OpenItemMenu(*mRows[static_cast<std::size_t>(row)]);
+    ShowRowStates();
 }
 
 juce::PopupMenu PlaylistsMenu::MakeRowMenu(int row) const
@@ -536,7 +523,6 @@ juce::PopupMenu PlaylistsMenu::MakeRowMenu(int row) const
     menu.addItem(kDuplicateId, "Duplicate", isPlaylist);
     menu.addItem(kDeleteId, "Delete", isPlaylist);
     menu.addItem(kExportId, "Export", isPlaylist);
-    menu.addItem(kImportId, "Import...", mController != nullptr && !mController->IsImporting());
     return menu;
 }
 
@@ -544,19 +530,6 @@ bool PlaylistsMenu::isInterestedInDragSource(const SourceDetails& details)
 {
     // Only a preset source says what is dragged: a description alone can name any file.
     return details.sourceComponent.get() == this || IPresetDragSource::OffersPresets(details);
-}
-
-void PlaylistsMenu::PaintBackground(juce::Graphics& g)
-{
-    SmartComponent::PaintBackground(g);
-    // The last row, which makes a new playlist, in the size and justification of the rows' text.
-    const int h = GetItemPixelHeight();
-    const juce::Rectangle<int> area(0, GetNewRowTop(), getWidth(), h);
-    const Graphics::TextDrawable& text = GetTextPart();
-    g.setFont(text.GetFont().withHeight(text.GetScaledFontSize()));
-    g.setColour(mListLook.mTextGrey.isTransparent() ? juce::Colour(kNewRowGrey) : mListLook.mTextGrey);
-    g.drawText(juce::String(GetNewRowText()), area.withTrimmedLeft(h / 2), juce::Justification(text.GetJustification()),
-               true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -28,31 +28,34 @@ class PlaylistComponent;
 class PlaylistDetailComponent;
 
 // The playlists of the browser's side panel ("playlistsmenu"): one row per playlist of this
-// instrument in its order, then "+ New Playlist". A click makes the playlist the one the playlist
-// editor (the component named by "editor", "Playlist Editor" by default) shows; a click on the last
-// row asks for a name and creates an empty playlist. Presets dropped on a playlist are copied into
-// it (the pointer shows the copying cursor over a playlist's row), dropped off the playlists' rows
-// (the last row too) they add nothing; a drag of presets that rests 400 ms on a
+// instrument in its order. A click makes the playlist the one played and the one the playlist
+// editor (the component named by "editor", "Playlist Editor" by default) shows. Presets dropped on
+// a playlist are copied into it (the pointer shows the copying cursor over a playlist's row),
+// dropped off the playlists' rows they add nothing; a drag of presets that rests 400 ms on a
 // playlist opens it (once per drag and row), so that the editor shows where they would go. A
 // playlist's row dragged more than 7 pixels reorders the playlists: it moves where it is let go,
-// behind the row under the pointer's lower half (a thin line shows where). A context click opens
-// Rename..., Duplicate (under a name asked), Delete (after a question), Export... (a wait message
-// shows until the archive is written) and Import...; an import runs on the controller's worker and
-// its outcome shows when it is done.
+// behind the row under the pointer's lower half (a thin line shows where). A context click on a
+// row opens Rename, Duplicate (under a name asked), Delete (after a question) and Export (a wait
+// message shows until the archive is written). New playlists come from the page's new-playlist
+// button, imports from the preset toolbar.
+//
+// A row is lit when it is the highlighted one (SetHighlightedIndex, which a click and a rebuild
+// clear); with none highlighted, the row under a drag of presets; else, while the model is in
+// playlists mode, the open playlist's row.
 //
 // It is the playlist model's menu: the model has it rebuild its rows when the playlists change
 // anywhere (a rename or an import from the console too), and it follows the editor to a playlist
-// renamed elsewhere. The signal "OpenPlaylistsView" is fired when the current playlist was opened,
-// "OpenAllSoundsView" when the current playlist was deleted (the page goes back to all sounds).
+// renamed elsewhere. The signal "OpenPlaylistsView" is fired when the current playlist was opened
+// (and once the interface is built while the model is in playlists mode), "OpenAllSoundsView"
+// when the current playlist was deleted (the page goes back to all sounds).
 //
-// Slots: "ExitPlaylists" leaves the open playlist (the editor and the stage show none),
-// "RenameCurrentPlaylist", "DeleteCurrentPlaylist" and "ExportCurrentPlaylist" act on the open
-// one as the context menu does, "DragEnded" clears what a drag left shown.
+// Slots: "ExitPlaylists" leaves playlists mode (the playlist played stays),
+// "RenameCurrentPlaylist", "DeleteCurrentPlaylist" and "ExportCurrentPlaylist" act on the model's
+// current playlist as the context menu does, "DragEnded" clears what a drag left shown.
 //
-// Each playlist's row is a PlaylistDetailComponent named after the menu, "_Item_" and its place;
-// the menu paints the last row itself, in the list's "text-color-grey" (a muted grey when the
-// description gives none). The rows are "item-h" high at the menu's scale ("row-height"
-// stands in for it) and "item-spacing" apart, in the description's list look.
+// Each playlist's row is a PlaylistDetailComponent named after the menu, "_Item_" and its place.
+// The rows are "item-h" high at the menu's scale and "item-spacing" apart, in the description's
+// list look; the menu is as tall as its rows (an empty one is one row high).
 //
 // Thread: the message thread only.
 class PlaylistsMenu : public UserPresetsViewBase,
@@ -66,11 +69,10 @@ public:
         kRenameId = 1,
         kDuplicateId,
         kDeleteId,
-        kExportId,
-        kImportId
+        kExportId
     };
 
-    PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName, int rowHeight);
+    PlaylistsMenu(const std::string& name, IPresetManager* presetManager, std::string editorName);
     ~PlaylistsMenu() override;
     // Refused (std::runtime_error) without a preset manager.
     static std::unique_ptr<PlaylistsMenu> Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -82,22 +84,32 @@ public:
     void Refresh();
     // The model's calls.
     void Refresh(bool rebuild) override;
-    void SetSelectedIndex(int index) override;
-    void OpenPlaylistsView() override;
+    // An index off the rows (other than -1) changes nothing.
+    void SetHighlightedIndex(int index) override;
+    int GetHighlightedIndex() const { return mHighlighted; }
+    void NotifyPlaylistOpened() override;
     void OnControllerGone() override { mModel = nullptr; }
     const std::vector<std::string>& GetNames() const { return mNames; }
     // One per playlist, in the order of GetNames.
     const std::vector<PlaylistDetailComponent*>& GetPlaylistRows() const { return mRows; }
-    // The open playlist's row is on.
+    // See the class comment.
     bool IsItemActive(int row) const override;
+    // The playlist the editor shows.
     const std::string& GetSelected() const { return mSelected; }
     int GetRowAt(int y) const;
 
     void SelectPlaylist(const std::string& name);
+    // A click on row: the highlight goes and the row's playlist opens.
     void ClickRow(int row);
-    // The menu of a right click on row (off the rows: only the import is offered).
+    // The row's playlist is played and shown in the editor; nothing off the rows.
+    void SelectIndex(int row) override;
+    // The context menu of a playlist's row, shown at the menu.
+    void OpenItemMenu(Widgets::Button& item) override;
     juce::PopupMenu MakeRowMenu(int row) const;
+    // What a choice of the row menu does; id 0 (dismissed) only shows the rows' states again.
     void OnMenuChoice(int id, const std::string& playlist);
+    // The row menu's choice for the model's current playlist; nothing without one.
+    void ActOnCurrentPlaylist(int id);
     void CreatePlaylist(const std::string& name, const std::vector<std::string>& presets);
     void Rename(const std::string& oldName, const std::string& newName);
     // A copy of source under name, made unique when taken; the copy is opened.
@@ -107,17 +119,13 @@ public:
     void ShowExportWait();
     // Writes the archive; the wait message goes, or a failure shows the export's error message.
     void Export(const std::string& name, const std::string& archivePath);
-    // Starts an import; done (optional) runs once the playlist is in place or refused.
-    void Import(const std::string& archivePath, std::function<void(bool)> done = {});
-    // Copies the presets into the playlist of row (the open one then shows them); any other row,
-    // "+ New Playlist" too, takes nothing.
+    // Copies the presets into the playlist of row (the open one then shows them); off the rows
+    // nothing is taken.
     void DropPresets(int row, const std::vector<std::string>& paths);
     PlaylistController* GetController() { return mController.get(); }
     // The playlist model whose words the menu shows: the one it is registered with, else the
     // browser's; null without a browser.
     IPlaylistController* Model() const;
-    // "+ New Playlist" in the model's word; empty without a model.
-    std::string GetNewRowText() const;
 
     // A drag of presets rests this long on a playlist before it opens.
     static constexpr int kHoverOpenMs = 400;
@@ -142,12 +150,10 @@ public:
     void itemDragMove(const SourceDetails& details) override;
     void itemDragExit(const SourceDetails& details) override;
     void itemDropped(const SourceDetails& details) override;
-    void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
     bool RegisterSlotImpl(const std::string& name) override;
     bool RegisterSignalImpl(const std::string& name) override;
-    // Where the export and import choosers start: the playlist's archive (an import's named with
-    // the model's playlist word) in the user's documents folder.
+    // Where the export chooser starts: the playlist's archive in the user's documents folder.
     static juce::File GetChooserStartFile(const IPlaylistController& model, const std::string& playlist);
 
 private:
@@ -166,8 +172,9 @@ private:
     void timerCallback() override;
     void ShowDropLine(int position);
     void FitHeightToRows();
-    // Where "+ New Playlist" starts: under the last playlist and its gap.
-    int GetNewRowTop() const;
+    // After the interface is built in playlists mode: the page shows the playlist views and the
+    // views show the entry played again.
+    void ReopenPlaylistsView();
     // The bottom of the last playlist's row, 0 without playlists.
     int GetRowsBottom() const;
     struct NameQuestion
@@ -179,7 +186,7 @@ private:
         bool mKeepAskingOnRefusal = false;
     };
     void AskForName(const NameQuestion& question, std::function<void(PlaylistsMenu&, const std::string&)> onName);
-    void Choose(bool save, const std::string& playlist);
+    void ChooseExportFile(const std::string& playlist);
     PlaylistComponent* FindEditor() const;
 
     IPresetManager* mPresetManager;
@@ -192,6 +199,8 @@ private:
     std::vector<std::string> mNames;
     std::vector<PlaylistDetailComponent*> mRows;
     std::string mSelected;
+    // The row lit whatever the open playlist is; -1 for none.
+    int mHighlighted = -1;
     std::unique_ptr<juce::FileChooser> mChooser;
     // The row pressed, and whether the toolkit carries its drag.
     int mPressedRow = -1;

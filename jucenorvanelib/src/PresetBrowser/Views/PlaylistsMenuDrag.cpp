@@ -193,25 +193,16 @@ bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
     static const std::pair<const char*, Action> slots[] = {
         {"ExitPlaylists",
          [](PlaylistsMenu& menu) {
-             menu.SelectPlaylist({});
-             if (menu.mModel != nullptr)
-                 menu.mModel->ExitPlaylists();
+             // Playlists mode ends; the playlist played, and the one the editor shows, stay.
+             if (IPlaylistController* model = menu.Model())
+                 model->ExitPlaylists();
          }},
         {"RenameCurrentPlaylist",
-         [](PlaylistsMenu& menu) {
-             if (!menu.mSelected.empty())
-                 menu.OnMenuChoice(kRenameId, menu.mSelected);
-         }},
+         [](PlaylistsMenu& menu) { menu.ActOnCurrentPlaylist(kRenameId); }},
         {"DeleteCurrentPlaylist",
-         [](PlaylistsMenu& menu) {
-             if (!menu.mSelected.empty())
-                 menu.OnMenuChoice(kDeleteId, menu.mSelected);
-         }},
+         [](PlaylistsMenu& menu) { menu.ActOnCurrentPlaylist(kDeleteId); }},
         {"ExportCurrentPlaylist",
-         [](PlaylistsMenu& menu) {
-             if (!menu.mSelected.empty())
-                 menu.OnMenuChoice(kExportId, menu.mSelected);
-         }},
+         [](PlaylistsMenu& menu) { menu.ActOnCurrentPlaylist(kExportId); }},
         {"DragEnded", [](PlaylistsMenu& menu) { menu.EndDrag(); }},
     };
     for (const auto& entry : slots)
@@ -227,6 +218,15 @@ bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
             return true;
         }
     return SmartComponent::RegisterSlotImpl(name);
+}
+
+void PlaylistsMenu::ActOnCurrentPlaylist(int id)
+{
+    const IPlaylistController* model = Model();
+    // A copy: a delete changes the model's current name while the choice still reads it.
+    const std::string current = model != nullptr ? model->GetCurrentPlaylistName() : std::string();
+    if (!current.empty())
+        OnMenuChoice(id, current);
 }
 
 bool PlaylistsMenu::RegisterSignalImpl(const std::string& name)

@@ -358,6 +358,7 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"playlistcomponent", "The preset Browser Controller hasn't been created yet"},
     {"tagslistcomponent", "The preset Browser Controller hasn't been created yet"},
     {"playlistsmenu", "The preset Browser Controller hasn't been created yet"},
+    {"newplaylistbutton", "The preset Browser Controller hasn't been created yet"},
     {"liveplaylistpanel", "The preset Browser Controller hasn't been created yet"},
     {"presetbrowser", "[PresetBrowser] t: Missing mandatory component PRL Body"},
     {"presetbrowserresultlist", "[PresetBrowserResultList] t: Attribute (title-color) required not defined"},
