@@ -1428,6 +1428,14 @@ TEST_F(TagsAndPlaylistsViews, SongsAndPresetsAreNamedThroughThePopupAndARefusalS
     EXPECT_EQ(input.GetTextEntry()->GetText(), "Song 2");
     answer("Encore");
     EXPECT_EQ(editor.GetRows().back().mName, "Encore");
+    // A new song named as one the playlist has is added under that name with a number.
+    for (const char* expected : {"Encore (1)", "Encore (2)"})
+    {
+        UiTest::SlotOf<void()>(editor, "CreateNewSong")();
+        answer("Encore");
+        EXPECT_FALSE(message.isVisible()) << "no refusal";
+        EXPECT_EQ(editor.GetRows().back().mName, expected);
+    }
 
     // A double click renames, once the click is through.
     const auto doubleClickRow = [&](int row) {
