@@ -33,8 +33,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The playlist editor ("playlistcomponent", "Playlist Editor" in the page): the songs of the
 // current playlist, each a header row followed by its presets. A click on a preset loads it; the
-// arrow keys step through the presets from the entry chosen (without one they are left to the page);
-// Delete removes the selected preset's entry and its copy.
+// arrow keys step through the presets from the playlist's current entry (without one they are left
+// to the page; a walk that finds no preset rests on the song row it passed last); Delete (alone,
+// not Backspace) removes the selected preset's entry and its copy.
 //
 // Drag and drop: the selected rows dragged more than 6 pixels move where they are let go, behind
 // the row under the pointer's upper or lower half: presets into any song (their copies follow),
@@ -86,9 +87,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 //
 // A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
 // again (the entry played selected when nothing else is); while the editor shows that playlist,
-// a change of the entry played selects its row alone, as a hardware controller's focus does (no
-// row: nothing; not while the editor's own edit runs, which shows its selection when done), and a
-// scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
+// a selection by the playlist (a hardware controller's focus, a step) selects its row alone (no
+// row: nothing; not while the editor's own edit runs, which shows its selection when done), a
+// change of the entry played alone lights its row without touching the selection, which shows
+// again at its next display, and a scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
 //
 // Thread: the message thread only.
 class PlaylistComponent : public UserPresetsViewBase,
@@ -341,8 +343,8 @@ private:
     // database locked a moment) is taken up at once, not at the editor's next reading.
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override {}
-    // The arrows: the next preset row from the anchor, selected and loaded.
-    void StepRow(int step);
+    // The arrows: the next preset row from the current entry, selected and loaded.
+    void StepRow(int current, int step);
     // Ctrl+V and the menu's Paste: the paste behind row runs from the message loop.
     void PostPaste(int row);
     // Ctrl+D and the menu's Duplicate: the duplicate runs from the message loop.
