@@ -45,8 +45,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // took; the drag is described as "DRAG_PRESETS_FROM_PLAYLISTS" and the targets ask the editor for
 // them) reach the tags, the new-playlist button, the playlists menu and the drop zones, never
 // another playlist view. Each move or drop is one write of the
-// playlist's file and rows. A drag leaves what Copy copied for Paste; its rows, let go once the
-// editor shows another playlist, land there as copies.
+// playlist's file and rows. A drag of preset rows copies them as Copy does (Paste pastes them
+// next); its rows, let go once the editor shows another playlist, land there as copies.
 //
 // A click selects (ClickRow): a plain one the row alone, loading a preset, Ctrl a row more or one
 // less (the anchor then goes), Shift the rows of the selection's kind from the anchor (the row
@@ -270,6 +270,8 @@ public:
     // ---- the editor as a preset drag source (IPresetDragSource), over GetDraggedPresetPaths.
     std::vector<DraggedPreset> GetDraggedPresets() const override;
     std::string GetFirstDraggedPresetPath() const override;
+    // During a drag of rows the copied entries' count (the drag copied its preset rows; songs: 0),
+    // else the preset rows GetDraggedPresetPaths offers.
     int GetDragRowCount() const override;
     // The rows' files are the playlist's own copies.
     bool HandsOverCopies() const override { return true; }
@@ -280,8 +282,8 @@ public:
 
 private:
     // What a drag of the editor's own rows carries, taken when it starts: the selection may change
-    // while it hovers (the entry played selects its row) and the editor may show another playlist
-    // by the time it is let go. Its own, so that a drag leaves what Copy copied for Paste.
+    // while it hovers (the entry played selects its row), the editor may show another playlist by
+    // the time it is let go, and an edit meanwhile may drop entries from the copied ones.
     struct RowDrag
     {
         bool mIsSongs = false;
