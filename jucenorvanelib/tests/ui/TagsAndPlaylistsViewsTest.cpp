@@ -2883,15 +2883,16 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsFollowTheEditorsScale)
     EXPECT_EQ(editor.GetRowAt(85), 2);
     const auto* preset = dynamic_cast<const Views::PresetsDetailComponent*>(rows[1].get());
     ASSERT_NE(preset, nullptr);
-    EXPECT_FLOAT_EQ(preset->GetFont().getHeight(), 24.0f) << "0.6 of the row height, scaled";
+    EXPECT_FLOAT_EQ(preset->GetFont().getHeight(), 28.0f) << "the default 14, scaled";
     UiTest::ClickAt(editor, 60, 85, 1000);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
     editor.SetScaleProvider(nullptr);
 }
 
 // The rows' text takes the editor's description: its font size (a song's 1.3 times as high), its
-// typeface and its inset, at the editor's scale; without them the rows keep their own, 0.6 and a
-// third of the row height, in the toolkit's default typeface.
+// typeface and its inset, at the editor's scale; without them the rows keep their own, the text's
+// default height of 14 and a third of the row height, in the toolkit's default typeface. A song's
+// name is its button's own text, drawn in that font.
 TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetElseTheirOwn)
 {
     const std::string editorElement =
@@ -2905,8 +2906,8 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetE
         bool editorsTypeface;
     };
     const Case cases[] = {
-        {"", 1.0f, 12.0f, 15.6f, 6, false},
-        {"", 2.0f, 24.0f, 31.2f, 13, false},
+        {"", 1.0f, 14.0f, 18.2f, 6, false},
+        {"", 2.0f, 28.0f, 36.4f, 13, false},
         {R"( text-fontsize="16" text-x="9")", 1.0f, 16.0f, 20.8f, 9, false},
         {R"( text-fontsize="16" text-x="9")", 2.0f, 32.0f, 41.6f, 18, false},
         {R"( text-font="DejaVu Sans" text-fontsize="10")", 1.0f, 10.0f, 13.0f, 6, true},
@@ -2939,6 +2940,8 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetE
         const std::string what = std::string("'") + c.attributes + "' at " + std::to_string(c.scale);
         EXPECT_NEAR(preset.GetFont().getHeight(), c.presetFont, 1e-3f) << what;
         EXPECT_NEAR(song.GetFont().getHeight(), c.songFont, 1e-3f) << what;
+        EXPECT_EQ(song.GetTextPart().GetText(), "Song 1") << what;
+        EXPECT_NEAR(song.GetTextPart().GetDrawingRectangle().getX(), static_cast<float>(c.textX), 1e-3f) << what;
         EXPECT_EQ(preset.GetLook().mTextX, c.textX) << what;
         EXPECT_EQ(song.GetLook().mTextX, c.textX) << what;
         const juce::String typeface =

@@ -283,7 +283,8 @@ void PlaylistComponent::LayoutChildren()
     look.mActive = mListLook.mItemActive;
     look.mGrey = mListLook.mTextGrey;
     // The rows follow the editor's scale: their height, text inset, font and number column.
-    look.mFontHeight = mLook.mFontSize.value_or(static_cast<float>(mRowHeight) * 0.6f);
+    // The description's font height, else the text's own default of 14.
+    look.mFontHeight = mLook.mFontSize.value_or(14.0f);
     look.mScale = GetScale();
     look.mTextX = mLook.mTextX ? static_cast<int>(*mLook.mTextX * look.mScale) : RowHeight() / 3;
     if (mLook.mOwnTypeface)

@@ -74,7 +74,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // height, "item-active-color" the background of a row that is on, "item-hover-color" that of the row under
 // the pointer, "text-color" and
 // "text-color-grey" (a preset's number and type) the texts, "text-font" and "text-fontsize" their
-// font (a song's 1.3 times as high; 0.6 of the row height without a size), "text-x" their inset
+// font (a song's 1.3 times as high; 14 without a size), "text-x" their inset
 // (a third of the row height without one), "dragging-line-color" the line that
 // shows where a drag of rows lands; the other attributes of the user presets lists are read too.
 //
@@ -135,7 +135,7 @@ public:
         juce::uint32 mText = 0xFFCFD8DC;
         juce::uint32 mGrey = 0xFF8FA4B0;
         // The rows' font size and text inset, unscaled, as the description gives them
-        // ("text-fontsize", "text-x"); without them 0.6 and a third of the row height.
+        // ("text-fontsize", "text-x"); without them 14 and a third of the row height.
         std::optional<float> mFontSize;
         std::optional<float> mTextX;
         // The description names the editor's typeface ("text-font"): the rows take it.
