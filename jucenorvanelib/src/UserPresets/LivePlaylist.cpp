@@ -37,6 +37,7 @@ void LivePlaylist::SetPlaylist(const std::string& name)
     const std::string next = Exists(name) ? name : std::string();
     if (mOpenPlaylists && !next.empty() && next == mPlaylist)
         return;
+    mSongRowPassed = -1;
     if (next != mPlaylist)
     {
         mPlaylist = next;
@@ -65,6 +66,8 @@ void LivePlaylist::RefreshPlaylist(const std::string& name)
 
 void LivePlaylist::ReadAgain()
 {
+    // The rows may have moved: the arrows go on from the entry played.
+    mSongRowPassed = -1;
     const int focused = mFocused;
     FindFocusAgain();
     NotifyPlaylistUpdated();
@@ -105,6 +108,7 @@ bool LivePlaylist::SelectEntry(int entry, bool selectOnly)
     if (entry == -1)
     {
         mEntryUuid.clear();
+        mSongRowPassed = -1;
         return true;
     }
     const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
@@ -245,6 +249,7 @@ void LivePlaylist::TakeBackGivenUpLoad(const std::string& path)
     if (before.empty() || !SelectEntry(before, false))
     {
         mEntryUuid.clear();
+        mSongRowPassed = -1;
         NotifyCurrentEntryChanged(-1);
     }
 }
@@ -273,11 +278,20 @@ void LivePlaylist::SelectEntryByPath(const std::string& path)
     if (mEntryUuid.empty())
         return;
     mEntryUuid.clear();
+    mSongRowPassed = -1;
     NotifyCurrentEntryChanged(-1);
+}
+
+void LivePlaylist::PassSongRow(int row)
+{
+    const std::vector<PlaylistEntry> rows = row >= 0 ? GetPlaylistEntries() : std::vector<PlaylistEntry>{};
+    if (row >= 0 && row < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(row)].mIsSong)
+        mSongRowPassed = row;
 }
 
 void LivePlaylist::AnnounceCurrentEntry()
 {
+    mSongRowPassed = -1;
     const int current = GetCurrentPlaylistEntryIndex();
     if (current < 0)
         return;

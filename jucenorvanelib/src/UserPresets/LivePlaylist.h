@@ -68,7 +68,13 @@ public:
     const std::string& GetPlaylist() const { return mPlaylist; }
     const std::string& GetCurrentPlaylistName() const override { return mPlaylist; }
     std::vector<PlaylistModel::PlaylistEntry> GetCurrentEntries() const override;
-    int GetCurrentEntryIndex() const override { return GetCurrentPlaylistEntryIndex(); }
+    // The song's row the editor's arrows rest on, else the row of the entry played.
+    int GetCurrentEntryIndex() const override
+    {
+        return mSongRowPassed >= 0 ? mSongRowPassed : GetCurrentPlaylistEntryIndex();
+    }
+    // Until the next selection, change of the entry played, or reading of the playlist.
+    void PassSongRow(int row) override;
     // The playlist's last change becomes now; the current one is read again, its entry and focus
     // found again where their rows now are (a focus whose row is gone goes).
     void RefreshPlaylist(const std::string& name) override;
@@ -199,6 +205,8 @@ private:
     AskedLoad mAskedLoad;
     int mFocused = -1;
     FocusedRow mFocusedRow;
+    // PassSongRow's row; -1 for none.
+    int mSongRowPassed = -1;
     IPlaylistHardware* mHardware = nullptr;
 };
 

@@ -69,7 +69,7 @@ std::optional<std::pair<int, std::string>> PlayedPosition(const LivePlaylist& li
 {
     if (live.GetCurrentPlaylistName() != playlist)
         return std::nullopt;
-    const int current = live.GetCurrentEntryIndex();
+    const int current = live.GetCurrentPlaylistEntryIndex();
     if (current < 0 || live.GetFocusedEntryIndex() != current)
         return std::nullopt;
     return std::make_pair(current, live.GetCurrentSongAndPresetNames().first);

@@ -281,10 +281,11 @@ TEST_F(PlaylistDrag, DropsOverAHiddenRowFollowTheRowsDrawn)
     EXPECT_EQ(Shown(), "Song 1: B | Song 2: D C A");
 }
 
-// A drag starts past 6 pixels: the row taken joins the selection (with Ctrl) or becomes it. What
-// Ctrl+C copied stays for Paste whatever is dragged. Let go in a playlist opened meanwhile, the
-// rows dragged land there as copies and the playlist they came from keeps them.
-TEST_F(PlaylistDrag, ADragLeavesTheCopiedRowsAndItsOwnLandAsCopiesInAPlaylistOpenedMeanwhile)
+// A drag starts past 6 pixels: the row taken joins the selection (with Ctrl) or becomes it, and the
+// preset rows dragged become what the playlist holds copied, in place of what Ctrl+C copied before:
+// Paste pastes them next, and the drag's count is theirs. Let go in a playlist opened meanwhile,
+// the rows dragged land there as copies and the playlist they came from keeps them.
+TEST_F(PlaylistDrag, ADragCopiesItsRowsForPasteAndTheyLandAsCopiesInAPlaylistOpenedMeanwhile)
 {
     MakeGig();
     Views::PlaylistComponent& editor = Editor();
@@ -305,13 +306,16 @@ TEST_F(PlaylistDrag, ADragLeavesTheCopiedRowsAndItsOwnLandAsCopiesInAPlaylistOpe
     ASSERT_EQ(copied(), Strings{"B"});
     drag(25, 5, left);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{2}) << "5 pixels are no drag";
+    EXPECT_EQ(copied(), Strings{"B"}) << "nor a copy";
     drag(25, 7, left);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{1});
-    EXPECT_EQ(copied(), Strings{"B"});
+    EXPECT_EQ(copied(), Strings{"A"});
+    EXPECT_EQ(editor.GetDragRowCount(), 1);
     editor.mouseUp(UiTest::MouseAtTime(editor, 10, 32, 20, left));
     drag(85, 7, ctrl);
     EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 4}));
-    EXPECT_EQ(copied(), Strings{"B"});
+    EXPECT_EQ(copied(), (Strings{"A", "C"}));
+    EXPECT_EQ(editor.GetDragRowCount(), 2);
 
     std::string error;
     std::string other = "Other";
@@ -321,11 +325,17 @@ TEST_F(PlaylistDrag, ADragLeavesTheCopiedRowsAndItsOwnLandAsCopiesInAPlaylistOpe
     ASSERT_EQ(Shown(), "Song 1: D");
     editor.itemDropped(DragFrom(editor, 35));
     EXPECT_EQ(Shown(), "Song 1: D A C");
-    EXPECT_EQ(copied(), Strings{"B"}) << "the drop pastes the drag's rows, not the copied ones";
+    EXPECT_EQ(copied(), (Strings{"A", "C"})) << "the rows dragged stay copied after the drop";
     editor.PasteAfter(3);
-    EXPECT_EQ(Shown(), "Song 1: D A C B");
+    EXPECT_EQ(Shown(), "Song 1: D A C A C");
     Menu().SelectPlaylist("Gig");
     EXPECT_EQ(Shown(), "Song 1: A B | Song 2: C");
+
+    // A drag of songs copies no preset: nothing is left for Paste, and it counts none.
+    drag(5, 7, left);
+    ASSERT_EQ(editor.GetSelection(), std::set<int>{0});
+    EXPECT_TRUE(copied().empty());
+    EXPECT_EQ(editor.GetDragRowCount(), 0);
 }
 
 // A song dragged snaps to the song boundary nearest the pointer, measured on the rows drawn.
@@ -890,11 +900,14 @@ TEST_F(PlaylistDrag, AMouseDragOfTheEditorsRowsComesFromAPlaylistAndLandsWhereIt
                                juce::MouseInputSource::defaultPressure, 0.0f, start + 50 * ++step);
     };
     const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-    // B's row (20 pixels each: 0 Song 1, 1 A, 2 B), pressed and dragged 7 pixels.
+    // B's row (20 pixels each: 0 Song 1, 1 A, 2 B), pressed and dragged 5 pixels (no drag yet),
+    // then 7.
     mouse(Editor(), {10, 45}, left);
-    mouse(Editor(), {10, 52}, left);
+    mouse(Editor(), {10, 50}, left);
     auto* container = juce::DragAndDropContainer::findParentDragContainerFor(&Editor());
     ASSERT_NE(container, nullptr);
+    EXPECT_FALSE(container->isDragAndDropActive()) << "5 pixels are no drag";
+    mouse(Editor(), {10, 52}, left);
     ASSERT_TRUE(container->isDragAndDropActive());
     const juce::var description = container->getCurrentDragDescription();
     EXPECT_TRUE(description.isString());

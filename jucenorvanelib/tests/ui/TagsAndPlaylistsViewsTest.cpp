@@ -1428,6 +1428,14 @@ TEST_F(TagsAndPlaylistsViews, SongsAndPresetsAreNamedThroughThePopupAndARefusalS
     EXPECT_EQ(input.GetTextEntry()->GetText(), "Song 2");
     answer("Encore");
     EXPECT_EQ(editor.GetRows().back().mName, "Encore");
+    // A new song named as one the playlist has is added under that name with a number.
+    for (const char* expected : {"Encore (1)", "Encore (2)"})
+    {
+        UiTest::SlotOf<void()>(editor, "CreateNewSong")();
+        answer("Encore");
+        EXPECT_FALSE(message.isVisible()) << "no refusal";
+        EXPECT_EQ(editor.GetRows().back().mName, expected);
+    }
 
     // A double click renames, once the click is through.
     const auto doubleClickRow = [&](int row) {
@@ -2933,15 +2941,16 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsFollowTheEditorsScale)
     EXPECT_EQ(editor.GetRowAt(85), 2);
     const auto* preset = dynamic_cast<const Views::PresetsDetailComponent*>(rows[1].get());
     ASSERT_NE(preset, nullptr);
-    EXPECT_FLOAT_EQ(preset->GetFont().getHeight(), 24.0f) << "0.6 of the row height, scaled";
+    EXPECT_FLOAT_EQ(preset->GetFont().getHeight(), 28.0f) << "the default 14, scaled";
     UiTest::ClickAt(editor, 60, 85, 1000);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
     editor.SetScaleProvider(nullptr);
 }
 
 // The rows' text takes the editor's description: its font size (a song's 1.3 times as high), its
-// typeface and its inset, at the editor's scale; without them the rows keep their own, 0.6 and a
-// third of the row height, in the toolkit's default typeface.
+// typeface and its inset, at the editor's scale; without them the rows keep their own, the text's
+// default height of 14 and a third of the row height, in the toolkit's default typeface. A song's
+// name is its button's own text, drawn in that font.
 TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetElseTheirOwn)
 {
     const std::string editorElement =
@@ -2955,8 +2964,8 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetE
         bool editorsTypeface;
     };
     const Case cases[] = {
-        {"", 1.0f, 12.0f, 15.6f, 6, false},
-        {"", 2.0f, 24.0f, 31.2f, 13, false},
+        {"", 1.0f, 14.0f, 18.2f, 6, false},
+        {"", 2.0f, 28.0f, 36.4f, 13, false},
         {R"( text-fontsize="16" text-x="9")", 1.0f, 16.0f, 20.8f, 9, false},
         {R"( text-fontsize="16" text-x="9")", 2.0f, 32.0f, 41.6f, 18, false},
         {R"( text-font="DejaVu Sans" text-fontsize="10")", 1.0f, 10.0f, 13.0f, 6, true},
@@ -2989,6 +2998,8 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsTakeTheDescriptionsFontAndTextInsetE
         const std::string what = std::string("'") + c.attributes + "' at " + std::to_string(c.scale);
         EXPECT_NEAR(preset.GetFont().getHeight(), c.presetFont, 1e-3f) << what;
         EXPECT_NEAR(song.GetFont().getHeight(), c.songFont, 1e-3f) << what;
+        EXPECT_EQ(song.GetTextPart().GetText(), "Song 1") << what;
+        EXPECT_NEAR(song.GetTextPart().GetDrawingRectangle().getX(), static_cast<float>(c.textX), 1e-3f) << what;
         EXPECT_EQ(preset.GetLook().mTextX, c.textX) << what;
         EXPECT_EQ(song.GetLook().mTextX, c.textX) << what;
         const juce::String typeface =
@@ -4091,11 +4102,12 @@ std::vector<bool> RowStates(const Views::PlaylistComponent& editor)
 
 } // namespace
 
-// While the editor shows the playlist played, a change of the entry played selects that row alone,
-// on the rows as they are, as a focus on the row does: what Delete and Ctrl+C act on is the row
-// shown selected, not the rows selected before. On no row, or past the last, nothing is left
-// selected, in the editor and in the model's mirror.
-TEST_F(PlaylistModelViews, TheEntryPlayedAndAFocusSelectTheirRowAloneAndNoRowSelectsNothing)
+// While the editor shows the playlist played, a focus on a row selects that row alone, on the rows
+// as they are; on no row, or past the last, nothing is left selected, in the editor and in the
+// model's mirror. A change of the entry played alone only lights its row: the selection, the
+// anchor and the mirror stay, Delete and Ctrl+C act on them, and the next display of the selection
+// shows them again.
+TEST_F(PlaylistModelViews, AFocusSelectsItsRowAloneAndTheEntryPlayedOnlyLightsItsRow)
 {
     MakePlaylist();
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
@@ -4109,12 +4121,14 @@ TEST_F(PlaylistModelViews, TheEntryPlayedAndAFocusSelectTheirRowAloneAndNoRowSel
     editor.OnCurrentEntryChanged(5);
     EXPECT_NE(first.getComponent(), nullptr) << "the rows are not read again";
     EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, false, false, false, false, true}));
-    EXPECT_EQ(editor.GetSelection(), std::set<int>{5});
-    EXPECT_EQ(Live().GetSelectionMirror(), std::set<int>{5});
-    EXPECT_EQ(editor.GetDeleteCount(), 1);
+    EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
+    EXPECT_EQ(Live().GetSelectionMirror(), (std::set<int>{1, 2}));
+    EXPECT_EQ(editor.GetDeleteCount(), 2);
     editor.CopySelection();
-    ASSERT_EQ(editor.GetCopied().size(), 1u);
-    EXPECT_EQ(editor.GetCopied()[0].mPreset.mUuid, editor.GetRows()[5].mUuid);
+    ASSERT_EQ(editor.GetCopied().size(), 2u);
+    EXPECT_EQ(editor.GetCopied()[0].mPreset.mUuid, editor.GetRows()[1].mUuid);
+    editor.RefreshSelectionDisplay();
+    EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, true, true, false, false, false}));
 
     struct Case
     {
@@ -4132,11 +4146,13 @@ TEST_F(PlaylistModelViews, TheEntryPlayedAndAFocusSelectTheirRowAloneAndNoRowSel
             else
                 editor.SelectEntry(c.row);
             const std::string what = (played ? "played " : "focus ") + std::to_string(c.row);
-            EXPECT_EQ(editor.GetSelection(), c.selection) << what;
-            EXPECT_EQ(editor.GetSelectedRow(), c.anchor) << what;
-            EXPECT_EQ(Live().GetSelectionMirror(), c.selection) << what;
+            const std::set<int> selection = played ? std::set<int>{1, 2} : c.selection;
+            EXPECT_EQ(editor.GetSelection(), selection) << what;
+            EXPECT_EQ(editor.GetSelectedRow(), played ? 2 : c.anchor) << what;
+            EXPECT_EQ(Live().GetSelectionMirror(), selection) << what;
             for (int row = 0; row < 6; ++row)
-                EXPECT_EQ(RowStates(editor)[static_cast<std::size_t>(row)], c.selection.count(row) != 0)
+                EXPECT_EQ(RowStates(editor)[static_cast<std::size_t>(row)],
+                          played ? row == c.row : c.selection.count(row) != 0)
                     << what << " row " << row;
         }
 }
@@ -4331,6 +4347,122 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsArrowsAreLeftToThePageUntilAnEntryIsChos
         EXPECT_EQ(editor.GetSelectedRow(), step.row);
         EXPECT_EQ(mBrowser->mLoads.size(), step.loads);
     }
+}
+
+// The arrows walk from the entry played, not from the rows the user selected since: the first
+// preset row on the way plays, each song row passed becomes the current entry, and a walk that
+// finds no preset (Up from the first preset) rests on the song row above it, from which Down plays
+// that preset again. Delete alone asks to delete the selection; Backspace and Delete with a
+// modifier are left to the page.
+TEST_F(TagsAndPlaylistsViews, TheEditorsArrowsWalkFromTheEntryPlayedAndOnlyDeleteAloneAsksToDelete)
+{
+    BuildPage(kMessagePopup);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
+    std::string error;
+    Norvane::JuceNorvaneLib::PlaylistController playlists(*mBrowser);
+    ASSERT_TRUE(playlists.AddSong("Playlist 1", "Song 2", false, error)) << error;
+    ASSERT_TRUE(playlists.InsertPresets("Playlist 1", "Song 2", 0, {PathOfRow(2)}, error)) << error;
+    // 0 Song 1, 1 and 2 its presets, 3 Song 2, 4 its preset.
+    ASSERT_EQ(editor.GetRows().size(), 5u);
+    const auto& live = mBrowser->GetLivePlaylist();
+    editor.ClickRow(2, {});
+    editor.ClickRow(1, {.mShift = true});
+    ASSERT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
+    ASSERT_EQ(live.GetCurrentEntryIndex(), 2);
+    ASSERT_EQ(mBrowser->mLoads.size(), 1u);
+
+    const juce::KeyPress down(juce::KeyPress::downKey), up(juce::KeyPress::upKey);
+    struct Step
+    {
+        const char* what;
+        const juce::KeyPress* key;
+        int current;
+        // The row whose preset played last; -1: nothing played by this step.
+        int played;
+    };
+    const Step steps[] = {
+        {"down from the entry played, over Song 2", &down, 4, 4},
+        {"down at the last row", &down, 4, -1},
+        {"up over Song 2", &up, 2, 2},
+        {"up", &up, 1, 1},
+        {"up from the first preset rests on Song 1", &up, 0, -1},
+        {"up from the first row", &up, 0, -1},
+        {"down from Song 1 plays its first preset again", &down, 1, 1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        const std::size_t loads = mBrowser->mLoads.size();
+        EXPECT_TRUE(editor.keyPressed(*step.key));
+        EXPECT_EQ(live.GetCurrentEntryIndex(), step.current);
+        ASSERT_EQ(mBrowser->mLoads.size(), loads + (step.played >= 0 ? 1 : 0));
+        if (step.played >= 0)
+            EXPECT_EQ(mBrowser->mLoads.back(), editor.GetRows()[static_cast<std::size_t>(step.played)].mPath);
+    }
+
+    editor.ClickRow(2, {.mCommand = true});
+    ASSERT_EQ(editor.GetSelection(), (std::set<int>{1, 2}));
+    const auto deleteWith = [](int modifiers) {
+        return juce::KeyPress(juce::KeyPress::deleteKey, juce::ModifierKeys(modifiers), 0);
+    };
+    for (const juce::KeyPress& key :
+         {juce::KeyPress(juce::KeyPress::backspaceKey), deleteWith(juce::ModifierKeys::shiftModifier),
+          deleteWith(juce::ModifierKeys::commandModifier), deleteWith(juce::ModifierKeys::altModifier)})
+    {
+        EXPECT_FALSE(editor.keyPressed(key)) << key.getTextDescription();
+        EXPECT_FALSE(message.isVisible()) << key.getTextDescription();
+    }
+    EXPECT_TRUE(editor.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    ASSERT_TRUE(message.isVisible());
+    EXPECT_EQ(message.GetMessageComponent()->GetText(), "Are you sure you want to delete 2 Presets ?\n");
+    message.Hide();
+    EXPECT_EQ(editor.GetRows().size(), 5u);
+}
+
+// The entry played changing on its own (its file left, a load given up) lights its row alone and
+// leaves the user's selection and anchor as they were: the next display of the selection shows
+// them again, and the commands act on them.
+TEST_F(TagsAndPlaylistsViews, TheEntryPlayedAloneLightsItsRowAndLeavesTheSelection)
+{
+    BuildPage();
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1), PathOfRow(2)});
+    ASSERT_EQ(editor.GetRows().size(), 4u);
+    const auto lit = [&] {
+        std::set<int> rows;
+        for (std::size_t i = 0; i < editor.GetRowComponents().size(); ++i)
+            if (editor.GetRowComponents()[i]->GetToggleState())
+                rows.insert(static_cast<int>(i));
+        return rows;
+    };
+    editor.ClickRow(1, {});
+    editor.ClickRow(3, {.mCommand = true});
+    ASSERT_EQ(editor.GetSelection(), (std::set<int>{1, 3}));
+    ASSERT_EQ(editor.GetSelectedRow(), 3);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        std::set<int> lit;
+    };
+    const Case cases[] = {
+        {"the entry played told as row 2", [&] { editor.OnCurrentEntryChanged(2); }, {2}},
+        {"the entry played gone", [&] { mBrowser->GetLivePlaylist().SelectEntryByPath({}); }, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(lit(), c.lit);
+        EXPECT_EQ(editor.GetSelection(), (std::set<int>{1, 3}));
+        EXPECT_EQ(editor.GetSelectedRow(), 3);
+        editor.RefreshSelectionDisplay();
+        EXPECT_EQ(lit(), (std::set<int>{1, 3}));
+    }
+    EXPECT_EQ(editor.GetDeleteCount(), 2) << "the commands act on the selection";
 }
 
 // The keys other than the arrows act on the selection: with none, Delete, Ctrl+C, Ctrl+V and

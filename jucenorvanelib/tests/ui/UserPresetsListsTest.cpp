@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -605,6 +606,63 @@ TEST(PlaylistEditorRow, ASongsFontIs1Point3TimesTheListsScaledAndSelectionTurnsR
     EXPECT_NE(UiTest::RenderSnapshot(row).getPixelAt(195, 10), active);
     row.SetToggleState(true);
     EXPECT_EQ(UiTest::RenderSnapshot(row).getPixelAt(195, 10), active);
+}
+
+// A preset row's columns: the number column 20 pixels (scaled) wider than "9999", then the name and
+// the type a third each of what the number column and the text inset on both sides leave.
+TEST(PlaylistEditorRow, APresetsColumnsFollowTheWidthTheInsetTheScaleAndTheNumbersWidth)
+{
+    struct Case
+    {
+        int width, textX;
+        float scale;
+        int widthOf9999;
+        int numberWidth, nameX, textWidth, typeX;
+    };
+    const Case cases[] = {
+        {600, 10, 1.0f, 28, 48, 58, 177, 235},
+        {600, 10, 2.0f, 28, 68, 78, 170, 248},
+        {300, 0, 1.5f, 31, 61, 61, 79, 140},
+    };
+    for (const Case& c : cases)
+    {
+        const auto columns = Views::PresetsDetailComponent::GetColumns(c.width, c.textX, c.scale, c.widthOf9999);
+        const std::string what = std::to_string(c.width) + ", " + std::to_string(c.textX) + ", " +
+                                 std::to_string(c.scale) + ", " + std::to_string(c.widthOf9999);
+        EXPECT_EQ(columns.mNumberX, c.textX) << what;
+        EXPECT_EQ(columns.mNumberWidth, c.numberWidth) << what;
+        EXPECT_EQ(columns.mNameX, c.nameX) << what;
+        EXPECT_EQ(columns.mTextWidth, c.textWidth) << what;
+        EXPECT_EQ(columns.mTypeX, c.typeX) << what;
+    }
+}
+
+// A preset that cannot be loaded draws its texts at half their colours' alpha, rounded: an opaque
+// grey number comes out at 128, not 127.
+TEST(PlaylistEditorRow, AnUnavailablePresetsTextsAreDrawnAtHalfTheirAlphaRounded)
+{
+    for (const bool available : {true, false})
+    {
+        JNL::PlaylistModel::PlaylistPreset preset;
+        preset.mIdx = 0;
+        preset.mName = "Warm Pad";
+        preset.mType = "Pad";
+        preset.mAvailable = available;
+        Views::PresetsDetailComponent row("Playlist_Item_1", preset, juce::Colour(0xFF808080));
+        row.setBounds(0, 0, 600, 60);
+        Views::PlaylistRowLook look;
+        // Large enough for the digit's stem to cover whole pixels.
+        look.mFontHeight = 48.0f;
+        row.SetLook(look);
+        const juce::Image shot = UiTest::RenderSnapshot(row);
+        const auto columns = Views::PresetsDetailComponent::GetColumns(
+            600, 0, 1.0f, row.GetFont().getStringWidth("9999"));
+        int strongest = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = columns.mNumberX; x < columns.mNumberX + columns.mNumberWidth; ++x)
+                strongest = std::max(strongest, static_cast<int>(shot.getPixelAt(x, y).getAlpha()));
+        EXPECT_EQ(strongest, available ? 255 : 128) << "available " << available;
+    }
 }
 
 } // namespace

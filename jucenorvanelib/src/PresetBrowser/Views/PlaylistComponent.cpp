@@ -169,12 +169,15 @@ void PlaylistComponent::OnCurrentEntryChanged(int entry)
 {
     // Rows of another playlist would mark whatever sits at that place there. The rows are those
     // of the playlist played (its edits arrive as OnPlaylistUpdated). The row of the entry played
-    // is lit alone, and it becomes the selection: Delete and the copy keys act on the rows shown
-    // selected, never on a selection the marks no longer show. The editor's own edit shows its
-    // selection once it is done.
+    // is lit alone; the user's selection and anchor stay what they were (a selection made by the
+    // playlist arrives as SelectEntry) and show again at the next display of the selection. The
+    // editor's own edit shows its selection once it is done.
     if (mEditing || !ShowsLivePlaylist())
         return;
-    SelectEntry(entry);
+    const auto& rows = GetItems();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i]->SetToggleState(static_cast<int>(i) == entry);
+    repaint();
 }
 
 void PlaylistComponent::OnPlaylistRenamed(const std::string& oldName, const std::string& newName)
@@ -278,7 +281,8 @@ void PlaylistComponent::LayoutChildren()
     look.mActive = mListLook.mItemActive;
     look.mGrey = mListLook.mTextGrey;
     // The rows follow the editor's scale: their height, text inset, font and number column.
-    look.mFontHeight = mLook.mFontSize.value_or(static_cast<float>(mRowHeight) * 0.6f);
+    // The description's font height, else the text's own default of 14.
+    look.mFontHeight = mLook.mFontSize.value_or(14.0f);
     look.mScale = GetScale();
     look.mTextX = mLook.mTextX ? static_cast<int>(*mLook.mTextX * look.mScale) : RowHeight() / 3;
     if (mLook.mOwnTypeface)
@@ -631,18 +635,21 @@ void PlaylistComponent::mouseDoubleClick(const juce::MouseEvent& e)
 
 bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
 {
-    // The arrows walk from the entry played or chosen; without one they are left to the page, which
-    // has its own use for them, rather than playing the first preset unasked.
-    if (const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0;
-        step != 0 && mSelected >= 0)
-    {
-        StepRow(step);
-        return true;
-    }
+    // The arrows walk from the playlist's current entry, whatever the user selected since; without
+    // one they are left to the page, which has its own use for them, rather than playing the first
+    // preset unasked. At either end they are still taken.
+    if (const int step = key == juce::KeyPress::downKey ? 1 : key == juce::KeyPress::upKey ? -1 : 0; step != 0)
+        if (const int current = ShowsLivePlaylist() ? mController->GetCurrentEntryIndex() : -1; current >= 0)
+        {
+            StepRow(current, step);
+            return true;
+        }
     // The other keys act on the selection: without one they are left to the page.
     if (mSelection.empty())
         return false;
-    if (key == juce::KeyPress::deleteKey || key == juce::KeyPress::backspaceKey)
+    // Delete alone: Backspace belongs to the page's text fields, and Delete with a modifier asks
+    // for something else.
+    if (key.getKeyCode() == juce::KeyPress::deleteKey && !key.getModifiers().isAnyModifierKeyDown())
     {
         RunUserAction("PlaylistComponent delete", this, [&] { AskDeleteSelection(); });
         return true;
@@ -659,15 +666,21 @@ bool PlaylistComponent::keyPressed(const juce::KeyPress& key)
     return code == 'C' || code == 'V' || code == 'D';
 }
 
-void PlaylistComponent::StepRow(int step)
+void PlaylistComponent::StepRow(int current, int step)
 {
-    // The arrows skip the song rows.
-    int row = mSelected;
-    do
-        row += step;
-    while (row >= 0 && row < static_cast<int>(mRows.size()) && mRows[static_cast<std::size_t>(row)].mIndex < 0);
-    if (row >= 0 && row < static_cast<int>(mRows.size()))
-        RunUserAction("PlaylistComponent key", this, [&] { SelectRow(row); });
+    RunUserAction("PlaylistComponent key", this, [&] {
+        // The first preset row on the way plays; each song row passed becomes the current entry,
+        // so that a walk that finds no preset rests on the last song row it passed.
+        for (int row = current + step; row >= 0 && row < static_cast<int>(mRows.size()); row += step)
+        {
+            if (KindOfRow(row) == 1)
+            {
+                SelectRow(row);
+                return;
+            }
+            mController->PassSongRow(row);
+        }
+    });
 }
 
 void PlaylistComponent::PostPaste(int row)

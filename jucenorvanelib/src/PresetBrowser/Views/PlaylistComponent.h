@@ -33,8 +33,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The playlist editor ("playlistcomponent", "Playlist Editor" in the page): the songs of the
 // current playlist, each a header row followed by its presets. A click on a preset loads it; the
-// arrow keys step through the presets from the entry chosen (without one they are left to the page);
-// Delete removes the selected preset's entry and its copy.
+// arrow keys step through the presets from the playlist's current entry (without one they are left
+// to the page; a walk that finds no preset rests on the song row it passed last); Delete (alone,
+// not Backspace) removes the selected preset's entry and its copy.
 //
 // Drag and drop: the selected rows dragged more than 6 pixels move where they are let go, behind
 // the row under the pointer's upper or lower half: presets into any song (their copies follow),
@@ -44,8 +45,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // took; the drag is described as "DRAG_PRESETS_FROM_PLAYLISTS" and the targets ask the editor for
 // them) reach the tags, the new-playlist button, the playlists menu and the drop zones, never
 // another playlist view. Each move or drop is one write of the
-// playlist's file and rows. A drag leaves what Copy copied for Paste; its rows, let go once the
-// editor shows another playlist, land there as copies.
+// playlist's file and rows. A drag of preset rows copies them as Copy does (Paste pastes them
+// next); its rows, let go once the editor shows another playlist, land there as copies.
 //
 // A click selects (ClickRow) the row pressed, wherever the button is let go: a plain one the row
 // alone, loading a preset (only a press that did not move loads), Ctrl a row more or one
@@ -74,7 +75,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // height, "item-active-color" the background of a row that is on, "item-hover-color" that of the row under
 // the pointer, "text-color" and
 // "text-color-grey" (a preset's number and type) the texts, "text-font" and "text-fontsize" their
-// font (a song's 1.3 times as high; 0.6 of the row height without a size), "text-x" their inset
+// font (a song's 1.3 times as high; 14 without a size), "text-x" their inset
 // (a third of the row height without one), "dragging-line-color" the line that
 // shows where a drag of rows lands, "separator-color" a line along each row's bottom edge (none
 // while it is unset); the other attributes of the user presets lists are read too.
@@ -88,9 +89,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 //
 // A view of the live playlist: edits of the playlist played (here or elsewhere) read the rows
 // again (the entry played selected when nothing else is); while the editor shows that playlist,
-// a change of the entry played selects its row alone, as a hardware controller's focus does (no
-// row: nothing; not while the editor's own edit runs, which shows its selection when done), and a
-// scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
+// a selection by the playlist (a hardware controller's focus, a step) selects its row alone (no
+// row: nothing; not while the editor's own edit runs, which shows its selection when done), a
+// change of the entry played alone lights its row without touching the selection, which shows
+// again at its next display, and a scroll brings the row into view. Built while a playlist is played, the editor shows that playlist at once.
 //
 // Thread: the message thread only.
 class PlaylistComponent : public UserPresetsViewBase,
@@ -135,7 +137,7 @@ public:
         juce::uint32 mText = 0xFFCFD8DC;
         juce::uint32 mGrey = 0xFF8FA4B0;
         // The rows' font size and text inset, unscaled, as the description gives them
-        // ("text-fontsize", "text-x"); without them 0.6 and a third of the row height.
+        // ("text-fontsize", "text-x"); without them 14 and a third of the row height.
         std::optional<float> mFontSize;
         std::optional<float> mTextX;
         // The description names the editor's typeface ("text-font"): the rows take it.
@@ -270,6 +272,8 @@ public:
     // ---- the editor as a preset drag source (IPresetDragSource), over GetDraggedPresetPaths.
     std::vector<DraggedPreset> GetDraggedPresets() const override;
     std::string GetFirstDraggedPresetPath() const override;
+    // During a drag of rows the copied entries' count (the drag copied its preset rows; songs: 0),
+    // else the preset rows GetDraggedPresetPaths offers.
     int GetDragRowCount() const override;
     // The rows' files are the playlist's own copies.
     bool HandsOverCopies() const override { return true; }
@@ -280,8 +284,8 @@ public:
 
 private:
     // What a drag of the editor's own rows carries, taken when it starts: the selection may change
-    // while it hovers (the entry played selects its row) and the editor may show another playlist
-    // by the time it is let go. Its own, so that a drag leaves what Copy copied for Paste.
+    // while it hovers (the entry played selects its row), the editor may show another playlist by
+    // the time it is let go, and an edit meanwhile may drop entries from the copied ones.
     struct RowDrag
     {
         bool mIsSongs = false;
@@ -343,8 +347,8 @@ private:
     // database locked a moment) is taken up at once, not at the editor's next reading.
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override {}
-    // The arrows: the next preset row from the anchor, selected and loaded.
-    void StepRow(int step);
+    // The arrows: the next preset row from the current entry, selected and loaded.
+    void StepRow(int current, int step);
     // Ctrl+V and the menu's Paste: the paste behind row runs from the message loop.
     void PostPaste(int row);
     // Ctrl+D and the menu's Duplicate: the duplicate runs from the message loop.

@@ -279,8 +279,10 @@ void PlaylistComponent::DeleteSelection(int count)
 
 void PlaylistComponent::AddSong(const std::string& name)
 {
+    // A name the playlist has already is the user's choice all the same: the song gets it with a
+    // number, "Verse (1)", rather than being refused.
     Require(FindBrowser(mPresetManager), mEditing,
-            [&](PlaylistController& c, std::string& e) { return c.AddSong(mPlaylist, name, false, e); });
+            [&](PlaylistController& c, std::string& e) { return c.AddSong(mPlaylist, name, true, e); });
     Refresh();
 }
 

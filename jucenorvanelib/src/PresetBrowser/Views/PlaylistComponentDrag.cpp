@@ -152,6 +152,9 @@ std::string PlaylistComponent::GetFirstDraggedPresetPath() const
 
 int PlaylistComponent::GetDragRowCount() const
 {
+    // A drag of preset rows copied them when it started: it counts the copied entries.
+    if (mRowDrag)
+        return mRowDrag->mIsSongs ? 0 : static_cast<int>(GetCopied().size());
     return static_cast<int>(GetDraggedPresetPaths().size());
 }
 
@@ -264,9 +267,11 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
     ++mRowDragCount;
     RefreshSelectionDisplay();
     // The drag offers its own rows, never a list prepared for an earlier one. It keeps them, and
-    // they land as copies when the editor shows another playlist by the time it is let go; what
-    // Copy copied stays for Paste.
+    // they land as copies when the editor shows another playlist by the time it is let go. Its
+    // preset rows are also what the playlist holds copied: Paste pastes them next, in whichever
+    // playlist the user takes them to.
     ForgetPreparedPresets();
+    CopyRows(mSelection);
     RowDrag drag{.mIsSongs = SelectionIsSongs(), .mPlaylist = mPlaylist, .mPresets = EntriesOfRows(mSelection),
                  .mSongs = {}};
     if (drag.mIsSongs)

@@ -1,5 +1,7 @@
 #include "PresetBrowser/Views/PlaylistEditorRows.h"
 
+#include "Graphics/TextDrawable.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,13 +31,34 @@ SongDetailComponent::SongDetailComponent(const std::string& name, const Playlist
     : Button(name, true), mSongIndex(song.mIdx), mSongName(song.mName), mPresets(song.mPresets)
 {
     setInterceptsMouseClicks(false, false);
+    SetText(song.mName);
+    GetTextPart().WriteColour(juce::Colours::white);
     SetAccessibilityTexts(song.mName, "The song " + song.mName + " of the playlist", {}, false);
 }
 
 void SongDetailComponent::SetLook(const PlaylistRowLook& look)
 {
     mLook = look;
+    ApplyLook();
     repaint();
+}
+
+void SongDetailComponent::ApplyLook()
+{
+    Graphics::TextDrawable& text = GetTextPart();
+    if (mLook.mTypeface)
+        text.WriteFont(*mLook.mTypeface);
+    // Written unscaled: the text drawable scales it again as it draws.
+    text.WriteFontSize(GetFontHeight() / std::max(text.GetScaleFactor(), 1.0e-3f));
+    const juce::Rectangle<float> area = getLocalBounds().withTrimmedLeft(mLook.mTextX).toFloat();
+    if (!area.isEmpty() && text.GetDrawingRectangle() != area)
+        text.SetSubBounds(area);
+}
+
+void SongDetailComponent::LayoutChildren()
+{
+    Button::LayoutChildren();
+    ApplyLook();
 }
 
 float SongDetailComponent::GetFontHeight() const
@@ -45,17 +68,14 @@ float SongDetailComponent::GetFontHeight() const
 
 juce::Font SongDetailComponent::GetFont() const
 {
-    return mLook.mTypeface ? mLook.mTypeface->withHeight(GetFontHeight()) : juce::Font(GetFontHeight());
+    return GetTextPart().GetFont();
 }
 
 void SongDetailComponent::PaintBackground(juce::Graphics& g)
 {
-    Button::PaintBackground(g);
+    // Under what the button draws: a row made without the editor's styling shows it is on too.
     PaintOnBackground(g, *this, GetToggleState(), mLook.mActive);
-    g.setColour(mLook.mSongText);
-    g.setFont(GetFont());
-    g.drawText(juce::String(mSongName).toUpperCase(), getLocalBounds().withTrimmedLeft(mLook.mTextX),
-               juce::Justification::centredLeft, true);
+    Button::PaintBackground(g);
 }
 
 PresetsDetailComponent::PresetsDetailComponent(const std::string& name, const PlaylistModel::PlaylistPreset& preset,

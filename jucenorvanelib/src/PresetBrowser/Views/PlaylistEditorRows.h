@@ -16,11 +16,10 @@ struct PlaylistRowLook
 {
     // The background of a row that is on (selected, or marked for a drop).
     juce::Colour mActive{0xFF2F8FC0};
-    juce::Colour mSongText{0xFFFFB628};
     // The preset's number and type, and the name of a placeholder.
     juce::Colour mGrey{0xFF8FA4B0};
-    // Unscaled.
-    float mFontHeight = 12.0f;
+    // The editor's font height, unscaled (14 when its description sets none).
+    float mFontHeight = 14.0f;
     // The editor's typeface and style when its description names one; else a song's is the
     // toolkit's default and a preset's the row's own.
     std::optional<juce::Font> mTypeface;
@@ -29,10 +28,12 @@ struct PlaylistRowLook
     float mScale = 1.0f;
 };
 
-// The row of one song of the playlist editor: the song's name, in capitals and a larger font. It
-// carries a copy of the song (its position, name and presets) so that a menu or a drag can act on
-// the row alone. The editor takes the mouse and the keyboard for its rows and switches a row on
-// while it is selected; a row only paints.
+// The row of one song of the playlist editor: the song's name as the button's own text, so that it
+// takes the editor's look (justification, colours by state; white until the editor styles it), in
+// the editor's font 1.3 times as high, from the editor's text inset. It carries a copy of the song
+// (its position, name and presets) so that a menu or a drag can act on the row alone. The editor
+// takes the mouse and the keyboard for its rows and switches a row on while it is selected; a row
+// only paints.
 //
 // Thread: the message thread only.
 class SongDetailComponent : public Widgets::Button
@@ -45,13 +46,18 @@ public:
     const std::vector<PlaylistModel::PlaylistPreset>& GetPresets() const { return mPresets; }
     void SetLook(const PlaylistRowLook& look);
     const PlaylistRowLook& GetLook() const { return mLook; }
-    // 1.3 times the editor's font height.
+    // 1.3 times the editor's scaled font height, within 0.1 to 10000.
     float GetFontHeight() const;
+    // The font the name is drawn in.
     juce::Font GetFont() const;
 
     void PaintBackground(juce::Graphics& g) override;
+    void LayoutChildren() override;
 
 private:
+    // The name's font and inset as the look gives them.
+    void ApplyLook();
+
     int mSongIndex;
     std::string mSongName;
     std::vector<PlaylistModel::PlaylistPreset> mPresets;
