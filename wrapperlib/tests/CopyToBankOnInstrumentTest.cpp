@@ -168,6 +168,45 @@ TEST_F(CopyToBankOnInstrumentTest, PresetsAreCopiedIntoAUserBankOrANewOneAndRefu
     });
 }
 
+// A fresh installation holds only its factory banks: the first new bank makes the user folder too.
+TEST_F(CopyToBankOnInstrumentTest, TheFirstNewBankOfAFreshInstallationMakesTheUserFolder)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    const std::string own = root + "/" + GetInstrumentName(2, true);
+    PresetData factory = Held(instrument);
+    factory.mId = {};
+    factory.mId.mName = "Oak";
+    factory.mId.mBank = "Factory";
+    factory.mId.mInstrument = ThisInstrumentId;
+    factory.mId.mIsFactory = true;
+    std::filesystem::create_directories(own + "/Factory/Factory");
+    ASSERT_TRUE(PresetData::WritePresetFile(own + "/Factory/Factory/Oak", factory));
+    auto* browser = AddUserBrowser(instrument, root, {}, {});
+    ASSERT_NE(browser, nullptr);
+    ASSERT_FALSE(std::filesystem::exists(own + "/User"));
+    Gui gui;
+    OnMessageThread([&] { BuildGui(instrument, gui); });
+
+    OnMessageThread([&] {
+        const juce::PopupMenu menu =
+            Dialogs::MakeCopyToBankMenu(*browser, {own + "/Factory/Factory/Oak"}, *gui.message, *gui.input);
+        EXPECT_EQ(Labels(menu), (std::vector<std::string>{"+ New Bank"}));
+        Choose(menu, "+ New Bank");
+        Validate(*gui.input, "Pads");
+        EXPECT_FALSE(gui.message->isVisible()) << gui.message->GetMessageComponent()->GetText();
+        EXPECT_FALSE(gui.input->isVisible());
+        PresetData copy;
+        ASSERT_TRUE(PresetData::ReadPresetFile(own + "/User/Pads/Oak", copy, 0));
+        EXPECT_EQ(copy.mId.mBank, "Pads");
+        EXPECT_FALSE(copy.mId.mIsFactory);
+        const std::vector<std::string> banks = browser->GetBankNames(1);
+        EXPECT_EQ(banks, std::vector<std::string>{"Pads"});
+        gui.builder.reset();
+        gui.root.reset();
+    });
+}
+
 // Presets a copy leaves out are named to the user with the reason, beside the count it copied;
 // an item chosen after the editor went does nothing.
 TEST_F(CopyToBankOnInstrumentTest, PresetsLeftOutAreToldAndAnItemRunAfterTheEditorWentDoesNothing)
