@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,6 +240,17 @@ TEST_F(CopyToBankOnInstrumentTest, PresetsLeftOutAreToldAndAnItemRunAfterTheEdit
         Choose(Dialogs::MakeCopyToBankMenu(*browser, {user + "Woods/Elm"}, *gui.message, *gui.input), "Pads");
         EXPECT_TRUE(std::filesystem::exists(user + "Pads/Elm"));
         EXPECT_FALSE(gui.message->isVisible());
+
+        // A file the bank does not index, in the copy's place, is neither replaced nor hidden.
+        std::ofstream(user + "Pads/Oak") << "my notes";
+        Choose(Dialogs::MakeCopyToBankMenu(*browser, {user + "Woods/Oak"}, *gui.message, *gui.input), "Pads");
+        ASSERT_TRUE(gui.message->isVisible());
+        EXPECT_EQ(gui.message->GetMessageComponent()->GetText(),
+                  "0 presets copied to \"Pads\", 1 preset not:\nOak: a file is already in its place");
+        std::ifstream notes(user + "Pads/Oak");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "my notes");
+        std::filesystem::remove(user + "Pads/Oak");
+        gui.message->Hide();
     });
     OnMessageThread([&] {
         gui.builder.reset();
