@@ -292,3 +292,58 @@ TEST_F(LegacyPlaylistImport, CopiesAndTheBackupAreNeverWrittenThroughALinkOrOver
         }
     }
 }
+
+// A backup that cannot be written leaves the projects waiting, whole: nothing is copied (or what
+// was copied is taken back), so the starts that follow do not copy them again under new names,
+// and the first start that can write the backup imports them under their own.
+TEST_F(LegacyPlaylistImport, AnUnwritableBackupLeavesNoCopiesAndLaterStartsImportUnderTheSameName)
+{
+    const std::string backup = mResources + "/ProjectsBackup.zip";
+    const std::string playlists = Root() + "/Tarsel3/Playlists";
+    const std::string elsewhere = mFolder.MakeFolder("elsewhere");
+    const std::string dangling = mProjects + "/dangling";
+    struct Obstacle
+    {
+        const char* what;
+        std::function<void()> plant;
+        std::function<void()> clear;
+    };
+    const Obstacle obstacles[] = {
+        {"a folder at the backup's name", [&] { fs::create_directories(backup + "/inside"); },
+         [&] { fs::remove_all(backup); }},
+        {"a link at the backup's name", [&] { fs::create_directory_symlink(elsewhere, backup); },
+         [&] { fs::remove(backup); }},
+        // Found only while the backup is written, once the presets are copied.
+        {"a link to nothing among the projects", [&] { fs::create_symlink(mFolder.Path() / "nothing", dangling); },
+         [&] { fs::remove(dangling); }},
+    };
+    for (const Obstacle& obstacle : obstacles)
+    {
+        SCOPED_TRACE(obstacle.what);
+        fs::remove_all(mProjects);
+        fs::create_directories(mProjects);
+        fs::remove_all(Root() + "/Tarsel3");
+        WriteProject("Gig", "Gig.thconcert", kGig,
+                     {{"Opener/Keys/Lead", PresetBytes("Lead")}, {"Opener/Pad", PresetBytes("Pad")}});
+        Mark();
+        obstacle.plant();
+        for (int start = 0; start < 2; ++start)
+        {
+            Importer::ImportResult result;
+            EXPECT_FALSE(Importer::ImportLegacyTHV(result, kArchiveExtension));
+            EXPECT_TRUE(result.empty());
+            EXPECT_TRUE(!fs::exists(playlists) || fs::is_empty(playlists)) << "start " << start;
+            EXPECT_TRUE(fs::exists(mProjects + "/Gig.nplst"));
+            EXPECT_TRUE(fs::exists(mProjects + "/project_info.xml"));
+        }
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        obstacle.clear();
+        Importer::ImportResult result;
+        EXPECT_TRUE(Importer::ImportLegacyTHV(result, kArchiveExtension));
+        EXPECT_EQ(result.count("Gig"), 1u);
+        EXPECT_TRUE(fs::exists(playlists + "/Gig/Opener"));
+        EXPECT_FALSE(fs::exists(playlists + "/Gig (1)"));
+        EXPECT_TRUE(fs::is_regular_file(backup));
+        fs::remove(backup);
+    }
+}

@@ -3,6 +3,8 @@
 #include "Preset/InstrumentTable.h"
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
+#include "LogTestSupport.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
 #include "PresetBrowser/Browse/BrowserPlaylists.h"
@@ -20,6 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1465,4 +1470,182 @@ TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsStillRead)
     const auto far = browser->FindPresetFiles("Far", "", 0);
     ASSERT_EQ(far.size(), 1u);
     EXPECT_EQ(far[0].first, "/far/away/Far");
+}
+
+namespace {
+
+// Whether any recorded line holds every one of the parts.
+bool Logged(TestSupport::LogRecorder& recorder, std::initializer_list<std::string> parts)
+{
+    std::lock_guard lock(recorder.mutex);
+    return std::any_of(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+        return std::all_of(parts.begin(), parts.end(),
+                           [&](const std::string& part) { return line.find(part) != std::string::npos; });
+    });
+}
+
+// A file the system refuses to remove, even to the administrator, while the scope lasts; nothing
+// when the file system has no such flag.
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile(const std::string& path) : mPath(path) { mSet = SetFlag(true); }
+    ~ImmutableFile()
+    {
+        if (mSet)
+            SetFlag(false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool IsSet() const { return mSet; }
+
+private:
+    bool SetFlag(bool on) const
+    {
+        const int fd = ::open(mPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    std::string mPath;
+    bool mSet = false;
+};
+
+// The shared folder of an installation of the test's own, for the bank pictures.
+class SharedFolderOfThisTest
+{
+public:
+    explicit SharedFolderOfThisTest(const std::string& systemRoot) : mEnv("NORVANE_SYSTEM_ROOT", systemRoot.c_str())
+    {
+        fs::create_directories(systemRoot + "/Norvane/Shared");
+        Norvane::Resources::DestroyInstance();
+    }
+    ~SharedFolderOfThisTest() { Norvane::Resources::DestroyInstance(); }
+    SharedFolderOfThisTest(const SharedFolderOfThisTest&) = delete;
+    SharedFolderOfThisTest& operator=(const SharedFolderOfThisTest&) = delete;
+
+private:
+    TestSupport::ScopedEnv mEnv;
+};
+
+} // namespace
+
+// What the bank and preset operations report when the file system refuses them, and the bank
+// picture following its bank: moved with a rename, gone with the bank.
+TEST_F(PresetTree, BankAndPresetFailuresAreLoggedAndTheBankPictureFollowsItsBank)
+{
+    const SharedFolderOfThisTest shared(mFolder.MakeFolder("system"));
+    const std::string packs = Norvane::Resources::GetInstance().GetPacksImagesFolder();
+    ASSERT_EQ(packs.rfind(mFolder.Path().string(), 0), 0u) << packs;
+    fs::create_directories(packs);
+    WriteFixture();
+    std::ofstream(packs + "/Mine.png") << "picture of Mine";
+    WritePreset("User", "Plain", "Bare One");
+    const std::string odd = "Tom & \"Jerry\"";
+    const std::string cat = WritePreset("User", odd, "Cat");
+    // A file the bank does not index keeps its folder.
+    std::ofstream(mOwn + "/User/" + odd + "/notes.txt") << "not a preset";
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const std::string catKey = TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = 'Cat'");
+    ASSERT_FALSE(catKey.empty());
+
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogging logging({{"preset", CLog::Debug}}, &recorder);
+
+    ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_FALSE(fs::exists(packs + "/Mine.png"));
+    EXPECT_TRUE(fs::is_regular_file(packs + "/Ours.png"));
+    ASSERT_TRUE(controller->RenameBank("Plain", "Bare"));
+    EXPECT_TRUE(Logged(recorder, {"No image found for this preset bank. error : ", "Plain.png"}));
+
+    ASSERT_TRUE(controller->DeleteBank("Ours"));
+    EXPECT_FALSE(fs::exists(packs + "/Ours.png"));
+    std::ofstream(packs + "/Bare.png") << "picture of Bare";
+    ASSERT_TRUE(controller->DeleteBank("Bare"));
+    EXPECT_FALSE(fs::exists(packs + "/Bare.png")) << "a later bank of that name starts without it";
+
+    // The path is written quoted, with "&" before each quote and ampersand inside it.
+    const ImmutableFile stays(cat);
+    controller->DeleteBank(odd);
+    EXPECT_TRUE(Logged(recorder, {"Failed to remove:`\"", "/User/Tom && &\"Jerry&\"\"` with error:`"}));
+    if (stays.IsSet())
+    {
+        EXPECT_TRUE(Logged(recorder, {"PresetBrowserFiles.cpp:", " [DeletePreset] Failed to remove preset " + catKey +
+                                                                     " with error : "}));
+        EXPECT_TRUE(Logged(recorder, {"Failed to delete pack:`" + odd + "` with error:`"}));
+        EXPECT_TRUE(fs::exists(cat));
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE key_id = " + catKey), "1")
+            << "a file that stays keeps its row";
+    }
+    else
+    {
+        std::cerr << "The file system cannot keep a file from its removal: the failed removal goes untested\n";
+    }
+}
+
+namespace {
+
+// A preset manager that notes the preset-loading flags it is given.
+class LoadingFlags final : public IPresetManager
+{
+public:
+    LoadingFlags() : IPresetManager(nullptr) {}
+    void SetPresetLoadingParam(bool on, int slot) override { mFlags.emplace_back(on, slot); }
+    std::vector<std::pair<bool, int>> mFlags;
+};
+
+// A browser whose loads fail on their way.
+class FailingLoads final : public TestController
+{
+public:
+    using TestController::TestController;
+
+protected:
+    void RequestLoad(const std::string&) override { throw std::runtime_error("the file went"); }
+};
+
+// A fill whose scan step fails.
+class FailingScan final : public TestController
+{
+public:
+    using TestController::TestController;
+
+protected:
+    void OnPresetsScanned() override { throw std::runtime_error("the scan broke"); }
+};
+
+} // namespace
+
+// A load that fails is logged and tells the host no preset is loading any more; a fill step that
+// fails is logged and the fill still closes.
+TEST_F(PresetTree, AFailedLoadEndsTheLoadingFlagAndAFailedFillStepStillClosesTheFill)
+{
+    WriteFixture();
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogging logging({{"preset", CLog::Error}, {"database", CLog::Error}}, &recorder);
+    {
+        FailingScan scan(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+        scan.Initialize(true, false);
+        EXPECT_TRUE(Logged(recorder, {"Exception caught in PresetBrowserController::populateDatabase: the scan broke"}));
+        EXPECT_EQ(TestSupport::SingleValue(scan.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name = 'DBUpdate'"),
+                  "0");
+        EXPECT_FALSE(scan.IsPopulationRunning());
+    }
+
+    LoadingFlags manager;
+    FailingLoads controller(mRoot + "/db.db3", &manager, {GetInstrumentName(2, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    ASSERT_FALSE(controller.GetResultRows().empty());
+    manager.mFlags.clear();
+    controller.GetPresetAtOffset(1);
+    controller.LoadPreset();
+    EXPECT_TRUE(Logged(recorder, {"Error during preset loading ! the file went"}));
+    EXPECT_EQ(manager.mFlags, (std::vector<std::pair<bool, int>>{{false, 0}}));
 }

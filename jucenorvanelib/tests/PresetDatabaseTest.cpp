@@ -301,6 +301,33 @@ TEST(PresetDatabase, PresetRowKeepsItsKeyWhateverFormItsPathTakes)
     EXPECT_EQ(Single(db, "SELECT value FROM Preset_Metadata"), "it's mine");
 }
 
+// A preset indexed again keeps it hidden unless its row says plainly "0": a damaged or foreign
+// value hides rather than shows what may be a playlist's private copy.
+TEST(PresetDatabase, APresetIndexedAgainStaysHiddenUnlessItsRowSaysZero)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    const std::string file = folder.Write("Tarsel3/User/Mine/Lead", "x");
+    PresetDataId id;
+    id.mName = "Lead";
+    id.mBank = "Mine";
+    id.mInstrument = 2;
+    ASSERT_GT(model.AddOrUpdatePreset(id, file, 5), 0);
+    Database& db = model.GetDatabase();
+    struct Case
+    {
+        const char* stored;
+        const char* hidden;
+    };
+    for (const Case& c : {Case{"'1'", "1"}, Case{"'01'", "1"}, Case{"''", "1"}, Case{"'2'", "1"}, Case{"'0'", "0"}})
+    {
+        ASSERT_EQ(db.execute(std::string("UPDATE Preset_Id SET hide_in_browser = ") + c.stored), 0) << c.stored;
+        model.AddOrUpdatePreset(id, file, 6);
+        EXPECT_EQ(Single(db, "SELECT hide_in_browser FROM Preset_Id"), c.hidden) << c.stored;
+    }
+}
+
 TEST(PresetDatabase, BoundTextsAreValuesWithTheirQuotesAndZeroBytes)
 {
     TestSupport::TempFolder folder;

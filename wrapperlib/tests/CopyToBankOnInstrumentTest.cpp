@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +169,45 @@ TEST_F(CopyToBankOnInstrumentTest, PresetsAreCopiedIntoAUserBankOrANewOneAndRefu
     });
 }
 
+// A fresh installation holds only its factory banks: the first new bank makes the user folder too.
+TEST_F(CopyToBankOnInstrumentTest, TheFirstNewBankOfAFreshInstallationMakesTheUserFolder)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    const std::string own = root + "/" + GetInstrumentName(2, true);
+    PresetData factory = Held(instrument);
+    factory.mId = {};
+    factory.mId.mName = "Oak";
+    factory.mId.mBank = "Factory";
+    factory.mId.mInstrument = ThisInstrumentId;
+    factory.mId.mIsFactory = true;
+    std::filesystem::create_directories(own + "/Factory/Factory");
+    ASSERT_TRUE(PresetData::WritePresetFile(own + "/Factory/Factory/Oak", factory));
+    auto* browser = AddUserBrowser(instrument, root, {}, {});
+    ASSERT_NE(browser, nullptr);
+    ASSERT_FALSE(std::filesystem::exists(own + "/User"));
+    Gui gui;
+    OnMessageThread([&] { BuildGui(instrument, gui); });
+
+    OnMessageThread([&] {
+        const juce::PopupMenu menu =
+            Dialogs::MakeCopyToBankMenu(*browser, {own + "/Factory/Factory/Oak"}, *gui.message, *gui.input);
+        EXPECT_EQ(Labels(menu), (std::vector<std::string>{"+ New Bank"}));
+        Choose(menu, "+ New Bank");
+        Validate(*gui.input, "Pads");
+        EXPECT_FALSE(gui.message->isVisible()) << gui.message->GetMessageComponent()->GetText();
+        EXPECT_FALSE(gui.input->isVisible());
+        PresetData copy;
+        ASSERT_TRUE(PresetData::ReadPresetFile(own + "/User/Pads/Oak", copy, 0));
+        EXPECT_EQ(copy.mId.mBank, "Pads");
+        EXPECT_FALSE(copy.mId.mIsFactory);
+        const std::vector<std::string> banks = browser->GetBankNames(1);
+        EXPECT_EQ(banks, std::vector<std::string>{"Pads"});
+        gui.builder.reset();
+        gui.root.reset();
+    });
+}
+
 // Presets a copy leaves out are named to the user with the reason, beside the count it copied;
 // an item chosen after the editor went does nothing.
 TEST_F(CopyToBankOnInstrumentTest, PresetsLeftOutAreToldAndAnItemRunAfterTheEditorWentDoesNothing)
@@ -200,6 +240,17 @@ TEST_F(CopyToBankOnInstrumentTest, PresetsLeftOutAreToldAndAnItemRunAfterTheEdit
         Choose(Dialogs::MakeCopyToBankMenu(*browser, {user + "Woods/Elm"}, *gui.message, *gui.input), "Pads");
         EXPECT_TRUE(std::filesystem::exists(user + "Pads/Elm"));
         EXPECT_FALSE(gui.message->isVisible());
+
+        // A file the bank does not index, in the copy's place, is neither replaced nor hidden.
+        std::ofstream(user + "Pads/Oak") << "my notes";
+        Choose(Dialogs::MakeCopyToBankMenu(*browser, {user + "Woods/Oak"}, *gui.message, *gui.input), "Pads");
+        ASSERT_TRUE(gui.message->isVisible());
+        EXPECT_EQ(gui.message->GetMessageComponent()->GetText(),
+                  "0 presets copied to \"Pads\", 1 preset not:\nOak: a file is already in its place");
+        std::ifstream notes(user + "Pads/Oak");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "my notes");
+        std::filesystem::remove(user + "Pads/Oak");
+        gui.message->Hide();
     });
     OnMessageThread([&] {
         gui.builder.reset();

@@ -103,7 +103,9 @@ bool ConfirmNewBank(Browser::PresetBrowserController& browser, const std::vector
     }
     if (!fs::exists(folder, error))
     {
-        if (!fs::create_directory(folder, error))
+        // A fresh installation has only its factory banks: the user folder itself comes with the
+        // first user bank.
+        if (!fs::create_directories(folder, error))
         {
             ShowRefusal(messagePopup, "Cannot create pack: " + error.message());
             return false;

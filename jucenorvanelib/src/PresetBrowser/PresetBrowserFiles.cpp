@@ -16,8 +16,11 @@
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
+#include "UserFolder.h"
 
 #include <filesystem>
+#include <iomanip>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -39,6 +42,69 @@ bool IsInside(const fs::path& child, const fs::path& parent)
     const fs::path p = fs::weakly_canonical(parent, error);
     const auto [end, ignored] = std::mismatch(p.begin(), p.end(), c.begin(), c.end());
     return end == p.end() && c != p;
+}
+
+// A path as the removal errors write it: between double quotes, with "&" before each quote and
+// ampersand inside it, so that a name holding either reads back unambiguously.
+std::string QuotedPath(const fs::path& path)
+{
+    std::ostringstream quoted;
+    quoted << std::quoted(path.string(), '"', '&');
+    return quoted.str();
+}
+
+// The bank pictures of the installation, below its shared folder and reached without following a
+// link; not open when the installation has none (its banks then go without pictures), reason
+// then saying why.
+UserFolder OpenBankImages(std::string& reason)
+{
+    try
+    {
+        UserFolder images = UserFolder::Open(Resources::GetInstance().GetSharedFolder(), "images/quillset8_images/packs");
+        if (!images.IsOpen())
+            reason = images.RefusalReason();
+        return images;
+    }
+    catch (const std::exception& e)
+    {
+        reason = e.what();
+        return {};
+    }
+}
+
+std::string BankImageName(const std::string& bank)
+{
+    return bank + ".png";
+}
+
+// A renamed bank takes its picture along, unless the new name has one of its own. A bank without
+// a picture is the usual case: only noted.
+void MoveBankImage(const std::string& oldName, const std::string& newName)
+{
+    std::string reason;
+    const UserFolder images = OpenBankImages(reason);
+    if (images.IsOpen())
+    {
+        const FileRefusal moved = images.Rename(BankImageName(oldName), BankImageName(newName));
+        if (moved == FileRefusal::None)
+            return;
+        reason = images.PathOf(BankImageName(moved == FileRefusal::Exists ? newName : oldName)) + " " +
+                 std::string(DescribeFileRefusal(moved));
+    }
+    Log().Log("preset", CLog::Debug, "No image found for this preset bank. error : ", reason);
+}
+
+// The picture of a bank that no longer exists: a factory bank of the same name keeps it.
+void RemoveBankImage(const std::string& bank)
+{
+    std::string reason;
+    const UserFolder images = OpenBankImages(reason);
+    if (!images.IsOpen())
+        return;
+    if (const FileRefusal removed = images.Remove(BankImageName(bank));
+        removed != FileRefusal::None && removed != FileRefusal::Missing)
+        Log().Log("preset", CLog::Error, "Failed to remove:`", QuotedPath(images.PathOf(BankImageName(bank))),
+                  "` with error:`", DescribeFileRefusal(removed), "`");
 }
 
 } // namespace
@@ -464,6 +530,7 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
             if (entry.path.starts_with(oldFolder))
                 mTagsController.MovePresetInTag(entry.path, newFolder + entry.path.substr(oldFolder.size()),
                                                 entry.tag);
+        MoveBankImage(oldName, newName);
         IncrementUpdateCounter();
         return true;
     }
@@ -504,10 +571,12 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
         }
         fs::remove(folder, error);
         if (error && error != std::errc::no_such_file_or_directory)
-            Log().Log("preset", CLog::Error, "Failed to remove:`", folder.string(), "` with error:`",
-                      error.message(), "`");
+            Log().Log("preset", CLog::Error, "Failed to remove:`", QuotedPath(folder), "` with error:`", error.message(),
+                      "`");
         mModel->GetDatabase().execute("DELETE FROM Packs WHERE name = " + Quote(name) +
                                       " AND factory = 0 AND key_id NOT IN (SELECT pack FROM Preset_Id)");
+        if (mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty())
+            RemoveBankImage(name);
     }
     catch (const std::exception& e)
     {

@@ -33,6 +33,13 @@ constexpr float kStepThreshold = 0.55f;
 
 // The quick-type shortcuts 1 to 8.
 constexpr const char* kShortcutTypes[] = {"Piano", "Electric Piano", "Organ", "Pad", "Bass", "Lead", "Sequence", "Keys"};
+
+// A load that failed on its way must not leave the host believing a preset is still loading.
+void EndFailedLoad(IPresetManager* manager)
+{
+    if (manager != nullptr)
+        manager->SetPresetLoadingParam(false, 0);
+}
 } // namespace
 
 bool PresetBrowserController::SelectPresetAt(int index)
@@ -197,10 +204,12 @@ void PresetBrowserController::LoadPreset()
     catch (const std::exception& e)
     {
         CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Error during preset loading ! ", e.what());
+        EndFailedLoad(mManager);
     }
     catch (...)
     {
         CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Error during preset loading !");
+        EndFailedLoad(mManager);
     }
 }
 

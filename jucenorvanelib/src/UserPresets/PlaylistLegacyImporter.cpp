@@ -318,12 +318,26 @@ bool BackupFolder(const std::string& folder, const std::string& archivePath)
     // Made in memory, then written as every user file is: never through a link, never into a FIFO,
     // all or nothing.
     std::ostringstream archive(std::ios::binary);
+    try
     {
         Poco::Zip::Compress compress(archive, true);
         Poco::Path base(folder + "/");
         compress.addRecursive(base, Poco::Zip::ZipCommon::CL_MAXIMUM, false,
                               Poco::Path(std::string(LegacyProjectsFolderName) + "/"));
         compress.close();
+    }
+    catch (const Poco::Exception& e)
+    {
+        // Something in the folder that cannot be read (a link to nothing): no backup, and the
+        // import takes its copies back rather than leave them to be made again.
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't read ", folder, ": ",
+                    e.displayText());
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't read ", folder, ": ", e.what());
+        return false;
     }
     const fs::path path(archivePath);
     const UserFolder parent = UserFolder::Open(path.parent_path().string(), "");
@@ -372,6 +386,47 @@ bool ClearPath(const std::string& folder)
     return true;
 }
 
+namespace {
+
+// Whether the backup can be written at archivePath, asked before anything is copied: a backup that
+// failed after the copies would leave the projects waiting, and every later start would copy them
+// again under new names. The folder must take a new file (a read-only volume or a folder the
+// process may not write does not), and nothing but the user's own older backup may stand at the
+// name.
+FileRefusal ProbeBackup(const std::string& archivePath)
+{
+    const fs::path path(archivePath);
+    const UserFolder parent = UserFolder::Open(path.parent_path().string(), "");
+    if (!parent.IsOpen())
+        return parent.GetRefusal();
+    const std::string name = path.filename().string();
+    if (const FileRefusal there = parent.Check(name); there != FileRefusal::None && there != FileRefusal::Missing)
+        return there;
+    const std::string probe = TemporaryFileName(name);
+    FileIdentity made;
+    if (const FileRefusal created = parent.Create(probe, "", &made); created != FileRefusal::None)
+        return created;
+    parent.Remove(probe, made);
+    return FileRefusal::None;
+}
+
+// Takes back the playlist folders this run made (each under a name no instrument held before), so
+// that an import whose backup failed after all leaves nothing the next attempt would find in its way.
+void RemoveImportedCopies(const std::vector<std::string>& chosenNames)
+{
+    if (chosenNames.empty())
+        return;
+    const UserFolder playlists =
+        UserFolder::Open(GetPresetsRootFolder(), Join(kOwnFolder, std::string(PlaylistsFolderName)));
+    for (const std::string& chosen : chosenNames)
+        if (const FileRefusal removed = playlists.RemoveFolder(chosen);
+            removed != FileRefusal::None && removed != FileRefusal::Missing)
+            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Couldn't take back the copies of ",
+                        playlists.PathOf(chosen), ": it ", DescribeFileRefusal(removed));
+}
+
+} // namespace
+
 std::string ChoosePlaylistName(const std::string& projectName)
 {
     const std::string root = GetPresetsRootFolder();
@@ -409,6 +464,16 @@ bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
         NORVANE_LOG(kCategory, CLog::Error, " [ImportLegacyTHV::GetAvailableProjectsTHV] No project detected ", projects);
         return false;
     }
+    const std::string backup = Join(resources, std::string(LegacyProjectsBackupName));
+    if (const FileRefusal refusal = ProbeBackup(backup); refusal != FileRefusal::None)
+    {
+        // Nothing is copied: the projects wait, whole, until the backup can be written.
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't archive : \n", backup, ": it ",
+                    DescribeFileRefusal(refusal), "; the projects are left to import later");
+        return false;
+    }
+    // The playlist folders this run copies into, taken back when the backup fails after all.
+    std::vector<std::string> copiedInto;
     for (const std::string& name : names)
     {
         if (name == "Demo Playlist")
@@ -440,15 +505,18 @@ bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
         // cannot exist, but "." or ".." can) plans nothing.
         if (!IsPlainFileName(chosen) || !UpdatePathPresetToMove(playlistFolder, songs, chosen, moves))
             continue;
+        copiedInto.push_back(chosen);
         if (!CopyPlaylists(moves))
             continue;
         ClearPath(Join(projects, name));
         result[chosen] = std::move(songs);
     }
-    if (!BackupFolder(projects, Join(resources, std::string(LegacyProjectsBackupName))))
+    if (!BackupFolder(projects, backup))
     {
-        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't archive : \n",
-                    Join(resources, std::string(LegacyProjectsBackupName)));
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't archive : \n", backup);
+        RemoveImportedCopies(copiedInto);
+        for (const std::string& chosen : copiedInto)
+            result.erase(chosen);
         return false;
     }
     return ClearPath(projects);
