@@ -2377,6 +2377,43 @@ TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)
     EXPECT_TRUE(mChooser->mMultiple.back()) << "several files in sound-design mode";
 }
 
+// A bank preset whose file cannot be read stays out of the archive, and the export says which
+// instead of closing as if the whole bank had gone in.
+TEST_F(PresetExchange, ABankExportNamesThePresetsItCouldNotReadAndHoldsTheOthers)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    mPresets.mSoundDesign = true;
+    std::ofstream(mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/Factory/Pads/Glass Pad",
+                  std::ios::trunc)
+        << "damaged";
+    const std::string archive = mOut.Path().string() + "/pads.exchange";
+    mAnswers = {archive};
+    toolbar.ExportBank("Pads");
+    const std::vector<PresetData> content = ArchiveContent(archive);
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_EQ(content[0].mId.mName, "Warm Pad");
+    EXPECT_EQ(Shown(), "The bank was exported without 1 preset whose file could not be read:\nGlass Pad\n");
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Export Bank");
+}
+
+// A name read from a preset file may hold a path separator: the proposal stays one plain file in
+// the remembered folder.
+TEST_F(PresetExchange, TheProposedExportFileIsAPlainNameInTheRememberedFolder)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    for (const char* name : {"AC/DC", "..\\Up", "a:b"})
+    {
+        SCOPED_TRACE(name);
+        mPresets.mCurrentPreset.mId.mName = name;
+        toolbar.ExportPreset(); // no answer: cancelled
+        const juce::File proposed(mChooser->mProposed.back());
+        EXPECT_EQ(proposed.getParentDirectory(), toolbar.GetExchangeFolder()) << mChooser->mProposed.back();
+        EXPECT_TRUE(proposed.getFileName().startsWith(
+            juce::String(Norvane::JuceNorvaneLib::GetInstrumentName(2, false)) + "_Preset_"))
+            << mChooser->mProposed.back();
+    }
+}
+
 // An archive's import that refused presets names them, one a line, after its heading: in the
 // popup's details box when it has one (every name), else in the message (the first ten, then how
 // many more). Ok still tells the description that presets came in, and the browser lists anew;

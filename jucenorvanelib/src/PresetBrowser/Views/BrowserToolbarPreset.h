@@ -507,6 +507,8 @@ private:
     // The shared popup as a wait note (title, message, a hidden button), or an error.
     void ShowWaiting(const std::string& title, const std::string& message, bool closable);
     void ShowExchangeError(std::int32_t kind, const std::string& message);
+    // A bank export that wrote its archive without the named presets, whose files could not be read.
+    void ShowBankExportSkipped(const std::vector<std::string>& names);
     void HideMessage();
     // While an import runs its wait note cannot be closed by Escape or a click outside it; the
     // popup's own closing options come back with the import's next message (or when it hides).
