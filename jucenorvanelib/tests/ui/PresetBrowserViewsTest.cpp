@@ -2954,10 +2954,10 @@ const std::string kEditableViewer =
 class PresetDetails : public PresetBrowserViews
 {
 protected:
-    Views::PresetInfoViewer& Build(const std::string& viewer = kViewer)
+    Views::PresetInfoViewer& Build(const std::string& viewer = kViewer, const std::string& popup = kMessagePopup)
     {
         mPresets.mPresetsRoot = mPresetsRoot;
-        EXPECT_TRUE(BuildWith(kPage + viewer + kMessagePopup)) << mPresetBuilder->GetLastError();
+        EXPECT_TRUE(BuildWith(kPage + viewer + popup)) << mPresetBuilder->GetLastError();
         dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
         return dynamic_cast<Views::PresetInfoViewer&>(*Found("PresetViewer"));
     }
@@ -3055,18 +3055,25 @@ TEST_F(PresetDetails, TheDeleteButtonDeletesExactlyThePresetThePanelShows)
 
 TEST_F(PresetDetails, TheRowsMenuDeletesExactlyTheRowsItWasOpenedOn)
 {
-    Build();
+    std::string popup = kMessagePopup;
+    popup.insert(popup.find("<label"), R"(<label title="MessagePopup Title Icon" x="0" y="10" w="10" h="20"/>)");
+    Build(kViewer, popup);
     auto& list = dynamic_cast<Views::PresetBrowserResultList&>(*Found("PRL Body"));
     const int lead = RowOf("My Lead");
     const std::string leadPath = mBrowser->GetResultRows()[static_cast<std::size_t>(lead)].mPath;
-    // A context click selects its row without loading it.
-    list.OnRowClicked(Views::PresetBrowserResultList::kPopupClick, lead, 10, juce::ModifierKeys::rightButtonModifier);
-    juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE(mBrowser->mLoads.empty());
+    // A context click selects its row (and loads it).
+    UiTest::ClickAt(list, list.getWidth() / 2, lead * list.GetRowHeight() + list.GetRowHeight() / 2, 0,
+                    juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ(mBrowser->mLoads, (Strings{leadPath}));
     EXPECT_EQ(list.SelectedPaths(), (Strings{leadPath}));
     ASSERT_TRUE(list.CanDeleteSelection());
     list.AskToDeleteSelection();
     EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    EXPECT_EQ(Message().GetTitleIconComponent()->GetText(),
+              Norvane::JuceNorvaneLib::Dialogs::IMessagePopup::KindGlyph(
+                  Norvane::JuceNorvaneLib::Dialogs::MessageKind::Delete))
+        << "the delete question is of the delete kind";
     // The list changes before the answer: the answer still deletes the file it asked about.
     list.SetSelectedRows({RowOf("Deep Bass")}, false);
     Message().OnButtonClicked(Message().GetButton(0));

@@ -267,13 +267,16 @@ TEST_F(PresetResultList, AReleaseAfterADragClicksNothingUnlessItIsAContextClick)
     EXPECT_EQ(drops, 2);
     EXPECT_FALSE(list.IsDragInProgress());
     EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
-    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 1) << "a context click on a row outside the selection loads it";
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[static_cast<std::size_t>(pad)].mPath);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the rows' menu";
 }
 
 // An effect offers no rows' menu: its context click is a click, which selects its row and loads
 // it, and on a heart likes that row alone and leaves the selection. The product's own instrument
-// opens the menu for the same clicks, loads nothing and likes nothing.
+// opens the menu for the same clicks and likes nothing: a row already selected keeps the selection
+// and is not loaded again, a row outside it (heart or not) is selected alone and loaded. Below the
+// last row the menu is the selection's when it holds several rows, and there is none otherwise.
 TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
 {
     List& list = Build();
@@ -310,8 +313,19 @@ TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the instrument's context click";
     UiTest::ClickAt(list, heartX, middle(lead), 3000, rightButton);
     EXPECT_TRUE(liked(lead)) << "the instrument's context click on a heart liked nothing";
-    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+    EXPECT_EQ(list.GetSelection(), std::vector<int>{lead});
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 2) << "the row the context click selected is loaded";
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[static_cast<std::size_t>(lead)].mPath);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the instrument's context click on a heart";
+
+    const int below = list.GetNbRows() * list.GetRowHeight() + 5;
+    UiTest::ClickAt(list, list.getWidth() / 2, below, 4000, rightButton);
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "below the rows with one row selected";
+    list.SetSelectedRows({pad, lead}, false);
+    UiTest::ClickAt(list, list.getWidth() / 2, below, 5000, rightButton);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "below the rows with several selected";
+    EXPECT_EQ(list.GetSelection().size(), 2u);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 2);
 }
 
 // The heart and the star are drawn in their row's text colour: the active one on a selected row,

@@ -201,6 +201,9 @@ public:
 
 private:
     boost::signals2::signal<void()>* mPresetDropped = nullptr;
+    // An instrument's context click: a preset outside the selection is selected and loaded first;
+    // the menu opens for the selection when it holds several rows, else for the preset clicked.
+    void HandleContextClick(const juce::MouseEvent& e);
     void ShowContextMenu();
     // Toggles the tag on the selection and says so; throws the reason when its file could not be written.
     void ToggleTagOnSelection(const std::string& tag);
