@@ -2779,19 +2779,127 @@ TEST_F(PresetSaveDialog, ReplacingAFactoryPresetOfTheSameNameAsksFirst)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// In sound-design mode the dialog saves into any bank, the factory's included; the overwrite
+// question names the kind replaced, and a user preset saved over a factory one is asked about as such.
+TEST_F(PresetSaveDialog, InSoundDesignModeAnyBankIsOfferedAndTheQuestionsNameTheKindReplaced)
+{
+    mPresets.mSoundDesign = true;
+    Views::PresetSavePopup& dialog = Build();
+    const auto rowOf = [&](const std::string& name) {
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mId.mName == name)
+                return row;
+        ADD_FAILURE() << name;
+        return mBrowser->GetResultRows()[0];
+    };
+    PresetData bass;
+    bass.mId = rowOf("Deep Bass").mId;
+    PresetData lead;
+    lead.mId = rowOf("My Lead").mId;
+    struct BankCase
+    {
+        std::string bank;
+        bool soundDesign;
+        std::string shown;
+    };
+    const std::vector<BankCase> banks = {
+        {"Basses", true, "Basses"}, {"Basses", false, "User"}, {"Factory", true, "Factory"}, {"Factory", false, "User"},
+        {"Mine", true, "Mine"},     {"Mine", false, "Mine"},   {"Elsewhere", true, "User"},
+    };
+    for (const BankCase& c : banks)
+    {
+        SCOPED_TRACE(c.bank + (c.soundDesign ? " in sound-design mode" : ""));
+        mPresets.mSoundDesign = c.soundDesign;
+        PresetData preset = bass;
+        preset.mId.mBank = c.bank;
+        dialog.Prepare(preset);
+        EXPECT_EQ(Found("PresetSavePopup Bank")->GetText(), c.shown);
+    }
+    mPresets.mSoundDesign = true;
+
+    dialog.Prepare(bass);
+    Fill("Deep Bass", "Basses", "again");
+    EXPECT_FALSE(dialog.TrySave());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(),
+              "The preset you chose already exists (FACTORY). Are you sure you want to overwrite it ? This operation "
+              "cannot be reverted.");
+    Message().OnButtonClicked(Message().GetButton(1));
+    EXPECT_EQ(Views::PresetSavePopup::OverwriteMessage(true, false).substr(0, 42),
+              "The preset you chose already exists (USER)");
+    EXPECT_EQ(Views::PresetSavePopup::OverwriteMessage(false, true), Views::PresetSavePopup::kOverwriteMessage);
+
+    dialog.Prepare(lead);
+    Fill("Deep Bass", "Basses", "from my lead");
+    EXPECT_FALSE(dialog.TrySave());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetSavePopup::kUserOverFactoryMessage);
+    Message().OnButtonClicked(Message().GetButton(0));
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(
+        mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/Factory/Basses/Deep Bass", saved, 0));
+    EXPECT_EQ(saved.mComment, "from my lead");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// Half a second after the dialog comes up its name takes the keyboard again with all its text
+// selected, wherever the focus went meanwhile; a hidden dialog takes nothing.
+TEST_F(PresetSaveDialog, AfterItComesUpTheNameTakesTheKeyboardWithItsWholeText)
+{
+    Views::PresetSavePopup& dialog = Build();
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    auto& name = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("PresetSavePopup Name"));
+    auto& comment = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("PresetSavePopup Comment"));
+    dialog.Prepare(Current());
+    EXPECT_TRUE(dialog.IsFocusingName());
+    comment.BeginEditing();
+    name.GetEditor().setCaretPosition(0);
+    ASSERT_FALSE(name.GetEditor().hasKeyboardFocus(true));
+    dialog.timerCallback();
+    EXPECT_FALSE(dialog.IsFocusingName());
+    EXPECT_TRUE(name.GetEditor().hasKeyboardFocus(true));
+    EXPECT_EQ(name.GetEditor().getHighlightedRegion(), juce::Range<int>(0, name.GetEditor().getTotalNumChars()));
+    EXPECT_GT(name.GetEditor().getTotalNumChars(), 0);
+    // Closed before the delay: the timer stops with it.
+    dialog.Prepare(Current());
+    Message().setVisible(false);
+    dialog.onSmartComponentClicked(Found("PresetSavePopup Cancel"), UiTest::MouseAtTime(dialog, 0, 0, 0));
+    EXPECT_FALSE(dialog.IsFocusingName());
+    mRoot->removeFromDesktop();
+}
+
 TEST_F(PresetSaveDialog, ADialogWithoutItsFieldsIsRefused)
 {
     EXPECT_FALSE(BuildWith(R"(<preset-save-popup title="PresetSavePopup" w="300" h="200"/>)"));
     EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
               std::string::npos)
         << mPresetBuilder->GetLastError();
-    // A type selector that is no browser combobox counts as missing.
-    std::string wrongType = kSavePopup;
+    // Each required child missing, and a type selector that is no browser combobox, fail the build.
+    const auto without = [](std::string dialog, const std::string& child) {
+        const std::size_t at = dialog.find("title=\"PresetSavePopup " + child + "\"");
+        EXPECT_NE(at, std::string::npos) << child;
+        const std::size_t open = dialog.rfind('<', at);
+        const bool combobox = dialog.compare(open, 16, "<browsercombobox") == 0;
+        const std::string end = combobox ? "</browsercombobox>" : "/>";
+        dialog.erase(open, dialog.find(end, at) + end.size() - open);
+        return dialog;
+    };
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const char* child : {"Name", "Author", "Bank", "Type", "Comment", "Cancel", "Ok", "Title"})
+        cases.emplace_back(child, without(kSavePopup, child));
+    std::string wrongType = without(kSavePopup, "Type");
     wrongType.insert(wrongType.find("</preset-save-popup>"), R"(<label title="PresetSavePopup Type" w="10" h="10"/>)");
-    EXPECT_FALSE(BuildWith(wrongType));
-    EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
-              std::string::npos)
-        << mPresetBuilder->GetLastError();
+    cases.emplace_back("a label for the type", wrongType);
+    for (const auto& [what, dialog] : cases)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(BuildWith(dialog));
+        EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
+                  std::string::npos)
+            << mPresetBuilder->GetLastError();
+    }
+    EXPECT_TRUE(BuildWith(kSavePopup)) << mPresetBuilder->GetLastError();
 }
 
 // The dialog under the longer child names, with its type selector, artist and Styles list.
