@@ -8,6 +8,7 @@
 #include "DeclarativeUI/TagHash.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -2094,6 +2095,22 @@ TEST_F(PresetBrowserViews, ANewThirdColumnKeyReSortsOnlyUnderThatColumnsSort)
             EXPECT_NE(list.GetText(row, Views::PresetBrowserResultList::kDesignerColumn), "Ann")
                 << c.sort << ": the column shows the banks";
     }
+}
+
+// An effect's presets have no bank to list by: the header's third column offers the designer alone.
+TEST_F(PresetBrowserViews, AnEffectsHeaderOffersOnlyTheDesignerInItsThirdColumn)
+{
+    const auto thirdColumn = [&] {
+        EXPECT_TRUE(BuildWith(PageWithHeader())) << mPresetBuilder->GetLastError();
+        const Views::PresetBrowserResultListHeader* header =
+            dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).GetHeader();
+        return header == nullptr || header->GetColumns().size() < 3 ? Strings{} : header->GetColumns()[2].options;
+    };
+    EXPECT_EQ(thirdColumn(), (Strings{"DESIGNER", "BANK"}));
+    const std::vector<std::string> effects = Norvane::JuceNorvaneLib::GetEffectInstrumentIds();
+    ASSERT_FALSE(effects.empty());
+    const Norvane::JuceNorvaneLib::ScopedProductInstrumentId effect(std::stoi(effects.front()));
+    EXPECT_EQ(thirdColumn(), (Strings{"DESIGNER"}));
 }
 
 TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFeatured)

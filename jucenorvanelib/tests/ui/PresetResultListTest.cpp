@@ -112,6 +112,17 @@ TEST_F(PresetResultList, TheDescriptionChoosesTheColumnsShown)
         EXPECT_EQ(Build(attributes).GetColumns().size(), columns) << attributes;
 }
 
+// A long name stops short of the marks drawn at the end of its column; the other columns keep
+// their width, and a column past the last has none.
+TEST_F(PresetResultList, TheNameColumnLeavesRoomForItsMarks)
+{
+    List& list = Build();
+    ASSERT_EQ(list.GetColumns().size(), 3u);
+    EXPECT_EQ(list.GetColumnTextWidth(0), list.GetColumns()[0].textWidth - list.GetRowHeight());
+    EXPECT_EQ(list.GetColumnTextWidth(1), list.GetColumns()[1].textWidth);
+    EXPECT_EQ(list.GetColumnTextWidth(3), 0);
+}
+
 TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
 {
     List& list = Build();

@@ -299,6 +299,12 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
     mSelectionFrozen = frozen;
 }
 
+int PresetBrowserResultList::GetColumnTextWidth(int column) const
+{
+    const int width = ResultList::GetColumnTextWidth(column);
+    return column == kNameColumn ? std::max(0, width - GetRowHeight()) : width;
+}
+
 void PresetBrowserResultList::HandleContextClick(const juce::MouseEvent& e)
 {
     // The row under the mouse; a click below the last row stands for none.

@@ -129,6 +129,8 @@ public:
     bool SetLikedOnRows(const std::vector<int>& rows, bool liked);
     // The current tag's name (in a tag's view, "Liked" in the liked view) as the label, not forced.
     void UpdateAccessibilityTitle() override;
+    // The name leaves room for the marks drawn in its column (the heart, the featured star).
+    int GetColumnTextWidth(int column) const override;
     // Without a selection: "<label> presets, N presets found" (no label part for an empty label),
     // always set, with the help text moved into the description (where it stays for the later
     // updates without a selection); with one: the last selected
