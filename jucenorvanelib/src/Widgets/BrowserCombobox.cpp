@@ -271,6 +271,69 @@ void BrowserCombobox::MakeTextReadOnly()
     Emit("TextIsEditable", mTextIsEditable, 0);
 }
 
+void BrowserCombobox::focusGained(FocusChangeType cause)
+{
+    DeclarativeUI::GuiBorder::Run("BrowserCombobox::focusGained", [&] {
+        if (mText != nullptr)
+            mText->SetEditing(true);
+    });
+    SmartComponent::focusGained(cause);
+}
+
+void BrowserCombobox::focusLost(FocusChangeType cause)
+{
+    DeclarativeUI::GuiBorder::Run("BrowserCombobox::focusLost", [&] {
+        if (mText != nullptr)
+        {
+            const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+            juce::TextEditor& editor = mText->GetEditor();
+            if (focused == mText || focused == &editor)
+                editor.setHighlightedRegion({editor.getCaretPosition(), editor.getCaretPosition()});
+            else
+            {
+                mText->CommitEditorText();
+                mText->SetEditing(false);
+            }
+        }
+    });
+    SmartComponent::focusLost(cause);
+}
+
+void BrowserCombobox::enablementChanged()
+{
+    DeclarativeUI::GuiBorder::Run("BrowserCombobox::enablementChanged",
+                                  [&] { ApplyEnablement(!IsDisabledInTree() || GetReactToMouseWhenDisabled()); });
+    SmartComponent::enablementChanged();
+}
+
+void BrowserCombobox::ApplyEnablement(bool active)
+{
+    if (mText != nullptr)
+    {
+        if (active && mKind == BrowserComboboxItemKind::Type)
+            MakeTextReadOnly();
+        else if (active)
+            MakeTextTypeable();
+        else
+            mText->SetEditing(false);
+        mText->setEnabled(active);
+    }
+    if (mButton != nullptr)
+    {
+        mButton->setEnabled(active);
+        mButton->setVisible(active);
+    }
+    // The hidden button's room goes to an ellipsized text, and comes back with the button.
+    if (mText != nullptr && mText->GetTextPart().GetEllipsize() && active != mButtonShown)
+    {
+        const int room = getHeight();
+        mText->setSize(std::max(0, mText->getWidth() + (active ? -room : room)), mText->getHeight());
+        if (mButton != nullptr && !mOptions.mFixedButtonWidth)
+            mButton->setSize(room, mButton->getHeight());
+    }
+    mButtonShown = active;
+}
+
 void BrowserCombobox::SetEllipsis(bool on)
 {
     if (mText == nullptr || on == mEllipsis || !mText->GetTextPart().GetEllipsize())

@@ -129,6 +129,16 @@ public:
     // Throws CException for a missing or mistyped text or button child.
     void UpdateAfterChildrenLoading() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // The keyboard on the combobox puts its text into editing; leaving for anything but that text
+    // ends the edit (its typing committed), leaving for the text only collapses its selection.
+    // The listeners hear both.
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
+    // Enabled (or disabled while it reacts to the mouse when disabled): the text typeable for
+    // packs and other items, read-only for types, the button shown; disabled: the text out of
+    // editing and disabled, the button hidden. An ellipsized text takes the button's room while
+    // the button is hidden and gives it back when it shows.
+    void enablementChanged() override;
 
 private:
     // The browser of the preset manager; null until it has started.
@@ -137,6 +147,8 @@ private:
     void ChoosePackItem(int id);
     void ChooseTypeEntry(int id);
     void MakeTextTypeable();
+    // The text and the button as the enablement wants them.
+    void ApplyEnablement(bool active);
     void NotifyTextEditFinished(bool commit);
     void ClickButton();
 
@@ -151,6 +163,8 @@ private:
     std::vector<std::string> mSubtypeTypes;
     int mSelectedIndex = -1;
     bool mEllipsis = false;
+    // Whether the button shows (the combobox was last seen active).
+    bool mButtonShown = true;
     boost::signals2::signal<void(int)>* mTextIsEditable = nullptr;
 };
 

@@ -93,7 +93,7 @@ void ResultList::PaintRowTexts(juce::Graphics& g, int row, int rowHeight)
     else if (row == mHoveredRow || row == mHighlightedRow)
         text = secondary = mTextHoverColour;
     const int y = row * rowHeight;
-    int firstTextWidth = mColumns.front().textWidth;
+    int firstTextWidth = GetColumnTextWidth(0);
     if (!IsRowEnabled(row))
     {
         text = text.withAlpha(static_cast<juce::uint8>(text.getAlpha() / 2));
@@ -123,7 +123,7 @@ void ResultList::PaintRowTexts(juce::Graphics& g, int row, int rowHeight)
     for (std::size_t column = 0; column < mColumns.size(); ++column)
     {
         const SResultListColumn& c = mColumns[column];
-        const int width = column == 0 ? firstTextWidth : c.textWidth;
+        const int width = column == 0 ? firstTextWidth : GetColumnTextWidth(static_cast<int>(column));
         const int offset = row == mScrollingRow && column < mScrollOffsets.size() ? mScrollOffsets[column] : 0;
         const bool ellipses = column == 0 || !mScrollOverflowingText;
         g.setColour(column == 0 ? text : secondary);

@@ -28,6 +28,7 @@ using Norvane::JuceNorvaneLib::PresetData;
 using Norvane::JuceNorvaneLib::Dialogs::BrowserComboboxMessagePopup;
 using Norvane::JuceNorvaneLib::Widgets::BrowserCombobox;
 using Norvane::JuceNorvaneLib::Widgets::BrowserComboboxItemKind;
+using Norvane::JuceNorvaneLib::Widgets::TextBox;
 using Strings = std::vector<std::string>;
 
 class Presets final : public IPresetManager
@@ -293,6 +294,70 @@ TEST_F(BrowserComboboxTest, TheEllipsisSlotsGiveTheTextsRoomToTheButtonAndBack)
         EXPECT_EQ(combobox.GetTextChild()->getWidth(), 180);
         EXPECT_EQ(combobox.GetButtonChild()->getWidth(), c.buttonAfter);
     }
+}
+
+// Disabled, the combobox hides its button and stops its text; enabled again, the text is typeable
+// for packs and read-only for types, and the button is back. An ellipsized text takes the hidden
+// button's room. A combobox that reacts to the mouse while disabled stays as enabled.
+TEST_F(BrowserComboboxTest, DisablingHidesTheButtonAndEnablingMakesTheTextTypeableForPacksOnly)
+{
+    for (const char* itemType : {"Packs", "Types"})
+    {
+        SCOPED_TRACE(itemType);
+        const bool packs = std::string(itemType) == "Packs";
+        const std::string children = "<textbox title=\"pack text\" w=\"180\" h=\"20\" editable=\"1\""
+                                     " text-ellipsize=\"1\"/><button title=\"pack button\" x=\"180\" w=\"20\" h=\"20\"/>";
+        ASSERT_TRUE(BuildWith(Combobox("pack", std::string(" item-type=\"") + itemType + "\"", children))) << LastError();
+        auto& combobox = dynamic_cast<BrowserCombobox&>(*Found("pack"));
+        std::vector<int> editable;
+        UiTest::SignalOf<void(int)>(combobox, "TextIsEditable").connect([&](int v) { editable.push_back(v); });
+        TextBox& text = *combobox.GetTextChild();
+        auto& button = *combobox.GetButtonChild();
+
+        combobox.setEnabled(false);
+        EXPECT_FALSE(button.isVisible());
+        EXPECT_FALSE(button.isEnabled());
+        EXPECT_FALSE(text.isEnabled());
+        EXPECT_FALSE(text.IsEditing());
+        EXPECT_EQ(text.getWidth(), 200) << "the button's room";
+        combobox.setEnabled(true);
+        EXPECT_TRUE(button.isVisible());
+        EXPECT_TRUE(button.isEnabled());
+        EXPECT_TRUE(text.isEnabled());
+        EXPECT_EQ(text.getWidth(), 180);
+        EXPECT_EQ(editable, std::vector<int>{packs ? 1 : 0});
+        EXPECT_EQ(text.IsEditable(), packs);
+
+        combobox.SetReactToMouseWhenDisabled(true);
+        combobox.setEnabled(false);
+        EXPECT_TRUE(button.isVisible()) << "reacting while disabled";
+        EXPECT_EQ(text.getWidth(), 180);
+    }
+}
+
+// The keyboard on the combobox puts its text into editing and the listeners hear it; leaving for
+// elsewhere commits what was typed and ends the edit, and the listeners hear that too.
+TEST_F(BrowserComboboxTest, TheKeyboardOnTheComboboxEditsItsTextUntilItGoesElsewhere)
+{
+    struct Focus final : ISmartComponentListener
+    {
+        Focus() : ISmartComponentListener("focus") {}
+        void onSmartComponentFocusGained(SmartComponent* source) override { heard.push_back({source, true}); }
+        void onSmartComponentFocusLost(SmartComponent* source) override { heard.push_back({source, false}); }
+        std::vector<std::pair<SmartComponent*, bool>> heard;
+    } focus;
+    BrowserCombobox& combobox = BuildCombobox("Packs");
+    combobox.AddListener(&focus);
+    TextBox& text = *combobox.GetTextChild();
+    combobox.focusGained(juce::Component::focusChangedDirectly);
+    EXPECT_TRUE(text.IsEditing());
+    text.GetEditor().setText("Mine", false);
+    combobox.focusLost(juce::Component::focusChangedDirectly);
+    EXPECT_FALSE(text.IsEditing());
+    EXPECT_EQ(combobox.GetChildText(), "Mine") << "what was typed is committed";
+    using Heard = std::vector<std::pair<SmartComponent*, bool>>;
+    EXPECT_EQ(focus.heard, (Heard{{&combobox, true}, {&combobox, false}}));
+    combobox.RemoveListener(&focus);
 }
 
 TEST_F(BrowserComboboxTest, ThePopupNeedsItsSelectorByItsFixedName)

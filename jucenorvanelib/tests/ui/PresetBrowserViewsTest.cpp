@@ -9,6 +9,7 @@
 #include "DeclarativeUI/TagHash.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -2103,6 +2104,22 @@ TEST_F(PresetBrowserViews, ANewThirdColumnKeyReSortsOnlyUnderThatColumnsSort)
     }
 }
 
+// An effect's presets have no bank to list by: the header's third column offers the designer alone.
+TEST_F(PresetBrowserViews, AnEffectsHeaderOffersOnlyTheDesignerInItsThirdColumn)
+{
+    const auto thirdColumn = [&] {
+        EXPECT_TRUE(BuildWith(PageWithHeader())) << mPresetBuilder->GetLastError();
+        const Views::PresetBrowserResultListHeader* header =
+            dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).GetHeader();
+        return header == nullptr || header->GetColumns().size() < 3 ? Strings{} : header->GetColumns()[2].options;
+    };
+    EXPECT_EQ(thirdColumn(), (Strings{"DESIGNER", "BANK"}));
+    const std::vector<std::string> effects = Norvane::JuceNorvaneLib::GetEffectInstrumentIds();
+    ASSERT_FALSE(effects.empty());
+    const Norvane::JuceNorvaneLib::ScopedProductInstrumentId effect(std::stoi(effects.front()));
+    EXPECT_EQ(thirdColumn(), (Strings{"DESIGNER"}));
+}
+
 TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFeatured)
 {
     ASSERT_TRUE(BuildWith(PageWithHeader())) << mPresetBuilder->GetLastError();
@@ -2382,6 +2399,43 @@ TEST_F(PresetExchange, ABankExportHoldsTheBanksPresetsAndFailuresAreShown)
     mAnswers = {junk};
     toolbar.Import();
     EXPECT_TRUE(mChooser->mMultiple.back()) << "several files in sound-design mode";
+}
+
+// A bank preset whose file cannot be read stays out of the archive, and the export says which
+// instead of closing as if the whole bank had gone in.
+TEST_F(PresetExchange, ABankExportNamesThePresetsItCouldNotReadAndHoldsTheOthers)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    mPresets.mSoundDesign = true;
+    std::ofstream(mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/Factory/Pads/Glass Pad",
+                  std::ios::trunc)
+        << "damaged";
+    const std::string archive = mOut.Path().string() + "/pads.exchange";
+    mAnswers = {archive};
+    toolbar.ExportBank("Pads");
+    const std::vector<PresetData> content = ArchiveContent(archive);
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_EQ(content[0].mId.mName, "Warm Pad");
+    EXPECT_EQ(Shown(), "The bank was exported without 1 preset whose file could not be read:\nGlass Pad\n");
+    EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Export Bank");
+}
+
+// A name read from a preset file may hold a path separator: the proposal stays one plain file in
+// the remembered folder.
+TEST_F(PresetExchange, TheProposedExportFileIsAPlainNameInTheRememberedFolder)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    for (const char* name : {"AC/DC", "..\\Up", "a:b"})
+    {
+        SCOPED_TRACE(name);
+        mPresets.mCurrentPreset.mId.mName = name;
+        toolbar.ExportPreset(); // no answer: cancelled
+        const juce::File proposed(mChooser->mProposed.back());
+        EXPECT_EQ(proposed.getParentDirectory(), toolbar.GetExchangeFolder()) << mChooser->mProposed.back();
+        EXPECT_TRUE(proposed.getFileName().startsWith(
+            juce::String(Norvane::JuceNorvaneLib::GetInstrumentName(2, false)) + "_Preset_"))
+            << mChooser->mProposed.back();
+    }
 }
 
 // An archive's import that refused presets names them, one a line, after its heading: in the
@@ -2818,19 +2872,127 @@ TEST_F(PresetSaveDialog, ReplacingAFactoryPresetOfTheSameNameAsksFirst)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// In sound-design mode the dialog saves into any bank, the factory's included; the overwrite
+// question names the kind replaced, and a user preset saved over a factory one is asked about as such.
+TEST_F(PresetSaveDialog, InSoundDesignModeAnyBankIsOfferedAndTheQuestionsNameTheKindReplaced)
+{
+    mPresets.mSoundDesign = true;
+    Views::PresetSavePopup& dialog = Build();
+    const auto rowOf = [&](const std::string& name) {
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mId.mName == name)
+                return row;
+        ADD_FAILURE() << name;
+        return mBrowser->GetResultRows()[0];
+    };
+    PresetData bass;
+    bass.mId = rowOf("Deep Bass").mId;
+    PresetData lead;
+    lead.mId = rowOf("My Lead").mId;
+    struct BankCase
+    {
+        std::string bank;
+        bool soundDesign;
+        std::string shown;
+    };
+    const std::vector<BankCase> banks = {
+        {"Basses", true, "Basses"}, {"Basses", false, "User"}, {"Factory", true, "Factory"}, {"Factory", false, "User"},
+        {"Mine", true, "Mine"},     {"Mine", false, "Mine"},   {"Elsewhere", true, "User"},
+    };
+    for (const BankCase& c : banks)
+    {
+        SCOPED_TRACE(c.bank + (c.soundDesign ? " in sound-design mode" : ""));
+        mPresets.mSoundDesign = c.soundDesign;
+        PresetData preset = bass;
+        preset.mId.mBank = c.bank;
+        dialog.Prepare(preset);
+        EXPECT_EQ(Found("PresetSavePopup Bank")->GetText(), c.shown);
+    }
+    mPresets.mSoundDesign = true;
+
+    dialog.Prepare(bass);
+    Fill("Deep Bass", "Basses", "again");
+    EXPECT_FALSE(dialog.TrySave());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(),
+              "The preset you chose already exists (FACTORY). Are you sure you want to overwrite it ? This operation "
+              "cannot be reverted.");
+    Message().OnButtonClicked(Message().GetButton(1));
+    EXPECT_EQ(Views::PresetSavePopup::OverwriteMessage(true, false).substr(0, 42),
+              "The preset you chose already exists (USER)");
+    EXPECT_EQ(Views::PresetSavePopup::OverwriteMessage(false, true), Views::PresetSavePopup::kOverwriteMessage);
+
+    dialog.Prepare(lead);
+    Fill("Deep Bass", "Basses", "from my lead");
+    EXPECT_FALSE(dialog.TrySave());
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetSavePopup::kUserOverFactoryMessage);
+    Message().OnButtonClicked(Message().GetButton(0));
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(
+        mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/Factory/Basses/Deep Bass", saved, 0));
+    EXPECT_EQ(saved.mComment, "from my lead");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// Half a second after the dialog comes up its name takes the keyboard again with all its text
+// selected, wherever the focus went meanwhile; a hidden dialog takes nothing.
+TEST_F(PresetSaveDialog, AfterItComesUpTheNameTakesTheKeyboardWithItsWholeText)
+{
+    Views::PresetSavePopup& dialog = Build();
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    auto& name = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("PresetSavePopup Name"));
+    auto& comment = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("PresetSavePopup Comment"));
+    dialog.Prepare(Current());
+    EXPECT_TRUE(dialog.IsFocusingName());
+    comment.BeginEditing();
+    name.GetEditor().setCaretPosition(0);
+    ASSERT_FALSE(name.GetEditor().hasKeyboardFocus(true));
+    dialog.timerCallback();
+    EXPECT_FALSE(dialog.IsFocusingName());
+    EXPECT_TRUE(name.GetEditor().hasKeyboardFocus(true));
+    EXPECT_EQ(name.GetEditor().getHighlightedRegion(), juce::Range<int>(0, name.GetEditor().getTotalNumChars()));
+    EXPECT_GT(name.GetEditor().getTotalNumChars(), 0);
+    // Closed before the delay: the timer stops with it.
+    dialog.Prepare(Current());
+    Message().setVisible(false);
+    dialog.onSmartComponentClicked(Found("PresetSavePopup Cancel"), UiTest::MouseAtTime(dialog, 0, 0, 0));
+    EXPECT_FALSE(dialog.IsFocusingName());
+    mRoot->removeFromDesktop();
+}
+
 TEST_F(PresetSaveDialog, ADialogWithoutItsFieldsIsRefused)
 {
     EXPECT_FALSE(BuildWith(R"(<preset-save-popup title="PresetSavePopup" w="300" h="200"/>)"));
     EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
               std::string::npos)
         << mPresetBuilder->GetLastError();
-    // A type selector that is no browser combobox counts as missing.
-    std::string wrongType = kSavePopup;
+    // Each required child missing, and a type selector that is no browser combobox, fail the build.
+    const auto without = [](std::string dialog, const std::string& child) {
+        const std::size_t at = dialog.find("title=\"PresetSavePopup " + child + "\"");
+        EXPECT_NE(at, std::string::npos) << child;
+        const std::size_t open = dialog.rfind('<', at);
+        const bool combobox = dialog.compare(open, 16, "<browsercombobox") == 0;
+        const std::string end = combobox ? "</browsercombobox>" : "/>";
+        dialog.erase(open, dialog.find(end, at) + end.size() - open);
+        return dialog;
+    };
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const char* child : {"Name", "Author", "Bank", "Type", "Comment", "Cancel", "Ok", "Title"})
+        cases.emplace_back(child, without(kSavePopup, child));
+    std::string wrongType = without(kSavePopup, "Type");
     wrongType.insert(wrongType.find("</preset-save-popup>"), R"(<label title="PresetSavePopup Type" w="10" h="10"/>)");
-    EXPECT_FALSE(BuildWith(wrongType));
-    EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
-              std::string::npos)
-        << mPresetBuilder->GetLastError();
+    cases.emplace_back("a label for the type", wrongType);
+    for (const auto& [what, dialog] : cases)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(BuildWith(dialog));
+        EXPECT_NE(mPresetBuilder->GetLastError().find("Missing mandatory components in PresetSavePopup"),
+                  std::string::npos)
+            << mPresetBuilder->GetLastError();
+    }
+    EXPECT_TRUE(BuildWith(kSavePopup)) << mPresetBuilder->GetLastError();
 }
 
 // The dialog under the longer child names, with its type selector, artist and Styles list.
@@ -2993,10 +3155,10 @@ const std::string kEditableViewer =
 class PresetDetails : public PresetBrowserViews
 {
 protected:
-    Views::PresetInfoViewer& Build(const std::string& viewer = kViewer)
+    Views::PresetInfoViewer& Build(const std::string& viewer = kViewer, const std::string& popup = kMessagePopup)
     {
         mPresets.mPresetsRoot = mPresetsRoot;
-        EXPECT_TRUE(BuildWith(kPage + viewer + kMessagePopup)) << mPresetBuilder->GetLastError();
+        EXPECT_TRUE(BuildWith(kPage + viewer + popup)) << mPresetBuilder->GetLastError();
         dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
         return dynamic_cast<Views::PresetInfoViewer&>(*Found("PresetViewer"));
     }
@@ -3094,18 +3256,25 @@ TEST_F(PresetDetails, TheDeleteButtonDeletesExactlyThePresetThePanelShows)
 
 TEST_F(PresetDetails, TheRowsMenuDeletesExactlyTheRowsItWasOpenedOn)
 {
-    Build();
+    std::string popup = kMessagePopup;
+    popup.insert(popup.find("<label"), R"(<label title="MessagePopup Title Icon" x="0" y="10" w="10" h="20"/>)");
+    Build(kViewer, popup);
     auto& list = dynamic_cast<Views::PresetBrowserResultList&>(*Found("PRL Body"));
     const int lead = RowOf("My Lead");
     const std::string leadPath = mBrowser->GetResultRows()[static_cast<std::size_t>(lead)].mPath;
-    // A context click selects its row without loading it.
-    list.OnRowClicked(Views::PresetBrowserResultList::kPopupClick, lead, 10, juce::ModifierKeys::rightButtonModifier);
-    juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE(mBrowser->mLoads.empty());
+    // A context click selects its row (and loads it).
+    UiTest::ClickAt(list, list.getWidth() / 2, lead * list.GetRowHeight() + list.GetRowHeight() / 2, 0,
+                    juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ(mBrowser->mLoads, (Strings{leadPath}));
     EXPECT_EQ(list.SelectedPaths(), (Strings{leadPath}));
     ASSERT_TRUE(list.CanDeleteSelection());
     list.AskToDeleteSelection();
     EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    EXPECT_EQ(Message().GetTitleIconComponent()->GetText(),
+              Norvane::JuceNorvaneLib::Dialogs::IMessagePopup::KindGlyph(
+                  Norvane::JuceNorvaneLib::Dialogs::MessageKind::Delete))
+        << "the delete question is of the delete kind";
     // The list changes before the answer: the answer still deletes the file it asked about.
     list.SetSelectedRows({RowOf("Deep Bass")}, false);
     Message().OnButtonClicked(Message().GetButton(0));

@@ -112,6 +112,17 @@ TEST_F(PresetResultList, TheDescriptionChoosesTheColumnsShown)
         EXPECT_EQ(Build(attributes).GetColumns().size(), columns) << attributes;
 }
 
+// A long name stops short of the marks drawn at the end of its column; the other columns keep
+// their width, and a column past the last has none.
+TEST_F(PresetResultList, TheNameColumnLeavesRoomForItsMarks)
+{
+    List& list = Build();
+    ASSERT_EQ(list.GetColumns().size(), 3u);
+    EXPECT_EQ(list.GetColumnTextWidth(0), list.GetColumns()[0].textWidth - list.GetRowHeight());
+    EXPECT_EQ(list.GetColumnTextWidth(1), list.GetColumns()[1].textWidth);
+    EXPECT_EQ(list.GetColumnTextWidth(3), 0);
+}
+
 TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
 {
     List& list = Build();
@@ -267,13 +278,16 @@ TEST_F(PresetResultList, AReleaseAfterADragClicksNothingUnlessItIsAContextClick)
     EXPECT_EQ(drops, 2);
     EXPECT_FALSE(list.IsDragInProgress());
     EXPECT_EQ(list.GetSelection(), std::vector<int>{pad});
-    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 1) << "a context click on a row outside the selection loads it";
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[static_cast<std::size_t>(pad)].mPath);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the rows' menu";
 }
 
 // An effect offers no rows' menu: its context click is a click, which selects its row and loads
 // it, and on a heart likes that row alone and leaves the selection. The product's own instrument
-// opens the menu for the same clicks, loads nothing and likes nothing.
+// opens the menu for the same clicks and likes nothing: a row already selected keeps the selection
+// and is not loaded again, a row outside it (heart or not) is selected alone and loaded. Below the
+// last row the menu is the selection's when it holds several rows, and there is none otherwise.
 TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
 {
     List& list = Build();
@@ -310,8 +324,19 @@ TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the instrument's context click";
     UiTest::ClickAt(list, heartX, middle(lead), 3000, rightButton);
     EXPECT_TRUE(liked(lead)) << "the instrument's context click on a heart liked nothing";
-    EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
+    EXPECT_EQ(list.GetSelection(), std::vector<int>{lead});
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 2) << "the row the context click selected is loaded";
+    EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[static_cast<std::size_t>(lead)].mPath);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the instrument's context click on a heart";
+
+    const int below = list.GetNbRows() * list.GetRowHeight() + 5;
+    UiTest::ClickAt(list, list.getWidth() / 2, below, 4000, rightButton);
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "below the rows with one row selected";
+    list.SetSelectedRows({pad, lead}, false);
+    UiTest::ClickAt(list, list.getWidth() / 2, below, 5000, rightButton);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "below the rows with several selected";
+    EXPECT_EQ(list.GetSelection().size(), 2u);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads + 2);
 }
 
 // The heart and the star are drawn in their row's text colour: the active one on a selected row,

@@ -2115,6 +2115,112 @@ TEST_F(PresetToolbar, ThePresetButtonShowsTheToolbarPopupsContainerWhereTheDescr
     }
 }
 
+// A preset chosen in the preset button's menu that the result does not list clears the filters
+// and says so ("PresetSelectedInToolbar"); chosen in a type's branch it leaves the browser on that
+// type. Its name shows at once and it loads once the reload delay has passed, as a step does. A
+// preset the result lists is only shown and loaded.
+TEST_F(PresetToolbar, APresetChosenInThePresetMenuListsItsTypeWhenChosenByTypeAndLoadsAfterTheDelay)
+{
+    using Norvane::JuceNorvaneLib::Browser::Views::Pickers::PresetPopupMenu;
+    std::string element = ToolbarElement(R"( preset-load-delay="40")");
+    element.insert(element.rfind("</browser_toolbar_preset>"),
+                   R"(<button title="Toolbar_Preset_Preset" x="64" w="300" h="26" text="Preset"/>)");
+    ASSERT_TRUE(BuildToolbar(element)) << mPresetBuilder->GetLastError();
+    Toolbar& bar = Bar();
+    Record({"PresetSelectedInToolbar"});
+    const std::string pad = PathOf("Warm Pad");
+    const std::string bass = PathOf("Deep Bass");
+    PresetPopupMenu& menu = *bar.GetPresetPopupMenu();
+    // The menu's answer for the preset: an entry of "All Presets", or of a branch past it.
+    const auto choose = [&](const std::string& name, bool byType) {
+        menu.Build(PresetPopupMenu::kAllPacks);
+        const auto& entries = menu.GetEntries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].mPreset.mName == name && entries[i].mPart != -1 &&
+                (static_cast<int>(i) >= menu.GetAllPresetsMark()) == byType)
+                return bar.ChoosePopupPreset(menu.Choose(static_cast<int>(i) + 1));
+        ADD_FAILURE() << name;
+    };
+    const auto shownName = [&] { return mPresetBuilder->FindComponent(Toolbar::kNameLabel)->GetText(); };
+    const auto listed = [&] {
+        Strings names;
+        for (const auto& row : mBrowser->GetResultRows())
+            names.push_back(row.mId.mName);
+        return names;
+    };
+
+    mBrowser->GetBanksFilter().SetSelectedItems({"Basses"}, true);
+    mBrowser->filterPresetList(true, true);
+    ASSERT_EQ(listed(), (Strings{"Deep Bass"}));
+    mBrowser->mLoads.clear();
+    choose("Warm Pad", true);
+    EXPECT_EQ(mEmitted, (Strings{"PresetSelectedInToolbar"}));
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Pad"}));
+    EXPECT_EQ(listed(), (Strings{"Warm Pad"}));
+    EXPECT_EQ(shownName(), "Warm Pad");
+    EXPECT_TRUE(mBrowser->mLoads.empty()) << "loaded after the delay";
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return !mBrowser->mLoads.empty(); }));
+    EXPECT_EQ(mBrowser->mLoads, (Strings{pad}));
+
+    // Chosen among all presets: the filters are cleared, no type is chosen.
+    mBrowser->mLoads.clear();
+    choose("Deep Bass", false);
+    EXPECT_EQ(mEmitted.size(), 2u);
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
+    EXPECT_EQ(listed().size(), 3u);
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return !mBrowser->mLoads.empty(); }));
+    EXPECT_EQ(mBrowser->mLoads, (Strings{bass}));
+
+    // Listed already: nothing is reset, the preset is shown and loaded.
+    mBrowser->mLoads.clear();
+    choose("Warm Pad", true);
+    EXPECT_EQ(mEmitted.size(), 2u);
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
+    EXPECT_EQ(shownName(), "Warm Pad");
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return !mBrowser->mLoads.empty(); }));
+    EXPECT_EQ(mBrowser->mLoads, (Strings{pad}));
+}
+
+// "FocusToolbar" hands the keyboard to the library button, or to the first of its parents that
+// takes it; a toolbar without the button leaves the focus where it is.
+TEST_F(PresetToolbar, FocusToolbarGivesTheKeyboardToTheLibraryButtonOrItsParent)
+{
+    std::string element = ToolbarElement("");
+    element.insert(element.rfind("</browser_toolbar_preset>"),
+                   R"(<button title="Toolbar_Preset_Lib" x="590" w="10" h="26"/>)");
+    const auto focus = [&] {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(Bar().GetSlot("FocusToolbar", info));
+        boost::any_cast<std::function<void()>>(info.mValue)();
+    };
+    ASSERT_TRUE(BuildToolbar(element)) << mPresetBuilder->GetLastError();
+    {
+        const ShownTellingTitles shown(*this);
+        juce::Component* library = mPresetBuilder->FindComponent(Toolbar::kLibrary);
+        ASSERT_NE(library, nullptr);
+        library->setWantsKeyboardFocus(true);
+        focus();
+        EXPECT_TRUE(library->hasKeyboardFocus(false));
+        library->setWantsKeyboardFocus(false);
+        Bar().setWantsKeyboardFocus(true);
+        juce::Component* name = mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+        name->setWantsKeyboardFocus(true);
+        name->grabKeyboardFocus();
+        ASSERT_TRUE(name->hasKeyboardFocus(false));
+        focus();
+        EXPECT_TRUE(Bar().hasKeyboardFocus(false)) << "the button's parent";
+    }
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    const ShownTellingTitles shown(*this);
+    juce::Component* name = mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    name->setWantsKeyboardFocus(true);
+    name->grabKeyboardFocus();
+    ASSERT_TRUE(name->hasKeyboardFocus(false));
+    focus();
+    EXPECT_TRUE(name->hasKeyboardFocus(false)) << "no library button";
+}
+
 // The builder of a part's view: the description it builds serves part 2 of a multi-part preset.
 class PartBuilder final : public PresetBuilder
 {

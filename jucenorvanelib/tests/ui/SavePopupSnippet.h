@@ -12,6 +12,9 @@ inline const std::string kSavePopupDescription =
     R"(<textbox title="PresetSavePopup Author" x="10" y="55" w="280" h="20" editable="1"/>)"
     R"(<textbox title="PresetSavePopup Bank" x="10" y="80" w="280" h="20" editable="1"/>)"
     R"(<textbox title="PresetSavePopup Comment" x="10" y="105" w="280" h="20" editable="1"/>)"
+    R"(<browsercombobox title="PresetSavePopup Type" x="10" y="130" w="280" h="20" item-type="Types">)"
+    R"(<textbox title="PresetSavePopup Type text" x="0" y="0" w="260" h="20"/>)"
+    R"(<button title="PresetSavePopup Type button" x="260" y="0" w="20" h="20"/></browsercombobox>)"
     R"(<button title="PresetSavePopup Ok" x="190" y="160" w="100" h="28"/>)"
     R"(<button title="PresetSavePopup Cancel" x="80" y="160" w="100" h="28"/></preset-save-popup>)";
 

@@ -2,6 +2,7 @@
 // bank names containing the typed text, walked with the keys and applied as filters.
 #include "ui/BrowserPageFixture.h"
 #include "ui/GalleryPageSupport.h"
+#include "ui/SmartComponentTestSupport.h"
 
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
@@ -253,10 +254,24 @@ TEST_F(SearchSuggestions, ReturnOnASuggestionTogglesItsFilterAndEmptiesTheSearch
     Views::PresetBrowser& page = BuildPage();
     Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
     TypeAndPause(bar, "bas");
+    // The description hears the emptied search at once: a clear button it shows hides again.
+    std::vector<int> empty;
+    Strings searched;
+    UiTest::SignalOf<void(int)>(bar, "IsEmpty").connect([&](int v) { empty.push_back(v); });
+    UiTest::SignalOf<void(const std::string&)>(bar, "SearchChangedString").connect([&](const std::string& text) {
+        searched.push_back(text);
+    });
+    int changed = 0;
+    UiTest::SignalOf<void()>(bar, "SearchChanged").connect([&] { ++changed; });
     bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     bar.textEditorReturnKeyPressed(bar.GetEditor());
     EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Bass"}));
     EXPECT_EQ(bar.GetEditor().getText(), "");
+    ASSERT_FALSE(empty.empty());
+    EXPECT_EQ(empty.back(), 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(searched, (Strings{""}));
+    EXPECT_FALSE(bar.IsRefreshPending());
     EXPECT_FALSE(Dialog().isVisible());
     EXPECT_EQ(ShownRows(page), (Strings{"Deep Bass"}));
     EXPECT_TRUE(mBrowser->mLoads.empty()) << "a suggestion loaded a preset";

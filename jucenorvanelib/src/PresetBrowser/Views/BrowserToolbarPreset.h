@@ -353,8 +353,14 @@ public:
     // The files a tag or playlist entry acts on: the result list's selection when it holds
     // several rows, else the preset's own file.
     std::vector<std::string> GetTargetPresetPaths(const PresetDataId& preset) const;
-    // The nested preset menu's answer (an index of its entries; 0: dismissed).
+    // The nested preset menu's answer (an index of its entries; 0: dismissed). A preset the
+    // result does not list clears the filters ("PresetSelectedInToolbar"), and one chosen past
+    // "All Presets" lists its type (and subtype where the menu shows subtypes). A listed preset is
+    // shown and loaded after the reload delay, any other loaded at once.
     void ChoosePopupPreset(int result);
+    // The "FocusToolbar" slot: the keyboard to the library button, or to the first of its
+    // parents that takes it; nothing without the button.
+    void FocusToolbar();
 
     // The current preset's name with its edited mark, as the name signals tell it (the label may
     // show it shortened).
@@ -507,6 +513,11 @@ private:
     // The shared popup as a wait note (title, message, a hidden button), or an error.
     void ShowWaiting(const std::string& title, const std::string& message, bool closable);
     void ShowExchangeError(std::int32_t kind, const std::string& message);
+    // The browser's type filter (and subtype filter where the preset menu shows subtypes) set to
+    // a preset chosen by type, and the list refiltered.
+    void FilterByChosenType(Browser::PresetBrowserController& browser, const PresetDataId& chosen);
+    // A bank export that wrote its archive without the named presets, whose files could not be read.
+    void ShowBankExportSkipped(const std::vector<std::string>& names);
     void HideMessage();
     // While an import runs its wait note cannot be closed by Escape or a click outside it; the
     // popup's own closing options come back with the import's next message (or when it hides).

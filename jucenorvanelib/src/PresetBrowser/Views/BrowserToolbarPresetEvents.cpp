@@ -17,6 +17,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -169,13 +170,7 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
                        guarded("BrowserToolbarPreset OpenSettingsMenu", [this] { OpenSettingsMenu(); }));
     CreateSlot<void()>("PresetInfoMenuClicked",
                        guarded("BrowserToolbarPreset PresetInfoMenuClicked", [this] { OpenPresetInfoMenu(); }));
-    CreateSlot<void()>("FocusToolbar", guarded("BrowserToolbarPreset FocusToolbar", [this] {
-                           // The preset name first, the toolbar itself when the name cannot take it.
-                           SmartComponent* target = FindChild(kPresetButton, true, 1);
-                           if (target == nullptr || !target->getWantsKeyboardFocus())
-                               target = this;
-                           target->grabKeyboardFocus();
-                       }));
+    CreateSlot<void()>("FocusToolbar", guarded("BrowserToolbarPreset FocusToolbar", [this] { FocusToolbar(); }));
     CreateSlot<void()>("ConvertSingleToMulti", guarded("BrowserToolbarPreset ConvertSingleToMulti", [this] {
                            if (mPresetManager != nullptr)
                                mPresetManager->ConvertCurrentEditedPresetFromSingleToMulti(true);
@@ -390,6 +385,14 @@ void BrowserToolbarPreset::OpenPresetList()
     });
 }
 
+void BrowserToolbarPreset::FocusToolbar()
+{
+    // The library button, or the first of its parents that takes the keyboard.
+    for (juce::Component* target = FindChild(kLibrary, true, 1); target != nullptr; target = target->getParentComponent())
+        if (target->getWantsKeyboardFocus())
+            return target->grabKeyboardFocus();
+}
+
 void BrowserToolbarPreset::ClosePresetPopup()
 {
     if (mToolbarPopupContainer != nullptr)
@@ -408,16 +411,43 @@ void BrowserToolbarPreset::ChoosePopupPreset(int result)
     if (path.empty())
         return;
     // A preset the result lists is only selected there; another one clears the filters first.
-    const std::vector<PresetResultRow>& rows = browser->GetResultRows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const PresetResultRow& r) { return r.mPath == path; });
-    if (row == rows.end())
+    const auto listedAt = [&] {
+        const std::vector<PresetResultRow>& rows = browser->GetResultRows();
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const PresetResultRow& r) { return r.mPath == path; });
+        return row == rows.end() ? -1 : static_cast<int>(row - rows.begin());
+    };
+    if (listedAt() < 0)
     {
         browser->ClearFilters(true);
         EmitSignal("PresetSelectedInToolbar");
         mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+        // Past the menu's "All Presets" the user chose by type: the browser then lists that type.
+        if (result > mPopupMenu->GetAllPresetsMark())
+            FilterByChosenType(*browser, chosen);
+    }
+    // Listed: shown at once and loaded after the reload delay, as a step is.
+    if (const int row = listedAt(); row >= 0)
+    {
+        browser->GetModel().mPendingRow = row;
+        ShowSelectedPreset();
+        if (isTimerRunning(kStepLoadTimer))
+            return;
+        browser->GetModel().mPendingRow = -1;
     }
     ShowNameOnLabel(chosen.mName, {});
     StartLoad(path);
+}
+
+void BrowserToolbarPreset::FilterByChosenType(Browser::PresetBrowserController& browser, const PresetDataId& chosen)
+{
+    browser.GetTypesFilter().SetSelectedItems({chosen.mType}, false);
+    const bool subtypeShown =
+        mOptions.mPopupShowSubtype || std::find(mOptions.mPopupSubtypeTypes.begin(), mOptions.mPopupSubtypeTypes.end(),
+                                                chosen.mType) != mOptions.mPopupSubtypeTypes.end();
+    if (subtypeShown && !chosen.mSubtype.empty())
+        browser.GetSubtypesFilter().SetSelectedItems({chosen.mSubtype}, false);
+    browser.GetActiveFilters().Refresh();
+    browser.filterPresetList(true, true);
 }
 
 void BrowserToolbarPreset::ScanPresetBackgrounds()

@@ -55,6 +55,31 @@ bool IsHostKind(std::int32_t instrument)
     return instrument == 1 || instrument == 50 || instrument == 60;
 }
 
+// A proposed export file: a name read from a preset file may hold a path separator, which would
+// otherwise send the proposal into a folder of its own (or out of the remembered one).
+juce::File ProposedExportFile(const juce::File& folder, const std::string& name)
+{
+    return folder.getChildFile(juce::File::createLegalFileName(juce::String::fromUTF8(name.c_str())));
+}
+
+// The heading of the note on the bank presets an export left out because their files could not be read.
+std::string SkippedPresetsHeading(std::size_t count)
+{
+    return "The bank was exported without " + std::to_string(count) + (count == 1 ? " preset" : " presets") +
+           " whose file could not be read:";
+}
+
+// The names, one a line, the first maxNames of them and then how many more.
+std::string NameLines(const std::vector<std::string>& names, std::size_t maxNames)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < maxNames; ++i)
+        text += names[i] + "\n";
+    if (names.size() > maxNames)
+        text += "and " + std::to_string(names.size() - maxNames) + " more\n";
+    return text;
+}
+
 } // namespace
 
 std::string BrowserToolbarPreset::MakeExportTimeStamp(juce::Time time)
@@ -143,6 +168,27 @@ void BrowserToolbarPreset::ShowExchangeError(std::int32_t kind, const std::strin
     mMessagePopup->Show();
 }
 
+void BrowserToolbarPreset::ShowBankExportSkipped(const std::vector<std::string>& names)
+{
+    ReleaseWaitHold();
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->Reset(Dialogs::MessageKind::Warning);
+    if (DeclarativeUI::SmartComponent* title = mMessagePopup->GetTitleComponent())
+        title->SetText("Export Bank");
+    // The details box scrolls through any number of names; without it the message names the first few.
+    const std::string heading = SkippedPresetsHeading(names.size());
+    if (Widgets::TextBox* details = mMessagePopup->GetDetails())
+    {
+        mMessagePopup->SetMessage(heading);
+        details->SetTextBoxText(NameLines(names, names.size()));
+        details->OpenComponent();
+    }
+    else
+        mMessagePopup->SetMessage(heading + "\n" + NameLines(names, kRefusedNamesInMessage));
+    mMessagePopup->Show();
+}
+
 void BrowserToolbarPreset::HideMessage()
 {
     ReleaseWaitHold();
@@ -166,7 +212,7 @@ void BrowserToolbarPreset::ExportPreset()
     if (!mChooser)
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    mChooser->ChooseFileToSave(title, mExchangeFolder.getChildFile(name).getFullPathName().toStdString(),
+    mChooser->ChooseFileToSave(title, ProposedExportFile(mExchangeFolder, name).getFullPathName().toStdString(),
                                kExchangePattern, [safe, preset](const std::string& path) {
                                    BrowserToolbarPreset* self = safe.getComponent();
                                    if (self == nullptr)
@@ -201,7 +247,7 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     mChooser->ChooseFileToSave(
-        title, mExchangeFolder.getChildFile(name).getFullPathName().toStdString(), kExchangePattern,
+        title, ProposedExportFile(mExchangeFolder, name).getFullPathName().toStdString(), kExchangePattern,
         [safe, bank](const std::string& path) {
             BrowserToolbarPreset* self = safe.getComponent();
             if (self == nullptr)
@@ -215,18 +261,23 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
                 filter.mBankKind = self->mPresetManager->IsSoundDesignModeEnabled() ? 2 : 1;
                 filter.mInstrument = ThisInstrumentId;
                 filter.mUseBrowserInstruments = false;
-                // Presets whose file cannot be read stay out of the archive.
+                // Presets whose file cannot be read stay out of the archive, and the user hears which.
                 std::vector<PresetData> presets;
+                std::vector<std::string> skipped;
                 for (const PresetDataId& id : browser.GetPresetsByTypesAndPacks(filter))
                 {
                     PresetData preset;
                     if (PresetData::ReadPresetFile(browser.GetPresetTargetPath(id), preset, 0))
                         presets.push_back(std::move(preset));
+                    else
+                        skipped.push_back(id.mName);
                 }
                 self->mExchangeFolder = juce::File(path).getParentDirectory();
                 const ExportResult result = self->mPresetManager->Export(path, std::move(presets));
-                if (result.mOk)
+                if (result.mOk && skipped.empty())
                     return self->HideMessage();
+                if (result.mOk)
+                    return self->ShowBankExportSkipped(skipped);
                 self->ShowExchangeError(Dialogs::MessageKind::Error,
                                         result.mMessage.empty() ? "An error occured while exporting the bank."
                                                                 : result.mMessage);

@@ -259,17 +259,11 @@ void PresetBrowserResultList::NotifyRowClicked(int row, int kind)
 
 void PresetBrowserResultList::OnRowClicked(int kind, int row, int x, const juce::ModifierKeys& mods)
 {
-    // An effect's rows have no menu to offer: its context click is the base's click of kind 2.
+    // An instrument's context click reaches here only for the row it has just selected
+    // (HandleContextClick): the base's click of kind 2 loads it, on the heart too. An effect's rows
+    // have no menu to offer: its context click is the base's click of kind 2 everywhere but the heart.
     if (kind == kPopupClick && !IsEffectInstrument(GetProductInstrumentId()))
-    {
-        if (row >= 0 && row < ResultCount())
-            RunUserAction("PresetBrowserResultList context click", this, [&] {
-                if (!IsRowSelected(row))
-                    SetSelectedRows({row}, false);
-                ShowContextMenu();
-            });
-        return;
-    }
+        return ResultList::OnRowClicked(kind, row, x, mods);
     if (row >= 0 && row < ResultCount() && IsOnHeart(x))
     {
         // Each release on the heart toggles it, the second of a quick pair and an effect's
@@ -296,11 +290,37 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
     // (the base's end of a drag).
     if (e.mods.isPopupMenu())
         EndDrag();
+    if (e.mods.isPopupMenu() && !IsEffectInstrument(GetProductInstrumentId()))
+        return HandleContextClick(e);
     const bool frozen = mSelectionFrozen;
     // A release on the heart likes rows and selects none, with any button.
     mSelectionFrozen = frozen || IsOnHeart(e.x);
     ResultList::mouseUp(e);
     mSelectionFrozen = frozen;
+}
+
+int PresetBrowserResultList::GetColumnTextWidth(int column) const
+{
+    const int width = ResultList::GetColumnTextWidth(column);
+    return column == kNameColumn ? std::max(0, width - GetRowHeight()) : width;
+}
+
+void PresetBrowserResultList::HandleContextClick(const juce::MouseEvent& e)
+{
+    // The row under the mouse; a click below the last row stands for none.
+    const int count = ResultCount();
+    const int row = e.y < 0 ? 0 : std::min(e.y / std::max(1, GetRowHeight()), count);
+    const bool named = row < count && !GetText(row, kNameColumn).empty();
+    // A named row outside the selection is clicked as the base clicks it: selected by the
+    // modifier rules, and loaded. The menu then acts on the selection.
+    if (named && !IsRowSelected(row))
+        ResultList::mouseUp(e);
+    // A single (or no) selection gives way to the row under the mouse, which must be a preset;
+    // a multiple selection is the menu's wherever the click lands, below the last row too.
+    const std::vector<int>& selection = GetSelection();
+    if (selection.size() <= 1 && !(named && IsRowSelected(row)))
+        return;
+    RunUserAction("PresetBrowserResultList context click", this, [&] { ShowContextMenu(); });
 }
 
 bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
@@ -735,7 +755,7 @@ void PresetBrowserResultList::AskToDeleteSelection()
     const juce::Component::SafePointer<PresetBrowserResultList> safe(this);
     const std::vector<std::string> paths = SelectedPaths();
     Ask(*mMessagePopup,
-        {Dialogs::MessageKind::Save, names.size() > 1 ? "Delete Presets" : "Delete Preset",
+        {Dialogs::MessageKind::Delete, names.size() > 1 ? "Delete Presets" : "Delete Preset",
          PresetInfoViewer::DeleteQuestion(names), "Ok",
          [safe, paths] {
              if (PresetBrowserResultList* list = safe.getComponent())

@@ -129,6 +129,8 @@ public:
     bool SetLikedOnRows(const std::vector<int>& rows, bool liked);
     // The current tag's name (in a tag's view, "Liked" in the liked view) as the label, not forced.
     void UpdateAccessibilityTitle() override;
+    // The name leaves room for the marks drawn in its column (the heart, the featured star).
+    int GetColumnTextWidth(int column) const override;
     // Without a selection: "<label> presets, N presets found" (no label part for an empty label),
     // always set, with the help text moved into the description (where it stays for the later
     // updates without a selection); with one: the last selected
@@ -201,6 +203,9 @@ public:
 
 private:
     boost::signals2::signal<void()>* mPresetDropped = nullptr;
+    // An instrument's context click: a preset outside the selection is selected and loaded first;
+    // the menu opens for the selection when it holds several rows, else for the preset clicked.
+    void HandleContextClick(const juce::MouseEvent& e);
     void ShowContextMenu();
     // Toggles the tag on the selection and says so; throws the reason when its file could not be written.
     void ToggleTagOnSelection(const std::string& tag);

@@ -3,6 +3,8 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/Button.h"
 
@@ -68,8 +70,14 @@ void PresetBrowserResultListHeader::SetTwoColumnsMode(bool twoColumns)
     if (twoColumns)
         columns = {HeaderColumn({"NAME"}, 0.61f, 0.07f, kCentredLeft), HeaderColumn({"TYPE"}, 0.42f, 0.08f, kCentredRight)};
     else
+    {
+        // An effect's presets are listed by designer only: its third column offers no bank.
+        std::vector<std::string> third = {"DESIGNER", "BANK"};
+        if (IsEffectInstrument(GetProductInstrumentId()))
+            third.pop_back();
         columns = {HeaderColumn({"NAME"}, 0.36f, 0.067f, kCentredLeft), HeaderColumn({"TYPE"}, 0.30f, 0.021f, kCentredLeft),
-                   HeaderColumn({"DESIGNER", "BANK"}, 0.30f, 0.046f, kCentredLeft)};
+                   HeaderColumn(std::move(third), 0.30f, 0.046f, kCentredLeft)};
+    }
     LayoutChildren();
 }
 

@@ -54,8 +54,9 @@ constexpr SavePopupChild kSavePopupChildren[] = {
     {SavePopupRole::Ok, {" Ok", " Save Buttons Ok"}},
     {SavePopupRole::Title, {" Title", " Toolbar_Save Title"}},
 };
-constexpr SavePopupRole kSavePopupRequired[] = {SavePopupRole::Name, SavePopupRole::Bank, SavePopupRole::Ok,
-                                                SavePopupRole::Cancel, SavePopupRole::Title};
+constexpr SavePopupRole kSavePopupRequired[] = {SavePopupRole::Name,    SavePopupRole::Author, SavePopupRole::Bank,
+                                                SavePopupRole::Type,    SavePopupRole::Comment, SavePopupRole::Cancel,
+                                                SavePopupRole::Ok,      SavePopupRole::Title};
 constexpr SavePopupRole kSavePopupLists[] = {SavePopupRole::Styles, SavePopupRole::Genres,
                                              SavePopupRole::Characteristics};
 // The fields whose text is trimmed when an edit of theirs is committed.
@@ -144,8 +145,8 @@ void PresetSavePopup::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&
         if (FindRole(required) == nullptr)
             throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
     // A child of the right name and the wrong kind counts as missing.
-    if (Field(Role::Name) == nullptr || Field(Role::Bank) == nullptr
-        || (FindRole(Role::Type) != nullptr && TypeSelector() == nullptr))
+    if (Field(Role::Name) == nullptr || Field(Role::Author) == nullptr || Field(Role::Bank) == nullptr ||
+        Field(Role::Comment) == nullptr || TypeSelector() == nullptr)
         throw CException("Missing mandatory components in PresetSavePopup", "PresetSavePopup", __LINE__);
     for (const Role role : kSavePopupLists)
         if (SmartComponent* child = FindRole(role))
@@ -200,13 +201,17 @@ void PresetSavePopup::Prepare(const PresetData& preset, ISavePopupListener* list
     mPrepared = preset;
     mListener = listener;
     mPrepared.mId.mPlaylistPreset = 0;
+    // A sound designer saves into any bank, the factory's own included; a user into a bank of theirs.
+    const bool soundDesign = mPresetManager != nullptr && mPresetManager->IsSoundDesignModeEnabled();
     std::string bank = kDefaultBank;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
-        const std::vector<std::string> banks = browser->GetBankNames(1);
+        const std::vector<std::string> banks = browser->GetBankNames(soundDesign ? 2 : 1);
         if (preset.mId.mBank != FactoryBankName && std::find(banks.begin(), banks.end(), preset.mId.mBank) != banks.end())
             bank = preset.mId.mBank;
     }
+    if (preset.mId.mBank == FactoryBankName && soundDesign)
+        bank = FactoryBankName;
     const auto set = [&](Role role, const std::string& text) {
         if (Widgets::TextBox* box = Field(role))
             box->SetTextBoxText(text);
@@ -232,6 +237,16 @@ void PresetSavePopup::Prepare(const PresetData& preset, ISavePopupListener* list
     setVisible(true);
     toFront(false);
     if (Widgets::TextBox* name = Field(Role::Name))
+        name->BeginEditing();
+    // Once the dialog has come up the name takes the keyboard again: the click or key that opened
+    // the dialog may have moved the focus elsewhere meanwhile.
+    startTimer(kFocusNameDelayMs);
+}
+
+void PresetSavePopup::timerCallback()
+{
+    stopTimer();
+    if (Widgets::TextBox* name = Field(Role::Name); name != nullptr && isVisible())
         name->BeginEditing();
 }
 
@@ -375,9 +390,28 @@ bool PresetSavePopup::StopOnProtectedPreset(const PresetDataId& presetId)
     return true;
 }
 
+std::string PresetSavePopup::OverwriteMessage(bool soundDesign, bool factory)
+{
+    std::string message = kOverwriteMessage;
+    if (soundDesign)
+        message.insert(message.find('.'), factory ? " (FACTORY)" : " (USER)");
+    return message;
+}
+
 bool PresetSavePopup::StopOnFactoryOverwrite(const PresetDataId& presetId)
 {
-    if (presetId.mIsFactory || mMessagePopup == nullptr)
+    if (mMessagePopup == nullptr)
+        return false;
+    // A sound designer's edit of a user preset saved over the factory preset of that bank and name.
+    if (mPresetManager->IsSoundDesignModeEnabled())
+    {
+        std::error_code error;
+        if (mPrepared.mId.mIsFactory || !fs::exists(mPresetManager->GetPresetSavePath(presetId), error))
+            return false;
+        AskThenContinue(kUserOverFactoryMessage, [presetId](PresetSavePopup& popup) { popup.Save(presetId); });
+        return true;
+    }
+    if (presetId.mIsFactory)
         return false;
     PresetDataId factory = presetId;
     factory.mIsFactory = true;
@@ -396,7 +430,8 @@ bool PresetSavePopup::StopOnExistingPreset(const PresetDataId& presetId)
     std::error_code error;
     if (mMessagePopup == nullptr || !fs::exists(mPresetManager->GetPresetSavePath(presetId), error))
         return false;
-    AskThenContinue(kOverwriteMessage, [presetId](PresetSavePopup& popup) { popup.Save(presetId); });
+    AskThenContinue(OverwriteMessage(mPresetManager->IsSoundDesignModeEnabled(), presetId.mIsFactory),
+                    [presetId](PresetSavePopup& popup) { popup.Save(presetId); });
     return true;
 }
 
@@ -443,6 +478,7 @@ bool PresetSavePopup::Save(const PresetData& preset)
 
 void PresetSavePopup::Hide()
 {
+    stopTimer();
     setVisible(false);
     if (Widgets::BrowserCombobox* type = TypeSelector())
         type->MakeTextReadOnly();

@@ -22,21 +22,23 @@ class TextBox;
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The save dialog of the preset browser ("preset-save-popup"), hidden until a save asks for it.
-// Its children are named after it: "<title> Name", "<title> Bank", "<title> Ok", "<title> Cancel"
-// and "<title> Title" are required; "<title> Author", "<title> Artist" and "<title> Comment" (text
-// boxes), "<title> Type" (a browser combobox of types: the subtype, and behind it the type) and
-// "<title> Styles", "<title> Genres", "<title> Characteristics" (characteristic lists) are
-// optional. The longer names " Save Preset Name Editor", " Save Author Name Editor", " Save Artist
+// Its children are named after it: "<title> Name", "<title> Author", "<title> Comment" (text
+// boxes), "<title> Bank" (a text box or a browser combobox of banks), "<title> Type" (a browser
+// combobox of types: the subtype, and behind it the type), "<title> Ok", "<title> Cancel" and
+// "<title> Title" are required; "<title> Artist" (a text box) and "<title> Styles",
+// "<title> Genres", "<title> Characteristics" (characteristic lists) are optional. The longer names " Save Preset Name Editor", " Save Author Name Editor", " Save Artist
 // Name Editor", " Save Pack Selector" (a text box or a browser combobox of banks), " Save Type
 // Selector", " Save Comment Name Editor", " Save Viewer Characteristics <set>", " Save Buttons Ok",
 // " Save Buttons Cancel" and " Toolbar_Save Title" are taken too. What a dialog has no child for
-// is saved as the prepared preset holds it: without a type selector its type and subtype, without
-// a set's list that set's characteristics. Ok (or Return in a field) saves the prepared preset
+// is saved as the prepared preset holds it: without the artist field its artist, without a set's
+// list that set's characteristics. Ok (or Return in a field) saves the prepared preset
 // under the fields' trimmed texts into that user bank (the factory bank in sound-design mode),
 // unless the preset manager refuses the identity or its name breaks the naming rules of the pack
 // validation, or a preset of the bank already has the name in other letter case (the file would
 // collide where letter case does not count). A factory preset of the same bank and name, and an
-// existing preset, each ask first whether to go on. "editable-characteristics" (default on) says
+// existing preset, each ask first whether to go on; in sound-design mode the bank may be the
+// factory's, the question names the kind of the preset replaced, and an edited user preset saved
+// over a factory one is asked about as such. "editable-characteristics" (default on) says
 // whether the lists may take new names (off: no " + " to type one into). Cancel, Escape and a save
 // that went through close it; so does a question it asks, which shows it again when answered no.
 // The listener it was prepared with hears each save and each closing.
@@ -45,7 +47,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 class PresetSavePopup : public DeclarativeUI::SmartComponent,
                         public DeclarativeUI::ISmartComponentListener,
                         public Dialogs::PopupsHelper,
-                        public PresetSaveAsHelper
+                        public PresetSaveAsHelper,
+                        private juce::Timer
 {
 public:
     static constexpr const char* kDefaultBank = UserFolderName.data();
@@ -57,6 +60,13 @@ public:
     static constexpr const char* kFactoryOverwriteMessage =
         "A factory preset of this bank has the same name. Your preset will be listed in its place. Are you sure "
         "you want to save it ?";
+    // In sound-design mode, over the factory preset of the same bank and name.
+    static constexpr const char* kUserOverFactoryMessage =
+        "You are trying to save a modified USER preset under a FACTORY preset with the SAME PRESET and BANK name. "
+        "This will erase the FACTORY preset. Are you sure you want to overwrite it ? This operation cannot be "
+        "reverted.";
+    // The delay after Prepare before the name takes the keyboard again.
+    static constexpr int kFocusNameDelayMs = 500;
     static constexpr const char* kNameCharactersMessage =
         "A preset name may only hold letters, digits, blanks and the characters . _ - ( ) { } [ ] & '";
     static constexpr int kNameLength = 32;
@@ -105,6 +115,13 @@ public:
     // A file of the target bank whose name differs from the preset's only in letter case (or a bank
     // folder whose name does): such a save would overwrite another preset where case is ignored.
     static bool CollidesInLetterCase(const std::string& targetPath);
+    // The question before an existing preset is replaced; in sound-design mode it names the kind
+    // of the preset replaced (" (FACTORY)" or " (USER)").
+    static std::string OverwriteMessage(bool soundDesign, bool factory);
+    // The name field's delayed editing, after Prepare: it takes the keyboard and its whole text
+    // is selected (a test runs it instead of waiting for the timer).
+    void timerCallback() override;
+    bool IsFocusingName() const { return isTimerRunning(); }
     // Removes leading and trailing blanks (ASCII white space only).
     static std::string Trim(const std::string& text);
 

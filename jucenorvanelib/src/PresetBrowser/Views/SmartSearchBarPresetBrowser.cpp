@@ -158,13 +158,14 @@ void SmartSearchBarPresetBrowser::ApplySuggestion(const SearchFilters::ActiveFil
         mDialog->Close();
     }
     // The search empties with the chosen filter: the filter's own query then lists its presets
-    // under no search text, and the emptied bar asks for nothing more.
+    // under no search text, and the emptied bar asks for nothing more. The description hears the
+    // emptied text at once ("IsEmpty" 1, then the search signals), as after a pause.
     GetEditor().setText({}, false);
-    CommitEditorText();
-    StopRefresh();
+    ClearSearchBar();
     mSettledText.clear();
     if (filter.mBrowser != nullptr)
         filter.mBrowser->SetSearchText({});
+    RunRefresh();
     EmitValidated();
     filter.Toggle();
     if (mHandlers.mFilterApplied)
