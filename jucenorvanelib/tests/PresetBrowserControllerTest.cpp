@@ -103,6 +103,9 @@ protected:
         const auto key = [&](const std::string& name) {
             return TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = '" + name + "'");
         };
+        // The fill registered the fixture's own "Live" folder (its song "Song 1" with Hidden One);
+        // the steps walk these songs instead.
+        db.execute("DELETE FROM Playlist_Presets; DELETE FROM Playlist_Songs; DELETE FROM Playlists_V2;");
         db.execute("INSERT INTO Playlists_V2 (key_id, name, instrument_key, idx, last_change) VALUES (1, 'Live', " +
                    std::to_string(ThisInstrumentId) + ", 0, '')");
         db.execute("INSERT INTO Playlist_Songs (key_id, playlist_key, name, idx) VALUES (1, 1, 'Intro', 0), "
@@ -185,7 +188,8 @@ TEST_F(PresetTree, DeletedFileTakesItsTagPlaylistAndFeaturedRowsAlong)
     controller = Populated();
     Database& again = controller->GetModel().GetDatabase();
     EXPECT_EQ(TestSupport::SingleValue(again, "SELECT count(*) FROM Preset_Tags_V2"), "0");
-    EXPECT_EQ(TestSupport::SingleValue(again, "SELECT count(*) FROM Playlist_Presets"), "0");
+    // The fixture's own playlist folder keeps its entry: the key freed is what must not be listed.
+    EXPECT_EQ(TestSupport::SingleValue(again, "SELECT count(*) FROM Playlist_Presets WHERE preset_key = " + key), "0");
 }
 
 TEST_F(PresetTree, SearchTagAndModeFiltersRunInSql)

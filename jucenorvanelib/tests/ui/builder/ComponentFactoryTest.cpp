@@ -354,13 +354,17 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"msegpresetbrowser", "Mseg Preset Browser : No left scroll button defined"},
     {"presetmultiloader", "PresetMultiLoaderComponent t : the preset manager has no parts"},
     {"browsercombobox", "The preset Browser Controller hasn't been created yet"},
+    // The save dialog a preset toolbar requires picks its type in a browser combobox, which needs
+    // the preset manager; the toolbars' own classes are built over one in their own tests.
+    {"browser_toolbar_preset", "The preset Browser Controller hasn't been created yet"},
+    {"simple_browser_toolbar_preset", "The preset Browser Controller hasn't been created yet"},
     {"search-result-dialog", "The preset Browser Controller hasn't been created yet"},
     {"playlistcomponent", "The preset Browser Controller hasn't been created yet"},
     {"tagslistcomponent", "The preset Browser Controller hasn't been created yet"},
     {"playlistsmenu", "The preset Browser Controller hasn't been created yet"},
     {"newplaylistbutton", "The preset Browser Controller hasn't been created yet"},
     {"liveplaylistpanel", "The preset Browser Controller hasn't been created yet"},
-    {"presetbrowser", "[PresetBrowser] t: Missing mandatory component PRL Body"},
+    {"presetbrowser", "Failed to load mandatory component PRL Body"},
     {"presetbrowserresultlist", "[PresetBrowserResultList] t: Attribute (title-color) required not defined"},
     {"preset-save-popup", "Missing mandatory components in PresetSavePopup"},
     {"smartfilledcomponent", "[SmartFilledComponent] t: unknown filter"},
