@@ -136,7 +136,8 @@ const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="
 
 const std::string kMessagePopup =
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
-    R"(<label title="MessagePopup Title" x="10" y="10" w="280" h="20"/>)"
+    R"(<label title="MessagePopup Title" x="30" y="10" w="260" h="20"/>)"
+    R"(<label title="MessagePopup Title Icon" x="10" y="10" w="20" h="20"/>)"
     R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
     R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
     R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)";
@@ -4183,6 +4184,11 @@ TEST_F(PlaylistModelViews, DeleteSelectedPresetsAsksAboutTheLoadedEntryAloneAndA
     EXPECT_EQ(RowStates(editor), (std::vector<bool>{false, false, true, false, false, false}));
     ASSERT_TRUE(message.isVisible());
     EXPECT_EQ(message.GetMessageComponent()->GetText(), "Are you sure you want to delete 1 Preset ?\n");
+    // The delete look: its title and icon, not the save question's.
+    EXPECT_EQ(message.GetTitleComponent()->GetText(), "Delete");
+    EXPECT_EQ(message.GetTitleIconComponent()->GetText(),
+              std::string(Norvane::JuceNorvaneLib::Dialogs::IMessagePopup::KindGlyph(
+                  Norvane::JuceNorvaneLib::Dialogs::MessageKind::Delete)));
     message.onSmartComponentClicked(message.GetButton(0), message.MakeSyntheticMouseEvent());
     ASSERT_EQ(editor.GetRows().size(), 5u);
     Strings uuids;

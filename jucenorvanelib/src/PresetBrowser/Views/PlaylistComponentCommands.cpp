@@ -236,7 +236,7 @@ void PlaylistComponent::AskDeleteSelection()
         return;
     }
     const juce::Component::SafePointer<PlaylistComponent> safe(this);
-    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete", GetDeleteQuestion(), "Ok",
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Delete, "Delete", GetDeleteQuestion(), "Ok",
                          [safe, count] {
                              if (PlaylistComponent* editor = safe.getComponent())
                                  RunUserAction("PlaylistComponent delete", editor,
