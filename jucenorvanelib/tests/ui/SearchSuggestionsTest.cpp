@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -414,6 +415,61 @@ TEST_F(SearchSuggestions, TheArrowsAtTheEndsOfTheTextGoOnIntoTheActiveFiltersWhe
         ASSERT_TRUE(chips.keyPressed(juce::KeyPress(juce::KeyPress::tabKey, mods, 0)));
         EXPECT_TRUE(bar.hasKeyboardFocus(true));
     }
+}
+
+// With nothing to walk into, the arrows that would reach the chips tell the screen reader there is
+// no active filter, and Down in the text with no suggestions shown that no filter was found; the
+// suggestions shown, Down walks them and says nothing.
+TEST_F(SearchSuggestions, ArrowsWithNothingToReachTellTheScreenReaderSo)
+{
+    Views::PresetBrowser& page = Fixture::BuildPage(
+        PageContent(DialogOf(300)) + R"(<activefilterscomponent title="Active Filters" x="320" y="10" w="270" h="24"/>)");
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    const BrowserPageTest::OnDesktop shown(*mRoot);
+    juce::KeyListener& listener = bar;
+    bar.GetEditor().setText("ab", false);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> press;
+        Strings announced;
+    };
+    const Case cases[] = {
+        {"Right on the bar", [&] { bar.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)); }, {"No active filter"}},
+        {"Left at the text's start",
+         [&] {
+             bar.GetEditor().setCaretPosition(0);
+             listener.keyPressed(juce::KeyPress(juce::KeyPress::leftKey), &bar.GetEditor());
+         },
+         {"No active filter"}},
+        {"Left inside the text",
+         [&] {
+             bar.GetEditor().setCaretPosition(1);
+             bar.GetEditor().setText("abc", false);
+             bar.GetEditor().setCaretPosition(1);
+             listener.keyPressed(juce::KeyPress(juce::KeyPress::leftKey), &bar.GetEditor());
+         },
+         {}},
+        {"Down in the text, nothing suggested",
+         [&] {
+             bar.GetEditor().grabKeyboardFocus();
+             listener.keyPressed(juce::KeyPress(juce::KeyPress::downKey), &bar.GetEditor());
+         },
+         {"No filter found"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mPresets.mAnnouncements.clear();
+        c.press();
+        EXPECT_EQ(mPresets.mAnnouncements, c.announced);
+    }
+    TypeAndPause(bar, "bas");
+    ASSERT_TRUE(Dialog().IsShown());
+    mPresets.mAnnouncements.clear();
+    bar.GetEditor().grabKeyboardFocus();
+    listener.keyPressed(juce::KeyPress(juce::KeyPress::downKey), &bar.GetEditor());
+    EXPECT_TRUE(mPresets.mAnnouncements.empty()) << "the suggestions are walked instead";
 }
 
 // The search bar with its suggestions open (a chosen type drawn active, the highlighted one in the

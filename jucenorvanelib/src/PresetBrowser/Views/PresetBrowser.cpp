@@ -130,7 +130,11 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
                                      if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                                          browser->LoadFirstResult();
                                  },
-                                 [this] { ShowFilteredResults(); }});
+                                 [this] { ShowFilteredResults(); },
+                                 [this](const std::string& text) {
+                                     if (mPresetManager != nullptr)
+                                         mPresetManager->AnnounceForAccessibility(text);
+                                 }});
     mPanels.clear();
     CollectPanels(*this, mPanels);
     for (SmartFilledComponent* panel : mPanels)

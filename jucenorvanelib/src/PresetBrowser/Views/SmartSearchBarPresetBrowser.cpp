@@ -237,15 +237,27 @@ bool SmartSearchBarPresetBrowser::HandleDialogKeys(const juce::KeyPress& key)
     {
         if (mDialog->IsShown())
             mDialog->SelectNextRow();
+        else if (GetEditor().hasKeyboardFocus(false))
+            Announce("No filter found");
         return true;
     }
     return false;
 }
 
+void SmartSearchBarPresetBrowser::Announce(const std::string& text) const
+{
+    if (mHandlers.mAnnounce)
+        mHandlers.mAnnounce(text);
+}
+
 bool SmartSearchBarPresetBrowser::MoveIntoActiveFilters(bool next)
 {
     if (mActiveFilters == nullptr || mActiveFilters->GetChips().empty())
+    {
+        // Nothing to walk into: a screen reader user is told so rather than left guessing.
+        Announce("No active filter");
         return false;
+    }
     if (mActiveFilters->GetFocusedChip())
         mActiveFilters->MoveFocus(next);
     else

@@ -50,6 +50,8 @@ public:
         // A suggestion was added to (or taken out of) its filter and the search emptied; the
         // browser has run its query already.
         std::function<void()> mFilterApplied;
+        // Speaks a short text to the screen reader (the owner knows whether one is in use).
+        std::function<void(const std::string&)> mAnnounce;
     };
 
     SmartSearchBarPresetBrowser(const std::string& name, const STextBoxAttribute& record);
@@ -110,6 +112,8 @@ private:
     void EmitValidated();
     // One step through the active-filter chips (the first or last from outside); false without chips.
     bool MoveIntoActiveFilters(bool next);
+    // Through the owner's handler; nothing without one.
+    void Announce(const std::string& text) const;
     void HandOn(const std::string& text);
 
     Handlers mHandlers;
