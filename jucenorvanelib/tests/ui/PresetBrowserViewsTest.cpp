@@ -2855,6 +2855,35 @@ TEST_F(PresetSaveDialog, ANameOutsideTheNamingRulesIsRefusedUnderTheValidationCa
     EXPECT_FALSE(Message().isVisible());
 }
 
+// The hardware synthesizer's presets take 13 characters of a name, every other instrument's 32.
+TEST_F(PresetSaveDialog, ANameLongerThanItsInstrumentTakesIsRefused)
+{
+    Views::PresetSavePopup& dialog = Build();
+    dialog.Prepare(Current());
+    struct Case
+    {
+        std::int32_t instrument;
+        std::size_t length;
+        bool refused;
+    };
+    for (const Case& c : {Case{66, 13, false}, Case{66, 14, true}, Case{2, 14, false}, Case{2, 32, false},
+                          Case{2, 33, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.instrument) + ": " + std::to_string(c.length));
+        Norvane::JuceNorvaneLib::PresetDataId id = dialog.BuildPresetFromFields().mId;
+        id.mInstrument = c.instrument;
+        id.mName = std::string(c.length, 'a');
+        EXPECT_EQ(dialog.StopOnInvalidName(id), c.refused);
+        EXPECT_EQ(Message().isVisible(), c.refused);
+        if (c.refused)
+        {
+            EXPECT_EQ(Message().GetMessageComponent()->GetText(),
+                      "A preset name holds at most " + std::to_string(c.instrument == 66 ? 13 : 32) + " characters.");
+        }
+        Message().setVisible(false);
+    }
+}
+
 TEST_F(PresetSaveDialog, ReplacingAFactoryPresetOfTheSameNameAsksFirst)
 {
     Views::PresetSavePopup& dialog = Build();

@@ -196,6 +196,13 @@ std::string PresetSavePopup::SaveTitle(const PresetDataId& id, int part)
     return "Save As";
 }
 
+int PresetSavePopup::NameLengthOf(std::int32_t instrument)
+{
+    // The hardware synthesizer's own screen shows 13 characters of a name.
+    constexpr std::int32_t kHardwareSynthesizer = 66;
+    return instrument == kHardwareSynthesizer ? kHardwareNameLength : kNameLength;
+}
+
 void PresetSavePopup::Prepare(const PresetData& preset, ISavePopupListener* listener, int part)
 {
     mPrepared = preset;
@@ -212,6 +219,8 @@ void PresetSavePopup::Prepare(const PresetData& preset, ISavePopupListener* list
     }
     if (preset.mId.mBank == FactoryBankName && soundDesign)
         bank = FactoryBankName;
+    if (Widgets::TextBox* name = Field(Role::Name))
+        name->SetAllowedCharacters(NameLengthOf(preset.mId.mInstrument), std::string(AllowedNameCharacters));
     const auto set = [&](Role role, const std::string& text) {
         if (Widgets::TextBox* box = Field(role))
             box->SetTextBoxText(text);
@@ -373,10 +382,10 @@ bool PresetSavePopup::StopOnInvalidName(const PresetDataId& presetId)
         OpenMessagePopup(SoundDesignManager::GetPresetCheckMessage(30), kNameCharactersMessage, false);
         return true;
     }
-    if (presetId.mName.size() > static_cast<std::size_t>(kNameLength))
+    if (const int length = NameLengthOf(presetId.mInstrument); presetId.mName.size() > static_cast<std::size_t>(length))
     {
         OpenMessagePopup(SoundDesignManager::GetPresetCheckMessage(32),
-                         "A preset name holds at most " + std::to_string(kNameLength) + " characters.", false);
+                         "A preset name holds at most " + std::to_string(length) + " characters.", false);
         return true;
     }
     return false;
