@@ -735,6 +735,10 @@ TEST_F(PresetToolbar, TheListHeadersChoicesAreKeptAndComeBackWhenThePageIsBuiltA
     ASSERT_GE(options.size(), 2u);
     const std::string builtTitle = header->GetColumns()[2].title;
     EXPECT_TRUE(mPresets.mPreferences.empty()) << "a first start writes nothing";
+    // A first start lists in the featured order, and its button shows it.
+    EXPECT_TRUE(header->GetFeaturedButton()->GetToggleState());
+    EXPECT_TRUE(mBrowser->GetModel().mSettings.mFeaturedOrder);
+    EXPECT_FALSE(header->GetFavoritesButton()->GetToggleState()) << "the liked toggle as the description built it";
     const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
                                  0.0f, header, header, juce::Time(), {}, juce::Time(), 1, false);
     header->ChooseOption(2, 1);

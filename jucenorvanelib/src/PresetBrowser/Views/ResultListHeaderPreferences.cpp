@@ -11,12 +11,14 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
 
-// An absent value leaves the toggle as the description built it.
-void RestoreHeaderToggle(Widgets::Button* button, std::optional<double> stored, const std::function<void(bool)>& told)
+// An absent value leaves the toggle as the description built it, unless a value for a first start
+// is given (the featured order is on until the user turns it off).
+void RestoreHeaderToggle(Widgets::Button* button, std::optional<double> stored, const std::function<void(bool)>& told,
+                         std::optional<bool> whenAbsent = std::nullopt)
 {
-    if (button == nullptr || !stored)
+    if (button == nullptr || (!stored && !whenAbsent))
         return;
-    const bool on = *stored > 0.0;
+    const bool on = stored ? *stored > 0.0 : *whenAbsent;
     if (button->GetToggleState() != on)
         button->SetToggleState(on);
     if (told)
@@ -53,7 +55,7 @@ void ResultListHeaderPreferences::Restore(IPresetManager* manager, PresetBrowser
         header.repaint();
     }
     RestoreHeaderToggle(header.GetFavoritesButton(), manager->GetPreference(kFavorites), favorites);
-    RestoreHeaderToggle(header.GetFeaturedButton(), manager->GetPreference(kFeatured), featured);
+    RestoreHeaderToggle(header.GetFeaturedButton(), manager->GetPreference(kFeatured), featured, true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

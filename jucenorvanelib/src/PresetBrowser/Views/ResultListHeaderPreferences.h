@@ -28,7 +28,8 @@ struct ResultListHeaderPreferences
     // Applies what is stored, in this order: the third column's choice (its index truncated, its
     // text shown; an index past its choices, or negative, is not applied: choice 0, text kept), the
     // Favorites and the Featured toggle (on above 0). Each stored toggle is told to its handler,
-    // as a click would be; an absent value leaves that choice as the description built it.
+    // as a click would be; an absent value leaves that choice as the description built it, except
+    // the Featured toggle, which a first start turns on.
     static void Restore(IPresetManager* manager, PresetBrowserResultListHeader& header,
                         const std::function<void(bool)>& favorites, const std::function<void(bool)>& featured);
 };
