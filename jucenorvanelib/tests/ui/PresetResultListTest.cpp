@@ -3,6 +3,7 @@
 // the rows' menu as the selection and the description make it.
 #include "ui/BrowserPageFixture.h"
 #include "ui/ButtonTestSupport.h"
+#include "ui/OpenGLViewTestSupport.h"
 #include "ui/ResultListTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
 
@@ -329,6 +330,8 @@ TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
     EXPECT_EQ(mBrowser->mLoads.back(), mBrowser->GetResultRows()[static_cast<std::size_t>(lead)].mPath);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the instrument's context click on a heart";
 
+    // The dismissed menus go away with the next message loop turns.
+    ASSERT_TRUE(UiTest::PumpUntil([] { return !juce::PopupMenu::dismissAllActiveMenus(); }));
     const int below = list.GetNbRows() * list.GetRowHeight() + 5;
     UiTest::ClickAt(list, list.getWidth() / 2, below, 4000, rightButton);
     EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "below the rows with one row selected";
