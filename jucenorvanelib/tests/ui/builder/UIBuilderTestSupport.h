@@ -64,8 +64,11 @@ public:
     std::optional<std::string> ReadSkinSetting() override { return std::nullopt; }
     // The skin asked for last (the next build would take it); the builds here keep theirs.
     void StoreSkinSetting(const std::string& skin) override { mStoredSkin = skin; }
+    std::string GetSamplesFolderPath() override { return mSamplesFolder; }
 
     std::optional<std::string> mStoredSkin;
+    // The samples manager's folder the widgets are told of; none when empty.
+    std::string mSamplesFolder;
 
 private:
     UiTest::ParamStore& mStore;

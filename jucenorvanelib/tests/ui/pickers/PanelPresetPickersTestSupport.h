@@ -78,6 +78,7 @@ protected:
         mPresetBuilder.reset();
         mRoot->DeleteAllChildren();
         mPresetBuilder = std::make_unique<UIBuilderTest::PresetBuilder>(mPresets, mStore, mRoot.get());
+        mPresetBuilder->mSamplesFolder = mSamplesFolder;
         return mPresetBuilder->BuildUI(path, "", "", false, nullptr);
     }
     Norvane::JuceNorvaneLib::Actions::LocalPresetManager* Manager() const
@@ -88,6 +89,8 @@ protected:
 
     UndoPresets mPresets;
     UiTest::ParamStore mStore;
+    // The samples folder the next panel's builder offers.
+    std::string mSamplesFolder;
     std::unique_ptr<UIBuilderTest::PresetBuilder> mPresetBuilder;
 };
 

@@ -196,6 +196,29 @@ TEST_F(RidoFileBrowserTest, DescriptionErrorsAreRefusedWithTheirReason)
     EXPECT_FALSE(fs::exists("smp"));
 }
 
+// With a samples manager, a sample path lies in its samples folder, never in the resources.
+TEST_F(RidoFileBrowserTest, ASamplePathListsTheSamplesManagersFolder)
+{
+    mSamplesFolder = mTemp.MakeFolder("samples");
+    Touch(mSamplesFolder + "/smp/x.wav");
+    Touch(mRes + "/smp/resource.wav");
+    ASSERT_TRUE(BuildPanel("<rido_file_browser title=\"Files\" extension=\".wav\"><folder path=\"smp\" "
+                           "is-sample-path=\"1\"/></rido_file_browser>",
+                           ""))
+        << mPresetBuilder->GetLastError();
+    auto& browser = dynamic_cast<RidoFileBrowser&>(*mPresetBuilder->FindComponent("Files"));
+    EXPECT_EQ(Items(browser.BuildMenu().mMenu), (Strings{"x"}));
+    browser.SetFile("x.wav");
+    EXPECT_EQ(browser.GetCurrentFile(), mSamplesFolder + "/smp/x.wav");
+    // Missing there, it is refused as any missing folder is.
+    EXPECT_FALSE(BuildPanel("<rido_file_browser title=\"Files\"><folder path=\"absent\" is-sample-path=\"1\"/>"
+                            "</rido_file_browser>",
+                            ""));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("RidoFileBrowser : folder path " + mSamplesFolder + "/absent"),
+              std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
 TEST_F(RidoFileBrowserTest, TheBoundKindKeepsThePathInItsDataParameterAndFollowsIt)
 {
     auto& path = mStore.mParams[30];

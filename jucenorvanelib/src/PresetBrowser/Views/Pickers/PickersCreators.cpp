@@ -39,7 +39,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> RidoFileBrowser(const Declarative
 {
     // Its sub-nodes configure it; none is a component.
     request.buildChildren = false;
-    return Pickers::RidoFileBrowser::Create(request.node, request.name, request.builder.GetContext());
+    // The builder's samples folder is its samples manager's, empty where it has none.
+    return Pickers::RidoFileBrowser::Create(request.node, request.name, request.builder.GetContext(),
+                                            request.builder.GetSamplesFolderPath());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators

@@ -101,7 +101,8 @@ DeclarativeUI::SmartComponent* FindShared(const DeclarativeUI::SShared& shared, 
 } // namespace
 
 std::unique_ptr<RidoFileBrowser> RidoFileBrowser::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                         DeclarativeUI::SShared& shared)
+                                                         DeclarativeUI::SShared& shared,
+                                                         const std::string& samplesFolder)
 {
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     const std::vector<std::string> extensions =
@@ -126,7 +127,8 @@ std::unique_ptr<RidoFileBrowser> RidoFileBrowser::Create(const rapidxml::xml_nod
             entry.mReadOnly = flag(child, "is-read-only");
             entry.mCreate = flag(child, "create-if-doesnt-exist");
             entry.mHidden = flag(child, "dont-show-in-list");
-            if (flag(child, "is-sample-path"))
+            const bool samplePath = flag(child, "is-sample-path");
+            if (samplePath && samplesFolder.empty())
             {
                 // No samples manager here: a samples folder cannot be found, and is never guessed
                 // (relative to the host's working folder) nor created.
@@ -137,7 +139,7 @@ std::unique_ptr<RidoFileBrowser> RidoFileBrowser::Create(const rapidxml::xml_nod
                 entries.push_back(entry);
                 return;
             }
-            entry.mText = Join(resources, shared.ResolveConstants(XmlValueOf(*path)));
+            entry.mText = Join(samplePath ? samplesFolder : resources, shared.ResolveConstants(XmlValueOf(*path)));
             std::error_code error;
             const fs::file_status status = fs::status(entry.mText, error);
             if (fs::exists(status) && !fs::is_directory(status))

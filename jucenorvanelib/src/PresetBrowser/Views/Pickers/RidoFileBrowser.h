@@ -72,9 +72,10 @@ public:
 
     // Throws CException for an invalid sub-node, a folder that is a file or is missing without
     // "create-if-doesnt-exist" and a Save-as entry without an extension. With "param" (or titled
-    // "file-path"/"file-name" parameters) the bound kind is made.
+    // "file-path"/"file-name" parameters) the bound kind is made. A folder marked "is-sample-path"
+    // lies in samplesFolder, the samples manager's folder; without one (empty) it lists nothing.
     static std::unique_ptr<RidoFileBrowser> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                   DeclarativeUI::SShared& shared);
+                                                   DeclarativeUI::SShared& shared, const std::string& samplesFolder);
 
     RidoFileBrowser(const std::string& name, std::vector<Entry> entries, std::vector<std::string> extensions);
     ~RidoFileBrowser() override;
