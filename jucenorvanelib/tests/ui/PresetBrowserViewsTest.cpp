@@ -1954,7 +1954,7 @@ TEST_F(BankViews, TheInstrumentsOwnNewPlaylistButtonGoesBackAtTheReleaseOfTheEdi
 // Tarsel3's own page shows over its playlist editor the playlist's name and its songs and last
 // change, clear of each other, of the buttons over the editor and of its scroll area. The playlist
 // button between the live and new-song buttons opens the editor's playlist menu, whose Rename and
-// Delete go to the playlists list and ask about the playlist open there.
+// Delete go to the playlists list and ask about the playlist the editor shows, whichever is played.
 TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorNamesItsPlaylistAndItsMenuReachesThePlaylists)
 {
     mBrowser->populateDatabase();
@@ -1963,13 +1963,13 @@ TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorNamesItsPlaylistAndItsMenuReach
     mBrowser->ClearFilters(true);
     page.ShowResults();
     std::string error;
-    std::string playlist = "Gig";
-    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(
-        playlist, {mBrowser->GetResultRows()[0].mPath}, false, error))
-        << error;
+    for (std::string playlist : {"Gig", "Set"})
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(
+            playlist, {mBrowser->GetResultRows()[0].mPath}, false, error))
+            << error;
     auto& menu = dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles"));
     menu.Refresh();
-    menu.SelectPlaylist(playlist);
+    menu.SelectPlaylist("Gig");
     auto& editor = dynamic_cast<Views::PlaylistComponent&>(*Found("Playlist Editor"));
     ASSERT_EQ(editor.GetPlaylist(), "Gig");
 
@@ -1998,15 +1998,23 @@ TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorNamesItsPlaylistAndItsMenuReach
     UiTest::ClickAt(*Found("Playlist Menu Button"), 10, 10, 1000);
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the playlist menu was open";
 
-    UiTest::SignalOf<void()>(editor, "RenamePlaylist")();
-    ASSERT_TRUE(Input().isVisible());
-    EXPECT_EQ(Input().GetTextEntry()->GetText(), "Gig");
-    Input().Hide();
-    auto& question = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
-    UiTest::SignalOf<void()>(editor, "DeletePlaylist")();
-    ASSERT_TRUE(question.isVisible());
-    EXPECT_EQ(question.GetMessageComponent()->GetText(), "Are you sure you want to delete Gig ?");
-    question.Hide();
+    // The menu asks about the playlist the editor names, also once the stage panel (or a
+    // controller) plays another one.
+    for (const std::string played : {"Gig", "Set"})
+    {
+        SCOPED_TRACE("played: " + played);
+        mBrowser->GetLivePlaylist().SetPlaylist(played);
+        ASSERT_EQ(mBrowser->GetLivePlaylist().GetCurrentPlaylistName(), played);
+        ASSERT_EQ(Found(name)->GetTextPart().GetText(), "Gig");
+        UiTest::SignalOf<void()>(editor, "RenamePlaylist")();
+        ASSERT_TRUE(Input().isVisible());
+        EXPECT_EQ(Input().GetTextEntry()->GetText(), "Gig");
+        Input().Hide();
+        UiTest::SignalOf<void()>(editor, "DeletePlaylist")();
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete Gig ?");
+        Message().Hide();
+    }
 }
 
 const std::string& kSavePopup = UiTest::kSavePopupDescription;
