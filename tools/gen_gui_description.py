@@ -1214,6 +1214,10 @@ NEW_PLAYLIST_BUTTON = "New Playlist Button"
 NEW_PLAYLIST_W = 110
 NEW_SONG_BUTTON = "New Song Button"
 NEW_SONG_W = 70
+PLAYLIST_MENU_BUTTON = "Playlist Menu Button"
+# Over the editor: the playlist's name, then its songs and last change on two small lines.
+PLAYLIST_NAME_H = 14
+PLAYLIST_INFO_H = 22
 
 
 def new_playlist_connections(indent):
@@ -1226,6 +1230,19 @@ def new_playlist_connections(indent):
                                                   ("slot", "DragEnded"), ("dest", NEW_PLAYLIST_BUTTON)]),
             indent + "<connect%s/>" % attributes([("src", NEW_SONG_BUTTON), ("signal", "MouseUpVoid"),
                                                   ("slot", "CreateNewSong"), ("dest", "Playlist Editor")])]
+
+
+def playlist_editor_connections(indent):
+    """The playlist button over the editor opens the editor's playlist menu; its Rename, Export and
+    Delete are the playlists list's, which act on the playlist open there (the one the editor
+    shows)."""
+    lines = [indent + "<connect%s/>" % attributes([("src", PLAYLIST_MENU_BUTTON), ("signal", "MouseUpVoid"),
+                                                   ("slot", "PlaylistMenuClicked"), ("dest", "Playlist Editor")])]
+    for signal, slot in (("RenamePlaylist", "RenameCurrentPlaylist"), ("ExportPlaylist", "ExportCurrentPlaylist"),
+                         ("DeletePlaylist", "DeleteCurrentPlaylist")):
+        lines.append(indent + "<connect%s/>" % attributes([("src", "Playlist Editor"), ("signal", signal),
+                                                           ("slot", slot), ("dest", "Playlist Titles")]))
+    return lines
 
 
 def tags_playlists_panel_lines(indent, height):
@@ -1269,6 +1286,29 @@ def tags_playlists_panel_lines(indent, height):
         [("title", NEW_SONG_BUTTON), ("x", x + DETAILS_W - NEW_SONG_W), ("y", playlists_y - 1), ("w", NEW_SONG_W),
          ("h", 22), ("text", "+ Song"), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
          ("text-color-hover", ACCENT), ("text-fontsize", 12), ("monostable", 1)]))
+    # Between the live button and the new-song button: the menu of the playlist the editor shows
+    # (rename, save as, export, delete).
+    editor_x = x + half + 6
+    menu_x = editor_x + LIVE_BUTTON_W + 4
+    lines.append(indent + "<button%s/>" % attributes(
+        [("title", PLAYLIST_MENU_BUTTON), ("x", menu_x), ("y", playlists_y - 1),
+         ("w", x + DETAILS_W - NEW_SONG_W - 4 - menu_x), ("h", 22), ("text", "Playlist"),
+         ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-color-hover", ACCENT),
+         ("text-fontsize", 12), ("monostable", 1)]))
+    # The editor names the playlist it shows and tells its songs and last change here (empty while
+    # it shows none).
+    editor_y = playlists_y + 24
+    lines.append(indent + "<label%s/>" % attributes(
+        [("title", "Playlist Editor Current Playlist Name"), ("x", editor_x), ("y", editor_y), ("w", half),
+         ("h", PLAYLIST_NAME_H), ("text-color", TITLE_COLOUR), ("text-fontsize", 11), ("text-justify", "l"),
+         ("text-fitted", 1), ("text-fitted-max-lines", 1), ("text-fitted-max-amount", 0.8),
+         ("intercept-mouse", 0)]))
+    lines.append(indent + "<label%s/>" % attributes(
+        [("title", "Playlist Editor Current Playlist Info"), ("x", editor_x), ("y", editor_y + PLAYLIST_NAME_H),
+         ("w", half), ("h", PLAYLIST_INFO_H), ("text-color", LABEL_COLOUR), ("text-fontsize", 9),
+         ("text-justify", "l"), ("text-fitted", 1), ("text-fitted-max-lines", 2), ("text-fitted-max-amount", 1),
+         ("intercept-mouse", 0)]))
+    labels_h = PLAYLIST_NAME_H + PLAYLIST_INFO_H + 2
     # The editor grows with its rows inside its own scroll area (found by its name), which brings the
     # entry played into view and scrolls while a drag is held near its edges. The editor keeps the
     # area's whole width: the bar shows only over a playlist longer than the room, so a playlist that
@@ -1276,9 +1316,10 @@ def tags_playlists_panel_lines(indent, height):
     # the rows takes drops too. Its rows take the list's item colours, not its own
     # background's: the row under the pointer lights as a hovered button does.
     lines.append(scroll_area_line(indent, "Playlist Editor Zoomable", "Playlist Editor",
-                                  (x + half + 6, playlists_y + 24, half, rows_h), extra=[("bg-color", PANEL_COLOUR)]))
+                                  (editor_x, editor_y + labels_h, half, rows_h - labels_h),
+                                  extra=[("bg-color", PANEL_COLOUR)]))
     lines.append(indent + "\t<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", 0), ("y", 0),
-                                                                  ("w", half), ("h", rows_h),
+                                                                  ("w", half), ("h", rows_h - labels_h),
                                                                   ("minimum-height-component",
                                                                    "Playlist Editor Zoomable")]
                                                                  + look + [("item-hover-color", BUTTON_COLOUR)]))
@@ -1289,6 +1330,7 @@ def tags_playlists_panel_lines(indent, height):
 # The live view over the result list: the stage panel (the playlist chooser, its songs, the song
 # and preset played in large, the four steps) beside the column of the shown song's presets.
 LIVE_BUTTON = "Live Button"
+LIVE_BUTTON_W = 48
 LIVE_PANEL = "Browser Live Panel"
 LIVE_ITEM_LOOK = [("item-height", 44), ("item-text-x-pos", 14), ("item-text-color-active", TITLE_COLOUR),
                   ("item-text-color-inactive", VALUE_COLOUR), ("item-bg-color-active", BUTTON_ON_COLOUR),
@@ -1347,7 +1389,7 @@ def live_button_lines(indent):
     x = WIDTH - 12 - DETAILS_W + (DETAILS_W - 6) // 2 + 6
     playlists_y = SIDE_PANEL_Y + 24 + 8 * TAG_ROW_H + 8
     return [indent + "<button%s/>" % attributes(
-        [("title", LIVE_BUTTON), ("x", x), ("y", playlists_y - 1), ("w", 48), ("h", 22), ("text", "Live"),
+        [("title", LIVE_BUTTON), ("x", x), ("y", playlists_y - 1), ("w", LIVE_BUTTON_W), ("h", 22), ("text", "Live"),
          ("bg-color", BUTTON_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
          ("text-color-active", TITLE_COLOUR), ("text-fontsize", 12)])]
 
@@ -2516,6 +2558,7 @@ def main(argv):
     lines += macro_drawer_connections("\t\t")
     lines += tour_actions("\t\t")
     lines += new_playlist_connections("\t\t")
+    lines += playlist_editor_connections("\t\t")
     lines += live_panel_connections("\t\t")
     lines += ["\t</actions>", "</rootnode>"]
     with open(output, "w", encoding="utf-8", newline="\n") as out:

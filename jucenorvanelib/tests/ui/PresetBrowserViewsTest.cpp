@@ -1951,6 +1951,72 @@ TEST_F(BankViews, TheInstrumentsOwnNewPlaylistButtonGoesBackAtTheReleaseOfTheEdi
     }
 }
 
+// Tarsel3's own page shows over its playlist editor the playlist's name and its songs and last
+// change, clear of each other, of the buttons over the editor and of its scroll area. The playlist
+// button between the live and new-song buttons opens the editor's playlist menu, whose Rename and
+// Delete go to the playlists list and ask about the playlist the editor shows, whichever is played.
+TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorNamesItsPlaylistAndItsMenuReachesThePlaylists)
+{
+    mBrowser->populateDatabase();
+    ASSERT_NO_FATAL_FAILURE(BuildInstrumentsOwnPage({.withItsConnections = true}));
+    auto& page = dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser"));
+    mBrowser->ClearFilters(true);
+    page.ShowResults();
+    std::string error;
+    for (std::string playlist : {"Gig", "Set"})
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(
+            playlist, {mBrowser->GetResultRows()[0].mPath}, false, error))
+            << error;
+    auto& menu = dynamic_cast<Views::PlaylistsMenu&>(*Found("Playlist Titles"));
+    menu.Refresh();
+    menu.SelectPlaylist("Gig");
+    auto& editor = dynamic_cast<Views::PlaylistComponent&>(*Found("Playlist Editor"));
+    ASSERT_EQ(editor.GetPlaylist(), "Gig");
+
+    const std::string name = "Playlist Editor Current Playlist Name";
+    const std::string info = "Playlist Editor Current Playlist Info";
+    EXPECT_EQ(Found(name)->GetTextPart().GetText(), "Gig");
+    const std::string summary = Found(info)->GetTextPart().GetText();
+    EXPECT_EQ(summary.rfind("1 Song - Last updated on ", 0), 0u) << summary;
+    const auto area = [&](const std::string& title) {
+        const juce::Component* component = Found(title);
+        return mRoot->getLocalArea(component->getParentComponent(), component->getBounds());
+    };
+    const Strings overTheEditor = {"Live Button", "Playlist Menu Button", "New Song Button", name, info,
+                                   "Playlist Editor Zoomable"};
+    for (std::size_t i = 0; i < overTheEditor.size(); ++i)
+    {
+        EXPECT_FALSE(area(overTheEditor[i]).isEmpty()) << overTheEditor[i];
+        for (std::size_t j = i + 1; j < overTheEditor.size(); ++j)
+            EXPECT_FALSE(area(overTheEditor[i]).intersects(area(overTheEditor[j])))
+                << overTheEditor[i] << " and " << overTheEditor[j];
+    }
+    EXPECT_LE(area(name).getBottom(), area(info).getY());
+    EXPECT_LE(area(info).getBottom(), area("Playlist Editor Zoomable").getY());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    UiTest::ClickAt(*Found("Playlist Menu Button"), 10, 10, 1000);
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the playlist menu was open";
+
+    // The menu asks about the playlist the editor names, also once the stage panel (or a
+    // controller) plays another one.
+    for (const std::string played : {"Gig", "Set"})
+    {
+        SCOPED_TRACE("played: " + played);
+        mBrowser->GetLivePlaylist().SetPlaylist(played);
+        ASSERT_EQ(mBrowser->GetLivePlaylist().GetCurrentPlaylistName(), played);
+        ASSERT_EQ(Found(name)->GetTextPart().GetText(), "Gig");
+        UiTest::SignalOf<void()>(editor, "RenamePlaylist")();
+        ASSERT_TRUE(Input().isVisible());
+        EXPECT_EQ(Input().GetTextEntry()->GetText(), "Gig");
+        Input().Hide();
+        UiTest::SignalOf<void()>(editor, "DeletePlaylist")();
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete Gig ?");
+        Message().Hide();
+    }
+}
+
 const std::string& kSavePopup = UiTest::kSavePopupDescription;
 
 TEST_F(PresetBrowserViews, TheToolbarPickerListsTheSubtypesOfTheTypesItIsToldToOpen)

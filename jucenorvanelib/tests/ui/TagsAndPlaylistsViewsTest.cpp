@@ -4405,7 +4405,9 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsArrowsWalkFromTheEntryPlayedAndOnlyDelet
         EXPECT_EQ(live.GetCurrentEntryIndex(), step.current);
         ASSERT_EQ(mBrowser->mLoads.size(), loads + (step.played >= 0 ? 1 : 0));
         if (step.played >= 0)
+        {
             EXPECT_EQ(mBrowser->mLoads.back(), editor.GetRows()[static_cast<std::size_t>(step.played)].mPath);
+        }
     }
 
     editor.ClickRow(2, {.mCommand = true});

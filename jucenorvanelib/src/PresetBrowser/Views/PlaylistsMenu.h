@@ -50,8 +50,9 @@ class PlaylistDetailComponent;
 // when the current playlist was deleted (the page goes back to all sounds).
 //
 // Slots: "ExitPlaylists" leaves playlists mode (the playlist played stays),
-// "RenameCurrentPlaylist", "DeleteCurrentPlaylist" and "ExportCurrentPlaylist" act on the model's
-// current playlist as the context menu does, "DragEnded" clears what a drag left shown.
+// "RenameCurrentPlaylist", "DeleteCurrentPlaylist" and "ExportCurrentPlaylist" act as the context
+// menu does on the playlist the editor shows (the one played when the menu has no editor),
+// "DragEnded" clears what a drag left shown.
 //
 // Each playlist's row is a PlaylistDetailComponent named after the menu, "_Item_" and its place.
 // The rows are "item-h" high at the menu's scale and "item-spacing" apart, in the description's
@@ -108,8 +109,10 @@ public:
     juce::PopupMenu MakeRowMenu(int row) const;
     // What a choice of the row menu does; id 0 (dismissed) only shows the rows' states again.
     void OnMenuChoice(int id, const std::string& playlist);
-    // The row menu's choice for the model's current playlist; nothing without one.
+    // The row menu's choice for the current playlist (CurrentPlaylist); nothing without one.
     void ActOnCurrentPlaylist(int id);
+    // The playlist the editor shows; without an editor, the one played.
+    std::string CurrentPlaylist() const;
     void CreatePlaylist(const std::string& name, const std::vector<std::string>& presets);
     void Rename(const std::string& oldName, const std::string& newName);
     // A copy of source under name, made unique when taken; the copy is opened.

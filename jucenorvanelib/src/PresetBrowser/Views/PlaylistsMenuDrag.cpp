@@ -6,6 +6,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistDetailComponent.h"
 #include "PresetBrowser/Views/IPresetDragSource.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
@@ -222,11 +223,20 @@ bool PlaylistsMenu::RegisterSlotImpl(const std::string& name)
 
 void PlaylistsMenu::ActOnCurrentPlaylist(int id)
 {
-    const IPlaylistController* model = Model();
-    // A copy: a delete changes the model's current name while the choice still reads it.
-    const std::string current = model != nullptr ? model->GetCurrentPlaylistName() : std::string();
+    // A copy: a delete changes the current name while the choice still reads it.
+    const std::string current = CurrentPlaylist();
     if (!current.empty())
         OnMenuChoice(id, current);
+}
+
+std::string PlaylistsMenu::CurrentPlaylist() const
+{
+    // The editor's playlist menu asks through these slots, under the name the editor shows: that
+    // playlist is meant even when the stage panel or a controller has since played another one.
+    if (const PlaylistComponent* editor = FindEditor())
+        return editor->GetPlaylist();
+    const IPlaylistController* model = Model();
+    return model != nullptr ? model->GetCurrentPlaylistName() : std::string();
 }
 
 bool PlaylistsMenu::RegisterSignalImpl(const std::string& name)
