@@ -373,6 +373,33 @@ TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASub
     });
 }
 
+// The hardware's characteristics category is its GENRES screen: once opened, its names and its
+// walk are the genres alone, styles and characteristics left out.
+TEST_F(BrowserPagesOnInstrumentTest, TheHardwaresGenresCategoryWalksTheGenresAlone)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root,
+                                   {{"Oak", "Pad", "", "Woods", {{"Genres", {"Techno"}}, {"Styles", {"Warm"}}}},
+                                    {"Ash", "Pad", "", "Woods", {{"Genres", {"Ambient"}}, {"Styles", {"Cold"}}}}},
+                                   {});
+    ASSERT_NE(browser, nullptr);
+    OnMessageThread([&] {
+        using List = Norvane::WrapperLib::IHardwareBrowser::FilterList;
+        Norvane::WrapperLib::HardwareBrowserAdaptor hardware(ManagerOf(instrument));
+        const Norvane::WrapperLib::HardwareFilterInfo first = hardware.OpenFilterCategory(1);
+        EXPECT_EQ(browser->GetCharacteristicsFilter().GetCurrentGroup(), "Genres");
+        EXPECT_EQ(hardware.GetFilterNames(List::Genres), (Strings{"Ambient", "Techno"}));
+        EXPECT_EQ(first.mLabel, "Ambient");
+        Strings walked{first.mLabel};
+        for (int step = 0; step < 3; ++step)
+            walked.push_back(hardware.GetFilterEntry(1).mLabel);
+        for (const std::string& label : walked)
+            EXPECT_TRUE(label == "Ambient" || label == "Techno") << label;
+        EXPECT_NE(std::find(walked.begin(), walked.end(), "Techno"), walked.end());
+    });
+}
+
 TEST_F(BrowserPagesOnInstrumentTest, TheListsHeaderSortsByItsColumnsAndItsLikedToggleShowsTheLikedView)
 {
     BaseController& instrument = MakeInstance();
