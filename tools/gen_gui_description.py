@@ -69,7 +69,10 @@ next control touched a destination of the edited macro.
 
 BROWSER. The last page is the preset browser: the search bar, the preset count and the chips of the
 active filters (a click on one removes it), the banks and
-types filter panels (a click on an item filters the list), then the result list in a scroll area
+types filter panels (a click on an item filters the list), the "More Filters" button, which opens a
+panel over the list with a list each of the styles, the genres, the characteristics and the sound
+designers (in the sound-design mode an "Artists" button opens the artists' panel too; a designer or
+an artist chosen closes the panel, styles add up until "Show Results"), then the result list in a scroll area
 (name, type and designer columns, a heart on liked presets; a click loads the preset) and, right of it, the details
 panel of the current preset with its Delete button. The preset toolbar under the tabs shows the
 current preset's name (" *" once edited), previous and next, the heart, and the preset list and
@@ -952,12 +955,13 @@ FILTER_TITLE_LOOK = [("title-text-color", LABEL_COLOUR), ("title-text-selected-c
 
 def filter_panel_lines(indent):
     """The browser's filter panels, each titled on its left: the items of a filter of the database
-    (the types with the subtypes of the open type under them)."""
+    (the types with the subtypes of the open type under them); the banks leave the right end of
+    their row to the buttons of the other filters."""
     lines = []
     y = 48
     for title, kind in FILTER_PANELS:
         lines += label_lines("Label_Filter_" + title, title, 12, y, 80, 24, indent, LABEL_COLOUR, 13, "l")
-        area = (96, y, WIDTH - 108, FILTER_PANEL_H)
+        area = (96, y, (FILTER_BUTTONS_X - 6 if y == 48 else WIDTH - 12) - 96, FILTER_PANEL_H)
         if kind == "types":
             # The types fit one row; the open type's subtypes scroll in their own area under them.
             lines.append(indent + "<smartfilledtypes%s/>" % attributes(
@@ -977,7 +981,93 @@ def filter_panel_connections(indent):
     """Each filter panel colours its title: the accent while something in it is chosen."""
     return [indent + "<connect%s/>" % attributes([("src", title + " Filter"), ("signal", "UpdateListenersColor"),
                                                   ("slot", "SetTextColor"), ("dest", "Label_Filter_" + title)])
-            for title, _ in FILTER_PANELS]
+            for title, _ in FILTER_PANELS] + more_filters_connections(indent)
+
+
+# The filters that open in a panel over the result list, each by its button at the right end of
+# the banks' row: (button, its text, its width, the panel, the panel's columns as (title, list)).
+# The styles, the genres, the characteristics and the sound designers share a panel; the artists'
+# button shows in the sound-design mode alone (the page shows it then), hidden until the page does.
+# Every list, open or not, dims what the other filters leave without results: the banks and types
+# rows show all the time, so no panel takes that over for itself alone.
+MORE_FILTERS = [
+    ("Characteristics Filter Button", "More Filters", 130, "Characteristics Filter Panel",
+     [(group, "List Characteristics %s Filter" % group) for group in ("Styles", "Genres", "Characteristics")] +
+     [("Designers", "List Designers Filter")]),
+    ("Artists Filter Button", "Artists", 90, "Artists Filter Panel",
+     [("Artists", "List Artists Filter")]),
+]
+FILTER_BUTTONS_X = WIDTH - 12 - DETAILS_W
+# The area of the open filter panel: over the result list and its header.
+GRID_FILTER_PANEL = "Grid Filter Panel"
+# Shown while a multiple choice is being made in a panel: back to the results, the panels closed.
+SHOW_RESULTS_BUTTON = "Show Results Button"
+SHOW_RESULTS_W = 130
+
+
+def filter_button_lines(indent):
+    """The buttons that open the panels of the other filters (on, their panel is open)."""
+    lines = []
+    x = FILTER_BUTTONS_X
+    for button, text, w, _, _ in MORE_FILTERS:
+        lines.append(indent + "<button%s/>" % attributes(
+            [("title", button), ("x", x), ("y", 48 + (FILTER_PANEL_H - 28) // 2), ("w", w), ("h", 28),
+             ("text", text), ("monostable", 0), ("bg-color", BUTTON_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR),
+             ("text-color", VALUE_COLOUR), ("text-color-active", TITLE_COLOUR), ("text-fontsize", 13)] +
+            ([("hide", 1)] if button == "Artists Filter Button" else [])))
+        x += w + 6
+    return lines
+
+
+def grid_filter_panel_lines(indent, height):
+    """The open filter's panel over the result list: a column per list, each titled, its items
+    scrolled in its room. A choice that stands alone (a designer, an artist) closes the panel; the
+    styles, genres and characteristics add up, with the results' button at hand."""
+    inner = indent + "\t"
+    deeper = inner + "\t"
+    w = WIDTH - 36 - DETAILS_W
+    h = height - LIST_Y - 12
+    # The area itself takes no click: with every panel closed the list under it is reached.
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", GRID_FILTER_PANEL), ("x", 12), ("y", LIST_Y),
+                                                         ("w", w), ("h", h), ("intercept-mouse", 0),
+                                                         ("allow-click-on-children", 1)])]
+    for _, _, _, panel, columns in MORE_FILTERS:
+        lines.append(inner + "<smartcomponent%s>" % attributes([("title", panel), ("x", 0), ("y", 0), ("w", w),
+                                                                ("h", h), ("bg-color", PANEL_COLOUR), ("hide", 1)]))
+        column_w = (w - 12 * (len(columns) + 1)) // len(columns)
+        list_h = h - 40 - 28 - 24
+        for n, (title, name) in enumerate(columns):
+            x = 12 + n * (column_w + 12)
+            lines += label_lines("Label_Filter_" + title, title, x, 10, column_w, 24, deeper, LABEL_COLOUR, 13, "l")
+            lines += scrolled_lines(deeper, (x, 40, column_w, list_h), lambda inside, list_w, name=name: (name, [
+                inside + "<smartfilledcomponent%s/>" % attributes(
+                    [("title", name), ("x", 0), ("y", 0), ("w", list_w), ("h", list_h), ("close-on-click", 1)] +
+                    FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)]))
+        lines.append(inner + "</smartcomponent>")
+    lines.append(inner + "<button%s/>" % attributes(
+        [("title", SHOW_RESULTS_BUTTON), ("x", w - 12 - SHOW_RESULTS_W), ("y", h - 12 - 28), ("w", SHOW_RESULTS_W),
+         ("h", 28), ("text", "Show Results"), ("monostable", 1), ("bg-color", BUTTON_ON_COLOUR),
+         ("text-color", TITLE_COLOUR), ("text-fontsize", 13), ("hide", 1)]))
+    return lines + [indent + "</smartcomponent>"]
+
+
+def more_filters_connections(indent):
+    """A filter button opens its panel, closes the other panels, and closes its own when clicked
+    again; the browser's closing of the panels switches every button off. The results' button shows while a multiple
+    choice is being made, and leads back to the results."""
+    def connect(src, signal, slot, dest):
+        return indent + "<connect%s/>" % attributes([("src", src), ("signal", signal), ("slot", slot),
+                                                     ("dest", dest)])
+    lines = []
+    for button, _, _, panel, columns in MORE_FILTERS:
+        lines += [connect(other, "ToggleOn", "SwitchOff", button) for other, _, _, _, _ in MORE_FILTERS
+                  if other != button]
+        lines += [connect(button, "ToggleStateChanged", "OpenOrClose", panel),
+                  connect("PresetBrowser", "CloseFilterPanels", "SwitchOff", button)]
+        lines += [connect(name, "UpdateListenersColor", "SetTextColor", "Label_Filter_" + title)
+                  for title, name in columns]
+    return lines + [connect("PresetBrowser", "ShowHideResultButton", "OpenOrClose", SHOW_RESULTS_BUTTON),
+                    connect(SHOW_RESULTS_BUTTON, "MouseUpVoid", "SwitchToFilterModePreset", "PresetBrowser")]
 
 
 # The page's views, each chosen by its button right of the count: the home page, every preset,
@@ -1425,7 +1515,7 @@ def browser_page_lines(indent):
                                                 ("text", ""), ("text-color", LABEL_COLOUR), ("text-fontsize", 13),
                                                 ("text-justify", "l"), ("intercept-mouse", 0)]),
     ] + view_button_lines(deeper) + [
-    ] + active_filters_lines(deeper) + filter_panel_lines(deeper) + [
+    ] + active_filters_lines(deeper) + filter_panel_lines(deeper) + filter_button_lines(deeper) + [
     ] + details_panel_lines(deeper, SIDE_PANEL_Y - 8) + tags_playlists_panel_lines(deeper, height) + [
     ] + result_header_lines(deeper, WIDTH - 36 - DETAILS_W, list_look) + [
             deeper + "<zoomablecomponent%s>" % attributes([("title", "PRL Scroll"), ("attached_comp", "PRL Body"),
@@ -1439,7 +1529,7 @@ def browser_page_lines(indent):
                                                                     ("h", height - LIST_Y - HEADER_H - 12),
                                                                     ("bg-color", PANEL_COLOUR)] + list_look),
             deeper + "</zoomablecomponent>",
-    ] + sound_banks_panel_lines(deeper, height) + home_panel_lines(deeper, height) + search_suggestions_lines(deeper) + [
+    ] + grid_filter_panel_lines(deeper, height) + sound_banks_panel_lines(deeper, height) + home_panel_lines(deeper, height) + search_suggestions_lines(deeper) + [
     ] + live_panel_lines(deeper, height) + live_button_lines(deeper) + [
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]

@@ -274,6 +274,66 @@ TEST_F(PresetFilters, NavigationWalksActiveItemsAndMatchingFollowsTheOtherFilter
     EXPECT_EQ(banks.GetMatching().size(), 5u) << "a filter is not narrowed by its own choice";
 }
 
+// The hardware walks one group of characteristics (its GENRES screen): the walk, the items, the
+// active names and the focus follow that group; without one they fall back to the flat list. The
+// focused item the keyboard activates is the one of the list it walks, for the subtypes too.
+TEST_F(PresetFilters, TheCharacteristicsWalkTheirCurrentGroupAndTheFocusedItemIsTheWalkedOne)
+{
+    WriteFixture();
+    Write({"User", "Alpha", "G1", "Pad", "Choir", "Few", {{"Genres", {"House", "Ambient"}}, {"Styles", {"Warm"}}}});
+    auto controller = Filled();
+    FilterCharacteristicsController& characteristics = controller->GetCharacteristicsFilter();
+    const Names flat = characteristics.GetItems();
+    ASSERT_EQ(characteristics.GetGroups().at("Genres"), (Names{"Ambient", "House", "Techno"}));
+
+    // No current group: the flat list, and no active names of a group.
+    EXPECT_TRUE(characteristics.GetActiveNames().empty());
+    EXPECT_EQ(characteristics.GetItemAt(0), flat.front());
+    EXPECT_EQ(characteristics.GetNavigableCount(), static_cast<int>(flat.size()));
+
+    characteristics.SetCurrentGroup("Genres");
+    EXPECT_EQ(characteristics.GetNavigableCount(), 3);
+    EXPECT_EQ(characteristics.GetItemAt(0), "Ambient");
+    EXPECT_EQ(characteristics.GetItemAt(2), "Techno");
+    EXPECT_EQ(characteristics.GetItemAt(3), flat[3]) << "past the group, the flat list";
+    EXPECT_EQ(characteristics.GetActiveIndices(), (std::vector<int>{0, 1, 2}));
+    Names walked;
+    for (int at = characteristics.NextNavigableIndex(-1, 1, true), steps = 0; steps < 5;
+         at = characteristics.NextNavigableIndex(at, 1, true), ++steps)
+        walked.push_back(characteristics.GetItemAt(at));
+    EXPECT_EQ(walked, (Names{"Ambient", "House", "Techno", "Techno", "Techno"})) << "the walk stays in the group";
+    EXPECT_EQ(characteristics.GetActiveNames(), (Names{"Ambient", "House", "Techno"}));
+    characteristics.SetMatchingNames({"House", "Warm"});
+    EXPECT_EQ(characteristics.GetActiveNames(), Names{"House"}) << "a style is never an active genre";
+    for (const auto& [name, index] : {std::pair{"House", 0}, std::pair{"Techno", 0}, std::pair{"Warm", 0},
+                                      std::pair{"NotActive", 0}})
+        EXPECT_EQ(characteristics.IndexOfItem(name), index) << name;
+    characteristics.SetMatchingNames(std::set<std::string>(flat.begin(), flat.end()));
+    EXPECT_EQ(characteristics.IndexOfItem("Techno"), 2);
+
+    // The focus lights the current group's widgets alone; activated, it toggles that group's item.
+    RecordingView genres("List Characteristics Genres Filter");
+    RecordingView styles("List Characteristics Styles Filter");
+    characteristics.AddTypeView({"Genres", &genres});
+    characteristics.AddTypeView({"Styles", &styles});
+    characteristics.SetFocusedIndex(1, 1.0f);
+    EXPECT_EQ(genres.mHighlighted, 1);
+    EXPECT_EQ(styles.mHighlighted, -2);
+    characteristics.ActivateFocusedItem();
+    EXPECT_EQ(characteristics.GetSelection(), (std::set<std::string>{"House"}));
+    characteristics.SetFocusedIndex(7, 1.0f);
+    characteristics.ActivateFocusedItem();
+    EXPECT_EQ(characteristics.GetSelection(), (std::set<std::string>{"House"})) << "past the walked list: nothing";
+
+    // The subtypes of the chosen type: the second of Bass's, not the flat list's second.
+    FilterSubtypesController& subtypes = controller->GetSubtypesFilter();
+    controller->GetTypesFilter().SetSelectedItems({"Bass"}, false);
+    ASSERT_NE(subtypes.GetItems().at(1), "Sub Bass");
+    subtypes.SetFocusedIndex(1, 1.0f);
+    subtypes.ActivateFocusedItem();
+    EXPECT_EQ(subtypes.GetSelection(), (std::set<std::string>{"Sub Bass"}));
+}
+
 TEST_F(PresetFilters, MatchingNamesFromTheResultRowsAreThoseTheQueriesGive)
 {
     WriteFixture();

@@ -90,6 +90,19 @@ protected:
         editor.builder.reset();
         editor.root.reset();
     }
+    // Whether the component shows on the browser page: in a test neither the editor nor the page's
+    // tab is on screen.
+    static bool ShownOnPage(const juce::Component& component, const Editor& editor)
+    {
+        for (const juce::Component* at = &component; at != nullptr; at = at->getParentComponent())
+        {
+            if (at == editor.page)
+                return true;
+            if (!at->isVisible())
+                return false;
+        }
+        return false;
+    }
     static void ClickButton(Editor& editor, const std::string& name)
     {
         JNL::DeclarativeUI::SmartComponent* button = editor.builder->FindComponent(name);
@@ -370,6 +383,139 @@ TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASub
                 EXPECT_TRUE(UiTest::PixelIs(shot, at.x, at.y, juce::Colour(0xFF2F8FC0), 2)) << at.toString();
             }
         Destroy(editor);
+    });
+}
+
+// The "More Filters" button opens a panel over the result list with a list per characteristic
+// group and the sound designers': the genres list holds the genres alone and a genre narrows the
+// list while the panel stays open for more (its results button closes it); a designer, a choice
+// that stands alone, narrows the list and closes the panel. The artists' button stays hidden
+// outside the sound-design mode.
+TEST_F(BrowserPagesOnInstrumentTest, TheMoreFiltersPanelListsEachGroupAndTheDesignersAndClosesOnASingleChoice)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+    const Norvane::WrapperLib::FactoryBankInstall install =
+        Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
+    ASSERT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
+    auto* browser = AddUserBrowser(instrument, root,
+                                   {{"Oak", "Pad", "", "Woods", {{"Genres", {"Techno"}}, {"Styles", {"Warm"}}}},
+                                    {"Ash", "Pad", "", "Woods", {{"Genres", {"Ambient"}}}},
+                                    {"Fir", "Pad", "", "Woods", {{"Styles", {"Warm"}}}}},
+                                   {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        auto* button = dynamic_cast<JNL::Widgets::Button*>(editor.builder->FindComponent("Characteristics Filter Button"));
+        auto* artists = editor.builder->FindComponent("Artists Filter Button");
+        auto* panel = editor.builder->FindComponent("Characteristics Filter Panel");
+        auto* results = editor.builder->FindComponent("Show Results Button");
+        auto* genres = dynamic_cast<Views::SmartFilledComponent*>(
+            editor.builder->FindComponent("List Characteristics Genres Filter"));
+        auto* styles = dynamic_cast<Views::SmartFilledComponent*>(
+            editor.builder->FindComponent("List Characteristics Styles Filter"));
+        auto* designers =
+            dynamic_cast<Views::SmartFilledComponent*>(editor.builder->FindComponent("List Designers Filter"));
+        ASSERT_TRUE(button && artists && panel && results && genres && styles && designers);
+        EXPECT_TRUE(ShownOnPage(*button, editor));
+        EXPECT_FALSE(artists->isVisible()) << "the artists' filter is the sound designers' own";
+        EXPECT_FALSE(panel->isVisible());
+        const auto names = [](const Views::SimpleFilledComponent& list) {
+            Strings listed;
+            for (const auto& chip : list.GetChips())
+                listed.push_back(chip.mName);
+            std::sort(listed.begin(), listed.end());
+            return listed;
+        };
+        const auto click = [](Views::SimpleFilledComponent& list, const std::string& name, std::int64_t ms) {
+            for (const auto& chip : list.GetChips())
+                if (chip.mName == name)
+                {
+                    const juce::Point<int> at = chip.mBounds.getCentre();
+                    return list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, ms));
+                }
+            ADD_FAILURE() << name << " is not listed";
+        };
+        const auto press = [](juce::Component& pressed, std::int64_t ms) {
+            UiTest::ClickAt(pressed, pressed.getWidth() / 2, pressed.getHeight() / 2, ms);
+        };
+        const std::size_t all = browser->GetResultRows().size();
+
+        press(*button, 1000);
+        EXPECT_TRUE(button->GetToggleState());
+        EXPECT_TRUE(ShownOnPage(*panel, editor)) << "the button opens its panel";
+        EXPECT_EQ(names(*genres), (Strings{"Ambient", "Techno"})) << "the genres alone";
+        const Strings shownStyles = names(*styles);
+        EXPECT_TRUE(std::binary_search(shownStyles.begin(), shownStyles.end(), "Warm"));
+        EXPECT_FALSE(std::binary_search(shownStyles.begin(), shownStyles.end(), "Techno"));
+        EXPECT_EQ(names(*designers), (Strings{"Tarsel3 Sound Team"})) << "the factory bank's designer alone has enough";
+        WriteGallery({UiTest::RenderSnapshot(*editor.page)}, "gallery-tarsel3-more-filters.png");
+
+        click(*genres, "Techno", 2000);
+        EXPECT_EQ(browser->GetCharacteristicsFilter().GetSelection(), (std::set<std::string>{"Techno"}));
+        Strings rows;
+        for (const auto& row : browser->GetResultRows())
+            rows.push_back(row.mId.mName);
+        EXPECT_EQ(rows, Strings{"Oak"});
+        EXPECT_TRUE(ShownOnPage(*panel, editor)) << "genres add up: the panel stays open";
+        EXPECT_TRUE(ShownOnPage(*results, editor));
+        press(*results, 3000);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_FALSE(button->GetToggleState());
+        EXPECT_FALSE(results->isVisible());
+
+        // Escape in the panels' area closes them too.
+        press(*button, 3500);
+        ASSERT_TRUE(ShownOnPage(*panel, editor));
+        EXPECT_TRUE(editor.page->onSmartComponentEscapeKey(editor.builder->FindComponent("Grid Filter Panel")));
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_FALSE(button->GetToggleState());
+
+        // The home page clears every filter; back on the list, a designer closes the panel.
+        ClickButton(editor, Views::PresetBrowser::kHomeButton);
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        ASSERT_EQ(browser->GetResultRows().size(), all);
+        press(*button, 4000);
+        ASSERT_TRUE(ShownOnPage(*panel, editor));
+        click(*designers, "Tarsel3 Sound Team", 5000);
+        EXPECT_EQ(browser->GetDesignersFilter().GetSelection(), (std::set<std::string>{"Tarsel3 Sound Team"}));
+        EXPECT_EQ(ShownBanks(*browser), (std::set<std::string>{"Tarsel3 Essentials"}));
+        EXPECT_LT(browser->GetResultRows().size(), all);
+        EXPECT_FALSE(panel->isVisible()) << "a single choice closes the panel";
+        EXPECT_FALSE(button->GetToggleState());
+        EXPECT_FALSE(results->isVisible());
+        Destroy(editor);
+    });
+}
+
+// The hardware's characteristics category is its GENRES screen: once opened, its names and its
+// walk are the genres alone, styles and characteristics left out.
+TEST_F(BrowserPagesOnInstrumentTest, TheHardwaresGenresCategoryWalksTheGenresAlone)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root,
+                                   {{"Oak", "Pad", "", "Woods", {{"Genres", {"Techno"}}, {"Styles", {"Warm"}}}},
+                                    {"Ash", "Pad", "", "Woods", {{"Genres", {"Ambient"}}, {"Styles", {"Cold"}}}}},
+                                   {});
+    ASSERT_NE(browser, nullptr);
+    OnMessageThread([&] {
+        using List = Norvane::WrapperLib::IHardwareBrowser::FilterList;
+        Norvane::WrapperLib::HardwareBrowserAdaptor hardware(ManagerOf(instrument));
+        const Norvane::WrapperLib::HardwareFilterInfo first = hardware.OpenFilterCategory(1);
+        EXPECT_EQ(browser->GetCharacteristicsFilter().GetCurrentGroup(), "Genres");
+        EXPECT_EQ(hardware.GetFilterNames(List::Genres), (Strings{"Ambient", "Techno"}));
+        EXPECT_EQ(first.mLabel, "Ambient");
+        Strings walked{first.mLabel};
+        for (int step = 0; step < 3; ++step)
+            walked.push_back(hardware.GetFilterEntry(1).mLabel);
+        for (const std::string& label : walked)
+            EXPECT_TRUE(label == "Ambient" || label == "Techno") << label;
+        EXPECT_NE(std::find(walked.begin(), walked.end(), "Techno"), walked.end());
     });
 }
 

@@ -288,6 +288,26 @@ TEST_F(BrowserPageSlots, ATabSwitchShowsOrHidesTheListTheSearchAndTheFilterButto
     }
 }
 
+// The artists' filter button is a filter button of the sound-design mode alone: there the tab
+// switches hide and show it with the others; otherwise it stays as the description has it.
+TEST_F(BrowserPageSlots, TheArtistsButtonFollowsTheTabSwitchesInTheSoundDesignModeAlone)
+{
+    for (const bool soundDesign : {true, false})
+    {
+        SCOPED_TRACE(soundDesign ? "sound design" : "plain");
+        mPresets.mSoundDesign = soundDesign;
+        Views::PresetBrowser& page =
+            Build(kButtons + R"(<button title="Artists Filter Button" x="360" y="40" w="40" h="24" hide="1"/>)");
+        DUI::SmartComponent* artists = Found("Artists Filter Button");
+        ASSERT_NE(artists, nullptr);
+        Call<void(int)>(page, "HandleTabSwitch", 1);
+        EXPECT_EQ(artists->isVisible(), soundDesign);
+        Call<void(int)>(page, "HandleTabSwitch", 0);
+        EXPECT_FALSE(artists->isVisible());
+        EXPECT_FALSE(Found("Types Filter Button")->isVisible());
+    }
+}
+
 TEST_F(BrowserPageSlots, TheUserSwitchSlotWorksWithoutItsButton)
 {
     Views::PresetBrowser& page = Build("");

@@ -38,7 +38,9 @@ public:
     // playlist mode at its first preset entry); false, changing nothing, for an index it does not list.
     virtual bool OpenPlaylist(int index) = 0;
 
-    // The filter lists the controller's filter page shows, each in the browser's order.
+    // The filter lists the controller's filter page shows, each in the browser's order, as the
+    // browse tree walks them (once a category was opened, Genres lists the characteristics of the
+    // group "Genres" alone, while the presets hold any).
     enum class FilterList
     {
         Types,
@@ -50,7 +52,7 @@ public:
     // Empty for a type the browser does not list.
     virtual std::vector<std::string> GetSubtypesOf(const std::string& type) const = 0;
     // Opens the list of a filter category (0 types, 1 genres, 2 banks, 3 instruments) at its first
-    // entry, which it returns.
+    // entry, which it returns; the characteristics walk the group "Genres" from then on.
     virtual HardwareFilterInfo OpenFilterCategory(int category) = 0;
     // Applies the selected entry of the open list as the browser's filter; the entry shown next.
     virtual HardwareFilterInfo ValidateFilter() = 0;

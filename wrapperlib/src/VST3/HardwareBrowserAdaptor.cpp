@@ -80,6 +80,21 @@ const JuceNorvaneLib::SmartFilledController& FilterOf(Browser& browser, IHardwar
     return browser.GetBanksFilter();
 }
 
+// The names in the order the browse tree walks them, so that the screen's rows are the tree's
+// indices: a list's items, or the current group's alone for the characteristics.
+std::vector<std::string> WalkedNames(const JuceNorvaneLib::SmartFilledController& filter)
+{
+    std::vector<std::string> names;
+    const int count = filter.GetNavigableCount();
+    names.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int index = 0; index < count; ++index)
+        names.push_back(filter.GetItemAt(index));
+    return names;
+}
+
+// The hardware's characteristics screen is its GENRES screen: it walks that group alone.
+constexpr const char* kHardwareCharacteristicsGroup = "Genres";
+
 } // namespace
 
 bool HardwareBrowserAdaptor::IsAvailable() const
@@ -163,7 +178,7 @@ bool HardwareBrowserAdaptor::OpenPlaylist(int index)
 
 std::vector<std::string> HardwareBrowserAdaptor::GetFilterNames(FilterList list) const
 {
-    return FilterOf(StartedBrowser(mPresets), list).GetItems();
+    return WalkedNames(FilterOf(StartedBrowser(mPresets), list));
 }
 
 std::vector<std::string> HardwareBrowserAdaptor::GetSubtypesOf(const std::string& type) const
@@ -179,6 +194,7 @@ HardwareFilterInfo HardwareBrowserAdaptor::OpenFilterCategory(int category)
     if (category < 0 || category >= static_cast<int>(std::size(kNodeOfCategory)))
         return {};
     const int kind = kNodeOfCategory[category];
+    browser.GetCharacteristicsFilter().SetCurrentGroup(kHardwareCharacteristicsGroup);
     browser.SetCurrentFilterCategory(kind, false);
     // A category the browser does not offer (it logged it) leaves nothing open to show.
     const auto& children = browser.GetBrowseRoot().mChildren;

@@ -368,9 +368,9 @@ void SmartFilledController::SetFocusedIndex(int index, float highlight)
 
 void SmartFilledController::ActivateFocusedItem()
 {
-    if (mFocusedIndex < 0 || mFocusedIndex >= static_cast<int>(mItems.size()))
+    if (mFocusedIndex < 0 || mFocusedIndex >= GetNavigableCount())
         return;
-    ToggleItem(mItems[static_cast<std::size_t>(mFocusedIndex)], false, false, true);
+    ToggleItem(GetItemAt(mFocusedIndex), false, false, true);
     PushItemsToViews();
 }
 

@@ -107,6 +107,8 @@ public:
     // Whether a view shows the item disabled (the view or a parent of it is disabled).
     bool IsItemDisabled(const std::string& name) const;
     virtual void SetFocusedIndex(int index, float highlight);
+    // Toggles the focused item of the list the keyboard walks (GetItemAt: a type's subtypes, the
+    // current group's characteristics), not the entry of the flat list at that index.
     virtual void ActivateFocusedItem();
     virtual std::vector<int> GetActiveIndices() const;
     virtual std::vector<std::string> GetActiveNames() const;

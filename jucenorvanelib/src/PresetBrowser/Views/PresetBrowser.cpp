@@ -333,6 +333,11 @@ void PresetBrowser::BindViewButtons()
     for (const char* name : kFilterButtons)
         if (SmartComponent* button = FindChild(name, true, 1))
             mFilterButtons.push_back(button);
+    // The artists' filter is the sound designers' own: outside that mode the page leaves its
+    // button as the description has it (hidden, in the product's).
+    if (mPresetManager != nullptr && mPresetManager->IsSoundDesignModeEnabled())
+        if (SmartComponent* button = FindChild(kArtistsFilterButton, true, 1))
+            mFilterButtons.push_back(button);
     BindPageControls();
     ShowViewState();
 }

@@ -45,7 +45,8 @@ class SmartSearchBarPresetBrowser;
 // its accessible title says which presets are listed. The slots "SetHomeMode", "SetExploreMode",
 // "SetLikedMode" and "ToggleUserMode" (on when not 0) show the same views. The home page shows the
 // search bar without the list or the filter buttons ("Variations Filter Button", "Types Filter
-// Button", "Characteristics Filter Button", "Packs Filter Button"); the sound banks page shows
+// Button", "Characteristics Filter Button", "Packs Filter Button", and in the sound-design mode
+// "Artists Filter Button"); the sound banks page shows
 // neither the list, nor the search bar, nor the filter buttons.
 // The slot "FocusSearchBar" (editing when not 0) gives the search bar the keyboard, except on the
 // home page and once right after a choice on the home page led to the list, so that the keyboard
@@ -91,6 +92,8 @@ public:
     static constexpr const char* kUserFilterButton = "User Filter Button";
     static constexpr const char* kFilterButtons[] = {"Variations Filter Button", "Types Filter Button",
                                                      "Characteristics Filter Button", "Packs Filter Button"};
+    // Shown and hidden with the filter buttons in the sound-design mode alone.
+    static constexpr const char* kArtistsFilterButton = "Artists Filter Button";
     static constexpr const char* kCurrentTagTitle = "Browse Panel Title Current Tag";
     // "filter_button" runs the query again; "clear_searchbar_button" empties the search and gives
     // the keyboard to the list; Escape in "Grid Filter Panel" or "Animated Filter Panel" gives it to
