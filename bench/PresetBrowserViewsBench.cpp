@@ -54,6 +54,7 @@ struct BrowserViews
                               list->RefreshRows();
                           },
                           {},
+                          {},
                           {}});
     }
     void Type(const std::string& text)
