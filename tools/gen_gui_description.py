@@ -1027,9 +1027,11 @@ def grid_filter_panel_lines(indent, height):
     deeper = inner + "\t"
     w = WIDTH - 36 - DETAILS_W
     h = height - LIST_Y - 12
-    # The area itself takes no click: with every panel closed the list under it is reached.
+    # The area itself takes no click and paints nothing (a component without a colour of its own
+    # fills the page's): with every panel closed the list under it is seen and reached.
     lines = [indent + "<smartcomponent%s>" % attributes([("title", GRID_FILTER_PANEL), ("x", 12), ("y", LIST_Y),
-                                                         ("w", w), ("h", h), ("intercept-mouse", 0),
+                                                         ("w", w), ("h", h), ("bg-color", "00000000"),
+                                                         ("intercept-mouse", 0),
                                                          ("allow-click-on-children", 1)])]
     for _, _, _, panel, columns in MORE_FILTERS:
         lines.append(inner + "<smartcomponent%s>" % attributes([("title", panel), ("x", 0), ("y", 0), ("w", w),

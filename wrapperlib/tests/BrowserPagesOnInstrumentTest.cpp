@@ -445,6 +445,20 @@ TEST_F(BrowserPagesOnInstrumentTest, TheMoreFiltersPanelListsEachGroupAndTheDesi
         };
         const std::size_t all = browser->GetResultRows().size();
 
+        // Closed, the panels' area over the list paints nothing: the list's rows are seen through it.
+        {
+            const juce::Component* list = editor.builder->FindComponent("PRL Body");
+            ASSERT_NE(list, nullptr);
+            const juce::Rectangle<int> area =
+                editor.page->getLocalArea(list->getParentComponent(), list->getBounds()).withHeight(60);
+            const juce::Image shot = UiTest::RenderSnapshot(*editor.page);
+            std::set<std::uint32_t> colours;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); x += 2)
+                    colours.insert(shot.getPixelAt(x, y).getARGB());
+            EXPECT_GT(colours.size(), 8u) << "the list's first rows show under the closed panels";
+        }
+
         press(*button, 1000);
         EXPECT_TRUE(button->GetToggleState());
         EXPECT_TRUE(ShownOnPage(*panel, editor)) << "the button opens its panel";
