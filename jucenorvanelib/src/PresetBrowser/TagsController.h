@@ -101,7 +101,9 @@ public:
 
     // The user's edits of a tag. Each writes the tag's file first and then mirrors the file into the
     // database, so that the two agree even when the write failed; false with a text for the user
-    // when the file could not be written (it then holds what it held before).
+    // when the file could not be written (it then holds what it held before), or when it was
+    // refused (a link, a FIFO, another user's file: never written), also for an edit that would
+    // change nothing, so that no view shows as done what the file does not hold.
     //
     // Tags every preset of presetPaths, or untags them all when any of them holds the tag.
     bool TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,

@@ -77,6 +77,9 @@ public:
     }
     // The file did not read or had to be repaired: its bytes are kept aside before the first write.
     bool IsDamaged() const { return mKeepAsideBeforeWrite; }
+    // The file or a folder on its way was refused when read (a link, a FIFO, another user's): it is
+    // never written, and an edit of it can never be saved.
+    bool IsRefused() const { return mRefused; }
     Record mData;
 
 protected:

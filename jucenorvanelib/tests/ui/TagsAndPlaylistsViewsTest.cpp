@@ -628,6 +628,71 @@ TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
     EXPECT_NE(popup->GetMessageComponent()->GetText().find("could not be saved"), std::string::npos);
 }
 
+// A tag file that is a link is never written: the switch clicked in edit mode, a rename and a drop
+// on the tag's row each say so in the "Error" message, and the row stays as the file is: its switch,
+// its name, no "SelectTag".
+TEST_F(TagsAndPlaylistsViews, AnEditOfATagFileThatIsALinkIsToldAndTheRowStaysAsTheFile)
+{
+    BuildPage(PickersTest::kTextInputPopup + kMessagePopup);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    Strings selected;
+    UiTest::SignalOf<void(const std::string&)>(tags, "SelectTag").connect([&](const std::string& text) {
+        selected.push_back(text);
+    });
+    const std::string red = mPresetsRoot + "/Shared/Tags/Red.json";
+    const std::string original = [&] {
+        std::ifstream in(red, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    }();
+    const std::string pointedAt = mPresetFolder.Write("elsewhere/Red.json", original);
+    fs::remove(red);
+    fs::create_symlink(pointedAt, red);
+    const auto kept = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(red)));
+        std::ifstream in(pointedAt, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+        ASSERT_NE(tags.GetTagOfRow(1), nullptr);
+        EXPECT_EQ(tags.GetTagOfRow(1)->mName, "Red");
+        EXPECT_EQ(tags.GetTagOfRow(1)->mDisplayName, "Red");
+        EXPECT_TRUE(tags.IsShownInMenu(1));
+        EXPECT_TRUE(tags.GetTagRows()[0]->GetState().mShownInMenu);
+        EXPECT_EQ(selected, Strings{});
+    };
+    const auto toldAndKept = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(message.isVisible());
+        EXPECT_EQ(message.GetTitleComponent()->GetText(), "Error");
+        EXPECT_NE(message.GetMessageComponent()->GetText().find("could not be saved to " + red), std::string::npos);
+        message.setVisible(false);
+        kept(what);
+    };
+
+    tags.SetEditMode(true);
+    const int redY = tags.GetTagRows()[0]->getBounds().getCentreY();
+    UiTest::ClickAt(tags, 100, redY, 1000);
+    toldAndKept("the switch clicked in edit mode");
+    RunPosted();
+    kept("the switch, once the list followed the controller");
+    tags.SetEditMode(false);
+
+    tags.AskToRename(1);
+    ASSERT_TRUE(input.isVisible());
+    input.GetTextEntry()->SetTextBoxText("Keepers");
+    input.onSmartComponentClicked(input.GetButton(0), input.MakeSyntheticMouseEvent());
+    toldAndKept("a rename");
+
+    ASSERT_TRUE(UiTest::BeginRowDrag(List(), {0}));
+    Views::TagsListComponent::SourceDetails drop(Views::MakePresetsDragDescription({PathOfRow(0)}), &List(),
+                                                 {10, tags.GetTagRows()[0]->getBounds().getCentreY()});
+    ASSERT_TRUE(tags.isInterestedInDragSource(drop));
+    tags.itemDropped(drop);
+    toldAndKept("a drop");
+    EXPECT_TRUE(mBrowser->GetModel().GetPresetTagNames(PathOfRow(0)).empty());
+}
+
 TEST_F(TagsAndPlaylistsViews, TagsAreRenamedShownOrHiddenInEditModeAndTakeDroppedPresets)
 {
     BuildPage();
