@@ -240,6 +240,7 @@ TEST_F(TagsRenaming, EveryEditOfARefusedTagFileFailsWithATextAndWritesNothing)
         {"hide", [&](std::string& error) { return tags.SetTagShown("Red", false, error); }},
         {"show, as it is shown already", [&](std::string& error) { return tags.SetTagShown("Red", true, error); }},
         {"add", [&](std::string& error) { return tags.AddPresetsToTag({lead}, "Red", error); }},
+        {"remove, which it does not hold", [&](std::string& error) { return tags.RemovePresetsFromTag({lead}, "Red", error); }},
         {"toggle", [&](std::string& error) { return tags.TogglePresetsInTag({lead}, "Red", error); }},
     };
     for (const auto& refusal : refusals)

@@ -128,8 +128,8 @@ void TagsController::PostViewUpdate(const TagChoice& choice)
     });
 }
 
-bool TagsController::MovePresetInTag(const std::string& oldPath, const std::string& newPath,
-                                     const std::string& tagName)
+bool TagsController::ReplacePresetPathInTag(const std::string& oldPath, const std::string& newPath,
+                                            const std::string& tagName)
 {
     try
     {
@@ -216,13 +216,19 @@ bool TagsController::EditTag(const std::string& tagName, std::string& error, Edi
 bool TagsController::TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
                                         std::string& error)
 {
+    const bool anyTagged = std::any_of(presetPaths.begin(), presetPaths.end(), [&](const std::string& path) {
+        return IsPresetInTag(path, tagName);
+    });
+    return anyTagged ? RemovePresetsFromTag(presetPaths, tagName, error) : AddPresetsToTag(presetPaths, tagName, error);
+}
+
+bool TagsController::RemovePresetsFromTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
+                                          std::string& error)
+{
     return EditTag(tagName, error, [&](TagFile& file) {
-        const bool anyTagged = std::any_of(presetPaths.begin(), presetPaths.end(), [&](const std::string& path) {
-            return file.HoldsPreset(path);
-        });
         for (const std::string& path : presetPaths)
-            anyTagged ? file.RemovePreset(path) : file.AddPreset(path);
-        return !presetPaths.empty();
+            file.RemovePreset(path);
+        return file.DiffersFromFile();
     });
 }
 
