@@ -100,7 +100,8 @@ const std::string kList =
 
 const std::string kPage =
     R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="400" bg-color="FF16181C">)" + kList +
-    R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20" text-color="FFCFD8DC"/>)"
+    R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" item-h="20" item-active-color="FF2F8FC0")"
+    R"( item-hover-color="302F8FC0" text-color="FFCFD8DC"/>)"
     R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)"
     R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200" y="200" w="390")"
     R"( h="190" zooming="0" show-scrollbar="vertical">)"
@@ -244,7 +245,7 @@ TEST_F(TagsAndPlaylistsViews, TheTagsListAndPlaylistsMenuBuildBeforeTheBrowserAn
     auto later = std::move(mPresets.mPresetBrowserController);
     ASSERT_TRUE(BuildWithPresets(
         mPresetBuilder, mPresets, mStore,
-        R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20"/>)"
+        R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" item-h="20"/>)"
         R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)"))
         << mPresetBuilder->GetLastError();
     auto& tags = Get<Views::TagsListComponent>("Tags List");
@@ -460,9 +461,11 @@ TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMo
 TEST_F(TagsAndPlaylistsViews, EachTagIsARowThatPaintsItsDotAndInEditModeItsMenuSwitch)
 {
     std::string page = kPage;
-    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    const std::string plain = R"(item-h="20" item-active-color="FF2F8FC0" item-hover-color="302F8FC0")"
+                              R"( text-color="FFCFD8DC"/>)";
     page.replace(page.find(plain), plain.size(),
-                 R"(row-height="30" text-color="FFCFD8DC" tag-icon-x="6" switch-color="FF00C853"/>)");
+                 R"(item-h="30" item-active-color="FF2F8FC0" item-hover-color="302F8FC0" text-color="FFCFD8DC")"
+                 R"( tag-icon-x="6" switch-color="FF00C853"/>)");
     BuildPage("", page);
     auto& tags = Get<Views::TagsListComponent>("Tags List");
     tags.Refresh();
@@ -523,6 +526,42 @@ struct RowAt
 
 } // namespace
 
+// The tags list reads the list's attributes (an absent "item-h" is 85, the older "row-height" is no
+// attribute of it), then the tags' own "tag-icon-x" and "switch-color", which throws on a malformed
+// colour as the list's colours do.
+TEST_F(TagsAndPlaylistsViews, TheTagsListReadsTheListsAttributesThenTheDotAndTheSwitchColour)
+{
+    const auto page = [](const std::string& attributes) {
+        return R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="400">)" + kList +
+               R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" )" + attributes +
+               "/></presetbrowser>";
+    };
+    const struct
+    {
+        const char* attributes;
+        int rowHeight;
+    } cases[] = {{R"(item-h="12+12" tag-icon-x="7" switch-color="FF00FF00")", 24}, {R"(row-height="30")", 85}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        BuildPage("", page(c.attributes));
+        auto& tags = Get<Views::TagsListComponent>("Tags List");
+        ASSERT_FALSE(tags.GetTagRows().empty());
+        EXPECT_EQ(tags.GetTagRows()[0]->getHeight(), c.rowHeight);
+    }
+    const auto& state = Get<Views::TagsListComponent>("Tags List").GetTagRows()[0]->GetState();
+    EXPECT_EQ(state.mDotX, 0);
+    EXPECT_EQ(state.mSwitchColour, juce::Colour(0x00000000));
+    BuildPage("", page(cases[0].attributes));
+    const auto& styled = Get<Views::TagsListComponent>("Tags List").GetTagRows()[0]->GetState();
+    EXPECT_EQ(styled.mDotX, 7);
+    EXPECT_EQ(styled.mSwitchColour, juce::Colour(0xFF00FF00));
+
+    EXPECT_FALSE(BuildWithPresets(mPresetBuilder, mPresets, mStore, page(R"(switch-color="not a colour")")));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("Attribute color malformed"), std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
 // The tags list in the description's list look: rows "item-h" high and "item-spacing" apart under
 // "Liked Sounds" (a click in a gap between them chooses nothing), the current tag in the active colours and
 // the tag under the pointer in the hover ones, each cut to its rounded corners, the names in the
@@ -530,9 +569,10 @@ struct RowAt
 TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndStateColours)
 {
     std::string page = kPage;
-    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    const std::string plain = R"(item-h="20" item-active-color="FF2F8FC0" item-hover-color="302F8FC0")"
+                              R"( text-color="FFCFD8DC"/>)";
     page.replace(page.find(plain), plain.size(),
-                 R"(row-height="20" item-h="24" item-spacing="4" item-rounded-corners-size="6")"
+                 R"(item-h="24" item-spacing="4" item-rounded-corners-size="6")"
                  R"( item-active-color="FF00C000" item-hover-color="FF0000C0" text-color="FFCFD8DC")"
                  R"( text-color-active="FFFF0000" text-color-hover="FFFFFF00" text-fontsize="16" text-justify="l"/>)");
     BuildPage("", page);
@@ -1272,7 +1312,8 @@ TEST_F(TagsAndPlaylistsViews, TheRowMenuOffersRenameOutOfEditModeOnly)
 TEST_F(TagsAndPlaylistsViews, ADropLandsOnTheRowLitUnderItAndAGapTakesNothing)
 {
     std::string page = kPage;
-    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    const std::string plain = R"(item-h="20" item-active-color="FF2F8FC0" item-hover-color="302F8FC0")"
+                              R"( text-color="FFCFD8DC"/>)";
     page.replace(page.find(plain), plain.size(),
                  R"(item-h="20" item-spacing="6" item-active-color="FF00C000" text-color="FFCFD8DC"/>)");
     BuildPage("", page);
@@ -4464,7 +4505,9 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsArrowsWalkFromTheEntryPlayedAndOnlyDelet
         EXPECT_EQ(live.GetCurrentEntryIndex(), step.current);
         ASSERT_EQ(mBrowser->mLoads.size(), loads + (step.played >= 0 ? 1 : 0));
         if (step.played >= 0)
+        {
             EXPECT_EQ(mBrowser->mLoads.back(), editor.GetRows()[static_cast<std::size_t>(step.played)].mPath);
+        }
     }
 
     editor.ClickRow(2, {.mCommand = true});
