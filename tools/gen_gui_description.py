@@ -1347,16 +1347,16 @@ def tags_playlists_panel_lines(indent, height):
     rows_h = height - 12 - playlists_y - 24
     look = [("row-height", TAG_ROW_H), ("text-color", VALUE_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR),
             ("bg-hover-color", BUTTON_COLOUR), ("bg-color", PANEL_COLOUR)]
-    # The tags and the playlists draw their names as the list's styled text: left, at the rows' size.
-    named = look[:2] + [("text-fontsize", 13), ("text-justify", "l")] + look[2:]
     lines = label_lines("Label_Tags", "Tags", x, SIDE_PANEL_Y, DETAILS_W, 20, indent, LABEL_COLOUR, 12, "l")
+    # The tags list names its rows' look as the user-presets lists do ("item-h", "item-active-color",
+    # "item-hover-color"), its names as the list's styled text (left, at the rows' size), then each
+    # tag's dot from the left and the switch of a tag shown in menus.
+    tags_look = [("item-h", TAG_ROW_H), ("text-color", VALUE_COLOUR), ("text-fontsize", 13), ("text-justify", "l"),
+                 ("item-active-color", BUTTON_ON_COLOUR), ("item-hover-color", BUTTON_COLOUR),
+                 ("bg-color", PANEL_COLOUR), ("tag-icon-x", 7), ("switch-color", BUTTON_ON_COLOUR)]
     lines.append(indent + "<tagslistcomponent%s/>" % attributes([("title", "Tags List"), ("x", x),
                                                                 ("y", SIDE_PANEL_Y + 24), ("w", DETAILS_W),
-                                                                ("h", tags_h)] + named +
-                                                               # Each tag's dot from the left, and the
-                                                               # switch of a tag shown in menus.
-                                                               [("tag-icon-x", 7),
-                                                                ("switch-color", BUTTON_ON_COLOUR)]))
+                                                                ("h", tags_h)] + tags_look))
     lines += label_lines("Label_Playlists", "Playlists", x, playlists_y, half, 20, indent, LABEL_COLOUR, 12, "l")
     # Beside the title: a click names a new playlist with an empty first song; presets dropped on it
     # become a new playlist.

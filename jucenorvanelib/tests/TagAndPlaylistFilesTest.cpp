@@ -18,8 +18,15 @@
 #include <fstream>
 #include <functional>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 using namespace TagAndPlaylistTests;
 
@@ -381,7 +388,9 @@ TEST_F(TagAndPlaylistFiles, ADamagedPlaylistFileIsKeptAsideBeforeItIsWrittenAgai
             return at != std::string::npos && line.find(text, at) != std::string::npos;
         });
     };
-    EXPECT_TRUE(logged("JsonFile.h:", "[ParseJsonFile] [INVALID JSON] The json file is not valid " + path))
+    // The parser's reason follows the path at once.
+    EXPECT_TRUE(logged("JsonFile.h:", "[ParseJsonFile] [INVALID JSON] The json file is not valid " + path +
+                                          "[json.exception.parse_error"))
         << ::testing::PrintToString(recorder.lines);
     EXPECT_TRUE(logged("JsonFile.cpp:", "The unreadable file " + path + " was kept as "))
         << ::testing::PrintToString(recorder.lines);
@@ -569,4 +578,163 @@ TEST_F(TagAndPlaylistFiles, AMemberTheProgramDoesNotKnowIsNeverDroppedFromATagFi
             EXPECT_FALSE(entry.contains("rating"));
         }
     }
+}
+
+namespace {
+
+// Another instance of the program in the middle of an edit of a tag file: a process (this test
+// program again, as its holder test) that holds the file's lock, and on the word writes its own
+// edit (one more preset entry) and lets the lock go.
+constexpr const char* kEditorRoot = "TARSEL_TEST_USER_FILE_ROOT";
+constexpr const char* kEditorFile = "TARSEL_TEST_USER_FILE_PATH";
+constexpr const char* kEditorEntry = "TARSEL_TEST_USER_FILE_ENTRY";
+constexpr int kEditorLine = 3;
+
+class OtherInstanceEditing
+{
+public:
+    OtherInstanceEditing(const std::string& root, const std::string& file, const std::string& entry)
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            throw std::runtime_error("socketpair failed");
+        mLine = ends[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], kEditorLine);
+        std::string filter = "--gtest_filter=OtherInstance.DISABLED_EditsATagFile";
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> arguments{const_cast<char*>("other instance"), filter.data(), disabled.data(), nullptr};
+        std::vector<std::string> variables{std::string(kEditorRoot) + "=" + root, std::string(kEditorFile) + "=" + file,
+                                           std::string(kEditorEntry) + "=" + entry};
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            environment.push_back(*variable);
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        const int spawned = ::posix_spawn(&mChild, "/proc/self/exe", &actions, nullptr, arguments.data(),
+                                          environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (spawned != 0)
+            throw std::runtime_error("the other instance could not start");
+    }
+    ~OtherInstanceEditing()
+    {
+        ::close(mLine);
+        if (mChild > 0)
+            ::waitpid(mChild, nullptr, 0);
+    }
+    OtherInstanceEditing(const OtherInstanceEditing&) = delete;
+    OtherInstanceEditing& operator=(const OtherInstanceEditing&) = delete;
+
+    // The other process's next word; "" when it ended first.
+    std::string Next()
+    {
+        std::string word;
+        char c = 0;
+        while (::recv(mLine, &c, 1, 0) == 1 && c != '\n')
+            word += c;
+        return word;
+    }
+    void Go() { ::send(mLine, "g", 1, MSG_NOSIGNAL); }
+    // The other process's exit status once it ended.
+    int Wait()
+    {
+        int status = -1;
+        ::waitpid(mChild, &status, 0);
+        mChild = 0;
+        return status;
+    }
+
+private:
+    pid_t mChild = 0;
+    int mLine = -1;
+};
+
+} // namespace
+
+// The other instance's side: holds the file's lock from its read to its write, as an edit does.
+TEST(OtherInstance, DISABLED_EditsATagFile)
+{
+    const char* root = std::getenv(kEditorRoot);
+    const char* file = std::getenv(kEditorFile);
+    const char* entry = std::getenv(kEditorEntry);
+    if (root == nullptr || file == nullptr || entry == nullptr)
+        GTEST_SKIP() << "runs only as the other instance of another test";
+    const auto say = [](const char* text) {
+        ::send(kEditorLine, text, std::char_traits<char>::length(text), MSG_NOSIGNAL);
+    };
+    {
+        const UserFileLock lock = LockUserFile(root, file);
+        nlohmann::json document = [&] {
+            std::ifstream in(file);
+            return nlohmann::json::parse(in);
+        }();
+        say("locked\n");
+        char c = 0;
+        if (::recv(kEditorLine, &c, 1, 0) != 1)
+            return;
+        document["presets"].push_back({{"name", fs::path(entry).filename().string()}, {"path", entry},
+                                       {"date_added", 1}});
+        std::ofstream(std::string(file) + ".other") << document.dump();
+        fs::rename(std::string(file) + ".other", file);
+    }
+    say("written\n");
+}
+
+// Two instances of the program (a host's two, two hosts) tagging presets at once lose neither
+// edit: the one that comes while the other is between its read and its write waits for the write
+// and reads what it wrote.
+TEST_F(TagAndPlaylistFiles, AnEditMadeWhileAnotherInstanceEditsTheTagFileWaitsAndKeepsBothEdits)
+{
+    const std::string mine = WritePreset("Tarsel3/User/Mine/Mine", "Mine");
+    const std::string theirs = WritePreset("Tarsel3/User/Mine/Theirs", "Theirs");
+    Browser();
+    const std::string red = mRoot + "/Shared/Tags/Red.json";
+    const std::string theirEntry = Browser().GetModel().GetRelativePresetPath(CanonicalPath(theirs, true), true);
+    OtherInstanceEditing other(mRoot, red, theirEntry);
+    ASSERT_EQ(other.Next(), "locked");
+    other.Go();
+    {
+        TagFile file("Red", Browser());
+        file.AddPreset(CanonicalPath(mine, true));
+        EXPECT_TRUE(file.Save(true));
+    }
+    EXPECT_EQ(other.Next(), "written");
+    EXPECT_EQ(other.Wait(), 0);
+    const nlohmann::json written = ReadJson(red);
+    std::vector<std::string> paths;
+    for (const auto& entry : written["presets"])
+        paths.push_back(entry["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{theirEntry, Browser().GetModel().GetRelativePresetPath(
+                                                               CanonicalPath(mine, true), true)}));
+    EXPECT_EQ(Browser().GetModel().GetPresetTagNames(CanonicalPath(theirs, true)), std::vector<std::string>{"Red"})
+        << "the rows mirror the file that holds both";
+}
+
+// While a tag or playlist file is open for an edit, another instance cannot take the presets folder
+// (an open of its own, as another process makes); it can once the edit is done.
+TEST_F(TagAndPlaylistFiles, AnOpenTagFileHoldsThePresetsFolderAgainstOtherInstancesUntilItIsDone)
+{
+    Browser();
+    const auto otherInstanceTakes = [&] {
+        const int folder = ::open(mRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_GE(folder, 0);
+        const bool taken = ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+        ::close(folder);
+        return taken;
+    };
+    {
+        TagFile file("Red", Browser());
+        EXPECT_FALSE(otherInstanceTakes());
+        {
+            TagFile nested("Blue", Browser());
+            EXPECT_FALSE(otherInstanceTakes());
+        }
+        EXPECT_FALSE(otherInstanceTakes()) << "the folder stays held while any file of this process is open";
+    }
+    EXPECT_TRUE(otherInstanceTakes());
 }

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace TagAndPlaylistTests;
 
@@ -210,6 +211,54 @@ TEST_F(TagsRenaming, ARefusedNameChangesNothingAndSaysWhy)
     EXPECT_TRUE(tags.RenameTag("Red", "Keepers", error)) << error;
     EXPECT_EQ(DisplayNames()[0], "Keepers");
     EXPECT_EQ(ReadJson(redFile)["display_name"], "Keepers");
+}
+
+// A tag file the program refuses (a link, a FIFO) is never written, so no edit of it is done: each
+// one fails with a text for the user, also one that would change nothing in a file it could read;
+// the tag's row keeps what the program knows of the tag, and what the link points to is untouched.
+TEST_F(TagsRenaming, EveryEditOfARefusedTagFileFailsWithATextAndWritesNothing)
+{
+    const std::string lead = WritePreset(GetInstrumentName(ThisInstrumentId, true) + "/User/Mine/Lead", "Lead");
+    Browser::TagsController& tags = Browser().GetTagsController();
+    const std::string red = mRoot + "/Shared/Tags/Red.json";
+    const std::string original = ReadBytes(red);
+    const std::string pointedAt = mFolder.Write("elsewhere/Red.json", original);
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+    } refusals[] = {
+        {"a link to a tag file elsewhere", [&] { fs::create_symlink(pointedAt, red); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(red.c_str(), 0600), 0); }},
+    };
+    const struct
+    {
+        const char* what;
+        std::function<bool(std::string&)> edit;
+    } edits[] = {
+        {"rename", [&](std::string& error) { return tags.RenameTag("Red", "Keepers", error); }},
+        {"hide", [&](std::string& error) { return tags.SetTagShown("Red", false, error); }},
+        {"show, as it is shown already", [&](std::string& error) { return tags.SetTagShown("Red", true, error); }},
+        {"add", [&](std::string& error) { return tags.AddPresetsToTag({lead}, "Red", error); }},
+        {"remove, which it does not hold", [&](std::string& error) { return tags.RemovePresetsFromTag({lead}, "Red", error); }},
+        {"toggle", [&](std::string& error) { return tags.TogglePresetsInTag({lead}, "Red", error); }},
+    };
+    for (const auto& refusal : refusals)
+    {
+        fs::remove(red);
+        refusal.make();
+        for (const auto& edit : edits)
+        {
+            SCOPED_TRACE(std::string(refusal.what) + ", " + edit.what);
+            std::string error;
+            EXPECT_FALSE(edit.edit(error));
+            EXPECT_NE(error.find("could not be saved to " + red), std::string::npos) << error;
+            EXPECT_EQ(DisplayNames()[0], "Red");
+            EXPECT_TRUE(Browser().GetModel().GetPresetTagNames(CanonicalPath(lead, true)).empty());
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(red))) << "the refused file stays what it was";
+        }
+        EXPECT_EQ(ReadBytes(pointedAt), original);
+    }
 }
 
 // The list in edit mode carries whether each tag is offered in the menus, as its row says.

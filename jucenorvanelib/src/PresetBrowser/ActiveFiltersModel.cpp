@@ -131,18 +131,18 @@ void ActiveFiltersModel::RemoveAt(std::size_t index, bool runDeselect)
     if (index >= mEntries.size())
         return;
     const Entry removed = mEntries[index];
+    const bool wasOnly = mEntries.size() == 1;
+    // The deselection refreshes the list, which may already have taken the entry out.
     if (runDeselect)
         Deselect(removed, mBrowser);
     if (index < mEntries.size() && mEntries[index].mCategory == removed.mCategory &&
         mEntries[index].mValue == removed.mValue)
-    {
-        const bool wasOnly = mEntries.size() == 1;
         mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(index));
-        // The user's removal of the last chip takes the hardware's walk out of the subtypes; a
-        // refresh that drops a chip (the walk itself choosing another type) leaves the walk alone.
-        if (wasOnly && runDeselect)
-            mBrowser.LeaveSubtypesBrowseNode();
-    }
+    // The user's removal of the last chip takes the hardware's walk out of the subtypes, whoever
+    // erased the entry; a refresh that drops a chip (the walk itself choosing another type) leaves
+    // the walk alone.
+    if (wasOnly && runDeselect && mEntries.empty())
+        mBrowser.LeaveSubtypesBrowseNode();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser

@@ -386,7 +386,7 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
             // The tag files name presets by path: without this a rescan would drop the moved
             // preset from its tags.
             for (const std::string& tag : mModel->GetPresetTagNames(canonicalTarget))
-                mTagsController.MovePresetInTag(oldCanonical, canonicalTarget, tag);
+                mTagsController.ReplacePresetPathInTag(oldCanonical, canonicalTarget, tag);
             if (!old.mIsFactory)
             {
                 std::error_code removeError;
@@ -528,8 +528,8 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
             Log().Log("database", CLog::Warning, "The renamed bank ", newName, " is indexed at the next scan");
         for (const Tagged& entry : tagged)
             if (entry.path.starts_with(oldFolder))
-                mTagsController.MovePresetInTag(entry.path, newFolder + entry.path.substr(oldFolder.size()),
-                                                entry.tag);
+                mTagsController.ReplacePresetPathInTag(entry.path, newFolder + entry.path.substr(oldFolder.size()),
+                                                       entry.tag);
         MoveBankImage(oldName, newName);
         IncrementUpdateCounter();
         return true;

@@ -128,8 +128,8 @@ void TagsController::PostViewUpdate(const TagChoice& choice)
     });
 }
 
-bool TagsController::MovePresetInTag(const std::string& oldPath, const std::string& newPath,
-                                     const std::string& tagName)
+bool TagsController::ReplacePresetPathInTag(const std::string& oldPath, const std::string& newPath,
+                                            const std::string& tagName)
 {
     try
     {
@@ -188,18 +188,26 @@ template <class Edit>
 bool TagsController::EditTag(const std::string& tagName, std::string& error, Edit edit)
 {
     bool written = false;
+    bool refused = false;
     {
         TagFile file(tagName, mBrowser);
-        if (!edit(file))
+        // A refused file reads as the built-in tag and compares as unchanged: the edit would look
+        // done while nothing can ever be written.
+        refused = file.IsRefused();
+        if (!refused && !edit(file))
             return true;
-        written = file.Save(false);
+        written = !refused && file.Save(false);
     }
     // The database mirrors the file as it now is, written or not: a fresh read registers the tag's
     // row and its presets from it.
     TagFile mirror(tagName, mBrowser);
     mirror.UpdateDatabase();
     Reload();
-    if (!written)
+    if (refused)
+        error = "The tag \"" + mirror.mData.display_name + "\" could not be saved to " + mirror.GetPath() +
+                ": the file or a folder on its way is a link, a special file or another user's, "
+                "which the program never writes. It was left as it was.";
+    else if (!written)
         error = "The tag \"" + mirror.mData.display_name + "\" could not be saved to " + mirror.GetPath() +
                 ". It was left as it was.";
     return written;
@@ -208,13 +216,19 @@ bool TagsController::EditTag(const std::string& tagName, std::string& error, Edi
 bool TagsController::TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
                                         std::string& error)
 {
+    const bool anyTagged = std::any_of(presetPaths.begin(), presetPaths.end(), [&](const std::string& path) {
+        return IsPresetInTag(path, tagName);
+    });
+    return anyTagged ? RemovePresetsFromTag(presetPaths, tagName, error) : AddPresetsToTag(presetPaths, tagName, error);
+}
+
+bool TagsController::RemovePresetsFromTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
+                                          std::string& error)
+{
     return EditTag(tagName, error, [&](TagFile& file) {
-        const bool anyTagged = std::any_of(presetPaths.begin(), presetPaths.end(), [&](const std::string& path) {
-            return file.HoldsPreset(path);
-        });
         for (const std::string& path : presetPaths)
-            anyTagged ? file.RemovePreset(path) : file.AddPreset(path);
-        return !presetPaths.empty();
+            file.RemovePreset(path);
+        return file.DiffersFromFile();
     });
 }
 

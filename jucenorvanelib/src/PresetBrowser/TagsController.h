@@ -94,20 +94,25 @@ public:
     // cannot be written, the database is mirrored from the file as it stayed, so that the tag lists
     // what its file lists, and the browser tells the user (PresetBrowserController::TellUser);
     // false then.
-    bool MovePresetInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
+    bool ReplacePresetPathInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
     // A preset the program deletes leaves the files of its tags (a file that only went missing
     // keeps its entries).
     bool RemovePresetFromTag(const std::string& path, const std::string& tagName);
 
     // The user's edits of a tag. Each writes the tag's file first and then mirrors the file into the
     // database, so that the two agree even when the write failed; false with a text for the user
-    // when the file could not be written (it then holds what it held before).
+    // when the file could not be written (it then holds what it held before), or when it was
+    // refused (a link, a FIFO, another user's file: never written), also for an edit that would
+    // change nothing, so that no view shows as done what the file does not hold.
     //
-    // Tags every preset of presetPaths, or untags them all when any of them holds the tag.
-    bool TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
-                            std::string& error);
     // Tags every preset of presetPaths (a drop on the tag); those already tagged stay as they are.
     bool AddPresetsToTag(const std::vector<std::string>& presetPaths, const std::string& tagName, std::string& error);
+    // Untags every preset of presetPaths; those not tagged stay as they are.
+    bool RemovePresetsFromTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
+                              std::string& error);
+    // Untags them all when any of presetPaths holds the tag, else tags them all.
+    bool TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
+                            std::string& error);
     bool RenameTag(const std::string& tagName, const std::string& displayName, std::string& error);
     bool SetTagShown(const std::string& tagName, bool shown, std::string& error);
     // The same for the tag at position number of every tag in its order (Ctrl+1..9); false
@@ -126,7 +131,7 @@ public:
     void SetHighlightedTag(const std::string& name);
 
 private:
-    // Writes the file changed by an edit that follows another change; see MovePresetInTag.
+    // Writes the file changed by an edit that follows another change; see ReplacePresetPathInTag.
     bool SaveFollowingEdit(TagFile& file, const std::string& tagName, const std::string& consequence);
     template <class Edit>
     bool EditTag(const std::string& tagName, std::string& error, Edit edit);

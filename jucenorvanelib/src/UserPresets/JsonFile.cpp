@@ -3,15 +3,77 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "xml_tools.h"
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace Norvane::JuceNorvaneLib {
 
 namespace fs = std::filesystem;
 
-std::unique_lock<std::recursive_mutex> LockUserFile(const std::string& path)
+namespace {
+
+// The presets folder locked against other processes while this one holds it. One per folder and
+// process: two descriptions of one folder opened by this process would exclude each other too.
+class FolderLock
+{
+public:
+    explicit FolderLock(const std::string& root)
+    {
+        mFolder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (mFolder < 0)
+            return;
+        // Bounded: an instance stopped in a debugger or frozen must not freeze this one for good.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (::flock(mFolder, LOCK_EX | LOCK_NB) != 0)
+        {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp)
+            {
+                NORVANE_LOG("preset", CLog::Error, "The user files of ", root,
+                            " could not be locked against other instances; edited unlocked");
+                ::close(mFolder);
+                mFolder = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ~FolderLock()
+    {
+        // Closing the folder lets the lock go.
+        if (mFolder >= 0)
+            ::close(mFolder);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int mFolder = -1;
+};
+
+std::shared_ptr<FolderLock> LockFolder(const std::string& root)
+{
+    // One taker at a time, so that this process never opens the folder twice; a taker waiting for
+    // another process holds the others of this process back, which would wait for it anyway.
+    static std::mutex taking;
+    static std::map<std::string, std::weak_ptr<FolderLock>> held;
+    const std::lock_guard<std::mutex> one(taking);
+    std::weak_ptr<FolderLock>& slot = held[root];
+    if (std::shared_ptr<FolderLock> shared = slot.lock())
+        return shared;
+    auto lock = std::make_shared<FolderLock>(root);
+    slot = lock;
+    return lock;
+}
+
+std::unique_lock<std::recursive_mutex> LockPath(const std::string& path)
 {
     static std::mutex guard;
     static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
@@ -24,6 +86,18 @@ std::unique_lock<std::recursive_mutex> LockUserFile(const std::string& path)
         lock = slot.get();
     }
     return std::unique_lock<std::recursive_mutex>(*lock);
+}
+
+} // namespace
+
+UserFileLock LockUserFile(const std::string& root, const std::string& path)
+{
+    UserFileLock lock;
+    // The path first: a thread of this process that waits for it holds no share of the folder
+    // lock, which another process may be waiting for.
+    lock.mThreads = LockPath(path);
+    lock.mProcesses = LockFolder(root);
+    return lock;
 }
 
 namespace {

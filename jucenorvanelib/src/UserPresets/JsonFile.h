@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -39,11 +40,34 @@ bool WriteJsonUserFile(const std::string& root, const std::string& relative, con
 bool KeepJsonUserFileAside(const std::string& root, const std::string& relative, const std::string& fileName);
 } // namespace Detail
 
-// The lock of the user file at path, shared by every thread of the process: the population task and
-// the message thread both read, change and write the tag and playlist files, and an edit made
-// between another's read and write would be lost. Held from the read to the write; the same thread
-// may take it again.
-std::unique_lock<std::recursive_mutex> LockUserFile(const std::string& path);
+// What keeps the user file at a path to one editor from its read to its write: the population task
+// and the message thread both read, change and write the tag and playlist files, and so do other
+// instances of the program (a host's second instance, another host): an edit made between another's
+// read and write would be lost. Empty when default-made; released when destroyed.
+class UserFileLock
+{
+public:
+    UserFileLock() = default;
+    UserFileLock(UserFileLock&&) noexcept = default;
+    UserFileLock& operator=(UserFileLock&&) noexcept = default;
+    UserFileLock(const UserFileLock&) = delete;
+    UserFileLock& operator=(const UserFileLock&) = delete;
+
+private:
+    friend UserFileLock LockUserFile(const std::string& root, const std::string& path);
+    // Other processes: the lock of the presets folder (see LockUserFile), shared by this process's
+    // holders.
+    std::shared_ptr<void> mProcesses;
+    // Other threads of this process: the path's own lock.
+    std::unique_lock<std::recursive_mutex> mThreads;
+};
+
+// Locks the user file at path under the presets folder root. The threads of this process wait for
+// each other per path (the same thread may take it again). Other processes wait for the whole
+// folder: the folder itself is locked (flock), as no lock file is left among the user's files. A
+// folder that cannot be opened, or another process that holds it for more than ten seconds (a
+// frozen instance), leaves the file locked for this process only, logged.
+UserFileLock LockUserFile(const std::string& root, const std::string& path);
 
 // The base of the tag and playlist files: one small JSON document under the presets folder,
 // mirrored into tables of the preset database. Each user of a file builds a short-lived object,
@@ -77,6 +101,9 @@ public:
     }
     // The file did not read or had to be repaired: its bytes are kept aside before the first write.
     bool IsDamaged() const { return mKeepAsideBeforeWrite; }
+    // The file or a folder on its way was refused when read (a link, a FIFO, another user's): it is
+    // never written, and an edit of it can never be saved.
+    bool IsRefused() const { return mRefused; }
     Record mData;
 
 protected:
@@ -98,10 +125,12 @@ protected:
     template <class Reader>
     void ParseJsonFile(Reader read)
     {
-        mFileLock = LockUserFile(mPath);
+        mFileLock = LockUserFile(mRoot, mPath);
         const FileText file = ReadFromFolder();
         if (file.refusal == FileRefusal::Missing || mRefused)
             return;
+        // The reason follows the path: the log says where the file went wrong, not only which file.
+        std::string reason;
         try
         {
             if (!file.IsRead())
@@ -110,13 +139,18 @@ protected:
             Record read_ = read(mDocument);
             mReadData = read_;
             mData = std::move(read_);
+            return;
+        }
+        catch (const std::exception& e)
+        {
+            reason = e.what();
         }
         catch (...)
         {
-            mDocument = nullptr;
-            mKeepAsideBeforeWrite = true;
-            NORVANE_LOG("preset", CLog::Error, "[INVALID JSON] The json file is not valid ", mPath);
         }
+        mDocument = nullptr;
+        mKeepAsideBeforeWrite = true;
+        NORVANE_LOG("preset", CLog::Error, "[INVALID JSON] The json file is not valid ", mPath, reason);
     }
 
     // Writes mData as its document; true when the whole file was written. A file marked as
@@ -138,9 +172,9 @@ protected:
             const std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             return WriteToFolder(text);
         }
-        catch (const nlohmann::json::exception&)
+        catch (const nlohmann::json::exception& e)
         {
-            NORVANE_LOG("preset", CLog::Error, "[INVALID JSON] The json data is not valid ", mPath);
+            NORVANE_LOG("preset", CLog::Error, "[INVALID JSON] The json data is not valid ", mPath, e.what());
         }
         catch (const std::exception& e)
         {
@@ -171,7 +205,7 @@ protected:
     nlohmann::json mDocument;
     // mData as the file gave it: DiffersFromFile compares with it.
     Record mReadData;
-    std::unique_lock<std::recursive_mutex> mFileLock;
+    UserFileLock mFileLock;
     // The file at mPath failed to read or held fields that had to be repaired: the user's bytes
     // are kept under another name before the first write.
     bool mKeepAsideBeforeWrite = false;

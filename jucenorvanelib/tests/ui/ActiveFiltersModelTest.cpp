@@ -5,6 +5,7 @@
 #include "LogTestSupport.h"
 
 #include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/Browse/BrowseNode.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 
@@ -71,6 +72,44 @@ TEST_F(ActiveFilters, ChipsReadInTheOrderChosenAndRemovingTheMiddleOneListsWhatT
     Panel("Banks Filter").ClickItem("Basses", false);
     EXPECT_EQ(ChipNames(), (Strings{"Ambient", "Pad", "Basses"}));
     EXPECT_EQ(ListedNames(page), (Strings{"Dark Pad"}));
+}
+
+// The user's removal of the last chip takes the hardware's walk out of the subtypes of the type it
+// stood in, up to the types; a refresh that drops the last chip (its value deselected elsewhere)
+// leaves the walk where it is.
+TEST_F(ActiveFilters, RemovingTheLastChipTakesTheWalkOutOfTheSubtypesAndARefreshLeavesIt)
+{
+    // Two subtypes of the first type: the walk stops at its subtypes.
+    Write({.bank = "Basses", .name = "Soft Bass", .type = "Bass", .subtype = "Soft"});
+    mBrowser->populateDatabase();
+    BuildPage(ResultListElement() + kPanels);
+    mBrowser->BuildBrowseTree();
+    const auto enterType = [&] {
+        mBrowser->SetCurrentFilterCategory(JNL::BrowseNode::Types, false);
+        mBrowser->BrowseClick(true);
+        const JNL::BrowseNode* cursor = mBrowser->GetBrowseCursor();
+        EXPECT_TRUE(cursor != nullptr && cursor->mKind == JNL::BrowseNode::Subtypes && cursor->mParent != nullptr);
+        return cursor;
+    };
+    const auto chooseOnlyType = [&] {
+        mBrowser->GetTypesFilter().SetSelectedItems({"Bass"}, true);
+        ASSERT_EQ(ChipNames(), Strings{"Bass"});
+    };
+
+    const JNL::BrowseNode* subtypes = enterType();
+    ASSERT_NE(subtypes, nullptr);
+    chooseOnlyType();
+    ASSERT_EQ(mBrowser->GetBrowseCursor(), subtypes);
+    Chips().ClickChip(Chips().GetChips()[0], false);
+    EXPECT_TRUE(ChipNames().empty());
+    EXPECT_EQ(mBrowser->GetBrowseCursor(), subtypes->mParent);
+
+    subtypes = enterType();
+    ASSERT_NE(subtypes, nullptr);
+    chooseOnlyType();
+    mBrowser->GetTypesFilter().ClearSelection(true);
+    EXPECT_TRUE(ChipNames().empty());
+    EXPECT_EQ(mBrowser->GetBrowseCursor(), subtypes);
 }
 
 TEST_F(ActiveFilters, TheListFollowsItsFiltersSelectionsAndItems)

@@ -100,7 +100,8 @@ const std::string kList =
 
 const std::string kPage =
     R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="400" bg-color="FF16181C">)" + kList +
-    R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20" text-color="FFCFD8DC"/>)"
+    R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" item-h="20" item-active-color="FF2F8FC0")"
+    R"( item-hover-color="302F8FC0" text-color="FFCFD8DC"/>)"
     R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)"
     R"(<zoomablecomponent title="Playlist Editor Zoomable" attached_comp="Playlist Editor" x="200" y="200" w="390")"
     R"( h="190" zooming="0" show-scrollbar="vertical">)"
@@ -245,7 +246,7 @@ TEST_F(TagsAndPlaylistsViews, TheTagsListAndPlaylistsMenuBuildBeforeTheBrowserAn
     auto later = std::move(mPresets.mPresetBrowserController);
     ASSERT_TRUE(BuildWithPresets(
         mPresetBuilder, mPresets, mStore,
-        R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" row-height="20"/>)"
+        R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" item-h="20"/>)"
         R"(<playlistsmenu title="Playlists" x="10" y="200" w="180" h="190" item-h="20"/>)"))
         << mPresetBuilder->GetLastError();
     auto& tags = Get<Views::TagsListComponent>("Tags List");
@@ -461,9 +462,11 @@ TEST_F(TagsAndPlaylistsViews, TheTagListSignalsItsViewsAndItsSlotsDriveTheEditMo
 TEST_F(TagsAndPlaylistsViews, EachTagIsARowThatPaintsItsDotAndInEditModeItsMenuSwitch)
 {
     std::string page = kPage;
-    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    const std::string plain = R"(item-h="20" item-active-color="FF2F8FC0" item-hover-color="302F8FC0")"
+                              R"( text-color="FFCFD8DC"/>)";
     page.replace(page.find(plain), plain.size(),
-                 R"(row-height="30" text-color="FFCFD8DC" tag-icon-x="6" switch-color="FF00C853"/>)");
+                 R"(item-h="30" item-active-color="FF2F8FC0" item-hover-color="302F8FC0" text-color="FFCFD8DC")"
+                 R"( tag-icon-x="6" switch-color="FF00C853"/>)");
     BuildPage("", page);
     auto& tags = Get<Views::TagsListComponent>("Tags List");
     tags.Refresh();
@@ -524,6 +527,42 @@ struct RowAt
 
 } // namespace
 
+// The tags list reads the list's attributes (an absent "item-h" is 85, the older "row-height" is no
+// attribute of it), then the tags' own "tag-icon-x" and "switch-color", which throws on a malformed
+// colour as the list's colours do.
+TEST_F(TagsAndPlaylistsViews, TheTagsListReadsTheListsAttributesThenTheDotAndTheSwitchColour)
+{
+    const auto page = [](const std::string& attributes) {
+        return R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="400">)" + kList +
+               R"(<tagslistcomponent title="Tags List" x="400" y="10" w="190" h="180" )" + attributes +
+               "/></presetbrowser>";
+    };
+    const struct
+    {
+        const char* attributes;
+        int rowHeight;
+    } cases[] = {{R"(item-h="12+12" tag-icon-x="7" switch-color="FF00FF00")", 24}, {R"(row-height="30")", 85}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        BuildPage("", page(c.attributes));
+        auto& tags = Get<Views::TagsListComponent>("Tags List");
+        ASSERT_FALSE(tags.GetTagRows().empty());
+        EXPECT_EQ(tags.GetTagRows()[0]->getHeight(), c.rowHeight);
+    }
+    const auto& state = Get<Views::TagsListComponent>("Tags List").GetTagRows()[0]->GetState();
+    EXPECT_EQ(state.mDotX, 0);
+    EXPECT_EQ(state.mSwitchColour, juce::Colour(0x00000000));
+    BuildPage("", page(cases[0].attributes));
+    const auto& styled = Get<Views::TagsListComponent>("Tags List").GetTagRows()[0]->GetState();
+    EXPECT_EQ(styled.mDotX, 7);
+    EXPECT_EQ(styled.mSwitchColour, juce::Colour(0xFF00FF00));
+
+    EXPECT_FALSE(BuildWithPresets(mPresetBuilder, mPresets, mStore, page(R"(switch-color="not a colour")")));
+    EXPECT_NE(mPresetBuilder->GetLastError().find("Attribute color malformed"), std::string::npos)
+        << mPresetBuilder->GetLastError();
+}
+
 // The tags list in the description's list look: rows "item-h" high and "item-spacing" apart under
 // "Liked Sounds" (a click in a gap between them chooses nothing), the current tag in the active colours and
 // the tag under the pointer in the hover ones, each cut to its rounded corners, the names in the
@@ -531,9 +570,10 @@ struct RowAt
 TEST_F(TagsAndPlaylistsViews, TheTagRowsTakeTheListsHeightSpacingCornersAndStateColours)
 {
     std::string page = kPage;
-    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    const std::string plain = R"(item-h="20" item-active-color="FF2F8FC0" item-hover-color="302F8FC0")"
+                              R"( text-color="FFCFD8DC"/>)";
     page.replace(page.find(plain), plain.size(),
-                 R"(row-height="20" item-h="24" item-spacing="4" item-rounded-corners-size="6")"
+                 R"(item-h="24" item-spacing="4" item-rounded-corners-size="6")"
                  R"( item-active-color="FF00C000" item-hover-color="FF0000C0" text-color="FFCFD8DC")"
                  R"( text-color-active="FFFF0000" text-color-hover="FFFFFF00" text-fontsize="16" text-justify="l"/>)");
     BuildPage("", page);
@@ -627,6 +667,71 @@ TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Error");
     EXPECT_NE(popup->GetMessageComponent()->GetText().find("could not be saved"), std::string::npos);
+}
+
+// A tag file that is a link is never written: the switch clicked in edit mode, a rename and a drop
+// on the tag's row each say so in the "Error" message, and the row stays as the file is: its switch,
+// its name, no "SelectTag".
+TEST_F(TagsAndPlaylistsViews, AnEditOfATagFileThatIsALinkIsToldAndTheRowStaysAsTheFile)
+{
+    BuildPage(PickersTest::kTextInputPopup + kMessagePopup);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    Strings selected;
+    UiTest::SignalOf<void(const std::string&)>(tags, "SelectTag").connect([&](const std::string& text) {
+        selected.push_back(text);
+    });
+    const std::string red = mPresetsRoot + "/Shared/Tags/Red.json";
+    const std::string original = [&] {
+        std::ifstream in(red, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    }();
+    const std::string pointedAt = mPresetFolder.Write("elsewhere/Red.json", original);
+    fs::remove(red);
+    fs::create_symlink(pointedAt, red);
+    const auto kept = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(red)));
+        std::ifstream in(pointedAt, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+        ASSERT_NE(tags.GetTagOfRow(1), nullptr);
+        EXPECT_EQ(tags.GetTagOfRow(1)->mName, "Red");
+        EXPECT_EQ(tags.GetTagOfRow(1)->mDisplayName, "Red");
+        EXPECT_TRUE(tags.IsShownInMenu(1));
+        EXPECT_TRUE(tags.GetTagRows()[0]->GetState().mShownInMenu);
+        EXPECT_EQ(selected, Strings{});
+    };
+    const auto toldAndKept = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(message.isVisible());
+        EXPECT_EQ(message.GetTitleComponent()->GetText(), "Error");
+        EXPECT_NE(message.GetMessageComponent()->GetText().find("could not be saved to " + red), std::string::npos);
+        message.setVisible(false);
+        kept(what);
+    };
+
+    tags.SetEditMode(true);
+    const int redY = tags.GetTagRows()[0]->getBounds().getCentreY();
+    UiTest::ClickAt(tags, 100, redY, 1000);
+    toldAndKept("the switch clicked in edit mode");
+    RunPosted();
+    kept("the switch, once the list followed the controller");
+    tags.SetEditMode(false);
+
+    tags.AskToRename(1);
+    ASSERT_TRUE(input.isVisible());
+    input.GetTextEntry()->SetTextBoxText("Keepers");
+    input.onSmartComponentClicked(input.GetButton(0), input.MakeSyntheticMouseEvent());
+    toldAndKept("a rename");
+
+    ASSERT_TRUE(UiTest::BeginRowDrag(List(), {0}));
+    Views::TagsListComponent::SourceDetails drop(Views::MakePresetsDragDescription({PathOfRow(0)}), &List(),
+                                                 {10, tags.GetTagRows()[0]->getBounds().getCentreY()});
+    ASSERT_TRUE(tags.isInterestedInDragSource(drop));
+    tags.itemDropped(drop);
+    toldAndKept("a drop");
+    EXPECT_TRUE(mBrowser->GetModel().GetPresetTagNames(PathOfRow(0)).empty());
 }
 
 TEST_F(TagsAndPlaylistsViews, TagsAreRenamedShownOrHiddenInEditModeAndTakeDroppedPresets)
@@ -1208,7 +1313,8 @@ TEST_F(TagsAndPlaylistsViews, TheRowMenuOffersRenameOutOfEditModeOnly)
 TEST_F(TagsAndPlaylistsViews, ADropLandsOnTheRowLitUnderItAndAGapTakesNothing)
 {
     std::string page = kPage;
-    const std::string plain = R"(row-height="20" text-color="FFCFD8DC"/>)";
+    const std::string plain = R"(item-h="20" item-active-color="FF2F8FC0" item-hover-color="302F8FC0")"
+                              R"( text-color="FFCFD8DC"/>)";
     page.replace(page.find(plain), plain.size(),
                  R"(item-h="20" item-spacing="6" item-active-color="FF00C000" text-color="FFCFD8DC"/>)");
     BuildPage("", page);

@@ -174,9 +174,15 @@ void BrowserToolbarPreset::ChoosePresetInfo(int id, const PresetDataId& preset)
         const auto index = static_cast<std::size_t>(id - kFirstTagId);
         if (index >= tags.size())
             return;
-        // A tag any target holds leaves them all; otherwise every target takes it.
-        if (!browser.GetTagsController().TogglePresetsInTag(GetTargetPresetPaths(preset), tags[index].mName, error) &&
-            !error.empty())
+        // A tag any target holds (the entry was ticked) leaves them all; otherwise every target takes it.
+        TagsController& tagsController = browser.GetTagsController();
+        const std::vector<std::string> paths = GetTargetPresetPaths(preset);
+        const std::string& tag = tags[index].mName;
+        const bool carried = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+            return tagsController.IsPresetInTag(path, tag);
+        });
+        if (!(carried ? tagsController.RemovePresetsFromTag(paths, tag, error)
+                      : tagsController.AddPresetsToTag(paths, tag, error)))
             throw std::runtime_error(error);
         browser.RefreshResults();
     }

@@ -401,12 +401,9 @@ void PresetBrowserResultList::ToggleTagOnSelection(const std::string& tag)
         return browser->GetTagsController().IsPresetInTag(path, tag);
     });
     std::string error;
-    if (!browser->GetTagsController().TogglePresetsInTag(paths, tag, error))
-    {
-        if (!error.empty())
-            throw std::runtime_error(error);
-        return;
-    }
+    TagsController& tags = browser->GetTagsController();
+    if (!(removed ? tags.RemovePresetsFromTag(paths, tag, error) : tags.AddPresetsToTag(paths, tag, error)))
+        throw std::runtime_error(error);
     // A screen reader hears what the key did (the manager speaks only while the user wants it).
     if (mPresetManager != nullptr)
         mPresetManager->AnnounceForAccessibility(TagToggleText(paths, tag, removed));

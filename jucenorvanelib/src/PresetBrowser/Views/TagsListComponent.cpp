@@ -1,6 +1,7 @@
 #include "PresetBrowser/Views/TagsListComponent.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "LookAndFeel/NColour.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -24,12 +25,6 @@ constexpr const char* kResultListName = "PRL Body";
 // The icon font's pencil, the rename question's only message.
 constexpr const char* kRenameGlyph = "\xEE\xA7\xBE";
 
-juce::Colour ReadColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const char* name,
-                        juce::Colour fallback)
-{
-    const std::string text = XMLUtils::GetStringAttribute(shared, name, &node, shared.GetStyleOf(&node), "");
-    return text.empty() ? fallback : juce::Colour::fromString(juce::String(text));
-}
 } // namespace
 
 TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* presetManager, const Look& look)
@@ -37,9 +32,6 @@ TagsListComponent::TagsListComponent(const std::string& name, IPresetManager* pr
 {
     // The rows' own backgrounds part them.
     SetSeparatorsEnabled(false);
-    mListLook.mItemActive = look.mActive;
-    mListLook.mItemHover = look.mHover;
-    mListLook.mItemHeight = look.mRowHeight;
     mSelectTag = CreateSignal<void(const std::string&)>("SelectTag");
     mSetEditButtonText = CreateSignal<void(const std::string&)>("SetEditButtonText");
     mOpenTagsView = CreateSignal<void()>("OpenTagsView");
@@ -175,16 +167,14 @@ std::unique_ptr<TagsListComponent> TagsListComponent::Create(const rapidxml::xml
     // (its database locked a moment) is found when the list refreshes.
     if (presetManager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    // The rows' look is the list's ("item-h", "item-active-color", ... read by the list base), then
+    // the tags' own: the dot's place and the switch's colour. A malformed colour throws, as the
+    // list's own colours do.
+    const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     Look look;
-    look.mText = ReadColour(shared, node, "text-color", look.mText);
-    look.mActive = ReadColour(shared, node, "bg-active-color", look.mActive);
-    look.mHover = ReadColour(shared, node, "bg-hover-color", look.mHover);
-    look.mRowHeight = static_cast<int>(XMLUtils::GetAttributeValue<float>(
-        "row-height", &node, shared.GetStyleOf(&node), shared.GetNumericConstants(), 22.0f, 200.0f));
-    look.mRowHeight = std::max(look.mRowHeight, 8);
-    look.mDotX = XMLUtils::GetAttributeValue<int>("tag-icon-x", &node, shared.GetStyleOf(&node),
-                                                  shared.GetNumericConstants(), 0, INT_MAX);
-    look.mSwitchColour = ReadColour(shared, node, "switch-color", look.mSwitchColour);
+    look.mDotX = XMLUtils::GetAttributeValue<int>("tag-icon-x", &node, style, shared.GetNumericConstants(), 0, INT_MAX);
+    if (const auto colour = LookAndFeel::NColour::FindColourFromAttribute("switch-color", &node, style, shared))
+        look.mSwitchColour = *colour;
     auto list = std::make_unique<TagsListComponent>(name, presetManager, look);
     list->ReadListAttributes(node, shared);
     list->mListLook.mItemHeight = std::max(list->mListLook.mItemHeight, 1);
@@ -355,7 +345,7 @@ void TagsListComponent::UpdateRowStates(bool repaintRows)
         state.mDotX = static_cast<int>(scale * static_cast<float>(mLook.mDotX));
         state.mSwitchMargin = scale * 5.0f;
         state.mSwitchColour = mLook.mSwitchColour;
-        state.mText = mLook.mText;
+        state.mText = ListTextColour();
         if (repaintRows)
             mRows[i]->SetState(state);
         else
@@ -777,6 +767,12 @@ void TagsListComponent::PaintBackground(juce::Graphics& g)
     PaintLikedRow(g, GetActiveRow() == 0 || mDropRow == 0);
 }
 
+juce::Colour TagsListComponent::ListTextColour() const
+{
+    const juce::Colour colour = GetTextPart().GetColour();
+    return colour.isTransparent() ? mLook.mText : colour;
+}
+
 void TagsListComponent::PaintLikedRow(juce::Graphics& g, bool active)
 {
     const int h = GetItemPixelHeight();
@@ -797,7 +793,7 @@ void TagsListComponent::PaintLikedRow(juce::Graphics& g, bool active)
     g.drawEllipse({static_cast<float>(h) * 0.3f, (static_cast<float>(h) - dot) / 2, dot, dot}, 1.5f);
     // The text as the tag rows show theirs: the list's justification, size and state colours.
     const Graphics::TextDrawable& text = GetTextPart();
-    const juce::Colour listText = text.GetColour().isTransparent() ? mLook.mText : text.GetColour();
+    const juce::Colour listText = ListTextColour();
     const juce::Colour stateText = active ? mListLook.mTextActive : hovered ? mListLook.mTextHover : juce::Colour();
     g.setColour(stateText.isTransparent() ? listText : stateText);
     g.setFont(text.GetFont().withHeight(text.GetScaledFontSize()));

@@ -48,16 +48,15 @@ class TagDetailComponent;
 class TagsListComponent : public UserPresetsViewBase, private IPresetManager::IListener, private ITagsView
 {
 public:
-    // What the list starts from; the description's list attributes ("item-h",
-    // "item-active-color", "item-hover-color"...) replace the row height and the colours.
+    // The tags' own look; the rows' height and colours are the list's attributes ("item-h",
+    // "item-active-color", "item-hover-color", "text-color-active", ...; UserPresetsViewBase).
     struct Look
     {
+        // The rows' text while the description gives the list no "text-color".
         juce::Colour mText{0xFFCFD8DC};
-        juce::Colour mActive{0xFF2F8FC0};
-        juce::Colour mHover{0x302F8FC0};
-        // Unscaled.
-        int mRowHeight = 22;
+        // Unscaled: where each tag's dot starts ("tag-icon-x").
         int mDotX = 0;
+        // The switch of a tag shown in menus ("switch-color").
         juce::Colour mSwitchColour{0x00000000};
     };
     // The list's accessibility handler: a group, pressed as a Return key.
@@ -200,6 +199,8 @@ private:
     void FitHeightToRows(int bottom);
     // The state of each row as the list stands; with repaintRows the rows are repainted.
     void UpdateRowStates(bool repaintRows);
+    // The list's "text-color", else the look's.
+    juce::Colour ListTextColour() const;
     // "Liked Sounds", the list's own row, in the rows' look.
     void PaintLikedRow(juce::Graphics& g, bool active);
 
