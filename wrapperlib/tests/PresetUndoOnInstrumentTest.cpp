@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,39 @@ using Norvane::JuceNorvaneLib::ABComparison;
 
 class PresetUndoOnInstrumentTest : public RunningInstrumentTest
 {
+protected:
+    // The playlist "Live" written under root and read by the browser: the song "Intro" with "One"
+    // (the amplifier at 0.25) and the song "Outro" with "Two" (at 0.625), each a copy of the sound
+    // the instrument holds.
+    std::array<Norvane::JuceNorvaneLib::PlaylistFile::FoundCopy, 2>
+    WriteLivePlaylistOfTwo(BaseController& instrument, Norvane::WrapperLib::StatePresetBrowserController& browser,
+                           const std::string& root)
+    {
+        namespace JNL = Norvane::JuceNorvaneLib;
+        const std::string instrumentName = JNL::GetInstrumentName(JNL::ThisInstrumentId, true);
+        const auto copy = [&](const std::string& song, const std::string& uuid, const std::string& name, float level) {
+            JNL::PresetData preset = Held(instrument);
+            preset.mId = {};
+            preset.mId.mName = name;
+            preset.mId.mInstrument = JNL::ThisInstrumentId;
+            JNL::MarkAsPlaylistPreset(preset.mId);
+            preset.mParamValues["VOLUME_VCA1"] = level;
+            const std::string path = root + "/" + instrumentName + "/Playlists/Live/" + song + "/" + uuid + "/" + name;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            EXPECT_TRUE(JNL::PresetData::WritePresetFile(path, preset)) << path;
+            EXPECT_TRUE(OnMessageThread([&] { return browser.AddOrUpdatePreset(preset.mId, path, 0, false); }));
+            return JNL::PlaylistFile::FoundCopy{uuid, path};
+        };
+        const auto one = copy("Intro", "aaaa-bbbb-cccc-dddd", "One", 0.25f);
+        const auto two = copy("Outro", "eeee-ffff-0000-1111", "Two", 0.625f);
+        OnMessageThread([&] {
+            JNL::PlaylistFile file("Live", instrumentName, browser, browser.GetModel(), true, false);
+            file.AddPresets("Intro", {one});
+            file.AddPresets("Outro", {two});
+            file.Save(true);
+        });
+        return {one, two};
+    }
 };
 
 // The instrument's browser, whose load requests throw while it is told to: a load that fails on
@@ -199,30 +233,10 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackT
     ASSERT_NE(browser, nullptr);
     ASSERT_EQ(instrument.setParamNormalized(volume, 0.5), Steinberg::kResultOk);
 
-    const std::string instrumentName = JNL::GetInstrumentName(JNL::ThisInstrumentId, true);
-    const auto copy = [&](const std::string& song, const std::string& uuid, const std::string& name, float level) {
-        JNL::PresetData preset = Held(instrument);
-        preset.mId = {};
-        preset.mId.mName = name;
-        preset.mId.mInstrument = JNL::ThisInstrumentId;
-        JNL::MarkAsPlaylistPreset(preset.mId);
-        preset.mParamValues["VOLUME_VCA1"] = level;
-        const std::string path = root + "/" + instrumentName + "/Playlists/Live/" + song + "/" + uuid + "/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        EXPECT_TRUE(JNL::PresetData::WritePresetFile(path, preset)) << path;
-        EXPECT_TRUE(OnMessageThread([&] { return browser->AddOrUpdatePreset(preset.mId, path, 0, false); }));
-        return JNL::PlaylistFile::FoundCopy{uuid, path};
-    };
-    const auto one = copy("Intro", "aaaa-bbbb-cccc-dddd", "One", 0.25f);
-    const auto two = copy("Outro", "eeee-ffff-0000-1111", "Two", 0.625f);
+    const auto copies = WriteLivePlaylistOfTwo(instrument, *browser, root);
+    const auto& two = copies[1];
     JNL::LivePlaylist& live = browser->GetLivePlaylist();
-    OnMessageThread([&] {
-        JNL::PlaylistFile file("Live", instrumentName, *browser, browser->GetModel(), true, false);
-        file.AddPresets("Intro", {one});
-        file.AddPresets("Outro", {two});
-        file.Save(true);
-        live.SetPlaylist("Live");
-    });
+    OnMessageThread([&] { live.SetPlaylist("Live"); });
     // The rows: Intro, One, Outro, Two.
     constexpr int kOne = 1;
     constexpr int kTwo = 3;
@@ -427,28 +441,8 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistLoadThatThrowsClosesItsPresetChange)
         return raw;
     });
     ASSERT_EQ(instrument.setParamNormalized(volume, 0.5), Steinberg::kResultOk);
-    const auto copy = [&](const std::string& song, const std::string& uuid, const std::string& name, float level) {
-        JNL::PresetData preset = Held(instrument);
-        preset.mId = {};
-        preset.mId.mName = name;
-        preset.mId.mInstrument = JNL::ThisInstrumentId;
-        JNL::MarkAsPlaylistPreset(preset.mId);
-        preset.mParamValues["VOLUME_VCA1"] = level;
-        const std::string path = root + "/" + instrumentName + "/Playlists/Live/" + song + "/" + uuid + "/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        EXPECT_TRUE(JNL::PresetData::WritePresetFile(path, preset)) << path;
-        EXPECT_TRUE(OnMessageThread([&] { return browser->AddOrUpdatePreset(preset.mId, path, 0, false); }));
-        return JNL::PlaylistFile::FoundCopy{uuid, path};
-    };
-    const auto one = copy("Intro", "aaaa-bbbb-cccc-dddd", "One", 0.25f);
-    const auto two = copy("Outro", "eeee-ffff-0000-1111", "Two", 0.625f);
+    WriteLivePlaylistOfTwo(instrument, *browser, root);
     JNL::LivePlaylist& live = browser->GetLivePlaylist();
-    OnMessageThread([&] {
-        JNL::PlaylistFile file("Live", instrumentName, *browser, browser->GetModel(), true, false);
-        file.AddPresets("Intro", {one});
-        file.AddPresets("Outro", {two});
-        file.Save(true);
-    });
     const auto idle = [&] {
         for (const auto until = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < until;)
             if (OnMessageThread([&] { return !manager.IsLoadingPreset(); }))
