@@ -127,7 +127,17 @@ TEST_F(TagAndPlaylistFiles, TagPresetsAreMirroredAndMissingFilesKeptInTheFileOnl
     EXPECT_EQ(blue.mData.presets[0].path, "/Tarsel3/User/Mine/Kept");
 
     fs::remove(gone);
-    blue.Save(true);
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"GUI", CLog::Debug}}, &recorder);
+        blue.Save(true);
+    }
+    // The line says where it was written, and which entry it kept.
+    EXPECT_TRUE(std::any_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+        const std::size_t at = line.find("TagFile.cpp:");
+        return at != std::string::npos &&
+               line.find("[CheckPresets] Preset file missing, entry kept: /Tarsel3/User/Mine/Gone", at) != std::string::npos;
+    })) << ::testing::PrintToString(recorder.lines);
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT group_concat(pi.name) FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON "
                               "pi.key_id = pt.preset_key WHERE pt.tag_key = " + blue.GetTagKey()),
               "Kept")

@@ -56,7 +56,7 @@ void TagFile::Init(const std::string& tagName)
     const JsonData::Tag* builtIn = FindDefaultTag(tagName);
     if (builtIn == nullptr)
     {
-        CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[TagFile::Init] Failed to init tag ", tagName);
+        NORVANE_LOG("init", CLog::Error, "Failed to init tag ", tagName);
         throw CException("Tag " + tagName + " not defined.", __FILE__, __LINE__);
     }
     // The path as it stands, never resolved: a link at the file or on its way is refused, not
@@ -85,7 +85,7 @@ void TagFile::RepairFields(const JsonData::Tag& builtIn)
     if (mData.name != mStem || mData.display_name.empty() || mData.color.empty())
     {
         mKeepAsideBeforeWrite = true;
-        CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "[TagFile::Init] Repaired the tag file ", mPath);
+        NORVANE_LOG("preset", CLog::Error, "Repaired the tag file ", mPath);
     }
     if (otherTag)
         mData = builtIn;
@@ -154,8 +154,7 @@ std::vector<std::string> TagFile::CheckPresets()
         }
         // A drive that is not mounted or a folder renamed outside the program must not cost the
         // user the tag: the entry stays and is mirrored again once its file is back.
-        CSingleton<CLog>::GetInstance().Log("GUI", CLog::Warning,
-                                            "[TagFile::CheckPresets] Preset file missing, entry kept: ", entry.path);
+        NORVANE_LOG("GUI", CLog::Warning, "Preset file missing, entry kept: ", entry.path);
         keys.emplace_back();
     }
     return keys;
