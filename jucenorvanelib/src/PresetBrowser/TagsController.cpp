@@ -151,7 +151,7 @@ bool TagsController::ReplacePresetPathInTag(const std::string& oldPath, const st
     catch (const std::exception& e)
     {
         // A tag without a file of its own (not one of the built-in tags) has nothing to move.
-        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
+        NORVANE_LOG("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
         return false;
     }
 }
@@ -166,7 +166,7 @@ bool TagsController::RemovePresetFromTag(const std::string& path, const std::str
     }
     catch (const std::exception& e)
     {
-        CSingleton<CLog>::GetInstance().Log("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
+        NORVANE_LOG("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
         return false;
     }
 }
