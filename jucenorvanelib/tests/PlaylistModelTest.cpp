@@ -1158,6 +1158,7 @@ TEST_F(PlaylistByNumber, ThePlaylistAndItsSongAreChosenByNumberAndNothingLoadsWi
     ASSERT_EQ(Live().GetPlaylists().size(), 2u);
 
     EXPECT_FALSE(browser.LoadSongPresetByNumber(0)) << "no playlist open";
+    EXPECT_EQ(Live().GetChosenSong(), -1) << "nothing to count in: no song is chosen";
     EXPECT_FALSE(browser.SelectSongByNumber(0)) << "no playlist open has no songs";
     EXPECT_TRUE(mLoading->mLoads.empty());
 

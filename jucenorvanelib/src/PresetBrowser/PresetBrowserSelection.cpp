@@ -272,7 +272,8 @@ bool PresetBrowserController::SelectSongByNumber(int index)
 
 bool PresetBrowserController::LoadSongPresetByNumber(int position)
 {
-    return !mLivePlaylist.GetPlaylists().empty() && mLivePlaylist.LoadPresetOfChosenSong(position);
+    // Counted in the open playlist: one without entries (or none open) leaves the chosen song as it is.
+    return !mLivePlaylist.GetCurrentEntries().empty() && mLivePlaylist.LoadPresetOfChosenSong(position);
 }
 
 void PresetBrowserController::StepPlaylistAndLoad(int direction, bool force)
