@@ -10,21 +10,22 @@
 // file's content, so a lock over the file's bytes is not seen; and in WAL mode an exclusive
 // transaction still lets readers read, so only the rollback journal keeps the file from being read.
 
+#include "ChildProcessLine.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
-extern char** environ;
 
 namespace TestSupport {
 
@@ -54,38 +55,19 @@ public:
     // Returns once the other process holds the lock; throws when it cannot take it.
     DatabaseLockHolder(const std::string& path, Journal journal, const Options& options = {})
     {
-        int ends[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-            throw std::runtime_error("socketpair failed");
-        mLine = ends[0];
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], kLockHolderLine);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> texts;
+        std::vector<std::string> arguments;
         if (options.mProgram.empty())
-            texts = {"--gtest_filter=DatabaseLockHolder.DISABLED_HoldsTheLock", "--gtest_also_run_disabled_tests"};
-        const std::string program = options.mProgram.empty() ? "/proc/self/exe" : options.mProgram;
-        std::vector<char*> arguments{const_cast<char*>("holder")};
-        for (std::string& text : texts)
-            arguments.push_back(text.data());
-        arguments.push_back(nullptr);
-        std::vector<std::string> variables{std::string(kLockHolderPath) + "=" + path,
-                                           std::string(kLockHolderJournal) + "=" +
-                                               (journal == Journal::Wal ? "wal" : "delete")};
-        std::vector<char*> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable)
-            environment.push_back(*variable);
-        for (std::string& variable : variables)
-            environment.push_back(variable.data());
-        environment.push_back(nullptr);
-        const int spawned =
-            ::posix_spawn(&mChild, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        if (spawned != 0)
-            throw std::runtime_error("the lock holder could not start");
+            arguments = {"--gtest_filter=DatabaseLockHolder.DISABLED_HoldsTheLock", "--gtest_also_run_disabled_tests"};
+        ChildProcessOptions started{.mChildLine = kLockHolderLine, .mQuietErrors = true};
+        if (!options.mProgram.empty())
+            started.mProgram = options.mProgram;
+        const ChildProcessLine child = StartChildWithLine(
+            "lock holder", std::move(arguments),
+            {std::string(kLockHolderPath) + "=" + path,
+             std::string(kLockHolderJournal) + "=" + (journal == Journal::Wal ? "wal" : "delete")},
+            started);
+        mChild = child.mChild;
+        mLine = child.mLine;
         // The program starts as a whole; a busy machine gets a minute.
         if (Next(60000) != "locked")
             throw std::runtime_error("the lock holder could not lock " + path);

@@ -1,5 +1,6 @@
 // Tag files and playlist files on a real database file in a temporary presets folder.
 #include "Preset/InstrumentTable.h"
+#include "ChildProcessLine.h"
 #include "DatabaseTestSupport.h"
 #include "LogTestSupport.h"
 #include "UserFolder.h"
@@ -19,14 +20,11 @@
 #include <functional>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace TagAndPlaylistTests;
 
@@ -605,31 +603,13 @@ class OtherInstanceEditing
 public:
     OtherInstanceEditing(const std::string& root, const std::string& file, const std::string& entry)
     {
-        int ends[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-            throw std::runtime_error("socketpair failed");
-        mLine = ends[0];
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], kEditorLine);
-        std::string filter = "--gtest_filter=OtherInstance.DISABLED_EditsATagFile";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        std::vector<char*> arguments{const_cast<char*>("other instance"), filter.data(), disabled.data(), nullptr};
-        std::vector<std::string> variables{std::string(kEditorRoot) + "=" + root, std::string(kEditorFile) + "=" + file,
-                                           std::string(kEditorEntry) + "=" + entry};
-        std::vector<char*> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable)
-            environment.push_back(*variable);
-        for (std::string& variable : variables)
-            environment.push_back(variable.data());
-        environment.push_back(nullptr);
-        const int spawned = ::posix_spawn(&mChild, "/proc/self/exe", &actions, nullptr, arguments.data(),
-                                          environment.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        if (spawned != 0)
-            throw std::runtime_error("the other instance could not start");
+        const TestSupport::ChildProcessLine child = TestSupport::StartChildWithLine(
+            "other instance", {"--gtest_filter=OtherInstance.DISABLED_EditsATagFile", "--gtest_also_run_disabled_tests"},
+            {std::string(kEditorRoot) + "=" + root, std::string(kEditorFile) + "=" + file,
+             std::string(kEditorEntry) + "=" + entry},
+            {.mChildLine = kEditorLine});
+        mChild = child.mChild;
+        mLine = child.mLine;
     }
     ~OtherInstanceEditing()
     {
