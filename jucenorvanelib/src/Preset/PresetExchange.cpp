@@ -297,14 +297,19 @@ std::string ImportReport::Describe(std::size_t maxNames) const
     return text;
 }
 
-std::string ImportReport::RefusedList(std::size_t maxNames) const
+std::string NameLines(const std::vector<std::string>& names, std::size_t maxNames)
 {
     std::string text;
-    for (std::size_t i = 0; i < mRefused.size() && i < maxNames; ++i)
-        text += mRefused[i] + "\n";
-    if (mRefused.size() > maxNames)
-        text += "and " + std::to_string(mRefused.size() - maxNames) + " more\n";
+    for (std::size_t i = 0; i < names.size() && i < maxNames; ++i)
+        text += names[i] + "\n";
+    if (names.size() > maxNames)
+        text += "and " + std::to_string(names.size() - maxNames) + " more\n";
     return text;
+}
+
+std::string ImportReport::RefusedList(std::size_t maxNames) const
+{
+    return NameLines(mRefused, maxNames);
 }
 
 namespace {

@@ -59,6 +59,9 @@ struct ImportReport
     std::string RefusedList(std::size_t maxNames = SIZE_MAX) const;
 };
 
+// The names, each followed by a line feed; past maxNames, "and N more" on a last line.
+std::string NameLines(const std::vector<std::string>& names, std::size_t maxNames = SIZE_MAX);
+
 // The name without a trailing "_" and digits: "Bass_12" gives "Bass", "_7" gives "".
 std::string StripNumericSuffix(const std::string& name);
 

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetExchange.h"
 #include "Preset/PresetImportJob.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -67,17 +68,6 @@ std::string SkippedPresetsHeading(std::size_t count)
 {
     return "The bank was exported without " + std::to_string(count) + (count == 1 ? " preset" : " presets") +
            " whose file could not be read:";
-}
-
-// The names, one a line, the first maxNames of them and then how many more.
-std::string NameLines(const std::vector<std::string>& names, std::size_t maxNames)
-{
-    std::string text;
-    for (std::size_t i = 0; i < names.size() && i < maxNames; ++i)
-        text += names[i] + "\n";
-    if (names.size() > maxNames)
-        text += "and " + std::to_string(names.size() - maxNames) + " more\n";
-    return text;
 }
 
 } // namespace
