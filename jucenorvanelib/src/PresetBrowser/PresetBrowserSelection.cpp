@@ -272,8 +272,7 @@ bool PresetBrowserController::SelectSongByNumber(int index)
 
 bool PresetBrowserController::LoadSongPresetByNumber(int position)
 {
-    // Counted in the open playlist: one without entries (or none open) leaves the chosen song as it is.
-    return !mLivePlaylist.GetCurrentEntries().empty() && mLivePlaylist.LoadPresetOfChosenSong(position);
+    return mLivePlaylist.LoadPresetOfChosenSong(position);
 }
 
 void PresetBrowserController::StepPlaylistAndLoad(int direction, bool force)

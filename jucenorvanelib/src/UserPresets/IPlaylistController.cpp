@@ -184,13 +184,11 @@ bool IPlaylistController::LoadPresetOfChosenSong(int number)
 {
     const std::vector<PlaylistModel::PlaylistEntry> entries = GetCurrentEntries();
     const std::vector<int> songRows = SongRows(entries);
-    if (number < 0 || mChosenSong >= static_cast<int>(songRows.size()))
+    // A playlist without songs has no entries either: nothing to count from, and no song chosen.
+    if (number < 0 || songRows.empty() || mChosenSong >= static_cast<int>(songRows.size()))
         return false;
     if (mChosenSong == -1)
         mChosenSong = 0;
-    // A playlist without songs has no entries either: nothing to count from.
-    if (songRows.empty())
-        return false;
     const int first = songRows[static_cast<std::size_t>(mChosenSong)];
     // Every song row met on the way from the chosen song to the target pushes the target one
     // further; songs come in row order, so one pass counts them all.
