@@ -25,16 +25,17 @@ namespace {
 class FolderLock
 {
 public:
-    explicit FolderLock(const std::string& root)
+    // Waits at most `wait` for another process to let the folder go; then this process edits
+    // unlocked (logged), which IsHeld() says.
+    FolderLock(const std::string& root, std::chrono::milliseconds wait)
     {
         mFolder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (mFolder < 0)
             return;
-        // Bounded: an instance stopped in a debugger or frozen must not freeze this one for good.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto giveUp = std::chrono::steady_clock::now() + wait;
         while (::flock(mFolder, LOCK_EX | LOCK_NB) != 0)
         {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp)
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp)
             {
                 NORVANE_LOG("preset", CLog::Error, "The user files of ", root,
                             " could not be locked against other instances; edited unlocked");
@@ -45,6 +46,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    bool IsHeld() const { return mFolder >= 0; }
     ~FolderLock()
     {
         // Closing the folder lets the lock go.
@@ -64,11 +66,25 @@ std::shared_ptr<FolderLock> LockFolder(const std::string& root)
     // another process holds the others of this process back, which would wait for it anyway.
     static std::mutex taking;
     static std::map<std::string, std::weak_ptr<FolderLock>> held;
+    // When this process last gave up waiting for a folder: an instance stopped in a debugger or
+    // frozen must not cost every later read and edit of this one its own wait, so for a minute
+    // after giving up the folder is tried once, without waiting.
+    static std::map<std::string, std::chrono::steady_clock::time_point> gaveUp;
+    constexpr auto kWait = std::chrono::seconds(10);
+    constexpr auto kWithoutWaiting = std::chrono::minutes(1);
     const std::lock_guard<std::mutex> one(taking);
     std::weak_ptr<FolderLock>& slot = held[root];
     if (std::shared_ptr<FolderLock> shared = slot.lock())
         return shared;
-    auto lock = std::make_shared<FolderLock>(root);
+    const auto now = std::chrono::steady_clock::now();
+    const auto last = gaveUp.find(root);
+    const bool recently = last != gaveUp.end() && now - last->second < kWithoutWaiting;
+    auto lock = std::make_shared<FolderLock>(
+        root, recently ? std::chrono::milliseconds(0) : std::chrono::duration_cast<std::chrono::milliseconds>(kWait));
+    if (lock->IsHeld())
+        gaveUp.erase(root);
+    else if (!recently)
+        gaveUp[root] = now;
     slot = lock;
     return lock;
 }
