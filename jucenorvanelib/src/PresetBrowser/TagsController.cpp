@@ -214,12 +214,19 @@ bool TagsController::EditTag(const std::string& tagName, std::string& error, Edi
 }
 
 bool TagsController::TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
-                                        std::string& error)
+                                        std::string& error, bool* removed)
 {
-    const bool anyTagged = std::any_of(presetPaths.begin(), presetPaths.end(), [&](const std::string& path) {
-        return IsPresetInTag(path, tagName);
+    // Decided under the edit's own lock: another instance's edit between a first read and the
+    // edit would otherwise turn the toggle the wrong way.
+    return EditTag(tagName, error, [&](TagFile& file) {
+        const bool carried = std::any_of(presetPaths.begin(), presetPaths.end(),
+                                         [&](const std::string& path) { return file.HoldsPreset(path); });
+        if (removed != nullptr)
+            *removed = carried;
+        for (const std::string& path : presetPaths)
+            carried ? file.RemovePreset(path) : file.AddPreset(path);
+        return file.DiffersFromFile();
     });
-    return anyTagged ? RemovePresetsFromTag(presetPaths, tagName, error) : AddPresetsToTag(presetPaths, tagName, error);
 }
 
 bool TagsController::RemovePresetsFromTag(const std::vector<std::string>& presetPaths, const std::string& tagName,

@@ -110,9 +110,10 @@ public:
     // Untags every preset of presetPaths; those not tagged stay as they are.
     bool RemovePresetsFromTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
                               std::string& error);
-    // Untags them all when any of presetPaths holds the tag, else tags them all.
+    // Untags them all when any of presetPaths holds the tag, else tags them all, decided on the
+    // file as it is read for the edit; removed (when given) says which way it went.
     bool TogglePresetsInTag(const std::vector<std::string>& presetPaths, const std::string& tagName,
-                            std::string& error);
+                            std::string& error, bool* removed = nullptr);
     bool RenameTag(const std::string& tagName, const std::string& displayName, std::string& error);
     bool SetTagShown(const std::string& tagName, bool shown, std::string& error);
     // The same for the tag at position number of every tag in its order (Ctrl+1..9); false

@@ -178,11 +178,7 @@ void BrowserToolbarPreset::ChoosePresetInfo(int id, const PresetDataId& preset)
         TagsController& tagsController = browser.GetTagsController();
         const std::vector<std::string> paths = GetTargetPresetPaths(preset);
         const std::string& tag = tags[index].mName;
-        const bool carried = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
-            return tagsController.IsPresetInTag(path, tag);
-        });
-        if (!(carried ? tagsController.RemovePresetsFromTag(paths, tag, error)
-                      : tagsController.AddPresetsToTag(paths, tag, error)))
+        if (!tagsController.TogglePresetsInTag(paths, tag, error))
             throw std::runtime_error(error);
         browser.RefreshResults();
     }

@@ -397,12 +397,9 @@ void PresetBrowserResultList::ToggleTagOnSelection(const std::string& tag)
     if (browser == nullptr || paths.empty())
         return;
     // The toggle takes the tag off all of them when any of them holds it.
-    const bool removed = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
-        return browser->GetTagsController().IsPresetInTag(path, tag);
-    });
     std::string error;
-    TagsController& tags = browser->GetTagsController();
-    if (!(removed ? tags.RemovePresetsFromTag(paths, tag, error) : tags.AddPresetsToTag(paths, tag, error)))
+    bool removed = false;
+    if (!browser->GetTagsController().TogglePresetsInTag(paths, tag, error, &removed))
         throw std::runtime_error(error);
     // A screen reader hears what the key did (the manager speaks only while the user wants it).
     if (mPresetManager != nullptr)
