@@ -1,4 +1,5 @@
 #include "Preset/PresetFileChecks.h"
+#include "Preset/PresetNamingRules.h"
 #include "UserFolder.h"
 
 #include "Preset/InstrumentTable.h"
@@ -166,7 +167,7 @@ bool CheckPresetNameRules(const PresetData& preset, SoundDesignManager::PresetCh
     const PresetDataId& id = preset.mId;
     if (checkLength)
     {
-        const std::size_t limit = id.mInstrument == 66 ? 13 : 32;
+        const std::size_t limit = MaxPresetNameLength(id.mInstrument);
         if (id.mName.size() > limit)
             report.AddResult(32, id.mName + " (" + std::to_string(limit) + " characters max for instrument " +
                                     GetInstrumentName(id.mInstrument, true) + ")",

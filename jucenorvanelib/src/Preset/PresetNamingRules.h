@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib {
@@ -27,5 +29,13 @@ void CheckPresetNameStyle(const PresetData& preset, SoundDesignManager::PresetCh
                           const std::string& fileLabel);
 
 inline constexpr std::size_t kMaxPackNameLength = 24;
+
+// The longest preset name an instrument takes: the hardware synthesizer (instrument 66) shows 13
+// characters of a name on its own screen, every other instrument 32.
+constexpr std::size_t MaxPresetNameLength(std::int32_t instrument)
+{
+    constexpr std::int32_t kHardwareSynthesizer = 66;
+    return instrument == kHardwareSynthesizer ? 13 : 32;
+}
 
 } // namespace Norvane::JuceNorvaneLib

@@ -1,4 +1,6 @@
 #include "PresetBrowser/Views/PresetSavePopup.h"
+
+#include "Preset/PresetNamingRules.h"
 #include "Preset/PresetTaxonomy.h"
 
 #include "Dialogs/MessagePopup.h"
@@ -198,9 +200,7 @@ std::string PresetSavePopup::SaveTitle(const PresetDataId& id, int part)
 
 int PresetSavePopup::NameLengthOf(std::int32_t instrument)
 {
-    // The hardware synthesizer's own screen shows 13 characters of a name.
-    constexpr std::int32_t kHardwareSynthesizer = 66;
-    return instrument == kHardwareSynthesizer ? kHardwareNameLength : kNameLength;
+    return static_cast<int>(MaxPresetNameLength(instrument));
 }
 
 void PresetSavePopup::Prepare(const PresetData& preset, ISavePopupListener* listener, int part)

@@ -70,8 +70,7 @@ public:
     static constexpr const char* kNameCharactersMessage =
         "A preset name may only hold letters, digits, blanks and the characters . _ - ( ) { } [ ] & '";
     static constexpr int kNameLength = 32;
-    static constexpr int kHardwareNameLength = 13;
-    // The longest name a preset of that instrument takes.
+    // The longest name a preset of that instrument takes (MaxPresetNameLength).
     static int NameLengthOf(std::int32_t instrument);
     static constexpr int kBankLength = 24;
     static constexpr int kAuthorLength = 21;
