@@ -125,8 +125,7 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names)
 
 void SimpleFilledComponent::EmitIsEmpty()
 {
-    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty,
-         std::cmp_equal(mChips.size(), mEmptyThreshold) ? 1 : 0);
+    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, mChips.empty() ? 1 : 0);
 }
 
 std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const

@@ -256,9 +256,6 @@ public:
     virtual void ClearSelection(ClearOptions options);
     // The names of the items shown, each once, without the placeholder and the extra last item.
     std::set<std::string> GetVisibleNames() const;
-    // "IsEmpty" says 1 when the items shown number this many: 0 by default; 1 on a list that
-    // always keeps one fixed item.
-    void SetEmptyThreshold(int count) { mEmptyThreshold = count; }
 
     // ---- colours handed to other widgets (SimpleFilledComponentLook.cpp)
     // Hexadecimal ARGB as std::stoul reads it ("0x" and leading blanks allowed); unreadable text is
@@ -513,7 +510,6 @@ private:
     std::function<void()> mChanged;
     std::string mItemHint = kNavigationHint;
     ListSignals mSignals;
-    int mEmptyThreshold = 0;
     // Where the pointer is over the list; none once it left.
     std::optional<juce::Point<int>> mPointer;
     std::optional<std::size_t> mHighlightedChip;
