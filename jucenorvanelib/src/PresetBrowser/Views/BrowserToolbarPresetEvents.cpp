@@ -421,8 +421,9 @@ void BrowserToolbarPreset::ChoosePopupPreset(int result)
         browser->ClearFilters(true);
         EmitSignal("PresetSelectedInToolbar");
         mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
-        // Past the menu's "All Presets" the user chose by type: the browser then lists that type.
-        if (result > mPopupMenu->GetAllPresetsMark())
+        // Past the menu's "All Presets" the user chose by type (where the menu offers types, not
+        // characteristic groups there): the browser then lists that type.
+        if (result > mPopupMenu->GetAllPresetsMark() && mPopupMenu->GetCharacteristicGroups().empty())
             FilterByChosenType(*browser, chosen);
     }
     // Listed: shown at once and loaded after the reload delay, as a step is.
