@@ -221,7 +221,7 @@ class PresetToolbar : public BuilderFixture
 protected:
     PresetToolbar()
     {
-        Write({.bank = "Pads", .name = "Warm Pad", .type = "Pad"});
+        Write({.bank = "Pads", .name = "Warm Pad", .type = "Pad", .characteristics = {{"Timbre", {"Warm"}}}});
         Write({.bank = "Basses", .name = "Deep Bass", .type = "Bass"});
         Write({.kind = "User", .bank = "Mine", .name = "My Lead", .type = "Lead"});
         auto browser = std::make_unique<ReportingBrowser>(
@@ -2184,6 +2184,25 @@ TEST_F(PresetToolbar, APresetChosenInThePresetMenuListsItsTypeWhenChosenByTypeAn
     EXPECT_EQ(shownName(), "Warm Pad");
     ASSERT_TRUE(UiTest::PumpUntil([&] { return !mBrowser->mLoads.empty(); }));
     EXPECT_EQ(mBrowser->mLoads, (Strings{pad}));
+
+    // A menu of characteristic groups has those branches past "All Presets", not types: a preset
+    // chosen there clears the filters and chooses no type.
+    menu.SetShownCharacteristics(false, "Warm", false);
+    mBrowser->GetBanksFilter().SetSelectedItems({"Basses"}, true);
+    mBrowser->filterPresetList(true, true);
+    menu.Build(PresetPopupMenu::kAllPacks);
+    const auto& entries = menu.GetEntries();
+    std::string chosen;
+    for (std::size_t i = static_cast<std::size_t>(menu.GetAllPresetsMark()); i < entries.size(); ++i)
+        if (entries[i].mPart != -1 && entries[i].mPreset.mName != "Deep Bass")
+        {
+            chosen = entries[i].mPreset.mName;
+            bar.ChoosePopupPreset(menu.Choose(static_cast<int>(i) + 1));
+            break;
+        }
+    ASSERT_FALSE(chosen.empty()) << "a preset not listed, in a characteristic's branch";
+    EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
+    EXPECT_TRUE(mBrowser->GetTypesFilter().GetSelection().empty());
 }
 
 // "FocusToolbar" hands the keyboard to the library button, or to the first of its parents that
