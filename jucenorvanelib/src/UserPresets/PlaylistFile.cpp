@@ -475,8 +475,14 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
         if (present)
             continue;
         PresetData data;
-        if (mLocal && !ConvertPresetToPlaylistPreset(data, path, path))
-            continue;
+        if (mLocal)
+        {
+            if (!ConvertPresetToPlaylistPreset(data, path, path))
+                continue;
+            // Rewritten in place: its row takes the file's new time, or every later scan would
+            // find it changed and read it again.
+            RegisterCopy(path);
+        }
         JsonData::Song& target = mData.songs[songIndex];
         target.presets.push_back(
             {fs::path(path).filename().string(), uuid, relative, static_cast<std::int32_t>(target.presets.size())});
