@@ -11,6 +11,8 @@
 #include "CSingleton.h"
 
 #include <algorithm>
+
+#include <sys/stat.h>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -479,9 +481,15 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
         {
             if (!ConvertPresetToPlaylistPreset(data, path, path))
                 continue;
-            // Rewritten in place: its row takes the file's new time, or every later scan would
-            // find it changed and read it again.
-            RegisterCopy(path);
+            // Rewritten in place: its row (the scan's) takes the file's new time, or the next scan
+            // would find it changed and read it again.
+            struct stat status
+            {
+            };
+            if (const std::string key = mModel->GetPresetKey(path); !key.empty() && ::stat(path.c_str(), &status) == 0)
+                mModel->GetDatabase().execute("UPDATE Preset_Id SET time_last_save = '" +
+                                              std::to_string(static_cast<std::uint64_t>(status.st_mtime)) +
+                                              "' WHERE key_id = " + SqlKey(key));
         }
         JsonData::Song& target = mData.songs[songIndex];
         target.presets.push_back(
