@@ -82,7 +82,10 @@ protected:
         WritePreset("Factory", "Basses", "O'Brien's Pad", "Pad");
         WritePreset("Factory", "Leads", "Screamer", "Lead");
         WritePreset("User", "Mine", "My Bass", "Bass", true);
-        WritePreset("Playlists/Live/Song 1", "Group", "Hidden One");
+        // Written an hour ago: the fill that mirrors this copy into its playlist rewrites it now,
+        // so a row that kept the old time would be read again by every later scan.
+        const std::string hidden = WritePreset("Playlists/Live/Song 1", "Group", "Hidden One");
+        fs::last_write_time(hidden, fs::last_write_time(hidden) - std::chrono::hours(1));
         std::ofstream(mOwn + "/presets.featured.xml")
             << "<rootnode><item path=\"/" << GetInstrumentName(ThisInstrumentId, true)
             << "/Factory/Leads/Screamer\"/><item path=\"/nope\" ignore-not-existing=\"1\"/></rootnode>";
