@@ -1115,14 +1115,20 @@ def sound_banks_panel_lines(indent, height):
     return lines
 
 
-# The home page's panels: the types and the styles of the database, large; a choice lists its
-# presets in the all-sounds view.
-HOME_PANELS = [("Types", "types"), ("Styles", "characteristics")]
+# The home page's panels: the types of the database, then a grid per characteristic group (the
+# styles, the genres, the characteristics), each listing that group's names alone; a choice lists
+# its presets in the all-sounds view. (title, list, its own settings.)
+HOME_GRID_COLUMNS = 6
+HOME_GRID_ITEM_H = 28
+HOME_PANELS = [("Types", "Home Types Filter", [("filter", "types")])] + [
+    (group, "Grid Characteristics %s Filter" % group,
+     [("elem-by-row", HOME_GRID_COLUMNS), ("padding", 6), ("item-h", HOME_GRID_ITEM_H)])
+    for group in ("Styles", "Genres", "Characteristics")]
 
 
 def home_panel_lines(indent, height):
     """The home view over the filters and the result list: every filter cleared, the types and
-    styles to start from."""
+    the characteristic groups to start from."""
     inner = indent + "\t"
     w = WIDTH - 36 - DETAILS_W
     h = height - 48 - 12
@@ -1131,12 +1137,11 @@ def home_panel_lines(indent, height):
     lines += label_lines("Label_Home", "Home", 0, 0, 300, 24, inner, TITLE_COLOUR, 16, "l")
     y = 34
     panel_h = (h - 34) // len(HOME_PANELS) - 34
-    for title, kind in HOME_PANELS:
+    for title, name, own in HOME_PANELS:
         lines += label_lines("Label_Home_" + title, title, 0, y, 300, 22, inner, LABEL_COLOUR, 13, "l")
-        lines += scrolled_lines(inner, (0, y + 26, w, panel_h), lambda deeper, list_w, title=title, kind=kind: (
-            "Home " + title + " Filter", [deeper + "<smartfilledcomponent%s/>" % attributes(
-                [("title", "Home " + title + " Filter"), ("x", 0), ("y", 0), ("w", list_w), ("h", panel_h),
-                 ("filter", kind)] + FILTER_ITEM_LOOK)]))
+        lines += scrolled_lines(inner, (0, y + 26, w, panel_h), lambda deeper, list_w, name=name, own=own: (
+            name, [deeper + "<smartfilledcomponent%s/>" % attributes(
+                [("title", name), ("x", 0), ("y", 0), ("w", list_w), ("h", panel_h)] + own + FILTER_ITEM_LOOK)]))
         y += panel_h + 34
     lines.append(indent + "</smartcomponent>")
     return lines

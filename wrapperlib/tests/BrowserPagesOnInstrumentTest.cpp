@@ -1084,14 +1084,17 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogSaveTheArtis
 } // namespace
 
 // A musician's largest data: 60 banks (names up to 32 characters), a type open on 15 subtypes, 25
-// styles in use, 20 active filters and 30 playlists. Every list that grows with it stays inside
-// the room the page gives it, and its last item can be brought into view and chosen.
+// styles, 14 genres and 9 characteristics in use, 20 active filters and 30 playlists. Every list
+// that grows with it stays inside the room the page gives it, and its last item can be brought
+// into view and chosen.
 class BrowserPageLargestDataTest : public BrowserPagesOnInstrumentTest
 {
 protected:
     static constexpr int kBanks = 60;
     static constexpr int kSubtypes = 15;
     static constexpr int kStyles = 25;
+    static constexpr int kGenres = 14;
+    static constexpr int kTraits = 9;
     static constexpr int kActiveFilters = 20;
     static constexpr int kPlaylists = 30;
 
@@ -1105,8 +1108,8 @@ protected:
         const std::string name = NumberedName("Bank", n);
         return n % 2 == 0 ? name : (name + " Late Night Modular Drone").substr(0, 32);
     }
-    // One preset in every bank; the first ones are basses of as many subtypes, and the styles go
-    // round.
+    // One preset in every bank; the first ones are basses of as many subtypes, and the styles,
+    // genres and characteristics go round.
     static std::vector<UserPreset> LargestPresets()
     {
         std::vector<UserPreset> presets;
@@ -1119,6 +1122,8 @@ protected:
                 preset.mSubtype = NumberedName("Subtype", n) + " Growl";
             }
             preset.mCharacteristics["Styles"] = {NumberedName("Style", n % kStyles)};
+            preset.mCharacteristics["Genres"] = {NumberedName("Genre", n % kGenres)};
+            preset.mCharacteristics["Characteristics"] = {NumberedName("Trait", n % kTraits)};
             presets.push_back(std::move(preset));
         }
         return presets;
@@ -1293,25 +1298,57 @@ TEST_F(BrowserPageLargestDataTest, EveryViewKeepsItsPanelsApartAndEveryLastItemC
         ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
         EXPECT_EQ(ShownBanks(*browser), (std::set<std::string>{tile}));
 
-        // The home page: its last type and its last style, each in its own scroll area.
+        // The home page: the types, then a grid per characteristic group, each in its own scroll
+        // area and listing its group's names alone; the last of each, chosen from the keyboard,
+        // lists the presets carrying it in that group.
+        struct Group
+        {
+            const char* mName;
+            const char* mStem;
+            int mCount;
+        };
+        const Group groups[] = {{"Styles", "Style", kStyles}, {"Genres", "Genre", kGenres},
+                                {"Characteristics", "Trait", kTraits}};
         ClickButton(editor, Views::PresetBrowser::kHomeButton);
         Strings home = kOuterWidgets;
-        home.insert(home.end(), {"searchbar", "Label_Home", "Label_Home_Types", "Home Types Filter", "Label_Home_Styles",
-                                 "Home Styles Filter"});
+        home.insert(home.end(), {"searchbar", "Label_Home", "Label_Home_Types", "Home Types Filter"});
+        for (const Group& group : groups)
+            home.insert(home.end(), {std::string("Label_Home_") + group.mName,
+                                     std::string("Grid Characteristics ") + group.mName + " Filter"});
         ExpectApart(editor, home);
         top.push_back(UiTest::RenderSnapshot(*editor.page));
-        auto& styles = Find<Views::SmartFilledComponent>(editor, "Home Styles Filter");
-        EXPECT_GE(styles.GetChips().size(), static_cast<std::size_t>(kStyles));
-        const std::string style = ChooseLast(styles, AreaOf(editor, "Home Styles Filter Scroll", styles));
-        EXPECT_FALSE(style.empty());
-        EXPECT_FALSE(browser->GetResultRows().empty()) << style;
-        for (const auto& row : browser->GetResultRows())
+        for (const Group& group : groups)
         {
-            const auto carried = browser->GetPresetIdByPath(row.mPath).mCharacteristics;
-            const auto styled = carried.find("Styles");
-            EXPECT_TRUE(styled != carried.end() && styled->second == Strings{style}) << row.mId.mName;
+            SCOPED_TRACE(group.mName);
+            const std::string name = std::string("Grid Characteristics ") + group.mName + " Filter";
+            auto& grid = Find<Views::SmartFilledComponent>(editor, name);
+            Strings listed;
+            for (const auto& item : grid.GetChips())
+                listed.push_back(item.mName);
+            Strings expected;
+            for (int n = 0; n < group.mCount; ++n)
+                expected.push_back(NumberedName(group.mStem, n));
+            EXPECT_EQ(listed, expected) << "the group's names alone, in order";
+            // A grid: its items stand in rows of equal cells, the row's first one under the first.
+            ASSERT_GT(grid.GetChips().size(), 7u);
+            const auto& chips = grid.GetChips();
+            EXPECT_EQ(chips[1].mBounds.getY(), chips[0].mBounds.getY());
+            EXPECT_EQ(chips[1].mBounds.getWidth(), chips[0].mBounds.getWidth());
+            EXPECT_EQ(chips[6].mBounds.getX(), chips[0].mBounds.getX());
+            EXPECT_GT(chips[6].mBounds.getY(), chips[0].mBounds.getBottom() - 1);
+            const std::string chosen = ChooseLast(grid, AreaOf(editor, name + " Scroll", grid));
+            EXPECT_EQ(chosen, expected.back());
+            EXPECT_EQ(editor.page->GetView(), Views::PresetBrowser::View::AllSounds) << "a choice lists its presets";
+            EXPECT_FALSE(browser->GetResultRows().empty()) << chosen;
+            for (const auto& row : browser->GetResultRows())
+            {
+                const auto carried = browser->GetPresetIdByPath(row.mPath).mCharacteristics;
+                const auto in = carried.find(group.mName);
+                EXPECT_TRUE(in != carried.end() && in->second == Strings{chosen}) << row.mId.mName;
+            }
+            ClickButton(editor, Views::PresetBrowser::kHomeButton);
         }
-        ClickButton(editor, Views::PresetBrowser::kHomeButton);
+
         end.push_back(UiTest::RenderSnapshot(*editor.page));
         WriteGallery(top, "gallery-tarsel3-browser-largest-top.png");
         WriteGallery(end, "gallery-tarsel3-browser-largest-end.png");
