@@ -1296,7 +1296,7 @@ def details_panel_lines(indent, height):
     return lines
 
 
-# The browser's side panel under the details: the colour tags, then the playlists beside the
+# The browser's side panel under the details: the colour tags over the playlists, beside the
 # playlist editor. The details end with the characteristic sets' scroll area, 8 above the panel's
 # bottom.
 DETAILS_ROWS_Y = 48
@@ -1307,6 +1307,9 @@ DETAILS_SETS_H = 136 - (DETAILS_COMMENT_H + 2 - DETAILS_ROW_H)
 DETAILS_H = DETAILS_SETS_Y + DETAILS_SETS_H + 8
 SIDE_PANEL_Y = LIST_Y + DETAILS_H + 20
 TAG_ROW_H = 22
+# The row of the playlist editor's buttons (live view, the playlist's menu, new song), level with the
+# tags' title; the editor's labels and rows follow under it.
+EDITOR_BUTTONS_Y = SIDE_PANEL_Y - 1
 NEW_PLAYLIST_BUTTON = "New Playlist Button"
 NEW_PLAYLIST_W = 110
 NEW_SONG_BUTTON = "New Song Button"
@@ -1343,8 +1346,9 @@ def playlist_editor_connections(indent):
 
 
 def tags_playlists_panel_lines(indent, height):
-    """The tags list (Liked Sounds and the seven colour tags), the playlists and the playlist editor
-    in the browser's right-hand column."""
+    """The browser's right-hand column under the details: on its left the tags list (Liked Sounds
+    and the seven colour tags) over the playlists; on its right, from the tags' top to the bottom,
+    the playlist editor, tall enough for a set's songs and presets to be read at a glance."""
     x = WIDTH - 12 - DETAILS_W
     half = (DETAILS_W - 6) // 2
     tags_h = 8 * TAG_ROW_H
@@ -1352,7 +1356,7 @@ def tags_playlists_panel_lines(indent, height):
     rows_h = height - 12 - playlists_y - 24
     look = [("row-height", TAG_ROW_H), ("text-color", VALUE_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR),
             ("bg-hover-color", BUTTON_COLOUR), ("bg-color", PANEL_COLOUR)]
-    lines = label_lines("Label_Tags", "Tags", x, SIDE_PANEL_Y, DETAILS_W, 20, indent, LABEL_COLOUR, 12, "l")
+    lines = label_lines("Label_Tags", "Tags", x, SIDE_PANEL_Y, half, 20, indent, LABEL_COLOUR, 12, "l")
     # The tags list names its rows' look as the user-presets lists do ("item-h", "item-active-color",
     # "item-hover-color"), its names as the list's styled text (left, at the rows' size), then each
     # tag's dot from the left and the switch of a tag shown in menus.
@@ -1360,7 +1364,7 @@ def tags_playlists_panel_lines(indent, height):
                  ("item-active-color", BUTTON_ON_COLOUR), ("item-hover-color", BUTTON_COLOUR),
                  ("bg-color", PANEL_COLOUR), ("tag-icon-x", 7), ("switch-color", BUTTON_ON_COLOUR)]
     lines.append(indent + "<tagslistcomponent%s/>" % attributes([("title", "Tags List"), ("x", x),
-                                                                ("y", SIDE_PANEL_Y + 24), ("w", DETAILS_W),
+                                                                ("y", SIDE_PANEL_Y + 24), ("w", half),
                                                                 ("h", tags_h)] + tags_look))
     lines += label_lines("Label_Playlists", "Playlists", x, playlists_y, half, 20, indent, LABEL_COLOUR, 12, "l")
     # Beside the title: a click names a new playlist with an empty first song; presets dropped on it
@@ -1380,7 +1384,7 @@ def tags_playlists_panel_lines(indent, height):
                               [("bg-color", PANEL_COLOUR)])
     # Over the editor: a click asks the name of one more song of the playlist it shows.
     lines.append(indent + "<button%s/>" % attributes(
-        [("title", NEW_SONG_BUTTON), ("x", x + DETAILS_W - NEW_SONG_W), ("y", playlists_y - 1), ("w", NEW_SONG_W),
+        [("title", NEW_SONG_BUTTON), ("x", x + DETAILS_W - NEW_SONG_W), ("y", EDITOR_BUTTONS_Y), ("w", NEW_SONG_W),
          ("h", 22), ("text", "+ Song"), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
          ("text-color-hover", ACCENT), ("text-fontsize", 12), ("monostable", 1)]))
     # Between the live button and the new-song button: the menu of the playlist the editor shows
@@ -1388,13 +1392,14 @@ def tags_playlists_panel_lines(indent, height):
     editor_x = x + half + 6
     menu_x = editor_x + LIVE_BUTTON_W + 4
     lines.append(indent + "<button%s/>" % attributes(
-        [("title", PLAYLIST_MENU_BUTTON), ("x", menu_x), ("y", playlists_y - 1),
+        [("title", PLAYLIST_MENU_BUTTON), ("x", menu_x), ("y", EDITOR_BUTTONS_Y),
          ("w", x + DETAILS_W - NEW_SONG_W - 4 - menu_x), ("h", 22), ("text", "Playlist"),
          ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR), ("text-color-hover", ACCENT),
          ("text-fontsize", 12), ("monostable", 1)]))
     # The editor names the playlist it shows and tells its songs and last change here (empty while
     # it shows none).
-    editor_y = playlists_y + 24
+    editor_y = EDITOR_BUTTONS_Y + 25
+    editor_h = height - 12 - editor_y
     lines.append(indent + "<label%s/>" % attributes(
         [("title", "Playlist Editor Current Playlist Name"), ("x", editor_x), ("y", editor_y), ("w", half),
          ("h", PLAYLIST_NAME_H), ("text-color", TITLE_COLOUR), ("text-fontsize", 11), ("text-justify", "l"),
@@ -1406,6 +1411,7 @@ def tags_playlists_panel_lines(indent, height):
          ("text-justify", "l"), ("text-fitted", 1), ("text-fitted-max-lines", 2), ("text-fitted-max-amount", 1),
          ("intercept-mouse", 0)]))
     labels_h = PLAYLIST_NAME_H + PLAYLIST_INFO_H + 2
+    editor_rows_h = editor_h - labels_h
     # The editor grows with its rows inside its own scroll area (found by its name), which brings the
     # entry played into view and scrolls while a drag is held near its edges. The editor keeps the
     # area's whole width: the bar shows only over a playlist longer than the room, so a playlist that
@@ -1413,10 +1419,10 @@ def tags_playlists_panel_lines(indent, height):
     # the rows takes drops too. Its rows take the list's item colours, not its own
     # background's: the row under the pointer lights as a hovered button does.
     lines.append(scroll_area_line(indent, "Playlist Editor Zoomable", "Playlist Editor",
-                                  (editor_x, editor_y + labels_h, half, rows_h - labels_h),
+                                  (editor_x, editor_y + labels_h, half, editor_rows_h),
                                   extra=[("bg-color", PANEL_COLOUR)]))
     lines.append(indent + "\t<playlistcomponent%s/>" % attributes([("title", "Playlist Editor"), ("x", 0), ("y", 0),
-                                                                  ("w", half), ("h", rows_h - labels_h),
+                                                                  ("w", half), ("h", editor_rows_h),
                                                                   ("minimum-height-component",
                                                                    "Playlist Editor Zoomable")]
                                                                  + look + [("item-hover-color", BUTTON_COLOUR)]))
@@ -1484,9 +1490,8 @@ def live_button_lines(indent):
     """Over the playlist editor's left end, clear of the new-song button: shows and hides the live
     view."""
     x = WIDTH - 12 - DETAILS_W + (DETAILS_W - 6) // 2 + 6
-    playlists_y = SIDE_PANEL_Y + 24 + 8 * TAG_ROW_H + 8
     return [indent + "<button%s/>" % attributes(
-        [("title", LIVE_BUTTON), ("x", x), ("y", playlists_y - 1), ("w", LIVE_BUTTON_W), ("h", 22), ("text", "Live"),
+        [("title", LIVE_BUTTON), ("x", x), ("y", EDITOR_BUTTONS_Y), ("w", LIVE_BUTTON_W), ("h", 22), ("text", "Live"),
          ("bg-color", BUTTON_COLOUR), ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
          ("text-color-active", TITLE_COLOUR), ("text-fontsize", 12)])]
 

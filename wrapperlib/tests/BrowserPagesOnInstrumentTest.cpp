@@ -16,6 +16,7 @@
 #include "Preset/FactoryBankInstaller.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
@@ -1352,6 +1353,50 @@ TEST_F(BrowserPageLargestDataTest, EveryViewKeepsItsPanelsApartAndEveryLastItemC
         end.push_back(UiTest::RenderSnapshot(*editor.page));
         WriteGallery(top, "gallery-tarsel3-browser-largest-top.png");
         WriteGallery(end, "gallery-tarsel3-browser-largest-end.png");
+        Destroy(editor);
+    });
+}
+
+// The playlist editor beside the tags shows a set of a song and ten presets whole, without a
+// scroll: a performer reads the set at a glance. Its buttons, labels and rows keep clear of the
+// tags list and the playlists beside it.
+TEST_F(BrowserPageLargestDataTest, ThePlaylistEditorShowsASongAndTenPresetsWithoutScrolling)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, LargestPresets(), {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    constexpr std::size_t kPresets = 10;
+    OnMessageThread([&] {
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        const auto rows = browser->GetResultRows();
+        ASSERT_GE(rows.size(), kPresets);
+        Strings paths;
+        for (std::size_t n = 0; n < kPresets; ++n)
+            paths.push_back(rows[n].mPath);
+        Find<Views::PlaylistsMenu>(editor, "Playlist Titles").CreatePlaylist("Set", paths);
+    });
+    Flush();
+    OnMessageThread([&] {
+        auto& playlist = Find<Views::PlaylistComponent>(editor, "Playlist Editor");
+        EXPECT_EQ(playlist.GetPlaylist(), "Set");
+        ASSERT_EQ(playlist.GetRows().size(), kPresets + 1) << "the song's row and its presets'";
+        const juce::Component& area = AreaOf(editor, "Playlist Editor Zoomable", playlist);
+        for (const auto& row : playlist.GetRowComponents())
+        {
+            const juce::Rectangle<int> shown = area.getLocalArea(row.get(), row->getLocalBounds());
+            EXPECT_TRUE(!shown.isEmpty() && area.getLocalBounds().contains(shown))
+                << row->getName() << " at " << shown.toString() << " outside " << area.getLocalBounds().toString();
+        }
+        Strings column = kOuterWidgets;
+        column.insert(column.end(), {"Label_Tags", "Live Button", "Playlist Menu Button",
+                                     "New Song Button", "Playlist Editor Current Playlist Name",
+                                     "Playlist Editor Current Playlist Info"});
+        ExpectApart(editor, column);
+        WriteGallery({UiTest::RenderSnapshot(*editor.page)}, "gallery-tarsel3-playlist-editor.png");
         Destroy(editor);
     });
 }
