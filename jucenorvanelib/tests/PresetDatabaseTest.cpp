@@ -1,13 +1,16 @@
 // The preset database on real files: engine loading, statements, transactions, the schema and
 // the start-up check, escaping of outside texts.
 #include "Database/Database.h"
+#include "LogTestSupport.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -380,5 +383,87 @@ TEST(PresetDatabase, NonNumericKeysAndStampsInADamagedFileAreReadWithoutThrowing
         EXPECT_EQ(model.GetStatus("S", value, stamp), 0) << c.stored;
         EXPECT_EQ(value, "v") << c.stored;
         EXPECT_EQ(stamp, c.expected) << c.stored;
+    }
+}
+
+// The row readers the queries hand their results to, over a real file: each copies what it is
+// made for, leaves its target alone for rows it is not made for, and never cuts a query short.
+TEST(PresetDatabase, RowReadersCopyTheirRowsAndLeaveOtherRowsAlone)
+{
+    TestSupport::TempFolder folder;
+    Database db(folder.Slash() + "db.db3", 1000);
+    ASSERT_EQ(db.execute("CREATE TABLE t(n INTEGER, a TEXT, b TEXT, c TEXT)"), 0);
+    ASSERT_EQ(db.execute("INSERT INTO t VALUES (1, 'a1', NULL, 'c1'), (2, NULL, NULL, 'c2'), (3, 'a3', 'b3', NULL)"), 0);
+
+    // Three columns with NULLs in the middle: only the texts, row after row; the first row fixes
+    // the count, whatever a stored count said before.
+    std::vector<std::string> texts{"kept"};
+    int columns = -1;
+    ColumnsTarget target{&texts, &columns};
+    EXPECT_EQ(db.read("SELECT a, b, c FROM t ORDER BY n", AppendColumns, target), 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"kept", "a1", "c1", "c2", "a3", "b3"}));
+    EXPECT_EQ(columns, 3);
+
+    std::vector<std::string> firsts;
+    EXPECT_EQ(db.read("SELECT a, n FROM t ORDER BY n", AppendFirstColumn, firsts), 0);
+    EXPECT_EQ(firsts, (std::vector<std::string>{"a1", "a3"})) << "a NULL adds nothing";
+
+    struct SingleCase
+    {
+        const char* sql;
+        std::string text;
+        std::uint64_t number;
+    };
+    // Targets start as "before" and 7: a case that expects them is one the readers must leave.
+    const SingleCase cases[] = {
+        {"SELECT 42", "42", 42},
+        {"SELECT '18446744073709551615'", "18446744073709551615", 18446744073709551615ull},
+        {"SELECT 1, 2", "before", 7},
+        {"SELECT NULL", "", 7},
+        {"SELECT '12x'", "12x", 7},
+        {"SELECT '-3'", "-3", 7},
+        {"SELECT ''", "", 7},
+        {"SELECT ' 5'", " 5", 7},
+        {"SELECT '18446744073709551616'", "18446744073709551616", 7},
+        {"SELECT n FROM t WHERE n > 5", "before", 7},
+    };
+    for (const SingleCase& c : cases)
+    {
+        std::string text = "before";
+        std::uint64_t number = 7;
+        EXPECT_EQ(db.read(c.sql, ReadSingleText, text), 0) << c.sql;
+        EXPECT_EQ(db.read(c.sql, ReadSingleUnsigned, number), 0) << c.sql;
+        EXPECT_EQ(text, c.text) << c.sql;
+        EXPECT_EQ(number, c.number) << c.sql;
+    }
+
+    // A reader that throws ends its query as a failure; nothing reaches the engine.
+    std::string untouched;
+    const auto throwing = +[](std::string*, int, char**) -> int { throw std::runtime_error("full"); };
+    EXPECT_NE(db.read("SELECT a FROM t", throwing, untouched), 0);
+}
+
+// The database shortcuts write under "database" at debug level, and only when that is logged.
+TEST(PresetDatabase, LogShortcutsWriteOnlyWhatTheCategoryAdmits)
+{
+    const struct
+    {
+        int databaseLevel;
+        bool written;
+    } cases[] = {{CLog::Debug, true}, {CLog::Info, false}};
+    for (const auto& c : cases)
+    {
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging({{"database", c.databaseLevel}, {"browser", CLog::Warning}}, &recorder);
+        LogDatabase(logging.Log(), "rows read: ", 12);
+        LogText(logging.Log(), "browser", CLog::Warning, "a warning");
+        LogText(logging.Log(), "browser", CLog::Info, "an info");
+        const auto has = [&recorder](const std::string& text) {
+            return std::any_of(recorder.lines.begin(), recorder.lines.end(),
+                               [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(has("rows read: 12"), c.written) << c.databaseLevel;
+        EXPECT_TRUE(has("a warning"));
+        EXPECT_FALSE(has("an info"));
     }
 }

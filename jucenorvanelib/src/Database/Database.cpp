@@ -574,4 +574,53 @@ std::string ColumnText(const char* value)
     return value ? std::string(value) : std::string();
 }
 
+int AppendFirstColumn(std::vector<std::string>* out, int columns, char** values)
+{
+    if (columns >= 1 && values[0] != nullptr)
+        out->emplace_back(values[0]);
+    return 0;
+}
+
+int ReadSingleText(std::string* out, int columns, char** values)
+{
+    if (columns == 1)
+        *out = ColumnText(values[0]);
+    return 0;
+}
+
+int AppendColumns(ColumnsTarget* target, int columns, char** values)
+{
+    if (columns <= 0)
+        return 0;
+    if (*target->mColumns < 0)
+        *target->mColumns = columns;
+    // A later row with fewer columns than the first is read as far as it goes.
+    const int count = std::min(*target->mColumns, columns);
+    for (int column = 0; column < count; ++column)
+        if (values[column] != nullptr)
+            target->mTexts->emplace_back(values[column]);
+    return 0;
+}
+
+int ReadSingleUnsigned(std::uint64_t* out, int columns, char** values)
+{
+    if (columns != 1 || values[0] == nullptr)
+        return 0;
+    const std::string_view text(values[0]);
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && error == std::errc() && end == text.data() + text.size())
+        *out = number;
+    return 0;
+}
+
+void LogText(CLog& log, const std::string& category, int level, const char* text)
+{
+    if (!log.IsEnabled(category, level))
+        return;
+    std::ostringstream message;
+    message << text;
+    log.Write(category, level, message);
+}
+
 } // namespace Norvane::JuceNorvaneLib

@@ -6,12 +6,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "CLog.h"
 #include "Database/StatementRow.h"
 #include "DynamicLibrary.h"
 
@@ -99,6 +101,12 @@ public:
     // code; never throws.
     int execute(const std::string& sql, RowCallback callback = nullptr, void* argument = nullptr);
 
+    // As execute, with each row handed to a typed row reader (AppendColumns, ReadSingleText, ...)
+    // that fills target. A reader that throws (out of memory) ends the query with a failure code:
+    // nothing may be thrown back through the engine.
+    template <typename Target>
+    int read(const std::string& sql, int (*reader)(Target*, int, char**), Target& target);
+
     using RowHandler = std::function<void(const StatementRow&)>;
     // Runs the first statement of sql on the calling thread's connection and hands every row to
     // handler with its values as the engine holds them (no text for integers). A busy database
@@ -164,6 +172,30 @@ private:
     std::unordered_map<sqlite3*, bool> mOpenTransactions;
 };
 
+template <typename Target>
+int Database::read(const std::string& sql, int (*reader)(Target*, int, char**), Target& target)
+{
+    struct Call
+    {
+        int (*reader)(Target*, int, char**);
+        Target* target;
+    } call{reader, &target};
+    return execute(
+        sql,
+        [](void* argument, int count, char** values, char**) {
+            auto* c = static_cast<Call*>(argument);
+            try
+            {
+                return c->reader(c->target, count, values);
+            }
+            catch (...)
+            {
+                return 1;
+            }
+        },
+        &call);
+}
+
 // Begins a transaction on construction, rolls it back on destruction unless committed. Inside
 // another transaction of the same connection it neither commits nor rolls back.
 class ScopedTransaction
@@ -201,6 +233,37 @@ std::string EscapeSqlString(std::string_view text);
 std::optional<std::int64_t> ParseSqlKey(std::string_view text);
 // The key as SQL text, or "NULL" (which matches no row) when the text is not a whole integer.
 std::string SqlKey(std::string_view text);
+
+// Row readers: each copies the texts of one result row (a text is null for an SQL NULL) into a
+// container the caller owns and returns 0, so a query is never cut short by what a row holds.
+
+// Appends column 0's text; a row without columns or with NULL there adds nothing.
+int AppendFirstColumn(std::vector<std::string>* out, int columns, char** values);
+// Assigns the text of a row of exactly one column (NULL reads as empty); other rows leave it.
+int ReadSingleText(std::string* out, int columns, char** values);
+// The rows' texts, one after another. The first row with columns fixes the count (mColumns starts
+// negative); NULLs are left out, so a row may add fewer texts than the count.
+struct ColumnsTarget
+{
+    std::vector<std::string>* mTexts = nullptr;
+    int* mColumns = nullptr;
+};
+int AppendColumns(ColumnsTarget* target, int columns, char** values);
+// Parses the text of a row of exactly one column as an unsigned decimal number. NULL, a text that
+// is not a whole decimal number, or one too large, leaves out unchanged.
+int ReadSingleUnsigned(std::uint64_t* out, int columns, char** values);
+
+// Logging shortcuts: the message is built only when the category logs the level.
+void LogText(CLog& log, const std::string& category, int level, const char* text);
+template <typename Value>
+void LogDatabase(CLog& log, const char* text, const Value& value)
+{
+    if (!log.IsEnabled("database", 0))
+        return;
+    std::ostringstream message;
+    message << text << value;
+    log.Write("database", 0, message);
+}
 
 // atoi rules on a nullable column value.
 int ColumnToInt(const char* value);

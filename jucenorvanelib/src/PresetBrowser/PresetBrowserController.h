@@ -323,6 +323,9 @@ public:
     PresetDataId GetPresetIdByKey(const std::string& key);
     PresetDataId GetPresetIdByPath(const std::string& path);
     PresetDataId GetPresetIdWhere(const std::string& condition);
+    // Adds the characteristics the presets with these keys carry to out (by type, each name once,
+    // in name order). False when the database failed the query.
+    bool ReadCharacteristicsOfPresets(const std::vector<std::string>& keys, CharacteristicsMap& out);
     bool PresetNameExistsInBank(const PresetDataId& id, bool compareFactory);
     std::string GetPresetFilePathByKey(const std::string& key);
     int GetPresetCount();

@@ -103,16 +103,10 @@ std::map<std::string, std::vector<std::string>> PresetBrowserController::GetChar
     if (mManager && mManager->IsSoundDesignModeEnabled())
         return {defaults.begin(), defaults.end()};
     std::map<std::string, std::vector<std::string>> result;
-    mModel->GetDatabase().execute(
-        CharacteristicsSelect + CharacteristicsPresetJoins + " WHERE i.key_id " + (effect ? "" : " NOT") + " IN (" +
-            EffectInstrumentList() + ") ORDER BY c.name == 'Vintage Factory' DESC, LOWER(c.name) ASC",
-        [](void* argument, int count, char** values, char**) {
-            if (count == 2 && values[0] && values[1])
-                (*static_cast<std::map<std::string, std::vector<std::string>>*>(argument))[values[1]].emplace_back(
-                    values[0]);
-            return 0;
-        },
-        &result);
+    mModel->GetDatabase().read(CharacteristicsSelect + CharacteristicsPresetJoins + " WHERE i.key_id " +
+                                   (effect ? "" : " NOT") + " IN (" + EffectInstrumentList() +
+                                   ") ORDER BY c.name == 'Vintage Factory' DESC, LOWER(c.name) ASC",
+                               AddNameByType, result);
     for (const auto& [type, names] : defaults)
     {
         std::vector<std::string>& list = result[type];
@@ -121,6 +115,20 @@ std::map<std::string, std::vector<std::string>> PresetBrowserController::GetChar
                 list.push_back(name);
     }
     return result;
+}
+
+bool PresetBrowserController::ReadCharacteristicsOfPresets(const std::vector<std::string>& keys, CharacteristicsMap& out)
+{
+    std::string list;
+    for (const std::string& key : keys)
+        list += (list.empty() ? "" : ", ") + SqlKey(key);
+    if (list.empty())
+        return true;
+    return mModel->GetDatabase().read(CharacteristicsSelect +
+                                          "INNER JOIN Preset_Characteristics pc ON pc.characteristic_key = c.key_id "
+                                          "WHERE pc.preset_key IN (" +
+                                          list + ") ORDER BY c.name ASC",
+                                      AddNameByType, out) == 0;
 }
 
 PresetDataId PresetBrowserController::GetPresetIdByKey(const std::string& key)
@@ -160,16 +168,7 @@ PresetDataId PresetBrowserController::GetPresetIdWhere(const std::string& condit
             .c_str());
     if (found.key.empty())
         return found.id;
-    db.execute(
-        "SELECT c.name, ct.name FROM Characteristics c INNER JOIN Characteristics_Types ct ON ct.key_id = c.type_key  "
-        "WHERE c.key_id IN (SELECT Characteristic_key FROM Preset_Characteristics WHERE preset_key IN (" +
-            SqlKey(found.key) + ") )",
-        [](void* argument, int count, char** values, char**) {
-            if (count == 2 && values[0] && values[1])
-                static_cast<PresetDataId*>(argument)->mCharacteristics[values[1]].emplace_back(values[0]);
-            return 0;
-        },
-        &found.id);
+    ReadCharacteristicsOfPresets({found.key}, found.id.mCharacteristics);
     db.execute(
         "SELECT name,value FROM Preset_Metadata WHERE preset_key = " + SqlKey(found.key),
         [](void* argument, int count, char** values, char**) {

@@ -24,22 +24,6 @@ namespace {
 
 constexpr const char* kCategory = "database";
 
-int KeepLastSingle(void* argument, int count, char** values, char**)
-{
-    if (count == 1)
-        *static_cast<std::string*>(argument) = values[0] ? values[0] : "";
-    return 0;
-}
-
-int AppendValues(void* argument, int count, char** values, char**)
-{
-    auto* list = static_cast<std::vector<std::string>*>(argument);
-    for (int i = 0; i < count; ++i)
-        if (values[i])
-            list->emplace_back(values[i]);
-    return 0;
-}
-
 std::string Digit(bool flag)
 {
     return flag ? "1" : "0";
@@ -144,7 +128,7 @@ bool PresetBrowserModel::MakePresetPathsRelative()
 std::string PresetBrowserModel::QuerySingle(const std::string& sql)
 {
     std::string value;
-    mDatabase.execute(sql, KeepLastSingle, &value);
+    mDatabase.read(sql, ReadSingleText, value);
     return value;
 }
 
@@ -173,7 +157,9 @@ void PresetBrowserModel::TouchPlaylist(const std::string& name, const std::strin
 std::vector<std::string> PresetBrowserModel::QueryList(const std::string& sql)
 {
     std::vector<std::string> values;
-    mDatabase.execute(sql, AppendValues, &values);
+    int columns = -1;
+    ColumnsTarget target{&values, &columns};
+    mDatabase.read(sql, AppendColumns, target);
     return values;
 }
 

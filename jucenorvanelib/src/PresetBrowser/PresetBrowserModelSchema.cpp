@@ -266,16 +266,9 @@ void PresetBrowserModel::CreateTables()
 
 int PresetBrowserModel::CountTables()
 {
-    std::string count;
-    mDatabase.execute(
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'",
-        [](void* argument, int n, char** values, char**) {
-            if (n >= 1)
-                *static_cast<std::string*>(argument) = values[0] ? values[0] : "";
-            return 0;
-        },
-        &count);
-    return std::atoi(count.c_str());
+    std::uint64_t count = 0;
+    mDatabase.read("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", ReadSingleUnsigned, count);
+    return static_cast<int>(count);
 }
 
 void PresetBrowserModel::CheckSchema()

@@ -225,4 +225,11 @@ std::string Quote(const std::string& text)
     return "'" + EscapeSqlString(text) + "'";
 }
 
+int AddNameByType(CharacteristicsMap* out, int columns, char** values)
+{
+    if (columns == 2 && values[0] != nullptr && values[1] != nullptr)
+        (*out)[values[1]].emplace_back(values[0]);
+    return 0;
+}
+
 } // namespace Norvane::JuceNorvaneLib::PresetQuery

@@ -96,6 +96,10 @@ void AppendWhereCondition(std::ostringstream& stream, const std::string& conditi
 // Fills id from one row of IdentitySelect (18 nullable texts).
 void ReadPresetIdRow(PresetDataId& id, char** row);
 
+// Row reader for rows of (characteristic name, type name): adds the name to its type's list; a
+// row with a NULL adds nothing.
+int AddNameByType(CharacteristicsMap* out, int columns, char** values);
+
 // 'text' quoted and escaped: "'" + EscapeSqlString(text) + "'".
 std::string Quote(const std::string& text);
 

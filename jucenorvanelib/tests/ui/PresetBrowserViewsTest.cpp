@@ -4404,6 +4404,194 @@ TEST_F(PresetDetailsTogether, TogetherTheNameStaysLockedAndAFactoryRowRefusesThe
     EXPECT_TRUE(std::filesystem::exists(mTrio[0]));
 }
 
+// The result rows of these files, in the order given.
+std::vector<int> RowsOfPaths(const Norvane::JuceNorvaneLib::Browser::PresetBrowserController& browser, const Strings& paths)
+{
+    std::vector<int> rows;
+    for (const std::string& path : paths)
+        for (std::size_t i = 0; i < browser.GetResultRows().size(); ++i)
+            if (std::filesystem::equivalent(browser.GetResultRows()[i].mPath, path))
+                rows.push_back(static_cast<int>(i));
+    EXPECT_EQ(rows.size(), paths.size());
+    return rows;
+}
+
+// Details read from the database for several result rows: a field shows only what every preset
+// holds, the first preset's value being the reference even when empty.
+TEST_F(PresetDetailsTogether, RowsOfSeveralPresetsFillOneRecordThatShowsOnlyWhatTheyShare)
+{
+    using Info = Views::PresetSelectionInfo;
+    const std::string folder = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    const std::string lead = TestSupport::WriteFixturePreset(
+        folder, {.kind = "User", .bank = "Trio", .name = "Trio Lead", .type = "Lead", .designer = "Ann", .comment = "x"});
+    mBrowser->populateDatabase();
+    mBrowser->RefreshResults();
+    const auto pathOf = [&](const std::string& name) {
+        return mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf(name))].mPath;
+    };
+    const struct
+    {
+        Strings paths;
+        // Expected merged values; "*" marks a field expected empty and differing.
+        std::map<Info::Field, std::string> fields;
+        bool hasFactory;
+    } cases[] = {
+        {{mTrio[1], lead},
+         {{Info::kBank, "Trio"}, {Info::kType, "*"}, {Info::kTypeKey, "*"}, {Info::kSoundDesigner, "Ann"},
+          {Info::kComment, "x"}, {Info::kName, "*"}, {Info::kPath, "*"}, {Info::kFavorite, "0"}},
+         false},
+        {{mTrio[0], mTrio[1], mTrio[2]},
+         {{Info::kBank, "Trio"}, {Info::kType, "Pad"}, {Info::kComment, "*"}, {Info::kArtist, ""}},
+         false},
+        {{mTrio[0], mTrio[3]}, {{Info::kName, "Trio 1"}, {Info::kBank, "*"}, {Info::kBankKey, "*"}}, false},
+        {{pathOf("Warm Pad"), pathOf("Glass Pad")},
+         {{Info::kBank, "Pads"}, {Info::kType, "Pad"}, {Info::kSubtype, "*"}, {Info::kSubtypeKey, "*"}},
+         true},
+        {{pathOf("My Lead"), mTrio[2]}, {{Info::kBank, "*"}, {Info::kComment, "*"}}, false},
+        {{pathOf("Deep Bass"), pathOf("My Lead")}, {{Info::kType, "*"}, {Info::kBank, "*"}}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.paths.front() + " + " + std::to_string(c.paths.size() - 1));
+        Views::PresetSelection selection{mBrowser, {}};
+        const std::vector<int> rows = RowsOfPaths(*mBrowser, c.paths);
+        ASSERT_TRUE(selection.FillFromRows(rows));
+        const Info& info = selection.mInfo;
+        Strings expectedKeys;
+        for (const int row : rows)
+            expectedKeys.push_back(std::to_string(mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mKey));
+        Strings keys = info.mKeys;
+        std::sort(keys.begin(), keys.end());
+        std::sort(expectedKeys.begin(), expectedKeys.end());
+        EXPECT_EQ(keys, expectedKeys);
+        EXPECT_EQ(info.Count(), c.paths.size());
+        EXPECT_EQ(info.mHasFactory, c.hasFactory);
+        for (const auto& [field, value] : c.fields)
+        {
+            const bool differs = value == "*";
+            EXPECT_EQ(info.mFields[field], differs ? std::string() : value) << field;
+            EXPECT_EQ(info.mDiffers[field], differs) << field;
+        }
+    }
+    // Numbers that name no row are skipped; none at all changes nothing.
+    Views::PresetSelection selection{mBrowser, {}};
+    const int row = RowsOfPaths(*mBrowser, {mTrio[1]}).front();
+    ASSERT_TRUE(selection.FillFromRows({-1, row, 1000}));
+    EXPECT_EQ(selection.mInfo.mKeys,
+              Strings{std::to_string(mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mKey)});
+    EXPECT_EQ(selection.mInfo.mFields[Info::kComment], "x");
+    EXPECT_EQ(selection.mInfo.mFields[Info::kPath], mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mPath);
+    ASSERT_TRUE(selection.FillFromRows({}));
+    EXPECT_EQ(selection.mInfo.mKeys.size(), 1u);
+}
+
+// The characteristics of one selected preset, or of all, as the database holds them.
+TEST_F(PresetDetailsTogether, TheCharacteristicsOfOneOrAllSelectedPresetsComeFromTheDatabase)
+{
+    using Map = Norvane::JuceNorvaneLib::CharacteristicsMap;
+    Views::PresetSelection selection{mBrowser, {}};
+    ASSERT_TRUE(selection.FillFromRows(RowsOfPaths(*mBrowser, {mTrio[3], mTrio[0], mTrio[1]})));
+    ASSERT_EQ(selection.mInfo.mKeys.size(), 3u);
+    const std::string duoKey = std::to_string(mBrowser->GetResultRows()[static_cast<std::size_t>(RowsOfPaths(*mBrowser, {mTrio[3]}).front())].mKey);
+    const Map trio{{"Styles", {"Bright", "Warm"}}};
+    for (int index = -1; index <= 3; ++index)
+    {
+        Map found;
+        ASSERT_TRUE(selection.QueryCharacteristics(found, index)) << index;
+        const bool one = index >= 0 && index < 3;
+        const bool duo = one && selection.mInfo.mKeys[static_cast<std::size_t>(index)] == duoKey;
+        EXPECT_EQ(found, duo ? Map{} : trio) << index << ": one preset's, or every preset's once each";
+    }
+    // What the panel reads of a preset has the same characteristics.
+    EXPECT_EQ(mBrowser->GetPresetIdByPath(mTrio[0]).mCharacteristics, trio);
+}
+
+// The preset a record describes is found again by its file and name, else by its bank, instrument,
+// name and kind; texts with quotes are only values.
+TEST_F(PresetDetailsTogether, ThePresetARecordDescribesIsFoundByFileOrByBankAndName)
+{
+    using Info = Views::PresetSelectionInfo;
+    const std::string folder = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    const std::string quoted = TestSupport::WriteFixturePreset(
+        folder, {.kind = "User", .bank = "Trio", .name = "It's Mine", .type = "Pad", .designer = "Ann"});
+    mBrowser->populateDatabase();
+    mBrowser->RefreshResults();
+    const auto keyOf = [&](const std::string& path) {
+        return mBrowser->GetResultRows()[static_cast<std::size_t>(RowsOfPaths(*mBrowser, {path}).front())].mKey;
+    };
+    const auto withoutKeys = [&](const std::string& path) {
+        Info info(keyOf(path), *mBrowser);
+        info.mKeys.clear();
+        return info;
+    };
+    const auto change = [](Info info, const std::function<void(Info&)>& edit) {
+        edit(info);
+        return info;
+    };
+    const std::string warmPad = mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("Warm Pad"))].mPath;
+    const struct
+    {
+        const char* what;
+        Info info;
+        std::optional<std::int64_t> found;
+    } cases[] = {
+        {"by file", withoutKeys(quoted), keyOf(quoted)},
+        {"by bank", change(withoutKeys(quoted), [](Info& i) { i.mFields[Info::kPath].clear(); }), keyOf(quoted)},
+        {"factory by bank", change(withoutKeys(warmPad), [](Info& i) { i.mFields[Info::kPath].clear(); }), keyOf(warmPad)},
+        {"file of another name", change(withoutKeys(quoted), [](Info& i) { i.mFields[Info::kName] = "It''s Mine"; }), {}},
+        {"quote as SQL", change(withoutKeys(quoted), [](Info& i) {
+             i.mFields[Info::kPath].clear();
+             i.mFields[Info::kName] = "x' OR '1'='1";
+         }), {}},
+        {"hidden", change(withoutKeys(quoted), [](Info& i) {
+             i.mFields[Info::kPath].clear();
+             i.mHidden = true;
+         }), {}},
+        {"user kind of a factory bank", change(withoutKeys(warmPad), [](Info& i) {
+             i.mFields[Info::kPath].clear();
+             i.mHasFactory = false;
+         }), {}},
+    };
+    for (const auto& c : cases)
+    {
+        Views::PresetSelection selection{mBrowser, {}};
+        Info other = c.info;
+        other.mKeys = {"earlier"};
+        EXPECT_TRUE(selection.AssignAndFindKey(other)) << c.what;
+        EXPECT_EQ(selection.mInfo.mFields, other.mFields) << c.what;
+        Strings expected{"earlier"};
+        if (c.found)
+            expected.push_back(std::to_string(*c.found));
+        EXPECT_EQ(selection.mInfo.mKeys, expected) << c.what;
+    }
+}
+
+// A key without a row adds nothing; a database that fails the reads says so and leaves the record
+// as far as it was read.
+TEST_F(PresetDetailsTogether, AMissingRowAddsNothingAndAFailedReadIsReported)
+{
+    using Info = Views::PresetSelectionInfo;
+    const auto key = [&](std::size_t trio) {
+        return mBrowser->GetResultRows()[static_cast<std::size_t>(RowsOfPaths(*mBrowser, {mTrio[trio]}).front())].mKey;
+    };
+    Info info;
+    ASSERT_TRUE(info.Fill({key(1), 999999, key(2)}, *mBrowser));
+    EXPECT_EQ(info.Count(), 2u);
+    EXPECT_EQ(info.mFields[Info::kComment], "x");
+    EXPECT_FALSE(info.mDiffers[Info::kComment]);
+
+    Norvane::JuceNorvaneLib::Database& db = mBrowser->GetModel().GetDatabase();
+    ASSERT_EQ(db.execute("DROP TABLE Preset_Characteristics"), 0);
+    Views::PresetSelection selection{mBrowser, info};
+    Norvane::JuceNorvaneLib::CharacteristicsMap found{{"Kept", {"As it was"}}};
+    EXPECT_FALSE(selection.QueryCharacteristics(found, -1));
+    EXPECT_EQ(found, (Norvane::JuceNorvaneLib::CharacteristicsMap{{"Kept", {"As it was"}}}));
+    ASSERT_EQ(db.execute("DROP TABLE Types_V2"), 0);
+    EXPECT_FALSE(info.Fill({key(1), key(2)}, *mBrowser));
+    EXPECT_EQ(info.Count(), 0u);
+    EXPECT_FALSE(selection.FillFromRows(RowsOfPaths(*mBrowser, {mTrio[1]})));
+}
+
 // The sound designers' keys work in their mode only, on the shown panel.
 TEST_F(PresetDetailsTogether, TheSoundDesignKeysLoadTheNextPresetSaveAndSwitchEditMode)
 {

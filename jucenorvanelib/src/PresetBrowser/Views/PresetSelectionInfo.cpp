@@ -1,5 +1,10 @@
 #include "PresetBrowser/Views/PresetSelectionInfo.h"
 
+#include "Database/Database.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetQuery.h"
+
 #include <algorithm>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -8,17 +13,21 @@ namespace {
 
 using Info = PresetSelectionInfo;
 
-std::string& MutableFieldOfPreset(PresetDataId& id, Info::Field field)
+// The preset's member behind an editable field, const as the preset is; null for the others.
+template <typename Id>
+auto* FieldOfPreset(Id& id, Info::Field field)
 {
+    using Member = decltype(&id.mName);
     switch (field)
     {
-    case Info::kName: return id.mName;
-    case Info::kBank: return id.mBank;
-    case Info::kType: return id.mType;
-    case Info::kSubtype: return id.mSubtype;
-    case Info::kSoundDesigner: return id.mSoundDesigner;
-    case Info::kArtist: return id.mArtist;
-    default: return id.mComment;
+    case Info::kName: return Member(&id.mName);
+    case Info::kBank: return Member(&id.mBank);
+    case Info::kType: return Member(&id.mType);
+    case Info::kSubtype: return Member(&id.mSubtype);
+    case Info::kSoundDesigner: return Member(&id.mSoundDesigner);
+    case Info::kArtist: return Member(&id.mArtist);
+    case Info::kComment: return Member(&id.mComment);
+    default: return Member(nullptr);
     }
 }
 
@@ -47,35 +56,65 @@ bool SameCharacteristicsInAnyOrder(CharacteristicsMap a, CharacteristicsMap b)
 
 const std::string& PresetSelectionInfo::FieldOf(const PresetDataId& id, Field field)
 {
-    switch (field)
+    static const std::string none;
+    const std::string* value = FieldOfPreset(id, field);
+    return value != nullptr ? *value : none;
+}
+
+void PresetSelectionInfo::MergeField(Field field, const std::string& value)
+{
+    if (field >= kFieldCount || mDiffers[field])
+        return;
+    if (!mMerged[field])
     {
-    case kName: return id.mName;
-    case kBank: return id.mBank;
-    case kType: return id.mType;
-    case kSubtype: return id.mSubtype;
-    case kSoundDesigner: return id.mSoundDesigner;
-    case kArtist: return id.mArtist;
-    default: return id.mComment;
+        mFields[field] = value;
+        mMerged.set(field);
+    }
+    else if (mFields[field] != value)
+    {
+        mFields[field].clear();
+        mDiffers.set(field);
     }
 }
 
 void PresetSelectionInfo::Add(const PresetDataId& id, const std::string& path)
 {
-    const bool first = mPresets.empty();
-    for (std::size_t field = 0; field < kFieldCount; ++field)
-    {
-        const std::string& value = FieldOf(id, static_cast<Field>(field));
-        if (first)
-            mFields[field] = value;
-        else if (!mDiffers[field] && mFields[field] != value)
-        {
-            mFields[field].clear();
-            mDiffers.set(field);
-        }
-    }
+    for (const Field field : kEditable)
+        MergeField(field, FieldOf(id, field));
+    MergeField(kInstrumentKey, std::to_string(id.mInstrument));
+    MergeField(kFavorite, id.mIsFavorite ? "1" : "0");
+    MergeField(kPath, path);
     mPresets.push_back(id);
     mPaths.push_back(path);
     mHasFactory = mHasFactory || id.mIsFactory;
+}
+
+PresetSelectionInfo::PresetSelectionInfo(std::int64_t key, PresetBrowserController& controller)
+{
+    Fill({key}, controller);
+}
+
+bool PresetSelectionInfo::Fill(const std::vector<std::int64_t>& keys, PresetBrowserController& controller)
+{
+    *this = PresetSelectionInfo();
+    if (keys.empty())
+        return true;
+    PresetBrowserModel& model = controller.GetModel();
+    std::string list;
+    for (const std::int64_t key : keys)
+        list += (list.empty() ? "" : ",") + std::to_string(key);
+    // Columns: the key, then the fields in their order, then the bank's factory flag.
+    const std::string sql = "SELECT pi.key_id, pi.name, pi.type_v2, t.name, pi.subtype_v2, st.name, pi.pack, p.name, "
+                            "sd.name, COALESCE(a.name, ''), i.key_id, pi.favorite, " +
+                            model.FullPathColumn("pi.file_path") + ", pi.comment, p.factory " + PresetQuery::FromPresets +
+                            PresetQuery::IdentityJoins + "WHERE pi.key_id IN (" + list + ")";
+    const int result = model.GetDatabase().query(sql, [this](const StatementRow& row) {
+        mKeys.emplace_back(row.Text(0));
+        for (std::size_t field = 0; field < kFieldCount; ++field)
+            MergeField(static_cast<Field>(field), std::string(row.Text(static_cast<int>(field) + 1)));
+        mHasFactory = mHasFactory || row.IsOne(kFieldCount + 1);
+    });
+    return result == 0 || result == 101;
 }
 
 CharacteristicsMap PresetSelectionInfo::AllCharacteristics() const
@@ -113,9 +152,9 @@ PresetDetailsEdit PresetDetailsEdit::FromTexts(const PresetSelectionInfo& shown,
 
 PresetDataId PresetDetailsEdit::ApplyTo(PresetDataId preset) const
 {
-    for (std::size_t field = 0; field < Info::kFieldCount; ++field)
+    for (const Info::Field field : Info::kEditable)
         if (!mKept[field])
-            MutableFieldOfPreset(preset, static_cast<Info::Field>(field)) = mFields[field];
+            *FieldOfPreset(preset, field) = mFields[field];
     for (const CharacteristicChange& change : mChanges)
         ApplyCharacteristicChange(preset.mCharacteristics, change);
     return preset;
@@ -124,10 +163,61 @@ PresetDataId PresetDetailsEdit::ApplyTo(PresetDataId preset) const
 bool PresetDetailsEdit::LeavesUnchanged(const PresetDataId& preset) const
 {
     const PresetDataId edited = ApplyTo(preset);
-    for (std::size_t field = 0; field < Info::kFieldCount; ++field)
-        if (Info::FieldOf(edited, static_cast<Info::Field>(field)) != Info::FieldOf(preset, static_cast<Info::Field>(field)))
+    for (const Info::Field field : Info::kEditable)
+        if (Info::FieldOf(edited, field) != Info::FieldOf(preset, field))
             return false;
     return SameCharacteristicsInAnyOrder(edited.mCharacteristics, preset.mCharacteristics);
+}
+
+bool PresetSelection::FillFromRows(const std::vector<int>& rows)
+{
+    if (mController == nullptr || rows.empty() || mController->GetResultRows().empty())
+        return true;
+    const std::vector<PresetResultRow>& results = mController->GetResultRows();
+    std::vector<std::int64_t> keys;
+    for (const int row : rows)
+        if (row >= 0 && static_cast<std::size_t>(row) < results.size())
+            keys.push_back(results[static_cast<std::size_t>(row)].mKey);
+    return mInfo.Fill(keys, *mController);
+}
+
+bool PresetSelection::AssignAndFindKey(const PresetSelectionInfo& other)
+{
+    mInfo = other;
+    if (mController == nullptr)
+        return true;
+    PresetBrowserModel& model = mController->GetModel();
+    const std::string& path = mInfo.mFields[PresetSelectionInfo::kPath];
+    const std::string& name = mInfo.mFields[PresetSelectionInfo::kName];
+    std::string key;
+    const auto takeFirst = [&key](const StatementRow& row) {
+        if (key.empty())
+            key = row.Text(0);
+    };
+    if (!path.empty())
+        model.GetDatabase().query("SELECT pi.key_id FROM Preset_Id pi WHERE pi.file_path = ?1 AND pi.name = ?2",
+                                  {model.ToStoredPath(path), name}, takeFirst);
+    else
+        model.GetDatabase().query(
+            "SELECT pi.key_id FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Instruments i ON "
+            "i.key_id = pi.instrument_key WHERE p.name = ?1 AND (i.key_id = ?2 OR pi.instrument_key_part1 = ?2 OR "
+            "pi.instrument_key_part2 = ?2) AND pi.name = ?3 AND p.factory = ?4 AND pi.hide_in_browser = ?5",
+            {mInfo.mFields[PresetSelectionInfo::kBank], mInfo.mFields[PresetSelectionInfo::kInstrumentKey], name,
+             mInfo.mHasFactory ? "1" : "0", mInfo.mHidden ? "1" : "0"},
+            takeFirst);
+    if (!key.empty())
+        mInfo.mKeys.push_back(key);
+    return true;
+}
+
+bool PresetSelection::QueryCharacteristics(CharacteristicsMap& out, int index) const
+{
+    if (mController == nullptr)
+        return true;
+    std::vector<std::string> keys = mInfo.mKeys;
+    if (index >= 0 && static_cast<std::size_t>(index) < keys.size())
+        keys = {keys[static_cast<std::size_t>(index)]};
+    return mController->ReadCharacteristicsOfPresets(keys, out);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

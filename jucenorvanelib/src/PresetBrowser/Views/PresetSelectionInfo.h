@@ -5,8 +5,15 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Norvane::JuceNorvaneLib::Browser {
+
+class PresetBrowserController;
+
+} // namespace Norvane::JuceNorvaneLib::Browser
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -17,30 +24,75 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // change nobody made).
 struct PresetSelectionInfo
 {
+    // In the order of the database's details of a preset.
     enum Field : std::size_t
     {
         kName,
-        kBank,
+        kTypeKey,
         kType,
+        kSubtypeKey,
         kSubtype,
+        kBankKey,
+        kBank,
         kSoundDesigner,
-        kComment,
         kArtist,
+        kInstrumentKey,
+        kFavorite,
+        kPath,
+        kComment,
         kFieldCount
     };
+    // The fields an edit of the panel writes into a preset.
+    static constexpr Field kEditable[] = {kName, kType, kSubtype, kBank, kSoundDesigner, kArtist, kComment};
 
     std::array<std::string, kFieldCount> mFields;
     std::bitset<kFieldCount> mDiffers;
-    // The presets in the order they were added, and their files.
+    // The fields that took their first value already.
+    std::bitset<kFieldCount> mMerged;
+    // The database keys of the presets, in the order they were read.
+    std::vector<std::string> mKeys;
+    // The presets in the order they were added, and their files (filled by Add only).
     std::vector<PresetDataId> mPresets;
     std::vector<std::string> mPaths;
+    CharacteristicsMap mCharacteristics;
     bool mHasFactory = false;
+    // Whether the preset to look up is hidden in the browser (AssignAndFindKey).
+    bool mHidden = false;
 
+    PresetSelectionInfo() = default;
+    // The details of the preset with this database key.
+    PresetSelectionInfo(std::int64_t key, PresetBrowserController& controller);
+
+    // The preset's value of an editable field; an empty text for the others.
     static const std::string& FieldOf(const PresetDataId& id, Field field);
+    // Merges one preset's value into the field.
+    void MergeField(Field field, const std::string& value);
+    // Merges a preset's own details (as its file or its row holds them).
     void Add(const PresetDataId& id, const std::string& path);
-    std::size_t Count() const { return mPresets.size(); }
+    // Empties the record, then merges the database's details of the presets with these keys; keys
+    // without a row add nothing. False when the database failed the query (the record holds what
+    // was read until then).
+    bool Fill(const std::vector<std::int64_t>& keys, PresetBrowserController& controller);
+    std::size_t Count() const { return mPresets.empty() ? mKeys.size() : mPresets.size(); }
     // Every characteristic one of the presets carries, once per type.
     CharacteristicsMap AllCharacteristics() const;
+};
+
+// A selection of presets of the browser and its merged details.
+struct PresetSelection
+{
+    PresetBrowserController* mController = nullptr;
+    PresetSelectionInfo mInfo;
+
+    // Fills the details from rows of the controller's current result list; numbers that name no
+    // row are skipped. False when the database failed the query.
+    bool FillFromRows(const std::vector<int>& rows);
+    // Takes other's details, then appends the database key of the preset they describe (by file
+    // and name, else by bank, instrument, name, factory and hidden) when one is found.
+    bool AssignAndFindKey(const PresetSelectionInfo& other);
+    // The characteristics (by type, names in name order) of the preset at index of the key list,
+    // or of all presets for a negative index. False when the database failed the query.
+    bool QueryCharacteristics(CharacteristicsMap& out, int index) const;
 };
 
 // One characteristic ticked on or off in the panel.
