@@ -728,3 +728,185 @@ TEST_F(TagAndPlaylistFiles, AnOpenTagFileHoldsThePresetsFolderAgainstOtherInstan
     }
     EXPECT_TRUE(otherInstanceTakes());
 }
+
+namespace {
+
+// The copy of each entry of a playlist, as the entry's path names it.
+std::vector<std::string> CopiesOf(const PlaylistFile& playlist, const std::string& root)
+{
+    std::vector<std::string> copies;
+    for (const JsonData::Song& song : playlist.mData.songs)
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            copies.push_back(root + entry.path);
+    return copies;
+}
+
+} // namespace
+
+// An entry given a new uuid takes its uuid folder, path and row along, and a failed write takes
+// them back; one that cannot be given it changes nothing.
+TEST_F(TagAndPlaylistFiles, AnEntrysNewUuidMovesItsFolderAndRowAndOneThatCannotMoveChangesNothing)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    BrowserController& browser = Browser();
+    PresetBrowserModel& model = browser.GetModel();
+    PlaylistFile playlist("Live", "Tarsel3", browser, model, true, false);
+    ASSERT_TRUE(playlist.AddPreset(lead, "Intro"));
+    ASSERT_TRUE(playlist.AddPreset(pad, "Intro"));
+    playlist.AddSong("Outro", -1);
+    ASSERT_TRUE(playlist.Save(true));
+    playlist.FinishEdit(true);
+    const std::string first = playlist.mData.songs[0].presets[0].uuid;
+    const std::string second = playlist.mData.songs[0].presets[1].uuid;
+    const std::vector<std::string> before = CopiesOf(playlist, mRoot);
+
+    const struct
+    {
+        const char* what;
+        std::string song;
+        std::string oldUuid;
+        std::string newUuid;
+    } refusals[] = {
+        {"no entry has the uuid", "Intro", "0000-0000-0000-0000", "1111-1111-1111-1111"},
+        {"the entry is in another song", "Outro", first, "1111-1111-1111-1111"},
+        {"the new uuid leads out of the song", "Intro", first, "../../Elsewhere"},
+        {"another entry's folder has the new uuid", "Intro", first, second},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_FALSE(playlist.UpdateUUID(refusal.song, refusal.oldUuid, refusal.newUuid));
+        EXPECT_EQ(CopiesOf(playlist, mRoot), before);
+        EXPECT_EQ(playlist.mData.songs[0].presets[0].uuid, first);
+        for (const std::string& copy : before)
+            EXPECT_TRUE(fs::is_regular_file(copy)) << copy;
+    }
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Elsewhere"));
+
+    const std::string renamed = "abcd-0123-4567-89ef";
+    const std::string moved = mOwn + "/Playlists/Live/Intro/" + renamed + "/" + fs::path(before[0]).filename().string();
+    // A write that fails puts the folder and the row back.
+    ASSERT_TRUE(playlist.UpdateUUID("Intro", first, renamed));
+    playlist.FinishEdit(false);
+    EXPECT_TRUE(fs::is_regular_file(before[0]));
+    EXPECT_FALSE(fs::exists(fs::path(moved).parent_path()));
+    EXPECT_FALSE(model.GetPresetKey(CanonicalPath(before[0], true)).empty());
+
+    // Reopened: the undone edit left the file's record behind it.
+    PlaylistFile reopened("Live", "Tarsel3", browser, model, true, false);
+    const std::string key = model.GetPresetKey(CanonicalPath(before[0], true));
+    ASSERT_TRUE(reopened.UpdateUUID("Intro", first, renamed));
+    EXPECT_EQ(reopened.mData.songs[0].presets[0].uuid, renamed);
+    EXPECT_EQ(CopiesOf(reopened, mRoot)[0], moved);
+    EXPECT_TRUE(fs::is_regular_file(moved));
+    EXPECT_FALSE(fs::exists(fs::path(before[0]).parent_path()));
+    EXPECT_EQ(model.GetPresetKey(CanonicalPath(moved, true)), key) << "the copy keeps its row";
+    ASSERT_TRUE(reopened.Save(true));
+    reopened.FinishEdit(true);
+    EXPECT_EQ(ReadJson(mOwn + "/Playlists/Live/Live.json")["songs"][0]["presets"][0]["uuid"], renamed);
+    EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Playlist_Presets WHERE uuid = '" + renamed + "'"),
+              "1");
+}
+
+// A duplicate holds every song and entry of its playlist, each entry with a new uuid and a copy of
+// its own converted from the original's; an entry whose copy is gone is left out and named. Nothing
+// is made for a copy that could not be the playlist's own.
+TEST_F(TagAndPlaylistFiles, ADuplicateCopiesEverySongAndEntryUnderNewUuidsAndLeavesOutWhatCannotBeCopied)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    const std::string bass = WritePreset("Tarsel3/User/Mine/Bass", "Bass");
+    BrowserController& browser = Browser();
+    PresetBrowserModel& model = browser.GetModel();
+    PlaylistFile source("Live", "Tarsel3", browser, model, true, false);
+    ASSERT_TRUE(source.AddPreset(lead, "Intro"));
+    ASSERT_TRUE(source.AddPreset(pad, "Intro"));
+    source.AddSong("Empty", -1);
+    ASSERT_TRUE(source.AddPreset(bass, "Outro"));
+    ASSERT_TRUE(source.Save(true));
+    source.FinishEdit(true);
+    const std::string sourceBytes = ReadBytes(mOwn + "/Playlists/Live/Live.json");
+
+    std::vector<PlaylistFile::LeftOut> leftOut;
+    {
+        const std::unique_ptr<PlaylistFile> copy = source.Duplicate("Live copy", leftOut);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(leftOut.empty());
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Live copy/Live copy.json")) << "written only by its caller";
+        ASSERT_EQ(copy->mData.songs.size(), 3u);
+        for (std::size_t s = 0; s < 3; ++s)
+        {
+            const JsonData::Song& original = source.mData.songs[s];
+            const JsonData::Song& song = copy->mData.songs[s];
+            EXPECT_EQ(song.name, original.name);
+            EXPECT_EQ(song.idx, original.idx);
+            ASSERT_EQ(song.presets.size(), original.presets.size()) << song.name;
+            for (std::size_t p = 0; p < song.presets.size(); ++p)
+            {
+                const JsonData::PlaylistPreset& entry = song.presets[p];
+                EXPECT_EQ(entry.name, original.presets[p].name);
+                EXPECT_EQ(entry.idx, original.presets[p].idx);
+                EXPECT_TRUE(IsPlaylistUuid(entry.uuid));
+                EXPECT_NE(entry.uuid, original.presets[p].uuid);
+                const std::string file = mRoot + entry.path;
+                EXPECT_EQ(file, mOwn + "/Playlists/Live copy/" + song.name + "/" + entry.uuid + "/" +
+                                    fs::path(original.presets[p].path).filename().string());
+                PresetData data;
+                ASSERT_TRUE(PresetData::ReadPresetFile(file, data, 0)) << file;
+                EXPECT_EQ(data.mId.mPlaylistPreset, 1);
+                const std::string key = model.GetPresetKey(CanonicalPath(file, true));
+                ASSERT_FALSE(key.empty()) << file;
+                EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT hide_in_browser FROM Preset_Id WHERE key_id = " + key),
+                          "1");
+            }
+        }
+        ASSERT_TRUE(copy->Save(true));
+        copy->FinishEdit(true);
+        EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Playlist_Presets WHERE playlist_key = " +
+                                                     copy->GetPlaylistKey()),
+                  "3");
+    }
+    EXPECT_EQ(ReadBytes(mOwn + "/Playlists/Live/Live.json"), sourceBytes);
+    for (const std::string& copy : CopiesOf(source, mRoot))
+        EXPECT_TRUE(fs::is_regular_file(copy)) << "the original keeps its copies: " << copy;
+
+    // The copy of Pad vanished: the duplicate goes without it and says so.
+    fs::remove_all(fs::path(CopiesOf(source, mRoot)[1]).parent_path());
+    {
+        const std::unique_ptr<PlaylistFile> copy = source.Duplicate("Live short", leftOut);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(leftOut.size(), 1u);
+        EXPECT_EQ(leftOut[0].mSong, "Intro");
+        EXPECT_EQ(leftOut[0].mName, source.mData.songs[0].presets[1].name);
+        ASSERT_EQ(copy->mData.songs[0].presets.size(), 1u);
+        EXPECT_EQ(copy->mData.songs[0].presets[0].name, source.mData.songs[0].presets[0].name);
+        EXPECT_EQ(copy->mData.songs[2].presets.size(), 1u);
+        EXPECT_EQ(fs::is_empty(mOwn + "/Playlists/Live short/Intro"), false);
+        std::size_t uuidFolders = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(mOwn + "/Playlists/Live short/Intro"))
+            ++uuidFolders;
+        EXPECT_EQ(uuidFolders, 1u) << "no folder is left for the entry left out";
+    }
+
+    PlaylistFile shared("Live", "Tarsel3", browser, model, false, false);
+    const struct
+    {
+        const char* what;
+        const PlaylistFile& from;
+        std::string name;
+    } refusals[] = {
+        {"its own name", source, "Live"},
+        {"a name taken", source, "Live copy"},
+        {"a playlist that keeps no copies of its own", shared, "Live shared"},
+    };
+    const std::string playlists = TestSupport::SingleValue(Db(), "SELECT count(*) FROM Playlists_V2");
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_EQ(refusal.from.Duplicate(refusal.name, leftOut), nullptr);
+        EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Playlists_V2"), playlists);
+    }
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Live shared"));
+    EXPECT_EQ(ReadJson(mOwn + "/Playlists/Live copy/Live copy.json")["songs"].size(), 3u);
+}
