@@ -15,9 +15,12 @@
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -909,4 +912,123 @@ TEST_F(TagAndPlaylistFiles, ADuplicateCopiesEverySongAndEntryUnderNewUuidsAndLea
     }
     EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Live shared"));
     EXPECT_EQ(ReadJson(mOwn + "/Playlists/Live copy/Live copy.json")["songs"].size(), 3u);
+}
+
+namespace {
+
+// Another instance of the program holding the presets folder: an open of its own, as another
+// process makes, locked while it lives.
+class OtherInstanceHolding
+{
+public:
+    explicit OtherInstanceHolding(const std::string& root)
+        : mFolder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_GE(mFolder, 0);
+        mHeld = ::flock(mFolder, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherInstanceHolding() { ::close(mFolder); }
+    OtherInstanceHolding(const OtherInstanceHolding&) = delete;
+    OtherInstanceHolding& operator=(const OtherInstanceHolding&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    int mFolder;
+    bool mHeld = false;
+};
+
+bool AnyLineHolds(TestSupport::LogRecorder& log, const std::string& text)
+{
+    const std::lock_guard lock(log.mutex);
+    return std::any_of(log.lines.begin(), log.lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+} // namespace
+
+// A file opened to be read takes no lock: it reads while another instance edits, that instance
+// can take the folder while it is open, and it is never written.
+TEST_F(TagAndPlaylistFiles, AFileOpenedToBeReadTakesNoLockAndIsNeverWritten)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    BrowserController& browser = Browser();
+    {
+        TagFile red("Red", browser);
+        red.AddPreset(CanonicalPath(lead, true));
+        ASSERT_TRUE(red.Save(true));
+        PlaylistFile live("Live", "Tarsel3", browser, browser.GetModel(), true, false);
+        ASSERT_TRUE(live.AddPreset(lead, "Intro"));
+        ASSERT_TRUE(live.Save(true));
+        live.FinishEdit(true);
+    }
+    const std::string redFile = mRoot + "/Shared/Tags/Red.json";
+    const std::string liveFile = mOwn + "/Playlists/Live/Live.json";
+    const std::string redBytes = ReadBytes(redFile);
+    const std::string liveBytes = ReadBytes(liveFile);
+
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogCapture logging({{"preset", CLog::Error}}, &log);
+    {
+        const OtherInstanceHolding other(mRoot);
+        ASSERT_TRUE(other.Held());
+        EXPECT_TRUE(browser.GetTagsController().IsPresetInTag(CanonicalPath(lead, true), "Red"));
+        const PlaylistFile live("Live", "Tarsel3", browser, browser.GetModel(), true, false, UserFileAccess::Read);
+        ASSERT_EQ(live.mData.songs.size(), 1u);
+        EXPECT_EQ(live.mData.songs[0].presets.size(), 1u);
+    }
+    EXPECT_FALSE(AnyLineHolds(log, "could not be locked")) << "no read waited for the other instance";
+
+    TagFile red("Red", browser, UserFileAccess::Read);
+    PlaylistFile live("Live", "Tarsel3", browser, browser.GetModel(), true, false, UserFileAccess::Read);
+    EXPECT_TRUE(OtherInstanceHolding(mRoot).Held()) << "the folder is free while only reads are open";
+    red.mData.display_name = "Keepers";
+    live.AddSong("Outro", -1);
+    EXPECT_FALSE(red.Save(false));
+    EXPECT_FALSE(live.Save(false));
+    live.FinishEdit(false);
+    EXPECT_EQ(ReadBytes(redFile), redBytes);
+    EXPECT_EQ(ReadBytes(liveFile), liveBytes);
+}
+
+// Two spellings of one presets folder or file share its lock: a file locked under one spelling of
+// the folder is locked again under another without waiting for itself as for another instance,
+// and a thread taking it under another spelling waits for the first holder.
+TEST_F(TagAndPlaylistFiles, TwoSpellingsOfOneFolderShareItsLock)
+{
+    const std::string red = mRoot + "/Shared/Tags/Red.json";
+    fs::create_directories(mRoot + "/Shared/Tags");
+    const std::string linked = mFolder.Path().string() + "/linked";
+    fs::create_directory_symlink(mRoot, linked);
+    const struct
+    {
+        const char* what;
+        std::string root;
+        std::string path;
+    } spellings[] = {
+        {"with a trailing separator", mRoot + "/", mRoot + "//Shared/Tags/Red.json"},
+        {"through a dot-dot", mRoot + "/Shared/..", mRoot + "/Shared/../Shared/Tags/Red.json"},
+        {"through a link", linked, linked + "/Shared/Tags/Red.json"},
+    };
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogCapture logging({{"preset", CLog::Error}}, &log);
+    for (const auto& spelling : spellings)
+    {
+        SCOPED_TRACE(spelling.what);
+        std::atomic<bool> released{false};
+        std::atomic<bool> tookAfterRelease{false};
+        std::thread other;
+        {
+            const UserFileLock first = LockUserFile(mRoot, red);
+            const UserFileLock again = LockUserFile(spelling.root, spelling.path);
+            EXPECT_FALSE(AnyLineHolds(log, "could not be locked"));
+            EXPECT_FALSE(OtherInstanceHolding(mRoot).Held());
+            other = std::thread([&] {
+                const UserFileLock taken = LockUserFile(spelling.root, spelling.path);
+                tookAfterRelease = released.load();
+            });
+            released = true;
+        }
+        other.join();
+        EXPECT_TRUE(tookAfterRelease) << "the other thread waited for the first holder";
+    }
 }

@@ -330,7 +330,7 @@ bool TagsController::ToggleTagNumber(std::size_t number, const std::vector<std::
 
 bool TagsController::IsPresetInTag(const std::string& presetPath, const std::string& tagName)
 {
-    return TagFile(tagName, mBrowser).HoldsPreset(presetPath);
+    return TagFile(tagName, mBrowser, UserFileAccess::Read).HoldsPreset(presetPath);
 }
 
 void TagsController::SetHighlightedTag(const std::string& name)

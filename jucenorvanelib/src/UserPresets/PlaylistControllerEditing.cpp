@@ -277,7 +277,8 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     std::optional<PlaylistFile::LeftOut> missing;
     try
     {
-        const PlaylistFile original(source, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        const PlaylistFile original(source, kInstrument, mBrowser, mBrowser.GetModel(), true, false,
+                                    UserFileAccess::Read);
         std::vector<PlaylistFile::LeftOut> leftOut;
         const std::unique_ptr<PlaylistFile> copy = original.Duplicate(name, leftOut);
         if (copy == nullptr)

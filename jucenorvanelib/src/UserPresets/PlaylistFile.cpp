@@ -87,8 +87,8 @@ bool IsPlainFileName(const std::string& name)
 }
 
 PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrument, Browser::PresetBrowserController& controller,
-                           PresetBrowserModel& model, bool local, bool keepIndices)
-    : JsonFile(&controller, &model), mPresetsFolder(model.GetPresetsFolder()), mLocal(local), mKeepIndices(keepIndices)
+                           PresetBrowserModel& model, bool local, bool keepIndices, UserFileAccess access)
+    : JsonFile(&controller, &model, access), mPresetsFolder(model.GetPresetsFolder()), mLocal(local), mKeepIndices(keepIndices)
 {
     RequirePlainName(name, "playlist");
     RequirePlainName(instrument, "instrument");

@@ -31,7 +31,7 @@ public:
     using FoundCopy = std::pair<std::string, std::string>;
 
     PlaylistFile(const std::string& name, const std::string& instrument, Browser::PresetBrowserController& controller,
-                 PresetBrowserModel& model, bool local, bool keepIndices);
+                 PresetBrowserModel& model, bool local, bool keepIndices, UserFileAccess access = UserFileAccess::Edit);
 
     JsonData::Song* FindSong(const std::string& name);
     JsonData::Song& AddSong(const std::string& name, int index);
