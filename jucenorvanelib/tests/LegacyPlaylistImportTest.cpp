@@ -347,3 +347,39 @@ TEST_F(LegacyPlaylistImport, AnUnwritableBackupLeavesNoCopiesAndLaterStartsImpor
         fs::remove(backup);
     }
 }
+
+// A copy that fails part way (here the second preset of a project, under a name too long for any
+// file system) takes back every copy the run made: no playlist folder is left to take the
+// project's name, the projects wait whole, and the start that can copy them imports them under
+// their own names.
+TEST_F(LegacyPlaylistImport, ACopyThatFailsPartWayTakesBackTheRunsCopiesAndLaterStartsImportUnderTheSameName)
+{
+    const std::string playlists = Root() + "/Tarsel3/Playlists";
+    const auto description = [](const std::string& secondName) {
+        return "<rootnode><playlist name=\"Opener\"><preset path=\"Keys/Lead\"/><preset path=\"Pad\" name=\"" +
+               secondName + "\"/></playlist></rootnode>";
+    };
+    const std::map<std::string, std::string> presets = {{"Opener/Keys/Lead", PresetBytes("Lead")},
+                                                        {"Opener/Pad", PresetBytes("Pad")}};
+    WriteProject("Alpha", "Alpha.thconcert", description("Soft Pad"), presets);
+    WriteProject("Gig", "Gig.thconcert", description(std::string(300, 'P')), presets);
+    Mark();
+
+    Importer::ImportResult result;
+    EXPECT_FALSE(Importer::ImportLegacyTHV(result, kArchiveExtension));
+    EXPECT_TRUE(result.empty());
+    EXPECT_TRUE(!fs::exists(playlists) || fs::is_empty(playlists)) << "no copy is left behind";
+    EXPECT_TRUE(fs::exists(mProjects + "/Gig.nplst"));
+    EXPECT_TRUE(fs::exists(mProjects + "/Alpha.nplst"));
+    EXPECT_TRUE(fs::exists(mProjects + "/project_info.xml"));
+    EXPECT_FALSE(fs::exists(mResources + "/ProjectsBackup.zip"));
+
+    WriteProject("Gig", "Gig.thconcert", description("Soft Pad"), presets);
+    result.clear();
+    EXPECT_TRUE(Importer::ImportLegacyTHV(result, kArchiveExtension));
+    EXPECT_EQ(result.count("Gig"), 1u);
+    EXPECT_EQ(result.count("Alpha"), 1u);
+    EXPECT_TRUE(fs::exists(playlists + "/Gig/Opener"));
+    EXPECT_FALSE(fs::exists(playlists + "/Gig (1)"));
+    EXPECT_FALSE(fs::exists(playlists + "/Alpha (1)"));
+}

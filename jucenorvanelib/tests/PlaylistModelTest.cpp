@@ -897,6 +897,10 @@ TEST_F(PlaylistModel, ADuplicateIsPlayedAndOneThatCannotBeFilledLeavesNoCopy)
         EXPECT_FALSE(error.empty()) << c.source;
         EXPECT_NE(error.find(c.told), std::string::npos) << c.source << ": " << error;
         EXPECT_FALSE(fs::exists(folder / copy)) << c.source;
+        EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/" + copy +
+                                                     "/%'"),
+                  "0")
+            << c.source << ": no row is left for a copy made before the duplicate failed";
         EXPECT_EQ(playlists.GetPlaylistNames(), (Strings{"Gig", "Damaged song", "Damaged entry", "Gig live"}))
             << c.source;
         EXPECT_EQ(Live().GetCurrentPlaylistName(), "Gig live") << c.source << ": the playlist played stays";

@@ -15,9 +15,12 @@
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -727,4 +730,305 @@ TEST_F(TagAndPlaylistFiles, AnOpenTagFileHoldsThePresetsFolderAgainstOtherInstan
         EXPECT_FALSE(otherInstanceTakes()) << "the folder stays held while any file of this process is open";
     }
     EXPECT_TRUE(otherInstanceTakes());
+}
+
+namespace {
+
+// The copy of each entry of a playlist, as the entry's path names it.
+std::vector<std::string> CopiesOf(const PlaylistFile& playlist, const std::string& root)
+{
+    std::vector<std::string> copies;
+    for (const JsonData::Song& song : playlist.mData.songs)
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            copies.push_back(root + entry.path);
+    return copies;
+}
+
+} // namespace
+
+// An entry given a new uuid takes its uuid folder, path and row along, and a failed write takes
+// them back; one that cannot be given it changes nothing.
+TEST_F(TagAndPlaylistFiles, AnEntrysNewUuidMovesItsFolderAndRowAndOneThatCannotMoveChangesNothing)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    BrowserController& browser = Browser();
+    PresetBrowserModel& model = browser.GetModel();
+    PlaylistFile playlist("Live", "Tarsel3", browser, model, true, false);
+    ASSERT_TRUE(playlist.AddPreset(lead, "Intro"));
+    ASSERT_TRUE(playlist.AddPreset(pad, "Intro"));
+    playlist.AddSong("Outro", -1);
+    ASSERT_TRUE(playlist.Save(true));
+    playlist.FinishEdit(true);
+    const std::string first = playlist.mData.songs[0].presets[0].uuid;
+    const std::string second = playlist.mData.songs[0].presets[1].uuid;
+    const std::vector<std::string> before = CopiesOf(playlist, mRoot);
+
+    const struct
+    {
+        const char* what;
+        std::string song;
+        std::string oldUuid;
+        std::string newUuid;
+    } refusals[] = {
+        {"no entry has the uuid", "Intro", "0000-0000-0000-0000", "1111-1111-1111-1111"},
+        {"the entry is in another song", "Outro", first, "1111-1111-1111-1111"},
+        {"the new uuid leads out of the song", "Intro", first, "../../Elsewhere"},
+        {"another entry's folder has the new uuid", "Intro", first, second},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_FALSE(playlist.UpdateUUID(refusal.song, refusal.oldUuid, refusal.newUuid));
+        EXPECT_EQ(CopiesOf(playlist, mRoot), before);
+        EXPECT_EQ(playlist.mData.songs[0].presets[0].uuid, first);
+        for (const std::string& copy : before)
+            EXPECT_TRUE(fs::is_regular_file(copy)) << copy;
+    }
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Elsewhere"));
+
+    const std::string renamed = "abcd-0123-4567-89ef";
+    const std::string moved = mOwn + "/Playlists/Live/Intro/" + renamed + "/" + fs::path(before[0]).filename().string();
+    // A write that fails puts the folder and the row back.
+    ASSERT_TRUE(playlist.UpdateUUID("Intro", first, renamed));
+    playlist.FinishEdit(false);
+    EXPECT_TRUE(fs::is_regular_file(before[0]));
+    EXPECT_FALSE(fs::exists(fs::path(moved).parent_path()));
+    EXPECT_FALSE(model.GetPresetKey(CanonicalPath(before[0], true)).empty());
+
+    // Reopened: the undone edit left the file's record behind it.
+    PlaylistFile reopened("Live", "Tarsel3", browser, model, true, false);
+    const std::string key = model.GetPresetKey(CanonicalPath(before[0], true));
+    ASSERT_TRUE(reopened.UpdateUUID("Intro", first, renamed));
+    EXPECT_EQ(reopened.mData.songs[0].presets[0].uuid, renamed);
+    EXPECT_EQ(CopiesOf(reopened, mRoot)[0], moved);
+    EXPECT_TRUE(fs::is_regular_file(moved));
+    EXPECT_FALSE(fs::exists(fs::path(before[0]).parent_path()));
+    EXPECT_EQ(model.GetPresetKey(CanonicalPath(moved, true)), key) << "the copy keeps its row";
+    ASSERT_TRUE(reopened.Save(true));
+    reopened.FinishEdit(true);
+    EXPECT_EQ(ReadJson(mOwn + "/Playlists/Live/Live.json")["songs"][0]["presets"][0]["uuid"], renamed);
+    EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Playlist_Presets WHERE uuid = '" + renamed + "'"),
+              "1");
+}
+
+// A duplicate holds every song and entry of its playlist, each entry with a new uuid and a copy of
+// its own converted from the original's; an entry whose copy is gone is left out and named. Nothing
+// is made for a copy that could not be the playlist's own.
+TEST_F(TagAndPlaylistFiles, ADuplicateCopiesEverySongAndEntryUnderNewUuidsAndLeavesOutWhatCannotBeCopied)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    const std::string bass = WritePreset("Tarsel3/User/Mine/Bass", "Bass");
+    BrowserController& browser = Browser();
+    PresetBrowserModel& model = browser.GetModel();
+    PlaylistFile source("Live", "Tarsel3", browser, model, true, false);
+    ASSERT_TRUE(source.AddPreset(lead, "Intro"));
+    ASSERT_TRUE(source.AddPreset(pad, "Intro"));
+    source.AddSong("Empty", -1);
+    ASSERT_TRUE(source.AddPreset(bass, "Outro"));
+    ASSERT_TRUE(source.Save(true));
+    source.FinishEdit(true);
+    const std::string sourceBytes = ReadBytes(mOwn + "/Playlists/Live/Live.json");
+
+    std::vector<PlaylistFile::LeftOut> leftOut;
+    {
+        const std::unique_ptr<PlaylistFile> copy = source.Duplicate("Live copy", leftOut);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(leftOut.empty());
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Live copy/Live copy.json")) << "written only by its caller";
+        ASSERT_EQ(copy->mData.songs.size(), 3u);
+        for (std::size_t s = 0; s < 3; ++s)
+        {
+            const JsonData::Song& original = source.mData.songs[s];
+            const JsonData::Song& song = copy->mData.songs[s];
+            EXPECT_EQ(song.name, original.name);
+            EXPECT_EQ(song.idx, original.idx);
+            ASSERT_EQ(song.presets.size(), original.presets.size()) << song.name;
+            for (std::size_t p = 0; p < song.presets.size(); ++p)
+            {
+                const JsonData::PlaylistPreset& entry = song.presets[p];
+                EXPECT_EQ(entry.name, original.presets[p].name);
+                EXPECT_EQ(entry.idx, original.presets[p].idx);
+                EXPECT_TRUE(IsPlaylistUuid(entry.uuid));
+                EXPECT_NE(entry.uuid, original.presets[p].uuid);
+                const std::string file = mRoot + entry.path;
+                EXPECT_EQ(file, mOwn + "/Playlists/Live copy/" + song.name + "/" + entry.uuid + "/" +
+                                    fs::path(original.presets[p].path).filename().string());
+                PresetData data;
+                ASSERT_TRUE(PresetData::ReadPresetFile(file, data, 0)) << file;
+                EXPECT_EQ(data.mId.mPlaylistPreset, 1);
+                const std::string key = model.GetPresetKey(CanonicalPath(file, true));
+                ASSERT_FALSE(key.empty()) << file;
+                EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT hide_in_browser FROM Preset_Id WHERE key_id = " + key),
+                          "1");
+            }
+        }
+        ASSERT_TRUE(copy->Save(true));
+        copy->FinishEdit(true);
+        EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Playlist_Presets WHERE playlist_key = " +
+                                                     copy->GetPlaylistKey()),
+                  "3");
+    }
+    EXPECT_EQ(ReadBytes(mOwn + "/Playlists/Live/Live.json"), sourceBytes);
+    for (const std::string& copy : CopiesOf(source, mRoot))
+        EXPECT_TRUE(fs::is_regular_file(copy)) << "the original keeps its copies: " << copy;
+
+    // The copy of Pad vanished: the duplicate goes without it and says so.
+    fs::remove_all(fs::path(CopiesOf(source, mRoot)[1]).parent_path());
+    {
+        const std::unique_ptr<PlaylistFile> copy = source.Duplicate("Live short", leftOut);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(leftOut.size(), 1u);
+        EXPECT_EQ(leftOut[0].mSong, "Intro");
+        EXPECT_EQ(leftOut[0].mName, source.mData.songs[0].presets[1].name);
+        ASSERT_EQ(copy->mData.songs[0].presets.size(), 1u);
+        EXPECT_EQ(copy->mData.songs[0].presets[0].name, source.mData.songs[0].presets[0].name);
+        EXPECT_EQ(copy->mData.songs[2].presets.size(), 1u);
+        EXPECT_EQ(fs::is_empty(mOwn + "/Playlists/Live short/Intro"), false);
+        std::size_t uuidFolders = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(mOwn + "/Playlists/Live short/Intro"))
+            ++uuidFolders;
+        EXPECT_EQ(uuidFolders, 1u) << "no folder is left for the entry left out";
+    }
+
+    PlaylistFile shared("Live", "Tarsel3", browser, model, false, false);
+    const struct
+    {
+        const char* what;
+        const PlaylistFile& from;
+        std::string name;
+    } refusals[] = {
+        {"its own name", source, "Live"},
+        {"a name taken", source, "Live copy"},
+        {"a playlist that keeps no copies of its own", shared, "Live shared"},
+    };
+    const std::string playlists = TestSupport::SingleValue(Db(), "SELECT count(*) FROM Playlists_V2");
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_EQ(refusal.from.Duplicate(refusal.name, leftOut), nullptr);
+        EXPECT_EQ(TestSupport::SingleValue(Db(), "SELECT count(*) FROM Playlists_V2"), playlists);
+    }
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Live shared"));
+    EXPECT_EQ(ReadJson(mOwn + "/Playlists/Live copy/Live copy.json")["songs"].size(), 3u);
+}
+
+namespace {
+
+// Another instance of the program holding the presets folder: an open of its own, as another
+// process makes, locked while it lives.
+class OtherInstanceHolding
+{
+public:
+    explicit OtherInstanceHolding(const std::string& root)
+        : mFolder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_GE(mFolder, 0);
+        mHeld = ::flock(mFolder, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherInstanceHolding() { ::close(mFolder); }
+    OtherInstanceHolding(const OtherInstanceHolding&) = delete;
+    OtherInstanceHolding& operator=(const OtherInstanceHolding&) = delete;
+    bool Held() const { return mHeld; }
+
+private:
+    int mFolder;
+    bool mHeld = false;
+};
+
+bool AnyLineHolds(TestSupport::LogRecorder& log, const std::string& text)
+{
+    const std::lock_guard lock(log.mutex);
+    return std::any_of(log.lines.begin(), log.lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+} // namespace
+
+// A file opened to be read takes no lock: it reads while another instance edits, that instance
+// can take the folder while it is open, and it is never written.
+TEST_F(TagAndPlaylistFiles, AFileOpenedToBeReadTakesNoLockAndIsNeverWritten)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    BrowserController& browser = Browser();
+    {
+        TagFile red("Red", browser);
+        red.AddPreset(CanonicalPath(lead, true));
+        ASSERT_TRUE(red.Save(true));
+        PlaylistFile live("Live", "Tarsel3", browser, browser.GetModel(), true, false);
+        ASSERT_TRUE(live.AddPreset(lead, "Intro"));
+        ASSERT_TRUE(live.Save(true));
+        live.FinishEdit(true);
+    }
+    const std::string redFile = mRoot + "/Shared/Tags/Red.json";
+    const std::string liveFile = mOwn + "/Playlists/Live/Live.json";
+    const std::string redBytes = ReadBytes(redFile);
+    const std::string liveBytes = ReadBytes(liveFile);
+
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogCapture logging({{"preset", CLog::Error}}, &log);
+    {
+        const OtherInstanceHolding other(mRoot);
+        ASSERT_TRUE(other.Held());
+        EXPECT_TRUE(browser.GetTagsController().IsPresetInTag(CanonicalPath(lead, true), "Red"));
+        const PlaylistFile live("Live", "Tarsel3", browser, browser.GetModel(), true, false, UserFileAccess::Read);
+        ASSERT_EQ(live.mData.songs.size(), 1u);
+        EXPECT_EQ(live.mData.songs[0].presets.size(), 1u);
+    }
+    EXPECT_FALSE(AnyLineHolds(log, "could not be locked")) << "no read waited for the other instance";
+
+    TagFile red("Red", browser, UserFileAccess::Read);
+    PlaylistFile live("Live", "Tarsel3", browser, browser.GetModel(), true, false, UserFileAccess::Read);
+    EXPECT_TRUE(OtherInstanceHolding(mRoot).Held()) << "the folder is free while only reads are open";
+    red.mData.display_name = "Keepers";
+    live.AddSong("Outro", -1);
+    EXPECT_FALSE(red.Save(false));
+    EXPECT_FALSE(live.Save(false));
+    live.FinishEdit(false);
+    EXPECT_EQ(ReadBytes(redFile), redBytes);
+    EXPECT_EQ(ReadBytes(liveFile), liveBytes);
+}
+
+// Two spellings of one presets folder or file share its lock: a file locked under one spelling of
+// the folder is locked again under another without waiting for itself as for another instance,
+// and a thread taking it under another spelling waits for the first holder.
+TEST_F(TagAndPlaylistFiles, TwoSpellingsOfOneFolderShareItsLock)
+{
+    const std::string red = mRoot + "/Shared/Tags/Red.json";
+    fs::create_directories(mRoot + "/Shared/Tags");
+    const std::string linked = mFolder.Path().string() + "/linked";
+    fs::create_directory_symlink(mRoot, linked);
+    const struct
+    {
+        const char* what;
+        std::string root;
+        std::string path;
+    } spellings[] = {
+        {"with a trailing separator", mRoot + "/", mRoot + "//Shared/Tags/Red.json"},
+        {"through a dot-dot", mRoot + "/Shared/..", mRoot + "/Shared/../Shared/Tags/Red.json"},
+        {"through a link", linked, linked + "/Shared/Tags/Red.json"},
+    };
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogCapture logging({{"preset", CLog::Error}}, &log);
+    for (const auto& spelling : spellings)
+    {
+        SCOPED_TRACE(spelling.what);
+        std::atomic<bool> released{false};
+        std::atomic<bool> tookAfterRelease{false};
+        std::thread other;
+        {
+            const UserFileLock first = LockUserFile(mRoot, red);
+            const UserFileLock again = LockUserFile(spelling.root, spelling.path);
+            EXPECT_FALSE(AnyLineHolds(log, "could not be locked"));
+            EXPECT_FALSE(OtherInstanceHolding(mRoot).Held());
+            other = std::thread([&] {
+                const UserFileLock taken = LockUserFile(spelling.root, spelling.path);
+                tookAfterRelease = released.load();
+            });
+            released = true;
+        }
+        other.join();
+        EXPECT_TRUE(tookAfterRelease) << "the other thread waited for the first holder";
+    }
 }

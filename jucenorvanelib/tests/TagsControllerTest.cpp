@@ -8,7 +8,11 @@
 #include "PresetBrowser/TagsController.h"
 #include "UserPresets/TagFile.h"
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <future>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -20,10 +24,31 @@ namespace {
 class MessagesPage final : public TestSupport::BrowserPageStub
 {
 public:
-    void ShowErrorMessage(const std::string& text) override { mMessages.push_back(text); }
+    void ShowErrorMessage(const std::string& text) override
+    {
+        mMessages.push_back(text);
+        if (mOnMessage)
+            mOnMessage();
+    }
 
     std::vector<std::string> mMessages;
+    // Runs while the page shows a message, as a modal message would run the user's next steps.
+    std::function<void()> mOnMessage;
 };
+
+// Whether another thread can take the lock of the user file at path now: one that is held makes it
+// wait until its holder lets go, which a caller still inside the holder never sees.
+bool LockIsFree(const std::string& root, const std::string& path)
+{
+    // Detached: a taker still waiting must not hold its caller, the holder, back.
+    const auto taken = std::make_shared<std::promise<void>>();
+    std::future<void> done = taken->get_future();
+    std::thread([root, path, taken] {
+        LockUserFile(root, path);
+        taken->set_value();
+    }).detach();
+    return done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+}
 
 // Writes larger than `bytes` fail for real while it lives, as on a full disk.
 class FileSizeLimit
@@ -97,6 +122,8 @@ TEST_F(TagsFollowingChanges, ARenameThatItsTagFileCannotFollowLeavesTheTagAsTheF
     const std::string before = ReadBytes(red);
     ASSERT_GT(before.size(), 400000u);
     MessagesPage page;
+    bool freeWhileTold = false;
+    page.mOnMessage = [&] { freeWhileTold = LockIsFree(mRoot, red); };
     Browser().AttachPage(&page);
 
     Browser::SaveRequest rename;
@@ -116,9 +143,76 @@ TEST_F(TagsFollowingChanges, ARenameThatItsTagFileCannotFollowLeavesTheTagAsTheF
     EXPECT_TRUE(TagsOf(renamed).empty());
     ASSERT_EQ(page.mMessages.size(), 1u);
     EXPECT_NE(page.mMessages[0].find("The tag \"Red\" could not be saved"), std::string::npos) << page.mMessages[0];
+    EXPECT_TRUE(freeWhileTold) << "the tag file is let go before the user is told";
     Browser().DetachPage(&page);
     RestartBrowser();
     EXPECT_TRUE(TagsOf(renamed).empty());
+}
+
+// A tag file refused when read (a link, a FIFO) can never follow a rename or a deletion: the user
+// is told rather than the edit passing for done, the file stays what it was, and the rows, which
+// alone still hold the tag, keep the preset.
+TEST_F(TagsFollowingChanges, AChangeThatARefusedTagFileCannotFollowIsToldAndTheRowsKeepTheTag)
+{
+    const std::string red = mRoot + "/Shared/Tags/Red.json";
+    const struct
+    {
+        const char* what;
+        std::function<void()> refuse;
+    } refusals[] = {
+        {"a link", [&] {
+             const std::string pointedAt = mFolder.Write("elsewhere/Red.json", ReadBytes(red));
+             fs::remove(red);
+             fs::create_symlink(pointedAt, red);
+         }},
+        {"a FIFO", [&] {
+             fs::remove(red);
+             ASSERT_EQ(::mkfifo(red.c_str(), 0600), 0);
+         }},
+    };
+    const std::string own = GetInstrumentName(ThisInstrumentId, true);
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.what);
+        fs::remove(red);
+        fs::remove_all(mOwn + "/User");
+        const std::string old = WritePreset(own + "/User/Mine/Old", "Old");
+        const std::string gone = WritePreset(own + "/User/Mine/Gone", "Gone");
+        RestartBrowser();
+        {
+            TagFile file("Red", Browser());
+            file.AddPreset(CanonicalPath(old, true));
+            file.AddPreset(CanonicalPath(gone, true));
+            ASSERT_TRUE(file.Save(true));
+        }
+        refusal.refuse();
+        const auto status = fs::symlink_status(red).type();
+        MessagesPage page;
+        bool freeWhileTold = true;
+        page.mOnMessage = [&] { freeWhileTold = freeWhileTold && LockIsFree(mRoot, red); };
+        Browser().AttachPage(&page);
+
+        Browser::SaveRequest rename;
+        rename.mOldPath = old;
+        rename.mId.mName = "New";
+        rename.mId.mBank = "Mine";
+        rename.mId.mType = "Bass";
+        ASSERT_TRUE(Browser().SaveOrRenamePreset(rename));
+        const std::string renamed = mOwn + "/User/Mine/New";
+        ASSERT_EQ(page.mMessages.size(), 1u);
+        EXPECT_NE(page.mMessages[0].find("could not be saved to " + red), std::string::npos) << page.mMessages[0];
+        EXPECT_EQ(TagsOf(renamed), std::vector<std::string>{"Red"});
+        EXPECT_FALSE(Browser().GetTagsController().ReplacePresetPathInTag(CanonicalPath(renamed, true),
+                                                                         CanonicalPath(old, true), "Red"))
+            << "a follow-up that cannot be written is no success";
+
+        ASSERT_TRUE(Browser().DeletePreset(gone));
+        ASSERT_EQ(page.mMessages.size(), 3u);
+        EXPECT_NE(page.mMessages[2].find("could not be saved to " + red), std::string::npos) << page.mMessages[2];
+        EXPECT_TRUE(freeWhileTold) << "the tag file is let go before the user is told";
+        EXPECT_EQ(fs::symlink_status(red).type(), status) << "the refused file stays what it was";
+        Browser().DetachPage(&page);
+    }
 }
 
 TEST_F(TagsFollowingChanges, ADeletionThatItsTagFileCannotFollowTellsTheUserAndOneThatItCanIsWritten)

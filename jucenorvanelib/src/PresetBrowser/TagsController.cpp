@@ -131,6 +131,7 @@ void TagsController::PostViewUpdate(const TagChoice& choice)
 bool TagsController::ReplacePresetPathInTag(const std::string& oldPath, const std::string& newPath,
                                             const std::string& tagName)
 {
+    FollowingSave save;
     try
     {
         TagFile file(tagName, mBrowser);
@@ -145,8 +146,7 @@ bool TagsController::ReplacePresetPathInTag(const std::string& oldPath, const st
             for (auto& entry : presets)
                 if (entry.path == oldRelative)
                     entry.path = newRelative;
-        return SaveFollowingEdit(file, tagName, "it still lists the preset under its old place, so the tag no "
-                                                "longer holds it");
+        save = SaveFollowingEdit(file);
     }
     catch (const std::exception& e)
     {
@@ -154,33 +154,62 @@ bool TagsController::ReplacePresetPathInTag(const std::string& oldPath, const st
         NORVANE_LOG("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
         return false;
     }
+    return ReportFollowingEdit(save, tagName, "it still lists the preset under its old place, so the tag no longer "
+                                              "holds it");
 }
 
 bool TagsController::RemovePresetFromTag(const std::string& path, const std::string& tagName)
 {
+    FollowingSave save;
     try
     {
         TagFile file(tagName, mBrowser);
         file.RemovePreset(path);
-        return SaveFollowingEdit(file, tagName, "it still lists the deleted preset");
+        save = SaveFollowingEdit(file);
     }
     catch (const std::exception& e)
     {
         NORVANE_LOG("preset", CLog::Warning, "Tag ", tagName, " keeps its entries: ", e.what());
         return false;
     }
+    return ReportFollowingEdit(save, tagName, "it still lists the deleted preset");
 }
 
-bool TagsController::SaveFollowingEdit(TagFile& file, const std::string& tagName, const std::string& consequence)
+TagsController::FollowingSave TagsController::SaveFollowingEdit(TagFile& file)
 {
-    if (!file.DiffersFromFile() || file.Save(false))
+    using Result = FollowingSave::Result;
+    // A refused file reads as the built-in tag and compares as unchanged: the edit would look done
+    // while nothing can ever be written.
+    Result result = Result::Refused;
+    if (!file.IsRefused())
+        result = !file.DiffersFromFile() || file.Save(false) ? Result::Done : Result::Failed;
+    return {result, file.mData.display_name, file.GetPath()};
+}
+
+bool TagsController::ReportFollowingEdit(const FollowingSave& save, const std::string& tagName,
+                                         const std::string& consequence)
+{
+    using Result = FollowingSave::Result;
+    if (save.mResult == Result::Done)
         return true;
+    if (save.mResult == Result::Refused)
+    {
+        // The file never reads, so the rows are all that holds the tag: they already follow the
+        // change and stay.
+        mBrowser.TellUser("The tag \"" + save.mDisplayName + "\" could not be saved to " + save.mPath +
+                          ": the file or a folder on its way is a link, a special file or another user's, which "
+                          "the program never writes.");
+        return false;
+    }
     // The rows still say what the edit wanted; they follow the file that stayed.
-    TagFile mirror(tagName, mBrowser);
-    mirror.UpdateDatabase();
+    std::string displayName;
+    {
+        TagFile mirror(tagName, mBrowser);
+        mirror.UpdateDatabase();
+        displayName = mirror.mData.display_name;
+    }
     Reload();
-    mBrowser.TellUser("The tag \"" + mirror.mData.display_name + "\" could not be saved to " + mirror.GetPath() + ": " +
-                      consequence + ".");
+    mBrowser.TellUser("The tag \"" + displayName + "\" could not be saved to " + save.mPath + ": " + consequence + ".");
     return false;
 }
 
@@ -199,17 +228,23 @@ bool TagsController::EditTag(const std::string& tagName, std::string& error, Edi
         written = !refused && file.Save(false);
     }
     // The database mirrors the file as it now is, written or not: a fresh read registers the tag's
-    // row and its presets from it.
-    TagFile mirror(tagName, mBrowser);
-    mirror.UpdateDatabase();
+    // row and its presets from it. Closed before the list reloads: a reload must not run under the
+    // file's lock.
+    std::string displayName;
+    std::string path;
+    {
+        TagFile mirror(tagName, mBrowser);
+        mirror.UpdateDatabase();
+        displayName = mirror.mData.display_name;
+        path = mirror.GetPath();
+    }
     Reload();
     if (refused)
-        error = "The tag \"" + mirror.mData.display_name + "\" could not be saved to " + mirror.GetPath() +
+        error = "The tag \"" + displayName + "\" could not be saved to " + path +
                 ": the file or a folder on its way is a link, a special file or another user's, "
                 "which the program never writes. It was left as it was.";
     else if (!written)
-        error = "The tag \"" + mirror.mData.display_name + "\" could not be saved to " + mirror.GetPath() +
-                ". It was left as it was.";
+        error = "The tag \"" + displayName + "\" could not be saved to " + path + ". It was left as it was.";
     return written;
 }
 
@@ -295,7 +330,7 @@ bool TagsController::ToggleTagNumber(std::size_t number, const std::vector<std::
 
 bool TagsController::IsPresetInTag(const std::string& presetPath, const std::string& tagName)
 {
-    return TagFile(tagName, mBrowser).HoldsPreset(presetPath);
+    return TagFile(tagName, mBrowser, UserFileAccess::Read).HoldsPreset(presetPath);
 }
 
 void TagsController::SetHighlightedTag(const std::string& name)

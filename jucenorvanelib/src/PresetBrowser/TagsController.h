@@ -93,7 +93,8 @@ public:
     // Both edits follow a change the user made elsewhere (a rename, a deletion). When the tag's file
     // cannot be written, the database is mirrored from the file as it stayed, so that the tag lists
     // what its file lists, and the browser tells the user (PresetBrowserController::TellUser);
-    // false then.
+    // false then. A file refused when read (a link, a special file, another user's) is never
+    // written: the user is told the same way and the rows, which then hold the tag alone, stay.
     bool ReplacePresetPathInTag(const std::string& oldPath, const std::string& newPath, const std::string& tagName);
     // A preset the program deletes leaves the files of its tags (a file that only went missing
     // keeps its entries).
@@ -132,8 +133,24 @@ public:
     void SetHighlightedTag(const std::string& name);
 
 private:
-    // Writes the file changed by an edit that follows another change; see ReplacePresetPathInTag.
-    bool SaveFollowingEdit(TagFile& file, const std::string& tagName, const std::string& consequence);
+    // How the write of an edit that follows another change went, taken while the file is open and
+    // told once it is closed: nothing is called out of the controller while a tag file's lock is
+    // held.
+    struct FollowingSave
+    {
+        enum class Result
+        {
+            Done,
+            Failed,
+            Refused
+        };
+        Result mResult = Result::Done;
+        std::string mDisplayName;
+        std::string mPath;
+    };
+    static FollowingSave SaveFollowingEdit(TagFile& file);
+    // See ReplacePresetPathInTag; true when the edit is in the file.
+    bool ReportFollowingEdit(const FollowingSave& save, const std::string& tagName, const std::string& consequence);
     template <class Edit>
     bool EditTag(const std::string& tagName, std::string& error, Edit edit);
     // Runs the action on the view attached when the posted call runs (none: nothing).

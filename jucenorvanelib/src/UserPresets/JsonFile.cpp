@@ -60,8 +60,21 @@ private:
     int mFolder = -1;
 };
 
-std::shared_ptr<FolderLock> LockFolder(const std::string& root)
+// The one name of a folder or file however it was spelt ("a/../b", a trailing "/", a link on the
+// way), so that every spelling of it shares one lock; the spelling itself when it cannot be had.
+std::string LockKey(const std::string& path)
 {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fs::path(path), error);
+    fs::path key = (error ? fs::path(path) : canonical).lexically_normal();
+    if (!key.has_filename() && key.has_relative_path())
+        key = key.parent_path();
+    return key.string();
+}
+
+std::shared_ptr<FolderLock> LockFolder(const std::string& spelling)
+{
+    const std::string root = LockKey(spelling);
     // One taker at a time, so that this process never opens the folder twice; a taker waiting for
     // another process holds the others of this process back, which would wait for it anyway.
     static std::mutex taking;
@@ -89,8 +102,9 @@ std::shared_ptr<FolderLock> LockFolder(const std::string& root)
     return lock;
 }
 
-std::unique_lock<std::recursive_mutex> LockPath(const std::string& path)
+std::unique_lock<std::recursive_mutex> LockPath(const std::string& spelling)
 {
+    const std::string path = LockKey(spelling);
     static std::mutex guard;
     static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
     std::recursive_mutex* lock = nullptr;

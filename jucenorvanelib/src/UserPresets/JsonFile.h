@@ -40,6 +40,16 @@ bool WriteJsonUserFile(const std::string& root, const std::string& relative, con
 bool KeepJsonUserFileAside(const std::string& root, const std::string& relative, const std::string& fileName);
 } // namespace Detail
 
+// What a tag or playlist file is opened for. An edit holds the file's lock (LockUserFile) from its
+// read to its write. A read takes no lock, so that it never waits behind another instance's edit:
+// every write replaces the whole file at once, so a read sees one whole version of it. A file
+// opened for reading is never written.
+enum class UserFileAccess
+{
+    Edit,
+    Read
+};
+
 // What keeps the user file at a path to one editor from its read to its write: the population task
 // and the message thread both read, change and write the tag and playlist files, and so do other
 // instances of the program (a host's second instance, another host): an edit made between another's
@@ -63,7 +73,8 @@ private:
 };
 
 // Locks the user file at path under the presets folder root. The threads of this process wait for
-// each other per path (the same thread may take it again). Other processes wait for the whole
+// each other per path (the same thread may take it again); the path and the folder are known by
+// their canonical form, so that two spellings of one file share its lock. Other processes wait for the whole
 // folder: the folder itself is locked (flock), as no lock file is left among the user's files. A
 // folder that cannot be opened, or another process that holds it for more than ten seconds (a
 // frozen instance), leaves the file locked for this process only, logged.
@@ -73,13 +84,17 @@ UserFileLock LockUserFile(const std::string& root, const std::string& path);
 // mirrored into tables of the preset database. Each user of a file builds a short-lived object,
 // changes its data, mirrors it and writes it.
 //
-// Thread: one object belongs to one thread (the message thread or the population task); while it
-// lives it holds its file's lock (LockUserFile), so keep it short-lived.
+// Thread: one object belongs to one thread (the message thread or the population task); while an
+// object opened for an edit lives it holds its file's lock (LockUserFile), so keep it short-lived.
 template <class Record>
 class JsonFile
 {
 public:
-    JsonFile(Browser::PresetBrowserController* controller, PresetBrowserModel* model) : mController(controller), mModel(model) {}
+    JsonFile(Browser::PresetBrowserController* controller, PresetBrowserModel* model,
+             UserFileAccess access = UserFileAccess::Edit)
+        : mController(controller), mModel(model), mAccess(access)
+    {
+    }
     virtual ~JsonFile() = default;
     JsonFile(const JsonFile&) = delete;
     JsonFile& operator=(const JsonFile&) = delete;
@@ -125,7 +140,8 @@ protected:
     template <class Reader>
     void ParseJsonFile(Reader read)
     {
-        mFileLock = LockUserFile(mRoot, mPath);
+        if (mAccess == UserFileAccess::Edit)
+            mFileLock = LockUserFile(mRoot, mPath);
         const FileText file = ReadFromFolder();
         if (file.refusal == FileRefusal::Missing || mRefused)
             return;
@@ -192,11 +208,18 @@ protected:
             NORVANE_LOG("preset", CLog::Error, "Not written: ", mPath, " was refused when read");
             return false;
         }
+        // Read without the lock: another instance's edit may have come since.
+        if (mAccess == UserFileAccess::Read)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Not written: ", mPath, " was opened for reading only");
+            return false;
+        }
         return Detail::WriteJsonUserFile(mRoot, mRelative, mFileName, text, mKeepAsideBeforeWrite);
     }
 
     Browser::PresetBrowserController* mController;
     PresetBrowserModel* mModel;
+    UserFileAccess mAccess;
     std::string mStem;
     std::string mRoot;
     std::string mRelative;

@@ -139,7 +139,8 @@ std::vector<LivePlaylist::Entry> LivePlaylist::GetEntries() const
     std::vector<Entry> entries;
     if (mPlaylist.empty() || !Exists(mPlaylist))
         return entries;
-    const PlaylistFile file(mPlaylist, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+    const PlaylistFile file(mPlaylist, kInstrument, mBrowser, mBrowser.GetModel(), true, false,
+                            UserFileAccess::Read);
     const std::string root = mBrowser.GetModel().GetPresetsFolder();
     for (std::size_t s = 0; s < file.mData.songs.size(); ++s)
         for (const JsonData::PlaylistPreset& preset : file.mData.songs[s].presets)
@@ -382,7 +383,8 @@ std::vector<LivePlaylist::PlaylistEntry> LivePlaylist::GetPlaylistEntries() cons
     std::vector<PlaylistEntry> rows;
     if (mPlaylist.empty() || !Exists(mPlaylist))
         return rows;
-    const PlaylistFile file(mPlaylist, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+    const PlaylistFile file(mPlaylist, kInstrument, mBrowser, mBrowser.GetModel(), true, false,
+                            UserFileAccess::Read);
     for (std::size_t s = 0; s < file.mData.songs.size(); ++s)
     {
         const JsonData::Song& song = file.mData.songs[s];

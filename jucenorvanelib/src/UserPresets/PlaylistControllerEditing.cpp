@@ -271,46 +271,57 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     // an empty name would name the playlists folder itself).
     if (IsPlaylistNameTaken(names, name))
         return refuseTaken();
-    JsonData::Playlist original;
+    // A copy short of an entry is not the duplicate the user asked for: it fails whole, and the
+    // copy goes rather than pass for the duplicate the user was told had failed.
+    bool written = false;
+    std::optional<PlaylistFile::LeftOut> missing;
     try
     {
-        original = PlaylistFile(source, kInstrument, mBrowser, mBrowser.GetModel(), true, false).mData;
+        const PlaylistFile original(source, kInstrument, mBrowser, mBrowser.GetModel(), true, false,
+                                    UserFileAccess::Read);
+        std::vector<PlaylistFile::LeftOut> leftOut;
+        const std::unique_ptr<PlaylistFile> copy = original.Duplicate(name, leftOut);
+        if (copy == nullptr)
+        {
+            error = "The playlist could not be duplicated.";
+            return false;
+        }
+        try
+        {
+            if (!leftOut.empty())
+                missing = leftOut.front();
+            else
+                written = copy->Save(true);
+        }
+        catch (...)
+        {
+            written = false;
+            copy->FinishEdit(false);
+            copy->Delete();
+            throw;
+        }
+        copy->FinishEdit(written);
+        if (!written)
+            copy->Delete();
     }
     catch (const std::exception& e)
     {
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", source, " was not duplicated: ", e.what());
         error = e.what();
         return false;
     }
-    std::string copyName = name;
-    if (!CreatePlaylist(copyName, {}, false, error))
-        return false;
-    const std::string root = mBrowser.GetModel().GetPresetsFolder();
-    const bool filled = EditPlaylist(copyName, error, [&](PlaylistFile& copy) {
-        for (const JsonData::Song& song : original.songs)
-        {
-            copy.AddSong(song.name, -1);
-            for (const JsonData::PlaylistPreset& preset : song.presets)
-                if (!copy.AddPreset(root + preset.path, song.name))
-                {
-                    // A copy short of an entry is not the duplicate the user asked for.
-                    error = "The preset \"" + preset.name + "\" of the song \"" + song.name +
-                            "\" could not be copied. The playlist was not duplicated.";
-                    return false;
-                }
-        }
-        return true;
-    });
-    if (!filled)
+    if (!written)
     {
-        // Left empty or short of entries, the copy would pass for the duplicate the user was told
-        // had failed.
-        DeletePlaylist(copyName);
+        error = missing ? "The preset \"" + missing->mName + "\" of the song \"" + missing->mSong +
+                              "\" could not be copied. The playlist was not duplicated."
+                        : "The playlist \"" + name + "\" could not be saved. The playlist was not duplicated.";
         return false;
     }
-    // The copy is played from now on, and the menu lights it, whichever view asked for it.
     LivePlaylist& live = mBrowser.GetLivePlaylist();
-    live.SetPlaylist(copyName);
-    live.PostMenuHighlight(copyName);
+    live.ReloadPlaylists();
+    // The copy is played from now on, and the menu lights it, whichever view asked for it.
+    live.SetPlaylist(name);
+    live.PostMenuHighlight(name);
     return true;
 }
 

@@ -119,7 +119,8 @@ std::optional<std::string> PlaylistController::EntryName(const std::string& play
         return std::nullopt;
     try
     {
-        const PlaylistFile file(playlist, kPlaylistInstrument, mBrowser, mBrowser.GetModel(), true, false);
+        const PlaylistFile file(playlist, kPlaylistInstrument, mBrowser, mBrowser.GetModel(), true, false,
+                                UserFileAccess::Read);
         for (const JsonData::Song& song : file.mData.songs)
             for (const JsonData::PlaylistPreset& entry : song.presets)
                 if (entry.uuid == uuid)

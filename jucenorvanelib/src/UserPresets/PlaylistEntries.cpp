@@ -135,7 +135,8 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
         return {};
     try
     {
-        const PlaylistFile file(playlist, kPlaylistInstrument, browser, browser.GetModel(), true, false);
+        const PlaylistFile file(playlist, kPlaylistInstrument, browser, browser.GetModel(), true, false,
+                                UserFileAccess::Read);
         return ReadPlaylistEntries(browser, playlist, file);
     }
     catch (const std::exception& e)

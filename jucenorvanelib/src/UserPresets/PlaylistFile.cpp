@@ -87,8 +87,8 @@ bool IsPlainFileName(const std::string& name)
 }
 
 PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrument, Browser::PresetBrowserController& controller,
-                           PresetBrowserModel& model, bool local, bool keepIndices)
-    : JsonFile(&controller, &model), mPresetsFolder(model.GetPresetsFolder()), mLocal(local), mKeepIndices(keepIndices)
+                           PresetBrowserModel& model, bool local, bool keepIndices, UserFileAccess access)
+    : JsonFile(&controller, &model, access), mPresetsFolder(model.GetPresetsFolder()), mLocal(local), mKeepIndices(keepIndices)
 {
     RequirePlainName(name, "playlist");
     RequirePlainName(instrument, "instrument");
@@ -204,6 +204,109 @@ bool PlaylistFile::AddPreset(const std::string& sourcePath, const std::string& s
     song.presets.push_back({shown, uuid, mModel->GetRelativePresetPath(destination, true),
                             static_cast<std::int32_t>(song.presets.size())});
     return true;
+}
+
+bool PlaylistFile::UpdateUUID(const std::string& songName, const std::string& oldUuid, const std::string& newUuid)
+{
+    JsonData::PlaylistPreset* entry = nullptr;
+    for (JsonData::Song& song : mData.songs)
+        for (JsonData::PlaylistPreset& preset : song.presets)
+            if (entry == nullptr && preset.uuid == oldUuid)
+                entry = &preset;
+    if (entry == nullptr)
+    {
+        NORVANE_LOG("playlists", CLog::Error, "[PlaylistFile::UpdateUUID] Preset not found : ", oldUuid);
+        return false;
+    }
+    const fs::path songFolder = fs::path(GetPlaylistFolder()) / songName;
+    const fs::path from = songFolder / oldUuid;
+    const fs::path to = songFolder / newUuid;
+    // The uuids and the song name name folders: none of them may lead out of the playlist.
+    FileRefusal moved = FileRefusal::Failed;
+    if (!mRefused && IsPlaylistUuid(newUuid) && IsPlainFileName(songName) && IsPlainFileName(oldUuid))
+        if (const UserFolder folder = OpenFolder(songFolder, false); folder.IsOpen())
+            moved = folder.RenameFolder(oldUuid, newUuid);
+    if (moved != FileRefusal::None)
+    {
+        NORVANE_LOG("playlists", CLog::Error, "[PlaylistFile::UpdateUUID] Failed to rename  : ", from.string(), " to ",
+                    to.string(), ": it ", DescribeFileRefusal(moved));
+        return false;
+    }
+    const std::string fileName = fs::path(entry->path).filename().string();
+    const std::string oldPath = entry->path;
+    const std::string oldCopy = (from / fileName).string();
+    const std::string newCopy = (to / fileName).string();
+    entry->path = mModel->GetRelativePresetPath(newCopy, true);
+    entry->uuid = newUuid;
+    const auto setRow = [this](const std::string& was, const std::string& now) {
+        if (const std::string key = mModel->GetPresetKey(was); !key.empty())
+            mModel->GetDatabase().execute("UPDATE Preset_Id SET file_path = " + mModel->StoredPathLiteral(now) +
+                                          " WHERE key_id = " + SqlKey(key));
+    };
+    setRow(oldCopy, newCopy);
+    // The file that stays names the old uuid: its folder and row go back.
+    AfterWrite({}, [this, songFolder, oldUuid, newUuid, oldCopy, newCopy, setRow] {
+        if (const UserFolder folder = OpenFolder(songFolder, false); folder.IsOpen())
+            folder.RenameFolder(newUuid, oldUuid);
+        setRow(newCopy, oldCopy);
+    });
+    return true;
+}
+
+std::unique_ptr<PlaylistFile> PlaylistFile::Duplicate(const std::string& newName, std::vector<LeftOut>& leftOut) const
+{
+    leftOut.clear();
+    if (!mLocal)
+    {
+        NORVANE_LOG("playlists", CLog::Error, "Cannot duplicate a non local playlist");
+        return nullptr;
+    }
+    // Nothing is made for a copy that could not hold every song: a song no folder can have, or a
+    // name already taken (whose folder the copies would be mixed into).
+    const auto unusable = std::find_if(mData.songs.begin(), mData.songs.end(),
+                                       [](const JsonData::Song& song) { return !IsPlainFileName(song.name); });
+    const UserFolder playlists = OpenFolder(fs::path(GetPlaylistFolder()).parent_path(), false);
+    if (unusable != mData.songs.end() || !IsPlainFileName(newName) || newName == mStem ||
+        (playlists.IsOpen() && playlists.Check(newName) != FileRefusal::Missing))
+    {
+        NORVANE_LOG("playlists", CLog::Error, "Playlist ", mStem, " was not duplicated to ", newName, ": ",
+                    unusable != mData.songs.end() ? "the song " + unusable->name + " cannot have a folder"
+                                                  : std::string("the name is taken or cannot be used"));
+        return nullptr;
+    }
+    auto copy = std::make_unique<PlaylistFile>(newName, mData.instrument, *mController, *mModel, true, false);
+    ScopedTransaction transaction(mModel->GetDatabase());
+    for (const JsonData::Song& song : mData.songs)
+    {
+        copy->AddSong(song.name, song.idx);
+        const fs::path songFolderPath = fs::path(copy->GetPlaylistFolder()) / song.name;
+        const UserFolder songFolder = copy->OpenFolder(songFolderPath, true);
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+        {
+            const std::string uuid = MakePlaylistUuid();
+            const std::string fileName = fs::path(entry.path).filename().string();
+            const std::string destination = (songFolderPath / uuid / fileName).string();
+            PresetData data;
+            const bool made = songFolder.IsOpen() && IsPlainFileName(fileName) &&
+                              copy->OpenFolder(songFolderPath / uuid, true).IsOpen() &&
+                              copy->ConvertPresetToPlaylistPreset(data, mPresetsFolder + entry.path, destination);
+            if (!made)
+            {
+                if (songFolder.IsOpen())
+                    songFolder.RemoveFolder(uuid);
+                NORVANE_LOG("playlists", CLog::Error, "Playlist ", newName, ": the entry ", entry.name, " of ",
+                            song.name, " could not be copied and was left out");
+                leftOut.push_back({song.name, entry.name});
+                continue;
+            }
+            copy->RegisterCopy(destination);
+            JsonData::Song& target = *copy->FindSong(song.name);
+            target.presets.push_back({entry.name, uuid, mModel->GetRelativePresetPath(destination, true), entry.idx});
+        }
+    }
+    if (transaction.Began())
+        transaction.Commit();
+    return copy;
 }
 
 bool PlaylistFile::MovePreset(const std::string& songName, std::size_t from, std::size_t to)

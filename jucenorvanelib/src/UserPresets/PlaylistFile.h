@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     using FoundCopy = std::pair<std::string, std::string>;
 
     PlaylistFile(const std::string& name, const std::string& instrument, Browser::PresetBrowserController& controller,
-                 PresetBrowserModel& model, bool local, bool keepIndices);
+                 PresetBrowserModel& model, bool local, bool keepIndices, UserFileAccess access = UserFileAccess::Edit);
 
     JsonData::Song* FindSong(const std::string& name);
     JsonData::Song& AddSong(const std::string& name, int index);
@@ -46,6 +47,26 @@ public:
     // a fresh uuid, and registers the copy as a hidden preset. False, logged, when the copy could
     // not be made.
     bool AddPreset(const std::string& sourcePath, const std::string& songName = {});
+    // Gives the entry of oldUuid (the first one, in song order) newUuid: its uuid folder in the
+    // song folder of songName moves to the new uuid's name, and its path and row follow. False,
+    // logged, with nothing changed, when no entry has oldUuid, newUuid is no uuid, or the folder
+    // cannot move (not in that song, or something already at the new name). An edit as the song
+    // edits are: a failed write moves the folder back.
+    bool UpdateUUID(const std::string& songName, const std::string& oldUuid, const std::string& newUuid);
+
+    // An entry that a duplicate was made without: its copy could not be made.
+    struct LeftOut
+    {
+        std::string mSong;
+        std::string mName;
+    };
+    // A new playlist newName of the same songs and entries, each entry under a new uuid with its
+    // own copy converted from this playlist's, registered as hidden presets; not written (the
+    // caller saves it). Entries whose copy cannot be made are left out and named in leftOut.
+    // Null, logged, with nothing made, for a playlist that keeps no copies of its own, a name that
+    // is taken (its own included) or a song name no folder can have.
+    std::unique_ptr<PlaylistFile> Duplicate(const std::string& newName, std::vector<LeftOut>& leftOut) const;
+
     // Registers every entry's copy as a hidden preset (an imported playlist's copies).
     void RegisterCopies();
     // Moves the entry at from to the position to within its song; the positions follow.

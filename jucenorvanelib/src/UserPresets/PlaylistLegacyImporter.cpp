@@ -425,6 +425,14 @@ void RemoveImportedCopies(const std::vector<std::string>& chosenNames)
                         playlists.PathOf(chosen), ": it ", DescribeFileRefusal(removed));
 }
 
+// Takes back the copies and the playlists of a run that failed.
+void TakeBack(const std::vector<std::string>& copiedInto, ImportResult& result)
+{
+    RemoveImportedCopies(copiedInto);
+    for (const std::string& chosen : copiedInto)
+        result.erase(chosen);
+}
+
 } // namespace
 
 std::string ChoosePlaylistName(const std::string& projectName)
@@ -507,16 +515,24 @@ bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
             continue;
         copiedInto.push_back(chosen);
         if (!CopyPlaylists(moves))
-            continue;
+        {
+            // A copy that fails (a full disk, a folder refused on the way) would leave a playlist
+            // folder without its file, taking the project's name from its later import: the run
+            // takes back every copy it made and the projects wait, whole, for a start that can
+            // copy them.
+            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Couldn't copy the presets of ", archive,
+                        "; the projects are left to import later");
+            TakeBack(copiedInto, result);
+            ClearPath(Join(projects, name));
+            return false;
+        }
         ClearPath(Join(projects, name));
         result[chosen] = std::move(songs);
     }
     if (!BackupFolder(projects, backup))
     {
         NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't archive : \n", backup);
-        RemoveImportedCopies(copiedInto);
-        for (const std::string& chosen : copiedInto)
-            result.erase(chosen);
+        TakeBack(copiedInto, result);
         return false;
     }
     return ClearPath(projects);

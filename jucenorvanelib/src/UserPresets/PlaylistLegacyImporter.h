@@ -25,7 +25,9 @@ struct PresetFileMove
 };
 
 // True when nothing waited, or when every project was tried and the projects folder was backed
-// up and removed; result gets the playlists of the projects that were imported whole. A project
+// up and removed; result gets the playlists of the projects that were imported whole. When the
+// presets of a project cannot all be copied, or the backup cannot be written, every copy the run
+// made is taken back, result gets nothing and the projects wait for a later start. A project
 // archive ends in extension, the playlist model's archive extension (with its dot).
 bool ImportLegacyTHV(ImportResult& result, const std::string& extension);
 

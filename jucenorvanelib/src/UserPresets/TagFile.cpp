@@ -45,8 +45,8 @@ const JsonData::Tag* FindDefaultTag(const std::string& name)
 }
 } // namespace
 
-TagFile::TagFile(const std::string& tagName, Browser::PresetBrowserController& controller)
-    : JsonFile(&controller, &controller.GetModel())
+TagFile::TagFile(const std::string& tagName, Browser::PresetBrowserController& controller, UserFileAccess access)
+    : JsonFile(&controller, &controller.GetModel(), access)
 {
     Init(tagName);
 }

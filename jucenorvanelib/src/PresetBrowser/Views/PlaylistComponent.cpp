@@ -360,7 +360,8 @@ void PlaylistComponent::Refresh()
             entries = mEntriesReader(mPlaylist);
         else
         {
-            const PlaylistFile file(mPlaylist, kPlaylistInstrument, *browser, browser->GetModel(), true, false);
+            const PlaylistFile file(mPlaylist, kPlaylistInstrument, *browser, browser->GetModel(), true, false,
+                                    UserFileAccess::Read);
             entries = ReadPlaylistEntries(*browser, mPlaylist, file);
         }
     }
