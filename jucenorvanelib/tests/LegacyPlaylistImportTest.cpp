@@ -1,5 +1,6 @@
 // The one-time import of legacy playlist projects, from real ZIP archives into playlist files and
 // the preset database, as the database population runs it.
+#include "LogTestSupport.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -352,7 +353,7 @@ TEST_F(LegacyPlaylistImport, AnUnwritableBackupLeavesNoCopiesAndLaterStartsImpor
 // file system) takes back every copy the run made: no playlist folder is left to take the
 // project's name, the projects wait whole, and the start that can copy them imports them under
 // their own names.
-TEST_F(LegacyPlaylistImport, ACopyThatFailsPartWayTakesBackTheRunsCopiesAndLaterStartsImportUnderTheSameName)
+TEST_F(LegacyPlaylistImport, AProjectWhoseCopyFailsPartWayLeavesNoCopyAndTheOthersAreImported)
 {
     const std::string playlists = Root() + "/Tarsel3/Playlists";
     const auto description = [](const std::string& secondName) {
@@ -362,24 +363,27 @@ TEST_F(LegacyPlaylistImport, ACopyThatFailsPartWayTakesBackTheRunsCopiesAndLater
     const std::map<std::string, std::string> presets = {{"Opener/Keys/Lead", PresetBytes("Lead")},
                                                         {"Opener/Pad", PresetBytes("Pad")}};
     WriteProject("Alpha", "Alpha.thconcert", description("Soft Pad"), presets);
+    // Its second preset's name is longer than any file name may be: its first copy is made, then
+    // the second fails.
     WriteProject("Gig", "Gig.thconcert", description(std::string(300, 'P')), presets);
     Mark();
 
     Importer::ImportResult result;
-    EXPECT_FALSE(Importer::ImportLegacyTHV(result, kArchiveExtension));
-    EXPECT_TRUE(result.empty());
-    EXPECT_TRUE(!fs::exists(playlists) || fs::is_empty(playlists)) << "no copy is left behind";
-    EXPECT_TRUE(fs::exists(mProjects + "/Gig.nplst"));
-    EXPECT_TRUE(fs::exists(mProjects + "/Alpha.nplst"));
-    EXPECT_TRUE(fs::exists(mProjects + "/project_info.xml"));
-    EXPECT_FALSE(fs::exists(mResources + "/ProjectsBackup.zip"));
-
-    WriteProject("Gig", "Gig.thconcert", description("Soft Pad"), presets);
-    result.clear();
-    EXPECT_TRUE(Importer::ImportLegacyTHV(result, kArchiveExtension));
-    EXPECT_EQ(result.count("Gig"), 1u);
+    ::TestSupport::LogRecorder lines;
+    {
+        const ::TestSupport::ScopedLogging logging({{"init", CLog::Debug}}, &lines);
+        EXPECT_TRUE(Importer::ImportLegacyTHV(result, kArchiveExtension));
+    }
     EXPECT_EQ(result.count("Alpha"), 1u);
-    EXPECT_TRUE(fs::exists(playlists + "/Gig/Opener"));
-    EXPECT_FALSE(fs::exists(playlists + "/Gig (1)"));
-    EXPECT_FALSE(fs::exists(playlists + "/Alpha (1)"));
+    EXPECT_EQ(result.count("Gig"), 0u);
+    EXPECT_TRUE(fs::exists(playlists + "/Alpha/Opener"));
+    EXPECT_FALSE(fs::exists(playlists + "/Gig")) << "the refused project's first copy is taken back";
+    EXPECT_TRUE(fs::exists(mResources + "/ProjectsBackup.zip")) << "the backup keeps the refused project";
+    EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Couldn't copy the presets of") != std::string::npos &&
+                                       line.find("Gig") != std::string::npos;
+                            }),
+              1)
+        << ::testing::PrintToString(lines.lines);
 }

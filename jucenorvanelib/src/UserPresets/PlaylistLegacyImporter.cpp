@@ -425,14 +425,6 @@ void RemoveImportedCopies(const std::vector<std::string>& chosenNames)
                         playlists.PathOf(chosen), ": it ", DescribeFileRefusal(removed));
 }
 
-// Takes back the copies and the playlists of a run that failed.
-void TakeBack(const std::vector<std::string>& copiedInto, ImportResult& result)
-{
-    RemoveImportedCopies(copiedInto);
-    for (const std::string& chosen : copiedInto)
-        result.erase(chosen);
-}
-
 } // namespace
 
 std::string ChoosePlaylistName(const std::string& projectName)
@@ -513,26 +505,27 @@ bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
         // cannot exist, but "." or ".." can) plans nothing.
         if (!IsPlainFileName(chosen) || !UpdatePathPresetToMove(playlistFolder, songs, chosen, moves))
             continue;
-        copiedInto.push_back(chosen);
         if (!CopyPlaylists(moves))
         {
-            // A copy that fails (a full disk, a folder refused on the way) would leave a playlist
-            // folder without its file, taking the project's name from its later import: the run
-            // takes back every copy it made and the projects wait, whole, for a start that can
-            // copy them.
+            // A copy that fails part way (a full disk, a name the file system refuses) would leave a
+            // playlist folder without its file, taking the project's name from every later import:
+            // that project's copies are taken back and it is refused, as a project whose preset
+            // cannot be read; the others go on, and the backup keeps the project whole.
             NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Couldn't copy the presets of ", archive,
-                        "; the projects are left to import later");
-            TakeBack(copiedInto, result);
-            ClearPath(Join(projects, name));
-            return false;
+                        "; the project is left out");
+            RemoveImportedCopies({chosen});
+            continue;
         }
+        copiedInto.push_back(chosen);
         ClearPath(Join(projects, name));
         result[chosen] = std::move(songs);
     }
     if (!BackupFolder(projects, backup))
     {
         NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::BackupFolder] Couldn't archive : \n", backup);
-        TakeBack(copiedInto, result);
+        RemoveImportedCopies(copiedInto);
+        for (const std::string& chosen : copiedInto)
+            result.erase(chosen);
         return false;
     }
     return ClearPath(projects);
