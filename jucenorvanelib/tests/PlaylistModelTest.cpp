@@ -1447,6 +1447,9 @@ protected:
     {
     public:
         Manager() : IPresetManager(nullptr) {}
+        // The host's side: where the playlist is, as the reserved parameter hears it.
+        void SetPlaylistPositionParam(double index) override { mPositions.push_back(index); }
+        std::vector<double> mPositions;
     };
 
     void SetUp() override
@@ -1500,6 +1503,53 @@ TEST_F(PlaylistStepsLoaded, ALoadGivenUpAfterTheStepsOwnLoadEndedKeepsTheStepsEn
     Browser().OnPresetLoadGivenUp(bass);
     EXPECT_EQ(Played(), "Pad");
     Live().RemoveView(view);
+}
+
+// Undone back to a sound that no entry holds, or a load given up back to none played, the host
+// hears of no position (-1) as the views do: left at the row undone, it would show an entry that
+// no longer plays. Rows 0 Song 1, 1 Lead, 2 Pad, 3 Empty, 4 Encore, 5 Bass.
+TEST_F(PlaylistStepsLoaded, BackToASoundNoEntryHoldsTheHostHearsOfNoPosition)
+{
+    MakeGig();
+    Live().SetPlaylist("Gig");
+    const auto stepTo = [&](int row) {
+        mLoading->mLoads.clear();
+        EXPECT_TRUE(Live().SelectEntry(row, false)) << row;
+        return mLoading->mLoads.empty() ? std::string() : mLoading->mLoads.back();
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> back;
+        std::vector<double> positions;
+    };
+    const Case cases[] = {
+        {"an undo to a preset outside the playlist",
+         [&] { Browser().SetLivePlaylistCurrentPath(mRoot + "/Elsewhere.tpreset"); }, {-1.0}},
+        {"an undo to the sound the instance began with", [&] { Browser().SetLivePlaylistCurrentPath({}); }, {-1.0}},
+        {"a load given up from none played",
+         [&] {
+             ASSERT_TRUE(Live().SelectEntry(-1, true));
+             const std::string bass = stepTo(5);
+             ASSERT_FALSE(bass.empty());
+             Browser().OnPresetLoadGivenUp(bass);
+         },
+         {5.0, -1.0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FinishLoad(stepTo(2));
+        ASSERT_EQ(Played(), "Pad");
+        mManager.mPositions.clear();
+        c.back();
+        EXPECT_EQ(Played(), "none");
+        EXPECT_EQ(mManager.mPositions, c.positions);
+    }
+    // With none played already, an undo to another outside sound tells the host nothing again.
+    mManager.mPositions.clear();
+    Browser().SetLivePlaylistCurrentPath({});
+    EXPECT_TRUE(mManager.mPositions.empty());
 }
 
 // Presets added to a playlist reach its file and rows whichever playlist is played. The playlist
