@@ -383,7 +383,7 @@ TEST_F(PlaylistModel, TheFocusStaysOnItsEntryOrSongWhileTheRowsMoveAndGoesWithIt
     };
     const Case cases[] = {
         {"songs moved", toEncore, "Encore/Bass",
-         [](PlaylistController& c, const std::string& p, std::string& e) { return c.MoveSongs(p, {"Encore"}, -1, e); },
+         [](PlaylistController& c, const std::string& p, std::string& e) { return c.MoveSongs(p, {2}, -1, e); },
          "Encore/Bass"},
         {"a preset moved into the focused song", toEmpty, "Empty",
          [this](PlaylistController& c, const std::string& p, std::string& e) {
@@ -392,7 +392,7 @@ TEST_F(PlaylistModel, TheFocusStaysOnItsEntryOrSongWhileTheRowsMoveAndGoesWithIt
          "Empty"},
         {"a song moved in front of the focused song", toEmpty, "Empty",
          [](PlaylistController& c, const std::string& p, std::string& e) {
-             return c.AddSong(p, "Intro", false, e) && c.MoveSongs(p, {"Intro"}, -1, e);
+             return c.AddSong(p, "Intro", false, e) && c.MoveSongs(p, {3}, -1, e);
          },
          "Empty"},
         {"its song renamed", toEncore, "Encore/Bass",
@@ -699,7 +699,7 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
           {"PlaylistControllerReorder.cpp", "MovePresets", "Trying to move presets to invalid index 2"}}},
         {"songs moved to a place the playlist does not have", [&] {
              std::string error;
-             EXPECT_FALSE(PlaylistController(Browser()).MoveSongs("Gig", {"Song 1"}, 1, error));
+             EXPECT_FALSE(PlaylistController(Browser()).MoveSongs("Gig", {0}, 1, error));
          },
          {{"PlaylistControllerReorder.cpp", "MoveSongs", "Trying to move songs to invalid index 1"}}},
         {"an edit of a playlist whose file cannot be opened", [&] {

@@ -2874,7 +2874,7 @@ TEST_F(PlaylistModelViews, EachWriteOfThePlaylistPlayedTellsEveryViewOnceInTheOr
     const Edit edits[] = {
         {"add presets", [&](PlaylistController& c, std::string& e) { return c.AddPresets(playlist, {PathOfRow(2)}, e); }},
         {"move a preset", [&](PlaylistController& c, std::string& e) { return c.MovePreset(playlist, "Song 1", 0, 1, e); }},
-        {"move songs", [&](PlaylistController& c, std::string& e) { return c.MoveSongs(playlist, {"Encore"}, -1, e); }},
+        {"move songs", [&](PlaylistController& c, std::string& e) { return c.MoveSongs(playlist, {2}, -1, e); }},
         {"rename a preset", [&](PlaylistController& c, std::string& e) { return c.RenamePreset(playlist, uuid, "Renamed", e); }},
         {"add a song", [&](PlaylistController& c, std::string& e) { return c.AddSong(playlist, "Finale", false, e); }},
         {"rename a song", [&](PlaylistController& c, std::string& e) { return c.RenameSong(playlist, "Finale", "Last", e); }},
@@ -4026,7 +4026,7 @@ TEST_F(PlayedPlaylistEdits, TheFocusMovedWithItsEntryIsSelectedInTheEditorWhereT
     ASSERT_EQ(Editor().GetSelection(), std::set<int>{5});
 
     std::string error;
-    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).MoveSongs("Set", {"Encore"}, -1, error)) << error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).MoveSongs("Set", {2}, -1, error)) << error;
 
     ASSERT_EQ(Live().GetFocusedEntryIndex(), 1);
     EXPECT_EQ(Live().GetPlaylistEntries()[1].mUuid, focused);
