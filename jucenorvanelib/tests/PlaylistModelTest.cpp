@@ -383,7 +383,7 @@ TEST_F(PlaylistModel, TheFocusStaysOnItsEntryOrSongWhileTheRowsMoveAndGoesWithIt
     };
     const Case cases[] = {
         {"songs moved", toEncore, "Encore/Bass",
-         [](PlaylistController& c, const std::string& p, std::string& e) { return c.MoveSongs(p, {"Encore"}, -1, e); },
+         [](PlaylistController& c, const std::string& p, std::string& e) { return c.MoveSongs(p, {2}, -1, e); },
          "Encore/Bass"},
         {"a preset moved into the focused song", toEmpty, "Empty",
          [this](PlaylistController& c, const std::string& p, std::string& e) {
@@ -392,7 +392,7 @@ TEST_F(PlaylistModel, TheFocusStaysOnItsEntryOrSongWhileTheRowsMoveAndGoesWithIt
          "Empty"},
         {"a song moved in front of the focused song", toEmpty, "Empty",
          [](PlaylistController& c, const std::string& p, std::string& e) {
-             return c.AddSong(p, "Intro", false, e) && c.MoveSongs(p, {"Intro"}, -1, e);
+             return c.AddSong(p, "Intro", false, e) && c.MoveSongs(p, {3}, -1, e);
          },
          "Empty"},
         {"its song renamed", toEncore, "Encore/Bass",
@@ -699,7 +699,7 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
           {"PlaylistControllerReorder.cpp", "MovePresets", "Trying to move presets to invalid index 2"}}},
         {"songs moved to a place the playlist does not have", [&] {
              std::string error;
-             EXPECT_FALSE(PlaylistController(Browser()).MoveSongs("Gig", {"Song 1"}, 1, error));
+             EXPECT_FALSE(PlaylistController(Browser()).MoveSongs("Gig", {0}, 1, error));
          },
          {{"PlaylistControllerReorder.cpp", "MoveSongs", "Trying to move songs to invalid index 1"}}},
         {"an edit of a playlist whose file cannot be opened", [&] {
@@ -1451,6 +1451,9 @@ protected:
     {
     public:
         Manager() : IPresetManager(nullptr) {}
+        // The host's side: where the playlist is, as the reserved parameter hears it.
+        void SetPlaylistPositionParam(double index) override { mPositions.push_back(index); }
+        std::vector<double> mPositions;
     };
 
     void SetUp() override
@@ -1504,6 +1507,53 @@ TEST_F(PlaylistStepsLoaded, ALoadGivenUpAfterTheStepsOwnLoadEndedKeepsTheStepsEn
     Browser().OnPresetLoadGivenUp(bass);
     EXPECT_EQ(Played(), "Pad");
     Live().RemoveView(view);
+}
+
+// Undone back to a sound that no entry holds, or a load given up back to none played, the host
+// hears of no position (-1) as the views do: left at the row undone, it would show an entry that
+// no longer plays. Rows 0 Song 1, 1 Lead, 2 Pad, 3 Empty, 4 Encore, 5 Bass.
+TEST_F(PlaylistStepsLoaded, BackToASoundNoEntryHoldsTheHostHearsOfNoPosition)
+{
+    MakeGig();
+    Live().SetPlaylist("Gig");
+    const auto stepTo = [&](int row) {
+        mLoading->mLoads.clear();
+        EXPECT_TRUE(Live().SelectEntry(row, false)) << row;
+        return mLoading->mLoads.empty() ? std::string() : mLoading->mLoads.back();
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> back;
+        std::vector<double> positions;
+    };
+    const Case cases[] = {
+        {"an undo to a preset outside the playlist",
+         [&] { Browser().SetLivePlaylistCurrentPath(mRoot + "/Elsewhere.tpreset"); }, {-1.0}},
+        {"an undo to the sound the instance began with", [&] { Browser().SetLivePlaylistCurrentPath({}); }, {-1.0}},
+        {"a load given up from none played",
+         [&] {
+             ASSERT_TRUE(Live().SelectEntry(-1, true));
+             const std::string bass = stepTo(5);
+             ASSERT_FALSE(bass.empty());
+             Browser().OnPresetLoadGivenUp(bass);
+         },
+         {5.0, -1.0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FinishLoad(stepTo(2));
+        ASSERT_EQ(Played(), "Pad");
+        mManager.mPositions.clear();
+        c.back();
+        EXPECT_EQ(Played(), "none");
+        EXPECT_EQ(mManager.mPositions, c.positions);
+    }
+    // With none played already, an undo to another outside sound tells the host nothing again.
+    mManager.mPositions.clear();
+    Browser().SetLivePlaylistCurrentPath({});
+    EXPECT_TRUE(mManager.mPositions.empty());
 }
 
 // Presets added to a playlist reach its file and rows whichever playlist is played. The playlist

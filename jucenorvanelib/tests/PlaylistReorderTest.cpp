@@ -151,14 +151,54 @@ TEST_F(PlaylistReorder, SongsMoveWithTheirPresets)
     PlaylistController playlists(Browser());
     MakeGig(playlists);
     std::string error;
-    ASSERT_TRUE(playlists.MoveSongs("Gig", {"Song 2"}, -1, error)) << error;
+    ASSERT_TRUE(playlists.MoveSongs("Gig", {1}, -1, error)) << error;
     EXPECT_EQ(Layout("Gig"), "Song 2: C | Song 1: A B");
     EXPECT_EQ(RowsLayout("Gig"), "Song 2: C | Song 1: A B");
     EXPECT_EQ(ReadJson(Json("Gig"))["songs"][1]["idx"], 1);
     EXPECT_TRUE(fs::is_regular_file(CopyOf("Gig", "C"))) << "a song's copies stay in its folder";
-    EXPECT_FALSE(playlists.MoveSongs("Gig", {"Song 2"}, 2, error));
+    EXPECT_FALSE(playlists.MoveSongs("Gig", {1}, 2, error));
     RestartBrowser();
     EXPECT_EQ(RowsLayout("Gig"), "Song 2: C | Song 1: A B");
+}
+
+// Songs are moved by their place: of two songs of one name only the one dragged moves, with its
+// own presets, and the order holds after a restart.
+TEST_F(PlaylistReorder, OfTwoSongsOfOneNameOnlyTheOneAtTheGivenPlaceMoves)
+{
+    PlaylistController playlists(Browser());
+    MakeGig(playlists);
+    {
+        PlaylistFile file("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        file.AddSong("Song 1", -1);
+        ASSERT_TRUE(file.AddPreset(WritePreset("Tarsel3/User/Mine/D", "D")));
+        ASSERT_TRUE(file.Save(true));
+    }
+    ASSERT_EQ(Layout("Gig"), "Song 1: A B | Song 2: C | Song 1: D");
+    struct Case
+    {
+        std::vector<int> songs;
+        int position;
+        std::string layout;
+    };
+    const Case cases[] = {
+        {{2}, -1, "Song 1: D | Song 1: A B | Song 2: C"},
+        {{1}, 2, "Song 1: D | Song 2: C | Song 1: A B"},
+        {{0, 2}, 1, "Song 2: C | Song 1: D | Song 1: A B"},
+        // No song at that place: the order stays as it is.
+        {{7}, 0, "Song 2: C | Song 1: D | Song 1: A B"},
+    };
+    std::string error;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        ASSERT_TRUE(playlists.MoveSongs("Gig", c.songs, c.position, error)) << error;
+        EXPECT_EQ(Layout("Gig"), c.layout);
+        const nlohmann::json file = ReadJson(Json("Gig"));
+        for (std::size_t s = 0; s < file["songs"].size(); ++s)
+            EXPECT_EQ(file["songs"][s]["idx"], s);
+    }
+    RestartBrowser();
+    EXPECT_EQ(Layout("Gig"), "Song 2: C | Song 1: D | Song 1: A B");
 }
 
 TEST_F(PlaylistReorder, PlaylistsAreNumberedAgainInTheirFilesAndRows)
@@ -225,7 +265,7 @@ TEST_F(PlaylistReorder, AMoveThatChangesNoOrderStillWritesItAndNumbersThePlaylis
         // Rows: 0 Song 1, 1 A, 2 B, 3 Song 2, 4 C.
         {"a preset onto its own row", [&] { return playlists.MovePresets("Gig", {UuidOf("Gig", "B")}, 2, error); },
          {"Gig"}},
-        {"a song onto its own place", [&] { return playlists.MoveSongs("Gig", {"Song 2"}, 1, error); }, {"Gig"}},
+        {"a song onto its own place", [&] { return playlists.MoveSongs("Gig", {1}, 1, error); }, {"Gig"}},
     };
     for (const Case& c : cases)
     {

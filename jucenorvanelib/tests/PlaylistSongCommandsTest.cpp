@@ -278,7 +278,7 @@ TEST_F(PlaylistSongCommands, MembersTheProgramDoesNotKnowSurviveEveryEdit)
         {"add song", [&] { return mPlaylists.AddSong("Gig", "Encore", false, mError); }},
         {"rename entry", [&] { return mPlaylists.RenamePreset("Gig", lead, "Lead 2", mError); }},
         {"move entry", [&] { return mPlaylists.MovePresets("Gig", {pad}, 0, mError); }},
-        {"move song", [&] { return mPlaylists.MoveSongs("Gig", {"Encore"}, 0, mError); }},
+        {"move song", [&] { return mPlaylists.MoveSongs("Gig", {1}, 0, mError); }},
         {"paste", [&] { return mPlaylists.InsertPresets("Gig", "Intro", 0, {mLead}, mError); }},
     };
     for (const auto& [what, edit] : edits)

@@ -1206,9 +1206,9 @@ TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
     Terminate();
 }
 
-// The live playlist's position on the controller's screens: a selection hands the focused
-// preset's label and its song to the screen tree of a controller whose definition asks for the
-// position, and nothing to one whose definition does not.
+// The live playlist's position on the controller's screens: a selection, a song's row too, hands
+// the focused preset's label and its song to the screen tree of a controller whose definition asks
+// for the position, and nothing to one whose definition does not.
 struct PlaylistScreenCase
 {
     const char* mFlags;
@@ -1256,12 +1256,14 @@ TEST_P(PlaylistPositionOnInstrumentTest, ASelectionShowsTheFocusedPresetAndSongO
             return false;
         Norvane::JuceNorvaneLib::LivePlaylist& live = browser->GetLivePlaylist();
         live.SetPlaylist(playlist);
-        return live.SelectEntryAt(1, false);
+        // Rows 0 Song 1, 1 Amber, 2 Birch. A song's row with nothing played has nothing to show;
+        // once Birch plays, the song's row shows it again rather than the song's first preset.
+        return live.SelectEntry(0, true) && live.SelectEntryAt(1, false) && live.SelectEntry(0, true);
     });
     ASSERT_TRUE(selected);
     using Shown = std::vector<std::pair<std::string, std::string>>;
     // The entry played is the one focused, which this controller (the TDE3) marks with no star.
-    const Shown expected = GetParam().mShown ? Shown{{"2 Birch", "Song 1"}} : Shown{};
+    const Shown expected = GetParam().mShown ? Shown{{"2 Birch", "Song 1"}, {"2 Birch", "Song 1"}} : Shown{};
     EXPECT_EQ(shown, expected);
     Terminate();
 }

@@ -677,6 +677,8 @@ TEST_F(PresetManagerTest, BrowsingAndHardwareParametersTakeNormalisedIndices)
         {[](PresetManager& m) { m.SetTypeShortcutParam(1.0); }, kBrowsePosition, 0.25f},
         // A position past the list stays a normalised value.
         {[](PresetManager& m) { m.SetPlaylistPosition(9.0f); }, kBrowsePosition, 1.0f},
+        // No entry played is the parameter's starting value.
+        {[](PresetManager& m) { m.SetPlaylistPosition(-1.0f); }, kBrowsePosition, 0.0f},
         {[](PresetManager& m) { m.SetBrowseStateParam(1.0); }, kBrowseState, 1.0f},
     };
     for (std::size_t index = 0; index < cases.size(); ++index)

@@ -248,11 +248,7 @@ void LivePlaylist::TakeBackGivenUpLoad(const std::string& path)
         return;
     const std::string before = std::exchange(mAskedLoad, {}).mBefore;
     if (before.empty() || !SelectEntry(before, false))
-    {
-        mEntryUuid.clear();
-        mSongRowPassed = -1;
-        NotifyCurrentEntryChanged(-1);
-    }
+        ForgetCurrentEntry();
 }
 
 std::string LivePlaylist::GetCurrentEntryPath() const
@@ -278,9 +274,18 @@ void LivePlaylist::SelectEntryByPath(const std::string& path)
         }
     if (mEntryUuid.empty())
         return;
+    ForgetCurrentEntry();
+}
+
+void LivePlaylist::ForgetCurrentEntry()
+{
     mEntryUuid.clear();
     mSongRowPassed = -1;
     NotifyCurrentEntryChanged(-1);
+    // The host hears where the playlist is after every selection: an undo back to a sound no entry
+    // holds must not leave it at the entry undone, which no longer plays.
+    if (IPresetManager* manager = mBrowser.GetPresetManager())
+        manager->SetPlaylistPositionParam(-1);
 }
 
 void LivePlaylist::PassSongRow(int row)

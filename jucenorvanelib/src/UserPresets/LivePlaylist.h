@@ -188,6 +188,9 @@ private:
     // The current entry, when there is one, gets the focus; the views, the hardware and the host are
     // told where it is.
     void AnnounceCurrentEntry();
+    // No entry is played any more (an undo or a given-up load back to a sound the playlist does not
+    // hold): the views hear of -1 and the host of no position.
+    void ForgetCurrentEntry();
     // Sends the focused preset and song to the hardware that takes them.
     void ShowPositionOnHardware() const;
     IPlaylistHardware* Hardware() const;

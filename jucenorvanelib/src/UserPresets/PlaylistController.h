@@ -115,8 +115,9 @@ public:
     // there, its copy with it. One write of the playlist's file.
     bool MovePresets(const std::string& playlist, const std::vector<std::string>& uuids, int position,
                      std::string& error);
-    // These songs, with their entries, move behind the song at position.
-    bool MoveSongs(const std::string& playlist, const std::vector<std::string>& songs, int position,
+    // The songs at these places (their order in the playlist, from 0), with their entries, move
+    // behind the song at position.
+    bool MoveSongs(const std::string& playlist, const std::vector<int>& songs, int position,
                    std::string& error);
 
     // The playlist editor's song and entry commands; each is one write of the playlist's file.

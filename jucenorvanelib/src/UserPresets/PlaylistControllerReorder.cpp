@@ -80,28 +80,25 @@ bool PlaylistController::MovePresets(const std::string& playlist, const std::vec
     return moved;
 }
 
-bool PlaylistController::MoveSongs(const std::string& playlist, const std::vector<std::string>& songs, int position,
+bool PlaylistController::MoveSongs(const std::string& playlist, const std::vector<int>& songs, int position,
                                    std::string& error)
 {
     bool outside = false;
     const bool moved = EditPlaylist(playlist, error, [&](PlaylistFile& file) {
-        std::vector<std::string> order;
-        for (const JsonData::Song& song : file.mData.songs)
-            order.push_back(song.name);
-        outside = !MoveAfter(order, [&](const std::string& song) { return NamesHold(songs, song); }, position);
+        // Songs are told by their place, not their name: two songs of one name move apart.
+        std::vector<std::size_t> order(file.mData.songs.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const auto isMoved = [&](std::size_t song) {
+            return std::find(songs.begin(), songs.end(), static_cast<int>(song)) != songs.end();
+        };
+        outside = !MoveAfter(order, isMoved, position);
         if (outside)
         {
             error = "The songs cannot be moved there.";
             return false;
         }
-        // Each song keeps its entries, in their order.
-        const std::vector<PlaylistFile::Row> before = file.GetRows();
-        std::vector<PlaylistFile::Row> rows;
-        for (const std::string& song : order)
-            for (const PlaylistFile::Row& row : before)
-                if (row.mSong == song)
-                    rows.push_back(row);
-        return file.SetFromRows(rows, error);
+        return file.ReorderSongs(order, error);
     });
     if (outside)
         NORVANE_LOG("playlists", CLog::Error, "Trying to move songs to invalid index ", position);

@@ -103,6 +103,11 @@ public:
     // changed song moves into its new song's folder with its row. An edit as the song edits are;
     // false with a text, nothing changed, for rows that are not this playlist's.
     bool SetFromRows(const std::vector<Row>& rows, std::string& error);
+    // The songs, each with its entries, take the order of order: the songs' positions before, each
+    // once. Songs are told apart by position, so two songs of one name keep their own entries.
+    // Renumbered; their rows follow once written. False with a text, nothing changed, for an order
+    // that is not one of this playlist's songs.
+    bool ReorderSongs(const std::vector<std::size_t>& order, std::string& error);
 
     // Renames the playlist: the folder moves first (never onto anything already there), then the
     // file is written under its new name and only then is the old one removed; on any failure

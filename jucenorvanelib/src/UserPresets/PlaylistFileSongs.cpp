@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -332,6 +333,41 @@ std::vector<PlaylistFile::Row> PlaylistFile::GetRows() const
             rows.push_back({false, song.name, entry.uuid});
     }
     return rows;
+}
+
+bool PlaylistFile::ReorderSongs(const std::vector<std::size_t>& order, std::string& error)
+{
+    std::vector<bool> seen(mData.songs.size(), false);
+    bool whole = order.size() == mData.songs.size();
+    for (const std::size_t song : order)
+    {
+        whole = whole && song < seen.size() && !seen[song];
+        if (whole)
+            seen[song] = true;
+    }
+    if (!whole)
+    {
+        error = "The playlist changed meanwhile: nothing was moved.";
+        return false;
+    }
+    std::vector<JsonData::Song> songs;
+    songs.reserve(order.size());
+    for (const std::size_t song : order)
+    {
+        songs.push_back(mData.songs[song]);
+        songs.back().idx = static_cast<std::int32_t>(songs.size() - 1);
+    }
+    mData.songs = std::move(songs);
+    // The entries stay with their songs, and so do their copies: only the songs' rows change.
+    AfterWrite(
+        [this] {
+            for (const JsonData::Song& song : mData.songs)
+                mModel->GetDatabase().execute("UPDATE Playlist_Songs SET idx = " + std::to_string(song.idx) +
+                                              " WHERE playlist_key = " + SqlKey(mPlaylistKey) +
+                                              " AND name = " + Quote(song.name));
+        },
+        {});
+    return true;
 }
 
 bool PlaylistFile::SetFromRows(const std::vector<Row>& rows, std::string& error)

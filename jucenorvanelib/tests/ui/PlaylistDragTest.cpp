@@ -17,6 +17,7 @@
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
 #include "Widgets/Button.h"
 #include "FixturePresetTree.h"
 #include "PresetManagerTestSupport.h"
@@ -364,6 +365,51 @@ TEST_F(PlaylistDrag, ASongDraggedSnapsToTheNearestSongBoundaryOfTheRowsDrawn)
     editor.mouseUp(UiTest::MouseAtTime(editor, 10, 15, 20, left));
     editor.itemDropped(DragFrom(editor, 15));
     EXPECT_EQ(Shown(), "Song 2: C | Song 1: A B");
+}
+
+// Of two songs of one name the one dragged moves, with its own presets, and it alone is selected
+// where it lands.
+TEST_F(PlaylistDrag, OfTwoSongsOfOneNameTheOneDraggedMovesAndIsSelected)
+{
+    MakeGig();
+    {
+        JNL::PlaylistFile file("Gig", "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+        file.AddSong("Song 1", -1);
+        ASSERT_TRUE(file.AddPreset(PathOf("D")));
+        ASSERT_TRUE(file.Save(true));
+    }
+    Views::PlaylistComponent& editor = Editor();
+    editor.Refresh();
+    // 0 Song 1 (0-19), 1 A, 2 B, 3 Song 2 (60-79), 4 C, 5 Song 1 (100-119), 6 D.
+    ASSERT_EQ(Shown(), "Song 1: A B | Song 2: C | Song 1: D");
+    struct Case
+    {
+        int from;
+        int to;
+        std::string shown;
+        int selected;
+    };
+    const Case cases[] = {
+        {105, 5, "Song 1: D | Song 1: A B | Song 2: C", 0},
+        // The song of A and B, now second, goes last.
+        {45, 135, "Song 1: D | Song 2: C | Song 1: A B", 4},
+    };
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    std::int64_t time = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        editor.mouseDown(UiTest::MouseAtTime(editor, 10, c.from, time += 1000, left));
+        editor.mouseDrag(UiTest::MouseAtTime(editor, 10, c.from + 7, time += 10, left,
+                                             {10.0f, static_cast<float>(c.from)}));
+        ASSERT_TRUE(editor.SelectionIsSongs());
+        editor.itemDragMove(DragFrom(editor, c.to));
+        editor.mouseUp(UiTest::MouseAtTime(editor, 10, c.to, time += 10, left));
+        editor.itemDropped(DragFrom(editor, c.to));
+        RunPostedTasks();
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(editor.GetSelection(), std::set<int>{c.selected});
+    }
 }
 
 // A press chooses the row it went down on, wherever it is let go: a press that slid a few pixels

@@ -2874,7 +2874,7 @@ TEST_F(PlaylistModelViews, EachWriteOfThePlaylistPlayedTellsEveryViewOnceInTheOr
     const Edit edits[] = {
         {"add presets", [&](PlaylistController& c, std::string& e) { return c.AddPresets(playlist, {PathOfRow(2)}, e); }},
         {"move a preset", [&](PlaylistController& c, std::string& e) { return c.MovePreset(playlist, "Song 1", 0, 1, e); }},
-        {"move songs", [&](PlaylistController& c, std::string& e) { return c.MoveSongs(playlist, {"Encore"}, -1, e); }},
+        {"move songs", [&](PlaylistController& c, std::string& e) { return c.MoveSongs(playlist, {2}, -1, e); }},
         {"rename a preset", [&](PlaylistController& c, std::string& e) { return c.RenamePreset(playlist, uuid, "Renamed", e); }},
         {"add a song", [&](PlaylistController& c, std::string& e) { return c.AddSong(playlist, "Finale", false, e); }},
         {"rename a song", [&](PlaylistController& c, std::string& e) { return c.RenameSong(playlist, "Finale", "Last", e); }},
@@ -3052,6 +3052,63 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsRowsFollowTheEditorsScale)
     UiTest::ClickAt(editor, 60, 85, 1000);
     EXPECT_EQ(editor.GetSelection(), std::set<int>{2});
     editor.SetScaleProvider(nullptr);
+}
+
+// The editor's rows stand "item-spacing" apart at its scale (none without it); the gap above a row
+// is that row's, for a click as for GetRowAt, and the editor grows to hold rows and gaps.
+TEST_F(TagsAndPlaylistsViews, TheEditorsRowsStandItemSpacingApartAndAGapIsTheRowBelows)
+{
+    const std::string editorElement =
+        R"(<playlistcomponent title="Playlist Editor" x="0" y="0" w="390" h="190" row-height="20"/>)";
+    struct Case
+    {
+        const char* attributes;
+        float scale;
+        std::vector<int> tops;
+        int rowHeight;
+    };
+    const Case cases[] = {
+        {"", 1.0f, {0, 20, 40}, 20},
+        {R"( item-spacing="5")", 1.0f, {0, 25, 50}, 20},
+        {R"( item-spacing="5")", 2.0f, {0, 50, 100}, 40},
+        {R"( item-spacing="2.5")", 1.0f, {0, 22, 44}, 20},
+    };
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float mScale = 1.0f;
+        float GetHorizontalScale() const override { return mScale; }
+    } scale;
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        const std::string what = std::string("'") + c.attributes + "' at " + std::to_string(c.scale);
+        std::string editorText = editorElement;
+        editorText.insert(editorText.size() - 2, c.attributes);
+        std::string page = kPage;
+        page.replace(page.find(editorElement), editorElement.size(), editorText);
+        mBrowser->GetLivePlaylist().SetPlaylist({});
+        BuildPage("", page);
+        auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+        const std::string name = "Case " + std::to_string(++made);
+        Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist(name, {PathOfRow(0), PathOfRow(1)});
+        editor.SetPlaylist(name);
+        scale.mScale = c.scale;
+        editor.SetScaleProvider(&scale);
+        editor.LayoutChildren();
+        const auto& rows = editor.GetRowComponents();
+        ASSERT_EQ(rows.size(), c.tops.size()) << what;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i]->getBounds(), juce::Rectangle<int>(0, c.tops[i], editor.getWidth(), c.rowHeight))
+                << what << ", row " << i;
+        // Just above the last row's top: in a gap when there is one, else the bottom of the row above.
+        const int above = c.tops[2] - 1;
+        const int expected = c.tops[2] - c.tops[1] > c.rowHeight ? 2 : 1;
+        EXPECT_EQ(editor.GetRowAt(above), expected) << what;
+        UiTest::ClickAt(editor, 60, above, 1000 * made);
+        EXPECT_EQ(editor.GetSelection(), std::set<int>{expected}) << what;
+        EXPECT_EQ(editor.GetRowAt(c.tops[2] + c.rowHeight), -1) << what << ": below the rows";
+        editor.SetScaleProvider(nullptr);
+    }
 }
 
 // The rows' text takes the editor's description: its font size (a song's 1.3 times as high), its
@@ -4026,7 +4083,7 @@ TEST_F(PlayedPlaylistEdits, TheFocusMovedWithItsEntryIsSelectedInTheEditorWhereT
     ASSERT_EQ(Editor().GetSelection(), std::set<int>{5});
 
     std::string error;
-    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).MoveSongs("Set", {"Encore"}, -1, error)) << error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).MoveSongs("Set", {2}, -1, error)) << error;
 
     ASSERT_EQ(Live().GetFocusedEntryIndex(), 1);
     EXPECT_EQ(Live().GetPlaylistEntries()[1].mUuid, focused);

@@ -287,13 +287,18 @@ void PlaylistComponent::LayoutChildren()
     look.mTextX = mLook.mTextX ? static_cast<int>(*mLook.mTextX * look.mScale) : RowHeight() / 3;
     if (mLook.mOwnTypeface)
         look.mTypeface = GetTextPart().GetFont();
-    // A hidden row keeps its bounds and takes no room: the rows under it move up.
+    // A hidden row keeps its bounds and takes no room: the rows under it move up. The rows shown
+    // stand "item-spacing" apart, at the editor's scale.
+    const int gap = GetItemPixelSpacing();
     int y = 0;
+    bool first = true;
     for (const auto& item : GetItems())
     {
         Widgets::Button& row = *item;
         if (!row.isVisible())
             continue;
+        if (!std::exchange(first, false))
+            y += gap;
         row.setBounds(0, y, getWidth(), RowHeight());
         y += RowHeight();
         if (auto* song = dynamic_cast<SongDetailComponent*>(&row))
@@ -396,12 +401,9 @@ int PlaylistComponent::RowHeight() const
 
 int PlaylistComponent::GetRowAt(int y) const
 {
-    // The row drawn there: hidden rows are passed over.
-    const auto& rows = GetItems();
-    for (std::size_t i = 0; i < rows.size() && i < mRows.size(); ++i)
-        if (rows[i]->isVisible() && y >= rows[i]->getY() && y < rows[i]->getBottom())
-            return static_cast<int>(i);
-    return -1;
+    // The row drawn there, the gap above a row being that row's: hidden rows are passed over.
+    const int row = GetItemIndexAt(y);
+    return row < static_cast<int>(mRows.size()) ? row : -1;
 }
 
 void PlaylistComponent::SelectRow(int row)

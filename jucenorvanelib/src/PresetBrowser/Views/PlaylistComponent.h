@@ -21,6 +21,9 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
+namespace Browser {
+class PresetBrowserController;
+}
 namespace DeclarativeUI {
 class SShared;
 }
@@ -291,9 +294,9 @@ private:
         bool mIsSongs = false;
         // The playlist shown when the drag started.
         std::string mPlaylist;
-        // The preset rows' entries, or the song rows' names.
+        // The preset rows' entries, or the song rows' places among the songs (from 0).
         std::vector<PlaylistModel::PlaylistEntry> mPresets;
-        std::vector<std::string> mSongs;
+        std::vector<int> mSongs;
     };
 
     const Row* RowAt(int row) const;
@@ -310,8 +313,15 @@ private:
     void EndRowDrag();
     // Whether what a drag moves is songs: those of the drag of rows under way, else the selection.
     bool MovesSongs() const;
-    // The rows a drop of the editor's own rows moves: the songs' names or the presets' uuids.
-    std::vector<std::string> RowsToMove(bool songs) const;
+    // The rows a drop of the editor's own rows moves: the presets' uuids, or the songs' places.
+    std::vector<std::string> PresetsToMove() const;
+    std::vector<int> SongsToMove() const;
+    std::vector<int> SelectedSongPlaces() const;
+    // The place among the songs (from 0) of the song whose row is row; -1 for no song row.
+    int SongPlaceOf(int row) const;
+    // MoveItems for songs or presets; the moved rows are selected where they land.
+    void MoveSongsTo(PresetBrowserController& browser, int row);
+    void MovePresetsTo(PresetBrowserController& browser, int row);
     // No drag hovers any more (also when the editor shows no playlist, which no drag reaches).
     void ClearDragHover();
     // The preset rows among rows become the model's copied entries (song rows are skipped).

@@ -6,6 +6,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "UserPresets/MoveAfter.h"
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
@@ -163,54 +164,98 @@ bool PlaylistComponent::MovesSongs() const
     return mRowDrag ? mRowDrag->mIsSongs : !mSelection.empty() && SelectionIsSongs();
 }
 
-std::vector<std::string> PlaylistComponent::RowsToMove(bool songs) const
+std::vector<std::string> PlaylistComponent::PresetsToMove() const
 {
     std::vector<std::string> moved;
-    if (mRowDrag && songs)
-        moved = mRowDrag->mSongs;
-    else if (mRowDrag)
+    if (mRowDrag)
         for (const PlaylistModel::PlaylistEntry& entry : mRowDrag->mPresets)
             moved.push_back(entry.mPreset.mUuid);
     else
         for (const int selected : mSelection)
             if (const Row* entry = RowAt(selected))
-                moved.push_back(songs ? entry->mSong : entry->mUuid);
+                moved.push_back(entry->mUuid);
     return moved;
+}
+
+std::vector<int> PlaylistComponent::SongsToMove() const
+{
+    return mRowDrag ? mRowDrag->mSongs : SelectedSongPlaces();
+}
+
+std::vector<int> PlaylistComponent::SelectedSongPlaces() const
+{
+    std::vector<int> places;
+    for (const int selected : mSelection)
+        if (const int song = SongPlaceOf(selected); song >= 0)
+            places.push_back(song);
+    return places;
+}
+
+int PlaylistComponent::SongPlaceOf(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(mRows.size()) || mRows[static_cast<std::size_t>(row)].mIndex >= 0)
+        return -1;
+    int song = -1;
+    for (int r = 0; r <= row; ++r)
+        song += mRows[static_cast<std::size_t>(r)].mIndex < 0 ? 1 : 0;
+    return song;
 }
 
 void PlaylistComponent::MoveItems(int row)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const bool songs = MovesSongs();
-    const std::vector<std::string> moved = RowsToMove(songs);
-    if (browser == nullptr || row < -1 || moved.empty())
+    if (browser == nullptr || row < -1)
         return;
-    std::string error;
-    PlaylistController playlists(*browser);
-    bool done = false;
-    if (songs)
-    {
-        // Songs move behind the song that ends just above the drop.
-        int song = -1;
-        for (int r = 0; r <= SongRowOf(row); ++r)
-            song += mRows[static_cast<std::size_t>(r)].mIndex < 0 ? 1 : 0;
-        done = playlists.MoveSongs(mPlaylist, moved, row < 0 ? -1 : song, error);
-    }
+    if (MovesSongs())
+        MoveSongsTo(*browser, row);
     else
-        done = playlists.MovePresets(mPlaylist, moved, row, error);
-    if (!done)
+        MovePresetsTo(*browser, row);
+}
+
+void PlaylistComponent::MoveSongsTo(PresetBrowserController& browser, int row)
+{
+    const std::vector<int> moved = SongsToMove();
+    if (moved.empty())
+        return;
+    // Songs move behind the song that ends just above the drop.
+    const int target = row < 0 ? -1 : SongPlaceOf(SongRowOf(row));
+    std::string error;
+    if (!PlaylistController(browser).MoveSongs(mPlaylist, moved, target, error))
         throw std::runtime_error(error);
+    // Where each song landed, told by place: songs of one name are not mistaken for each other.
+    std::vector<int> order;
+    for (std::size_t r = 0; r < mRows.size(); ++r)
+        if (mRows[r].mIndex < 0)
+            order.push_back(static_cast<int>(order.size()));
+    const auto isMoved = [&moved](int song) { return std::find(moved.begin(), moved.end(), song) != moved.end(); };
+    MoveAfter(order, isMoved, target);
     Refresh();
     // What moved stays selected where it landed.
     mSelection.clear();
     for (std::size_t r = 0; r < mRows.size(); ++r)
     {
-        const Row& entry = mRows[r];
-        const bool wasMoved = songs ? entry.mIndex < 0 && std::find(moved.begin(), moved.end(), entry.mSong) != moved.end()
-                                    : std::find(moved.begin(), moved.end(), entry.mUuid) != moved.end();
-        if (wasMoved)
+        const int place = SongPlaceOf(static_cast<int>(r));
+        if (place >= 0 && place < static_cast<int>(order.size()) && isMoved(order[static_cast<std::size_t>(place)]))
             mSelection.insert(static_cast<int>(r));
     }
+    mSelected = mSelection.empty() ? -1 : *mSelection.begin();
+    RefreshSelectionDisplay();
+}
+
+void PlaylistComponent::MovePresetsTo(PresetBrowserController& browser, int row)
+{
+    const std::vector<std::string> moved = PresetsToMove();
+    if (moved.empty())
+        return;
+    std::string error;
+    if (!PlaylistController(browser).MovePresets(mPlaylist, moved, row, error))
+        throw std::runtime_error(error);
+    Refresh();
+    // What moved stays selected where it landed.
+    mSelection.clear();
+    for (std::size_t r = 0; r < mRows.size(); ++r)
+        if (std::find(moved.begin(), moved.end(), mRows[r].mUuid) != moved.end())
+            mSelection.insert(static_cast<int>(r));
     mSelected = mSelection.empty() ? -1 : *mSelection.begin();
     RefreshSelectionDisplay();
 }
@@ -275,9 +320,7 @@ void PlaylistComponent::StartRowDrag(const juce::MouseEvent& e, int row)
     RowDrag drag{.mIsSongs = SelectionIsSongs(), .mPlaylist = mPlaylist, .mPresets = EntriesOfRows(mSelection),
                  .mSongs = {}};
     if (drag.mIsSongs)
-        for (const int selected : mSelection)
-            if (const Row* entry = RowAt(selected); entry != nullptr && entry->mIndex < 0)
-                drag.mSongs.push_back(entry->mSong);
+        drag.mSongs = SelectedSongPlaces();
     mRowDrag = std::move(drag);
     // The selected rows shown, one below the other, faded, under the pointer where the row was
     // taken (a hidden row takes no room in the image either).
