@@ -113,15 +113,24 @@ TEST_F(PresetResultList, TheDescriptionChoosesTheColumnsShown)
         EXPECT_EQ(Build(attributes).GetColumns().size(), columns) << attributes;
 }
 
-// A long name stops short of the marks drawn at the end of its column; the other columns keep
-// their width, and a column past the last has none.
-TEST_F(PresetResultList, TheNameColumnLeavesRoomForItsMarks)
+// Every column's text stops a row height short of the column's text width, in each layout (the
+// name's before its heart); a column past the last has none.
+TEST_F(PresetResultList, EveryColumnsTextStopsARowHeightShort)
 {
-    List& list = Build();
-    ASSERT_EQ(list.GetColumns().size(), 3u);
-    EXPECT_EQ(list.GetColumnTextWidth(0), list.GetColumns()[0].textWidth - list.GetRowHeight());
-    EXPECT_EQ(list.GetColumnTextWidth(1), list.GetColumns()[1].textWidth);
-    EXPECT_EQ(list.GetColumnTextWidth(3), 0);
+    for (const char* attributes : {"", R"( display-only-two-columns="1")", R"( display-only-preset-name="1")"})
+    {
+        SCOPED_TRACE(attributes);
+        List& list = Build(attributes);
+        const auto& columns = list.GetColumns();
+        ASSERT_GT(list.GetRowHeight(), 0);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+        {
+            ASSERT_GT(columns[i].textWidth, list.GetRowHeight()) << "column " << i;
+            EXPECT_EQ(list.GetColumnTextWidth(static_cast<int>(i)), columns[i].textWidth - list.GetRowHeight())
+                << "column " << i;
+        }
+        EXPECT_EQ(list.GetColumnTextWidth(static_cast<int>(columns.size())), 0);
+    }
 }
 
 TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)

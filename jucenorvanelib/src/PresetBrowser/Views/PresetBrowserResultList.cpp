@@ -301,8 +301,9 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
 
 int PresetBrowserResultList::GetColumnTextWidth(int column) const
 {
-    const int width = ResultList::GetColumnTextWidth(column);
-    return column == kNameColumn ? std::max(0, width - GetRowHeight()) : width;
+    // Each column's text stops a row height short of its width: the name's leaves room for its
+    // heart, and the other columns keep the same margin.
+    return std::max(0, ResultList::GetColumnTextWidth(column) - GetRowHeight());
 }
 
 void PresetBrowserResultList::HandleContextClick(const juce::MouseEvent& e)

@@ -129,7 +129,7 @@ public:
     bool SetLikedOnRows(const std::vector<int>& rows, bool liked);
     // The current tag's name (in a tag's view, "Liked" in the liked view) as the label, not forced.
     void UpdateAccessibilityTitle() override;
-    // The name leaves room for the marks drawn in its column (the heart, the featured star).
+    // The base's text width of the column less a row height (room for the heart); 0 past the last.
     int GetColumnTextWidth(int column) const override;
     // Without a selection: "<label> presets, N presets found" (no label part for an empty label),
     // always set, with the help text moved into the description (where it stays for the later
