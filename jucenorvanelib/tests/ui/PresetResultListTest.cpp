@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -531,11 +533,130 @@ TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow
     list.SetSelectedRows({RowOf("My Lead"), RowOf("Deep Bass")}, false);
     menu = list.BuildContextMenu(playlists);
     EXPECT_EQ(MenuLines(menu).front(), "Tags... (off)");
+    // Nor by a list whose deletion is off.
+    list.SetSelectedRows({RowOf("My Lead")}, false);
+    list.mDeleteKeyEnabled = false;
+    EXPECT_EQ(MenuLines(list.BuildContextMenu(playlists)).front(), "Tags... (off)");
+    list.mDeleteKeyEnabled = true;
 
     // A description that does without playlists gets no playlist entries.
     List& noPlaylists = Build("", R"(<constants><double name="IS_USING_PLAYLISTS" value="0"/></constants>)");
     noPlaylists.SetSelectedRows({RowOf("My Lead")}, false);
     EXPECT_EQ(SubMenu(noPlaylists.BuildContextMenu(playlists), "Add To Playlist"), nullptr);
+}
+
+// Delete deletes no file. In a tag's view it takes the selection out of that tag, and without a
+// selection it is taken and changes nothing; elsewhere (the liked view included, whose "Liked" is
+// no tag) the key is taken and the selection reported to the listeners, which leave it there.
+TEST_F(PresetResultList, DeleteUntagsInATagsViewAndElsewhereOnlyReportsTheSelection)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const std::vector<Norvane::JuceNorvaneLib::TagRecord> tags = mBrowser->GetModel().GetTags(false);
+    ASSERT_FALSE(tags.empty());
+    const std::string& tag = tags.front().mName;
+    Strings files;
+    for (const auto& row : mBrowser->GetResultRows())
+        files.push_back(row.mPath);
+    const auto tagged = [&] {
+        Strings names;
+        for (const std::string& file : files)
+        {
+            const Strings held = mBrowser->GetModel().GetPresetTagNames(file);
+            if (std::find(held.begin(), held.end(), tag) != held.end())
+                names.push_back(std::filesystem::path(file).filename().string());
+        }
+        return names;
+    };
+    const auto deleteKey = juce::KeyPress(juce::KeyPress::deleteKey);
+    const std::vector<int> pair = {RowOf("My Lead"), RowOf("Warm Pad")};
+    list.SetSelectedRows(pair, false);
+    list.ToggleTag(0);
+    const Strings both = tagged();
+    ASSERT_EQ(both.size(), 2u);
+
+    UiTest::ResultListRecorder recorder;
+    list.AddListener(&recorder);
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE("view " + std::to_string(mode));
+        mBrowser->SetResultMode(mode, true);
+        list.RefreshRows();
+        const std::vector<int> selection = mode == 0 ? pair : std::vector<int>{0};
+        list.SetSelectedRows(selection, false);
+        recorder.deletes.clear();
+        EXPECT_TRUE(list.keyPressed(deleteKey));
+        EXPECT_EQ(recorder.deletes, std::vector<std::vector<int>>{list.GetSelection()});
+        EXPECT_EQ(tagged(), both);
+    }
+
+    mBrowser->GetTagsController().SetCurrentTag(tag);
+    mBrowser->SetResultMode(2, true);
+    list.RefreshRows();
+    ASSERT_EQ(list.GetNbRows(), 2);
+    list.SetSelectedRows({}, false);
+    recorder.deletes.clear();
+    EXPECT_TRUE(list.keyPressed(deleteKey)) << "without a selection";
+    EXPECT_EQ(tagged(), both);
+    list.SetSelectedRows({0}, false);
+    const std::string untagged = std::filesystem::path(mBrowser->GetResultRows()[0].mPath).filename().string();
+    EXPECT_TRUE(list.keyPressed(deleteKey));
+    const Strings left = tagged();
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), untagged), 0);
+    EXPECT_EQ(list.GetNbRows(), 1) << "the view follows its tag";
+    EXPECT_TRUE(recorder.deletes.empty()) << "an untagging is no request to delete";
+    list.RemoveListener(&recorder);
+    for (const std::string& file : files)
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
+// What the rows' menu and the tag keys act on: the listed presets of the rows, each once, with the
+// tags any of them carries; a row the list does not show adds nothing and has an empty identity.
+TEST_F(PresetResultList, TheRowsTagsAndIdentitiesAreThoseOfTheListedPresets)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const std::vector<Norvane::JuceNorvaneLib::TagRecord> tags = mBrowser->GetModel().GetTags(false);
+    ASSERT_GE(tags.size(), 2u);
+    const int lead = RowOf("My Lead");
+    const int pad = RowOf("Warm Pad");
+    const int bass = RowOf("Deep Bass");
+    const int count = list.GetNbRows();
+    const auto path = [&](int row) { return mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mPath; };
+    list.SetSelectedRows({lead}, false);
+    list.ToggleTag(0);
+    list.SetSelectedRows({pad}, false);
+    list.ToggleTag(1);
+    struct Case
+    {
+        std::vector<int> rows;
+        std::set<std::string> tags;
+        Strings paths;
+    };
+    const Case cases[] = {
+        {{lead}, {tags[0].mName}, {path(lead)}},
+        {{pad, lead}, {tags[0].mName, tags[1].mName}, {path(pad), path(lead)}},
+        {{bass}, {}, {path(bass)}},
+        {{lead, lead, -1, count}, {tags[0].mName}, {path(lead)}},
+        {{-1, count}, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const List::RowsTags record = list.GetTagsOfRows(c.rows);
+        EXPECT_EQ(record.mTags, c.tags) << ::testing::PrintToString(c.rows);
+        EXPECT_EQ(record.mPaths, c.paths) << ::testing::PrintToString(c.rows);
+    }
+
+    const Norvane::JuceNorvaneLib::PresetDataId id = list.GetPresetIdAt(bass);
+    EXPECT_EQ(id.mName, "Deep Bass");
+    EXPECT_EQ(id.mBank, "Basses");
+    EXPECT_TRUE(id.mIsFactory);
+    EXPECT_FALSE(list.GetPresetIdAt(lead).mIsFactory);
+    for (const int row : {-1, count})
+        EXPECT_TRUE(list.GetPresetIdAt(row).mName.empty()) << row;
 }
 
 } // namespace

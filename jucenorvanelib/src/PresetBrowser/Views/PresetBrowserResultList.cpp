@@ -99,7 +99,6 @@ PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const 
     // Ctrl+click and Shift+click gather rows that the tags, the playlists, the drag and Delete
     // Preset then act on together.
     mMultiSelection = true;
-    mDeleteKeyEnabled = false;
     // Rows drag onto a tag or a playlist.
     mDragEnabled = true;
     // A context click is also a row's click: an effect, whose rows have no menu, loads its row.
@@ -349,22 +348,22 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
         });
         return true;
     }
-    // In a tag's view Delete takes the selection out of that tag.
-    if (key.getKeyCode() == juce::KeyPress::deleteKey && !GetSelection().empty())
-        if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && browser->GetResultMode() == 2)
+    // In a tag's view Delete takes the selection out of that tag (nothing without a selection, the
+    // key taken all the same). Elsewhere the base reports the selection to the listeners, none of
+    // which deletes a file: a preset goes only through the menu's Delete Preset and its question.
+    if (key.getKeyCode() == juce::KeyPress::deleteKey)
+        if (const std::string tag = ViewedTag(); !tag.empty())
         {
-            const std::string tag = browser->GetTagsController().GetCurrentTag();
-            const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
-            if (std::any_of(tags.begin(), tags.end(), [&](const TagRecord& record) { return record.mName == tag; }))
-            {
-                RunUserAction("PresetBrowserResultList untag key", this, [&] {
-                    ToggleTagOnSelection(tag);
+            RunUserAction("PresetBrowserResultList untag key", this, [&] {
+                if (GetSelection().empty())
+                    return;
+                ToggleTagOnSelection(tag);
+                if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                     browser->RefreshResults();
-                    if (mPresetManager != nullptr)
-                        mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
-                });
-                return true;
-            }
+                if (mPresetManager != nullptr)
+                    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+            });
+            return true;
         }
     // Ctrl+1..9 (main keys or number pad) toggles the tag of that number on the selection.
     const int code = key.getKeyCode();
@@ -394,7 +393,7 @@ void PresetBrowserResultList::ToggleTag(std::size_t number)
 void PresetBrowserResultList::ToggleTagOnSelection(const std::string& tag)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const std::vector<std::string> paths = SelectedPaths();
+    const std::vector<std::string> paths = GetTagsOfRows(GetSelection()).mPaths;
     if (browser == nullptr || paths.empty())
         return;
     // The toggle takes the tag off all of them when any of them holds it.
@@ -565,6 +564,17 @@ bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool 
     return written;
 }
 
+std::string PresetBrowserResultList::ViewedTag() const
+{
+    auto* browser = const_cast<PresetBrowserController*>(FindBrowser(mPresetManager));
+    if (browser == nullptr || browser->GetResultMode() != 2)
+        return {};
+    const std::string current = browser->GetTagsController().GetCurrentTag();
+    const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
+    const bool listed = std::any_of(tags.begin(), tags.end(), [&](const TagRecord& tag) { return tag.mName == current; });
+    return listed ? current : std::string();
+}
+
 std::string PresetBrowserResultList::CurrentTagLabel() const
 {
     auto* browser = const_cast<PresetBrowserController*>(FindBrowser(mPresetManager));
@@ -726,15 +736,40 @@ std::vector<std::string> PresetBrowserResultList::SelectedPaths() const
     return paths;
 }
 
+PresetBrowserResultList::RowsTags PresetBrowserResultList::GetTagsOfRows(const std::vector<int>& rows) const
+{
+    RowsTags record;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return record;
+    for (const int row : rows)
+    {
+        const PresetResultRow* entry = DraggablePreset(row);
+        if (entry == nullptr
+            || std::find(record.mPaths.begin(), record.mPaths.end(), entry->mPath) != record.mPaths.end())
+            continue;
+        record.mPaths.push_back(entry->mPath);
+        for (std::string& tag : browser->GetModel().GetPresetTagNames(entry->mPath))
+            record.mTags.insert(std::move(tag));
+    }
+    return record;
+}
+
+PresetDataId PresetBrowserResultList::GetPresetIdAt(int row) const
+{
+    const PresetResultRow* entry = ListedPreset(row);
+    return entry == nullptr ? PresetDataId() : entry->mId;
+}
+
 bool PresetBrowserResultList::CanDeleteSelection() const
 {
-    const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || GetSelection().empty())
+    if (FindBrowser(mPresetManager) == nullptr || GetSelection().empty())
         return false;
     if (mPresetManager->IsSoundDesignModeEnabled())
         return true;
+    // A row the list does not show is no preset to delete, nor one to leave alone: it refuses too.
     return std::none_of(GetSelection().begin(), GetSelection().end(), [&](int row) {
-        return row < 0 || row >= ResultCount() || browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFactory;
+        return ListedPreset(row) == nullptr || GetPresetIdAt(row).mIsFactory;
     });
 }
 
@@ -778,10 +813,12 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(std::vector<std::strin
 {
     juce::PopupMenu menu;
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const std::vector<std::string> paths = SelectedPaths();
+    const RowsTags record = GetTagsOfRows(GetSelection());
+    const std::vector<std::string>& paths = record.mPaths;
+    // Rows without a preset to act on get no menu.
     if (browser == nullptr || paths.empty())
         return menu;
-    if (CanDeleteSelection())
+    if (mDeleteKeyEnabled && CanDeleteSelection())
     {
         menu.addItem(kDeleteId, "Delete Preset");
         menu.addSeparator();
@@ -791,9 +828,7 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(std::vector<std::strin
     const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
     for (std::size_t i = 0; i < tags.size(); ++i)
     {
-        const bool held = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
-            return browser->GetTagsController().IsPresetInTag(path, tags[i].mName);
-        });
+        const bool held = record.mTags.count(tags[i].mName) != 0;
         menu.addItem(kFirstTagId + static_cast<int>(i), tags[i].mDisplayName, true, held,
                      TagMenuIcon(tags[i].mColour, held));
     }
