@@ -5,11 +5,14 @@
 #include "ui/ButtonTestSupport.h"
 #include "ui/OpenGLViewTestSupport.h"
 #include "ui/ResultListTestSupport.h"
+#include "ui/ShippedFonts.h"
 #include "ui/SmartComponentTestSupport.h"
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/ProductInstrument.h"
 #include "UserPresets/PlaylistController.h"
+
+#include "LookAndFeel/NFont.h"
 
 #include "LogTestSupport.h"
 
@@ -53,6 +56,31 @@ const juce::PopupMenu* SubMenu(const juce::PopupMenu& menu, const std::string& n
         if (it.getItem().text.toStdString() == name)
             return it.getItem().subMenu.get();
     return nullptr;
+}
+
+// The smallest box around the pixels of area that match.
+juce::Rectangle<int> PaintedBounds(const juce::Image& image, juce::Rectangle<int> area,
+                                   const std::function<bool(juce::Colour)>& matches)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (matches(image.getPixelAt(x, y)))
+                bounds = bounds.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                          : bounds.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+    return bounds;
+}
+
+// The outline of one glyph of the icon font at that height.
+juce::Rectangle<float> GlyphBounds(juce::juce_wchar glyph, float height)
+{
+    const juce::Font font =
+        Norvane::JuceNorvaneLib::LookAndFeel::NFont::GetInstance().GetFont(List::kMarkFont).withHeight(height);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(font, juce::String::charToString(glyph), 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath(outline);
+    return outline.getBounds();
 }
 
 class PresetResultList : public BrowserPageTest::Fixture
@@ -357,6 +385,8 @@ TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
 // the hover one on a hovered or highlighted row, the list's own text colour elsewhere.
 TEST_F(PresetResultList, TheHeartAndTheStarTakeTheColourOfTheirRowsState)
 {
+    // The marks are glyphs of the icon font the bundle ships.
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
     List& list = Build();
     mBrowser->GetModel().GetDatabase().execute(
         "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
@@ -389,6 +419,59 @@ TEST_F(PresetResultList, TheHeartAndTheStarTakeTheColourOfTheirRowsState)
                     count += shot.getPixelAt(x, y).getARGB() == c.colour ? 1 : 0;
             EXPECT_GT(count, 10) << box.toString();
         }
+    }
+}
+
+// The marks are the icon font's glyphs at 1.3 times the rows' text height, centred in their boxes:
+// the star on a featured row, the filled heart on a liked one and, under the pointer on a row not
+// liked, the outlined heart, which leaves its middle to the row's background.
+TEST_F(PresetResultList, TheMarksAreTheIconFontsGlyphsAtThirteenTenthsOfTheTextHeight)
+{
+    // The marks are glyphs of the icon font the bundle ships.
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    List& list = Build();
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
+        "Preset_Id");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    ASSERT_GE(list.GetNbRows(), 2);
+    ASSERT_TRUE(list.SetLikedOnRows({0}, true));
+    const int h = list.GetRowHeight();
+    list.mouseMove(UiTest::MouseAtTime(list, list.getWidth() / 2, h + h / 2, 0));
+    ASSERT_EQ(list.GetHoveredRow(), 1);
+    const juce::Image shot = UiTest::RenderSnapshot(list);
+    const float height = list.GetTextFontHeight() * 1.3f;
+    const juce::Colour text(0xFFC0C0C0u);     // ListLook's text-color
+    const juce::Colour hoverBg(0xFF0000C0u);  // ListLook's bg-hover-color
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> box;
+        juce::juce_wchar glyph;
+        // The colour in the middle of the mark.
+        juce::Colour middle;
+    };
+    const Case cases[] = {
+        {"the star", list.FeaturedArea(0), List::kFeaturedGlyph, text},
+        {"the liked heart", list.HeartArea(0), List::kLikedGlyph, text},
+        {"the outlined heart", list.HeartArea(1), List::kUnlikedGlyph, hoverBg},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const juce::Rectangle<float> glyph = GlyphBounds(c.glyph, height);
+        ASSERT_GT(glyph.getWidth(), 4.0f);
+        // The row's background beside the mark; the rows' separating lines are left out.
+        const juce::Colour background = shot.getPixelAt(c.box.getX(), c.box.getCentreY());
+        const juce::Rectangle<int> painted =
+            PaintedBounds(shot, c.box.reduced(0, 1), [&](juce::Colour colour) { return colour != background; });
+        EXPECT_NEAR(painted.getWidth(), glyph.getWidth(), 2.5);
+        EXPECT_NEAR(painted.getHeight(), glyph.getHeight(), 2.5);
+        // Centred as the font places the glyph within its advance.
+        EXPECT_NEAR(painted.getCentreX(), c.box.getCentreX(), 3.0);
+        EXPECT_EQ(shot.getPixelAt(painted.getCentreX(), painted.getCentreY()), c.middle);
     }
 }
 

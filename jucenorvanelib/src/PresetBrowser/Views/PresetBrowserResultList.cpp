@@ -10,6 +10,7 @@
 #include "Dialogs/CopyToBankMenu.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
+#include "LookAndFeel/NFont.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/ProductInstrument.h"
@@ -684,33 +685,34 @@ juce::Rectangle<int> PresetBrowserResultList::FeaturedArea(int row) const
 void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const float size = static_cast<float>(GetRowHeight()) * 0.5f;
+    // Without the icon font the rows show without marks, rather than with the plain font's
+    // boxes for glyphs it lacks.
+    if (!mMarkFont)
+        return;
+    g.setFont(mMarkFont->withHeight(GetTextFontHeight() * kMarkFontRatio));
+    const auto draw = [&g](juce::juce_wchar glyph, juce::Rectangle<int> box) {
+        g.drawText(juce::String::charToString(glyph), box, juce::Justification::centred, false);
+    };
     for (int row = firstRow; row < lastRow; ++row)
     {
         const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
         const juce::Colour colour = RowMarkColour(row);
         if (entry.mFeatured)
         {
-            const juce::Rectangle<float> box = FeaturedArea(row).toFloat().withSizeKeepingCentre(size, size);
-            juce::Path star;
-            star.addStar(box.getCentre(), 5, size * 0.22f, size * 0.55f);
             g.setColour(colour);
-            g.fillPath(star);
+            draw(kFeaturedGlyph, FeaturedArea(row));
         }
-        const bool hovered = row == GetHoveredRow();
-        if (!entry.mId.mIsFavorite && !hovered)
-            continue;
-        const juce::Rectangle<float> box = HeartArea(row).toFloat().withSizeKeepingCentre(size, size);
-        juce::Path heart;
-        heart.startNewSubPath(box.getCentreX(), box.getBottom());
-        heart.cubicTo(box.getX() - size * 0.1f, box.getY() + size * 0.55f, box.getX() + size * 0.1f,
-                      box.getY() - size * 0.1f, box.getCentreX(), box.getY() + size * 0.28f);
-        heart.cubicTo(box.getRight() - size * 0.1f, box.getY() - size * 0.1f, box.getRight() + size * 0.1f,
-                      box.getY() + size * 0.55f, box.getCentreX(), box.getBottom());
-        heart.closeSubPath();
-        // A heart to click under the pointer, faint, where the row is not liked.
-        g.setColour(entry.mId.mIsFavorite ? colour : mHoverHeartColour);
-        g.fillPath(heart);
+        if (entry.mId.mIsFavorite)
+        {
+            g.setColour(colour);
+            draw(kLikedGlyph, HeartArea(row));
+        }
+        else if (row == GetHoveredRow())
+        {
+            // An outlined heart to click under the pointer, faint, where the row is not liked.
+            g.setColour(mHoverHeartColour);
+            draw(kUnlikedGlyph, HeartArea(row));
+        }
     }
 }
 
@@ -891,6 +893,14 @@ void PresetBrowserResultList::OnMenuChoice(int id, const std::vector<std::string
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     ResultList::InitAfterAllGUILoaded(context);
+    try
+    {
+        mMarkFont = LookAndFeel::NFont::GetInstance().GetFont(kMarkFont);
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("gui", CLog::Error, "[PresetBrowserResultList] ", e.what());
+    }
     InitPopups(context);
     EmitCount();
 }

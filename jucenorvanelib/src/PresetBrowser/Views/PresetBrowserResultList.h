@@ -208,6 +208,13 @@ public:
     void DeleteFiles(const std::vector<std::string>& paths);
     // The heart a row that is not liked shows under the pointer: the hover text colour at this alpha.
     static constexpr std::uint8_t kHoverHeartAlpha = 0x33;
+    // The marks are glyphs of the icon font, at this ratio of the rows' text height, each centred
+    // in its box: the featured star, the liked heart and the outlined heart of a row not liked.
+    static constexpr const char* kMarkFont = "Norvane.ttf";
+    static constexpr float kMarkFontRatio = 1.3f;
+    static constexpr juce::juce_wchar kFeaturedGlyph = 0xE900;
+    static constexpr juce::juce_wchar kLikedGlyph = 0xEAAD;
+    static constexpr juce::juce_wchar kUnlikedGlyph = 0xEAAC;
     // The colour of a row's heart and featured mark, that of its texts: the active text colour
     // when selected, the hover one when hovered or highlighted, else the list's own text colour.
     juce::Colour RowMarkColour(int row) const;
@@ -248,6 +255,7 @@ private:
     int mFeaturedOffset = 40;
     ColumnsToDisplay mColumnsToDisplay;
     ThirdColumn mThirdColumn = ThirdColumn::Designer;
+    std::optional<juce::Font> mMarkFont;
     juce::Colour mHoverHeartColour;
     juce::Colour mTextActiveColour;
     juce::Colour mTextHoverColour;
