@@ -128,6 +128,8 @@ public:
 
     // ---- geometry ----
     int GetRowHeight() const;
+    // The height of the rows' text font ("fontsize" scaled with the list's width).
+    float GetTextFontHeight() const;
     // The row under y, counting the extra rows; -1 outside.
     int RowAt(int y) const;
     // Where the container scrolls to show row: its top, or 0 for a row outside the rows and extra rows.

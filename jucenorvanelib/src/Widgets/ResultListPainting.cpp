@@ -39,9 +39,14 @@ std::pair<int, int> ResultList::VisibleRows() const
     return {first, last};
 }
 
+float ResultList::GetTextFontHeight() const
+{
+    return static_cast<float>(getWidth()) * mFontSize;
+}
+
 juce::Font ResultList::RowFont(int row) const
 {
-    const float height = static_cast<float>(getWidth()) * mFontSize;
+    const float height = GetTextFontHeight();
     if (row == 0 && mFirstRowFont)
         return mFirstRowFont->withHeight(height);
     return mFont.withHeight(height);

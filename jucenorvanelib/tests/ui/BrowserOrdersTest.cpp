@@ -1,6 +1,7 @@
 // The preset list's orders and marks over a real preset database: the header's Random toggle (and
 // its slot), which a column's sort ends together with the featured order, and the featured star.
 #include "ui/BrowserPageFixture.h"
+#include "ui/ShippedFonts.h"
 
 #include "DeclarativeUI/Slots.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
@@ -105,6 +106,8 @@ TEST_F(BrowserOrders, TheRandomSlotTurnsTheModeOnAboveZeroAndShowsItOnTheToggle)
 
 TEST_F(BrowserOrders, AFeaturedPresetShowsItsStarAndTheOthersNone)
 {
+    // The star is a glyph of the icon font the bundle ships.
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
     Views::PresetBrowser& page = BuildPage();
     mBrowser->GetModel().GetDatabase().execute(
         "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "

@@ -5,17 +5,22 @@
 #include "ui/ButtonTestSupport.h"
 #include "ui/OpenGLViewTestSupport.h"
 #include "ui/ResultListTestSupport.h"
+#include "ui/ShippedFonts.h"
 #include "ui/SmartComponentTestSupport.h"
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/ProductInstrument.h"
 #include "UserPresets/PlaylistController.h"
 
+#include "LookAndFeel/NFont.h"
+
 #include "LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -51,6 +56,31 @@ const juce::PopupMenu* SubMenu(const juce::PopupMenu& menu, const std::string& n
         if (it.getItem().text.toStdString() == name)
             return it.getItem().subMenu.get();
     return nullptr;
+}
+
+// The smallest box around the pixels of area that match.
+juce::Rectangle<int> PaintedBounds(const juce::Image& image, juce::Rectangle<int> area,
+                                   const std::function<bool(juce::Colour)>& matches)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (matches(image.getPixelAt(x, y)))
+                bounds = bounds.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                          : bounds.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+    return bounds;
+}
+
+// The outline of one glyph of the icon font at that height.
+juce::Rectangle<float> GlyphBounds(juce::juce_wchar glyph, float height)
+{
+    const juce::Font font =
+        Norvane::JuceNorvaneLib::LookAndFeel::NFont::GetInstance().GetFont(List::kMarkFont).withHeight(height);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(font, juce::String::charToString(glyph), 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath(outline);
+    return outline.getBounds();
 }
 
 class PresetResultList : public BrowserPageTest::Fixture
@@ -113,15 +143,24 @@ TEST_F(PresetResultList, TheDescriptionChoosesTheColumnsShown)
         EXPECT_EQ(Build(attributes).GetColumns().size(), columns) << attributes;
 }
 
-// A long name stops short of the marks drawn at the end of its column; the other columns keep
-// their width, and a column past the last has none.
-TEST_F(PresetResultList, TheNameColumnLeavesRoomForItsMarks)
+// Every column's text stops a row height short of the column's text width, in each layout (the
+// name's before its heart); a column past the last has none.
+TEST_F(PresetResultList, EveryColumnsTextStopsARowHeightShort)
 {
-    List& list = Build();
-    ASSERT_EQ(list.GetColumns().size(), 3u);
-    EXPECT_EQ(list.GetColumnTextWidth(0), list.GetColumns()[0].textWidth - list.GetRowHeight());
-    EXPECT_EQ(list.GetColumnTextWidth(1), list.GetColumns()[1].textWidth);
-    EXPECT_EQ(list.GetColumnTextWidth(3), 0);
+    for (const char* attributes : {"", R"( display-only-two-columns="1")", R"( display-only-preset-name="1")"})
+    {
+        SCOPED_TRACE(attributes);
+        List& list = Build(attributes);
+        const auto& columns = list.GetColumns();
+        ASSERT_GT(list.GetRowHeight(), 0);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+        {
+            ASSERT_GT(columns[i].textWidth, list.GetRowHeight()) << "column " << i;
+            EXPECT_EQ(list.GetColumnTextWidth(static_cast<int>(i)), columns[i].textWidth - list.GetRowHeight())
+                << "column " << i;
+        }
+        EXPECT_EQ(list.GetColumnTextWidth(static_cast<int>(columns.size())), 0);
+    }
 }
 
 TEST_F(PresetResultList, TheCountTheKeysAndTheDragsAreTold)
@@ -346,6 +385,8 @@ TEST_F(PresetResultList, AContextClickOpensTheRowsMenuOnlyForAnInstrument)
 // the hover one on a hovered or highlighted row, the list's own text colour elsewhere.
 TEST_F(PresetResultList, TheHeartAndTheStarTakeTheColourOfTheirRowsState)
 {
+    // The marks are glyphs of the icon font the bundle ships.
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
     List& list = Build();
     mBrowser->GetModel().GetDatabase().execute(
         "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
@@ -378,6 +419,59 @@ TEST_F(PresetResultList, TheHeartAndTheStarTakeTheColourOfTheirRowsState)
                     count += shot.getPixelAt(x, y).getARGB() == c.colour ? 1 : 0;
             EXPECT_GT(count, 10) << box.toString();
         }
+    }
+}
+
+// The marks are the icon font's glyphs at 1.3 times the rows' text height, centred in their boxes:
+// the star on a featured row, the filled heart on a liked one and, under the pointer on a row not
+// liked, the outlined heart, which leaves its middle to the row's background.
+TEST_F(PresetResultList, TheMarksAreTheIconFontsGlyphsAtThirteenTenthsOfTheTextHeight)
+{
+    // The marks are glyphs of the icon font the bundle ships.
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    List& list = Build();
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
+        "Preset_Id");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    ASSERT_GE(list.GetNbRows(), 2);
+    ASSERT_TRUE(list.SetLikedOnRows({0}, true));
+    const int h = list.GetRowHeight();
+    list.mouseMove(UiTest::MouseAtTime(list, list.getWidth() / 2, h + h / 2, 0));
+    ASSERT_EQ(list.GetHoveredRow(), 1);
+    const juce::Image shot = UiTest::RenderSnapshot(list);
+    const float height = list.GetTextFontHeight() * 1.3f;
+    const juce::Colour text(0xFFC0C0C0u);     // ListLook's text-color
+    const juce::Colour hoverBg(0xFF0000C0u);  // ListLook's bg-hover-color
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> box;
+        juce::juce_wchar glyph;
+        // The colour in the middle of the mark.
+        juce::Colour middle;
+    };
+    const Case cases[] = {
+        {"the star", list.FeaturedArea(0), List::kFeaturedGlyph, text},
+        {"the liked heart", list.HeartArea(0), List::kLikedGlyph, text},
+        {"the outlined heart", list.HeartArea(1), List::kUnlikedGlyph, hoverBg},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const juce::Rectangle<float> glyph = GlyphBounds(c.glyph, height);
+        ASSERT_GT(glyph.getWidth(), 4.0f);
+        // The row's background beside the mark; the rows' separating lines are left out.
+        const juce::Colour background = shot.getPixelAt(c.box.getX(), c.box.getCentreY());
+        const juce::Rectangle<int> painted =
+            PaintedBounds(shot, c.box.reduced(0, 1), [&](juce::Colour colour) { return colour != background; });
+        EXPECT_NEAR(painted.getWidth(), glyph.getWidth(), 2.5);
+        EXPECT_NEAR(painted.getHeight(), glyph.getHeight(), 2.5);
+        // Centred as the font places the glyph within its advance.
+        EXPECT_NEAR(painted.getCentreX(), c.box.getCentreX(), 3.0);
+        EXPECT_EQ(shot.getPixelAt(painted.getCentreX(), painted.getCentreY()), c.middle);
     }
 }
 
@@ -522,11 +616,130 @@ TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow
     list.SetSelectedRows({RowOf("My Lead"), RowOf("Deep Bass")}, false);
     menu = list.BuildContextMenu(playlists);
     EXPECT_EQ(MenuLines(menu).front(), "Tags... (off)");
+    // Nor by a list whose deletion is off.
+    list.SetSelectedRows({RowOf("My Lead")}, false);
+    list.mDeleteKeyEnabled = false;
+    EXPECT_EQ(MenuLines(list.BuildContextMenu(playlists)).front(), "Tags... (off)");
+    list.mDeleteKeyEnabled = true;
 
     // A description that does without playlists gets no playlist entries.
     List& noPlaylists = Build("", R"(<constants><double name="IS_USING_PLAYLISTS" value="0"/></constants>)");
     noPlaylists.SetSelectedRows({RowOf("My Lead")}, false);
     EXPECT_EQ(SubMenu(noPlaylists.BuildContextMenu(playlists), "Add To Playlist"), nullptr);
+}
+
+// Delete deletes no file. In a tag's view it takes the selection out of that tag, and without a
+// selection it is taken and changes nothing; elsewhere (the liked view included, whose "Liked" is
+// no tag) the key is taken and the selection reported to the listeners, which leave it there.
+TEST_F(PresetResultList, DeleteUntagsInATagsViewAndElsewhereOnlyReportsTheSelection)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const std::vector<Norvane::JuceNorvaneLib::TagRecord> tags = mBrowser->GetModel().GetTags(false);
+    ASSERT_FALSE(tags.empty());
+    const std::string& tag = tags.front().mName;
+    Strings files;
+    for (const auto& row : mBrowser->GetResultRows())
+        files.push_back(row.mPath);
+    const auto tagged = [&] {
+        Strings names;
+        for (const std::string& file : files)
+        {
+            const Strings held = mBrowser->GetModel().GetPresetTagNames(file);
+            if (std::find(held.begin(), held.end(), tag) != held.end())
+                names.push_back(std::filesystem::path(file).filename().string());
+        }
+        return names;
+    };
+    const auto deleteKey = juce::KeyPress(juce::KeyPress::deleteKey);
+    const std::vector<int> pair = {RowOf("My Lead"), RowOf("Warm Pad")};
+    list.SetSelectedRows(pair, false);
+    list.ToggleTag(0);
+    const Strings both = tagged();
+    ASSERT_EQ(both.size(), 2u);
+
+    UiTest::ResultListRecorder recorder;
+    list.AddListener(&recorder);
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE("view " + std::to_string(mode));
+        mBrowser->SetResultMode(mode, true);
+        list.RefreshRows();
+        const std::vector<int> selection = mode == 0 ? pair : std::vector<int>{0};
+        list.SetSelectedRows(selection, false);
+        recorder.deletes.clear();
+        EXPECT_TRUE(list.keyPressed(deleteKey));
+        EXPECT_EQ(recorder.deletes, std::vector<std::vector<int>>{list.GetSelection()});
+        EXPECT_EQ(tagged(), both);
+    }
+
+    mBrowser->GetTagsController().SetCurrentTag(tag);
+    mBrowser->SetResultMode(2, true);
+    list.RefreshRows();
+    ASSERT_EQ(list.GetNbRows(), 2);
+    list.SetSelectedRows({}, false);
+    recorder.deletes.clear();
+    EXPECT_TRUE(list.keyPressed(deleteKey)) << "without a selection";
+    EXPECT_EQ(tagged(), both);
+    list.SetSelectedRows({0}, false);
+    const std::string untagged = std::filesystem::path(mBrowser->GetResultRows()[0].mPath).filename().string();
+    EXPECT_TRUE(list.keyPressed(deleteKey));
+    const Strings left = tagged();
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), untagged), 0);
+    EXPECT_EQ(list.GetNbRows(), 1) << "the view follows its tag";
+    EXPECT_TRUE(recorder.deletes.empty()) << "an untagging is no request to delete";
+    list.RemoveListener(&recorder);
+    for (const std::string& file : files)
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
+// What the rows' menu and the tag keys act on: the listed presets of the rows, each once, with the
+// tags any of them carries; a row the list does not show adds nothing and has an empty identity.
+TEST_F(PresetResultList, TheRowsTagsAndIdentitiesAreThoseOfTheListedPresets)
+{
+    List& list = Build();
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const std::vector<Norvane::JuceNorvaneLib::TagRecord> tags = mBrowser->GetModel().GetTags(false);
+    ASSERT_GE(tags.size(), 2u);
+    const int lead = RowOf("My Lead");
+    const int pad = RowOf("Warm Pad");
+    const int bass = RowOf("Deep Bass");
+    const int count = list.GetNbRows();
+    const auto path = [&](int row) { return mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mPath; };
+    list.SetSelectedRows({lead}, false);
+    list.ToggleTag(0);
+    list.SetSelectedRows({pad}, false);
+    list.ToggleTag(1);
+    struct Case
+    {
+        std::vector<int> rows;
+        std::set<std::string> tags;
+        Strings paths;
+    };
+    const Case cases[] = {
+        {{lead}, {tags[0].mName}, {path(lead)}},
+        {{pad, lead}, {tags[0].mName, tags[1].mName}, {path(pad), path(lead)}},
+        {{bass}, {}, {path(bass)}},
+        {{lead, lead, -1, count}, {tags[0].mName}, {path(lead)}},
+        {{-1, count}, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const List::RowsTags record = list.GetTagsOfRows(c.rows);
+        EXPECT_EQ(record.mTags, c.tags) << ::testing::PrintToString(c.rows);
+        EXPECT_EQ(record.mPaths, c.paths) << ::testing::PrintToString(c.rows);
+    }
+
+    const Norvane::JuceNorvaneLib::PresetDataId id = list.GetPresetIdAt(bass);
+    EXPECT_EQ(id.mName, "Deep Bass");
+    EXPECT_EQ(id.mBank, "Basses");
+    EXPECT_TRUE(id.mIsFactory);
+    EXPECT_FALSE(list.GetPresetIdAt(lead).mIsFactory);
+    for (const int row : {-1, count})
+        EXPECT_TRUE(list.GetPresetIdAt(row).mName.empty()) << row;
 }
 
 } // namespace

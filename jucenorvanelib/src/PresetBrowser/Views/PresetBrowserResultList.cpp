@@ -10,6 +10,7 @@
 #include "Dialogs/CopyToBankMenu.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
+#include "LookAndFeel/NFont.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/ProductInstrument.h"
@@ -99,7 +100,6 @@ PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const 
     // Ctrl+click and Shift+click gather rows that the tags, the playlists, the drag and Delete
     // Preset then act on together.
     mMultiSelection = true;
-    mDeleteKeyEnabled = false;
     // Rows drag onto a tag or a playlist.
     mDragEnabled = true;
     // A context click is also a row's click: an effect, whose rows have no menu, loads its row.
@@ -301,8 +301,9 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& e)
 
 int PresetBrowserResultList::GetColumnTextWidth(int column) const
 {
-    const int width = ResultList::GetColumnTextWidth(column);
-    return column == kNameColumn ? std::max(0, width - GetRowHeight()) : width;
+    // Each column's text stops a row height short of its width: the name's leaves room for its
+    // heart, and the other columns keep the same margin.
+    return std::max(0, ResultList::GetColumnTextWidth(column) - GetRowHeight());
 }
 
 void PresetBrowserResultList::HandleContextClick(const juce::MouseEvent& e)
@@ -348,22 +349,22 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
         });
         return true;
     }
-    // In a tag's view Delete takes the selection out of that tag.
-    if (key.getKeyCode() == juce::KeyPress::deleteKey && !GetSelection().empty())
-        if (PresetBrowserController* browser = FindBrowser(mPresetManager); browser != nullptr && browser->GetResultMode() == 2)
+    // In a tag's view Delete takes the selection out of that tag (nothing without a selection, the
+    // key taken all the same). Elsewhere the base reports the selection to the listeners, none of
+    // which deletes a file: a preset goes only through the menu's Delete Preset and its question.
+    if (key.getKeyCode() == juce::KeyPress::deleteKey)
+        if (const std::string tag = ViewedTag(); !tag.empty())
         {
-            const std::string tag = browser->GetTagsController().GetCurrentTag();
-            const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
-            if (std::any_of(tags.begin(), tags.end(), [&](const TagRecord& record) { return record.mName == tag; }))
-            {
-                RunUserAction("PresetBrowserResultList untag key", this, [&] {
-                    ToggleTagOnSelection(tag);
+            RunUserAction("PresetBrowserResultList untag key", this, [&] {
+                if (GetSelection().empty())
+                    return;
+                ToggleTagOnSelection(tag);
+                if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                     browser->RefreshResults();
-                    if (mPresetManager != nullptr)
-                        mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
-                });
-                return true;
-            }
+                if (mPresetManager != nullptr)
+                    mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+            });
+            return true;
         }
     // Ctrl+1..9 (main keys or number pad) toggles the tag of that number on the selection.
     const int code = key.getKeyCode();
@@ -393,7 +394,7 @@ void PresetBrowserResultList::ToggleTag(std::size_t number)
 void PresetBrowserResultList::ToggleTagOnSelection(const std::string& tag)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const std::vector<std::string> paths = SelectedPaths();
+    const std::vector<std::string> paths = GetTagsOfRows(GetSelection()).mPaths;
     if (browser == nullptr || paths.empty())
         return;
     // The toggle takes the tag off all of them when any of them holds it.
@@ -564,6 +565,17 @@ bool PresetBrowserResultList::SetLikedOnRows(const std::vector<int>& rows, bool 
     return written;
 }
 
+std::string PresetBrowserResultList::ViewedTag() const
+{
+    auto* browser = const_cast<PresetBrowserController*>(FindBrowser(mPresetManager));
+    if (browser == nullptr || browser->GetResultMode() != 2)
+        return {};
+    const std::string current = browser->GetTagsController().GetCurrentTag();
+    const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
+    const bool listed = std::any_of(tags.begin(), tags.end(), [&](const TagRecord& tag) { return tag.mName == current; });
+    return listed ? current : std::string();
+}
+
 std::string PresetBrowserResultList::CurrentTagLabel() const
 {
     auto* browser = const_cast<PresetBrowserController*>(FindBrowser(mPresetManager));
@@ -673,33 +685,34 @@ juce::Rectangle<int> PresetBrowserResultList::FeaturedArea(int row) const
 void PresetBrowserResultList::PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const
 {
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const float size = static_cast<float>(GetRowHeight()) * 0.5f;
+    // Without the icon font the rows show without marks, rather than with the plain font's
+    // boxes for glyphs it lacks.
+    if (!mMarkFont)
+        return;
+    g.setFont(mMarkFont->withHeight(GetTextFontHeight() * kMarkFontRatio));
+    const auto draw = [&g](juce::juce_wchar glyph, juce::Rectangle<int> box) {
+        g.drawText(juce::String::charToString(glyph), box, juce::Justification::centred, false);
+    };
     for (int row = firstRow; row < lastRow; ++row)
     {
         const PresetResultRow& entry = browser->GetResultRows()[static_cast<std::size_t>(row)];
         const juce::Colour colour = RowMarkColour(row);
         if (entry.mFeatured)
         {
-            const juce::Rectangle<float> box = FeaturedArea(row).toFloat().withSizeKeepingCentre(size, size);
-            juce::Path star;
-            star.addStar(box.getCentre(), 5, size * 0.22f, size * 0.55f);
             g.setColour(colour);
-            g.fillPath(star);
+            draw(kFeaturedGlyph, FeaturedArea(row));
         }
-        const bool hovered = row == GetHoveredRow();
-        if (!entry.mId.mIsFavorite && !hovered)
-            continue;
-        const juce::Rectangle<float> box = HeartArea(row).toFloat().withSizeKeepingCentre(size, size);
-        juce::Path heart;
-        heart.startNewSubPath(box.getCentreX(), box.getBottom());
-        heart.cubicTo(box.getX() - size * 0.1f, box.getY() + size * 0.55f, box.getX() + size * 0.1f,
-                      box.getY() - size * 0.1f, box.getCentreX(), box.getY() + size * 0.28f);
-        heart.cubicTo(box.getRight() - size * 0.1f, box.getY() - size * 0.1f, box.getRight() + size * 0.1f,
-                      box.getY() + size * 0.55f, box.getCentreX(), box.getBottom());
-        heart.closeSubPath();
-        // A heart to click under the pointer, faint, where the row is not liked.
-        g.setColour(entry.mId.mIsFavorite ? colour : mHoverHeartColour);
-        g.fillPath(heart);
+        if (entry.mId.mIsFavorite)
+        {
+            g.setColour(colour);
+            draw(kLikedGlyph, HeartArea(row));
+        }
+        else if (row == GetHoveredRow())
+        {
+            // An outlined heart to click under the pointer, faint, where the row is not liked.
+            g.setColour(mHoverHeartColour);
+            draw(kUnlikedGlyph, HeartArea(row));
+        }
     }
 }
 
@@ -725,15 +738,40 @@ std::vector<std::string> PresetBrowserResultList::SelectedPaths() const
     return paths;
 }
 
+PresetBrowserResultList::RowsTags PresetBrowserResultList::GetTagsOfRows(const std::vector<int>& rows) const
+{
+    RowsTags record;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return record;
+    for (const int row : rows)
+    {
+        const PresetResultRow* entry = DraggablePreset(row);
+        if (entry == nullptr
+            || std::find(record.mPaths.begin(), record.mPaths.end(), entry->mPath) != record.mPaths.end())
+            continue;
+        record.mPaths.push_back(entry->mPath);
+        for (std::string& tag : browser->GetModel().GetPresetTagNames(entry->mPath))
+            record.mTags.insert(std::move(tag));
+    }
+    return record;
+}
+
+PresetDataId PresetBrowserResultList::GetPresetIdAt(int row) const
+{
+    const PresetResultRow* entry = ListedPreset(row);
+    return entry == nullptr ? PresetDataId() : entry->mId;
+}
+
 bool PresetBrowserResultList::CanDeleteSelection() const
 {
-    const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || GetSelection().empty())
+    if (FindBrowser(mPresetManager) == nullptr || GetSelection().empty())
         return false;
     if (mPresetManager->IsSoundDesignModeEnabled())
         return true;
+    // A row the list does not show is no preset to delete, nor one to leave alone: it refuses too.
     return std::none_of(GetSelection().begin(), GetSelection().end(), [&](int row) {
-        return row < 0 || row >= ResultCount() || browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFactory;
+        return ListedPreset(row) == nullptr || GetPresetIdAt(row).mIsFactory;
     });
 }
 
@@ -777,10 +815,12 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(std::vector<std::strin
 {
     juce::PopupMenu menu;
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const std::vector<std::string> paths = SelectedPaths();
+    const RowsTags record = GetTagsOfRows(GetSelection());
+    const std::vector<std::string>& paths = record.mPaths;
+    // Rows without a preset to act on get no menu.
     if (browser == nullptr || paths.empty())
         return menu;
-    if (CanDeleteSelection())
+    if (mDeleteKeyEnabled && CanDeleteSelection())
     {
         menu.addItem(kDeleteId, "Delete Preset");
         menu.addSeparator();
@@ -790,9 +830,7 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(std::vector<std::strin
     const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
     for (std::size_t i = 0; i < tags.size(); ++i)
     {
-        const bool held = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
-            return browser->GetTagsController().IsPresetInTag(path, tags[i].mName);
-        });
+        const bool held = record.mTags.count(tags[i].mName) != 0;
         menu.addItem(kFirstTagId + static_cast<int>(i), tags[i].mDisplayName, true, held,
                      TagMenuIcon(tags[i].mColour, held));
     }
@@ -855,6 +893,14 @@ void PresetBrowserResultList::OnMenuChoice(int id, const std::vector<std::string
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     ResultList::InitAfterAllGUILoaded(context);
+    try
+    {
+        mMarkFont = LookAndFeel::NFont::GetInstance().GetFont(kMarkFont);
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("gui", CLog::Error, "[PresetBrowserResultList] ", e.what());
+    }
     InitPopups(context);
     EmitCount();
 }

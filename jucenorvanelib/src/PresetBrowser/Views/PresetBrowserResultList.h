@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogs/PopupsHelper.h"
+#include "Preset/PresetData.h"
 #include "PresetBrowser/Views/IPresetDragSource.h"
 #include "Widgets/ISRows.h"
 #include "Widgets/ResultList.h"
@@ -10,6 +11,8 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // of its name, between the row's start and the name (a row the pointer is over shows a faint one to
 // click); a click there likes or unlikes the row, or the whole selection when the row is in it,
 // without loading; Ctrl+L does the same for the selection. In a tag's view Delete takes the
-// selected presets out of that tag. A screen reader hears "120 presets found" (after the tag's
+// selected presets out of that tag; elsewhere it deletes nothing. A screen reader hears "120 presets found" (after the tag's
 // name in a tag's view, after "Liked" in the liked view) without a selection, and the selected
 // preset's name (", liked") with one.
 // A featured preset shows a star near the end of its name ("featured-icon-middle-offset-x", 40).
@@ -129,7 +132,7 @@ public:
     bool SetLikedOnRows(const std::vector<int>& rows, bool liked);
     // The current tag's name (in a tag's view, "Liked" in the liked view) as the label, not forced.
     void UpdateAccessibilityTitle() override;
-    // The name leaves room for the marks drawn in its column (the heart, the featured star).
+    // The base's text width of the column less a row height (room for the heart); 0 past the last.
     int GetColumnTextWidth(int column) const override;
     // Without a selection: "<label> presets, N presets found" (no label part for an empty label),
     // always set, with the help text moved into the description (where it stays for the later
@@ -184,6 +187,18 @@ public:
     // The first dragged row's file; empty when the drag holds no row the list still has.
     std::string GetFirstDraggedPresetPath() const override;
     int GetDragRowCount() const override { return GetDraggedRowCount(); }
+    // The tags the presets of some rows carry (each tag once, when any of them carries it) and the
+    // presets' files, in the rows' order. A row without a preset that has a name and a bank, or
+    // that the list does not show, adds nothing; a row given twice counts once.
+    struct RowsTags
+    {
+        std::set<std::string> mTags;
+        std::vector<std::string> mPaths;
+    };
+    RowsTags GetTagsOfRows(const std::vector<int>& rows) const;
+    // A copy of the identity of the row's preset; an empty identity for a row the list does not
+    // show (the empty row before the first refresh included).
+    PresetDataId GetPresetIdAt(int row) const;
     bool CanDeleteSelection() const;
     // The files of the selected rows, in selection order.
     std::vector<std::string> SelectedPaths() const;
@@ -193,6 +208,13 @@ public:
     void DeleteFiles(const std::vector<std::string>& paths);
     // The heart a row that is not liked shows under the pointer: the hover text colour at this alpha.
     static constexpr std::uint8_t kHoverHeartAlpha = 0x33;
+    // The marks are glyphs of the icon font, at this ratio of the rows' text height, each centred
+    // in its box: the featured star, the liked heart and the outlined heart of a row not liked.
+    static constexpr const char* kMarkFont = "Norvane.ttf";
+    static constexpr float kMarkFontRatio = 1.3f;
+    static constexpr juce::juce_wchar kFeaturedGlyph = 0xE900;
+    static constexpr juce::juce_wchar kLikedGlyph = 0xEAAD;
+    static constexpr juce::juce_wchar kUnlikedGlyph = 0xEAAC;
     // The colour of a row's heart and featured mark, that of its texts: the active text colour
     // when selected, the hover one when hovered or highlighted, else the list's own text colour.
     juce::Colour RowMarkColour(int row) const;
@@ -211,6 +233,9 @@ private:
     void ToggleTagOnSelection(const std::string& tag);
     void EmitCount();
     std::string FoundTitle(const std::string& label) const;
+    // The current tag's name in a tag's view, when it is one of the tags; else empty (the liked
+    // view included: "Liked" is no tag of the list).
+    std::string ViewedTag() const;
     // The display name of the current tag in a tag's view, "Liked" in the liked view, else empty.
     std::string CurrentTagLabel() const;
     void OpenRecommendation();
@@ -230,6 +255,7 @@ private:
     int mFeaturedOffset = 40;
     ColumnsToDisplay mColumnsToDisplay;
     ThirdColumn mThirdColumn = ThirdColumn::Designer;
+    std::optional<juce::Font> mMarkFont;
     juce::Colour mHoverHeartColour;
     juce::Colour mTextActiveColour;
     juce::Colour mTextHoverColour;
