@@ -350,7 +350,7 @@ public:
     // Presets of the browser's instruments, hidden ones included.
     std::int64_t GetInstrumentPresetCount();
     static std::string GetDefaultPresetName() { return "Default"; }
-    // The preset file extensions the toolbar's import and export choosers take ("" for none), and
+    // The preset file extensions the toolbar hands over for its import chooser ("" for none), and
     // the chooser wildcard built from them ("*.a;*.b", "*.a", or "" without either).
     void SetPresetFileExtensions(const std::string& first, const std::string& second);
     void UpdatePresetFileWildcard();
