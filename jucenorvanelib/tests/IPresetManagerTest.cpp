@@ -191,6 +191,24 @@ TEST_F(IPresetManagerTest, SaveWithoutMakingCurrentWritesTheFileAndRowOnly)
     EXPECT_EQ(Manager().mCurrentPath, path);
 }
 
+// The browser is handed the preset just before it is written, with the instrument's values in
+// it, and what it changes is what the file holds.
+TEST_F(IPresetManagerTest, TheBrowsersSavingHookAmendsThePresetBeforeItIsWritten)
+{
+    float cutoffSeen = -1.0f;
+    mBrowser->mOnSaving = [&](PresetData& preset) {
+        cutoffSeen = preset.mParamValues.count("Cutoff") ? preset.mParamValues.at("Cutoff") : -1.0f;
+        preset.mId.mComment = "stamped";
+    };
+    ASSERT_TRUE(Manager().Save(MakePreset("Hooked", "Mine"), 0, false));
+    EXPECT_EQ(cutoffSeen, 0.25f);
+    PresetData saved;
+    ASSERT_TRUE(PresetData::ReadPresetFile(mRoot + "/Tarsel3/User/Mine/Hooked", saved, 0));
+    EXPECT_EQ(saved.mId.mComment, "stamped");
+    ASSERT_EQ(mBrowser->mRows.size(), 1u);
+    EXPECT_EQ(mBrowser->mRows[0].id.mComment, "stamped");
+}
+
 TEST_F(IPresetManagerTest, TheRowOfASaveNamesTheFileItWrote)
 {
     // Outside the sound-design mode a preset still marked factory is written below Factory; its row

@@ -9,6 +9,7 @@
 #include "Preset/PresetFileChecks.h"
 #include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
@@ -19,9 +20,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -1655,4 +1659,363 @@ TEST_F(PresetTree, AFailedLoadEndsTheLoadingFlagAndAFailedFillStepStillClosesThe
     controller.LoadPreset();
     EXPECT_TRUE(Logged(recorder, {"Error during preset loading ! the file went"}));
     EXPECT_EQ(manager.mFlags, (std::vector<std::pair<bool, int>>{{false, 0}}));
+}
+
+namespace {
+
+// A browser that narrows every query with conditions of its own and notes each file it is about to
+// load, with the number of loads asked for by then.
+class HookedController final : public TestController
+{
+public:
+    using TestController::TestController;
+    std::string mCondition;
+    std::string mJoin;
+    std::vector<std::pair<std::string, std::size_t>> mAboutToLoad;
+
+    void OnBeforePresetFileLoad(const std::string& path) override { mAboutToLoad.emplace_back(path, mLoads.size()); }
+    void AddCustomSearchConditions(std::ostringstream& conditions, std::string& joins) const override
+    {
+        PresetQuery::AppendWhereCondition(conditions, mCondition);
+        joins += mJoin;
+    }
+};
+
+// A page that notes the messages, page numbers and refreshes it is given.
+class PassThroughPage final : public TestSupport::BrowserPageStub
+{
+public:
+    void ShowBrowserMessage(const std::string& text, bool visible) override { mMessages.emplace_back(text, visible); }
+    void ShowBrowserPage(int page) override { mPages.push_back(page); }
+    void RefreshView() override { ++mRefreshes; }
+    std::vector<std::pair<std::string, bool>> mMessages;
+    std::vector<int> mPages;
+    int mRefreshes = 0;
+};
+
+class PanelToolbar final : public Browser::IBrowserToolbar
+{
+public:
+    void ShowCurrentPresetLiked(bool) override {}
+    void RunSaveCommand(bool) override {}
+    bool IsPanelShowing() const override { return mShowing; }
+    bool mShowing = false;
+};
+
+// Notes the presets it is asked to save instead of writing them.
+class SavingManager final : public IPresetManager
+{
+public:
+    SavingManager() : IPresetManager(nullptr) {}
+    bool Save(const PresetData& preset, int slot, bool) override
+    {
+        mSaves.emplace_back(preset, slot);
+        return mAccept;
+    }
+    std::vector<std::pair<PresetData, int>> mSaves;
+    bool mAccept = true;
+};
+
+PresetDataId Named(const std::string& name, const std::string& bank)
+{
+    PresetDataId id;
+    id.mName = name;
+    id.mBank = bank;
+    return id;
+}
+
+} // namespace
+
+// A derived browser's conditions and joins narrow the result and the filters' matching values alike;
+// its load hook is told the row's file before the load is asked for, and not for a refused row.
+TEST_F(PresetTree, BrowserHooksNarrowTheQueriesAndSeeEachLoadBeforeItIsAskedFor)
+{
+    WriteFixture();
+    HookedController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    controller.Initialize(true, false);
+    controller.SetBrowserOpen(true);
+    struct Case
+    {
+        const char* condition;
+        const char* join;
+        std::vector<std::string> names;
+        std::set<std::string> types;
+    };
+    const Case cases[] = {
+        {"", "", {"Deep", "My Bass", "O'Brien's Pad", "Screamer"}, {"Bass", "Lead", "Pad"}},
+        {" (p.name = 'Basses') ", "", {"Deep", "O'Brien's Pad"}, {"Bass", "Pad"}},
+        {" (own.name = 'Lead') ", " INNER JOIN Types_V2 own ON own.key_id = pi.type_v2 ", {"Screamer"}, {"Lead"}},
+    };
+    for (const Case& c : cases)
+    {
+        controller.mCondition = c.condition;
+        controller.mJoin = c.join;
+        controller.filterPresetList(true, false);
+        EXPECT_EQ(Names(controller), c.names) << c.condition;
+        // The matching values read by the filters' own queries, not from the rows just read.
+        controller.UpdateSmartFilledMatchingNames();
+        EXPECT_EQ(controller.GetTypesFilter().GetMatching(), c.types) << c.condition;
+    }
+
+    EXPECT_FALSE(controller.SelectPresetAt(-1));
+    EXPECT_TRUE(controller.mAboutToLoad.empty());
+    ASSERT_TRUE(controller.SelectPresetAt(0));
+    const std::string screamer = controller.GetResultRows()[0].mPath;
+    ASSERT_EQ(fs::path(screamer).filename(), "Screamer");
+    EXPECT_EQ(controller.mAboutToLoad, (std::vector<std::pair<std::string, std::size_t>>{{screamer, 0u}}));
+    EXPECT_EQ(controller.mLoads, (std::vector<std::string>{screamer}));
+}
+
+// Counts and names of the browser's instruments come from the database: another instrument's
+// preset counts among all presets only, and its instrument is never named.
+TEST_F(PresetTree, CountsAndNamesOfTheBrowsersInstrumentsAnswerFromTheDatabase)
+{
+    WriteFixture();
+    TestSupport::WriteFixturePreset(
+        mOwn, {.kind = "User", .bank = "Mine", .name = "Night", .characteristics = {{"Aa Mood", {"Zz Dusk"}}, {"Zz Tone", {"Aa Glow"}}}});
+    PresetData host;
+    host.mId.mName = "Split";
+    host.mId.mBank = "Mine";
+    host.mId.mType = "Keys";
+    host.mId.mInstrument = 60;
+    host.mId.mInstrumentPart1 = 54;
+    host.mParamValues["Cutoff"] = 0.5f;
+    ASSERT_TRUE(PresetData::WritePresetFile(mOwn + "/User/Mine/Split", host));
+    auto controller = Populated();
+    EXPECT_EQ(controller->GetPresetCount(), 7);
+    // The hidden playlist copy is one of them.
+    EXPECT_EQ(controller->GetInstrumentPresetCount(), 6);
+    // Type after type in the order of the type names: not one sorted list of names, where the
+    // second type's name would come first.
+    const std::vector<std::string> characteristics = controller->GetCharacteristicNames();
+    const auto position = [&](const std::string& name) {
+        EXPECT_EQ(std::count(characteristics.begin(), characteristics.end(), name), 1) << name;
+        return std::find(characteristics.begin(), characteristics.end(), name) - characteristics.begin();
+    };
+    EXPECT_LT(position("Zz Dusk"), position("Aa Glow"));
+
+    const std::string own = FindInstrumentInfo(ThisInstrumentId)->name;
+    ASSERT_GE(own.size(), 3u);
+    std::string lower = own.substr(0, 3);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    struct Case
+    {
+        std::string prefix;
+        std::string preset;
+        std::string bank;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> ownOnly{own};
+    const Case cases[] = {
+        {"", "", "", ownOnly},
+        {lower, "", "", ownOnly},
+        {"_" + own.substr(1), "", "", ownOnly},
+        {"zz", "", "", {}},
+        {"", "Deep", "Basses", ownOnly},
+        {"", "Deep", "Leads", {}},
+        {"", "O'Brien's Pad", "", ownOnly},
+        {"", "Split", "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(controller->FindInstrumentNames(c.prefix, c.preset, c.bank), c.names)
+            << c.prefix << "|" << c.preset << "|" << c.bank;
+}
+
+// An instrument with a short name is listed and shown under it; the others under their table name.
+TEST_F(PresetTree, InstrumentsAreShownAndRegisteredUnderTheirShortNameWhereTheyHaveOne)
+{
+    TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(60, true), GetInstrumentName(2, true)});
+    Database& db = controller.GetModel().GetDatabase();
+    const std::string ownName = FindInstrumentInfo(ThisInstrumentId)->name;
+    struct Case
+    {
+        std::int32_t id;
+        std::string shown;
+        std::string registered;
+    };
+    const Case cases[] = {
+        {60, "Multi", FindInstrumentInfo(60)->name + "|Multi"},
+        {ThisInstrumentId, ownName, ownName + "|" + ownName},
+        {kInstrumentCount, "", "<none>"},
+        {-3, "", "<none>"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(controller.GetInstrumentDisplayName(c.id), c.shown) << c.id;
+        PresetDataId id;
+        id.mInstrument = c.id;
+        EXPECT_EQ(controller.GetInstrumentDisplayNameOfPreset(id), c.shown) << c.id;
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT name || '|' || display_name FROM Instruments WHERE key_id = " +
+                                                   std::to_string(c.id)),
+                  c.registered)
+            << c.id;
+    }
+}
+
+// The message and the page number are kept without a page and handed to the bound one, the
+// message visible only where the hardware's definition asks; the toolbar counts as showing only
+// while one of its panels is on screen.
+TEST_F(PresetTree, BrowserMessagePageRefreshAndToolbarReachTheBoundWidgets)
+{
+    auto controller = Populated();
+    controller->SetBrowserMessage("Scanning");
+    controller->SetBrowserPage(3);
+    controller->RefreshBrowserWidget();
+    EXPECT_EQ(controller->GetBrowserMessage(), "Scanning");
+    EXPECT_EQ(controller->GetBrowserPage(), 3);
+
+    PassThroughPage page;
+    controller->AttachPage(&page);
+    controller->SetBrowserMessage("Hidden");
+    EXPECT_FALSE(BrowseCapabilities::FromDefinition(0, 1).mShowsBrowserMessage);
+    controller->SetBrowseCapabilities(BrowseCapabilities::FromDefinition(0, 2));
+    controller->SetBrowserMessage("Shown");
+    controller->SetBrowserPage(2);
+    controller->RefreshBrowserWidget();
+    EXPECT_EQ(page.mMessages, (std::vector<std::pair<std::string, bool>>{{"Hidden", false}, {"Shown", true}}));
+    EXPECT_EQ(page.mPages, (std::vector<int>{2}));
+    EXPECT_EQ(page.mRefreshes, 1);
+    controller->DetachPage(&page);
+    controller->RefreshBrowserWidget();
+    EXPECT_EQ(page.mRefreshes, 1);
+
+    EXPECT_FALSE(controller->IsToolbarBrowserShowing());
+    PanelToolbar toolbar;
+    controller->SetToolbarBrowser(&toolbar);
+    EXPECT_FALSE(controller->IsToolbarBrowserShowing());
+    toolbar.mShowing = true;
+    EXPECT_TRUE(controller->IsToolbarBrowserShowing());
+    controller->ForgetToolbarBrowser(&toolbar);
+    EXPECT_FALSE(controller->IsToolbarBrowserShowing());
+}
+
+// The preset shown as playing: the pending row, else the current one, else the first; while a
+// playlist is played, its selected entry (no entry: none).
+TEST_F(PresetTree, ThePlayingPresetIsThePendingOrCurrentRowOrThePlaylistsSelectedEntry)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const auto& rows = controller->GetResultRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(controller->GetPlayingPresetId().mName, rows[0].mId.mName);
+    controller->GetPresetAtOffset(2);
+    EXPECT_EQ(controller->GetPlayingPresetId().mName, rows[2].mId.mName);
+    controller->LoadPreset();
+    ASSERT_EQ(controller->GetPendingRow(), -1);
+    EXPECT_EQ(controller->GetPlayingPresetId().mName, rows[2].mId.mName);
+    EXPECT_EQ(controller->GetEditedPresetId().mName, rows[2].mId.mName);
+
+    WriteLivePlaylist(controller->GetModel().GetDatabase());
+    BrowserPlaylists playlists(*controller, ThisInstrumentId);
+    controller->SetBrowsePlaylists(&playlists);
+    playlists.OpenPlaylist("Live");
+    ASSERT_TRUE(controller->IsPlaylistMode());
+    EXPECT_EQ(controller->GetPlayingPresetId().mName, "");
+    struct Step
+    {
+        int direction;
+        const char* name;
+        const char* type;
+    };
+    for (const Step& step : {Step{0, "Deep", "Bass"}, Step{1, "Screamer", "Lead"}, Step{1, "My Bass", "Bass"}})
+    {
+        if (step.direction == 0)
+            playlists.SelectFirstPresetEntry();
+        else
+            playlists.StepPresetEntry(step.direction);
+        const PresetDataId playing = controller->GetPlayingPresetId();
+        EXPECT_EQ(playing.mName, step.name);
+        EXPECT_EQ(playing.mType, step.type);
+        EXPECT_EQ(playing.mInstrument, ThisInstrumentId);
+        EXPECT_EQ(playing.mBank, "") << "only the entry's name, types and instruments";
+    }
+    controller->SetBrowsePlaylists(nullptr);
+    EXPECT_EQ(controller->GetPlayingPresetId().mName, rows[2].mId.mName);
+}
+
+// The current preset is saved with the identity given to it or to one of its parts; a part it does
+// not have, or a result without name or bank, saves nothing.
+TEST_F(PresetTree, APresetIsSavedInAPartOfTheCurrentPresetOnlyWithANameAndABank)
+{
+    SavingManager manager;
+    manager.mCurrentPreset.mId = Named("Host", "Mine");
+    manager.mCurrentPreset.mChildren = {Named("One", "A"), Named("Two", "B")};
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(2, true)});
+    struct Case
+    {
+        int part;
+        PresetDataId id;
+        bool saved;
+        std::string name;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {0, Named("Renamed", "Mine"), true, "Renamed", {"One", "Two"}},
+        {2, Named("New Two", "C"), true, "Host", {"One", "New Two"}},
+        {1, Named("No Bank", ""), true, "Host", {"No Bank", "Two"}},
+        {0, Named("No Bank", ""), false, "", {}},
+        {3, Named("Three", "D"), false, "", {}},
+        {-1, Named("Before", "D"), false, "", {}},
+    };
+    for (const Case& c : cases)
+    {
+        manager.mSaves.clear();
+        EXPECT_EQ(controller.SavePresetInPart(c.id, c.part), c.saved) << c.part << " " << c.id.mName;
+        ASSERT_EQ(manager.mSaves.size(), c.saved ? 1u : 0u) << c.part << " " << c.id.mName;
+        if (!c.saved)
+            continue;
+        const auto& [preset, slot] = manager.mSaves.front();
+        EXPECT_EQ(slot, c.part);
+        EXPECT_EQ(preset.mId.mName, c.name);
+        std::vector<std::string> parts;
+        for (const PresetDataId& child : preset.mChildren)
+            parts.push_back(child.mName);
+        EXPECT_EQ(parts, c.parts);
+    }
+    EXPECT_EQ(manager.mCurrentPreset.mId.mName, "Host") << "the current preset itself is left as it was";
+    manager.mAccept = false;
+    EXPECT_FALSE(controller.SavePresetInPart(Named("Refused", "Mine"), 0));
+    TestController alone(mRoot + "/db.db3", nullptr, {});
+    EXPECT_FALSE(alone.SavePresetInPart(Named("Alone", "Mine"), 0));
+}
+
+// After a change of the database the filter lists and the results are read again in the filters'
+// view only; the liked view keeps what it shows.
+TEST_F(PresetTree, ADatabaseChangeIsReadAgainOnlyWhileTheFiltersViewIsInFront)
+{
+    WriteFixture();
+    auto controller = Populated();
+    controller->SetBrowserOpen(true);
+    Database& db = controller->GetModel().GetDatabase();
+    controller->SetResultMode(1, false);
+    ASSERT_EQ(Names(*controller), (std::vector<std::string>{"My Bass"}));
+    ASSERT_EQ(db.execute("UPDATE Preset_Id SET favorite = 1 WHERE name = 'Deep'"), 0);
+    controller->RefreshFilterListsIfFiltering();
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"My Bass"}));
+
+    controller->SetResultMode(0, false);
+    const auto& banks = controller->GetBanksFilter().GetItems();
+    ASSERT_NE(std::find(banks.begin(), banks.end(), "Leads"), banks.end());
+    ASSERT_EQ(db.execute("DELETE FROM Preset_Id WHERE name = 'Screamer'"), 0);
+    controller->RefreshFilterListsIfFiltering();
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad"}));
+    EXPECT_EQ(std::find(banks.begin(), banks.end(), "Leads"), banks.end());
+}
+
+// The choosers' wildcard names every extension that is set.
+TEST_F(PresetTree, ThePresetFileWildcardNamesTheExtensionsThatAreSet)
+{
+    TestController controller(mRoot + "/db.db3", nullptr, {});
+    struct Case
+    {
+        const char* first;
+        const char* second;
+        const char* wildcard;
+    };
+    for (const Case& c : {Case{"tpr", "tbk", "*.tpr;*.tbk"}, Case{"tpr", "", "*.tpr"}, Case{"", "tbk", "*.tbk"},
+                          Case{"", "", ""}})
+    {
+        controller.SetPresetFileExtensions(c.first, c.second);
+        EXPECT_EQ(controller.GetPresetFileWildcard(), c.wildcard) << c.first << "|" << c.second;
+    }
 }

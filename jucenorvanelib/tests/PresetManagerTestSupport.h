@@ -64,6 +64,13 @@ public:
         return true;
     }
     void UpdateSmartFilledControllers(bool) override { ++mListRefreshes; }
+    // Runs on the preset a save is about to write, when set.
+    std::function<void(PresetData&)> mOnSaving;
+    void OnPresetSaving(PresetData& preset) override
+    {
+        if (mOnSaving)
+            mOnSaving(preset);
+    }
     void filterPresetList(bool, bool) override { ++mFilterRefreshes; }
     std::string FindPresetPath(const PresetDataId& id, bool) const override
     {

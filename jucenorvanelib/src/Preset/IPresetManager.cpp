@@ -226,7 +226,7 @@ bool IPresetManager::Save(const PresetData& preset, int slot, bool makeCurrent)
     PresetData record = BuildCurrentPresetData(*mPresetParamWrapper, slot, 0);
     record.mId = preset.mId;
     if (mPresetBrowserController)
-        mPresetBrowserController->OnBeforeSave(record);
+        mPresetBrowserController->OnPresetSaving(record);
     if (!IsSoundDesignModeEnabled())
         record.mId.mArtist.clear();
     record.mChildren = preset.mChildren;

@@ -31,7 +31,9 @@ public:
     virtual void OnPresetLoaded(const PresetData&) {}
     // Stores the current time as the last opening of the preset file at path in the database.
     virtual void UpdateTimeLastOpen(const std::string& /*path*/) {}
-    virtual void OnBeforeSave(PresetData&) {}
+    // The preset the preset manager is about to write, after the manager filled it in; a browser may
+    // amend it. Nothing here.
+    virtual void OnPresetSaving(PresetData&) {}
     virtual bool IsBrowsingAllowed() const { return true; }
     // The file the database holds for the preset with this name, instrument, bank and factory flag.
     virtual std::string FindPresetPath(const PresetDataId&, bool /*onlyVisible*/) const { return {}; }

@@ -50,6 +50,12 @@ public:
     virtual void ShowItemDescription(const ItemDescription& /*description*/) {}
     // The number the page's value query yields (its last listener's answer); 0 when nothing answers.
     virtual double QueryValue() { return 0.0; }
+    // The browser's message for the user, shown or kept hidden as the hardware controller asks.
+    virtual void ShowBrowserMessage(const std::string& /*text*/, bool /*visible*/) {}
+    // The browser's page number (a hardware controller's screen page).
+    virtual void ShowBrowserPage(int /*page*/) {}
+    // Draws the page again from the browser's state.
+    virtual void RefreshView() {}
     // ---- the result list, as the browser's rows are changed outside it
     // The row's liked mark shows as the browser's rows hold it (a like from the toolbar, the host
     // or a controller, which the list did not make itself).

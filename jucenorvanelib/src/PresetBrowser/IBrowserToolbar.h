@@ -13,6 +13,9 @@ public:
     virtual void ShowCurrentPresetLiked(bool liked) = 0;
     // The toolbar's own save: Save (saveAs false) or Save As..., as its settings menu runs them.
     virtual void RunSaveCommand(bool saveAs) = 0;
+    // One of the toolbar's panels is showing on screen. A toolbar whose lists open as menus has
+    // no panel.
+    virtual bool IsPanelShowing() const { return false; }
 
 protected:
     ~IBrowserToolbar() = default;

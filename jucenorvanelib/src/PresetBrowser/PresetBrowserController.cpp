@@ -166,6 +166,10 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
             throw CException("ERROR: Instrument major version will never be 0", "PresetBrowser/PresetBrowserModel", 645);
         const std::string version = std::to_string(info->majorVersion);
         const std::string category = std::to_string(static_cast<std::uint32_t>(info->category));
+        // Lists show an instrument by its short name where the full one is too long.
+        const auto& shortNames = GetInstrumentShortNames();
+        const auto shortName = shortNames.find(static_cast<std::uint32_t>(id));
+        const std::string displayName = shortName != shortNames.end() ? shortName->second : info->name;
         // Every start registers the instrument; a write commits to disk, a read does not, so the
         // row is only written when it differs.
         Database& db = mModel->GetDatabase();
@@ -177,9 +181,9 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
                          for (int column = 0; column < row.Count(); ++column)
                              held.emplace_back(row.Text(column));
                  });
-        if (held != std::vector<std::string>{info->name, info->name, version, category})
+        if (held != std::vector<std::string>{info->name, displayName, version, category})
             db.execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (" +
-                       std::to_string(id) + ", " + Quote(info->name) + ", " + Quote(info->name) + ", " + Quote(version) +
+                       std::to_string(id) + ", " + Quote(info->name) + ", " + Quote(displayName) + ", " + Quote(version) +
                        ", " + category + ")");
         mModel->mInstrumentKeys.push_back(std::to_string(id));
     }

@@ -31,6 +31,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -238,6 +239,10 @@ public:
     std::vector<std::string> FindPresetNames(const std::string& prefix, const std::string& bank, std::int32_t instrument);
     std::vector<std::string> FindBankNames(const std::string& prefix, const std::string& presetName,
                                            std::int32_t instrument);
+    // The names of the browser's instruments that begin with prefix (LIKE: "%" and "_" are
+    // wildcards), narrowed to those holding a preset of that name and bank when given.
+    std::vector<std::string> FindInstrumentNames(const std::string& prefix, const std::string& presetName,
+                                                 const std::string& bank);
     void RefreshResults() { filterPresetList(true, true); }
 
     // ---- selection and stepping (the current row is loaded through the preset manager)
@@ -249,6 +254,8 @@ public:
     // other parts kept; false when nothing was asked: this browser loads whole presets only.
     virtual bool RequestPartLoad(const std::string& /*path*/, int /*part*/) { return false; }
     void NotifyPresetLoaded(bool skip);
+    // Told the file of the result row SelectPresetAt is about to hand to the preset manager; nothing here.
+    virtual void OnBeforePresetFileLoad(const std::string& /*path*/) {}
     bool SyncCurrentPresetRow(const std::string& path);
     void ClearCurrentPreset();
     // The preset `steps` rows away (fractions of an encoder collect until 0.55 of a step), made
@@ -297,7 +304,19 @@ public:
     void OnPresetLoadGivenUp(const std::string& path) override { mLivePlaylist.TakeBackGivenUpLoad(path); }
     const std::string& GetCurrentPath() const { return mModel->mCurrentPath; }
     PresetDataId GetLoadedPresetId() const;
+    // The preset the details edit: the one loaded, as GetLoadedPresetId.
+    PresetDataId GetEditedPresetId() const { return GetLoadedPresetId(); }
+    // The preset shown as playing: while a playlist is played its selected entry (name, type,
+    // subtype, instrument and first part's instrument); otherwise the pending row, else the
+    // current one. A default identity when there is none.
+    PresetDataId GetPlayingPresetId();
+    // The name shown for an instrument: its short name where it has one, else its table name;
+    // empty for an id outside the table.
     std::string GetInstrumentDisplayName(std::int32_t instrument) const;
+    std::string GetInstrumentDisplayNameOfPreset(const PresetDataId& id) const
+    {
+        return GetInstrumentDisplayName(id.mInstrument);
+    }
     std::string GetPresetTargetPath(const PresetDataId& id) const;
 
     // ---- favourites
@@ -320,6 +339,8 @@ public:
     bool NamesAnotherBank(const std::string& bank, const std::string& name);
     std::vector<std::string> GetTypeNames(int mode, const std::string& bank, int bankKind, std::int32_t instrument);
     std::map<std::string, std::vector<std::string>> GetCharacteristicsByType();
+    // Every characteristic name, type after type in the ascending order of the type names.
+    std::vector<std::string> GetCharacteristicNames();
     PresetDataId GetPresetIdByKey(const std::string& key);
     PresetDataId GetPresetIdByPath(const std::string& path);
     PresetDataId GetPresetIdWhere(const std::string& condition);
@@ -329,6 +350,14 @@ public:
     bool PresetNameExistsInBank(const PresetDataId& id, bool compareFactory);
     std::string GetPresetFilePathByKey(const std::string& key);
     int GetPresetCount();
+    // Presets of the browser's instruments, hidden ones included.
+    std::int64_t GetInstrumentPresetCount();
+    static std::string GetDefaultPresetName() { return "Default"; }
+    // The preset file extensions the toolbar hands over for its import chooser ("" for none), and
+    // the chooser wildcard built from them ("*.a;*.b", "*.a", or "" without either).
+    void SetPresetFileExtensions(const std::string& first, const std::string& second);
+    void UpdatePresetFileWildcard();
+    const std::string& GetPresetFileWildcard() const { return mPresetFileWildcard; }
 
     // ---- save, rename, delete, banks
     // The preset file "New Preset" starts from; empty when there is none (this browser has none).
@@ -337,6 +366,12 @@ public:
     // The entries a derived browser adds to the menu of one preset; this browser adds none.
     virtual ExtraPresetMenu GetExtraPresetMenu() const { return {}; }
     virtual bool CanOverwriteCurrentPreset() const;
+    // Whether the details panel must leave the current preset's description alone; never here.
+    virtual bool IsPresetInfoEditLocked() const { return false; }
+    // The preset manager's current preset with `id` as its own identity (part 0) or as the identity
+    // of part `part`, saved through the preset manager; false when the result has no name or no
+    // bank, or without a preset manager.
+    bool SavePresetInPart(const PresetDataId& id, int part);
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
     // when anything fails.
     bool SaveOrRenamePreset(const SaveRequest& request);
@@ -420,6 +455,13 @@ public:
     std::optional<int> GetVariationKey() const { return mVariationKey; }
     // What every browser query asks of a preset: not hidden from the browser.
     static const std::string& GetBrowsableCondition();
+    // Called last while the conditions of the result (and of the filters' matching values) are
+    // built: a derived browser appends its own with AppendWhereCondition and the joins they need.
+    // Nothing here.
+    virtual void AddCustomSearchConditions(std::ostringstream& /*conditions*/, std::string& /*joins*/) const {}
+    // After a fill of the database: while no liked, tag or user view is in front, the filter lists
+    // and the results are read again.
+    void RefreshFilterListsIfFiltering();
     bool HasFilterSelectionBeyondOneType();
     bool HasNonTypeFilterSelection();
     void OnPresetLoaded(const PresetData& preset) override;
@@ -496,6 +538,16 @@ public:
     void RequestToolbarSave(bool saveAs);
     // The page's value query; 0 without a page.
     double QueryBrowserValue() const;
+    // The text is kept and shown by the page (visible as the hardware controller's definition asks).
+    void SetBrowserMessage(const std::string& text);
+    const std::string& GetBrowserMessage() const { return mBrowserMessage; }
+    // The page number is kept and handed to the page.
+    void SetBrowserPage(int page);
+    int GetBrowserPage() const { return mBrowserPageNumber; }
+    // The page draws itself again.
+    void RefreshBrowserWidget();
+    // A bound toolbar shows one of its panels on screen.
+    bool IsToolbarBrowserShowing() const;
     // Clicks a toggle button that is off as the user would (press, then release over it); one
     // already on, or none, is left alone.
     static void ClickToggleButton(Widgets::ButtonBase* button);
@@ -770,6 +822,10 @@ private:
     // SelectVariation's choice: the name asked for, the key found.
     std::string mVariationName;
     std::optional<int> mVariationKey;
+    std::string mBrowserMessage;
+    int mBrowserPageNumber = 0;
+    std::string mPresetFileExtensions[2];
+    std::string mPresetFileWildcard;
     std::atomic<std::size_t> mHeaderReads{0};
 };
 

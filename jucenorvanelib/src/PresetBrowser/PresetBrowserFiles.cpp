@@ -18,6 +18,7 @@
 #include "Resources.h"
 #include "UserFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
@@ -270,6 +271,49 @@ std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& k
 int PresetBrowserController::GetPresetCount()
 {
     return std::atoi(mModel->QuerySingle("SELECT COUNT(*) FROM Preset_Id").c_str());
+}
+
+std::int64_t PresetBrowserController::GetInstrumentPresetCount()
+{
+    const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
+    return std::atoll(mModel
+                          ->QuerySingle(instruments.mWithPrefix +
+                                        "SELECT COUNT(pi.key_id) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                                        "pi.pack WHERE " +
+                                        instruments.mCondition)
+                          .c_str());
+}
+
+void PresetBrowserController::SetPresetFileExtensions(const std::string& first, const std::string& second)
+{
+    mPresetFileExtensions[0] = first;
+    mPresetFileExtensions[1] = second;
+    UpdatePresetFileWildcard();
+}
+
+void PresetBrowserController::UpdatePresetFileWildcard()
+{
+    std::string wildcard;
+    for (const std::string& extension : mPresetFileExtensions)
+        if (!extension.empty())
+            wildcard += (wildcard.empty() ? "*." : ";*.") + extension;
+    mPresetFileWildcard = wildcard;
+}
+
+bool PresetBrowserController::SavePresetInPart(const PresetDataId& id, int part)
+{
+    if (mManager == nullptr || part < 0)
+        return false;
+    PresetData copy = mManager->mCurrentPreset;
+    if (part == 0)
+        copy.mId = id;
+    else if (static_cast<std::size_t>(part) <= copy.mChildren.size())
+        copy.mChildren[static_cast<std::size_t>(part - 1)] = id;
+    else
+        return false;
+    if (copy.mId.mName.empty() || copy.mId.mBank.empty())
+        return false;
+    return mManager->Save(copy, part, true);
 }
 
 bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message)

@@ -152,6 +152,12 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool all)
         filterPresetList(true, true);
 }
 
+void PresetBrowserController::RefreshFilterListsIfFiltering()
+{
+    if (mModel->mSettings.mResultMode == 0)
+        UpdateSmartFilledControllers(true);
+}
+
 namespace {
 
 // A filter whose values are not yet listed has nothing to match (and its query would cost every
@@ -208,8 +214,12 @@ void PresetBrowserController::UpdateMatchingNames(ResultNameSets* resultNames)
     AppendWhereCondition(commonStream, BrowsableCondition);
     AppendWhereCondition(commonStream, VariationCondition());
     AppendWhereCondition(commonStream, ResultModeCondition());
+    // The matching values are those of the presets the result can list: its own conditions too.
+    std::string customJoins;
+    AddCustomSearchConditions(commonStream, customJoins);
     const std::string common = commonStream.str();
-    const std::string joins = ResultJoins + std::to_string(mOwnInstrument) + c.mJoins + ResultModeJoins();
+    const std::string joins =
+        ResultJoins + std::to_string(mOwnInstrument) + c.mJoins + ResultModeJoins() + customJoins;
     const std::string extra = BuildSearchFoundColumn(search);
     // A filter's query reads the result query's very rows when the conditions it leaves out are
     // empty, and no characteristics grouping narrows the result below its joined rows.

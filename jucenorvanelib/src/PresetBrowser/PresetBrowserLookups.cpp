@@ -96,6 +96,14 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
         where.str() + " ORDER BY LOWER(t.name) ASC");
 }
 
+std::vector<std::string> PresetBrowserController::GetCharacteristicNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [type, characteristics] : GetCharacteristicsByType())
+        names.insert(names.end(), characteristics.begin(), characteristics.end());
+    return names;
+}
+
 std::map<std::string, std::vector<std::string>> PresetBrowserController::GetCharacteristicsByType()
 {
     const bool effect = ProductIsEffect();

@@ -56,6 +56,31 @@ double PresetBrowserController::QueryBrowserValue() const
     return mPage != nullptr ? mPage->QueryValue() : 0.0;
 }
 
+void PresetBrowserController::SetBrowserMessage(const std::string& text)
+{
+    mBrowserMessage = text;
+    if (mPage != nullptr)
+        mPage->ShowBrowserMessage(text, mBrowseCapabilities.mShowsBrowserMessage);
+}
+
+void PresetBrowserController::SetBrowserPage(int page)
+{
+    mBrowserPageNumber = page;
+    if (mPage != nullptr)
+        mPage->ShowBrowserPage(page);
+}
+
+void PresetBrowserController::RefreshBrowserWidget()
+{
+    if (mPage != nullptr)
+        mPage->RefreshView();
+}
+
+bool PresetBrowserController::IsToolbarBrowserShowing() const
+{
+    return mToolbar != nullptr && mToolbar->IsPanelShowing();
+}
+
 void PresetBrowserController::ShowCurrentPresetInList()
 {
     if (mPage != nullptr)

@@ -123,6 +123,7 @@ PresetBrowserController::ResultQuery PresetBrowserController::BuildResultQuery()
         AppendWhereCondition(where, *condition);
     if (!model.mSearchText.empty())
         AppendWhereCondition(where, " search_found ");
+    AddCustomSearchConditions(where, joins);
     // A preset must carry every chosen characteristic: one joined row per chosen name.
     if (const std::size_t chosen = mCharacteristicsFilter.GetSelection().size(); chosen > 0)
         where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << chosen << " ";
@@ -344,6 +345,23 @@ std::vector<std::string> PresetBrowserController::FindBankNames(const std::strin
     if (!presetName.empty())
         sql += " AND pi.name=" + Quote(presetName) + " ";
     return mModel->QueryList(sql + InstrumentClause(instrument, keys) + " ORDER BY p.name");
+}
+
+std::vector<std::string> PresetBrowserController::FindInstrumentNames(const std::string& prefix,
+                                                                      const std::string& presetName,
+                                                                      const std::string& bank)
+{
+    std::string sql = "SELECT DISTINCT i.name FROM Instruments i INNER JOIN Preset_Id pi ON i.key_id = "
+                      "pi.instrument_key INNER JOIN Packs p ON p.key_id = pi.pack WHERE i.name LIKE '" +
+                      EscapeSqlString(prefix) + "%'";
+    if (!presetName.empty())
+        sql += " AND pi.name=" + Quote(presetName) + " ";
+    if (!bank.empty())
+        sql += " AND p.name=" + Quote(bank) + " ";
+    std::string keys;
+    for (const std::string& key : mModel->mInstrumentKeys)
+        keys += (keys.empty() ? "" : ", ") + SqlKey(key);
+    return mModel->QueryList(sql + " AND i.key_id IN (" + keys + ") ORDER BY i.name");
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser

@@ -52,6 +52,7 @@ bool PresetBrowserController::SelectPresetAt(int index)
     if (row.mPath.empty() || row.mId.mInstrument == 0)
         return false;
     model.SetCurrentPreset(row.mId, row.mPath, index);
+    OnBeforePresetFileLoad(model.mCurrentPath);
     RequestLoad(model.mCurrentPath);
     return true;
 }
@@ -460,8 +461,39 @@ PresetDataId PresetBrowserController::GetLoadedPresetId() const
     return mManager ? mManager->mCurrentPreset.mId : mModel->mCurrentId;
 }
 
+PresetDataId PresetBrowserController::GetPlayingPresetId()
+{
+    if (IsPlaylistMode())
+    {
+        PresetDataId playing;
+        const std::string path = mBrowsePlaylists->HasSelectedPresetEntry() ? mBrowsePlaylists->GetSelectedPath()
+                                                                            : std::string();
+        if (path.empty())
+            return playing;
+        const PresetDataId entry = GetPresetIdByPath(path);
+        playing.mName = entry.mName;
+        playing.mType = entry.mType;
+        playing.mSubtype = entry.mSubtype;
+        playing.mInstrument = entry.mInstrument;
+        playing.mInstrumentPart1 = entry.mInstrumentPart1;
+        return playing;
+    }
+    const PresetBrowserModel& model = *mModel;
+    int row = model.mPendingRow;
+    if (row < 0)
+        row = std::max(model.FindResultRow(model.mCurrentId, model.mCurrentRow), 0);
+    if (static_cast<std::size_t>(row) < model.mRows.size())
+        return model.mRows[static_cast<std::size_t>(row)].mId;
+    return {};
+}
+
 std::string PresetBrowserController::GetInstrumentDisplayName(std::int32_t instrument) const
 {
+    if (instrument < 0)
+        return {};
+    const auto& shortNames = GetInstrumentShortNames();
+    if (const auto found = shortNames.find(static_cast<std::uint32_t>(instrument)); found != shortNames.end())
+        return found->second;
     const InstrumentInfo* info = instrument < kInstrumentCount ? FindInstrumentInfo(instrument) : nullptr;
     return info ? info->name : std::string();
 }

@@ -112,6 +112,8 @@ public:
     int mQueries = 0;
     Strings mLoads;
     bool mFailLoads = false;
+    bool mInfoLocked = false;
+    bool IsPresetInfoEditLocked() const override { return mInfoLocked; }
 
 protected:
     void RequestLoad(const std::string& path) override
@@ -3321,6 +3323,37 @@ TEST_F(PresetDetails, EditedDetailsSaveTheShownPresetUnderItsNewNameAndARefusalR
     viewer.onSmartComponentEditFinished(Found("Preset Name"), false);
     EXPECT_TRUE(std::filesystem::exists(moved));
     EXPECT_FALSE(std::filesystem::exists(instrument + "/User/Leads/Other"));
+}
+
+// While the browser locks the description, the panel's editors are off and a save changes nothing;
+// once unlocked, the next update lets the user edit again.
+TEST_F(PresetDetails, ABrowsersLockKeepsTheDetailsFromBeingEdited)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    const int lead = RowOf("My Lead");
+    ASSERT_GE(lead, 0);
+    MakeCurrent(lead);
+    const std::string path = mPresets.mCurrentPath;
+    struct Case
+    {
+        bool locked;
+        bool editable;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}, Case{false, true}})
+    {
+        mBrowser->mInfoLocked = c.locked;
+        viewer.UpdateInfo();
+        EXPECT_EQ(viewer.IsEditable(), c.editable) << c.locked;
+        EXPECT_EQ(viewer.IsInEditMode(), c.editable) << c.locked;
+        EXPECT_EQ(Found("Preset Name")->isEnabled(), c.editable) << c.locked;
+    }
+    mBrowser->mInfoLocked = true;
+    viewer.UpdateInfo();
+    dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("Preset Comment")).SetTextBoxText("changed");
+    EXPECT_FALSE(viewer.SaveChanges());
+    Norvane::JuceNorvaneLib::PresetDataId stored;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(path, stored, 0));
+    EXPECT_NE(stored.mComment, "changed");
 }
 
 TEST_F(PresetDetails, TheDeleteButtonDeletesExactlyThePresetThePanelShows)

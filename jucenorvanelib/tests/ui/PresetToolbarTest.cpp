@@ -805,6 +805,7 @@ TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeave
     answers.mAnswer = {backup};
     Bar().Import();
     EXPECT_EQ(answers.mPatterns, (Strings{"*.nplst;*.tpx;*.tpb"}));
+    EXPECT_EQ(mBrowser->GetPresetFileWildcard(), "*.tpx;*.tpb") << "the browser keeps the toolbar's wildcard";
     EXPECT_EQ(Shown(), "This file type cannot be imported: " + backup);
     EXPECT_TRUE(mEmitted.empty()) << "no success follows";
 

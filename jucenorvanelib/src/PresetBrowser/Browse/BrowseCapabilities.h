@@ -17,6 +17,8 @@ struct BrowseCapabilities
     bool mLoadOnClick = false;
     // Moving back at the start of a subtype list does nothing.
     bool mNoLeaveAtStart = false;
+    // The browser's message (SetBrowserMessage) is shown on the page.
+    bool mShowsBrowserMessage = false;
 
     static BrowseCapabilities FromDefinition(std::uint64_t features, std::uint64_t definitionFlags)
     {
@@ -26,6 +28,7 @@ struct BrowseCapabilities
         capabilities.mBackItem = (features & 16u) != 0;
         capabilities.mLoadOnClick = (features & 32u) != 0;
         capabilities.mNoLeaveAtStart = (definitionFlags & 1u) != 0;
+        capabilities.mShowsBrowserMessage = (definitionFlags & 2u) != 0;
         return capabilities;
     }
 };

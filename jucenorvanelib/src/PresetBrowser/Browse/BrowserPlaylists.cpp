@@ -118,14 +118,20 @@ bool BrowserPlaylists::StepSong(int direction, bool wrap)
     return false;
 }
 
+std::string BrowserPlaylists::GetSelectedPath() const
+{
+    if (mSelected == nullptr)
+        return {};
+    // The database keeps the copies' paths below the presets folder.
+    const std::filesystem::path path(mSelected->mPath);
+    return (path.is_absolute() ? path : mBrowser.GetModel().GetPresetsFolder() / path).string();
+}
+
 void BrowserPlaylists::LoadSelectedEntry()
 {
     if (mSelected == nullptr)
         return;
-    // The database keeps the copies' paths below the presets folder.
-    const std::filesystem::path path(mSelected->mPath);
-    const std::filesystem::path full = path.is_absolute() ? path : mBrowser.GetModel().GetPresetsFolder() / path;
-    mBrowser.LoadPresetFromPath(false, 0, full.string(), 0);
+    mBrowser.LoadPresetFromPath(false, 0, GetSelectedPath(), 0);
 }
 
 std::string BrowserPlaylists::GetSelectedLabel() const

@@ -44,6 +44,7 @@ public:
     bool PreviousSong(bool wrap) override { return StepSong(-1, wrap); }
     void LoadSelectedEntry() override;
     std::string GetSelectedLabel() const override;
+    std::string GetSelectedPath() const override;
 
     const std::string& GetOpenPlaylistName() const { return mOpenName; }
 

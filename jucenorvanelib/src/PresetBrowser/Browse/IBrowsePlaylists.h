@@ -36,6 +36,8 @@ public:
     virtual void LoadSelectedEntry() = 0;
     // The selected preset entry's label with the modification mark, empty for a title or nothing.
     virtual std::string GetSelectedLabel() const = 0;
+    // The file of the selected preset entry, full path; empty for a title or nothing.
+    virtual std::string GetSelectedPath() const { return {}; }
 };
 
 } // namespace Norvane::JuceNorvaneLib

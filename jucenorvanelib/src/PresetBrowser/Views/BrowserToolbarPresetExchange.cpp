@@ -40,14 +40,15 @@ bool IsPlaylistArchive(const juce::File& file, IPresetManager* presetManager)
     return file.getFileExtension().equalsIgnoreCase(juce::String(browser->GetLivePlaylist().GetPlaylistFileExtension()));
 }
 
-// What the import dialog offers: playlist archives, then the description's exchange and backup
-// files, or any file when it names no extension.
-std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options, const std::string& playlistExtension)
+// What the import dialog offers: playlist archives, then the preset files of the browser's
+// wildcard (built from the description's exchange and backup extensions), or any file when the
+// description names no exchange extension.
+std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options, const std::string& playlistExtension,
+                                  const std::string& presetWildcard)
 {
     std::string patterns = "*" + playlistExtension;
-    for (const std::string* extension : {&options.mExtension, &options.mBackupExtension})
-        if (!extension->empty())
-            patterns += ";*." + *extension;
+    if (!presetWildcard.empty())
+        patterns += ";" + presetWildcard;
     return options.mExtension.empty() ? patterns + ";*" : patterns;
 }
 
@@ -277,15 +278,18 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
 
 void BrowserToolbarPreset::Import()
 {
-    const std::string playlistExtension = RequireBrowser().GetLivePlaylist().GetPlaylistFileExtension();
+    PresetBrowserController& browser = RequireBrowser();
+    const std::string playlistExtension = browser.GetLivePlaylist().GetPlaylistFileExtension();
+    browser.SetPresetFileExtensions(mOptions.mExtension, mOptions.mBackupExtension);
     ShowWaiting("Info", "Importing, please wait . . .", false);
     HoldWaitOpen();
     if (!mChooser)
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    const Dialogs::IFileChooser::OpenRequest request{"Import", mExchangeFolder.getFullPathName().toStdString(),
-                                                     ToolbarImportPatterns(mOptions, playlistExtension),
-                                                     mPresetManager->IsSoundDesignModeEnabled()};
+    const Dialogs::IFileChooser::OpenRequest request{
+        "Import", mExchangeFolder.getFullPathName().toStdString(),
+        ToolbarImportPatterns(mOptions, playlistExtension, browser.GetPresetFileWildcard()),
+        mPresetManager->IsSoundDesignModeEnabled()};
     mChooser->ChooseFilesToOpen(request, [safe](const std::vector<std::string>& paths) {
         BrowserToolbarPreset* self = safe.getComponent();
         if (self == nullptr)

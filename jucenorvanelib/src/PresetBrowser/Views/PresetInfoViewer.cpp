@@ -278,6 +278,9 @@ void PresetInfoViewer::ShowPlaylistTitle()
 
 bool PresetInfoViewer::CanEdit() const
 {
+    // A browser may lock the description of the current preset against any edit.
+    if (const PresetBrowserController* browser = FindBrowser(mPresetManager); browser && browser->IsPresetInfoEditLocked())
+        return false;
     // Factory presets are edited alone (a user copy is saved); mixed with others only in sound-design mode.
     return mInfo.Count() < 2 || !mInfo.mHasFactory || mPresetManager->IsSoundDesignModeEnabled();
 }
@@ -541,7 +544,7 @@ std::string PresetInfoViewer::SaveOne(PresetBrowserController& browser, const Pr
 bool PresetInfoViewer::SaveChanges()
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || mInfo.Count() == 0 || mInfo.mPaths.front().empty())
+    if (browser == nullptr || browser->IsPresetInfoEditLocked() || mInfo.Count() == 0 || mInfo.mPaths.front().empty())
         return false;
     std::array<std::string, Info::kFieldCount> texts;
     try
