@@ -41,10 +41,12 @@ public:
         ++mFills;
     }
     void HighlightItem(int index, float) override { mHighlighted = index; }
+    void UpdateItem(int index) override { mUpdated.push_back(index); }
     void DetachFromParent() override { mDetached = true; }
 
     std::string mName;
     Names mItems;
+    std::vector<int> mUpdated;
     int mFills = 0;
     int mHighlighted = -2;
     bool mDetached = false;
@@ -332,6 +334,48 @@ TEST_F(PresetFilters, TheCharacteristicsWalkTheirCurrentGroupAndTheFocusedItemIs
     subtypes.SetFocusedIndex(1, 1.0f);
     subtypes.ActivateFocusedItem();
     EXPECT_EQ(subtypes.GetSelection(), (std::set<std::string>{"Sub Bass"}));
+}
+
+// Activating the focused item toggles it and refreshes that one row of every view: the toggle's own
+// fill is the only one, and an index past the items changes no view.
+TEST_F(PresetFilters, ActivatingTheFocusedItemUpdatesItsRowInEveryView)
+{
+    WriteFixture();
+    auto controller = Filled();
+    SmartFilledController& types = controller->GetTypesFilter();
+    RecordingView list("List Types Filter");
+    RecordingView grid("Grid Types Filter");
+    RecordingView home("Home Types Filter");
+    types.AddView(&list);
+    types.AddView(&grid);
+    types.SetHomeView(&home);
+    const std::vector<RecordingView*> views{&list, &grid, &home};
+    struct Case
+    {
+        int focused;
+        std::set<std::string> selection;
+        std::vector<int> updated;
+        int fills;
+    };
+    for (const Case& c : {Case{1, {types.GetItemAt(1)}, {1}, 1}, Case{1, {}, {1}, 1},
+                          Case{static_cast<int>(types.GetItems().size()), {}, {}, 0}, Case{-1, {}, {}, 0}})
+    {
+        SCOPED_TRACE(c.focused);
+        std::vector<int> fillsBefore;
+        for (RecordingView* view : views)
+        {
+            view->mUpdated.clear();
+            fillsBefore.push_back(view->mFills);
+        }
+        types.SetFocusedIndex(c.focused, 1.0f);
+        types.ActivateFocusedItem();
+        EXPECT_EQ(types.GetSelection(), c.selection);
+        for (std::size_t v = 0; v < views.size(); ++v)
+        {
+            EXPECT_EQ(views[v]->mUpdated, c.updated) << views[v]->mName;
+            EXPECT_EQ(views[v]->mFills - fillsBefore[v], c.fills) << views[v]->mName;
+        }
+    }
 }
 
 TEST_F(PresetFilters, MatchingNamesFromTheResultRowsAreThoseTheQueriesGive)

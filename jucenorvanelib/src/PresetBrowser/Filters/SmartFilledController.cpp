@@ -371,7 +371,12 @@ void SmartFilledController::ActivateFocusedItem()
     if (mFocusedIndex < 0 || mFocusedIndex >= GetNavigableCount())
         return;
     ToggleItem(GetItemAt(mFocusedIndex), false, false, true);
-    PushItemsToViews();
+    // The toggle filled every view already; the focused row is brought up to date once more.
+    for (IFilterView* view : mViews)
+        if (view != nullptr)
+            view->UpdateItem(mFocusedIndex);
+    if (mHomeView != nullptr)
+        mHomeView->UpdateItem(mFocusedIndex);
 }
 
 std::vector<int> SmartFilledController::GetActiveIndices() const
