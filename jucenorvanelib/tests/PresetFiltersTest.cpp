@@ -561,6 +561,34 @@ TEST_F(PresetFilters, ItemClicksAndDescriptionsReachTheAttachedPage)
     controller->AttachPage(nullptr);
 }
 
+// An instrument listed under its short name takes the picture and the description of the
+// instrument's own name; any other name keeps its own.
+TEST_F(PresetFilters, AnInstrumentsShortNameShowsThePictureOfItsFullName)
+{
+    WriteFixture();
+    auto controller = Filled();
+    SmartFilledController& instruments = controller->GetVariationsFilter();
+    const std::string host = GetInstrumentDisplayName(60);
+    ASSERT_NE(host, "Multi");
+    PictureView view("Home Instruments Filter");
+    instruments.AddView(&view);
+    RecordingPage page;
+    controller->AttachPage(&page);
+    for (const auto& [item, shownAs] :
+         {std::pair<std::string, std::string>{"Multi", host}, {"Sampler", GetInstrumentDisplayName(69)},
+          {"Warm Keys", "Warm Keys"}, {host, host}})
+    {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(instruments.GetItemImagePath(item), "/pictures/" + shownAs + ".png");
+        page.mDescriptions.clear();
+        instruments.ShowItemDescription({0, 0, item, false, false, 1.0f});
+        ASSERT_EQ(page.mDescriptions.size(), 1u);
+        EXPECT_EQ(page.mDescriptions.front().mName, shownAs);
+        EXPECT_EQ(page.mDescriptions.front().mImagePath, "/pictures/" + shownAs + ".png");
+    }
+    controller->AttachPage(nullptr);
+}
+
 TEST_F(PresetFilters, AChosenVariationKeepsTheResultsAndTheListsToIt)
 {
     WriteFixture();
