@@ -38,7 +38,7 @@ const std::string kButtons =
     R"(<smartsearchbarpresetbrowser title="searchbar" x="410" y="10" w="120" h="24" bg-color="FF2A2F36"/>)"
     R"(<label title="Browse Panel Title Current Tag" x="540" y="10" w="50" h="24" text=""/>)"
     R"(<smartcomponent title="Home Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C"/>)"
-    R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240"/>)";
+    R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240"/>)" + BrowserPageTest::DialogOf(120);
 
 // What the page's signals said, one "Name(arguments)" line per emission.
 class SignalLog
@@ -308,7 +308,8 @@ TEST_F(BrowserPageSlots, ATabSwitchShowsOrHidesTheListTheSearchAndTheFilterButto
     };
     const std::string withoutHome = R"(<button title="Browser Sound Banks Button" x="220" y="10" w="60" h="24"/>)"
                                     R"(<button title="Types Filter Button" x="360" y="10" w="40" h="24"/>)"
-                                    R"(<smartsearchbarpresetbrowser title="searchbar" x="410" y="10" w="120" h="24"/>)";
+                                    R"(<smartsearchbarpresetbrowser title="searchbar" x="410" y="10" w="120" h="24"/>)"
+                                    + BrowserPageTest::DialogOf(120);
     for (const Case c : {Case{true, 0, false, true, false}, Case{true, 1, true, true, true},
                          Case{true, 2, false, false, false}, Case{false, 1, false, false, false},
                          Case{false, 0, true, true, true}})
