@@ -41,10 +41,12 @@ public:
         ++mFills;
     }
     void HighlightItem(int index, float) override { mHighlighted = index; }
+    void UpdateItem(int index) override { mUpdated.push_back(index); }
     void DetachFromParent() override { mDetached = true; }
 
     std::string mName;
     Names mItems;
+    std::vector<int> mUpdated;
     int mFills = 0;
     int mHighlighted = -2;
     bool mDetached = false;
@@ -334,6 +336,48 @@ TEST_F(PresetFilters, TheCharacteristicsWalkTheirCurrentGroupAndTheFocusedItemIs
     EXPECT_EQ(subtypes.GetSelection(), (std::set<std::string>{"Sub Bass"}));
 }
 
+// Activating the focused item toggles it and refreshes that one row of every view: the toggle's own
+// fill is the only one, and an index past the items changes no view.
+TEST_F(PresetFilters, ActivatingTheFocusedItemUpdatesItsRowInEveryView)
+{
+    WriteFixture();
+    auto controller = Filled();
+    SmartFilledController& types = controller->GetTypesFilter();
+    RecordingView list("List Types Filter");
+    RecordingView grid("Grid Types Filter");
+    RecordingView home("Home Types Filter");
+    types.AddView(&list);
+    types.AddView(&grid);
+    types.SetHomeView(&home);
+    const std::vector<RecordingView*> views{&list, &grid, &home};
+    struct Case
+    {
+        int focused;
+        std::set<std::string> selection;
+        std::vector<int> updated;
+        int fills;
+    };
+    for (const Case& c : {Case{1, {types.GetItemAt(1)}, {1}, 1}, Case{1, {}, {1}, 1},
+                          Case{static_cast<int>(types.GetItems().size()), {}, {}, 0}, Case{-1, {}, {}, 0}})
+    {
+        SCOPED_TRACE(c.focused);
+        std::vector<int> fillsBefore;
+        for (RecordingView* view : views)
+        {
+            view->mUpdated.clear();
+            fillsBefore.push_back(view->mFills);
+        }
+        types.SetFocusedIndex(c.focused, 1.0f);
+        types.ActivateFocusedItem();
+        EXPECT_EQ(types.GetSelection(), c.selection);
+        for (std::size_t v = 0; v < views.size(); ++v)
+        {
+            EXPECT_EQ(views[v]->mUpdated, c.updated) << views[v]->mName;
+            EXPECT_EQ(views[v]->mFills - fillsBefore[v], c.fills) << views[v]->mName;
+        }
+    }
+}
+
 TEST_F(PresetFilters, MatchingNamesFromTheResultRowsAreThoseTheQueriesGive)
 {
     WriteFixture();
@@ -514,6 +558,34 @@ TEST_F(PresetFilters, ItemClicksAndDescriptionsReachTheAttachedPage)
     EXPECT_EQ(std::make_tuple(shown.mAnchorX, shown.mAnchorY, shown.mFirstInRow, shown.mLastInRow),
               std::make_tuple(10, 20, true, false));
     EXPECT_FLOAT_EQ(shown.mSize, 1.5f);
+    controller->AttachPage(nullptr);
+}
+
+// An instrument listed under its short name takes the picture and the description of the
+// instrument's own name; any other name keeps its own.
+TEST_F(PresetFilters, AnInstrumentsShortNameShowsThePictureOfItsFullName)
+{
+    WriteFixture();
+    auto controller = Filled();
+    SmartFilledController& instruments = controller->GetVariationsFilter();
+    const std::string host = GetInstrumentDisplayName(60);
+    ASSERT_NE(host, "Multi");
+    PictureView view("Home Instruments Filter");
+    instruments.AddView(&view);
+    RecordingPage page;
+    controller->AttachPage(&page);
+    for (const auto& [item, shownAs] :
+         {std::pair<std::string, std::string>{"Multi", host}, {"Sampler", GetInstrumentDisplayName(69)},
+          {"Warm Keys", "Warm Keys"}, {host, host}})
+    {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(instruments.GetItemImagePath(item), "/pictures/" + shownAs + ".png");
+        page.mDescriptions.clear();
+        instruments.ShowItemDescription({0, 0, item, false, false, 1.0f});
+        ASSERT_EQ(page.mDescriptions.size(), 1u);
+        EXPECT_EQ(page.mDescriptions.front().mName, shownAs);
+        EXPECT_EQ(page.mDescriptions.front().mImagePath, "/pictures/" + shownAs + ".png");
+    }
     controller->AttachPage(nullptr);
 }
 

@@ -142,6 +142,7 @@ TEST_F(HomeAndUserViews, EachPageShowsItsPartsAndAChoiceOnHomeKeepsTheKeyboardFr
     Views::PresetBrowser& page = BuildPage(
         BrowserPageTest::ResultListElement() + kViewsContent
         + R"(<smartsearchbarpresetbrowser title="searchbar" x="300" y="10" w="200" h="24" bg-color="FF2A2F36"/>)"
+        + BrowserPageTest::DialogOf(200) +
           R"(<button title="Types Filter Button" x="510" y="10" w="40" h="24" text="Types"/>)"
           R"(<button title="Browser Sound Banks Button" x="550" y="10" w="40" h="24" text="Banks"/>)"
           R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240"/>)");

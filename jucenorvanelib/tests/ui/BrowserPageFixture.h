@@ -3,6 +3,7 @@
 // A preset browser page over a real preset database of four presets in a temporary tree, built
 // from a description as the editor builds it; the browser keeps the loads it is asked for.
 
+#include "ui/SearchDialogSnippet.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include "Preset/InstrumentTable.h"
@@ -85,6 +86,8 @@ inline std::string ResultListElement(const std::string& extra = "")
 {
     return R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + ListLook() + extra + "/>";
 }
+
+using UiTest::DialogOf;
 
 // Factory "Basses": Deep Bass (Bass > Sub); factory "Pads": Warm Pad (Pad > Soft, style Ambient)
 // and Glass Pad (Pad, style Bassy); user "Ann's Bank": My Lead (Lead). Designer Ann throughout.

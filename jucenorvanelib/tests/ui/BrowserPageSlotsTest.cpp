@@ -38,7 +38,7 @@ const std::string kButtons =
     R"(<smartsearchbarpresetbrowser title="searchbar" x="410" y="10" w="120" h="24" bg-color="FF2A2F36"/>)"
     R"(<label title="Browse Panel Title Current Tag" x="540" y="10" w="50" h="24" text=""/>)"
     R"(<smartcomponent title="Home Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C"/>)"
-    R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240"/>)";
+    R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240"/>)" + BrowserPageTest::DialogOf(120);
 
 // What the page's signals said, one "Name(arguments)" line per emission.
 class SignalLog
@@ -251,6 +251,40 @@ TEST_F(BrowserPageSlots, EachSlotDoesWhatItsNameSays)
     }
 }
 
+// The sort button and a message button are among the page's listened controls; a message area of
+// another kind is not, and a click on either changes nothing on the page.
+TEST_F(BrowserPageSlots, ThePageListensToItsSortAndMessageButtons)
+{
+    const auto listensTo = [](DUI::SmartComponent& component, const Views::PresetBrowser& page) {
+        bool found = false;
+        component.NotifyListeners([&](DUI::ISmartComponentListener& listener) {
+            found = found || dynamic_cast<Views::PresetBrowser*>(&listener) == &page;
+        });
+        return found;
+    };
+    struct Case
+    {
+        const char* messageElement;
+        bool messageListened;
+    };
+    for (const Case& c : {Case{"button", true}, Case{"smartcomponent", false}})
+    {
+        SCOPED_TRACE(c.messageElement);
+        Views::PresetBrowser& page =
+            Build(kButtons + R"(<button title="sort_button" x="0" y="290" w="40" h="10" text="Sort"/>)" + "<"
+                  + c.messageElement + R"( title="PRL Message" x="50" y="290" w="40" h="10"/>)");
+        EXPECT_TRUE(listensTo(*Found(Views::PresetBrowser::kSortButton), page));
+        EXPECT_EQ(listensTo(*Found(Views::PresetBrowser::kMessageButton), page), c.messageListened);
+        const View before = page.GetView();
+        const std::size_t rows = static_cast<std::size_t>(page.GetResultList()->GetNbRows());
+        for (const char* name : {Views::PresetBrowser::kSortButton, Views::PresetBrowser::kMessageButton})
+            if (auto* button = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Button*>(Found(name)))
+                page.onSmartComponentClicked(button, button->MakeSyntheticMouseEvent());
+        EXPECT_EQ(page.GetView(), before);
+        EXPECT_EQ(static_cast<std::size_t>(page.GetResultList()->GetNbRows()), rows);
+    }
+}
+
 TEST_F(BrowserPageSlots, TheCurrentTagTitleNamesTheTagAndTheLikedOnesReadAsPresets)
 {
     Views::PresetBrowser& page = Build();
@@ -274,7 +308,8 @@ TEST_F(BrowserPageSlots, ATabSwitchShowsOrHidesTheListTheSearchAndTheFilterButto
     };
     const std::string withoutHome = R"(<button title="Browser Sound Banks Button" x="220" y="10" w="60" h="24"/>)"
                                     R"(<button title="Types Filter Button" x="360" y="10" w="40" h="24"/>)"
-                                    R"(<smartsearchbarpresetbrowser title="searchbar" x="410" y="10" w="120" h="24"/>)";
+                                    R"(<smartsearchbarpresetbrowser title="searchbar" x="410" y="10" w="120" h="24"/>)"
+                                    + BrowserPageTest::DialogOf(120);
     for (const Case c : {Case{true, 0, false, true, false}, Case{true, 1, true, true, true},
                          Case{true, 2, false, false, false}, Case{false, 1, false, false, false},
                          Case{false, 0, true, true, true}})

@@ -2,6 +2,7 @@
 // list, and the preset toolbar, built from descriptions as the editor builds them.
 #include "ui/ButtonTestSupport.h"
 #include "ui/SavePopupSnippet.h"
+#include "ui/SearchDialogSnippet.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
@@ -131,6 +132,7 @@ const std::string kListLook =
 
 const std::string kPage = R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="300" bg-color="FF16181C">)"
                           R"(<smartsearchbarpresetbrowser title="searchbar" x="10" y="10" w="300" h="24" bg-color="FF2A2F36"/>)"
+                          + UiTest::DialogOf(300) +
                           R"(<label title="PRL Count" x="320" y="10" w="270" h="24" text-color="FFFFFFFF"/>)"
                           R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + kListLook
                           + R"(/></presetbrowser>)";
@@ -4732,6 +4734,8 @@ TEST_F(BankViews, GalleryOfTheBrowserPage)
     Type(*browser.GetSearchBar(), "pad");
     browser.GetSearchBar()->SettleNow();
     browser.GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    // The click on a row took the keyboard from the search: its suggestions over the list close.
+    browser.GetSearchBar()->GetResultDialog()->Close();
     browser.ShowResults();
     browser.GetResultList()->ToggleLiked(1);
     mPresets.mCurrentPreset.mId.mName = mBrowser->GetResultRows()[0].mId.mName;

@@ -3,6 +3,7 @@
 #include "ui/BrowserPageFixture.h"
 #include "ui/GalleryPageSupport.h"
 #include "ui/SmartComponentTestSupport.h"
+#include "LogTestSupport.h"
 
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -26,31 +28,7 @@ constexpr juce::uint32 kItemBackground = 0xFF303A48;
 constexpr juce::uint32 kItemText = 0xFFC0C0C0;
 constexpr juce::uint32 kItemActiveText = 0xFF20E040;
 
-const char* const kRowNames[] = {"Instrument", "Type", "Subtype", "Style", "Banks", "Designer", "Artist"};
-
-// The dialog with its fourteen children, each zone one row high; a missing zone or row left out.
-std::string DialogOf(int width, const std::string& without = "")
-{
-    std::string text = R"(<search-result-dialog title="SearchResultDialog" x="10" y="34" w=")" + std::to_string(width)
-                       + R"(" h="30" bg-color="FF101418" item-bg-color="FF303A48" item-text-color="FFC0C0C0")"
-                       + R"( item-text-color-active="FF20E040">)";
-    for (const char* row : kRowNames)
-    {
-        const std::string zone = std::string(row) + " Filter Zone";
-        const std::string result = std::string(row) + " Filter Result";
-        const std::string resultElement = result == without ? std::string()
-                                                             : R"(<smartcomponent title=")" + result
-                                                                   + R"(" x="0" y="0" w=")" + std::to_string(width)
-                                                                   + R"(" h="30"/>)";
-        // Without its zone, the row sits in the dialog itself.
-        if (zone == without)
-            text += resultElement;
-        else
-            text += R"(<smartcomponent title=")" + zone + R"(" x="0" y="0" w=")" + std::to_string(width)
-                    + R"(" h="30">)" + resultElement + "</smartcomponent>";
-    }
-    return text + "</search-result-dialog>";
-}
+using BrowserPageTest::DialogOf;
 
 std::string PageContent(const std::string& dialog)
 {
@@ -103,11 +81,46 @@ TEST_F(SearchSuggestions, TheTagBuildsTheDialogAndEveryRowAndZoneIsRequired)
         EXPECT_FALSE(BuildWith(DialogOf(300, c.without))) << c.without;
         EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
     }
-    // A bar bound to something else of that name is a broken description.
-    EXPECT_FALSE(BuildWith(R"(<smartsearchbarpresetbrowser title="searchbar" w="300" h="24"/>)"
-                           R"(<smartcomponent title="SearchResultDialog" w="10" h="10"/>)"));
-    EXPECT_NE(mPresetBuilder->GetLastError().find("SearchResultDialog has wrong type"), std::string::npos)
-        << mPresetBuilder->GetLastError();
+    // A bar without its suggestions, or bound to something else of that name, is a broken description.
+    for (const Case& c : {Case{"", "Mandatory component SearchResultDialog not found."},
+                          Case{R"(<smartcomponent title="SearchResultDialog" w="10" h="10"/>)",
+                               "Mandatory component SearchResultDialog has wrong type."}})
+    {
+        EXPECT_FALSE(BuildWith(R"(<smartsearchbarpresetbrowser title="searchbar" w="300" h="24"/>)" + c.without));
+        EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
+    }
+}
+
+// The keys act on the browser, the suggestions and the page's list: a bar whose page is missing
+// logs what it lacks and leaves every key (of the bar, its text or its suggestions) to others.
+TEST_F(SearchSuggestions, KeysOfABarWithoutItsPageAreLoggedAndLeftToOthers)
+{
+    const std::string missing = "Missing components in SmartSearchBarPresetBrowser::keyPressed.";
+    for (const bool withPage : {true, false})
+    {
+        SCOPED_TRACE(withPage ? "with its page" : "without its page");
+        TestSupport::LogRecorder recorder;
+        std::vector<bool> used;
+        {
+            TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
+            if (withPage)
+                BuildPage();
+            else
+                ASSERT_TRUE(BuildWith(PageContent(DialogOf(300)))) << mPresetBuilder->GetLastError();
+            auto& bar = dynamic_cast<Views::SmartSearchBarPresetBrowser&>(*Found("searchbar"));
+            const juce::KeyPress backspace(juce::KeyPress::backspaceKey);
+            used = {bar.keyPressed(backspace), bar.OnDialogKey(backspace),
+                    bar.keyPressed(juce::KeyPress(juce::KeyPress::downKey), &bar.GetEditor())};
+            if (!withPage)
+            {
+                EXPECT_TRUE(recorder.WaitForLine(missing));
+            }
+        }
+        EXPECT_EQ(used, std::vector<bool>(3, withPage));
+        const auto logged = std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                          [&](const std::string& line) { return line.find(missing) != std::string::npos; });
+        EXPECT_EQ(logged, withPage ? 0 : 3);
+    }
 }
 
 TEST_F(SearchSuggestions, APauseShowsTheNamesContainingTheTextUnderTheBar)

@@ -1,6 +1,7 @@
 #include "PresetBrowser/Filters/FilterVariationsController.h"
 
 #include "Database/Database.h"
+#include "Preset/InstrumentTable.h"
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -43,6 +44,11 @@ void FilterVariationsController::BuildCondition(const std::string& joiner, std::
     SmartFilledController::BuildCondition(joiner, out, joins);
     if (mSelected.size() == 1 && *mSelected.begin() == kMultiItem)
         out = kHostMultiCondition;
+}
+
+std::string FilterVariationsController::GetItemImagePath(const std::string& name) const
+{
+    return SmartFilledController::GetItemImagePath(GetInstrumentNameFromShortName(name));
 }
 
 } // namespace Norvane::JuceNorvaneLib

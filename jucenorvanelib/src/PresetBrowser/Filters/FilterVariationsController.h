@@ -19,6 +19,8 @@ public:
     // Each listable preset's key with the name the item query lists it under, so that the names
     // of a known set of presets need no pass with the result query's joins.
     std::string BuildKeyedNamesQuery() const;
+    // An instrument listed under its short name ("Multi") shows the picture of its display name.
+    std::string GetItemImagePath(const std::string& name) const override;
 
     bool IsVisible() const { return mVisible; }
     void SetVisible(bool visible) { mVisible = visible; }

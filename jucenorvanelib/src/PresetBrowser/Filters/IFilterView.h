@@ -21,6 +21,9 @@ public:
     // Highlights the item at index (-1 none), offset by a fraction of an item while turning.
     virtual void HighlightItem(int index, float offset) = 0;
     virtual void ShowItemInView(int /*index*/) {}
+    // Brings the one item at index (the filter's item index) in line with the filter's selection
+    // and matching names; an index the widget does not show changes nothing.
+    virtual void UpdateItem(int /*index*/) {}
 
     // Relayout: a widget inside a disabled parent is left alone unless it keeps working there.
     virtual bool IsLayoutEnabled() const { return true; }

@@ -1,6 +1,7 @@
 #include "PresetBrowser/Filters/SmartFilledController.h"
 
 #include "Database/Database.h"
+#include "Preset/InstrumentTable.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -110,11 +111,12 @@ void SmartFilledController::ShowItemDescription(const ItemDescriptionRequest& re
     Browser::IBrowserPage* page = mBrowser != nullptr ? mBrowser->GetAttachedPage() : nullptr;
     if (page == nullptr)
         return;
-    const auto description = mDescriptions.find(request.mName);
-    page->ShowItemDescription({mSettings.displayName, request.mAnchorX, request.mAnchorY, request.mName,
+    // An item shown under an instrument's short name is described under the instrument's name.
+    const std::string name = GetInstrumentNameFromShortName(request.mName);
+    const auto description = mDescriptions.find(name);
+    page->ShowItemDescription({mSettings.displayName, request.mAnchorX, request.mAnchorY, name,
                                description == mDescriptions.end() ? std::string() : description->second,
-                               GetItemImagePath(request.mName), request.mFirstInRow, request.mLastInRow,
-                               request.mSize});
+                               GetItemImagePath(name), request.mFirstInRow, request.mLastInRow, request.mSize});
 }
 
 void SmartFilledController::SetHomeView(IFilterView* view)
@@ -371,7 +373,12 @@ void SmartFilledController::ActivateFocusedItem()
     if (mFocusedIndex < 0 || mFocusedIndex >= GetNavigableCount())
         return;
     ToggleItem(GetItemAt(mFocusedIndex), false, false, true);
-    PushItemsToViews();
+    // The toggle filled every view already; the focused row is brought up to date once more.
+    for (IFilterView* view : mViews)
+        if (view != nullptr)
+            view->UpdateItem(mFocusedIndex);
+    if (mHomeView != nullptr)
+        mHomeView->UpdateItem(mFocusedIndex);
 }
 
 std::vector<int> SmartFilledController::GetActiveIndices() const

@@ -125,7 +125,7 @@ public:
     // hides it otherwise. Nothing without a page.
     void OnItemClicked(bool closePanels, bool commandDown);
     // The first picture a view shows for the item; empty when none shows one.
-    std::string GetItemImagePath(const std::string& name) const;
+    virtual std::string GetItemImagePath(const std::string& name) const;
     // The item's description (its Descriptions row) and picture handed to the browser page.
     void ShowItemDescription(const ItemDescriptionRequest& request);
     // The number of items the navigation walks (the kinds with groups walk a group).

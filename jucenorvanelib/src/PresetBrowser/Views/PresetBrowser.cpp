@@ -347,14 +347,18 @@ void PresetBrowser::BindPageControls()
     for (SmartComponent* control : mPageControls)
         control->RemoveListener(this);
     mPageControls.clear();
-    std::vector<const char*> names{kRequeryButton, kClearSearchButton};
+    std::vector<const char*> names{kRequeryButton, kSortButton, kClearSearchButton};
     names.insert(names.end(), std::begin(kFilterPanelAreas), std::end(kFilterPanelAreas));
+    const auto listen = [this](SmartComponent* control) {
+        control->AddListener(this);
+        mPageControls.push_back(control);
+    };
     for (const char* name : names)
         if (SmartComponent* control = FindChild(name, true, 1))
-        {
-            control->AddListener(this);
-            mPageControls.push_back(control);
-        }
+            listen(control);
+    // A message area of another kind than a button is no control of the page.
+    if (auto* message = dynamic_cast<Widgets::Button*>(FindChild(kMessageButton, true, 1)))
+        listen(message);
     for (const auto& [button, view] : mViewButtons)
         if (view == View::Liked)
             button->SetAccessibilityTexts("Liked presets", "Opens the liked presets tab", "", false);

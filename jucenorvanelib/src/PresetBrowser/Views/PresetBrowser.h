@@ -101,6 +101,9 @@ public:
     // the panels.
     static constexpr const char* kRequeryButton = "filter_button";
     static constexpr const char* kClearSearchButton = "clear_searchbar_button";
+    // Listened to, like the controls above, but a click on either changes nothing on the page.
+    static constexpr const char* kSortButton = "sort_button";
+    static constexpr const char* kMessageButton = "PRL Message";
     static constexpr const char* kFilterPanelAreas[] = {"Grid Filter Panel", "Animated Filter Panel"};
     static constexpr const char* kEscapeFocusOrder[] = {"Types Filter Button", "Variations Filter Button",
                                                         "Characteristics Filter Button", "Packs Filter Button",

@@ -241,6 +241,19 @@ void SmartFilledComponent::View::ShowItemInView(int index)
         mOwner.ShowChipInView(*chip);
 }
 
+void SmartFilledComponent::View::UpdateItem(int index)
+{
+    const SmartFilledController* filter = mOwner.FilterNamed(mOwner.mFilter);
+    const auto chip = mOwner.ChipOfItem(index);
+    if (filter == nullptr || !chip)
+        return;
+    Chip& shown = mOwner.GetMutableChips()[*chip];
+    shown.mSelected = filter->GetSelection().count(shown.mName) != 0;
+    shown.mMatching = filter->GetMatching().empty() || filter->GetMatching().count(shown.mName) != 0;
+    // Its title may stand outside its bounds.
+    mOwner.repaint();
+}
+
 bool SmartFilledComponent::View::IsLayoutEnabled() const
 {
     // A disabled list, or one inside a disabled panel, keeps the layout it has.

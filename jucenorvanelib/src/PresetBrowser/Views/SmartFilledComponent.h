@@ -88,6 +88,7 @@ private:
         void FillItems(const std::vector<std::string>& items) override;
         void HighlightItem(int index, float offset) override;
         void ShowItemInView(int index) override;
+        void UpdateItem(int index) override;
         bool IsLayoutEnabled() const override;
         void SetShown(bool shown) override;
         void SetShowOnlySelected(bool onlySelected) override;

@@ -5,10 +5,12 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SearchResultComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <CException.h>
+#include <CLog.h>
 
 #include <set>
 
@@ -267,8 +269,20 @@ bool SmartSearchBarPresetBrowser::MoveIntoActiveFilters(bool next)
     return true;
 }
 
+bool SmartSearchBarPresetBrowser::HasKeyTargets() const
+{
+    PresetBrowserController* browser = mDialog != nullptr ? mDialog->GetBrowser() : nullptr;
+    const auto* page = browser != nullptr ? dynamic_cast<const PresetBrowser*>(browser->GetAttachedPage()) : nullptr;
+    if (page != nullptr && page->GetResultList() != nullptr)
+        return true;
+    NORVANE_LOG("gui", CLog::Error, "Missing components in SmartSearchBarPresetBrowser::keyPressed.");
+    return false;
+}
+
 bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
+    if (!HasKeyTargets())
+        return false;
     bool used = false;
     RunUserAction("SmartSearchBarPresetBrowser editor key", this, [&] {
         const juce::TextEditor& editor = GetEditor();
@@ -286,6 +300,8 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key, juce::Co
 
 bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
 {
+    if (!HasKeyTargets())
+        return false;
     bool used = false;
     RunUserAction("SmartSearchBarPresetBrowser key", this, [&] {
         if (key == juce::KeyPress::returnKey)
@@ -309,6 +325,8 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key)
 
 bool SmartSearchBarPresetBrowser::OnDialogKey(const juce::KeyPress& key)
 {
+    if (!HasKeyTargets())
+        return false;
     bool used = false;
     RunUserAction("SmartSearchBarPresetBrowser dialog key", this, [&] {
         if (HandleDeleteKey(key) || HandleDialogKeys(key))
@@ -368,12 +386,8 @@ void SmartSearchBarPresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISh
             mActiveFilters = chips;
             break;
         }
-    const auto found = shared->mComponents.find(SearchResultDialog::kName);
-    if (found == shared->mComponents.end())
-        return;
-    mDialog = dynamic_cast<SearchResultDialog*>(found->second);
-    if (mDialog.getComponent() == nullptr)
-        DeclarativeUI::ThrowWrongComponentType(SearchResultDialog::kName, "", "");
+    // Without its suggestions the bar could neither suggest nor walk the filters: a broken description.
+    mDialog = &DeclarativeUI::GetRequiredComponentAs<SearchResultDialog>(*shared, SearchResultDialog::kName);
     mDialog->SetOwner(this);
 }
 

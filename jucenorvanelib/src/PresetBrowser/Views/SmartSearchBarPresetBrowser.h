@@ -78,7 +78,7 @@ public:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     // A click elsewhere than the text or the suggestions closes them.
     void textEditorFocusLost(juce::TextEditor& editor) override;
-    // Throws CException when "SearchResultDialog" is not a search-result-dialog.
+    // Throws CException when "SearchResultDialog" is missing or not a search-result-dialog.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void mouseDown(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
@@ -106,6 +106,9 @@ protected:
     void OnRefreshTimer() override;
 
 private:
+    // The browser, the suggestions and the browser page's result list that the keys act on; when
+    // one is missing the log says so and the key is left to others.
+    bool HasKeyTargets() const;
     bool HandleDialogKeys(const juce::KeyPress& key);
     // Delete or Backspace while the text is not being edited.
     bool HandleDeleteKey(const juce::KeyPress& key);

@@ -359,6 +359,9 @@ const std::map<std::string, std::string> kNeedParameter = {
     {"browser_toolbar_preset", "The preset Browser Controller hasn't been created yet"},
     {"simple_browser_toolbar_preset", "The preset Browser Controller hasn't been created yet"},
     {"search-result-dialog", "The preset Browser Controller hasn't been created yet"},
+    // The search bar requires its suggestions dialog, which needs the preset manager (above); the
+    // bar's class is built beside one in its own tests.
+    {"smartsearchbarpresetbrowser", "Mandatory component SearchResultDialog not found."},
     {"playlistcomponent", "The preset Browser Controller hasn't been created yet"},
     {"tagslistcomponent", "The preset Browser Controller hasn't been created yet"},
     {"playlistsmenu", "The preset Browser Controller hasn't been created yet"},
