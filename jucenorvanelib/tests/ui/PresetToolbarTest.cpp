@@ -12,6 +12,7 @@
 #include "Database/Database.h"
 #include "Dialogs/MessagePopup.h"
 #include "LookAndFeel/NorvaneImageManager.h"
+#include "Preset/ISysexConverter.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoader.h"
@@ -47,6 +48,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -822,6 +824,82 @@ TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeave
     EXPECT_EQ(Shown(), "Presets imported successfully.");
     EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
     EXPECT_FALSE(PathOf("Imported Bass").empty());
+}
+
+// A system-exclusive dump (in any letter case) goes to the product's converter, which writes its
+// presets beside the dump; without a converter the dialog offers no dumps and a picked one is not
+// converted, and a dump that is missing, converts to nothing or makes the converter fail is
+// refused without a success (and without leaving the wait note up).
+TEST_F(PresetToolbar, ASysexDumpIsConvertedOnlyByTheProductsConverter)
+{
+    class RecordingConverter final : public Norvane::JuceNorvaneLib::ISysexConverter
+    {
+    public:
+        RecordingConverter(Strings& calls, Strings written) : mCalls(calls), mWritten(std::move(written)) {}
+        Strings Convert(const std::filesystem::path& dump, const std::filesystem::path& folder) override
+        {
+            mCalls.push_back(dump.string() + " -> " + folder.string());
+            if (mThrows)
+                throw std::runtime_error("unreadable dump");
+            return mWritten;
+        }
+        Strings& mCalls;
+        Strings mWritten;
+        bool mThrows = false;
+    };
+    ASSERT_TRUE(Build(R"( extension="tpx")")) << mPresetBuilder->GetLastError();
+    auto chooser = std::make_unique<ImportChooser>();
+    ImportChooser& answers = *chooser;
+    Bar().SetFileChooser(std::move(chooser));
+    Record({"ImportSuccessful"});
+    const std::string dump = mOutFolder.Write("Bank.SYX", "F0 00 F7");
+    const std::string folder = std::filesystem::path(dump).parent_path().string();
+    const std::string missing = (mOutFolder.Path() / "Gone.syx").string();
+    const std::string failed = "The Sysex file could not be converted.";
+    struct Case
+    {
+        const char* what;
+        std::optional<Strings> converted; // none: the product has no converter
+        bool throws;
+        std::string picked;
+        std::string patterns;
+        Strings calls;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"no converter", std::nullopt, false, dump, "*.nplst;*.tpx", {}, failed},
+        {"a dump converted", Strings{folder + "/Dumped.tpx"}, false, dump, "*.nplst;*.tpx;*.syx",
+         {dump + " -> " + folder}, "Presets imported successfully."},
+        {"a dump converting to nothing", Strings{}, false, dump, "*.nplst;*.tpx;*.syx", {dump + " -> " + folder},
+         failed},
+        {"a converter that fails", Strings{folder + "/Dumped.tpx"}, true, dump, "*.nplst;*.tpx;*.syx",
+         {dump + " -> " + folder}, failed},
+        {"a missing dump", Strings{folder + "/Dumped.tpx"}, false, missing, "*.nplst;*.tpx;*.syx", {}, failed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Strings calls;
+        std::unique_ptr<RecordingConverter> converter;
+        if (c.converted)
+        {
+            converter = std::make_unique<RecordingConverter>(calls, *c.converted);
+            converter->mThrows = c.throws;
+        }
+        mPresets.SetSysexConverter(std::move(converter));
+        answers.mPatterns.clear();
+        answers.mAnswer = {c.picked};
+        Bar().Import();
+        EXPECT_EQ(answers.mPatterns, (Strings{c.patterns}));
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(Shown(), c.shown);
+        const bool success = c.shown != failed;
+        if (success)
+            Message().OnButtonClicked(Message().GetButton(0));
+        EXPECT_EQ(mEmitted, success ? Strings{"ImportSuccessful"} : Strings{});
+        mEmitted.clear();
+        mPresets.SetSysexConverter(nullptr);
+    }
 }
 
 // The name label shows the name and its edited mark in its width: a longer name is cut between

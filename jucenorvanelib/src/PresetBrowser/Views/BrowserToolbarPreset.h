@@ -411,7 +411,9 @@ public:
     void Import();
     // One picked file. False when it is refused at once (its error is shown); otherwise it is
     // read on a worker and saved a part at a time while the waiting note counts the presets, and
-    // done hears later (message thread) whether anything of it was imported.
+    // done hears later (message thread) whether anything of it was imported. A system-exclusive
+    // dump goes to the preset manager's converter, which writes its presets beside it; done hears
+    // of a converted one at once.
     bool ImportFile(const std::string& path, std::function<void(bool)> done);
     // The banks "Export Bank" offers: user banks, all banks in sound-design mode.
     std::vector<std::string> ExportableBanks() const;

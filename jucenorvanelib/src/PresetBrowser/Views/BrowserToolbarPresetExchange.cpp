@@ -41,14 +41,18 @@ bool IsPlaylistArchive(const juce::File& file, IPresetManager* presetManager)
 }
 
 // What the import dialog offers: playlist archives, then the description's exchange and backup
-// files, or any file when it names no extension.
-std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options, const std::string& playlistExtension)
+// files, or any file when it names no extension; system-exclusive dumps where the product can
+// convert them.
+std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options, const std::string& playlistExtension,
+                                  bool sysexDumps)
 {
     std::string patterns = "*" + playlistExtension;
     for (const std::string* extension : {&options.mExtension, &options.mBackupExtension})
         if (!extension->empty())
             patterns += ";*." + *extension;
-    return options.mExtension.empty() ? patterns + ";*" : patterns;
+    if (options.mExtension.empty())
+        patterns += ";*";
+    return sysexDumps ? patterns + ";*.syx" : patterns;
 }
 
 bool IsHostKind(std::int32_t instrument)
@@ -284,7 +288,8 @@ void BrowserToolbarPreset::Import()
         mChooser = Dialogs::MakeToolkitFileChooser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     const Dialogs::IFileChooser::OpenRequest request{"Import", mExchangeFolder.getFullPathName().toStdString(),
-                                                     ToolbarImportPatterns(mOptions, playlistExtension),
+                                                     ToolbarImportPatterns(mOptions, playlistExtension,
+                                                                           mPresetManager->HasSysexConverter()),
                                                      mPresetManager->IsSoundDesignModeEnabled()};
     mChooser->ChooseFilesToOpen(request, [safe](const std::vector<std::string>& paths) {
         BrowserToolbarPreset* self = safe.getComponent();
@@ -374,9 +379,17 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
     mExchangeFolder = file.getParentDirectory();
     if (file.hasFileExtension("syx"))
     {
-        // This instrument converts no system-exclusive dumps.
-        ShowExchangeError(Dialogs::MessageKind::Info, "The Sysex file could not be converted.");
-        return false;
+        // The converted presets are written beside the dump; a product without a converter
+        // converts nothing.
+        if (mPresetManager == nullptr || !file.existsAsFile() ||
+            mPresetManager->ConvertSysexFile(path, file.getParentDirectory().getFullPathName().toStdString()).empty())
+        {
+            ShowExchangeError(Dialogs::MessageKind::Info, "The Sysex file could not be converted.");
+            return false;
+        }
+        if (done)
+            done(true);
+        return true;
     }
     if (!mOptions.mBackupExtension.empty() && file.getFileExtension().substring(1).equalsIgnoreCase(
                                                   juce::String::fromUTF8(mOptions.mBackupExtension.c_str())))
