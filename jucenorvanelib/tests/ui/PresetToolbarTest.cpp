@@ -1269,6 +1269,35 @@ TEST_F(PresetToolbar, TheZoomEntriesNameTheirKeysInTheStandaloneApplicationAndAH
     EXPECT_EQ(mEmitted, Strings{"ZoomIn"});
 }
 
+// "Save as Opening Preset" is offered wherever the interface opens from the opening preset: not in
+// the stand-alone application, nor in a host that opens it from the state it keeps itself.
+TEST_F(PresetToolbar, SaveAsOpeningPresetIsLeftOutWhereTheInterfaceOpensFromItsOwnState)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Bar().SetUIBuilder(mPresetBuilder.get());
+    using Host = Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host;
+    struct Case
+    {
+        bool standalone;
+        Host host;
+        bool offered;
+    };
+    const Case cases[] = {
+        {false, Host::Editor, true},
+        {false, Host::HostApplication, true},
+        {true, Host::Editor, false},
+        {false, Host::StateKeepingHost, false},
+    };
+    for (const Case& c : cases)
+    {
+        mPresets.mStandalone = c.standalone;
+        mPresetBuilder->GetContext().mHost = c.host;
+        EXPECT_EQ(IdOf(Bar().SettingsEntries(), "Save as Opening Preset") != 0, c.offered)
+            << c.standalone << " " << static_cast<int>(c.host);
+    }
+    mPresetBuilder->GetContext().mHost = Host::Editor;
+}
+
 // The settings button shows pressed while its menu is open, and the menu is at least as wide as
 // the button; the choice runs once the menu closes.
 TEST_F(PresetToolbar, TheSettingsButtonStaysPressedWhileItsMenuIsOpenAndTheMenuIsAsWideAsIt)

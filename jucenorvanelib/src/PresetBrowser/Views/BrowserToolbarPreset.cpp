@@ -563,8 +563,11 @@ void BrowserToolbarPreset::AddSaveEntries(std::vector<MenuEntry>& entries) const
 
 void BrowserToolbarPreset::AddSaveAsOpeningEntry(std::vector<MenuEntry>& entries) const
 {
-    // The stand-alone application opens with its own last state, not with an opening preset.
-    if (mPresetManager == nullptr || mPresetManager->IsStandalone())
+    // The stand-alone application and a host that keeps its own state open with that state, not
+    // with an opening preset.
+    const bool stateKeepingHost =
+        mUIBuilder != nullptr && mUIBuilder->GetContext().mHost == DeclarativeUI::SShared::Host::StateKeepingHost;
+    if (mPresetManager == nullptr || mPresetManager->IsStandalone() || stateKeepingHost)
         return;
     entries.push_back(Item(kSaveAsOpening, "Save as Opening Preset", IsSaveAllowed() && IsSaveAsAllowed()));
 }

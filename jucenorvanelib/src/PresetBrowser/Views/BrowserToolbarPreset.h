@@ -496,7 +496,8 @@ private:
     bool IsSaveAsAllowed() const;
     // "Save Preset" (or "Save (SD)") and "Save Preset As...".
     void AddSaveEntries(std::vector<MenuEntry>& entries) const;
-    // "Save as Opening Preset", except in the stand-alone application.
+    // "Save as Opening Preset", except in the stand-alone application and in a host that opens
+    // the interface from its own state.
     void AddSaveAsOpeningEntry(std::vector<MenuEntry>& entries) const;
     // Whether the zoom entries name their keys: in the stand-alone application and in an
     // application hosting the editor.
