@@ -289,6 +289,9 @@ public:
     // in the plug-in); none without a plug-in controller, where a write is dropped.
     virtual std::optional<double> GetPreference(const std::string& /*key*/) { return std::nullopt; }
     virtual void SetPreference(const std::string& /*key*/, double /*value*/) {}
+    // The preset toolbar is about to step to the previous (-1) or next (1) preset, for a product
+    // that follows the user's browsing; this manager follows nothing.
+    virtual void OnPresetBrowsed(int /*direction*/) {}
 
     // ---- non-virtual operations ----
     // 1 while a panel preset of the editor is being applied, 0 otherwise.

@@ -95,12 +95,14 @@ public:
     void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
     bool IsStandalone() const override { return mStandalone; }
     bool IsPreviewMode() override { return mPreview; }
+    void OnPresetBrowsed(int direction) override { mBrowsed.push_back(direction); }
     bool mSoundDesign = false;
     bool mPreview = false;
     bool mSignatureFailed = false;
     bool mStandalone = false;
     Strings mAnnouncements;
     std::vector<double> mBrowseStates;
+    std::vector<int> mBrowsed;
     std::map<std::string, double> mPreferences;
     ReportingLoader* mLoader = nullptr;
 };
@@ -2125,6 +2127,45 @@ TEST_F(PresetToolbar, StepsWaitWhileTheSaveDialogOrItsContainerShows)
         Bar().Click(Toolbar::kNext);
         EXPECT_EQ(mBrowser->GetPendingRow() != before, c.steps);
     }
+}
+
+// Every way of stepping tells the preset manager its direction before the step, and a step the
+// open save dialog holds back tells it nothing.
+TEST_F(PresetToolbar, EveryStepIsToldToThePresetManagerWithItsDirection)
+{
+    ASSERT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+    auto& dialog = *mPresetBuilder->FindComponent("PresetSavePopup");
+    dialog.setVisible(false);
+    MakeCurrent("Deep Bass");
+    SignalInfo slot;
+    ASSERT_TRUE(Bar().GetSlot("LoadPreviousOrNextPreset", slot));
+    const auto stepSlot = boost::any_cast<std::function<void(int)>>(slot.mValue);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> step;
+        int direction;
+    };
+    const Case cases[] = {
+        {"next button", [&] { Bar().Click(Toolbar::kNext); }, 1},
+        {"previous button", [&] { Bar().Click(Toolbar::kPrevious); }, -1},
+        {"down key", [&] { Bar().keyPressed(juce::KeyPress(juce::KeyPress::downKey)); }, 1},
+        {"up key", [&] { Bar().keyPressed(juce::KeyPress(juce::KeyPress::upKey)); }, -1},
+        {"slot with 1", [&] { stepSlot(1); }, 1},
+        {"slot with 0", [&] { stepSlot(0); }, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mPresets.mBrowsed.clear();
+        c.step();
+        EXPECT_EQ(mPresets.mBrowsed, std::vector<int>{c.direction});
+        EXPECT_TRUE(Bar().FlushStepLoad()) << "the step went on";
+    }
+    dialog.setVisible(true);
+    mPresets.mBrowsed.clear();
+    Bar().Click(Toolbar::kNext);
+    EXPECT_TRUE(mPresets.mBrowsed.empty());
 }
 
 // The toolbar cannot browse without the browser behind the preset manager (one whose database was

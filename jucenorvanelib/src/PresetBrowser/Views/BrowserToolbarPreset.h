@@ -316,6 +316,12 @@ public:
     void PopupSaveClosed() override;
     // Told the element's instruments' picture folder; this toolbar shows no instrument pictures.
     virtual void SetInstrumentsImagePath(const std::string& /*path*/) {}
+    // Previous and next (the buttons, the arrow keys, the slot "LoadPreviousOrNextPreset"): the
+    // preset manager hears of the step, then a derived toolbar may step itself; otherwise the
+    // browser's neighbouring preset is shown and loaded after the reload delay. Nothing while the
+    // save dialog shows; throws kNoBrowserError without a browser.
+    void LoadNextPreset();
+    void LoadPreviousPreset();
     // Asked before stepping: true when a derived toolbar stepped itself.
     virtual bool NextPresetHook() { return false; }
     virtual bool PreviousPresetHook() { return false; }
