@@ -4,6 +4,7 @@
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetLoader.h"
+#include "Preset/ISysexConverter.h"
 
 #include <SharedConstants.h>
 #include <juce_events/juce_events.h>
@@ -288,6 +289,9 @@ public:
     // in the plug-in); none without a plug-in controller, where a write is dropped.
     virtual std::optional<double> GetPreference(const std::string& /*key*/) { return std::nullopt; }
     virtual void SetPreference(const std::string& /*key*/, double /*value*/) {}
+    // The preset toolbar is about to step to the previous (-1) or next (1) preset, for a product
+    // that follows the user's browsing; this manager follows nothing.
+    virtual void OnPresetBrowsed(int /*direction*/) {}
 
     // ---- non-virtual operations ----
     // 1 while a panel preset of the editor is being applied, 0 otherwise.
@@ -345,6 +349,13 @@ public:
     // take a name already there.
     std::string ChooseImportBank(const std::vector<PresetData>& presets);
 
+    // System-exclusive dumps: the product's converter, where it has one (none by default).
+    void SetSysexConverter(std::unique_ptr<ISysexConverter> converter) { mSysexConverter = std::move(converter); }
+    bool HasSysexConverter() const { return mSysexConverter != nullptr; }
+    // The preset files the converter wrote into the folder from the dump; empty without a
+    // converter, when it converted nothing, or when it failed (logged).
+    std::vector<std::string> ConvertSysexFile(const std::filesystem::path& dump, const std::filesystem::path& folder);
+
     // ---- state; the library's own classes use it directly ----
     std::set<IListener*> mListeners;
     IPresetManagerMessageListener mMessageListener{*this};
@@ -369,6 +380,7 @@ public:
 
 private:
     friend class IPresetManagerMessageListener;
+    std::unique_ptr<ISysexConverter> mSysexConverter;
     void DeliverListenerMessage(int code);
     bool WriteTemporaryFile(std::string& path, const std::string& bank, const PresetData& preset);
 };

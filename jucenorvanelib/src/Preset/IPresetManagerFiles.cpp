@@ -179,4 +179,22 @@ bool IPresetManager::WriteTemporaryFile(std::string& path, const std::string& ba
     return PresetData::WritePresetFile(path, preset);
 }
 
+std::vector<std::string> IPresetManager::ConvertSysexFile(const std::filesystem::path& dump,
+                                                          const std::filesystem::path& folder)
+{
+    if (mSysexConverter == nullptr)
+        return {};
+    // A dump the converter cannot read is one more file that was not converted: the import goes
+    // on and says so.
+    try
+    {
+        return mSysexConverter->Convert(dump, folder);
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("preset", CLog::Error, "The Sysex file could not be converted: ", dump.string(), " : ", e.what());
+        return {};
+    }
+}
+
 } // namespace Norvane::JuceNorvaneLib

@@ -12,6 +12,7 @@
 #include "Database/Database.h"
 #include "Dialogs/MessagePopup.h"
 #include "LookAndFeel/NorvaneImageManager.h"
+#include "Preset/ISysexConverter.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoader.h"
@@ -47,6 +48,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,12 +95,14 @@ public:
     void AnnounceForAccessibility(const std::string& text) override { mAnnouncements.push_back(text); }
     bool IsStandalone() const override { return mStandalone; }
     bool IsPreviewMode() override { return mPreview; }
+    void OnPresetBrowsed(int direction) override { mBrowsed.push_back(direction); }
     bool mSoundDesign = false;
     bool mPreview = false;
     bool mSignatureFailed = false;
     bool mStandalone = false;
     Strings mAnnouncements;
     std::vector<double> mBrowseStates;
+    std::vector<int> mBrowsed;
     std::map<std::string, double> mPreferences;
     ReportingLoader* mLoader = nullptr;
 };
@@ -825,6 +829,82 @@ TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeave
     EXPECT_FALSE(PathOf("Imported Bass").empty());
 }
 
+// A system-exclusive dump (in any letter case) goes to the product's converter, which writes its
+// presets beside the dump; without a converter the dialog offers no dumps and a picked one is not
+// converted, and a dump that is missing, converts to nothing or makes the converter fail is
+// refused without a success (and without leaving the wait note up).
+TEST_F(PresetToolbar, ASysexDumpIsConvertedOnlyByTheProductsConverter)
+{
+    class RecordingConverter final : public Norvane::JuceNorvaneLib::ISysexConverter
+    {
+    public:
+        RecordingConverter(Strings& calls, Strings written) : mCalls(calls), mWritten(std::move(written)) {}
+        Strings Convert(const std::filesystem::path& dump, const std::filesystem::path& folder) override
+        {
+            mCalls.push_back(dump.string() + " -> " + folder.string());
+            if (mThrows)
+                throw std::runtime_error("unreadable dump");
+            return mWritten;
+        }
+        Strings& mCalls;
+        Strings mWritten;
+        bool mThrows = false;
+    };
+    ASSERT_TRUE(Build(R"( extension="tpx")")) << mPresetBuilder->GetLastError();
+    auto chooser = std::make_unique<ImportChooser>();
+    ImportChooser& answers = *chooser;
+    Bar().SetFileChooser(std::move(chooser));
+    Record({"ImportSuccessful"});
+    const std::string dump = mOutFolder.Write("Bank.SYX", "F0 00 F7");
+    const std::string folder = std::filesystem::path(dump).parent_path().string();
+    const std::string missing = (mOutFolder.Path() / "Gone.syx").string();
+    const std::string failed = "The Sysex file could not be converted.";
+    struct Case
+    {
+        const char* what;
+        std::optional<Strings> converted; // none: the product has no converter
+        bool throws;
+        std::string picked;
+        std::string patterns;
+        Strings calls;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"no converter", std::nullopt, false, dump, "*.nplst;*.tpx", {}, failed},
+        {"a dump converted", Strings{folder + "/Dumped.tpx"}, false, dump, "*.nplst;*.tpx;*.syx",
+         {dump + " -> " + folder}, "Presets imported successfully."},
+        {"a dump converting to nothing", Strings{}, false, dump, "*.nplst;*.tpx;*.syx", {dump + " -> " + folder},
+         failed},
+        {"a converter that fails", Strings{folder + "/Dumped.tpx"}, true, dump, "*.nplst;*.tpx;*.syx",
+         {dump + " -> " + folder}, failed},
+        {"a missing dump", Strings{folder + "/Dumped.tpx"}, false, missing, "*.nplst;*.tpx;*.syx", {}, failed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Strings calls;
+        std::unique_ptr<RecordingConverter> converter;
+        if (c.converted)
+        {
+            converter = std::make_unique<RecordingConverter>(calls, *c.converted);
+            converter->mThrows = c.throws;
+        }
+        mPresets.SetSysexConverter(std::move(converter));
+        answers.mPatterns.clear();
+        answers.mAnswer = {c.picked};
+        Bar().Import();
+        EXPECT_EQ(answers.mPatterns, (Strings{c.patterns}));
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(Shown(), c.shown);
+        const bool success = c.shown != failed;
+        if (success)
+            Message().OnButtonClicked(Message().GetButton(0));
+        EXPECT_EQ(mEmitted, success ? Strings{"ImportSuccessful"} : Strings{});
+        mEmitted.clear();
+        mPresets.SetSysexConverter(nullptr);
+    }
+}
+
 // The name label shows the name and its edited mark in its width: a longer name is cut between
 // characters, as late as the width allows, and ends in "..." and the mark; nothing shown is ever a
 // broken character. A one-byte name is shown whole whatever the width.
@@ -1190,6 +1270,35 @@ TEST_F(PresetToolbar, TheZoomEntriesNameTheirKeysInTheStandaloneApplicationAndAH
     Record({"ZoomIn"});
     Bar().ChooseSetting(IdOf(Bar().SettingsEntries(), in));
     EXPECT_EQ(mEmitted, Strings{"ZoomIn"});
+}
+
+// "Save as Opening Preset" is offered wherever the interface opens from the opening preset: not in
+// the stand-alone application, nor in a host that opens it from the state it keeps itself.
+TEST_F(PresetToolbar, SaveAsOpeningPresetIsLeftOutWhereTheInterfaceOpensFromItsOwnState)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Bar().SetUIBuilder(mPresetBuilder.get());
+    using Host = Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host;
+    struct Case
+    {
+        bool standalone;
+        Host host;
+        bool offered;
+    };
+    const Case cases[] = {
+        {false, Host::Editor, true},
+        {false, Host::HostApplication, true},
+        {true, Host::Editor, false},
+        {false, Host::StateKeepingHost, false},
+    };
+    for (const Case& c : cases)
+    {
+        mPresets.mStandalone = c.standalone;
+        mPresetBuilder->GetContext().mHost = c.host;
+        EXPECT_EQ(IdOf(Bar().SettingsEntries(), "Save as Opening Preset") != 0, c.offered)
+            << c.standalone << " " << static_cast<int>(c.host);
+    }
+    mPresetBuilder->GetContext().mHost = Host::Editor;
 }
 
 // The settings button shows pressed while its menu is open, and the menu is at least as wide as
@@ -2019,6 +2128,45 @@ TEST_F(PresetToolbar, StepsWaitWhileTheSaveDialogOrItsContainerShows)
         Bar().Click(Toolbar::kNext);
         EXPECT_EQ(mBrowser->GetPendingRow() != before, c.steps);
     }
+}
+
+// Every way of stepping tells the preset manager its direction before the step, and a step the
+// open save dialog holds back tells it nothing.
+TEST_F(PresetToolbar, EveryStepIsToldToThePresetManagerWithItsDirection)
+{
+    ASSERT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+    auto& dialog = *mPresetBuilder->FindComponent("PresetSavePopup");
+    dialog.setVisible(false);
+    MakeCurrent("Deep Bass");
+    SignalInfo slot;
+    ASSERT_TRUE(Bar().GetSlot("LoadPreviousOrNextPreset", slot));
+    const auto stepSlot = boost::any_cast<std::function<void(int)>>(slot.mValue);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> step;
+        int direction;
+    };
+    const Case cases[] = {
+        {"next button", [&] { Bar().Click(Toolbar::kNext); }, 1},
+        {"previous button", [&] { Bar().Click(Toolbar::kPrevious); }, -1},
+        {"down key", [&] { Bar().keyPressed(juce::KeyPress(juce::KeyPress::downKey)); }, 1},
+        {"up key", [&] { Bar().keyPressed(juce::KeyPress(juce::KeyPress::upKey)); }, -1},
+        {"slot with 1", [&] { stepSlot(1); }, 1},
+        {"slot with 0", [&] { stepSlot(0); }, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mPresets.mBrowsed.clear();
+        c.step();
+        EXPECT_EQ(mPresets.mBrowsed, std::vector<int>{c.direction});
+        EXPECT_TRUE(Bar().FlushStepLoad()) << "the step went on";
+    }
+    dialog.setVisible(true);
+    mPresets.mBrowsed.clear();
+    Bar().Click(Toolbar::kNext);
+    EXPECT_TRUE(mPresets.mBrowsed.empty());
 }
 
 // The toolbar cannot browse without the browser behind the preset manager (one whose database was

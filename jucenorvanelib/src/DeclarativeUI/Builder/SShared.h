@@ -49,6 +49,9 @@ public:
     {
         Editor = 0,
         HostApplication = 1,
+        // A hosting application that opens the interface from the state it keeps itself, so
+        // the plug-in's opening preset is never used there.
+        StateKeepingHost = 7,
     };
 
     struct Resolution

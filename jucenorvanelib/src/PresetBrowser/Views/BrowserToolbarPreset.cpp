@@ -118,8 +118,8 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
     }
     CreateSignalsAndSlots();
     mClickHandlers = {
-        {kPrevious, [this] { Step(-1); }},
-        {kNext, [this] { Step(1); }},
+        {kPrevious, [this] { LoadPreviousPreset(); }},
+        {kNext, [this] { LoadNextPreset(); }},
         {kFavorite, [this] {
              if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                  browser->ToggleCurrentPresetFavorite();
@@ -360,6 +360,16 @@ void BrowserToolbarPreset::timerCallback(int timerId)
         RunUserAction("BrowserToolbarPreset step load", this, [&] { FlushStepLoad(); });
 }
 
+void BrowserToolbarPreset::LoadNextPreset()
+{
+    Step(1);
+}
+
+void BrowserToolbarPreset::LoadPreviousPreset()
+{
+    Step(-1);
+}
+
 void BrowserToolbarPreset::Step(int direction)
 {
     // Stepping while the save dialog is open would save another preset than the one it shows. A
@@ -372,6 +382,7 @@ void BrowserToolbarPreset::Step(int direction)
     }
     NORVANE_LOG("preset", CLog::Notice, direction < 0 ? "Load Previous Preset - val:" : "Load Next Preset - val:", 1);
     PresetBrowserController& browser = RequireBrowser();
+    mPresetManager->OnPresetBrowsed(direction);
     if (direction < 0 ? PreviousPresetHook() : NextPresetHook())
         return;
     // A playlist being played is walked entry by entry, and its entries load themselves.
@@ -563,8 +574,11 @@ void BrowserToolbarPreset::AddSaveEntries(std::vector<MenuEntry>& entries) const
 
 void BrowserToolbarPreset::AddSaveAsOpeningEntry(std::vector<MenuEntry>& entries) const
 {
-    // The stand-alone application opens with its own last state, not with an opening preset.
-    if (mPresetManager == nullptr || mPresetManager->IsStandalone())
+    // The stand-alone application and a host that keeps its own state open with that state, not
+    // with an opening preset.
+    const bool stateKeepingHost =
+        mUIBuilder != nullptr && mUIBuilder->GetContext().mHost == DeclarativeUI::SShared::Host::StateKeepingHost;
+    if (mPresetManager == nullptr || mPresetManager->IsStandalone() || stateKeepingHost)
         return;
     entries.push_back(Item(kSaveAsOpening, "Save as Opening Preset", IsSaveAllowed() && IsSaveAsAllowed()));
 }

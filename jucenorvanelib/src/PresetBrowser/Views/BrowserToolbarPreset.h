@@ -316,6 +316,12 @@ public:
     void PopupSaveClosed() override;
     // Told the element's instruments' picture folder; this toolbar shows no instrument pictures.
     virtual void SetInstrumentsImagePath(const std::string& /*path*/) {}
+    // Previous and next (the buttons, the arrow keys, the slot "LoadPreviousOrNextPreset"): the
+    // preset manager hears of the step, then a derived toolbar may step itself; otherwise the
+    // browser's neighbouring preset is shown and loaded after the reload delay. Nothing while the
+    // save dialog shows; throws kNoBrowserError without a browser.
+    void LoadNextPreset();
+    void LoadPreviousPreset();
     // Asked before stepping: true when a derived toolbar stepped itself.
     virtual bool NextPresetHook() { return false; }
     virtual bool PreviousPresetHook() { return false; }
@@ -411,7 +417,9 @@ public:
     void Import();
     // One picked file. False when it is refused at once (its error is shown); otherwise it is
     // read on a worker and saved a part at a time while the waiting note counts the presets, and
-    // done hears later (message thread) whether anything of it was imported.
+    // done hears later (message thread) whether anything of it was imported. A system-exclusive
+    // dump goes to the preset manager's converter, which writes its presets beside it; done hears
+    // of a converted one at once.
     bool ImportFile(const std::string& path, std::function<void(bool)> done);
     // The banks "Export Bank" offers: user banks, all banks in sound-design mode.
     std::vector<std::string> ExportableBanks() const;
@@ -494,7 +502,8 @@ private:
     bool IsSaveAsAllowed() const;
     // "Save Preset" (or "Save (SD)") and "Save Preset As...".
     void AddSaveEntries(std::vector<MenuEntry>& entries) const;
-    // "Save as Opening Preset", except in the stand-alone application.
+    // "Save as Opening Preset", except in the stand-alone application and in a host that opens
+    // the interface from its own state.
     void AddSaveAsOpeningEntry(std::vector<MenuEntry>& entries) const;
     // Whether the zoom entries name their keys: in the stand-alone application and in an
     // application hosting the editor.

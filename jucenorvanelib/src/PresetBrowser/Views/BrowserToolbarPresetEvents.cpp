@@ -185,7 +185,12 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
                                mPresetManager->ConvertCurrentEditedPresetFromMultiToSingle();
                        }));
     CreateSlot<void(int)>("LoadPreviousOrNextPreset", [this](int next) {
-        RunUserAction("BrowserToolbarPreset LoadPreviousOrNextPreset", this, [&] { Step(next != 0 ? 1 : -1); });
+        RunUserAction("BrowserToolbarPreset LoadPreviousOrNextPreset", this, [&] {
+            if (next != 0)
+                LoadNextPreset();
+            else
+                LoadPreviousPreset();
+        });
     });
     CreateSlot<void(const std::string&, int)>("NewPresetToLoad", [this](const std::string& path, int chosenPart) {
         int part = chosenPart;
@@ -326,7 +331,10 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
         }
         else if (key.getKeyCode() == juce::KeyPress::upKey || key.getKeyCode() == juce::KeyPress::downKey)
         {
-            Step(key.getKeyCode() == juce::KeyPress::upKey ? -1 : 1);
+            if (key.getKeyCode() == juce::KeyPress::upKey)
+                LoadPreviousPreset();
+            else
+                LoadNextPreset();
             used = true;
         }
         else if (command && key.getKeyCode() >= '1' && key.getKeyCode() <= '9')

@@ -42,14 +42,16 @@ bool IsPlaylistArchive(const juce::File& file, IPresetManager* presetManager)
 
 // What the import dialog offers: playlist archives, then the preset files of the browser's
 // wildcard (built from the description's exchange and backup extensions), or any file when the
-// description names no exchange extension.
+// description names no exchange extension; system-exclusive dumps where the product can convert them.
 std::string ToolbarImportPatterns(const BrowserToolbarPreset::Options& options, const std::string& playlistExtension,
-                                  const std::string& presetWildcard)
+                                  const std::string& presetWildcard, bool sysexDumps)
 {
     std::string patterns = "*" + playlistExtension;
     if (!presetWildcard.empty())
         patterns += ";" + presetWildcard;
-    return options.mExtension.empty() ? patterns + ";*" : patterns;
+    if (options.mExtension.empty())
+        patterns += ";*";
+    return sysexDumps ? patterns + ";*.syx" : patterns;
 }
 
 bool IsHostKind(std::int32_t instrument)
@@ -288,7 +290,8 @@ void BrowserToolbarPreset::Import()
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     const Dialogs::IFileChooser::OpenRequest request{
         "Import", mExchangeFolder.getFullPathName().toStdString(),
-        ToolbarImportPatterns(mOptions, playlistExtension, browser.GetPresetFileWildcard()),
+        ToolbarImportPatterns(mOptions, playlistExtension, browser.GetPresetFileWildcard(),
+                              mPresetManager->HasSysexConverter()),
         mPresetManager->IsSoundDesignModeEnabled()};
     mChooser->ChooseFilesToOpen(request, [safe](const std::vector<std::string>& paths) {
         BrowserToolbarPreset* self = safe.getComponent();
@@ -378,9 +381,17 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
     mExchangeFolder = file.getParentDirectory();
     if (file.hasFileExtension("syx"))
     {
-        // This instrument converts no system-exclusive dumps.
-        ShowExchangeError(Dialogs::MessageKind::Info, "The Sysex file could not be converted.");
-        return false;
+        // The converted presets are written beside the dump; a product without a converter
+        // converts nothing.
+        if (mPresetManager == nullptr || !file.existsAsFile() ||
+            mPresetManager->ConvertSysexFile(path, file.getParentDirectory().getFullPathName().toStdString()).empty())
+        {
+            ShowExchangeError(Dialogs::MessageKind::Info, "The Sysex file could not be converted.");
+            return false;
+        }
+        if (done)
+            done(true);
+        return true;
     }
     if (!mOptions.mBackupExtension.empty() && file.getFileExtension().substring(1).equalsIgnoreCase(
                                                   juce::String::fromUTF8(mOptions.mBackupExtension.c_str())))
