@@ -184,10 +184,17 @@ std::vector<int> PlaylistComponent::SongsToMove() const
 
 std::vector<int> PlaylistComponent::SelectedSongPlaces() const
 {
+    // One walk over the rows, counting songs on the way (the selection is ordered by row).
     std::vector<int> places;
-    for (const int selected : mSelection)
-        if (const int song = SongPlaceOf(selected); song >= 0)
+    int song = -1;
+    for (std::size_t r = 0; r < mRows.size(); ++r)
+    {
+        if (mRows[r].mIndex >= 0)
+            continue;
+        ++song;
+        if (mSelection.count(static_cast<int>(r)) != 0)
             places.push_back(song);
+    }
     return places;
 }
 
@@ -232,10 +239,13 @@ void PlaylistComponent::MoveSongsTo(PresetBrowserController& browser, int row)
     Refresh();
     // What moved stays selected where it landed.
     mSelection.clear();
+    int place = -1;
     for (std::size_t r = 0; r < mRows.size(); ++r)
     {
-        const int place = SongPlaceOf(static_cast<int>(r));
-        if (place >= 0 && place < static_cast<int>(order.size()) && isMoved(order[static_cast<std::size_t>(place)]))
+        if (mRows[r].mIndex >= 0)
+            continue;
+        ++place;
+        if (place < static_cast<int>(order.size()) && isMoved(order[static_cast<std::size_t>(place)]))
             mSelection.insert(static_cast<int>(r));
     }
     mSelected = mSelection.empty() ? -1 : *mSelection.begin();
