@@ -2,7 +2,9 @@
 // copies and the rows follow, and a new start reads the same order back.
 #include "LogTestSupport.h"
 #include "TagAndPlaylistFixture.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/MoveAfter.h"
+#include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace TagAndPlaylistTests;
 
@@ -100,6 +103,61 @@ protected:
                 if (entry["name"] == preset)
                     return entry["uuid"];
         return {};
+    }
+    // The rows song by song, each song by its own row (songs of one name apart): "Song: P P | ...".
+    std::string KeyedRowsLayout(const std::string& playlist)
+    {
+        std::string text;
+        std::string song;
+        Db().query("SELECT ps.key_id, ps.name, pi.name FROM Playlist_Songs ps JOIN Playlists_V2 p ON p.key_id = "
+                   "ps.playlist_key LEFT JOIN Playlist_Presets pp ON pp.song_key = ps.key_id LEFT JOIN Preset_Id pi "
+                   "ON pi.key_id = pp.preset_key WHERE p.name = '" + playlist + "' ORDER BY ps.idx, ps.key_id, pp.idx",
+                   [&](const StatementRow& row) {
+                       if (const std::string key(row.Text(0)); key != song)
+                       {
+                           text += (text.empty() ? "" : " | ") + std::string(row.Text(1)) + ":";
+                           song = key;
+                       }
+                       if (!row.IsNull(2))
+                           text += " " + std::string(row.Text(2));
+                   });
+        return text;
+    }
+    // The same as the model reads the rows for its views, song by song through each song's key.
+    std::string ModelLayout(const std::string& playlist)
+    {
+        std::vector<PlaylistModel::PlaylistSong> songs;
+        EXPECT_TRUE(Browser().GetLivePlaylist().GetSongs(playlist, songs));
+        std::string text;
+        for (const PlaylistModel::PlaylistSong& song : songs)
+        {
+            text += (text.empty() ? "" : " | ") + song.mName + ":";
+            for (const PlaylistModel::PlaylistPreset& preset : song.mPresets)
+                text += " " + preset.mName;
+        }
+        return text;
+    }
+    // The editor's rows: every song's key its own, every preset under its song.
+    std::string EntriesLayout(const std::string& playlist)
+    {
+        std::string text;
+        std::set<std::int32_t> keys;
+        for (const PlaylistModel::PlaylistEntry& entry : ReadPlaylistEntries(Browser(), playlist))
+            if (entry.mIsSong)
+            {
+                EXPECT_TRUE(entry.mSong.mKey >= 0 && keys.insert(entry.mSong.mKey).second) << entry.mSong.mName;
+                text += (text.empty() ? "" : " | ") + entry.mSong.mName + ":";
+            }
+            else
+                text += " " + entry.mPreset.mName;
+        return text;
+    }
+    void ExpectEverywhere(const std::string& playlist, const std::string& layout)
+    {
+        EXPECT_EQ(Layout(playlist), layout) << "the file";
+        EXPECT_EQ(KeyedRowsLayout(playlist), layout) << "the rows";
+        EXPECT_EQ(ModelLayout(playlist), layout) << "the model";
+        EXPECT_EQ(EntriesLayout(playlist), layout) << "the editor's rows";
     }
     // Gig: Song 1 holds A and B, Song 2 holds C.
     void MakeGig(PlaylistController& playlists)
@@ -199,6 +257,91 @@ TEST_F(PlaylistReorder, OfTwoSongsOfOneNameOnlyTheOneAtTheGivenPlaceMoves)
     }
     RestartBrowser();
     EXPECT_EQ(Layout("Gig"), "Song 2: C | Song 1: D | Song 1: A B");
+}
+
+// Two songs of one name each have their own row: whatever is moved, renamed or deleted, each
+// lists exactly its own presets, in the database and the views, also after a fill and a restart.
+TEST_F(PlaylistReorder, TwoSongsOfOneNameEachKeepTheirOwnPresetsThroughEditsAFillAndARestart)
+{
+    PlaylistController playlists(Browser());
+    MakeGig(playlists);
+    const auto addSong1 = [&](const std::string& preset) {
+        PlaylistFile file("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        file.AddSong("Song 1", -1);
+        ASSERT_TRUE(file.AddPreset(WritePreset("Tarsel3/User/Mine/" + preset, preset)));
+        ASSERT_TRUE(file.Save(true));
+    };
+    addSong1("D");
+    ExpectEverywhere("Gig", "Song 1: A B | Song 2: C | Song 1: D");
+    std::string error;
+    struct Step
+    {
+        std::string what;
+        std::function<void()> edit;
+        std::string layout;
+    };
+    const Step steps[] = {
+        {"the later Song 1 moves first",
+         [&] { ASSERT_TRUE(playlists.MoveSongs("Gig", {2}, -1, error)) << error; },
+         "Song 1: D | Song 1: A B | Song 2: C"},
+        {"the first Song 1 is renamed",
+         [&] { ASSERT_TRUE(playlists.RenameSong("Gig", "Song 1", "Intro", error)) << error; },
+         "Intro: D | Song 1: A B | Song 2: C"},
+        {"a Song 1 again", [&] { addSong1("E"); }, "Intro: D | Song 1: A B | Song 2: C | Song 1: E"},
+        {"the first Song 1 is deleted",
+         [&] { ASSERT_TRUE(playlists.DeleteSongs("Gig", {"Song 1"}, error)) << error; },
+         "Intro: D | Song 2: C | Song 1: E"},
+        {"a new start fills the database", [&] { RestartBrowser(); }, "Intro: D | Song 2: C | Song 1: E"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        ExpectEverywhere("Gig", step.layout);
+    }
+    for (const std::string preset : {"C", "D", "E"})
+        EXPECT_TRUE(fs::is_regular_file(CopyOf("Gig", preset))) << preset << ": a song's copies stay";
+}
+
+// A database made when a playlist could hold only one row per song name keeps its rows, under their
+// keys, and takes a second song of a name from then on.
+TEST_F(PlaylistReorder, AnOlderDatabaseKeepsItsSongRowsAndTakesSongsOfOneName)
+{
+    PlaylistController playlists(Browser());
+    MakeGig(playlists);
+    std::map<std::string, std::string> before;
+    const auto songKeys = [&] {
+        std::map<std::string, std::string> keys;
+        Db().query("SELECT name, key_id FROM Playlist_Songs",
+                   [&](const StatementRow& row) { keys[std::string(row.Text(0))] = row.Text(1); });
+        return keys;
+    };
+    before = songKeys();
+    ASSERT_EQ(before.size(), 2u);
+    const char* older[] = {
+        "CREATE TABLE `Older_Songs` (`key_id` INTEGER, `playlist_key` INTEGER NOT NULL, `name` TEXT NOT NULL, "
+        "`idx` INTEGER DEFAULT 0, PRIMARY KEY(`key_id`), UNIQUE(`playlist_key`, `name`), FOREIGN "
+        "KEY(`playlist_key`) REFERENCES Playlists_V2(`key_id`))",
+        "INSERT INTO Older_Songs SELECT key_id, playlist_key, name, idx FROM Playlist_Songs",
+        "DROP TABLE Playlist_Songs",
+        "ALTER TABLE Older_Songs RENAME TO Playlist_Songs",
+    };
+    for (const char* statement : older)
+        ASSERT_EQ(Db().execute(statement), 0) << statement;
+    RestartBrowser();
+    std::string schema;
+    Db().query("SELECT sql FROM sqlite_master WHERE name = 'Playlist_Songs'",
+               [&](const StatementRow& row) { schema = row.Text(0); });
+    EXPECT_EQ(schema.find("UNIQUE"), std::string::npos) << schema;
+    EXPECT_EQ(songKeys(), before);
+    ExpectEverywhere("Gig", "Song 1: A B | Song 2: C");
+    {
+        PlaylistFile file("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        file.AddSong("Song 1", -1);
+        ASSERT_TRUE(file.AddPreset(WritePreset("Tarsel3/User/Mine/D", "D")));
+        ASSERT_TRUE(file.Save(true));
+    }
+    ExpectEverywhere("Gig", "Song 1: A B | Song 2: C | Song 1: D");
 }
 
 TEST_F(PlaylistReorder, PlaylistsAreNumberedAgainInTheirFilesAndRows)

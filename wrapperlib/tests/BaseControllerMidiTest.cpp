@@ -409,6 +409,41 @@ TEST_F(ControllerMidi, AProgramChangeTheBrowserRefusesIsLoggedAsNothingLoaded)
     });
 }
 
+// Before the browser is made, bank select and program change select nothing and say so in a
+// plain line: no exception reaches the host's call and nothing is logged as an error.
+TEST_F(ControllerMidi, BankSelectAndProgramChangeBeforeTheBrowserSayItIsNotReady)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        // As before the browser was made (the controller's start makes it once the host asks).
+        c.GetPresetManagerObject()->mPresetBrowserController.reset();
+        const ParamId programChange0 = *c.GetReservedVstParamId(3, 0);
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogging logging({{"midi", CLog::Debug}, {"internal", CLog::Debug}}, &recorder);
+            EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 5 / 127.0), kResultOk);
+            EXPECT_EQ(c.setParamNormalized(Helper(0, 0), 3 / 127.0), kResultOk);
+            EXPECT_EQ(c.setParamNormalized(programChange0, 7 / 127.0), kResultOk);
+            EXPECT_TRUE(c.HandleProgramChange(programChange0, 0, 9 / 127.0f));
+        }
+        const auto count = [&](const std::string& text) {
+            return std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                 [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        const std::pair<const char*, int> expected[] = {
+            {"Song select 5 selected nothing: the preset browser is not ready yet", 1},
+            {"Playlist select 3 selected nothing: the preset browser is not ready yet", 1},
+            {"Program Change 7 selected nothing: the preset browser is not ready yet", 1},
+            {"Program Change 9 selected nothing: the preset browser is not ready yet", 1},
+            {"hasn't been created", 0},
+            {"assert fail", 0},
+            {"exception", 0},
+        };
+        for (const auto& [text, times] : expected)
+            EXPECT_EQ(count(text), times) << text << "\n" << ::testing::PrintToString(recorder.lines);
+    });
+}
+
 TEST_F(ControllerMidi, BankSelectAndProgramChangeDriveTheBrowser)
 {
     OnMessageThread([&] {

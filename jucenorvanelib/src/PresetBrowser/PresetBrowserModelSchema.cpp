@@ -1,6 +1,10 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 
+#include "Database/Database.h"
+#include "Database/StatementRow.h"
+
 #include "CLog.h"
+#include "CSingleton.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +39,38 @@ std::string PresetIdStatement()
            "Types_V2 (key_id), FOREIGN KEY(`subtype_v2`) REFERENCES Subtypes_V2 (key_id), FOREIGN "
            "KEY(`sound_designer`) REFERENCES Sound_Designers (key_id), FOREIGN KEY(`artist`) REFERENCES Artists "
            "(key_id)); ";
+}
+
+// The songs of the playlists under the table name given (the rebuild of an older table makes its
+// successor under another name first).
+std::string SongsTableStatement(const std::string& table)
+{
+    return "CREATE TABLE IF NOT EXISTS `" + table +
+           "` (`key_id` INTEGER, `playlist_key` INTEGER NOT NULL, `name` TEXT NOT NULL, `idx` INTEGER DEFAULT 0, "
+           "PRIMARY KEY(`key_id`), FOREIGN KEY(`playlist_key`) REFERENCES Playlists_V2(`key_id`))";
+}
+
+// A database made before songs of one name had rows of their own keeps one row per name and
+// playlist, which a second song of that name could never get: its table is made again without
+// that rule, every row kept under its key (the playlists' entries refer to those keys).
+void LetSongsShareNames(Database& database)
+{
+    std::string statement;
+    database.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'Playlist_Songs'",
+                   [&statement](const StatementRow& row) { statement = row.Text(0); });
+    if (statement.find("UNIQUE(`playlist_key`, `name`)") == std::string::npos)
+        return;
+    ScopedTransaction transaction(database);
+    const bool done =
+        database.execute("DROP TABLE IF EXISTS `Playlist_Songs_rebuilt`") == 0 &&
+        database.execute(SongsTableStatement("Playlist_Songs_rebuilt")) == 0 &&
+        database.execute("INSERT INTO `Playlist_Songs_rebuilt` (key_id, playlist_key, name, idx) SELECT key_id, "
+                         "playlist_key, name, idx FROM `Playlist_Songs`") == 0 &&
+        database.execute("DROP TABLE `Playlist_Songs`") == 0 &&
+        database.execute("ALTER TABLE `Playlist_Songs_rebuilt` RENAME TO `Playlist_Songs`") == 0;
+    if (done && transaction.Began() && transaction.Commit())
+        CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Notice, "Songs of one name may now share a playlist");
+    // Otherwise the transaction rolls back and the table stays as it was: the next start tries again.
 }
 
 // The tables in creation order: the name logged, the statement.
@@ -109,9 +145,8 @@ std::vector<std::pair<std::string, std::string>> TableStatements()
                              "`Preset_Id`(`key_id`), FOREIGN KEY(`playlist_key`) REFERENCES "
                              "`Playlists_V2`(`key_id`), FOREIGN KEY(`song_key`) REFERENCES "
                              "`Playlist_Songs`(`key_id`))"},
-        {"Songs", "CREATE TABLE IF NOT EXISTS `Playlist_Songs` (`key_id` INTEGER, `playlist_key` INTEGER NOT NULL, "
-                  "`name` TEXT NOT NULL, `idx` INTEGER DEFAULT 0, PRIMARY KEY(`key_id`), UNIQUE(`playlist_key`, "
-                  "`name`), FOREIGN KEY(`playlist_key`) REFERENCES Playlists_V2(`key_id`))"},
+        // Songs of one name in one playlist each have their row: a song is its row's key.
+        {"Songs", SongsTableStatement("Playlist_Songs")},
         {"Featured", "CREATE TABLE IF NOT EXISTS `Featured` (`key_id` INTEGER NOT NULL, `featured_idx` INTEGER NOT "
                      "NULL, `instrument_key` INTEGER NOT NULL, `preset_key` INTEGER NOT NULL, PRIMARY KEY(key_id), "
                      "FOREIGN KEY(`instrument_key`) REFERENCES Instruments(key_id), FOREIGN KEY(`preset_key`) "
@@ -283,6 +318,7 @@ void PresetBrowserModel::CheckSchema()
     }
     if (CountTables() == 0)
         CreateTables();
+    LetSongsShareNames(mDatabase);
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -143,10 +143,11 @@ public:
     virtual const std::string& GetCurrentPlaylistName() const = 0;
     virtual std::vector<PlaylistModel::PlaylistEntry> GetCurrentEntries() const = 0;
     virtual int GetCurrentEntryIndex() const = 0;
-    // The editor's arrows passed a song's row on their way to a preset: the current entry index
-    // rests there, the preset played unchanged and nobody told, so that a walk that found no
-    // preset (Up from the first one) goes on from that row. A row that is no song's row is ignored.
-    virtual void PassSongRow(int row) = 0;
+    // The editor's arrows passed these song rows, in this order, on their way to a preset: the
+    // current entry index rests on the last of them, the preset played unchanged and nobody told,
+    // so that a walk that found no preset (Up from the first one) goes on from that row. A row
+    // that is no song's row is ignored. One call per walk: the playlist is read once.
+    virtual void PassSongRows(const std::vector<int>& rows) = 0;
     virtual int GetFocusedEntryIndex() const = 0;
     // Makes the playlist current with no current entry ("" for none) and tells the views.
     virtual void SetPlaylist(const std::string& name) = 0;

@@ -288,11 +288,14 @@ void LivePlaylist::ForgetCurrentEntry()
         manager->SetPlaylistPositionParam(-1);
 }
 
-void LivePlaylist::PassSongRow(int row)
+void LivePlaylist::PassSongRows(const std::vector<int>& rows)
 {
-    const std::vector<PlaylistEntry> rows = row >= 0 ? GetPlaylistEntries() : std::vector<PlaylistEntry>{};
-    if (row >= 0 && row < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(row)].mIsSong)
-        mSongRowPassed = row;
+    if (rows.empty())
+        return;
+    const std::vector<PlaylistEntry> entries = GetPlaylistEntries();
+    for (const int row : rows)
+        if (row >= 0 && row < static_cast<int>(entries.size()) && entries[static_cast<std::size_t>(row)].mIsSong)
+            mSongRowPassed = row;
 }
 
 void LivePlaylist::AnnounceCurrentEntry()

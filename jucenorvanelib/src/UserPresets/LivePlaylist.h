@@ -74,7 +74,7 @@ public:
         return mSongRowPassed >= 0 ? mSongRowPassed : GetCurrentPlaylistEntryIndex();
     }
     // Until the next selection, change of the entry played, or reading of the playlist.
-    void PassSongRow(int row) override;
+    void PassSongRows(const std::vector<int>& rows) override;
     // The playlist's last change becomes now; the current one is read again, its entry and focus
     // found again where their rows now are (a focus whose row is gone goes).
     void RefreshPlaylist(const std::string& name) override;
@@ -208,7 +208,7 @@ private:
     AskedLoad mAskedLoad;
     int mFocused = -1;
     FocusedRow mFocusedRow;
-    // PassSongRow's row; -1 for none.
+    // The last row PassSongRows took; -1 for none.
     int mSongRowPassed = -1;
     IPlaylistHardware* mHardware = nullptr;
 };

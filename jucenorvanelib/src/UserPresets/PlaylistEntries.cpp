@@ -23,8 +23,9 @@ struct IndexedPlaylist
     // What the database knows of each entry's preset (its type, subtype, instrument and
     // versions; the other fields keep their defaults), by the uuid of its entry.
     std::map<std::string, PlaylistModel::PlaylistPreset> mPresets;
-    // Playlist_Songs keys by song name.
-    std::map<std::string, std::int32_t> mSongKeys;
+    // Playlist_Songs keys by song name, in the songs' order: the n-th song of a name has the n-th
+    // key (songs of one name each have a row).
+    std::map<std::string, std::vector<std::int32_t>> mSongKeys;
 };
 
 IndexedPlaylist ReadIndex(Database& database, const std::string& playlist)
@@ -53,9 +54,9 @@ IndexedPlaylist ReadIndex(Database& database, const std::string& playlist)
                    });
     database.query("SELECT ps.name, ps.key_id FROM Playlist_Songs ps"
                    " INNER JOIN Playlists_V2 p ON p.key_id = ps.playlist_key"
-                   " WHERE p.name = ?1 AND p.instrument_key = ?2",
+                   " WHERE p.name = ?1 AND p.instrument_key = ?2 ORDER BY ps.idx, ps.key_id",
                    {playlist, instrument}, [&index](const StatementRow& row) {
-                       index.mSongKeys.emplace(std::string(row.Text(0)), static_cast<std::int32_t>(row.Int64(1)));
+                       index.mSongKeys[std::string(row.Text(0))].push_back(static_cast<std::int32_t>(row.Int64(1)));
                    });
     return index;
 }
@@ -80,6 +81,7 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
     std::vector<PlaylistModel::PlaylistEntry> entries;
     const IndexedPlaylist index = ReadIndex(browser.GetModel().GetDatabase(), playlist);
     const std::string root = browser.GetModel().GetPresetsFolder();
+    std::map<std::string, std::size_t> seen;
     for (std::size_t s = 0; s < file.mData.songs.size(); ++s)
     {
         const JsonData::Song& song = file.mData.songs[s];
@@ -87,8 +89,9 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
         songEntry.mIsSong = true;
         songEntry.mSong.mIdx = static_cast<std::int32_t>(s);
         songEntry.mSong.mName = song.name;
-        if (const auto key = index.mSongKeys.find(song.name); key != index.mSongKeys.end())
-            songEntry.mSong.mKey = key->second;
+        const std::size_t nth = seen[song.name]++;
+        if (const auto keys = index.mSongKeys.find(song.name); keys != index.mSongKeys.end() && nth < keys->second.size())
+            songEntry.mSong.mKey = keys->second[nth];
         for (std::size_t p = 0; p < song.presets.size(); ++p)
         {
             const JsonData::PlaylistPreset& preset = song.presets[p];

@@ -6,6 +6,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "PresetFolderNames.h"
+#include "Database/StatementRow.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -128,8 +129,9 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
         mPlaylistKey = mModel->QuerySingle(lookUp);
     }
     DropEntriesOutsideFolder();
-    for (const JsonData::Song& song : mData.songs)
-        RegisterSongRow(song);
+    // Rows of songs the file no longer holds stay until a save rewrites the rows: a read never
+    // takes rows away.
+    SyncSongRows({.dropUnused = false});
 }
 
 bool PlaylistFile::IsInsidePlaylistFolder(const std::string& path) const
@@ -497,11 +499,64 @@ std::string PlaylistFile::GetPlaylistFolder() const
     return (fs::path(mPresetsFolder) / mData.instrument / PlaylistsFolderName / mData.name).string();
 }
 
-void PlaylistFile::RegisterSongRow(const JsonData::Song& song)
+std::string PlaylistFile::RegisterSongRow(const JsonData::Song& song)
 {
-    mModel->GetDatabase().execute("INSERT OR IGNORE INTO Playlist_Songs (playlist_key, name, idx) VALUES (" +
-                                  SqlKey(mPlaylistKey) + ", " + Quote(song.name) + ", " + std::to_string(song.idx) +
-                                  ")");
+    if (mModel->GetDatabase().execute("INSERT INTO Playlist_Songs (playlist_key, name, idx) VALUES (" +
+                                      SqlKey(mPlaylistKey) + ", " + Quote(song.name) + ", " +
+                                      std::to_string(song.idx) + ")") != 0)
+        return {};
+    return mModel->QuerySingle("SELECT last_insert_rowid()");
+}
+
+std::vector<std::string> PlaylistFile::SyncSongRows(SongRowOptions options)
+{
+    struct SongRow
+    {
+        std::string mKey;
+        std::string mName;
+        std::int32_t mIdx = 0;
+        bool mTaken = false;
+    };
+    std::vector<SongRow> rows;
+    Database& database = mModel->GetDatabase();
+    database.query("SELECT key_id, name, idx FROM Playlist_Songs WHERE playlist_key = ?1 ORDER BY idx, key_id",
+                   {mPlaylistKey}, [&rows](const StatementRow& row) {
+                       rows.push_back({std::string(row.Text(0)), std::string(row.Text(1)),
+                                       static_cast<std::int32_t>(row.Int64(2)), false});
+                   });
+    const std::size_t count = mData.songs.size();
+    std::vector<SongRow*> chosen(count, nullptr);
+    const auto take = [&](const auto& fits) {
+        for (std::size_t s = 0; s < count; ++s)
+            for (SongRow& row : rows)
+                if (chosen[s] == nullptr && !row.mTaken && fits(mData.songs[s], row))
+                {
+                    row.mTaken = true;
+                    chosen[s] = &row;
+                }
+    };
+    take([](const JsonData::Song& song, const SongRow& row) { return row.mName == song.name && row.mIdx == song.idx; });
+    take([](const JsonData::Song& song, const SongRow& row) { return row.mName == song.name; });
+    take([](const JsonData::Song& song, const SongRow& row) { return row.mIdx == song.idx; });
+    std::vector<std::string> keys(count);
+    for (std::size_t s = 0; s < count; ++s)
+    {
+        const JsonData::Song& song = mData.songs[s];
+        if (chosen[s] == nullptr)
+        {
+            keys[s] = RegisterSongRow(song);
+            continue;
+        }
+        keys[s] = chosen[s]->mKey;
+        if (chosen[s]->mName != song.name || chosen[s]->mIdx != song.idx)
+            database.execute("UPDATE Playlist_Songs SET name = " + Quote(song.name) +
+                             ", idx = " + std::to_string(song.idx) + " WHERE key_id = " + SqlKey(keys[s]));
+    }
+    if (options.dropUnused)
+        for (const SongRow& row : rows)
+            if (!row.mTaken)
+                database.execute("DELETE FROM Playlist_Songs WHERE key_id = " + SqlKey(row.mKey));
+    return keys;
 }
 
 JsonData::Song* PlaylistFile::FindSong(const std::string& name)
@@ -520,13 +575,14 @@ JsonData::Song& PlaylistFile::AddSong(const std::string& name, int index)
     const fs::path playlistFolder = GetPlaylistFolder();
     const bool newFolder = OpenFolder(playlistFolder, true).Check(name) == FileRefusal::Missing;
     OpenFolder(playlistFolder / name, true);
-    RegisterSongRow(song);
-    // An edit whose write fails leaves no song behind (the folder it made for it).
-    AfterWrite({}, [this, playlistFolder, newFolder, name] {
+    const std::string rowKey = RegisterSongRow(song);
+    // An edit whose write fails leaves no song behind (the folder it made for it), and takes away
+    // only the row made here: another song of that name keeps its own.
+    AfterWrite({}, [this, playlistFolder, newFolder, name, rowKey] {
         if (newFolder)
             OpenFolder(playlistFolder, false).RemoveFolder(name);
-        mModel->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + SqlKey(mPlaylistKey) +
-                                      " AND name = " + Quote(name));
+        if (!rowKey.empty())
+            mModel->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE key_id = " + SqlKey(rowKey));
     });
     return song;
 }
@@ -635,9 +691,27 @@ std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
 
 bool PlaylistFile::UpdateDatabase()
 {
-    const std::vector<std::vector<std::string>> keys = CheckPresets();
+    return WriteRows(CheckPresets());
+}
+
+std::vector<std::vector<std::string>> PlaylistFile::PresetKeys() const
+{
+    std::vector<std::vector<std::string>> keys;
+    for (const JsonData::Song& song : mData.songs)
+    {
+        std::vector<std::string>& songKeys = keys.emplace_back();
+        for (const JsonData::PlaylistPreset& entry : song.presets)
+            songKeys.push_back(mModel->GetPresetKey(mPresetsFolder + entry.path));
+    }
+    return keys;
+}
+
+bool PlaylistFile::WriteRows(const std::vector<std::vector<std::string>>& keys)
+{
     Database& database = mModel->GetDatabase();
     ScopedTransaction transaction(database);
+    // Each song's entries go under its own row: two songs of one name never share their presets.
+    const std::vector<std::string> songKeys = SyncSongRows({});
     database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = " + SqlKey(mPlaylistKey));
     std::string values;
     for (std::size_t s = 0; s < mData.songs.size(); ++s)
@@ -646,8 +720,7 @@ bool PlaylistFile::UpdateDatabase()
         if (song.presets.empty())
             continue;
         values.reserve(values.size() + 42 * song.presets.size());
-        const std::string songKey = mModel->QuerySingle("SELECT key_id FROM Playlist_Songs WHERE playlist_key = " +
-                                                        SqlKey(mPlaylistKey) + " AND name = " + Quote(song.name));
+        const std::string& songKey = songKeys[s];
         for (std::size_t p = 0; p < song.presets.size(); ++p)
             if (!keys[s][p].empty())
                 values += "(" + SqlKey(keys[s][p]) + ", " + SqlKey(mPlaylistKey) + ", " + SqlKey(songKey) + ", " +

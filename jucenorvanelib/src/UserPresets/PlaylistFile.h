@@ -130,7 +130,21 @@ private:
     // are dropped, logged: removing them later would delete a preset the playlist does not own.
     void DropEntriesOutsideFolder();
     void RegisterCopy(const std::string& path);
-    void RegisterSongRow(const JsonData::Song& song);
+    // A new row for a song just added; its key.
+    std::string RegisterSongRow(const JsonData::Song& song);
+    // One Playlist_Songs row per song of the file, in its order, so that songs of one name keep
+    // rows of their own: a row of the same name and idx is kept, then one of the same name, then
+    // one of the same idx (a song renamed); the others are made. Rows no song took are deleted
+    // when dropUnused is set. Returns each song's row key. The caller holds any transaction.
+    struct SongRowOptions
+    {
+        bool dropUnused = true;
+    };
+    std::vector<std::string> SyncSongRows(SongRowOptions options);
+    // The song rows as the file has them, then every entry's Playlist_Presets row under its own
+    // song's row (keys: the entries' preset keys per song, "" for a copy without a row).
+    bool WriteRows(const std::vector<std::vector<std::string>>& keys);
+    std::vector<std::vector<std::string>> PresetKeys() const;
     // Drops entries whose copy is gone (other playlists: gone and without a row); returns the kept
     // entries' preset keys per song, "" for a copy that has no row yet.
     std::vector<std::vector<std::string>> CheckPresets();

@@ -111,7 +111,12 @@ bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& new
     }
     // The song's folder moves itself; a song without a folder (or a file in its place) gets a new
     // one. A link in its place is refused: its entries would follow a folder that is not there.
-    FileRefusal renamed = folder.RenameFolder(oldName, newName);
+    // A folder another song of the old name shares stays where it is, with every copy in it: the
+    // renamed song's entries keep pointing at theirs there.
+    const bool shared = std::count_if(mData.songs.begin(), mData.songs.end(), [&](const JsonData::Song& other) {
+                            return other.name == oldName;
+                        }) > 1;
+    FileRefusal renamed = shared ? FileRefusal::Missing : folder.RenameFolder(oldName, newName);
     const bool moveFolder = renamed == FileRefusal::None;
     if (!moveFolder && renamed != FileRefusal::ForeignOwner && renamed != FileRefusal::Exists &&
         renamed != FileRefusal::Link)
@@ -127,7 +132,7 @@ bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& new
     const std::string newPrefix = mModel->GetRelativePresetPath(to.string(), true) + "/";
     std::vector<std::pair<std::string, std::string>> moved;
     for (JsonData::PlaylistPreset& entry : song->presets)
-        if (entry.path.rfind(oldPrefix, 0) == 0)
+        if (!shared && entry.path.rfind(oldPrefix, 0) == 0)
         {
             const std::string path = newPrefix + entry.path.substr(oldPrefix.size());
             moved.emplace_back(mPresetsFolder + entry.path, mPresetsFolder + path);
@@ -137,8 +142,13 @@ bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& new
     const auto setRows = [this, moved](bool forward, const std::string& songFrom, const std::string& songTo) {
         Database& database = mModel->GetDatabase();
         ScopedTransaction transaction(database);
-        database.execute("UPDATE Playlist_Songs SET name = " + Quote(songTo) + " WHERE name = " + Quote(songFrom) +
-                         " AND playlist_key = " + SqlKey(mPlaylistKey));
+        // Forward, the song's own row takes the new name (its idx finds it); another song of the
+        // old name keeps its row and its name.
+        if (forward)
+            SyncSongRows({});
+        else
+            database.execute("UPDATE Playlist_Songs SET name = " + Quote(songTo) + " WHERE name = " +
+                             Quote(songFrom) + " AND playlist_key = " + SqlKey(mPlaylistKey));
         for (const auto& [before, after] : moved)
         {
             const std::string& was = forward ? before : after;
@@ -179,24 +189,18 @@ bool PlaylistFile::RemoveSongs(const std::vector<std::string>& names)
         any = true;
         AfterWrite(
             [this, name] {
-                mModel->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE playlist_key = " +
-                                              SqlKey(mPlaylistKey) + " AND name = " + Quote(name));
-                // Only what is left of the song's own folder (its copies went before).
-                if (IsPlainFileName(name))
+                // Only what is left of the song's own folder (its copies went before); a song of
+                // that name still here keeps the folder its copies lie in.
+                if (IsPlainFileName(name) && FindSong(name) == nullptr)
                     OpenFolder(GetPlaylistFolder(), false).RemoveFolder(name);
             },
             {});
     }
     for (std::size_t i = 0; i < mData.songs.size(); ++i)
         mData.songs[i].idx = static_cast<std::int32_t>(i);
-    AfterWrite(
-        [this] {
-            for (const JsonData::Song& song : mData.songs)
-                mModel->GetDatabase().execute("UPDATE Playlist_Songs SET idx = " + std::to_string(song.idx) +
-                                              " WHERE playlist_key = " + SqlKey(mPlaylistKey) +
-                                              " AND name = " + Quote(song.name));
-        },
-        {});
+    // The rows follow the songs that are left, each by its own row: the row of a removed song
+    // goes, that of another song of its name stays.
+    AfterWrite([this] { WriteRows(PresetKeys()); }, {});
     return any;
 }
 
@@ -358,15 +362,9 @@ bool PlaylistFile::ReorderSongs(const std::vector<std::size_t>& order, std::stri
         songs.back().idx = static_cast<std::int32_t>(songs.size() - 1);
     }
     mData.songs = std::move(songs);
-    // The entries stay with their songs, and so do their copies: only the songs' rows change.
-    AfterWrite(
-        [this] {
-            for (const JsonData::Song& song : mData.songs)
-                mModel->GetDatabase().execute("UPDATE Playlist_Songs SET idx = " + std::to_string(song.idx) +
-                                              " WHERE playlist_key = " + SqlKey(mPlaylistKey) +
-                                              " AND name = " + Quote(song.name));
-        },
-        {});
+    // The entries stay with their songs, and so do their copies; the rows follow the new order,
+    // the entries' rows under their own song's row (two songs of one name are told apart by place).
+    AfterWrite([this] { WriteRows(PresetKeys()); }, {});
     return true;
 }
 
@@ -483,13 +481,7 @@ bool PlaylistFile::SetFromRows(const std::vector<Row>& rows, std::string& error)
             transaction.Commit();
     };
     setRows(true);
-    AfterWrite(
-        [this] {
-            for (const JsonData::Song& song : mData.songs)
-                mModel->GetDatabase().execute("UPDATE Playlist_Songs SET idx = " + std::to_string(song.idx) +
-                                              " WHERE playlist_key = " + SqlKey(mPlaylistKey) +
-                                              " AND name = " + Quote(song.name));
-        },
+    AfterWrite([this] { WriteRows(PresetKeys()); },
         [undoMoves, moves, setRows] {
             undoMoves(moves);
             setRows(false);

@@ -1056,9 +1056,12 @@ protected:
     // the hardware controller has selected.
     void ApplyPartTransfer(std::uint32_t origin, ParamId id, std::uint32_t slot, const BaseParameter& parameter,
                            const ParameterDescriptor& descriptor);
-    // The browser's selection side; null when the browser keeps no playlists. Throws
-    // std::runtime_error when the preset manager has no browser controller.
+    // The browser's selection side; null when the browser keeps no playlists, and while the
+    // preset manager has no browser yet.
     IPresetBrowserSelection* GetPresetBrowserSelection();
+    // A bank select or program change that came before the browser selects nothing: a plain
+    // line says so, no error (the browser is made after the controller).
+    void LogBrowserNotReady(const char* what, std::int32_t value);
 
     // ---- Members (declaration order is construction order)
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;

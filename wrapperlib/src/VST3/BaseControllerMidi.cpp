@@ -64,9 +64,11 @@ std::optional<ParamId> BaseController::GetFirstMidiCcHelperId() const
 
 IPresetBrowserSelection* BaseController::GetPresetBrowserSelection()
 {
-    // Throws std::runtime_error when the preset manager has no browser controller.
-    JuceNorvaneLib::PresetBrowserController& browser = GetPresetManager()->GetPresetBrowserController();
-    return dynamic_cast<IPresetBrowserSelection*>(&browser);
+    // The browser is made after the controller: a message that comes first finds none, which is
+    // no fault of anyone's.
+    if (!mPresetManager || !mPresetManager->mPresetBrowserController)
+        return nullptr;
+    return dynamic_cast<IPresetBrowserSelection*>(mPresetManager->mPresetBrowserController.get());
 }
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
@@ -188,13 +190,13 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
         const std::int32_t index = EncoderDecoding::ToMidiValue(value);
         if (!mPresetManager)
             return kResultOk;
-        if (IPresetBrowserSelection* selection = GetPresetBrowserSelection())
-        {
-            if (k == kBankSelectLsb)
-                selection->SelectSongAt(index);
-            else
-                selection->SelectPlaylistAt(index);
-        }
+        IPresetBrowserSelection* selection = GetPresetBrowserSelection();
+        if (!mPresetManager->mPresetBrowserController)
+            LogBrowserNotReady(k == kBankSelectLsb ? "Song select " : "Playlist select ", index);
+        else if (selection != nullptr && k == kBankSelectLsb)
+            selection->SelectSongAt(index);
+        else if (selection != nullptr)
+            selection->SelectPlaylistAt(index);
         return kResultOk;
     }
 
@@ -262,6 +264,11 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     return kResultOk;
 }
 
+void BaseController::LogBrowserNotReady(const char* what, std::int32_t value)
+{
+    Logger().Log("midi", CLog::Notice, what, value, " selected nothing: the preset browser is not ready yet");
+}
+
 bool BaseController::IsCaughtByTheEngine(std::int32_t controller, std::int32_t channel, float value) const
 {
     const std::int32_t index = MidiAssignmentConfig::GetControllerIndex(controller, channel);
@@ -291,7 +298,9 @@ bool BaseController::HandleProgramChange(ParamId id, std::int32_t inputChannel, 
     // A position the playlist has no preset for, or a preset the browser refused, loads nothing:
     // the preset played stays, and the program change was still this message's.
     IPresetBrowserSelection* selection = GetPresetBrowserSelection();
-    if (selection != nullptr && !selection->SelectSongPresetAt(position))
+    if (!mPresetManager->mPresetBrowserController)
+        LogBrowserNotReady("Program Change ", position);
+    else if (selection != nullptr && !selection->SelectSongPresetAt(position))
         Logger().Log("midi", CLog::Notice, "Program Change ", position, " loaded no playlist preset");
     return true;
 }

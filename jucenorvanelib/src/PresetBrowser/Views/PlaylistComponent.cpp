@@ -674,15 +674,18 @@ void PlaylistComponent::StepRow(int current, int step)
     RunUserAction("PlaylistComponent key", this, [&] {
         // The first preset row on the way plays; each song row passed becomes the current entry,
         // so that a walk that finds no preset rests on the last song row it passed.
+        std::vector<int> passed;
         for (int row = current + step; row >= 0 && row < static_cast<int>(mRows.size()); row += step)
         {
             if (KindOfRow(row) == 1)
             {
+                mController->PassSongRows(passed);
                 SelectRow(row);
                 return;
             }
-            mController->PassSongRow(row);
+            passed.push_back(row);
         }
+        mController->PassSongRows(passed);
     });
 }
 
