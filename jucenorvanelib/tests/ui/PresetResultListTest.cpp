@@ -10,7 +10,10 @@
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/ProductInstrument.h"
+#include "Dialogs/MessagePopup.h"
+#include "Dialogs/TextInputPopup.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
 
 #include "LookAndFeel/NFont.h"
 
@@ -21,6 +24,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 
 #include <string>
@@ -83,13 +88,52 @@ juce::Rectangle<float> GlyphBounds(juce::juce_wchar glyph, float height)
     return outline.getBounds();
 }
 
+// The popups the rows' menu asks its questions in.
+const std::string kPopups =
+    R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
+    R"(<label title="MessagePopup Title" x="10" y="10" w="280" h="20"/>)"
+    R"(<label title="MessagePopup Message" x="10" y="40" w="280" h="40"/>)"
+    R"(<button title="MessagePopup Buttons 1" x="190" y="110" w="100" h="28"/>)"
+    R"(<button title="MessagePopup Buttons 2" x="80" y="110" w="100" h="28"/></message-popup>)"
+    R"(<text-input-popup title="TextInputPopup" x="0" y="0" w="300" h="200" hide="1">)"
+    R"(<label title="TextInputPopup Title" x="0" y="0" w="300" h="30"/>)"
+    R"(<label title="TextInputPopup Message" x="0" y="40" w="300" h="20"/>)"
+    R"(<button title="TextInputPopup Buttons 1" x="200" y="160" w="80" h="30"/>)"
+    R"(<button title="TextInputPopup Buttons 2" x="100" y="160" w="80" h="30"/>)"
+    R"(<textbox title="TextInputPopup Text Entry" x="0" y="80" w="300" h="20" editable="1"/></text-input-popup>)";
+
+// Chooses the entry at that path of texts (a sub-menu's name, then its entry's) as the toolkit
+// does: the entry's action first, when it has one, then the menu's answer with its id.
+void Choose(const juce::PopupMenu& menu, const Strings& path, const std::function<void(int)>& answer)
+{
+    const juce::PopupMenu* level = &menu;
+    for (std::size_t depth = 0; depth < path.size(); ++depth)
+    {
+        const juce::PopupMenu::Item* found = nullptr;
+        for (juce::PopupMenu::MenuItemIterator it(*level); it.next();)
+            if (it.getItem().text.toStdString() == path[depth])
+                found = &it.getItem();
+        ASSERT_NE(found, nullptr) << path[depth];
+        if (depth + 1 < path.size())
+        {
+            ASSERT_NE(found->subMenu, nullptr) << path[depth];
+            level = found->subMenu.get();
+            continue;
+        }
+        if (found->action)
+            found->action();
+        answer(found->itemID);
+    }
+}
+
 class PresetResultList : public BrowserPageTest::Fixture
 {
 protected:
-    List& Build(const std::string& listAttributes = "", const std::string& constants = "")
+    List& Build(const std::string& listAttributes = "", const std::string& constants = "",
+                const std::string& around = "")
     {
         const std::string page = R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="300">)" +
-                                 BrowserPageTest::ResultListElement(listAttributes) + "</presetbrowser>";
+                                 BrowserPageTest::ResultListElement(listAttributes) + around + "</presetbrowser>";
         const std::string path = mFolder.Write("Test_gui.xml", Description(page, "", constants));
         mPresetBuilder.reset();
         mRoot->DeleteAllChildren();
@@ -98,6 +142,53 @@ protected:
         dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
         return dynamic_cast<List&>(*Found("PRL Body"));
     }
+    // The list shows the browser's rows again, none selected, and its menu is kept for the test
+    // to choose from, as a context click on the row opens it.
+    struct OpenedMenu
+    {
+        juce::PopupMenu mMenu;
+        std::function<void(int)> mAnswer;
+    };
+    void OpenMenuOn(List& list, int row, OpenedMenu& opened)
+    {
+        list.SetMenuShower([&opened](const juce::PopupMenu& menu, juce::Component&, std::function<void(int)> answer) {
+            opened = {menu, std::move(answer)};
+        });
+        UiTest::ClickAt(list, list.getWidth() / 2, row * list.GetRowHeight() + list.GetRowHeight() / 2, 0,
+                        juce::ModifierKeys::rightButtonModifier);
+    }
+    std::string PathOf(const std::string& name) const
+    {
+        return mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf(name))].mPath;
+    }
+    // The presets (by name) of the listed ones that carry the tag.
+    Strings Carrying(const std::string& tag, const Strings& names) const
+    {
+        Strings carrying;
+        for (const std::string& name : names)
+        {
+            const Strings held = mBrowser->GetModel().GetPresetTagNames(mPaths.at(name));
+            if (std::find(held.begin(), held.end(), tag) != held.end())
+                carrying.push_back(name);
+        }
+        return carrying;
+    }
+    std::size_t EntriesOf(const std::string& playlist) const
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file(playlist, "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+        const auto rows = file.GetRows();
+        return static_cast<std::size_t>(
+            std::count_if(rows.begin(), rows.end(), [](const auto& row) { return !row.mIsSong; }));
+    }
+    Norvane::JuceNorvaneLib::Dialogs::MessagePopup& Message() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    }
+    Norvane::JuceNorvaneLib::Dialogs::TextInputPopup& Input() const
+    {
+        return dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    }
+    std::map<std::string, std::string> mPaths;
 };
 
 // Until the browser's first refresh the list holds one empty row: it reads "1 preset" and is one
@@ -582,12 +673,12 @@ TEST_F(PresetResultList, TheMenusNewPlaylistGoesToTheDescriptionsButtonWhenOneLi
     list.SetSelectedRows({RowOf("My Lead")}, false);
     int asked = 0;
     auto connection = UiTest::SignalOf<void()>(list, "CreateNewPlaylist").connect([&] { ++asked; });
-    list.OnMenuChoice(List::kNewPlaylistId, {});
+    list.OnMenuChoice(List::kNewPlaylistId, list.CaptureMenuTargets());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames().empty());
     // Nobody listening: the list makes the playlist itself.
     connection.disconnect();
-    list.OnMenuChoice(List::kNewPlaylistId, {});
+    list.OnMenuChoice(List::kNewPlaylistId, list.CaptureMenuTargets());
     EXPECT_EQ(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames(), Strings{"Playlist 1"});
 }
 
@@ -598,8 +689,7 @@ TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow
     ASSERT_FALSE(tags.empty());
     list.SetSelectedRows({RowOf("My Lead")}, false);
     list.ToggleTag(0);
-    Strings playlists;
-    juce::PopupMenu menu = list.BuildContextMenu(playlists);
+    juce::PopupMenu menu = list.BuildContextMenu(list.CaptureMenuTargets());
     Strings lines = MenuLines(menu);
     ASSERT_GE(lines.size(), 3 + tags.size());
     EXPECT_EQ((Strings{lines[0], lines[1], lines[2]}), (Strings{"Delete Preset", "---", "Tags... (off)"}));
@@ -614,18 +704,18 @@ TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow
 
     // A factory preset in the selection is not offered for deletion (outside the sound-design mode).
     list.SetSelectedRows({RowOf("My Lead"), RowOf("Deep Bass")}, false);
-    menu = list.BuildContextMenu(playlists);
+    menu = list.BuildContextMenu(list.CaptureMenuTargets());
     EXPECT_EQ(MenuLines(menu).front(), "Tags... (off)");
     // Nor by a list whose deletion is off.
     list.SetSelectedRows({RowOf("My Lead")}, false);
     list.mDeleteKeyEnabled = false;
-    EXPECT_EQ(MenuLines(list.BuildContextMenu(playlists)).front(), "Tags... (off)");
+    EXPECT_EQ(MenuLines(list.BuildContextMenu(list.CaptureMenuTargets())).front(), "Tags... (off)");
     list.mDeleteKeyEnabled = true;
 
     // A description that does without playlists gets no playlist entries.
     List& noPlaylists = Build("", R"(<constants><double name="IS_USING_PLAYLISTS" value="0"/></constants>)");
     noPlaylists.SetSelectedRows({RowOf("My Lead")}, false);
-    EXPECT_EQ(SubMenu(noPlaylists.BuildContextMenu(playlists), "Add To Playlist"), nullptr);
+    EXPECT_EQ(SubMenu(noPlaylists.BuildContextMenu(noPlaylists.CaptureMenuTargets()), "Add To Playlist"), nullptr);
 }
 
 // Delete deletes no file. In a tag's view it takes the selection out of that tag, and without a
@@ -740,6 +830,185 @@ TEST_F(PresetResultList, TheRowsTagsAndIdentitiesAreThoseOfTheListedPresets)
     EXPECT_FALSE(list.GetPresetIdAt(lead).mIsFactory);
     for (const int row : {-1, count})
         EXPECT_TRUE(list.GetPresetIdAt(row).mName.empty()) << row;
+}
+
+// The menu stays open while the list goes on: whatever the list selects or shows by the time of
+// the choice, each entry acts on the preset the menu was opened on, and on it alone.
+TEST_F(PresetResultList, EachMenuEntryActsOnThePresetsTheMenuWasOpenedOn)
+{
+    List& list = Build("", "", kPopups);
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const Strings all = {"My Lead", "Warm Pad", "Glass Pad", "Deep Bass"};
+    for (const std::string& name : all)
+        mPaths[name] = PathOf(name);
+    const std::vector<Norvane::JuceNorvaneLib::TagRecord> tags = mBrowser->GetModel().GetTags(false);
+    ASSERT_FALSE(tags.empty());
+    std::string gig = "Gig";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(gig, {}, false, error)) << error;
+    const std::string userFolder =
+        mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/";
+    const auto bankFiles = [&](const std::string& bank) {
+        Strings files;
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(userFolder + bank, missing))
+            files.push_back(entry.path().filename().string());
+        return Sorted(files);
+    };
+
+    // What happens between the menu's opening and the choice.
+    struct Meanwhile
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Meanwhile meanwhiles[] = {
+        {"another selection", [&] { list.SetSelectedRows({RowOf("Warm Pad"), RowOf("Deep Bass")}, false); }},
+        {"the list filled without the preset",
+         [&] {
+             mBrowser->SetResultMode(1, true);
+             list.RefreshRows();
+             list.SetSelectedRows({}, false);
+         }},
+    };
+    // Each entry, what follows the choice, and whether it acted on My Lead alone.
+    struct Entry
+    {
+        const char* what;
+        Strings path;
+        std::function<void(int attempt)> answer;
+        std::function<bool(int attempt)> actedOnTheLeadAlone;
+    };
+    std::size_t gigEntries = 0;
+    std::set<std::string> playlists = {"Gig"};
+    const Entry entries[] = {
+        {"a tag", {tags[0].mDisplayName}, {},
+         [&](int) {
+             const Strings carrying = Carrying(tags[0].mName, all);
+             // Taken off again for the next attempt.
+             bool removed = false;
+             mBrowser->GetTagsController().TogglePresetsInTag({mPaths["My Lead"]}, tags[0].mName, error, &removed);
+             EXPECT_TRUE(removed);
+             return carrying == Strings{"My Lead"};
+         }},
+        {"a playlist", {"Add To Playlist", "Gig"}, {},
+         [&](int) {
+             const std::size_t now = EntriesOf("Gig");
+             const bool alone = now == gigEntries + 1;
+             gigEntries = now;
+             return alone;
+         }},
+        {"a new playlist", {"Add To Playlist", "+ New Playlist"}, {},
+         [&](int) {
+             Strings made;
+             for (const std::string& name : Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames())
+                 if (playlists.insert(name).second)
+                     made.push_back(name);
+             return made.size() == 1 && EntriesOf(made.front()) == 1;
+         }},
+        {"a new bank", {"Copy To Bank", "+ New Bank"},
+         [&](int attempt) {
+             ASSERT_TRUE(Input().isVisible());
+             Input().GetTextEntry()->SetTextBoxText("Copies " + std::to_string(attempt));
+             Input().onSmartComponentReturnKey(Input().GetTextEntry());
+         },
+         [&](int attempt) {
+             return bankFiles("Copies " + std::to_string(attempt)) ==
+                    Strings{std::filesystem::path(mPaths["My Lead"]).filename().string()};
+         }},
+    };
+    for (int attempt = 0; attempt < 2; ++attempt)
+        for (const Entry& entry : entries)
+        {
+            const Meanwhile& meanwhile = meanwhiles[attempt];
+            SCOPED_TRACE(std::string(entry.what) + " after " + meanwhile.what);
+            mBrowser->SetResultMode(0, true);
+            list.RefreshRows();
+            list.SetSelectedRows({}, false);
+            OpenedMenu opened;
+            OpenMenuOn(list, RowOf("My Lead"), opened);
+            ASSERT_TRUE(opened.mAnswer);
+            meanwhile.change();
+            Choose(opened.mMenu, entry.path, opened.mAnswer);
+            if (entry.answer)
+                entry.answer(attempt);
+            EXPECT_TRUE(entry.actedOnTheLeadAlone(attempt));
+        }
+
+    // Delete asks about the preset the menu was opened on and deletes it alone.
+    mBrowser->SetResultMode(0, true);
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    OpenedMenu opened;
+    OpenMenuOn(list, RowOf("My Lead"), opened);
+    meanwhiles[0].change();
+    Choose(opened.mMenu, {"Delete Preset"}, opened.mAnswer);
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    Message().OnButtonClicked(Message().GetButton(0));
+    for (const std::string& name : all)
+        EXPECT_EQ(std::filesystem::exists(mPaths[name]), name != "My Lead") << name;
+}
+
+// A target whose file went while the menu was open is left out: the others are still acted on,
+// and an entry left with none does nothing (Delete asks nothing and deletes nothing).
+TEST_F(PresetResultList, APresetGoneWhileTheMenuWasOpenIsLeftOut)
+{
+    List& list = Build("", "", kPopups);
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const Strings all = {"My Lead", "Warm Pad", "Glass Pad", "Deep Bass"};
+    for (const std::string& name : all)
+        mPaths[name] = PathOf(name);
+    const std::vector<Norvane::JuceNorvaneLib::TagRecord> tags = mBrowser->GetModel().GetTags(false);
+    ASSERT_FALSE(tags.empty());
+    std::string gig = "Gig";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(gig, {}, false, error)) << error;
+
+    // Opened on two presets (a context click on a row of the selection), one of which goes.
+    const auto openOnLeadAndPad = [&](OpenedMenu& opened) {
+        list.SetSelectedRows({RowOf("My Lead"), RowOf("Glass Pad")}, false);
+        OpenMenuOn(list, RowOf("Glass Pad"), opened);
+        ASSERT_TRUE(opened.mAnswer);
+    };
+    OpenedMenu tagMenu;
+    openOnLeadAndPad(tagMenu);
+    OpenedMenu playlistMenu;
+    openOnLeadAndPad(playlistMenu);
+    ASSERT_TRUE(std::filesystem::remove(mPaths["Glass Pad"]));
+    Choose(tagMenu.mMenu, {tags[0].mDisplayName}, tagMenu.mAnswer);
+    EXPECT_EQ(Carrying(tags[0].mName, {"My Lead", "Warm Pad", "Deep Bass"}), Strings{"My Lead"});
+    Choose(playlistMenu.mMenu, {"Add To Playlist", "Gig"}, playlistMenu.mAnswer);
+    EXPECT_EQ(EntriesOf("Gig"), 1u);
+
+    // Opened on the lead alone, which goes: nothing to act on.
+    list.SetSelectedRows({}, false);
+    OpenedMenu deleteMenu;
+    OpenMenuOn(list, RowOf("My Lead"), deleteMenu);
+    OpenedMenu newPlaylistMenu;
+    OpenMenuOn(list, RowOf("My Lead"), newPlaylistMenu);
+    ASSERT_TRUE(deleteMenu.mAnswer && newPlaylistMenu.mAnswer);
+    const std::string kept = mPaths["My Lead"] + ".kept";
+    std::filesystem::rename(mPaths["My Lead"], kept);
+    Message().setVisible(false);
+    Choose(deleteMenu.mMenu, {"Delete Preset"}, deleteMenu.mAnswer);
+    EXPECT_FALSE(Message().isVisible()) << "no question about a preset that is gone";
+    Choose(newPlaylistMenu.mMenu, {"Add To Playlist", "+ New Playlist"}, newPlaylistMenu.mAnswer);
+    EXPECT_EQ(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames(), Strings{"Gig"});
+    // Back before the answer to a question asked while it was there, it is deleted; gone again
+    // by then, nothing is.
+    std::filesystem::rename(kept, mPaths["My Lead"]);
+    OpenedMenu askMenu;
+    OpenMenuOn(list, RowOf("My Lead"), askMenu);
+    Choose(askMenu.mMenu, {"Delete Preset"}, askMenu.mAnswer);
+    ASSERT_TRUE(Message().isVisible());
+    std::filesystem::rename(mPaths["My Lead"], kept);
+    Message().OnButtonClicked(Message().GetButton(0));
+    EXPECT_FALSE(Message().isVisible() && Message().GetTitleComponent()->GetText() == "Error")
+        << "a preset that went meanwhile is no failure to delete";
+    EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
 } // namespace

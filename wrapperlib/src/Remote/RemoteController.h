@@ -161,6 +161,11 @@ private:
     void RunImportOnWorker(const std::shared_ptr<IPC::IMessageServer::Session>& session, const Tokens& tokens,
                            bool expectsReply);
     std::string ImportPlaylistArchive(const std::string& path, const MessageThreadRunner& onMessageThread);
+    // A system-exclusive dump goes to the preset manager's converter, as the toolbar's import sends
+    // it: its presets are written beside the dump and the browser filters its list again. A product
+    // without a converter, a dump that is no regular file and one that converts to nothing are
+    // refused alike.
+    std::string ImportSysexDump(const std::string& path, const MessageThreadRunner& onMessageThread);
     std::string Export(const Tokens& tokens);
     std::string Save(const Tokens& tokens);
     std::string SaveAs(const Tokens& tokens);

@@ -16,6 +16,8 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -71,9 +73,8 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
         return {};
     if (!refusal.empty())
         return refusal;
-    // No hardware dump converter exists in this build: a dump is refused as unconvertible.
     if (extension == ".syx")
-        return "Error: The Sysex file could not be converted.";
+        return ImportSysexDump(path, onMessageThread);
     if (extension == playlistExtension)
         return ImportPlaylistArchive(path, onMessageThread);
     return ImportArchive(path, onMessageThread, progress);
@@ -166,6 +167,32 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     if (!saving.mReport.ImportedAny())
         return failed + ": " + saving.mReport.Describe();
     return saving.mReport.Describe();
+}
+
+std::string RemoteController::ImportSysexDump(const std::string& path, const MessageThreadRunner& onMessageThread)
+{
+    const std::string refused = "Error: The Sysex file could not be converted.";
+    // Only a regular file is handed on: the converter would wait forever on a pipe's reading.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return refused;
+    std::vector<std::string> written;
+    const bool ran = onMessageThread([&] {
+        JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+        if (manager == nullptr || !manager->HasSysexConverter())
+            return;
+        written = manager->ConvertSysexFile(path, std::filesystem::path(path).parent_path());
+        if (auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get()); browser && !written.empty())
+            browser->filterPresetList(true, true);
+    });
+    if (!ran)
+        return {};
+    if (written.empty())
+        return refused;
+    std::string reply = "Converted " + std::to_string(written.size()) + (written.size() == 1 ? " preset: " : " presets: ");
+    for (std::size_t i = 0; i < written.size(); ++i)
+        reply += (i == 0 ? "" : ", ") + std::filesystem::path(written[i]).filename().string();
+    return reply;
 }
 
 std::string RemoteController::ImportPlaylistArchive(const std::string& path, const MessageThreadRunner& onMessageThread)

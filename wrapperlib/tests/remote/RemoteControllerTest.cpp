@@ -7,6 +7,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
+#include "Preset/ISysexConverter.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
 #include "Preset/StatePresetBrowserController.h"
@@ -52,6 +53,7 @@
 #include <future>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -760,6 +762,78 @@ TEST_F(RemoteControllerTest, BrowserCommandsListLoadAndStepThroughTheFixturePres
     EXPECT_EQ(Execute("import " + missing),
               "Error: An error occured while importing " + missing + ": " + missing + " does not exist");
     EXPECT_EQ(Execute("import " + (folder.Path() / "dump.SYX").string()), "Error: The Sysex file could not be converted.");
+}
+
+// A system-exclusive dump (in any letter case) goes to the product's converter with the dump's
+// folder for the presets it writes; a product without one, a missing dump, a dump that converts to
+// nothing and a converter that fails are all refused with the one text.
+TEST_F(RemoteControllerTest, ImportHandsASysexDumpToTheProductsConverter)
+{
+    using Strings = std::vector<std::string>;
+    class RecordingConverter final : public Norvane::JuceNorvaneLib::ISysexConverter
+    {
+    public:
+        RecordingConverter(Strings& calls, Strings written, bool throws)
+            : mCalls(calls), mWritten(std::move(written)), mThrows(throws)
+        {
+        }
+        Strings Convert(const std::filesystem::path& dump, const std::filesystem::path& folder) override
+        {
+            mCalls.push_back(dump.string() + " -> " + folder.string());
+            if (mThrows)
+                throw std::runtime_error("unreadable dump");
+            return mWritten;
+        }
+
+    private:
+        Strings& mCalls;
+        Strings mWritten;
+        bool mThrows;
+    };
+    TestSupport::TempFolder folder;
+    UseBrowserOver(folder.MakeFolder("presets"));
+    const std::string dumps = folder.MakeFolder("dumps");
+    const std::string dump = dumps + "/Bank.SYX";
+    std::ofstream(dump, std::ios::binary) << "\xF0\x00\xF7";
+    const std::string missing = dumps + "/Gone.syx";
+    const std::string refused = "Error: The Sysex file could not be converted.";
+    struct Case
+    {
+        const char* what;
+        std::optional<Strings> written; // none: the product has no converter
+        bool throws;
+        std::string dump;
+        Strings calls;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"no converter", std::nullopt, false, dump, {}, refused},
+        {"two presets", Strings{dumps + "/Lead.tpx", dumps + "/Pad.tpx"}, false, dump, {dump + " -> " + dumps},
+         "Converted 2 presets: Lead.tpx, Pad.tpx"},
+        {"one preset", Strings{dumps + "/Lead.tpx"}, false, dump, {dump + " -> " + dumps}, "Converted 1 preset: Lead.tpx"},
+        {"nothing converted", Strings{}, false, dump, {dump + " -> " + dumps}, refused},
+        {"a failing converter", Strings{dumps + "/Lead.tpx"}, true, dump, {dump + " -> " + dumps}, refused},
+        {"a missing dump", Strings{dumps + "/Lead.tpx"}, false, missing, {}, refused},
+        {"a folder named as a dump", Strings{dumps + "/Lead.tpx"}, false, folder.MakeFolder("Folder.syx"), {}, refused},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Strings calls;
+        OnMessageThread<int>([&] {
+            std::unique_ptr<RecordingConverter> converter;
+            if (c.written)
+                converter = std::make_unique<RecordingConverter>(calls, *c.written, c.throws);
+            mController->GetPresetManagerObject()->SetSysexConverter(std::move(converter));
+            return 0;
+        });
+        EXPECT_EQ(Ask("import " + c.dump), c.reply);
+        EXPECT_EQ(calls, c.calls);
+    }
+    OnMessageThread<int>([&] {
+        mController->GetPresetManagerObject()->SetSysexConverter(nullptr);
+        return 0;
+    });
 }
 
 TEST_F(RemoteControllerTest, SteppingThroughAnEmptyPresetListIsRefused)

@@ -76,6 +76,26 @@ std::unique_ptr<juce::Drawable> TagMenuIcon(const std::string& colour, bool held
     }
 }
 
+// The files of paths that are still there, with the names of the same positions when names
+// holds one for each; a preset deleted since a menu opened is no longer the menu's to act on.
+std::vector<std::string> StillThere(const std::vector<std::string>& paths, std::vector<std::string>* names = nullptr)
+{
+    std::vector<std::string> kept;
+    std::vector<std::string> keptNames;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+    {
+        std::error_code error;
+        if (!std::filesystem::exists(paths[i], error))
+            continue;
+        kept.push_back(paths[i]);
+        if (names != nullptr && i < names->size())
+            keptNames.push_back((*names)[i]);
+    }
+    if (names != nullptr)
+        *names = std::move(keptNames);
+    return kept;
+}
+
 } // namespace
 
 PresetBrowserResultList::PresetBrowserResultList(const std::string& name, const Widgets::SResultListInfos& infos,
@@ -358,7 +378,7 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
             RunUserAction("PresetBrowserResultList untag key", this, [&] {
                 if (GetSelection().empty())
                     return;
-                ToggleTagOnSelection(tag);
+                ToggleTagOn(GetTagsOfRows(GetSelection()).mPaths, tag);
                 if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                     browser->RefreshResults();
                 if (mPresetManager != nullptr)
@@ -387,14 +407,13 @@ void PresetBrowserResultList::ToggleTag(std::size_t number)
         return;
     const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
     if (number < tags.size())
-        ToggleTagOnSelection(tags[number].mName);
+        ToggleTagOn(GetTagsOfRows(GetSelection()).mPaths, tags[number].mName);
     browser->RefreshResults();
 }
 
-void PresetBrowserResultList::ToggleTagOnSelection(const std::string& tag)
+void PresetBrowserResultList::ToggleTagOn(const std::vector<std::string>& paths, const std::string& tag)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const std::vector<std::string> paths = GetTagsOfRows(GetSelection()).mPaths;
     if (browser == nullptr || paths.empty())
         return;
     // The toggle takes the tag off all of them when any of them holds it.
@@ -416,7 +435,7 @@ std::string PresetBrowserResultList::TagToggleText(const std::vector<std::string
     return text + (removed ? "removed from" : "added to") + " tag " + tag;
 }
 
-void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist)
+void PresetBrowserResultList::AddToPlaylist(const std::vector<std::string>& paths, const std::string& playlist)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
@@ -424,8 +443,8 @@ void PresetBrowserResultList::AddSelectionToPlaylist(const std::string& playlist
     std::string error;
     std::string name = playlist.empty() ? browser->GetLivePlaylist().GetPlaylistWord(false) + " 1" : playlist;
     PlaylistController playlists(*browser);
-    const bool ok = playlist.empty() ? playlists.CreatePlaylist(name, SelectedPaths(), true, error)
-                                     : playlists.AddPresetsToPlaylist(SelectedPaths(), name, error);
+    const bool ok = playlist.empty() ? playlists.CreatePlaylist(name, paths, true, error)
+                                     : playlists.AddPresetsToPlaylist(paths, name, error);
     if (!ok)
         throw std::runtime_error(error);
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
@@ -783,15 +802,29 @@ void PresetBrowserResultList::AskToDeleteSelection()
     std::vector<std::string> names;
     for (const int row : GetSelection())
         names.push_back(browser->GetResultRows()[static_cast<std::size_t>(row)].mId.mName);
-    // The answer deletes the files asked about, whatever the list shows by then.
+    AskToDelete(SelectedPaths(), names);
+}
+
+void PresetBrowserResultList::AskToDelete(const std::vector<std::string>& paths, const std::vector<std::string>& names)
+{
+    if (FindBrowser(mPresetManager) == nullptr || mMessagePopup == nullptr)
+        return;
+    std::vector<std::string> asked = names;
+    const std::vector<std::string> kept = StillThere(paths, &asked);
+    if (kept.empty())
+        return;
+    // The answer deletes the files asked about, whatever the list shows by then; one that went
+    // while the question was open is not asked to go again.
     const juce::Component::SafePointer<PresetBrowserResultList> safe(this);
-    const std::vector<std::string> paths = SelectedPaths();
     Ask(*mMessagePopup,
-        {Dialogs::MessageKind::Delete, names.size() > 1 ? "Delete Presets" : "Delete Preset",
-         PresetInfoViewer::DeleteQuestion(names), "Ok",
-         [safe, paths] {
+        {Dialogs::MessageKind::Delete, asked.size() > 1 ? "Delete Presets" : "Delete Preset",
+         PresetInfoViewer::DeleteQuestion(asked), "Ok",
+         [safe, kept] {
              if (PresetBrowserResultList* list = safe.getComponent())
-                 RunUserAction("PresetBrowserResultList delete", list, [&] { list->DeleteFiles(paths); });
+                 RunUserAction("PresetBrowserResultList delete", list, [&] {
+                     if (const std::vector<std::string> left = StillThere(kept); !left.empty())
+                         list->DeleteFiles(left);
+                 });
          },
          {}});
 }
@@ -811,30 +844,52 @@ void PresetBrowserResultList::DeleteFiles(const std::vector<std::string>& paths)
                                  + " presets could not be deleted.");
 }
 
-juce::PopupMenu PresetBrowserResultList::BuildContextMenu(std::vector<std::string>& playlistNames)
+PresetBrowserResultList::MenuTargets PresetBrowserResultList::CaptureMenuTargets() const
+{
+    MenuTargets targets;
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return targets;
+    targets.mRows = GetTagsOfRows(GetSelection());
+    std::map<std::string, std::string> names;
+    for (const int row : GetSelection())
+        if (const PresetResultRow* entry = DraggablePreset(row))
+            names.emplace(entry->mPath, entry->mId.mName);
+    for (const std::string& path : targets.mRows.mPaths)
+        targets.mNames.push_back(names[path]);
+    for (const TagRecord& tag : browser->GetModel().GetTags(false))
+        targets.mTags.push_back(tag.mName);
+    targets.mPlaylists = PlaylistController(*browser).GetPlaylistNames();
+    targets.mDeletable = mDeleteKeyEnabled && CanDeleteSelection();
+    return targets;
+}
+
+juce::PopupMenu PresetBrowserResultList::BuildContextMenu(const MenuTargets& targets)
 {
     juce::PopupMenu menu;
     PresetBrowserController* browser = FindBrowser(mPresetManager);
-    const RowsTags record = GetTagsOfRows(GetSelection());
-    const std::vector<std::string>& paths = record.mPaths;
+    const std::vector<std::string>& paths = targets.mRows.mPaths;
     // Rows without a preset to act on get no menu.
     if (browser == nullptr || paths.empty())
         return menu;
-    if (mDeleteKeyEnabled && CanDeleteSelection())
+    if (targets.mDeletable)
     {
         menu.addItem(kDeleteId, "Delete Preset");
         menu.addSeparator();
     }
-    // The tags, each ticked when a selected preset holds it; a choice toggles it on the selection.
+    // The tags, each ticked when a target holds it; a choice toggles it on the targets.
     menu.addItem(kTagsTitleId, "Tags...", false);
     const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
-    for (std::size_t i = 0; i < tags.size(); ++i)
+    for (std::size_t i = 0; i < targets.mTags.size(); ++i)
     {
-        const bool held = record.mTags.count(tags[i].mName) != 0;
-        menu.addItem(kFirstTagId + static_cast<int>(i), tags[i].mDisplayName, true, held,
-                     TagMenuIcon(tags[i].mColour, held));
+        const auto tag = std::find_if(tags.begin(), tags.end(),
+                                      [&](const TagRecord& record) { return record.mName == targets.mTags[i]; });
+        if (tag == tags.end())
+            continue;
+        const bool held = targets.mRows.mTags.count(tag->mName) != 0;
+        menu.addItem(kFirstTagId + static_cast<int>(i), tag->mDisplayName, true, held, TagMenuIcon(tag->mColour, held));
     }
-    playlistNames = PlaylistController(*browser).GetPlaylistNames();
+    const std::vector<std::string>& playlistNames = targets.mPlaylists;
     if (mPlaylistEntries)
     {
         juce::PopupMenu playlistsMenu;
@@ -855,39 +910,57 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(std::vector<std::strin
 
 void PresetBrowserResultList::ShowContextMenu()
 {
-    std::vector<std::string> playlistNames;
-    juce::PopupMenu menu = BuildContextMenu(playlistNames);
+    // The menu stays open while the list goes on: its choice acts on what it was opened for.
+    MenuTargets targets = CaptureMenuTargets();
+    const juce::PopupMenu menu = BuildContextMenu(targets);
     // Rows without a file to act on get no menu.
     if (menu.getNumItems() == 0)
         return;
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
-                       [safe = juce::Component::SafePointer<PresetBrowserResultList>(this),
-                        playlistNames = std::move(playlistNames)](int id) {
-                           if (auto* list = safe.getComponent())
-                               RunUserAction("PresetBrowserResultList menu", list,
-                                             [&] { list->OnMenuChoice(id, playlistNames); });
-                       });
+    auto chosen = [safe = juce::Component::SafePointer<PresetBrowserResultList>(this),
+                   targets = std::move(targets)](int id) {
+        if (auto* list = safe.getComponent())
+            RunUserAction("PresetBrowserResultList menu", list, [&] { list->OnMenuChoice(id, targets); });
+    };
+    if (mMenuShower)
+        return mMenuShower(menu, *this, std::move(chosen));
+    juce::PopupMenu shown(menu);
+    shown.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), std::move(chosen));
 }
 
-void PresetBrowserResultList::CreateNewPlaylist()
+void PresetBrowserResultList::CreateNewPlaylist(const std::vector<std::string>& paths)
 {
     // A description that has a new-playlist button asks the name there; without one, the list
     // makes the next free "Playlist n" itself.
     if (mCreateNewPlaylist != nullptr && mCreateNewPlaylist->num_slots() > 0)
         return DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList new playlist", mCreateNewPlaylist);
-    AddSelectionToPlaylist({});
+    if (!paths.empty())
+        AddToPlaylist(paths, {});
 }
 
-void PresetBrowserResultList::OnMenuChoice(int id, const std::vector<std::string>& playlistNames)
+void PresetBrowserResultList::OnMenuChoice(int id, const MenuTargets& targets)
 {
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    const std::vector<std::string> paths = StillThere(targets.mRows.mPaths);
+    if (browser == nullptr)
+        return;
     if (id == kDeleteId)
-        AskToDeleteSelection();
-    else if (id >= kFirstTagId && id < kNewPlaylistId)
-        ToggleTag(static_cast<std::size_t>(id - kFirstTagId));
-    else if (id == kNewPlaylistId)
-        CreateNewPlaylist();
-    else if (id >= kFirstPlaylistId && id - kFirstPlaylistId < static_cast<int>(playlistNames.size()))
-        AddSelectionToPlaylist(playlistNames[static_cast<std::size_t>(id - kFirstPlaylistId)]);
+    {
+        if (targets.mDeletable)
+            AskToDelete(targets.mRows.mPaths, targets.mNames);
+        return;
+    }
+    if (id == kNewPlaylistId)
+        return CreateNewPlaylist(paths);
+    if (paths.empty())
+        return;
+    const auto index = static_cast<std::size_t>(id - (id >= kFirstPlaylistId ? kFirstPlaylistId : kFirstTagId));
+    if (id >= kFirstTagId && id < kNewPlaylistId && index < targets.mTags.size())
+    {
+        ToggleTagOn(paths, targets.mTags[index]);
+        browser->RefreshResults();
+    }
+    else if (id >= kFirstPlaylistId && index < targets.mPlaylists.size())
+        AddToPlaylist(paths, targets.mPlaylists[index]);
 }
 
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)

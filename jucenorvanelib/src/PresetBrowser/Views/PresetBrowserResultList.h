@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -43,7 +44,10 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // A context click selects the row (unless it is selected already) and opens the rows' menu: Delete
 // Preset (after a question naming exactly the selected presets; factory presets only in
 // sound-design mode), the tags (ticked where a selected preset holds them), Add To Playlist and
-// Copy To Bank. Ctrl+1..9 toggles the tag of that number on the selection; rows drag onto the
+// Copy To Bank. The menu is open while the list goes on (a search, the host or the hardware may
+// change the rows and the selection): what it offers and what its entries act on are the presets
+// selected when it opened, and a preset whose file is gone by the time of the choice is left out.
+// Ctrl+1..9 toggles the tag of that number on the selection; rows drag onto the
 // tags and playlists of the side panel.
 //
 // Layout: "display-only-preset-name" shows the names alone, "display-only-two-columns" the names
@@ -152,24 +156,25 @@ public:
     void SetFeaturedOffset(int offset) { mFeaturedOffset = offset; }
     // Likes or unlikes the preset of the row.
     void ToggleLiked(int row);
-    // The context menu's Delete Preset entry, and whether it is offered for the selection; then the
-    // tags (toggled on the selection) and the playlists the selection is copied into.
+    // The ids of the context menu's entries: Delete Preset, the disabled "Tags..." line, the tags
+    // (toggled on the menu's targets), "+ New Playlist" and the playlists the targets are copied into.
     static constexpr int kDeleteId = 1;
     static constexpr int kTagsTitleId = 99;
     static constexpr int kFirstTagId = 2;
     static constexpr int kNewPlaylistId = 100;
     static constexpr int kFirstPlaylistId = 101;
-    void OnMenuChoice(int id, const std::vector<std::string>& playlistNames);
     // Toggles the tag at that position of every tag on the selection; throws the reason when the
     // tag's file could not be written.
     void ToggleTag(std::size_t number);
     // What a screen reader hears after a tag's toggle: "Preset a, b added to tag X" (the presets'
     // file names), or "removed from".
     static std::string TagToggleText(const std::vector<std::string>& paths, const std::string& tag, bool removed);
-    // Copies the selection into the playlist, or into a new one for an empty name; throws the reason.
-    void AddSelectionToPlaylist(const std::string& playlist);
-    // The rows' menu for the selection as it is (see the class note).
-    juce::PopupMenu BuildContextMenu(std::vector<std::string>& playlistNames);
+    // Copies the presets into the playlist, or into a new one for an empty name; throws the reason.
+    void AddToPlaylist(const std::vector<std::string>& paths, const std::string& playlist);
+    // Shows the rows' menu and later hands the chosen id on (0 when dismissed); the toolkit's
+    // asynchronous popup unless replaced.
+    using MenuShower = std::function<void(const juce::PopupMenu&, juce::Component&, std::function<void(int)>)>;
+    void SetMenuShower(MenuShower shower) { mMenuShower = std::move(shower); }
     // The dragged rows' files go with the drag (see PresetsDrag.h), under this list's origin. A drag
     // starts when its first row holds a named preset; false, and nothing emitted, otherwise.
     bool StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
@@ -196,6 +201,23 @@ public:
         std::vector<std::string> mPaths;
     };
     RowsTags GetTagsOfRows(const std::vector<int>& rows) const;
+    // What the rows' menu acts on, taken as it opens: the selected presets' files (with the tags
+    // any of them holds) and their names, in the same order; the tags and playlists it lists, by
+    // name; whether it offers Delete Preset.
+    struct MenuTargets
+    {
+        RowsTags mRows;
+        std::vector<std::string> mNames;
+        std::vector<std::string> mTags;
+        std::vector<std::string> mPlaylists;
+        bool mDeletable = false;
+    };
+    MenuTargets CaptureMenuTargets() const;
+    // The entry of that id acts on the targets alone, whatever the list selects by now; the
+    // targets whose files are gone are left out (an entry left without any does nothing).
+    void OnMenuChoice(int id, const MenuTargets& targets);
+    // The rows' menu for the targets (see the class note); empty when they hold no preset.
+    juce::PopupMenu BuildContextMenu(const MenuTargets& targets);
     // A copy of the identity of the row's preset; an empty identity for a row the list does not
     // show (the empty row before the first refresh included).
     PresetDataId GetPresetIdAt(int row) const;
@@ -204,6 +226,9 @@ public:
     std::vector<std::string> SelectedPaths() const;
     // Asks whether to delete the selected presets; Ok deletes exactly those files.
     void AskToDeleteSelection();
+    // Asks whether to delete the presets of those files (names in the same order) that are still
+    // there; Ok deletes those of them still there then, none other.
+    void AskToDelete(const std::vector<std::string>& paths, const std::vector<std::string>& names);
     // Deletes the files; throws naming how many could not be deleted (the others are gone).
     void DeleteFiles(const std::vector<std::string>& paths);
     // The heart a row that is not liked shows under the pointer: the hover text colour at this alpha.
@@ -229,8 +254,8 @@ private:
     // the menu opens for the selection when it holds several rows, else for the preset clicked.
     void HandleContextClick(const juce::MouseEvent& e);
     void ShowContextMenu();
-    // Toggles the tag on the selection and says so; throws the reason when its file could not be written.
-    void ToggleTagOnSelection(const std::string& tag);
+    // Toggles the tag on the presets and says so; throws the reason when its file could not be written.
+    void ToggleTagOn(const std::vector<std::string>& paths, const std::string& tag);
     void EmitCount();
     std::string FoundTitle(const std::string& label) const;
     // The current tag's name in a tag's view, when it is one of the tags; else empty (the liked
@@ -239,7 +264,9 @@ private:
     // The display name of the current tag in a tag's view, "Liked" in the liked view, else empty.
     std::string CurrentTagLabel() const;
     void OpenRecommendation();
-    void CreateNewPlaylist();
+    // The menu's "+ New Playlist": a listening new-playlist button gathers its presets itself;
+    // without one the list makes a playlist of the presets (none when there is none left).
+    void CreateNewPlaylist(const std::vector<std::string>& paths);
     void PaintLikedAndFeaturedMarks(juce::Graphics& g, int firstRow, int lastRow) const;
     // The browser's result rows, which every row index is checked against before it is read.
     int ResultCount() const;
@@ -252,6 +279,7 @@ private:
     const PresetResultRow* ListedPreset(int row) const;
 
     IPresetManager* mPresetManager;
+    MenuShower mMenuShower;
     int mFeaturedOffset = 40;
     ColumnsToDisplay mColumnsToDisplay;
     ThirdColumn mThirdColumn = ThirdColumn::Designer;
