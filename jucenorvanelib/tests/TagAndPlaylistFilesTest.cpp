@@ -826,7 +826,9 @@ TEST_F(TagAndPlaylistFiles, ADuplicateCopiesEverySongAndEntryUnderNewUuidsAndLea
     ASSERT_TRUE(source.AddPreset(lead, "Intro"));
     ASSERT_TRUE(source.AddPreset(pad, "Intro"));
     source.AddSong("Empty", -1);
-    ASSERT_TRUE(source.AddPreset(bass, "Outro"));
+    // A second song of the first one's name: its copy keeps its own entry.
+    source.AddSong("Intro", -1);
+    ASSERT_TRUE(source.AddPreset(bass, ""));
     ASSERT_TRUE(source.Save(true));
     source.FinishEdit(true);
     const std::string sourceBytes = ReadBytes(mOwn + "/Playlists/Live/Live.json");
@@ -889,7 +891,7 @@ TEST_F(TagAndPlaylistFiles, ADuplicateCopiesEverySongAndEntryUnderNewUuidsAndLea
         std::size_t uuidFolders = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(mOwn + "/Playlists/Live short/Intro"))
             ++uuidFolders;
-        EXPECT_EQ(uuidFolders, 1u) << "no folder is left for the entry left out";
+        EXPECT_EQ(uuidFolders, 2u) << "no folder is left for the entry left out (Lead's and the second Intro's remain)";
     }
 
     PlaylistFile shared("Live", "Tarsel3", browser, model, false, false);

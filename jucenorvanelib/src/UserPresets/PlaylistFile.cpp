@@ -179,32 +179,43 @@ void PlaylistFile::RegisterCopies()
         transaction.Commit();
 }
 
-bool PlaylistFile::AddPreset(const std::string& sourcePath, const std::string& songName)
+std::optional<std::string> PlaylistFile::CopyEntryInto(JsonData::Song& song, const std::string& source,
+                                                      const std::string& name, std::int32_t idx)
 {
-    if (mData.songs.empty() && songName.empty())
-        AddSong("Song 1", -1);
-    JsonData::Song* found = songName.empty() ? &mData.songs.back() : FindSong(songName);
-    JsonData::Song& song = found != nullptr ? *found : AddSong(songName, -1);
-    const std::string fileName = fs::path(sourcePath).filename().string();
+    const std::string fileName = fs::path(source).filename().string();
     if (!IsPlainFileName(fileName))
-        return false;
+        return std::nullopt;
     const std::string uuid = MakePlaylistUuid();
     const fs::path songFolderPath = fs::path(GetPlaylistFolder()) / song.name;
     const std::string destination = (songFolderPath / uuid / fileName).string();
     const UserFolder songFolder = OpenFolder(songFolderPath, true);
     const bool made = songFolder.IsOpen() && OpenFolder(songFolderPath / uuid, true).IsOpen();
     PresetData data;
-    if (!made || !ConvertPresetToPlaylistPreset(data, sourcePath, destination))
+    if (!made || !ConvertPresetToPlaylistPreset(data, source, destination))
     {
         if (songFolder.IsOpen())
             songFolder.RemoveFolder(uuid);
+        return std::nullopt;
+    }
+    const std::string shown = !name.empty() ? name : data.mId.mName.empty() ? fileName : data.mId.mName;
+    song.presets.push_back({shown, uuid, mModel->GetRelativePresetPath(destination, true), idx});
+    return destination;
+}
+
+bool PlaylistFile::AddPreset(const std::string& sourcePath, const std::string& songName)
+{
+    if (mData.songs.empty() && songName.empty())
+        AddSong("Song 1", -1);
+    JsonData::Song* found = songName.empty() ? &mData.songs.back() : FindSong(songName);
+    JsonData::Song& song = found != nullptr ? *found : AddSong(songName, -1);
+    const std::optional<std::string> copy =
+        CopyEntryInto(song, sourcePath, "", static_cast<std::int32_t>(song.presets.size()));
+    if (!copy)
+    {
         NORVANE_LOG("playlists", CLog::Error, "Couldn't add ", sourcePath, " to playlist ", mStem);
         return false;
     }
-    RegisterCopy(destination);
-    const std::string shown = data.mId.mName.empty() ? fileName : data.mId.mName;
-    song.presets.push_back({shown, uuid, mModel->GetRelativePresetPath(destination, true),
-                            static_cast<std::int32_t>(song.presets.size())});
+    RegisterCopy(*copy);
     return true;
 }
 
@@ -277,37 +288,20 @@ std::unique_ptr<PlaylistFile> PlaylistFile::Duplicate(const std::string& newName
         return nullptr;
     }
     auto copy = std::make_unique<PlaylistFile>(newName, mData.instrument, *mController, *mModel, true, false);
-    ScopedTransaction transaction(mModel->GetDatabase());
     for (const JsonData::Song& song : mData.songs)
     {
-        copy->AddSong(song.name, song.idx);
-        const fs::path songFolderPath = fs::path(copy->GetPlaylistFolder()) / song.name;
-        const UserFolder songFolder = copy->OpenFolder(songFolderPath, true);
+        // The song just added: of two songs of one name, each copy keeps its own entries.
+        JsonData::Song& target = copy->AddSong(song.name, song.idx);
         for (const JsonData::PlaylistPreset& entry : song.presets)
-        {
-            const std::string uuid = MakePlaylistUuid();
-            const std::string fileName = fs::path(entry.path).filename().string();
-            const std::string destination = (songFolderPath / uuid / fileName).string();
-            PresetData data;
-            const bool made = songFolder.IsOpen() && IsPlainFileName(fileName) &&
-                              copy->OpenFolder(songFolderPath / uuid, true).IsOpen() &&
-                              copy->ConvertPresetToPlaylistPreset(data, mPresetsFolder + entry.path, destination);
-            if (!made)
+            if (!copy->CopyEntryInto(target, mPresetsFolder + entry.path, entry.name, entry.idx))
             {
-                if (songFolder.IsOpen())
-                    songFolder.RemoveFolder(uuid);
                 NORVANE_LOG("playlists", CLog::Error, "Playlist ", newName, ": the entry ", entry.name, " of ",
                             song.name, " could not be copied and was left out");
                 leftOut.push_back({song.name, entry.name});
-                continue;
             }
-            copy->RegisterCopy(destination);
-            JsonData::Song& target = *copy->FindSong(song.name);
-            target.presets.push_back({entry.name, uuid, mModel->GetRelativePresetPath(destination, true), entry.idx});
-        }
     }
-    if (transaction.Began())
-        transaction.Commit();
+    // The copies' rows, made together once every file is written.
+    copy->RegisterCopies();
     return copy;
 }
 

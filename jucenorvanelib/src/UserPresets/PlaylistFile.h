@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,6 +131,12 @@ private:
     // are dropped, logged: removing them later would delete a preset the playlist does not own.
     void DropEntriesOutsideFolder();
     void RegisterCopy(const std::string& path);
+    // Copies the preset file at source, as a playlist preset, into a new uuid folder of song's
+    // folder and adds its entry at idx, shown under name (else the copy's own name, else its file
+    // name). Nothing is left behind when it cannot; the copy's row is the caller's to make. The
+    // copy's path.
+    std::optional<std::string> CopyEntryInto(JsonData::Song& song, const std::string& source, const std::string& name,
+                                             std::int32_t idx);
     // A new row for a song just added; its key.
     std::string RegisterSongRow(const JsonData::Song& song);
     // One Playlist_Songs row per song of the file, in its order, so that songs of one name keep
