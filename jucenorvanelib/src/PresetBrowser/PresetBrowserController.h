@@ -338,6 +338,12 @@ public:
     // True when `name` is, ignoring letter case, the name of a bank other than `bank`.
     bool NamesAnotherBank(const std::string& bank, const std::string& name);
     std::vector<std::string> GetTypeNames(int mode, const std::string& bank, int bankKind, std::int32_t instrument);
+    // The suggestion query of a filter value list: the distinct names of table that a browsable
+    // preset of this instrument (and of the chosen variation, when there is one) uses and whose
+    // lower-cased name is LIKE pattern. pattern is SQL text put in unchanged (a bound parameter
+    // such as "?1", or a quoted literal the caller escaped); '%' and '_' stay wildcards.
+    std::string BuildFilterValueSearchQuery(const std::string& pattern, const std::string& table,
+                                            const std::string& column) const;
     std::map<std::string, std::vector<std::string>> GetCharacteristicsByType();
     // Every characteristic name, type after type in the ascending order of the type names.
     std::vector<std::string> GetCharacteristicNames();
