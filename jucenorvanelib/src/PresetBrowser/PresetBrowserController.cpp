@@ -216,6 +216,17 @@ std::string PresetBrowserController::OwnFolder() const
     return mModel->GetPresetsFolder() + "/" + GetInstrumentName(mOwnInstrument, true);
 }
 
+std::string PresetBrowserController::GetDefaultPresetPath() const
+{
+    const std::string root = mManager != nullptr ? mManager->GetPresetsFolder() : GetPresetsRootFolder();
+    const InstrumentInfo* own = FindInstrumentInfo(mOwnInstrument);
+    const bool effect = own != nullptr && own->category == InstrumentCategory::Effects;
+    // An effect keeps one default per variation, in the bank named after it.
+    const std::string bank = effect && !mVariationName.empty() ? mVariationName : std::string(FactoryFolderName);
+    return root + "/" + GetInstrumentName(mOwnInstrument, true) + "/" + std::string(FactoryFolderName) + "/" + bank + "/" +
+           GetDefaultPresetName();
+}
+
 std::string PresetBrowserController::GetUserFolder() const
 {
     return OwnFolder() + "/" + std::string(UserFolderName);
@@ -667,7 +678,7 @@ std::string PresetBrowserController::FindPresetPath(const PresetDataId& id, bool
 
 bool PresetBrowserController::PresetExists(const PresetDataId& id, bool compareFactory) const
 {
-    return !mModel->GetPresetFilePath(id, compareFactory).empty();
+    return !GetPresetFilePath(id, compareFactory).empty();
 }
 
 bool PresetBrowserController::PresetNameExists(const std::string& name) const
