@@ -167,9 +167,7 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
         const std::string version = std::to_string(info->majorVersion);
         const std::string category = std::to_string(static_cast<std::uint32_t>(info->category));
         // Lists show an instrument by its short name where the full one is too long.
-        const auto& shortNames = GetInstrumentShortNames();
-        const auto shortName = shortNames.find(static_cast<std::uint32_t>(id));
-        const std::string displayName = shortName != shortNames.end() ? shortName->second : info->name;
+        const std::string displayName = GetInstrumentDisplayName(id);
         // Every start registers the instrument; a write commits to disk, a read does not, so the
         // row is only written when it differs.
         Database& db = mModel->GetDatabase();
