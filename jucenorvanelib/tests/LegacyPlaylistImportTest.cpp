@@ -211,7 +211,8 @@ TEST_F(LegacyPlaylistImport, ArchiveEntriesAndNamesNeverLeaveTheirFolders)
 
 // The copies go into the presets root, which the users of a machine may share, and the backup beside
 // the resources: neither is written through a link, into a FIFO or over another user's file, and a
-// refused write fails the step (the projects then stay for the next fill).
+// refused write fails its step (a refused copy leaves its project out of the import, the backup
+// keeping it; a refused backup leaves the projects for the next fill).
 TEST_F(LegacyPlaylistImport, CopiesAndTheBackupAreNeverWrittenThroughALinkOrOverAFifoOrAnotherUsersFile)
 {
     const std::string outside = mFolder.Write("outside/Lead", "my notes");
@@ -350,9 +351,8 @@ TEST_F(LegacyPlaylistImport, AnUnwritableBackupLeavesNoCopiesAndLaterStartsImpor
 }
 
 // A copy that fails part way (here the second preset of a project, under a name too long for any
-// file system) takes back every copy the run made: no playlist folder is left to take the
-// project's name, the projects wait whole, and the start that can copy them imports them under
-// their own names.
+// file system) takes back that project's copies and leaves it out, so no playlist folder is left
+// to take its name; the other projects are imported, and the backup keeps the one left out.
 TEST_F(LegacyPlaylistImport, AProjectWhoseCopyFailsPartWayLeavesNoCopyAndTheOthersAreImported)
 {
     const std::string playlists = Root() + "/Tarsel3/Playlists";

@@ -857,6 +857,70 @@ TEST_F(PresetTree, LookUpsAnswerFromTheDatabase)
     EXPECT_EQ(controller->GetPresetCount(), 5);
 }
 
+// The file of a preset is the one the database lists for its name, instrument and bank, among
+// the visible presets; the factory flag counts only when asked to.
+TEST_F(PresetTree, TheFileOfAPresetIsTheListedVisibleOne)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const auto id = [](const std::string& name, const std::string& bank, bool factory) {
+        PresetDataId preset;
+        preset.mName = name;
+        preset.mBank = bank;
+        preset.mInstrument = ThisInstrumentId;
+        preset.mIsFactory = factory;
+        return preset;
+    };
+    const std::string quoted = CanonicalPath(mOwn + "/Factory/Basses/O'Brien's Pad", true);
+    const struct
+    {
+        PresetDataId preset;
+        bool matchFactory;
+        std::string file;
+    } cases[] = {
+        {id("O'Brien's Pad", "Basses", true), true, quoted},
+        {id("O'Brien's Pad", "Basses", false), true, ""},
+        {id("O'Brien's Pad", "Basses", false), false, quoted},
+        {id("O'Brien's Pad", "Leads", true), false, ""},
+        {id("My Bass", "Mine", false), true, CanonicalPath(mOwn + "/User/Mine/My Bass", true)},
+        {id("Hidden One", "Group", true), false, ""},
+        {id("x' OR '1'='1", "Basses", true), false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(controller->GetPresetFilePath(c.preset, c.matchFactory), c.file)
+            << c.preset.mName << " in " << c.preset.mBank << (c.matchFactory ? " matching the kind" : "");
+}
+
+// The default preset is the instrument's factory "Default" under the preset manager's presets
+// folder, or under the shared root without a manager; an instrument that is no effect keeps it in
+// the "Factory" bank whatever variation is chosen.
+TEST_F(PresetTree, TheDefaultPresetIsTheFactoryDefaultUnderThePresetManagersFolder)
+{
+    const InstrumentInfo* own = FindInstrumentInfo(ThisInstrumentId);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->category, InstrumentCategory::Effects);
+    const std::string tail = "/" + GetInstrumentName(ThisInstrumentId, true) + "/Factory/Factory/Default";
+    {
+        auto controller = Populated();
+        EXPECT_EQ(controller->GetDefaultPresetPath(), GetPresetsRootFolder() + tail);
+    }
+    struct Elsewhere final : PresetBrowserController
+    {
+        std::string GetDatabasePath() const override { return "/elsewhere/presets/db.db3"; }
+    };
+    IPresetManager manager(nullptr);
+    manager.mPresetBrowserController = std::make_unique<Elsewhere>();
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(ThisInstrumentId, true)});
+    controller.Initialize(true, false);
+    EXPECT_EQ(controller.GetDefaultPresetPath(), "/elsewhere/presets" + tail);
+    controller.GetModel().GetDatabase().execute(
+        "INSERT INTO Variations (name, display_name, variation_idx, instrument_id) VALUES ('Rare', 'Rare', 7, " +
+        std::to_string(ThisInstrumentId) + ")");
+    controller.SelectVariation("Rare");
+    ASSERT_TRUE(controller.GetVariationKey().has_value());
+    EXPECT_EQ(controller.GetDefaultPresetPath(), "/elsewhere/presets" + tail);
+}
+
 // A playlist's preset is indexed with the time its writer gives (or the file's), and inside the
 // writer's own transaction when it holds one.
 TEST_F(PresetTree, APresetWithCharacteristicsIsIndexedWithTheGivenTimeAndTransaction)

@@ -614,13 +614,4 @@ int ReadSingleUnsigned(std::uint64_t* out, int columns, char** values)
     return 0;
 }
 
-void LogText(CLog& log, const std::string& category, int level, const char* text)
-{
-    if (!log.IsEnabled(category, level))
-        return;
-    std::ostringstream message;
-    message << text;
-    log.Write(category, level, message);
-}
-
 } // namespace Norvane::JuceNorvaneLib

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -254,15 +253,14 @@ int AppendColumns(ColumnsTarget* target, int columns, char** values);
 int ReadSingleUnsigned(std::uint64_t* out, int columns, char** values);
 
 // Logging shortcuts: the message is built only when the category logs the level.
-void LogText(CLog& log, const std::string& category, int level, const char* text);
+inline void LogText(CLog& log, const std::string& category, int level, const char* text)
+{
+    log.Log(category, level, text);
+}
 template <typename Value>
 void LogDatabase(CLog& log, const char* text, const Value& value)
 {
-    if (!log.IsEnabled("database", 0))
-        return;
-    std::ostringstream message;
-    message << text << value;
-    log.Write("database", 0, message);
+    log.Log("database", 0, text, value);
 }
 
 // atoi rules on a nullable column value.

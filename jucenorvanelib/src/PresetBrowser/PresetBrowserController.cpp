@@ -167,9 +167,7 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
         const std::string version = std::to_string(info->majorVersion);
         const std::string category = std::to_string(static_cast<std::uint32_t>(info->category));
         // Lists show an instrument by its short name where the full one is too long.
-        const auto& shortNames = GetInstrumentShortNames();
-        const auto shortName = shortNames.find(static_cast<std::uint32_t>(id));
-        const std::string displayName = shortName != shortNames.end() ? shortName->second : info->name;
+        const std::string displayName = GetInstrumentDisplayName(id);
         // Every start registers the instrument; a write commits to disk, a read does not, so the
         // row is only written when it differs.
         Database& db = mModel->GetDatabase();
@@ -214,6 +212,17 @@ void PresetBrowserController::StopPopulation()
 std::string PresetBrowserController::OwnFolder() const
 {
     return mModel->GetPresetsFolder() + "/" + GetInstrumentName(mOwnInstrument, true);
+}
+
+std::string PresetBrowserController::GetDefaultPresetPath() const
+{
+    const std::string root = mManager != nullptr ? mManager->GetPresetsFolder() : GetPresetsRootFolder();
+    const InstrumentInfo* own = FindInstrumentInfo(mOwnInstrument);
+    const bool effect = own != nullptr && own->category == InstrumentCategory::Effects;
+    // An effect keeps one default per variation, in the bank named after it.
+    const std::string bank = effect && !mVariationName.empty() ? mVariationName : std::string(FactoryFolderName);
+    return root + "/" + GetInstrumentName(mOwnInstrument, true) + "/" + std::string(FactoryFolderName) + "/" + bank + "/" +
+           GetDefaultPresetName();
 }
 
 std::string PresetBrowserController::GetUserFolder() const
@@ -667,7 +676,7 @@ std::string PresetBrowserController::FindPresetPath(const PresetDataId& id, bool
 
 bool PresetBrowserController::PresetExists(const PresetDataId& id, bool compareFactory) const
 {
-    return !mModel->GetPresetFilePath(id, compareFactory).empty();
+    return !GetPresetFilePath(id, compareFactory).empty();
 }
 
 bool PresetBrowserController::PresetNameExists(const std::string& name) const

@@ -338,6 +338,12 @@ public:
     // True when `name` is, ignoring letter case, the name of a bank other than `bank`.
     bool NamesAnotherBank(const std::string& bank, const std::string& name);
     std::vector<std::string> GetTypeNames(int mode, const std::string& bank, int bankKind, std::int32_t instrument);
+    // The suggestion query of a filter value list: the distinct names of table that a browsable
+    // preset of this instrument (and of the chosen variation, when there is one) uses and whose
+    // lower-cased name is LIKE pattern. pattern is SQL text put in unchanged (a bound parameter
+    // such as "?1", or a quoted literal the caller escaped); '%' and '_' stay wildcards.
+    std::string BuildFilterValueSearchQuery(const std::string& pattern, const std::string& table,
+                                            const std::string& column) const;
     std::map<std::string, std::vector<std::string>> GetCharacteristicsByType();
     // Every characteristic name, type after type in the ascending order of the type names.
     std::vector<std::string> GetCharacteristicNames();
@@ -349,10 +355,20 @@ public:
     bool ReadCharacteristicsOfPresets(const std::vector<std::string>& keys, CharacteristicsMap& out);
     bool PresetNameExistsInBank(const PresetDataId& id, bool compareFactory);
     std::string GetPresetFilePathByKey(const std::string& key);
+    // The file of the visible preset with this name, instrument and bank (and factory flag, when
+    // matchFactory); empty when the database lists none.
+    std::string GetPresetFilePath(const PresetDataId& id, bool matchFactory) const
+    {
+        return mModel->GetPresetFilePath(id, matchFactory);
+    }
     int GetPresetCount();
     // Presets of the browser's instruments, hidden ones included.
     std::int64_t GetInstrumentPresetCount();
     static std::string GetDefaultPresetName() { return "Default"; }
+    // Where this instrument's factory default preset lives: under the preset manager's presets
+    // folder (the shared root without one), in the chosen variation's bank for an effect with a
+    // variation chosen, else in the "Factory" bank.
+    std::string GetDefaultPresetPath() const;
     // The preset file extensions the toolbar hands over for its import chooser ("" for none), and
     // the chooser wildcard built from them ("*.a;*.b", "*.a", or "" without either).
     void SetPresetFileExtensions(const std::string& first, const std::string& second);
@@ -368,6 +384,9 @@ public:
     virtual bool CanOverwriteCurrentPreset() const;
     // Whether the details panel must leave the current preset's description alone; never here.
     virtual bool IsPresetInfoEditLocked() const { return false; }
+    // Whether the result list may be told about a selection now; a browser that fills its list
+    // later answers false.
+    virtual bool IsPresetListReady() const { return true; }
     // The preset manager's current preset with `id` as its own identity (part 0) or as the identity
     // of part `part`, saved through the preset manager; false when the result has no name or no
     // bank, or without a preset manager.

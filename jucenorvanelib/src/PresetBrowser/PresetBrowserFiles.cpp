@@ -245,7 +245,7 @@ bool PresetBrowserController::ToggleCurrentPresetFavorite()
     if (mManager)
     {
         const PresetDataId& loaded = mManager->mCurrentPreset.mId;
-        same = GetPresetFilePath(loaded, "", loaded.mIsFactory) == GetPresetFilePath(model.mCurrentId, "", model.mCurrentId.mIsFactory);
+        same = JuceNorvaneLib::GetPresetFilePath(loaded, "", loaded.mIsFactory) == JuceNorvaneLib::GetPresetFilePath(model.mCurrentId, "", model.mCurrentId.mIsFactory);
     }
     const bool liked = !id.mIsFavorite;
     SetFavorite(key, liked, same, model.mCurrentRow, true);

@@ -44,6 +44,22 @@ std::vector<std::string> PresetBrowserController::GetBankNames(int bankKind)
                              (condition.empty() ? std::string() : " WHERE " + condition) + " ORDER BY p.key_id");
 }
 
+std::string PresetBrowserController::BuildFilterValueSearchQuery(const std::string& pattern, const std::string& table,
+                                                                 const std::string& column) const
+{
+    // A characteristic reaches its presets through the link table; the other values are a
+    // column of the preset's own row.
+    const std::string joins = table == "Characteristics"
+                                  ? "INNER JOIN Preset_Characteristics pc ON pc." + column +
+                                        " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key "
+                                  : "LEFT JOIN Preset_Id pi ON pi." + column + " = t.key_id ";
+    std::string sql = "SELECT DISTINCT(t.name) FROM " + table + " t " + joins + "WHERE pi.hide_in_browser = 0 " +
+                      " AND pi.instrument_key = " + std::to_string(mOwnInstrument);
+    if (mVariationKey)
+        sql += " AND pi.instrument_variation_key_id = " + std::to_string(*mVariationKey);
+    return sql + " AND LOWER(t.name) LIKE " + pattern;
+}
+
 std::vector<std::string> PresetBrowserController::GetBankNamesWithPresets(int bankKind, int mode,
                                                                           std::int32_t instrument)
 {

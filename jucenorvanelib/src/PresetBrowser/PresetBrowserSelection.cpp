@@ -502,7 +502,7 @@ std::string PresetBrowserController::GetPresetTargetPath(const PresetDataId& id)
 {
     const std::string folder = mModel->GetPresetsFolder() + "/" + GetInstrumentName(id.mInstrument, true);
     std::error_code error;
-    return fs::weakly_canonical(GetPresetFilePath(id, folder, id.mIsFactory), error).string();
+    return fs::weakly_canonical(JuceNorvaneLib::GetPresetFilePath(id, folder, id.mIsFactory), error).string();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser

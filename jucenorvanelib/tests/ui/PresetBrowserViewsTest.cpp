@@ -4609,6 +4609,9 @@ TEST_F(PresetDetailsTogether, AMissingRowAddsNothingAndAFailedReadIsReported)
     const auto key = [&](std::size_t trio) {
         return mBrowser->GetResultRows()[static_cast<std::size_t>(RowsOfPaths(*mBrowser, {mTrio[trio]}).front())].mKey;
     };
+    Info byFile(key(1), *mBrowser);
+    ASSERT_FALSE(byFile.mFields[Info::kPath].empty());
+    byFile.mKeys = {"earlier"};
     Info info;
     ASSERT_TRUE(info.Fill({key(1), 999999, key(2)}, *mBrowser));
     EXPECT_EQ(info.Count(), 2u);
@@ -4625,6 +4628,18 @@ TEST_F(PresetDetailsTogether, AMissingRowAddsNothingAndAFailedReadIsReported)
     EXPECT_FALSE(info.Fill({key(1), key(2)}, *mBrowser));
     EXPECT_EQ(info.Count(), 0u);
     EXPECT_FALSE(selection.FillFromRows(RowsOfPaths(*mBrowser, {mTrio[1]})));
+
+    // A look-up the database fails is a failure, whether by file or by bank; the details are
+    // taken and no key is added.
+    Info byBank = byFile;
+    byBank.mFields[Info::kPath].clear();
+    ASSERT_EQ(db.execute("ALTER TABLE Packs RENAME TO Packs_Gone"), 0);
+    EXPECT_FALSE(selection.AssignAndFindKey(byBank));
+    EXPECT_EQ(selection.mInfo.mFields, byBank.mFields);
+    EXPECT_EQ(selection.mInfo.mKeys, Strings{"earlier"});
+    ASSERT_EQ(db.execute("ALTER TABLE Preset_Id RENAME TO Preset_Id_Gone"), 0);
+    EXPECT_FALSE(selection.AssignAndFindKey(byFile));
+    EXPECT_EQ(selection.mInfo.mKeys, Strings{"earlier"});
 }
 
 // The sound designers' keys work in their mode only, on the shown panel.

@@ -331,6 +331,43 @@ TEST_F(SearchSuggestions, AStyleOrBankSuggestionNarrowsTheListToItsPresets)
     }
 }
 
+// With a variation chosen the suggestions hold only the names its presets use; choosing none
+// suggests from every preset again.
+TEST_F(SearchSuggestions, AChosenVariationNarrowsTheSuggestionsToItsPresets)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    Norvane::JuceNorvaneLib::Database& db = mBrowser->GetModel().GetDatabase();
+    const std::string own = std::to_string(Norvane::JuceNorvaneLib::ThisInstrumentId);
+    ASSERT_EQ(db.execute("INSERT INTO Variations (name, display_name, variation_idx, instrument_id) VALUES "
+                         "('Rare', 'Rare', 7, " + own + "), ('Other', 'Other', 8, " + own + ")"),
+              0);
+    for (const auto& [variation, presets] : {std::pair<std::string, std::string>{"Rare", "'Deep Bass', 'Warm Pad'"},
+                                             {"Other", "'Glass Pad'"}})
+        ASSERT_EQ(db.execute("UPDATE Preset_Id SET instrument_variation_key_id = (SELECT key_id FROM Variations "
+                             "WHERE name = '" + variation + "') WHERE name IN (" + presets + ")"),
+                  0);
+    struct Case
+    {
+        std::string variation;
+        std::string typed;
+        Strings shown;
+    };
+    for (const Case& c : {Case{"Rare", "bas", {"Type Bass", "Bank Basses"}},
+                          Case{"Rare", "so", {"Subtype Soft"}},
+                          Case{"Rare", "ann", {}},
+                          Case{"Other", "bas", {"Style Bassy"}},
+                          Case{"Other", "amb", {}},
+                          Case{"", "bas", {"Type Bass", "Style Bassy", "Bank Basses"}},
+                          Case{"", "ann", {"Bank Ann's Bank"}}})
+    {
+        mBrowser->SelectVariation(c.variation);
+        ASSERT_EQ(mBrowser->GetVariationKey().has_value(), !c.variation.empty()) << c.variation;
+        TypeAndPause(bar, c.typed);
+        EXPECT_EQ(Shown(), c.shown) << c.variation << ": " << c.typed;
+    }
+}
+
 TEST_F(SearchSuggestions, TheBarSignalsEachValidationAndTellsAScreenReaderTheActiveFilters)
 {
     Views::PresetBrowser& page = BuildPage();

@@ -114,7 +114,7 @@ bool PresetSelectionInfo::Fill(const std::vector<std::int64_t>& keys, PresetBrow
             MergeField(static_cast<Field>(field), std::string(row.Text(static_cast<int>(field) + 1)));
         mHasFactory = mHasFactory || row.IsOne(kFieldCount + 1);
     });
-    return result == 0 || result == 101;
+    return result == 0;
 }
 
 CharacteristicsMap PresetSelectionInfo::AllCharacteristics() const
@@ -194,11 +194,12 @@ bool PresetSelection::AssignAndFindKey(const PresetSelectionInfo& other)
         if (key.empty())
             key = row.Text(0);
     };
+    int result = 0;
     if (!path.empty())
-        model.GetDatabase().query("SELECT pi.key_id FROM Preset_Id pi WHERE pi.file_path = ?1 AND pi.name = ?2",
+        result = model.GetDatabase().query("SELECT pi.key_id FROM Preset_Id pi WHERE pi.file_path = ?1 AND pi.name = ?2",
                                   {model.ToStoredPath(path), name}, takeFirst);
     else
-        model.GetDatabase().query(
+        result = model.GetDatabase().query(
             "SELECT pi.key_id FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Instruments i ON "
             "i.key_id = pi.instrument_key WHERE p.name = ?1 AND (i.key_id = ?2 OR pi.instrument_key_part1 = ?2 OR "
             "pi.instrument_key_part2 = ?2) AND pi.name = ?3 AND p.factory = ?4 AND pi.hide_in_browser = ?5",
@@ -207,7 +208,7 @@ bool PresetSelection::AssignAndFindKey(const PresetSelectionInfo& other)
             takeFirst);
     if (!key.empty())
         mInfo.mKeys.push_back(key);
-    return true;
+    return result == 0;
 }
 
 bool PresetSelection::QueryCharacteristics(CharacteristicsMap& out, int index) const

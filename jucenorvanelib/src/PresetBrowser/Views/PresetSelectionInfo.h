@@ -88,7 +88,8 @@ struct PresetSelection
     // row are skipped. False when the database failed the query.
     bool FillFromRows(const std::vector<int>& rows);
     // Takes other's details, then appends the database key of the preset they describe (by file
-    // and name, else by bank, instrument, name, factory and hidden) when one is found.
+    // and name, else by bank, instrument, name, factory and hidden) when one is found. False when
+    // the database failed the look-up (the details are taken all the same).
     bool AssignAndFindKey(const PresetSelectionInfo& other);
     // The characteristics (by type, names in name order) of the preset at index of the key list,
     // or of all presets for a negative index. False when the database failed the query.

@@ -56,24 +56,6 @@ const CategoryInfo& InfoOf(FiltersCategories category)
     return EntryOf(category).mInfo;
 }
 
-std::string BuildCategoryQuery(FiltersCategories category, PresetBrowserController& browser)
-{
-    const CategoryInfo& info = InfoOf(category);
-    const std::string table = info.mTable;
-    const std::string column = info.mColumn;
-    const PresetBrowserController::InstrumentsCondition instruments =
-        browser.BuildInstrumentsCondition(browser.GetModel().mInstrumentKeys, true);
-    // A characteristic reaches its presets through the link table; the others are a column of
-    // the preset's own row.
-    const std::string joins =
-        table == "Characteristics"
-            ? "INNER JOIN Preset_Characteristics pc ON pc." + column +
-                  " = t.key_id LEFT JOIN Preset_Id pi ON pi.key_id = pc.preset_key "
-            : "LEFT JOIN Preset_Id pi ON pi." + column + " = t.key_id ";
-    return instruments.mWithPrefix + "SELECT DISTINCT(t.name) FROM " + table + " t " + joins +
-           "WHERE pi.hide_in_browser = 0 AND " + instruments.mCondition + " AND LOWER(t.name) LIKE ?1";
-}
-
 std::string MakeSuggestionPattern(const std::string& text)
 {
     std::string lower = text;
@@ -87,10 +69,13 @@ std::vector<std::string> QueryCategoryNames(FiltersCategories category, const st
                                             PresetBrowserController& browser)
 {
     std::vector<std::string> names;
-    const int limit = InfoOf(category).mLimit;
+    const CategoryInfo& info = InfoOf(category);
+    const int limit = info.mLimit;
     if (limit <= 0)
         return names;
-    const std::string sql = BuildCategoryQuery(category, browser) + " LIMIT " + std::to_string(limit);
+    // The typed text is the statement's one bound parameter, never statement text.
+    const std::string sql =
+        browser.BuildFilterValueSearchQuery("?1", info.mTable, info.mColumn) + " LIMIT " + std::to_string(limit);
     browser.GetModel().GetDatabase().query(sql, {MakeSuggestionPattern(text)}, [&](const StatementRow& row) {
         if (!row.IsNull(0))
             names.emplace_back(row.Text(0));

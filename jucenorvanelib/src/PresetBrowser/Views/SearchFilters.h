@@ -40,13 +40,11 @@ struct CategoryInfo
 };
 const CategoryInfo& InfoOf(FiltersCategories category);
 
-// The suggestion query of a category: the distinct names of its table that a browsable preset of
-// the browser's instruments uses and that contain the text, ignoring letter case. The text is the
-// statement's one bound parameter (?1, the LIKE pattern), never statement text.
-std::string BuildCategoryQuery(FiltersCategories category, PresetBrowserController& browser);
 // The LIKE pattern of a typed text: lower-cased (C locale), between wildcards.
 std::string MakeSuggestionPattern(const std::string& text);
-// Runs the category's query with its limit; a failing query gives no names.
+// The names of the category's table that a browsable preset of this instrument (and of the
+// chosen variation) uses and that contain the text, ignoring letter case, at most the category's
+// limit of them; a failing query gives no names.
 std::vector<std::string> QueryCategoryNames(FiltersCategories category, const std::string& text,
                                             PresetBrowserController& browser);
 

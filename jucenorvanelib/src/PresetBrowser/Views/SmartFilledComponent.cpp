@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -30,6 +32,20 @@ const std::map<std::string, FilterOf>& Filters()
         {"soundbanks", [](PresetBrowserController& b) -> SmartFilledController& { return b.GetSoundBanksFilter(); }},
     };
     return filters;
+}
+
+// How a chip of the filter's item shows: on when the item is chosen; usable while the filter
+// narrows nothing yet or the item still matches the result.
+struct ChipFlags
+{
+    bool mSelected = false;
+    bool mMatching = true;
+};
+
+ChipFlags FlagsOfItem(const SmartFilledController& filter, const std::string& item)
+{
+    const std::set<std::string>& matching = filter.GetMatching();
+    return {filter.GetSelection().count(item) != 0, matching.empty() || matching.count(item) != 0};
 }
 
 } // namespace
@@ -136,11 +152,11 @@ std::vector<SmartFilledComponent::Chip> SmartFilledComponent::CollectChips() con
     std::vector<Chip> chips;
     if (const SmartFilledController* filter = FilterNamed(mFilter))
     {
-        const std::set<std::string>& selected = filter->GetSelection();
-        const std::set<std::string>& matching = filter->GetMatching();
         for (const std::string& item : mViewItems ? *mViewItems : filter->GetItems())
-            chips.push_back({item, {}, selected.count(item) != 0, matching.empty() || matching.count(item) != 0,
-                             mFilter, false});
+        {
+            const ChipFlags flags = FlagsOfItem(*filter, item);
+            chips.push_back({item, {}, flags.mSelected, flags.mMatching, mFilter, false});
+        }
     }
     AppendLastElement(chips);
     return chips;
@@ -248,8 +264,9 @@ void SmartFilledComponent::View::UpdateItem(int index)
     if (filter == nullptr || !chip)
         return;
     Chip& shown = mOwner.GetMutableChips()[*chip];
-    shown.mSelected = filter->GetSelection().count(shown.mName) != 0;
-    shown.mMatching = filter->GetMatching().empty() || filter->GetMatching().count(shown.mName) != 0;
+    const ChipFlags flags = FlagsOfItem(*filter, shown.mName);
+    shown.mSelected = flags.mSelected;
+    shown.mMatching = flags.mMatching;
     // Its title may stand outside its bounds.
     mOwner.repaint();
 }
