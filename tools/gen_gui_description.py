@@ -972,7 +972,7 @@ def filter_panel_lines(indent):
             lines += scrolled_lines(indent, area, lambda inner, w, title=title, kind=kind: (title + " Filter", [
                 inner + "<smartfilledcomponent%s/>" % attributes(
                     [("title", title + " Filter"), ("x", 0), ("y", 0), ("w", w), ("h", FILTER_PANEL_H),
-                     ("filter", kind)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)]))
+                     ("filter", kind)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)]), extra=LIST_SCROLL)
         y += FILTER_PANEL_H + 6
     return lines
 
@@ -1044,7 +1044,7 @@ def grid_filter_panel_lines(indent, height):
             lines += scrolled_lines(deeper, (x, 40, column_w, list_h), lambda inside, list_w, name=name: (name, [
                 inside + "<smartfilledcomponent%s/>" % attributes(
                     [("title", name), ("x", 0), ("y", 0), ("w", list_w), ("h", list_h), ("close-on-click", 1)] +
-                    FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)]))
+                    FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)]), extra=LIST_SCROLL)
         lines.append(inner + "</smartcomponent>")
     lines.append(inner + "<button%s/>" % attributes(
         [("title", SHOW_RESULTS_BUTTON), ("x", w - 12 - SHOW_RESULTS_W), ("y", h - 12 - 28), ("w", SHOW_RESULTS_W),
@@ -1110,7 +1110,7 @@ def sound_banks_panel_lines(indent, height):
         deeper + "<smartfilledbankimage%s/>" % attributes(
             [("title", "Browser Sound Banks Filter"), ("x", 0), ("y", 0), ("w", tiles_w), ("h", h - 34),
              ("filter", "soundbanks"), ("tile-size", BANK_TILE), ("text-color", TITLE_COLOUR),
-             ("item-active-color", BUTTON_ON_COLOUR)])]))
+             ("item-active-color", BUTTON_ON_COLOUR)])]), extra=LIST_SCROLL)
     lines.append(indent + "</smartcomponent>")
     return lines
 
@@ -1141,7 +1141,8 @@ def home_panel_lines(indent, height):
         lines += label_lines("Label_Home_" + title, title, 0, y, 300, 22, inner, LABEL_COLOUR, 13, "l")
         lines += scrolled_lines(inner, (0, y + 26, w, panel_h), lambda deeper, list_w, name=name, own=own: (
             name, [deeper + "<smartfilledcomponent%s/>" % attributes(
-                [("title", name), ("x", 0), ("y", 0), ("w", list_w), ("h", panel_h)] + own + FILTER_ITEM_LOOK)]))
+                [("title", name), ("x", 0), ("y", 0), ("w", list_w), ("h", panel_h)] + own + FILTER_ITEM_LOOK)]),
+            extra=LIST_SCROLL)
         y += panel_h + 34
     lines.append(indent + "</smartcomponent>")
     return lines
@@ -1186,6 +1187,12 @@ def scroll_area_line(indent, title, attached, area, bar="vertical", bar_w=SETS_S
     return indent + "<zoomablecomponent%s>" % attributes(
         [("title", title), ("attached_comp", attached), ("x", x), ("y", y), ("w", w), ("h", h), ("zooming", 0),
          ("scroll-x-on-drag", 0), ("show-scrollbar", bar), ("scrollbar-width", bar_w)] + list(extra))
+
+
+# The scroll area of a filter list is no stop of the page's Tab order of its own: the list is the
+# stop, its arrows walk its items and it keeps the focused one in view, so Tab goes from one list
+# straight into the next.
+LIST_SCROLL = (("use-keyboard", 0),)
 
 
 def scrolled_lines(indent, area, child, extra=()):

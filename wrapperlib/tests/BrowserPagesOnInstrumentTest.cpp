@@ -1318,6 +1318,23 @@ TEST_F(BrowserPageLargestDataTest, EveryViewKeepsItsPanelsApartAndEveryLastItemC
                                      std::string("Grid Characteristics ") + group.mName + " Filter"});
         ExpectApart(editor, home);
         top.push_back(UiTest::RenderSnapshot(*editor.page));
+        // Every filter list is one stop of the page's Tab order, its scroll area none: Tab goes
+        // from the home page's types straight into each group's grid, and from list to list in
+        // the panels.
+        Strings lists{"Home Types Filter", "Banks Filter", "List Designers Filter", "List Artists Filter",
+                      "Browser Sound Banks Filter"};
+        for (const Group& group : groups)
+            for (const char* kind : {"Grid", "List"})
+                lists.push_back(std::string(kind) + " Characteristics " + group.mName + " Filter");
+        for (const std::string& name : lists)
+        {
+            const juce::Component* list = editor.builder->FindComponent(name);
+            ASSERT_NE(list, nullptr) << name;
+            EXPECT_TRUE(list->getWantsKeyboardFocus()) << name;
+            for (const juce::Component* at = list->getParentComponent(); at != nullptr && at != editor.page;
+                 at = at->getParentComponent())
+                EXPECT_FALSE(at->getWantsKeyboardFocus()) << at->getName() << " around " << name;
+        }
         for (const Group& group : groups)
         {
             SCOPED_TRACE(group.mName);

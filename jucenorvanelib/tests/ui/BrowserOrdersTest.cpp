@@ -180,6 +180,69 @@ TEST_F(BrowserOrders, TheFeaturedOrderSortsByNameAscendingWhateverTheSortBefore)
     }
 }
 
+// Rows a sort leaves equal (one name in three banks) keep the order of the sort it replaced, also
+// across the featured order (on, and off again); a new key for the third column orders them while
+// the names sort the list.
+TEST_F(BrowserOrders, RowsASortLeavesEqualKeepTheOrderOfTheSortBefore)
+{
+    // Designers whose order is neither the banks' nor its reverse.
+    for (const auto& [bank, designer] : {std::pair{"Basses", "Zoe"}, std::pair{"Keys", "Abe"}, std::pair{"Pads", "Mia"}})
+        TestSupport::WriteFixturePreset(
+            mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true),
+            {.bank = bank, .name = "Init", .designer = designer});
+    mBrowser->Initialize(true, false);
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultListHeader& header = *page.GetHeader();
+    Norvane::JuceNorvaneLib::Widgets::Button& featured = *header.GetFeaturedButton();
+    const auto initBanks = [&] {
+        Strings banks;
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mId.mName == "Init")
+                banks.push_back(row.mId.mBank);
+        return banks;
+    };
+    const auto toggleFeatured = [&](bool on) {
+        featured.SetToggleState(on);
+        header.onSmartComponentClicked(&featured, header.MakeSyntheticMouseEvent());
+    };
+    const Strings byBank{"Basses", "Keys", "Pads"};
+    const Strings byBankDown{"Pads", "Keys", "Basses"};
+    const Strings byDesigner{"Keys", "Pads", "Basses"};
+    const Strings byDesignerDown{"Basses", "Pads", "Keys"};
+    ASSERT_EQ(initBanks(), byDesigner) << "a fresh list orders equal names by their designers";
+    struct Case
+    {
+        const char* name;
+        std::size_t option; // the third column's key: designer, bank
+        bool ascending;
+        bool throughFeatured; // the names sorted by the featured order rather than the header
+        Strings expected;
+    };
+    for (const Case& c : {Case{"bank down, then names", 1, false, false, byBankDown},
+                          Case{"bank up, then featured", 1, true, true, byBank},
+                          Case{"designer down, then names", 0, false, false, byDesignerDown},
+                          Case{"designer up, then featured", 0, true, true, byDesigner}})
+    {
+        SCOPED_TRACE(c.name);
+        header.ChooseOption(2, c.option);
+        header.SetSortColumn(2, c.ascending);
+        if (c.throughFeatured)
+        {
+            toggleFeatured(true);
+            EXPECT_EQ(initBanks(), c.expected);
+            toggleFeatured(false);
+        }
+        else
+            header.SetSortColumn(0, true);
+        EXPECT_EQ(initBanks(), c.expected);
+        EXPECT_EQ(ListedNames(page).front(), "Deep Bass") << "the names sort the list";
+    }
+    // Sorted by names with the designers ordering the ties: the third column's new key orders them.
+    header.ChooseOption(2, 1);
+    ASSERT_EQ(header.GetSelectedColumn(), 0u) << "the names still sort the list";
+    EXPECT_EQ(initBanks(), byBank);
+}
+
 // The featured order and the liked view are new orders: each is shown from its first row, even
 // with the current preset's row, the last one, scrolled into view before.
 TEST_F(BrowserOrders, TheFeaturedOrderAndTheLikedViewAreShownFromTheirFirstRow)

@@ -289,6 +289,72 @@ TEST_F(FilterPanelKeys, ReturnOnATileListsItsBankAndOnATypeTogglesIt)
     EXPECT_EQ(ListedNames(page).size(), 4u);
 }
 
+// The home page as the plug-in's page lays it out: the types, then a grid per characteristic
+// group, each in a scroll area that is no Tab stop of its own.
+std::string HomePanel()
+{
+    std::string panel = R"(<smartcomponent title="Home Panel" x="10" y="44" w="580" h="250">)";
+    const char* const lists[] = {"Home Types Filter", "Grid Characteristics Styles Filter",
+                                 "Grid Characteristics Genres Filter"};
+    int y = 0;
+    for (const char* list : lists)
+    {
+        const std::string name = list;
+        panel += R"(<zoomablecomponent title=")" + name + R"( Scroll" attached_comp=")" + name + R"(" x="0" y=")" +
+                 std::to_string(y) + R"(" w="580" h="60" zooming="0" use-keyboard="0" show-scrollbar="vertical">)" +
+                 R"(<smartfilledcomponent title=")" + name + R"(" x="0" y="0" w="570" h="60")" +
+                 (name == "Home Types Filter" ? R"( filter="types")" : R"( elem-by-row="3" item-h="24")") +
+                 "/></zoomablecomponent>";
+        y += 80;
+    }
+    return panel + "</smartcomponent>";
+}
+
+// From the keyboard alone the home page leads from the types into each group's grid: Tab goes on
+// from one list to the next, the arrows walk the grid's names, and Return chooses one, which lists
+// the presets carrying it. A grid the keyboard left with the home view keeps no item: the next Tab
+// into it stops on the grid, the one after goes on.
+TEST_F(FilterPanelKeys, TabLeadsFromTheHomeTypesIntoEachGroupsGridAndReturnChoosesThere)
+{
+    Write({.bank = "Pads", .name = "Dub Pad", .type = "Pad", .characteristics = {{"Genres", {"Dub", "House"}}}});
+    mBrowser->Initialize(true, false);
+    Views::PresetBrowser& page =
+        BuildPage(BrowserPageTest::kViewButtons + BrowserPageTest::ResultListElement() + HomePanel());
+    page.ShowView(Views::PresetBrowser::View::Home);
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    Views::SmartFilledComponent& types = Panel("Home Types Filter");
+    juce::ComponentPeer* peer = types.getPeer();
+    ASSERT_NE(peer, nullptr);
+    struct Case
+    {
+        const char* grid;
+        int tabs; // from the types list itself
+        const char* item;
+        Strings listed;
+    };
+    for (const Case& c : {Case{"Grid Characteristics Styles Filter", 1, "Bassy", {"Glass Pad"}},
+                          Case{"Grid Characteristics Genres Filter", 2, "House", {"Dub Pad"}}})
+    {
+        SCOPED_TRACE(c.grid);
+        Views::SmartFilledComponent& grid = Panel(c.grid);
+        page.ShowView(Views::PresetBrowser::View::Home);
+        types.grabKeyboardFocus();
+        ASSERT_TRUE(types.hasKeyboardFocus(false));
+        for (int tab = 0; tab < c.tabs; ++tab)
+            peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+        ASSERT_TRUE(grid.hasKeyboardFocus(false));
+        peer->handleKeyPress(juce::KeyPress(juce::KeyPress::downKey));
+        for (std::size_t i = 0; i < grid.GetChips().size() && FocusedName(grid) != c.item; ++i)
+            peer->handleKeyPress(juce::KeyPress(juce::KeyPress::rightKey));
+        ASSERT_EQ(FocusedName(grid), c.item);
+        peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_EQ(mBrowser->GetCharacteristicsFilter().GetSelection(), (std::set<std::string>{c.item}));
+        EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_EQ(ListedNames(page), c.listed);
+        mBrowser->ClearFilters(true);
+    }
+}
+
 // Each drawn item is an element of the toolkit's accessibility tree under its list: titled with its
 // name and the hint, read as selected when it is, pressed as a click and focused as the arrows do.
 TEST_F(FilterPanelKeys, EachItemIsAnAccessibilityElementThatIsPressedAndFocusedLikeTheItem)

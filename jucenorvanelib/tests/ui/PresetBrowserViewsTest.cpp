@@ -2211,14 +2211,15 @@ TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFe
     // The name column again: descending.
     header->onSmartComponentClicked(Found("PRL Header Sort Button 1"), click);
     EXPECT_EQ(names(), (Strings{"Warm Pad", "My Lead", "Glass Pad", "Deep Bass"}));
-    // The third column's second key, then its sort: by bank (Basses, Mine, Pads), names within.
+    // The third column's second key, then its sort: by bank (Basses, Mine, Pads), names within in
+    // the order the name sort left them, descending.
     header->ChooseOption(2, 1);
     header->SetSortColumn(2, true);
-    EXPECT_EQ(names(), (Strings{"Deep Bass", "My Lead", "Glass Pad", "Warm Pad"}));
+    EXPECT_EQ(names(), (Strings{"Deep Bass", "My Lead", "Warm Pad", "Glass Pad"}));
     // Favorites shows the liked presets alone; off again, all of them.
-    // Row 2 is Glass Pad under the bank sort: its heart likes it.
+    // Row 3 is Glass Pad under the bank sort: its heart likes it.
     Views::PresetBrowserResultList& list = *shown.GetResultList();
-    list.OnRowClicked(Views::PresetBrowserResultList::kClick, 2, list.HeartArea(2).getCentreX(), {});
+    list.OnRowClicked(Views::PresetBrowserResultList::kClick, 3, list.HeartArea(3).getCentreX(), {});
     auto* favorites = header->GetFavoritesButton();
     favorites->SetToggleState(true);
     header->onSmartComponentClicked(favorites, click);

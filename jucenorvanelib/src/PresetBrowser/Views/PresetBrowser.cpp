@@ -56,17 +56,43 @@ int ResultModeOfView(PresetBrowser::View view)
     }
 }
 
+bool SortsByName(const ResultQuerySettings& settings)
+{
+    return settings.mPrimarySort == PresetQuery::SortByName || settings.mPrimarySort == PresetQuery::SortByFeatured;
+}
+
+// The sort a new one replaces orders the rows the new key leaves equal (same name, same bank...),
+// so that they stay as the user last saw them.
+void KeepAsTieBreaker(ResultQuerySettings& settings)
+{
+    settings.mSecondarySort = settings.mPrimarySort;
+    settings.mSecondaryDescending = settings.mPrimaryDescending;
+}
+
 // The featured presets lead a name sort only: turning the order on moves a type, designer or bank
-// sort back to names, ascending, so the featured rows come first.
+// sort back to names, ascending, so the featured rows come first; the sort it replaces still
+// orders equal names, and goes on doing so once the order is off.
 void SetFeaturedOrder(ResultQuerySettings& settings, bool on)
 {
     settings.mFeaturedOrder = on;
     if (!on)
         return;
+    if (!SortsByName(settings))
+        KeepAsTieBreaker(settings);
     settings.mPrimarySort = PresetQuery::SortByName;
     settings.mPrimaryDescending = false;
-    settings.mSecondarySort = PresetQuery::SortBySoundDesigner;
-    settings.mSecondaryDescending = false;
+}
+
+// The key the third column sorts by for its shown option: the bank, or the sound designer.
+std::int32_t ThirdColumnSort(std::size_t option)
+{
+    return option == 1 ? PresetQuery::SortByBank : PresetQuery::SortBySoundDesigner;
+}
+
+bool IsThirdColumnSort(std::int32_t kind)
+{
+    return kind == PresetQuery::SortBySoundDesigner || kind == PresetQuery::SortByBank ||
+           kind == PresetQuery::SortByInstrument;
 }
 
 } // namespace
@@ -546,8 +572,7 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
         return KeepSortAfterKeyChoice(*browser, *keyChosenUnder);
     const std::int32_t kind = column == 0   ? PresetQuery::SortByName
                               : column == 1 ? PresetQuery::SortByTypeAndSubtype
-                              : selectedOption == 1 ? PresetQuery::SortByBank
-                                                    : PresetQuery::SortBySoundDesigner;
+                                            : ThirdColumnSort(selectedOption);
     ResultQuerySettings& settings = browser->GetModel().mSettings;
     // A column's sort ends the featured and the random orders, and the liked-first one. The
     // featured order's end is kept too: the next start would turn it back on otherwise.
@@ -563,11 +588,12 @@ void PresetBrowser::OnSortChanged(std::size_t column, std::size_t selectedOption
     settings.mFeaturedOrder = false;
     settings.mFavoritesFirst = false;
     browser->SetRandomOrder(false);
+    // Going from names to another column, or back to names, the sort left behind orders the ties;
+    // between two other columns the names (or what ordered the ties before) go on doing so.
+    if ((kind == PresetQuery::SortByName) != SortsByName(settings))
+        KeepAsTieBreaker(settings);
     settings.mPrimarySort = kind;
     settings.mPrimaryDescending = !ascending;
-    // Ties keep a stable order by name, or by designer under a name sort.
-    settings.mSecondarySort = kind == PresetQuery::SortByName ? PresetQuery::SortBySoundDesigner : PresetQuery::SortByName;
-    settings.mSecondaryDescending = false;
     browser->RefreshResults();
     ShowResults();
 }
@@ -579,9 +605,23 @@ void PresetBrowser::OnColumnOptionSelected(std::size_t column, std::size_t optio
         return;
     ResultListHeaderPreferences::Write(mPresetManager, ResultListHeaderPreferences::kColumn2Type,
                                        static_cast<double>(option));
+    FollowThirdColumnSort(option);
     if (byUser && mHeader != nullptr)
         mKeyChosenUnder = mHeader->GetSelectedColumn();
     FollowThirdColumn();
+}
+
+void PresetBrowser::FollowThirdColumnSort(std::size_t option)
+{
+    // The third column's key, whether it sorts the list or orders its ties, is the one it shows.
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    ResultQuerySettings& settings = browser->GetModel().mSettings;
+    if (IsThirdColumnSort(settings.mPrimarySort))
+        settings.mPrimarySort = ThirdColumnSort(option);
+    else if (IsThirdColumnSort(settings.mSecondarySort))
+        settings.mSecondarySort = ThirdColumnSort(option);
 }
 
 void PresetBrowser::KeepSortAfterKeyChoice(PresetBrowserController& browser, std::size_t sortedColumn)

@@ -275,6 +275,7 @@ private:
     void ShowCount();
     // The list's third column shows what the header's third column names (designer or bank).
     void FollowThirdColumn();
+    void FollowThirdColumnSort(std::size_t option);
     void KeepSortAfterKeyChoice(PresetBrowserController& browser, std::size_t sortedColumn);
     // A choice in a filter panel: the panels of the home page lead to the all-sounds view.
     void OnPanelChanged(const SmartFilledComponent& panel);

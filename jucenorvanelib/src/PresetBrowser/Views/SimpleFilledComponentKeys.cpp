@@ -247,11 +247,13 @@ void SimpleFilledComponent::focusGained(FocusChangeType cause)
 
 void SimpleFilledComponent::focusLost(FocusChangeType cause)
 {
-    // The keyboard went to another component: no item has it any more, so the list is entered
-    // again as the list (a Tab from it then leaves at once) and a screen reader hears the list.
-    // A window that loses the focus gives it back to the same item, and the list's own
-    // accessibility elements hand it straight back to the list.
-    if (const juce::Component* now = getCurrentlyFocusedComponent(); now != nullptr && now != this && !isParentOf(now))
+    // The keyboard went to another component, or the list went out of sight with it (its view
+    // left, its panel closed): no item has it any more, so the list is entered again as the list
+    // (a Tab from it then leaves at once) and a screen reader hears the list. A window that loses
+    // the focus gives it back to the same item, and the list's own accessibility elements hand it
+    // straight back to the list.
+    const juce::Component* now = getCurrentlyFocusedComponent();
+    if (now != nullptr ? now != this && !isParentOf(now) : !isShowing())
         ForgetFocusedChip();
     repaint();
     SmartComponent::focusLost(cause);
