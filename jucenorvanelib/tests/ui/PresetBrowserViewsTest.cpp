@@ -3,6 +3,7 @@
 #include "ui/ButtonTestSupport.h"
 #include "ui/SavePopupSnippet.h"
 #include "ui/SearchDialogSnippet.h"
+#include "ui/ShippedFonts.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
@@ -419,6 +420,8 @@ TEST_F(PresetBrowserViews, AClickAsksForTheRowsLoadAndTheArrowsStep)
 
 TEST_F(PresetBrowserViews, TheHeartLikesARowWithoutLoadingItAndIsDrawnOnLikedRows)
 {
+    // The heart is a glyph of the icon font the bundle ships.
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
     Views::PresetBrowser& page = BuildPage();
     Views::PresetBrowserResultList& list = *page.GetResultList();
     const juce::Rectangle<int> heart = list.HeartArea(1);
