@@ -14,6 +14,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
+#include "UserPresets/TagFile.h"
 
 #include "LookAndFeel/NFont.h"
 
@@ -780,6 +781,19 @@ TEST_F(PresetResultList, DeleteUntagsInATagsViewAndElsewhereOnlyReportsTheSelect
     EXPECT_EQ(std::count(left.begin(), left.end(), untagged), 0);
     EXPECT_EQ(list.GetNbRows(), 1) << "the view follows its tag";
     EXPECT_TRUE(recorder.deletes.empty()) << "an untagging is no request to delete";
+    // Another instance took the last one out of the tag's file since the view was filled: Delete
+    // still only untags, and leaves it out of the tag.
+    const std::string last = mBrowser->GetResultRows()[0].mPath;
+    {
+        Norvane::JuceNorvaneLib::TagFile other(tag, *mBrowser);
+        other.RemovePreset(last);
+        ASSERT_TRUE(other.Save(false));
+    }
+    list.SetSelectedRows({0}, false);
+    EXPECT_TRUE(list.keyPressed(deleteKey));
+    EXPECT_FALSE(Norvane::JuceNorvaneLib::TagFile(tag, *mBrowser, Norvane::JuceNorvaneLib::UserFileAccess::Read)
+                     .HoldsPreset(last))
+        << "Delete tagged a preset another instance had untagged";
     list.RemoveListener(&recorder);
     for (const std::string& file : files)
         EXPECT_TRUE(std::filesystem::exists(file)) << file;

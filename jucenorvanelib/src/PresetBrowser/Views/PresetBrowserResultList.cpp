@@ -378,7 +378,7 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
             RunUserAction("PresetBrowserResultList untag key", this, [&] {
                 if (GetSelection().empty())
                     return;
-                ToggleTagOn(GetTagsOfRows(GetSelection()).mPaths, tag);
+                UntagOn(GetTagsOfRows(GetSelection()).mPaths, tag);
                 if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                     browser->RefreshResults();
                 if (mPresetManager != nullptr)
@@ -424,6 +424,20 @@ void PresetBrowserResultList::ToggleTagOn(const std::vector<std::string>& paths,
     // A screen reader hears what the key did (the manager speaks only while the user wants it).
     if (mPresetManager != nullptr)
         mPresetManager->AnnounceForAccessibility(TagToggleText(paths, tag, removed));
+}
+
+void PresetBrowserResultList::UntagOn(const std::vector<std::string>& paths, const std::string& tag)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || paths.empty())
+        return;
+    // Only ever out of the tag: a toggle decided on the file would tag presets another instance
+    // had untagged since the view was filled.
+    std::string error;
+    if (!browser->GetTagsController().RemovePresetsFromTag(paths, tag, error))
+        throw std::runtime_error(error);
+    if (mPresetManager != nullptr)
+        mPresetManager->AnnounceForAccessibility(TagToggleText(paths, tag, true));
 }
 
 std::string PresetBrowserResultList::TagToggleText(const std::vector<std::string>& paths, const std::string& tag,

@@ -256,6 +256,8 @@ private:
     void ShowContextMenu();
     // Toggles the tag on the presets and says so; throws the reason when its file could not be written.
     void ToggleTagOn(const std::vector<std::string>& paths, const std::string& tag);
+    // Takes the presets at paths out of the tag (Delete in its view).
+    void UntagOn(const std::vector<std::string>& paths, const std::string& tag);
     void EmitCount();
     std::string FoundTitle(const std::string& label) const;
     // The current tag's name in a tag's view, when it is one of the tags; else empty (the liked
