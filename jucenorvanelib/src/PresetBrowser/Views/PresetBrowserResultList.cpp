@@ -378,7 +378,7 @@ bool PresetBrowserResultList::keyPressed(const juce::KeyPress& key)
             RunUserAction("PresetBrowserResultList untag key", this, [&] {
                 if (GetSelection().empty())
                     return;
-                UntagOn(GetTagsOfRows(GetSelection()).mPaths, tag);
+                UntagOn(PresetPathsOfRows(GetSelection()), tag);
                 if (PresetBrowserController* browser = FindBrowser(mPresetManager))
                     browser->RefreshResults();
                 if (mPresetManager != nullptr)
@@ -407,7 +407,7 @@ void PresetBrowserResultList::ToggleTag(std::size_t number)
         return;
     const std::vector<TagRecord> tags = browser->GetModel().GetTags(false);
     if (number < tags.size())
-        ToggleTagOn(GetTagsOfRows(GetSelection()).mPaths, tags[number].mName);
+        ToggleTagOn(PresetPathsOfRows(GetSelection()), tags[number].mName);
     browser->RefreshResults();
 }
 
@@ -771,22 +771,26 @@ std::vector<std::string> PresetBrowserResultList::SelectedPaths() const
     return paths;
 }
 
+std::vector<std::string> PresetBrowserResultList::PresetPathsOfRows(const std::vector<int>& rows) const
+{
+    std::vector<std::string> paths;
+    for (const int row : rows)
+        if (const PresetResultRow* entry = DraggablePreset(row);
+            entry != nullptr && std::find(paths.begin(), paths.end(), entry->mPath) == paths.end())
+            paths.push_back(entry->mPath);
+    return paths;
+}
+
 PresetBrowserResultList::RowsTags PresetBrowserResultList::GetTagsOfRows(const std::vector<int>& rows) const
 {
     RowsTags record;
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return record;
-    for (const int row : rows)
-    {
-        const PresetResultRow* entry = DraggablePreset(row);
-        if (entry == nullptr
-            || std::find(record.mPaths.begin(), record.mPaths.end(), entry->mPath) != record.mPaths.end())
-            continue;
-        record.mPaths.push_back(entry->mPath);
-        for (std::string& tag : browser->GetModel().GetPresetTagNames(entry->mPath))
+    record.mPaths = PresetPathsOfRows(rows);
+    for (const std::string& path : record.mPaths)
+        for (std::string& tag : browser->GetModel().GetPresetTagNames(path))
             record.mTags.insert(std::move(tag));
-    }
     return record;
 }
 

@@ -201,6 +201,8 @@ public:
         std::vector<std::string> mPaths;
     };
     RowsTags GetTagsOfRows(const std::vector<int>& rows) const;
+    // The same files alone, without asking the database for their tags (the tag keys need no more).
+    std::vector<std::string> PresetPathsOfRows(const std::vector<int>& rows) const;
     // What the rows' menu acts on, taken as it opens: the selected presets' files (with the tags
     // any of them holds) and their names, in the same order; the tags and playlists it lists, by
     // name; whether it offers Delete Preset.
