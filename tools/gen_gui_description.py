@@ -959,13 +959,18 @@ def filter_panel_lines(indent):
     their row to the buttons of the other filters."""
     lines = []
     y = 48
+    # Every panel ends with the result list's column: the home and sound-banks views cover exactly
+    # that column, so nothing of a panel (an open type's many subtypes, a scroll bar) shows past
+    # their right edge beside them.
+    right = 12 + WIDTH - 36 - DETAILS_W
     for title, kind in FILTER_PANELS:
         lines += label_lines("Label_Filter_" + title, title, 12, y, 80, 24, indent, LABEL_COLOUR, 13, "l")
-        area = (96, y, (FILTER_BUTTONS_X - 6 if y == 48 else WIDTH - 12) - 96, FILTER_PANEL_H)
+        area = (96, y, right - 96, FILTER_PANEL_H)
         if kind == "types":
-            # The types fit one row; the open type's subtypes scroll in their own area under them.
+            # The types fit one row; the open type's subtypes wrap and scroll in their own area under
+            # them.
             lines.append(indent + "<smartfilledtypes%s/>" % attributes(
-                [("title", title + " Filter"), ("x", 96), ("y", y), ("w", WIDTH - 108), ("h", FILTER_PANEL_H),
+                [("title", title + " Filter"), ("x", 96), ("y", y), ("w", right - 96), ("h", FILTER_PANEL_H),
                  ("item-h", FILTER_ITEM_H)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK))
         else:
             # A list as tall as its rows: the user's many banks scroll in the panel's room.

@@ -51,6 +51,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1414,6 +1415,62 @@ TEST_F(BrowserPageLargestDataTest, ThePlaylistEditorShowsASongAndTenPresetsWitho
                                      "Playlist Editor Current Playlist Info"});
         ExpectApart(editor, column);
         WriteGallery({UiTest::RenderSnapshot(*editor.page)}, "gallery-tarsel3-playlist-editor.png");
+        Destroy(editor);
+    });
+}
+
+// The filter panels end with the result list's column, which the home and sound-banks views cover:
+// an open type's many subtypes wrap inside that column, and nothing of the panels (a subtype chip,
+// a scroll bar) shows past those views' right edge beside them.
+TEST_F(BrowserPageLargestDataTest, AnOpenTypesSubtypesStayInsideTheListsColumnOnEveryView)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, LargestPresets(), {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        auto& types = Find<Views::SmartFilledTypes>(editor, "Types Filter");
+        types.ClickItem("Bass", false);
+        Views::SmartFilledComponent* subtypes = types.FindSubtypeList("Bass");
+        ASSERT_NE(subtypes, nullptr);
+        ASSERT_EQ(subtypes->GetChips().size(), static_cast<std::size_t>(kSubtypes));
+        const juce::Rectangle<int> column =
+            ShownArea(*editor.page, Find<JNL::DeclarativeUI::SmartComponent>(editor, "PRL Scroll"));
+        ASSERT_FALSE(column.isEmpty());
+        const juce::Rectangle<int> subtypesShown = ShownArea(*editor.page, *subtypes);
+        ASSERT_FALSE(subtypesShown.isEmpty());
+        int rows = 0;
+        int lastTop = -1;
+        for (const auto& chip : subtypes->GetChips())
+        {
+            const juce::Rectangle<int> onPage = editor.page->getLocalArea(subtypes, chip.mBounds);
+            EXPECT_LE(onPage.getRight(), column.getRight()) << chip.mName << " at " << onPage.toString();
+            EXPECT_GE(onPage.getX(), column.getX()) << chip.mName << " at " << onPage.toString();
+            rows += chip.mBounds.getY() != lastTop ? 1 : 0;
+            lastTop = chip.mBounds.getY();
+        }
+        EXPECT_GT(rows, 1) << "the subtypes wrap inside the column";
+        const std::pair<const char*, const char*> views[] = {
+            {Views::PresetBrowser::kHomeButton, "Home Panel"},
+            {Views::PresetBrowser::kSoundBanksButton, "Browser Sound Banks Panel"}};
+        for (const auto& [view, panelName] : views)
+        {
+            ClickButton(editor, view);
+            const juce::Rectangle<int> panel =
+                ShownArea(*editor.page, Find<JNL::DeclarativeUI::SmartComponent>(editor, panelName));
+            ASSERT_FALSE(panel.isEmpty()) << panelName;
+            for (const char* name : {"Types Filter", "Banks Filter Scroll"})
+            {
+                const juce::Rectangle<int> shown =
+                    ShownArea(*editor.page, Find<JNL::DeclarativeUI::SmartComponent>(editor, name));
+                EXPECT_TRUE(shown.isEmpty() || panel.contains(shown))
+                    << name << " at " << shown.toString() << " shows beside " << panelName << " " << panel.toString();
+            }
+        }
         Destroy(editor);
     });
 }
