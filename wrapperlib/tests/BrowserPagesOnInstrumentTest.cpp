@@ -17,6 +17,7 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
+#include "PresetBrowser/Views/PlaylistEditorRows.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1470,6 +1472,79 @@ TEST_F(BrowserPageLargestDataTest, AnOpenTypesSubtypesStayInsideTheListsColumnOn
                 EXPECT_TRUE(shown.isEmpty() || panel.contains(shown))
                     << name << " at " << shown.toString() << " shows beside " << panelName << " " << panel.toString();
             }
+        }
+        Destroy(editor);
+    });
+}
+
+namespace {
+// The ink of colour (alpha above half, rgb within a few steps) of the image: its leftmost and
+// rightmost columns, -1 for none.
+std::pair<int, int> InkSpan(const juce::Image& image, juce::Colour colour)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const juce::Colour pixel = image.getPixelAt(x, y);
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 12; };
+            if (pixel.getAlpha() > 128 && near(pixel.getRed(), colour.getRed()) &&
+                near(pixel.getGreen(), colour.getGreen()) && near(pixel.getBlue(), colour.getBlue()))
+            {
+                if (span.first < 0)
+                    span.first = x;
+                span.second = x;
+            }
+        }
+    return span;
+}
+} // namespace
+
+// The playlist editor beside the tags is half the side column wide: a preset row still shows its
+// name whole ("Sound 00", not "Sound"), as wide as the name drawn alone in the row's font.
+TEST_F(BrowserPageLargestDataTest, ThePlaylistEditorsPresetRowsShowTheirNamesWhole)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, LargestPresets(), {});
+    ASSERT_NE(browser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    OnMessageThread([&] {
+        ClickButton(editor, Views::PresetBrowser::kAllSoundsButton);
+        const auto rows = browser->GetResultRows();
+        ASSERT_GE(rows.size(), 3u);
+        Find<Views::PlaylistsMenu>(editor, "Playlist Titles").CreatePlaylist("Set", {rows[0].mPath, rows[1].mPath,
+                                                                                    rows[2].mPath});
+    });
+    Flush();
+    OnMessageThread([&] {
+        auto& playlist = Find<Views::PlaylistComponent>(editor, "Playlist Editor");
+        ASSERT_EQ(playlist.GetRowComponents().size(), 4u) << "the song's row and its presets'";
+        for (std::size_t n = 1; n < playlist.GetRowComponents().size(); ++n)
+        {
+            auto& row = dynamic_cast<Views::PresetsDetailComponent&>(*playlist.GetRowComponents()[n]);
+            const std::string& name = row.GetPreset().mName;
+            const juce::Colour text = row.GetTextPart().GetColour();
+            ASSERT_NE(text, row.GetGreyColour()) << "the name's ink tells from the number's and the type's";
+            const juce::Font font = row.GetFont();
+            const auto thirds = Views::PresetsDetailComponent::GetColumns(row.getWidth(), row.GetLook().mTextX,
+                                                                          row.GetLook().mScale,
+                                                                          font.getStringWidth("9999"));
+            EXPECT_GT(font.getStringWidthFloat(name), static_cast<float>(thirds.mTextWidth))
+                << name << ": the editor is narrow enough to need the room";
+            const juce::Image alone = UiTest::RenderWith(row.getWidth() * 2, row.getHeight(), [&](juce::Graphics& g) {
+                g.setFont(font);
+                g.setColour(text);
+                g.drawText(name, 10, 0, row.getWidth() * 2 - 20, row.getHeight(), juce::Justification::centredLeft,
+                           false);
+            });
+            const auto whole = InkSpan(alone, text);
+            const auto shown = InkSpan(UiTest::RenderSnapshot(row), text);
+            ASSERT_GE(whole.first, 0);
+            ASSERT_GE(shown.first, 0) << name;
+            EXPECT_NEAR(shown.second - shown.first, whole.second - whole.first, 1) << name << " is cut";
         }
         Destroy(editor);
     });

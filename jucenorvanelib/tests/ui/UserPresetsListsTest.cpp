@@ -637,6 +637,73 @@ TEST(PlaylistEditorRow, APresetsColumnsFollowTheWidthTheInsetTheScaleAndTheNumbe
     }
 }
 
+// The row leaves its last third empty: a name wider than its third takes what it needs of that room
+// (never the type's third), the type moving along; a name that fits keeps the three thirds.
+TEST(PlaylistEditorRow, ANameWiderThanItsThirdTakesTheEmptyThirdAndTheTypeMovesAlong)
+{
+    struct Case
+    {
+        int width, textX, widthOf9999, nameWidth;
+        int expectedNameWidth, expectedTypeX;
+    };
+    // 177 wide, inset 7, "9999" 31: the number takes 51, each third 37 of the 112 left.
+    const Case cases[] = {
+        {177, 7, 31, 0, 37, 95},    {177, 7, 31, 30, 37, 95},  {177, 7, 31, 55, 55, 113},
+        {177, 7, 31, 75, 75, 133},  {177, 7, 31, 400, 75, 133}, {600, 10, 28, 150, 177, 235},
+        {600, 10, 28, 300, 300, 358},
+    };
+    for (const Case& c : cases)
+    {
+        const auto columns = Views::PresetsDetailComponent::GetColumns(c.width, c.textX, 1.0f, c.widthOf9999,
+                                                                       c.nameWidth);
+        const std::string what = std::to_string(c.width) + " wide, name " + std::to_string(c.nameWidth);
+        EXPECT_EQ(columns.mNameX, c.textX + 20 + c.widthOf9999) << what;
+        EXPECT_EQ(columns.mNameWidth, c.expectedNameWidth) << what;
+        EXPECT_EQ(columns.mTypeX, c.expectedTypeX) << what;
+        EXPECT_EQ(columns.mTextWidth, (c.width - (20 + c.widthOf9999 + 2 * c.textX)) / 3) << what;
+    }
+}
+
+// In an editor as narrow as a side panel's half, "Sound 00" is wider than its third: the row shows
+// it whole, as the name drawn alone, not cut at the third's edge.
+TEST(PlaylistEditorRow, ALongNameInANarrowRowShowsWhole)
+{
+    const juce::Colour text(0xFFFFFFFF);
+    JNL::PlaylistModel::PlaylistPreset preset;
+    preset.mIdx = 0;
+    preset.mName = "Sound 00";
+    preset.mType = "";
+    Views::PresetsDetailComponent row("Playlist_Item_1", preset, juce::Colour(0xFF808080));
+    row.setBounds(0, 0, 177, 22);
+    row.GetTextPart().WriteColour(text);
+    row.GetTextPart().GetAttributesMap().GetAttributeAccessor("text-justify").setter(
+        row.GetTextPart(), static_cast<int>(juce::Justification::centredLeft));
+    Views::PlaylistRowLook look;
+    look.mFontHeight = 14.0f;
+    look.mTextX = 7;
+    row.SetLook(look);
+    const juce::Font font = row.GetFont();
+    const auto thirds = Views::PresetsDetailComponent::GetColumns(177, 7, 1.0f, font.getStringWidth("9999"));
+    ASSERT_GT(font.getStringWidthFloat("Sound 00"), static_cast<float>(thirds.mTextWidth))
+        << "the case needs a name wider than its third";
+    const juce::Image drawn = UiTest::RenderSnapshot(row);
+    const juce::Image alone = UiTest::RenderWith(177, 22, [&](juce::Graphics& g) {
+        g.setFont(font);
+        g.setColour(text);
+        g.drawText("Sound 00", thirds.mNameX, 0, 1000, 22, juce::Justification::centredLeft, false);
+    });
+    int differing = 0;
+    int inked = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = thirds.mNameX; x < 177; ++x)
+        {
+            inked += alone.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+            differing += std::abs(drawn.getPixelAt(x, y).getAlpha() - alone.getPixelAt(x, y).getAlpha()) > 8 ? 1 : 0;
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(differing, 0) << "the name as drawn alone, whole";
+}
+
 // A preset that cannot be loaded draws its texts at half their colours' alpha, rounded: an opaque
 // grey number comes out at 128, not 127.
 TEST(PlaylistEditorRow, AnUnavailablePresetsTextsAreDrawnAtHalfTheirAlphaRounded)

@@ -92,14 +92,18 @@ void PresetsDetailComponent::SetLook(const PlaylistRowLook& look)
     repaint();
 }
 
-PresetsDetailComponent::Columns PresetsDetailComponent::GetColumns(int width, int textX, float scale, int widthOf9999)
+PresetsDetailComponent::Columns PresetsDetailComponent::GetColumns(int width, int textX, float scale, int widthOf9999,
+                                                                   int nameWidth)
 {
     Columns columns;
     columns.mNumberX = textX;
     columns.mNumberWidth = static_cast<int>(20.0f * scale + static_cast<float>(widthOf9999));
-    columns.mTextWidth = (width - (columns.mNumberWidth + 2 * textX)) / 3;
+    const int room = width - (columns.mNumberWidth + 2 * textX);
+    columns.mTextWidth = room / 3;
     columns.mNameX = textX + columns.mNumberWidth;
-    columns.mTypeX = columns.mNameX + columns.mTextWidth;
+    // The name never takes the type's third: at most all the room but that.
+    columns.mNameWidth = std::max(columns.mTextWidth, std::min(nameWidth, room - columns.mTextWidth));
+    columns.mTypeX = columns.mNameX + columns.mNameWidth;
     return columns;
 }
 
@@ -117,7 +121,13 @@ void PresetsDetailComponent::PaintBackground(juce::Graphics& g)
     DeclarativeUI::SmartComponent::PaintBackground(g);
     const float k = mPreset.mAvailable ? 1.0f : 0.5f;
     const juce::Font font = GetFont();
-    const Columns columns = GetColumns(getWidth(), mLook.mTextX, mLook.mScale, font.getStringWidth("9999"));
+    juce::Font nameFont = font;
+    nameFont.setItalic(mPreset.mPlaceholder);
+    const juce::String name(mPreset.mName);
+    // Whole pixels covering the name: the text is cut at its column's edge.
+    const int nameWidth = static_cast<int>(std::ceil(nameFont.getStringWidthFloat(name)));
+    const Columns columns =
+        GetColumns(getWidth(), mLook.mTextX, mLook.mScale, font.getStringWidth("9999"), nameWidth);
     const int h = getHeight();
     // The columns sit as the row's text would (the editor's justification, centred when it sets
     // none); the name takes the row's text colour, which follows its on and hover states.
@@ -125,11 +135,9 @@ void PresetsDetailComponent::PaintBackground(juce::Graphics& g)
     g.setFont(font);
     g.setColour(WithAlphaFactor(mGrey, k));
     g.drawText(juce::String(mPreset.mIdx + 1), columns.mNumberX, 0, columns.mNumberWidth, h, justification, false);
-    juce::Font nameFont = font;
-    nameFont.setItalic(mPreset.mPlaceholder);
     g.setFont(nameFont);
     g.setColour(WithAlphaFactor(mPreset.mPlaceholder ? mGrey : GetTextPart().GetColour(), k));
-    g.drawText(juce::String(mPreset.mName), columns.mNameX, 0, columns.mTextWidth, h, justification, false);
+    g.drawText(name, columns.mNameX, 0, columns.mNameWidth, h, justification, false);
     // The type in the name's font.
     g.setColour(WithAlphaFactor(mGrey, k));
     g.drawText(juce::String(mPreset.mType), columns.mTypeX, 0, columns.mTextWidth, h, justification, false);

@@ -81,7 +81,7 @@ public:
     void SetLook(const PlaylistRowLook& look);
     const PlaylistRowLook& GetLook() const { return mLook; }
 
-    // The three columns: number, name, type (x and width each).
+    // The three columns: number, name, type (x and width each; the type's width is mTextWidth).
     struct Columns
     {
         int mNumberX = 0;
@@ -89,10 +89,14 @@ public:
         int mNameX = 0;
         int mTextWidth = 0;
         int mTypeX = 0;
+        int mNameWidth = 0;
     };
     // The number column is 20 pixels (scaled) wider than "9999" in the font; name and type share a
-    // third each of what is left after it and the text inset on both sides.
-    static Columns GetColumns(int width, int textX, float scale, int widthOf9999);
+    // third each of what is left after it and the text inset on both sides. That leaves the last
+    // third empty: a name wider than its third (nameWidth, its text's width) takes what it needs
+    // of that empty room, pushing the type along, so that a narrow editor shows it whole instead of
+    // cutting it at its third.
+    static Columns GetColumns(int width, int textX, float scale, int widthOf9999, int nameWidth = 0);
     // The row's text font (the look's typeface when it has one) at the look's height.
     juce::Font GetFont() const;
 
