@@ -548,7 +548,6 @@ TEST(PlaylistEditorRow, APresetRowShowsItsDrawablesBackgroundAndNothingOfTheButt
     row.setBounds(0, 0, 600, 40);
     row.SetDisableOverlayColour(shade);
     Views::PlaylistRowLook look;
-    look.mActive = juce::Colour(0xFFFF0000);
     look.mFontHeight = 12.0f;
     look.mTextX = 4;
     row.SetLook(look);
@@ -597,12 +596,17 @@ TEST(PlaylistEditorRow, ASongsFontIs1Point3TimesTheListsScaledAndSelectionTurnsR
         EXPECT_EQ(row.GetSongIndex(), 2);
         EXPECT_EQ(row.GetPresets().size(), 1u);
     }
-    Views::SongDetailComponent row("Playlist_Item_0", song);
-    row.setBounds(0, 0, 200, 20);
+    // Styled by its list as the editor's rows are: on, it shows the list's active colour.
     const juce::Colour active(0xFF2F8FC0);
-    Views::PlaylistRowLook look;
-    look.mActive = active;
-    row.SetLook(look);
+    List list;
+    UserPresetsViewBase::ListLook listLook;
+    listLook.mItemActive = active;
+    list.SetLook(listLook);
+    auto made = std::make_unique<Views::SongDetailComponent>("Tags_Item_0", song);
+    Views::SongDetailComponent& row = *made;
+    list.AddItem(std::move(made));
+    row.setBounds(0, 0, 200, 20);
+    row.SetLook(Views::PlaylistRowLook{});
     EXPECT_NE(UiTest::RenderSnapshot(row).getPixelAt(195, 10), active);
     row.SetToggleState(true);
     EXPECT_EQ(UiTest::RenderSnapshot(row).getPixelAt(195, 10), active);

@@ -278,7 +278,6 @@ void PlaylistComponent::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     PlaylistRowLook look;
-    look.mActive = mListLook.mItemActive;
     look.mGrey = mListLook.mTextGrey;
     // The rows follow the editor's scale: their height, text inset, font and number column.
     // The description's font height, else the text's own default of 14.

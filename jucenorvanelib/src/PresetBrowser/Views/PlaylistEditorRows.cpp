@@ -16,15 +16,6 @@ juce::Colour WithAlphaFactor(juce::Colour colour, float factor)
     return colour.withAlpha(static_cast<juce::uint8>(std::clamp(alpha, 0.0f, 255.0f)));
 }
 
-void PaintOnBackground(juce::Graphics& g, const juce::Component& row, bool on, juce::Colour active)
-{
-    if (on)
-    {
-        g.setColour(active);
-        g.fillRect(row.getLocalBounds());
-    }
-}
-
 } // namespace
 
 SongDetailComponent::SongDetailComponent(const std::string& name, const PlaylistModel::PlaylistSong& song)
@@ -69,13 +60,6 @@ float SongDetailComponent::GetFontHeight() const
 juce::Font SongDetailComponent::GetFont() const
 {
     return GetTextPart().GetFont();
-}
-
-void SongDetailComponent::PaintBackground(juce::Graphics& g)
-{
-    // Under what the button draws: a row made without the editor's styling shows it is on too.
-    PaintOnBackground(g, *this, GetToggleState(), mLook.mActive);
-    Button::PaintBackground(g);
 }
 
 PresetsDetailComponent::PresetsDetailComponent(const std::string& name, const PlaylistModel::PlaylistPreset& preset,

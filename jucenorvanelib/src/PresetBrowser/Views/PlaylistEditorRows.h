@@ -14,8 +14,6 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // How the playlist editor dresses its rows; the editor hands it to every row at each layout.
 struct PlaylistRowLook
 {
-    // The background of a row that is on (selected, or marked for a drop).
-    juce::Colour mActive{0xFF2F8FC0};
     // The preset's number and type, and the name of a placeholder.
     juce::Colour mGrey{0xFF8FA4B0};
     // The editor's font height, unscaled (14 when its description sets none).
@@ -29,8 +27,9 @@ struct PlaylistRowLook
 };
 
 // The row of one song of the playlist editor: the song's name as the button's own text, so that it
-// takes the editor's look (justification, colours by state; white until the editor styles it), in
-// the editor's font 1.3 times as high, from the editor's text inset. It carries a copy of the song
+// takes the editor's look (justification, colours by state, the on background; white until the
+// editor styles it), in the editor's font 1.3 times as high, from the editor's text inset. The
+// button paints it all: the row has no painting of its own. It carries a copy of the song
 // (its position, name and presets) so that a menu or a drag can act on the row alone. The editor
 // takes the mouse and the keyboard for its rows and switches a row on while it is selected; a row
 // only paints.
@@ -51,7 +50,6 @@ public:
     // The font the name is drawn in.
     juce::Font GetFont() const;
 
-    void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
 
 private:
