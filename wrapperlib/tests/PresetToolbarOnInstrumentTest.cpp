@@ -1,7 +1,8 @@
 // Tarsel3's preset toolbar over a running instrument: a preset whose file went away after the
 // list was read is loaded on the loader's thread, which finds it missing; the toolbar says so in
 // the editor's message popup, and the next preset still loads. Its "..." menu offers the user's
-// preset to delete and to put in a playlist.
+// preset to delete and to put in a playlist. Its zoom entries step the editor; its Save Preset
+// As... saves through the editor's own save dialog.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -11,6 +12,9 @@
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "Preset/PresetFile.h"
+#include "Widgets/TextBox.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/UndoSystem.h"
 
@@ -182,6 +186,80 @@ TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageTellsTheH
         toolbar->ChooseSetting(Views::BrowserToolbarPreset::kZoomIn);
         toolbar->ChooseSetting(Views::BrowserToolbarPreset::kZoomIn);
         EXPECT_EQ(context.mCurrentResolution, "125%");
+        builder.reset();
+        view.reset();
+    });
+}
+
+// In Tarsel3's editor the settings menu's "Save Preset As..." opens the editor's save dialog with
+// the preset played; its Save writes the preset under the new name, which the toolbar then shows
+// and plays, and the description hears "SaveDone".
+TEST_F(PresetToolbarOnInstrumentTest, SavePresetAsOpensTheEditorsSaveDialogAndTheToolbarPlaysThePresetSaved)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}}, {});
+    ASSERT_NE(browser, nullptr);
+    PresetManager& manager = ManagerOf(instrument);
+    LoadedPresets loaded(manager);
+    std::unique_ptr<JNL::DeclarativeUI::ViewComp> view;
+    std::unique_ptr<JucedUIBuilder> builder;
+    Views::BrowserToolbarPreset* toolbar = nullptr;
+    int saveDone = 0;
+    OnMessageThread([&] {
+        manager.mListeners.insert(&loaded);
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
+        view->setSize(1580, 1024);
+        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
+        toolbar = dynamic_cast<Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
+        ASSERT_NE(toolbar, nullptr);
+        JNL::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(toolbar->GetSignal("SaveDone", info));
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&] { ++saveDone; });
+        ASSERT_FALSE(browser->GetResultRows().empty());
+        ASSERT_TRUE(browser->SelectPresetAt(0));
+    });
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(loaded.WaitFor("Oak"));
+
+    const std::string saved = root + "/" + JNL::GetInstrumentName(2, true) + "/User/Woods/Oak Copy";
+    OnMessageThread([&] {
+        auto* dialog = dynamic_cast<Views::PresetSavePopup*>(builder->FindComponent("PresetSavePopup"));
+        auto* name = dynamic_cast<JNL::Widgets::TextBox*>(builder->FindComponent("PresetSavePopup Name"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(name, nullptr);
+        ASSERT_FALSE(dialog->isVisible());
+        int saveAs = 0;
+        for (const auto& entry : toolbar->SettingsEntries())
+            if (entry.mText == "Save Preset As..." && entry.mEnabled)
+                saveAs = entry.mId;
+        ASSERT_NE(saveAs, 0) << "offered and enabled";
+        toolbar->ChooseSetting(saveAs);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(name->GetText(), "Oak");
+        EXPECT_EQ(builder->FindComponent("PresetSavePopup Title")->GetText(), "Save As");
+        EXPECT_EQ(saveDone, 0) << "nothing is saved before the dialog's Save";
+        name->SetTextBoxText("Oak Copy");
+        // The author is asked for: the dialog refuses a preset without one.
+        auto* author = dynamic_cast<JNL::Widgets::TextBox*>(builder->FindComponent("PresetSavePopup Author"));
+        ASSERT_NE(author, nullptr);
+        author->SetTextBoxText("Me");
+        ASSERT_TRUE(dialog->TrySave());
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(saveDone, 1);
+        EXPECT_EQ(toolbar->GetShownName(), "Oak Copy");
+        EXPECT_EQ(manager.mCurrentPreset.mId.mName, "Oak Copy");
+    });
+    JNL::PresetDataId written;
+    EXPECT_TRUE(JNL::ReadPresetId(saved, written, 0)) << saved;
+    EXPECT_EQ(written.mName, "Oak Copy");
+    EXPECT_EQ(written.mSoundDesigner, "Me");
+    EXPECT_TRUE(std::filesystem::exists(root + "/" + JNL::GetInstrumentName(2, true) + "/User/Woods/Oak"))
+        << "the preset saved from stays";
+    OnMessageThread([&] {
+        manager.mListeners.erase(&loaded);
         builder.reset();
         view.reset();
     });

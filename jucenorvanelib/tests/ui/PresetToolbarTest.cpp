@@ -829,6 +829,49 @@ TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeave
     EXPECT_FALSE(PathOf("Imported Bass").empty());
 }
 
+// An import that chooses its banks in the bank filter shows them among the active filters and
+// lists them, also when its single preset is not loaded (the preset played belongs to no
+// instrument) and the import ends in its error.
+TEST_F(PresetToolbar, TheImportsBanksShowAmongTheActiveFiltersWhetherItsPresetIsLoadedOrNot)
+{
+    ASSERT_TRUE(Build(R"( extension="tpx")")) << mPresetBuilder->GetLastError();
+    auto chooser = std::make_unique<ImportChooser>();
+    ImportChooser& answers = *chooser;
+    Bar().SetFileChooser(std::move(chooser));
+    struct Case
+    {
+        std::string bank;
+        std::int32_t playedInstrument;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"Traded", Norvane::JuceNorvaneLib::ThisInstrumentId, true},
+        {"Swapped", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bank);
+        MakeCurrent("Deep Bass");
+        PresetData imported = mPresets.mCurrentPreset;
+        imported.mId.mName = c.bank + " Bass";
+        imported.mId.mBank = c.bank;
+        imported.mId.mIsFactory = false;
+        const std::string archive = (mOutFolder.Path() / (c.bank + ".tpx")).string();
+        ASSERT_TRUE(mPresets.Export(archive, {imported}).mOk);
+        mPresets.mCurrentPreset.mId.mInstrument = c.playedInstrument;
+        answers.mAnswer = {archive};
+        Bar().Import();
+        ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
+        EXPECT_EQ(Shown(), c.loaded ? "Presets imported successfully." : "An error occured while importing " + archive);
+        EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), std::set<std::string>{c.bank});
+        EXPECT_EQ(mBrowser->GetActiveFilters().GetNames(), Strings{c.bank});
+        ASSERT_EQ(mBrowser->GetResultRows().size(), 1u);
+        EXPECT_EQ(mBrowser->GetResultRows().front().mId.mName, c.bank + " Bass");
+        Message().setVisible(false);
+        mBrowser->GetBanksFilter().SetSelectedItems({}, true);
+    }
+}
+
 // A system-exclusive dump (in any letter case) goes to the product's converter, which writes its
 // presets beside the dump; without a converter the dialog offers no dumps and a picked one is not
 // converted, and a dump that is missing, converts to nothing or makes the converter fail is
