@@ -19,7 +19,8 @@ class PresetDataId;
 // The file of one playlist of an instrument: presets folder / instrument / "Playlists" / name /
 // name + ".json", with one folder per song and in it one folder per entry (named by the entry's
 // uuid) holding a private copy of the preset. Mirrored into Playlists_V2, Playlist_Songs and
-// Playlist_Presets. The constructor reads the file and registers the playlist's and songs' rows.
+// Playlist_Presets. The constructor reads the file; opened for an edit it also registers the
+// playlist's and songs' rows (a read writes no row).
 //
 // No file operation leaves the playlist's folder: a playlist, song or file name that would (a
 // separator, "..", a leading "/") is refused with std::invalid_argument before anything is touched.
