@@ -259,6 +259,59 @@ TEST_F(PlaylistReorder, OfTwoSongsOfOneNameOnlyTheOneAtTheGivenPlaceMoves)
     EXPECT_EQ(Layout("Gig"), "Song 2: C | Song 1: D | Song 1: A B");
 }
 
+// The editor renames and deletes a song by its place: of two songs of one name only the one at that
+// place changes, with its own presets, everywhere and after a restart. A place that no longer holds
+// the song of that name (the playlist changed meanwhile) changes nothing.
+TEST_F(PlaylistReorder, OfTwoSongsOfOneNameOnlyTheOneAtTheGivenPlaceIsRenamedOrDeleted)
+{
+    using SongAt = PlaylistController::SongAt;
+    PlaylistController playlists(Browser());
+    MakeGig(playlists);
+    const auto addSong1 = [&](const std::string& preset) {
+        PlaylistFile file("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        file.AddSong("Song 1", -1);
+        ASSERT_TRUE(file.AddPreset(WritePreset("Tarsel3/User/Mine/" + preset, preset)));
+        ASSERT_TRUE(file.Save(true));
+    };
+    addSong1("D");
+    ExpectEverywhere("Gig", "Song 1: A B | Song 2: C | Song 1: D");
+    std::string error;
+    struct Step
+    {
+        std::string what;
+        std::function<bool()> edit;
+        bool done;
+        std::string layout;
+    };
+    const Step steps[] = {
+        {"the later Song 1 is renamed", [&] { return playlists.RenameSongAt("Gig", SongAt{2, "Song 1"}, "Encore", error); },
+         true, "Song 1: A B | Song 2: C | Encore: D"},
+        {"a Song 1 again", [&] { addSong1("E"); return true; }, true, "Song 1: A B | Song 2: C | Encore: D | Song 1: E"},
+        {"the later Song 1 is deleted", [&] { return playlists.DeleteSongsAt("Gig", std::vector{SongAt{3, "Song 1"}}, error); },
+         true, "Song 1: A B | Song 2: C | Encore: D"},
+        {"a rename of a place that holds another song",
+         [&] { return playlists.RenameSongAt("Gig", SongAt{1, "Song 1"}, "Verse", error); }, false,
+         "Song 1: A B | Song 2: C | Encore: D"},
+        {"a rename of a place past the songs", [&] { return playlists.RenameSongAt("Gig", SongAt{3, "Song 1"}, "Verse", error); },
+         false, "Song 1: A B | Song 2: C | Encore: D"},
+        {"a delete of which one place holds another song",
+         [&] { return playlists.DeleteSongsAt("Gig", std::vector{SongAt{0, "Song 1"}, SongAt{1, "Encore"}}, error); }, false,
+         "Song 1: A B | Song 2: C | Encore: D"},
+        {"a new start fills the database", [&] { RestartBrowser(); return true; }, true,
+         "Song 1: A B | Song 2: C | Encore: D"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        error.clear();
+        EXPECT_EQ(step.edit(), step.done) << error;
+        EXPECT_EQ(error.empty(), step.done) << error;
+        ExpectEverywhere("Gig", step.layout);
+    }
+    for (const std::string preset : {"A", "B", "C", "D"})
+        EXPECT_TRUE(fs::is_regular_file(CopyOf("Gig", preset))) << preset << ": the other songs' copies stay";
+}
+
 // Two songs of one name each have their own row: whatever is moved, renamed or deleted, each
 // lists exactly its own presets, in the database and the views, also after a fill and a restart.
 TEST_F(PlaylistReorder, TwoSongsOfOneNameEachKeepTheirOwnPresetsThroughEditsAFillAndARestart)

@@ -362,6 +362,46 @@ TEST_F(TagAndPlaylistEditing, AnEntryThatClimbsOutOfItsPlaylistIsLeftOutAndRemov
     EXPECT_EQ(Sql("SELECT count(*) FROM Preset_Id WHERE name = 'Lead'"), "1");
 }
 
+// An imported playlist's name is made free across every instrument's playlists folder: at each
+// folder that holds the name as it then stands, " (n)" is added with one counter for the whole
+// call, and the folders are tried again until none holds it.
+TEST(PlaylistImportNames, AFreeNameGrowsFolderByFolderWithOneCounterUntilNoInstrumentHoldsIt)
+{
+    struct Held
+    {
+        std::int64_t instrument;
+        std::string name;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Held> held;
+        std::string expected;
+    };
+    // Instrument 2 is this one; 1 comes before it in the table, 3 after; 0 has no name.
+    const Case cases[] = {
+        {"a free name", {}, "X"},
+        {"taken here", {{2, "X"}}, "X (1)"},
+        {"taken here with its first number", {{2, "X"}, {2, "X (1)"}}, "X (2)"},
+        {"taken at an earlier instrument, its number at a later one", {{1, "X"}, {3, "X (1)"}}, "X (1) (2)"},
+        {"taken at a later instrument, its number at an earlier one", {{3, "X"}, {1, "X (1)"}}, "X (1) (2)"},
+        {"the counter runs on from folder to folder", {{1, "X"}, {1, "X (1)"}, {2, "X (2)"}}, "X (2) (3)"},
+        {"a Playlists folder right in the presets folder", {{0, "X"}}, "X (1)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        const std::string root = folder.MakeFolder("presets");
+        for (const Held& held : c.held)
+        {
+            ASSERT_TRUE(held.instrument == 0 || !GetInstrumentName(held.instrument, true).empty());
+            fs::create_directories(fs::path(root) / GetInstrumentName(held.instrument, true) / "Playlists" / held.name);
+        }
+        EXPECT_EQ(PlaylistImport::MakeUniquePlaylistName(root, "X"), c.expected);
+    }
+}
+
 TEST_F(TagAndPlaylistEditing, AnExportedPlaylistIsARealArchiveThatImportsUnderAFreeNameWithNewUuids)
 {
     const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");

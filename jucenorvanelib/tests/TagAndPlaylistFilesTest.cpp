@@ -992,6 +992,55 @@ TEST_F(TagAndPlaylistFiles, AFileOpenedToBeReadTakesNoLockAndIsNeverWritten)
     EXPECT_EQ(ReadBytes(liveFile), liveBytes);
 }
 
+// A playlist opened to be read holds no lock, so it never brings the database into line with what
+// it read: another instance may have changed the rows since. Whatever the rows say, a read leaves
+// them as they are and still reads the whole file; the next edit brings them into line.
+TEST_F(TagAndPlaylistFiles, APlaylistOpenedToBeReadWritesNoRowAndTheNextEditBringsThemInLine)
+{
+    BrowserController& browser = Browser();
+    Database& db = Db();
+    const auto openForEdit = [&] { return PlaylistFile("Live", "Tarsel3", browser, browser.GetModel(), true, false); };
+    {
+        PlaylistFile live = openForEdit();
+        live.AddSong("Intro", -1);
+        live.AddSong("Outro", -1);
+        ASSERT_TRUE(live.Save(true));
+    }
+    const auto rows = [&] {
+        return TestSupport::SingleValue(
+            db, "SELECT coalesce((SELECT group_concat(name || ':' || idx, ',') FROM Playlists_V2), '') || ' | ' ||"
+                " coalesce((SELECT group_concat(n, ',') FROM (SELECT ps.name || ':' || ps.idx AS n FROM Playlist_Songs ps"
+                " INNER JOIN Playlists_V2 p ON p.key_id = ps.playlist_key ORDER BY ps.idx, ps.name)), '')");
+    };
+    const std::string inLine = rows();
+    ASSERT_EQ(inLine, "Live:0 | Intro:0,Outro:1");
+
+    const struct
+    {
+        const char* what;
+        const char* change;
+    } cases[] = {
+        {"the playlist's rows not made yet", "DELETE FROM Playlist_Songs; DELETE FROM Playlists_V2"},
+        {"a song's row renamed", "UPDATE Playlist_Songs SET name = 'Verse' WHERE name = 'Intro'"},
+        {"a song's row moved", "UPDATE Playlist_Songs SET idx = 7 WHERE name = 'Outro'"},
+        {"a song's row gone", "DELETE FROM Playlist_Songs WHERE name = 'Outro'"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        db.execute(c.change);
+        const std::string changed = rows();
+        {
+            const PlaylistFile read("Live", "Tarsel3", browser, browser.GetModel(), true, false, UserFileAccess::Read);
+            ASSERT_EQ(read.mData.songs.size(), 2u);
+            EXPECT_EQ(read.mData.songs[1].name, "Outro");
+        }
+        EXPECT_EQ(rows(), changed) << "a read wrote rows";
+        openForEdit();
+        EXPECT_EQ(rows(), inLine) << "an edit brings the rows into line with the file";
+    }
+}
+
 // Two spellings of one presets folder or file share its lock: a file locked under one spelling of
 // the folder is locked again under another without waiting for itself as for another instance,
 // and a thread taking it under another spelling waits for the first holder.

@@ -125,11 +125,24 @@ public:
     bool AddSong(const std::string& playlist, const std::string& song, bool makeUnique, std::string& error);
     // "Song 1", "Song 2", ... for the word "Song": the first name no song of the playlist has.
     std::string GetNextFreeSongName(const std::string& playlist, const std::string& songWord);
+    // A song as the editor shows it: its place in the playlist (from 0) and the name it has there.
+    // Songs are told apart by place, so that of two songs of one name only the one meant changes;
+    // the name makes sure the place still holds that song.
+    struct SongAt
+    {
+        int mPlace = -1;
+        std::string mName;
+    };
     // An unchanged name is done without a write; a missing song is reported before a bad new name.
+    // By name it is the first song of that name.
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
                     std::string& error);
-    // The songs go with their entries and copies.
+    bool RenameSongAt(const std::string& playlist, const SongAt& song, const std::string& newName, std::string& error);
+    // The songs go with their entries and copies. By name each name takes the first song of that
+    // name left (names no song has are passed over); by place every song must still be where the
+    // editor showed it, else nothing goes.
     bool DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs, std::string& error);
+    bool DeleteSongsAt(const std::string& playlist, const std::vector<SongAt>& songs, std::string& error);
     // The entry's name unchanged is done with nothing written.
     bool RenamePreset(const std::string& playlist, const std::string& uuid, const std::string& newName,
                       std::string& error);
@@ -186,6 +199,10 @@ private:
     };
     // Writes the edited file, then mirrors it as it now is into the database.
     bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit);
+    // The song edits once the file is open: the songs are found by place in it.
+    bool RenameSongIn(PlaylistFile& file, std::size_t place, const std::string& newName, std::string& error);
+    bool DeleteSongsIn(const std::string& playlist, std::string& error,
+                       const std::function<std::vector<std::size_t>(PlaylistFile&)>& places);
     bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit,
                       EditOptions options);
     void FinishImport(const ImportResult& worker, const ImportDone& done);

@@ -6,6 +6,7 @@
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Norvane::JuceNorvaneLib {
@@ -64,29 +65,89 @@ bool PlaylistController::RenameSong(const std::string& playlist, const std::stri
 {
     if (oldName == newName)
         return true;
-    const std::string songWord = Words().GetSongWord(false);
-    // The songs are checked before the new name: that order decides which refusal the user reads.
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
-        if (file.FindSong(oldName) == nullptr)
+        const JsonData::Song* song = file.FindSong(oldName);
+        if (song == nullptr)
+        {
             error = "This song does not exist";
-        else if (file.FindSong(newName) != nullptr)
-            error = "This song already exists";
-        else if (NameOfKindIsUsable(songWord, newName, error))
-            return file.RenameSong(oldName, newName, error);
-        return false;
+            return false;
+        }
+        return RenameSongIn(file, static_cast<std::size_t>(song - file.mData.songs.data()), newName, error);
     });
+}
+
+bool PlaylistController::RenameSongAt(const std::string& playlist, const SongAt& song, const std::string& newName,
+                                    std::string& error)
+{
+    if (song.mName == newName)
+        return true;
+    return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
+        if (song.mPlace < 0 || static_cast<std::size_t>(song.mPlace) >= file.mData.songs.size() ||
+            file.mData.songs[static_cast<std::size_t>(song.mPlace)].name != song.mName)
+        {
+            error = "This song does not exist";
+            return false;
+        }
+        return RenameSongIn(file, static_cast<std::size_t>(song.mPlace), newName, error);
+    });
+}
+
+bool PlaylistController::RenameSongIn(PlaylistFile& file, std::size_t place, const std::string& newName,
+                                      std::string& error)
+{
+    // The songs are checked before the new name: that order decides which refusal the user reads.
+    if (file.FindSong(newName) != nullptr)
+        error = "This song already exists";
+    else if (NameOfKindIsUsable(Words().GetSongWord(false), newName, error))
+        return file.RenameSongAt(place, newName, error);
+    return false;
 }
 
 bool PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs,
                                      std::string& error)
 {
+    return DeleteSongsIn(playlist, error, [&](PlaylistFile& file) {
+        // Each name takes the first song of that name not taken yet.
+        std::vector<std::size_t> places;
+        for (const std::string& name : songs)
+            for (std::size_t s = 0; s < file.mData.songs.size(); ++s)
+                if (file.mData.songs[s].name == name && std::find(places.begin(), places.end(), s) == places.end())
+                {
+                    places.push_back(s);
+                    break;
+                }
+        return places;
+    });
+}
+
+bool PlaylistController::DeleteSongsAt(const std::string& playlist, const std::vector<SongAt>& songs,
+                                     std::string& error)
+{
+    return DeleteSongsIn(playlist, error, [&](PlaylistFile& file) {
+        std::vector<std::size_t> places;
+        for (const SongAt& song : songs)
+        {
+            // A song no longer where the editor showed it (another instance edited the playlist):
+            // deleting whatever stands there now would take a song the user did not pick.
+            if (song.mPlace < 0 || static_cast<std::size_t>(song.mPlace) >= file.mData.songs.size() ||
+                file.mData.songs[static_cast<std::size_t>(song.mPlace)].name != song.mName)
+                return std::vector<std::size_t>{};
+            places.push_back(static_cast<std::size_t>(song.mPlace));
+        }
+        return places;
+    });
+}
+
+bool PlaylistController::DeleteSongsIn(const std::string& playlist, std::string& error,
+                                       const std::function<std::vector<std::size_t>(PlaylistFile&)>& places)
+{
     std::vector<std::string> uuids;
     const bool done = EditPlaylist(playlist, error, [&](PlaylistFile& file) {
-        for (const std::string& name : songs)
-            if (const JsonData::Song* song = file.FindSong(name))
-                for (const JsonData::PlaylistPreset& entry : song->presets)
-                    uuids.push_back(entry.uuid);
-        if (!file.RemoveSongs(songs))
+        const std::vector<std::size_t> removed = places(file);
+        for (const std::size_t place : removed)
+            for (const JsonData::PlaylistPreset& entry : file.mData.songs[place].presets)
+                uuids.push_back(entry.uuid);
+        if (removed.empty() || !file.RemoveSongsAt(removed))
             error = "This song does not exist";
         return error.empty();
     });

@@ -117,19 +117,24 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
     const std::string lookUp =
         "SELECT key_id FROM Playlists_V2 WHERE name = " + Quote(mStem) + " AND instrument_key = " + instrumentKey;
     mPlaylistKey = mModel->QuerySingle(lookUp);
+    // A new playlist goes last among the instrument's playlists.
+    if (mPlaylistKey.empty() && (mDocument.is_null() || fileVersion < 2))
+        mData.idx = std::atoi(
+            mModel->QuerySingle("SELECT count(*) FROM Playlists_V2 WHERE instrument_key = " + instrumentKey).c_str());
+    DropEntriesOutsideFolder();
+    // A read holds no lock: rows written from what it read could undo an edit another instance
+    // made meanwhile. The rows follow the file when an edit opens it, or when the database is
+    // filled.
+    if (mAccess == UserFileAccess::Read)
+        return;
     if (mPlaylistKey.empty())
     {
-        // A new playlist goes last among the instrument's playlists.
-        if (mDocument.is_null() || fileVersion < 2)
-            mData.idx = std::atoi(
-                mModel->QuerySingle("SELECT count(*) FROM Playlists_V2 WHERE instrument_key = " + instrumentKey).c_str());
         mModel->GetDatabase().execute("INSERT OR IGNORE INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES (" +
                                       Quote(mStem) + ", " + instrumentKey + ", " + std::to_string(mData.idx) + ", " +
                                       NowSecondsText() + ")");
         mPlaylistKey = mModel->QuerySingle(lookUp);
     }
-    DropEntriesOutsideFolder();
-    // Rows of songs the file no longer holds stay until a save rewrites the rows: a read never
+    // Rows of songs the file no longer holds stay until a save rewrites the rows: an open never
     // takes rows away.
     SyncSongRows({.dropUnused = false});
 }

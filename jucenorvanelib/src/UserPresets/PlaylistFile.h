@@ -19,7 +19,8 @@ class PresetDataId;
 // The file of one playlist of an instrument: presets folder / instrument / "Playlists" / name /
 // name + ".json", with one folder per song and in it one folder per entry (named by the entry's
 // uuid) holding a private copy of the preset. Mirrored into Playlists_V2, Playlist_Songs and
-// Playlist_Presets. The constructor reads the file and registers the playlist's and songs' rows.
+// Playlist_Presets. The constructor reads the file; opened for an edit it also registers the
+// playlist's and songs' rows (a read writes no row).
 //
 // No file operation leaves the playlist's folder: a playlist, song or file name that would (a
 // separator, "..", a leading "/") is refused with std::invalid_argument before anything is touched.
@@ -77,8 +78,14 @@ public:
     // the one write that follows is all that decides: what the old file still names (removed
     // copies, a renamed copy's old file) goes only once the file was written (FinishEdit), and what
     // the edit made or moved is put back when the write failed. Refusals answer false with a text.
+    // By name: the first song of that name.
     bool RenameSong(const std::string& oldName, const std::string& newName, std::string& error);
+    // The song at place (its position, from 0): of two songs of one name only that one.
+    bool RenameSongAt(std::size_t place, const std::string& newName, std::string& error);
+    // By name: for each name the first song of that name not removed yet.
     bool RemoveSongs(const std::vector<std::string>& names);
+    // The songs at these places; places no song has are passed over. False when none was removed.
+    bool RemoveSongsAt(const std::vector<std::size_t>& places);
     // Removes the entries of these uuids; false when none of them is in the playlist.
     bool RemovePresets(const std::vector<std::string>& uuids);
     // Gives the entry a new name: a copy of that name in its uuid folder replaces the old copy.

@@ -77,12 +77,25 @@ void PlaylistFile::FinishEdit(bool written)
 
 bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName, std::string& error)
 {
-    JsonData::Song* song = FindSong(oldName);
+    const JsonData::Song* song = FindSong(oldName);
     if (song == nullptr)
     {
         error = "This song does not exist";
         return false;
     }
+    return RenameSongAt(static_cast<std::size_t>(song - mData.songs.data()), newName, error);
+}
+
+bool PlaylistFile::RenameSongAt(std::size_t place, const std::string& newName, std::string& error)
+{
+    if (place >= mData.songs.size())
+    {
+        error = "This song does not exist";
+        return false;
+    }
+    JsonData::Song* song = &mData.songs[place];
+    // A copy: the song's own name changes below.
+    const std::string oldName = song->name;
     if (oldName == newName)
         return true;
     if (FindSong(newName) != nullptr)
@@ -174,34 +187,49 @@ bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& new
 
 bool PlaylistFile::RemoveSongs(const std::vector<std::string>& names)
 {
-    bool any = false;
+    // Each name takes the first song of that name not taken yet; names no song has are passed over.
+    std::vector<std::size_t> places;
     for (const std::string& name : names)
+        for (std::size_t s = 0; s < mData.songs.size(); ++s)
+            if (mData.songs[s].name == name && std::find(places.begin(), places.end(), s) == places.end())
+            {
+                places.push_back(s);
+                break;
+            }
+    return RemoveSongsAt(places);
+}
+
+bool PlaylistFile::RemoveSongsAt(const std::vector<std::size_t>& places)
+{
+    std::vector<std::size_t> removed;
+    for (const std::size_t place : places)
+        if (place < mData.songs.size() && std::find(removed.begin(), removed.end(), place) == removed.end())
+            removed.push_back(place);
+    // From the last place back, so that the places still to remove stay where they were.
+    std::sort(removed.rbegin(), removed.rend());
+    for (const std::size_t place : removed)
     {
-        const auto it = std::find_if(mData.songs.begin(), mData.songs.end(),
-                                     [&](const JsonData::Song& song) { return song.name == name; });
-        if (it == mData.songs.end())
-            continue;
+        const JsonData::Song& song = mData.songs[place];
         std::vector<std::string> uuids;
-        for (const JsonData::PlaylistPreset& entry : it->presets)
+        for (const JsonData::PlaylistPreset& entry : song.presets)
             uuids.push_back(entry.uuid);
         RemovePresets(uuids);
-        mData.songs.erase(it);
-        any = true;
         AfterWrite(
-            [this, name] {
+            [this, name = song.name] {
                 // Only what is left of the song's own folder (its copies went before); a song of
                 // that name still here keeps the folder its copies lie in.
                 if (IsPlainFileName(name) && FindSong(name) == nullptr)
                     OpenFolder(GetPlaylistFolder(), false).RemoveFolder(name);
             },
             {});
+        mData.songs.erase(mData.songs.begin() + static_cast<std::ptrdiff_t>(place));
     }
     for (std::size_t i = 0; i < mData.songs.size(); ++i)
         mData.songs[i].idx = static_cast<std::int32_t>(i);
     // The rows follow the songs that are left, each by its own row: the row of a removed song
     // goes, that of another song of its name stays.
     AfterWrite([this] { WriteRows(PresetKeys()); }, {});
-    return any;
+    return !removed.empty();
 }
 
 bool PlaylistFile::RemovePresets(const std::vector<std::string>& uuids)

@@ -207,21 +207,36 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
 
 std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::string& name)
 {
+    // Every instrument's playlists folder in the table's order; index 0, which has no name, is a
+    // "Playlists" folder right in the presets folder.
     std::vector<fs::path> folders;
-    for (std::int64_t id = 1; id <= 104; ++id)
-        if (const std::string instrument = GetInstrumentName(id, true); !instrument.empty())
+    for (std::int64_t id = 0; id <= 104; ++id)
+        if (const std::string instrument = GetInstrumentName(id, true); id == 0 || !instrument.empty())
             folders.push_back(fs::path(presetsFolder) / instrument / PlaylistsFolderName);
-    const auto taken = [&](const std::string& candidate) {
+    const auto taken = [](const fs::path& folder, const std::string& candidate) {
         std::error_code error;
-        return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
-            return fs::exists(fs::symlink_status(folder / candidate, error));
-        });
+        return fs::exists(fs::symlink_status(folder / candidate, error));
     };
-    if (!taken(name))
-        return name;
-    for (int counter = 1;; ++counter)
-        if (const std::string candidate = name + " (" + std::to_string(counter) + ")"; !taken(candidate))
-            return candidate;
+    // One counter for the whole call; at each folder the candidates grow from the name as it
+    // stood when that folder was reached, so a name taken at two instruments becomes "X (1)" at
+    // the first and "X (1) (2)" at the next. The folders are tried again until none holds it.
+    std::string unique = name;
+    int counter = 0;
+    for (bool changed = true; changed;)
+    {
+        changed = false;
+        for (const fs::path& folder : folders)
+        {
+            if (!taken(folder, unique))
+                continue;
+            const std::string base = unique;
+            do
+                unique = base + " (" + std::to_string(++counter) + ")";
+            while (taken(folder, unique));
+            changed = true;
+        }
+    }
+    return unique;
 }
 
 UserFolder OpenPlaylistsFolder(const std::string& presetsFolder, const std::string& instrument)

@@ -70,7 +70,9 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
                               const std::string& projectName, const std::string& presetsFolder,
                               const std::string& instrument);
 
-// name, or name + " (n)" with the smallest n that no instrument's playlists folder holds.
+// name, or a name no instrument's playlists folder holds: at each folder that holds the name it
+// stood at, that name + " (n)" with the next n free there (n counts on through the call, so "X"
+// held at one instrument and "X (1)" at a later one gives "X (1) (2)"), until no folder holds it.
 std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::string& name);
 
 // presetsFolder / instrument / "Playlists", made when missing, every folder below presetsFolder

@@ -1570,6 +1570,51 @@ TEST_F(TagsAndPlaylistsViews, SongsAndPresetsAreNamedThroughThePopupAndARefusalS
     EXPECT_EQ(renamed, "Loaded");
 }
 
+// Of songs of one name (a playlist file edited by hand, or made by an older version) the editor
+// renames and deletes the one whose row was picked, not the first of that name.
+TEST_F(TagsAndPlaylistsViews, OfSongsOfOneNameTheEditorRenamesAndDeletesTheOnePicked)
+{
+    BuildPage(PickersTest::kTextInputPopup + kMessagePopup);
+    auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
+    auto& input = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::TextInputPopup&>(*Found("TextInputPopup"));
+    auto& message = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup&>(*Found("MessagePopup"));
+    const Strings names = ShownNames();
+    Get<Views::PlaylistsMenu>("Playlists").CreatePlaylist("Playlist 1", {PathOfRow(0)});
+    {
+        Norvane::JuceNorvaneLib::PlaylistFile file("Playlist 1", "Tarsel3", *mBrowser, mBrowser->GetModel(), true,
+                                                    false);
+        for (const int row : {1, 2})
+        {
+            file.AddSong("Song 1", -1);
+            ASSERT_TRUE(file.AddPreset(PathOfRow(row)));
+        }
+        ASSERT_TRUE(file.Save(true));
+        file.FinishEdit(true);
+    }
+    editor.Refresh();
+    const auto shown = [&] {
+        Strings rows;
+        for (const auto& row : editor.GetRows())
+            rows.push_back(row.mIndex < 0 ? "[" + row.mName + "]" : row.mName);
+        return rows;
+    };
+    ASSERT_EQ(shown(), (Strings{"[Song 1]", names[0], "[Song 1]", names[1], "[Song 1]", names[2]}));
+
+    const juce::MouseEvent second = GeneralWidgetsTest::MouseAt(editor, {20.0f, 2 * 20 + 10.0f});
+    editor.mouseDoubleClick(second);
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return input.isVisible(); }, 60000));
+    EXPECT_EQ(input.GetTextEntry()->GetText(), "Song 1");
+    input.GetTextEntry()->SetTextBoxText("Encore");
+    input.onSmartComponentClicked(input.GetButton(0), input.MakeSyntheticMouseEvent());
+    EXPECT_FALSE(message.isVisible()) << message.GetMessageComponent()->GetText();
+    EXPECT_EQ(shown(), (Strings{"[Song 1]", names[0], "[Encore]", names[1], "[Song 1]", names[2]}));
+
+    editor.SelectRow(4);
+    editor.DeleteSelection(1);
+    EXPECT_EQ(shown(), (Strings{"[Song 1]", names[0], "[Encore]", names[1]}));
+    EXPECT_EQ(ShownNames().size(), names.size()) << "the user's presets stay";
+}
+
 // The menu's export writes an archive that imports back (the toolbar's import) on the
 // controller's worker, and the menu lists the playlist it made once it is in place.
 TEST_F(TagsAndPlaylistsViews, AnArchiveTheMenuExportedImportsBackWithoutBlockingTheMenu)

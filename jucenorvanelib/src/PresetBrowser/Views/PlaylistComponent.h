@@ -4,6 +4,7 @@
 #include "PresetBrowser/Views/IPresetDragSource.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 #include "UserPresets/IPlaylistController.h"
+#include "UserPresets/PlaylistController.h"
 #include "UserPresets/JsonData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -227,7 +228,9 @@ public:
     // count > 1: the whole selection, else the anchor row alone.
     void DeleteSelection(int count);
     void AddSong(const std::string& name);
+    // By name: the first song of that name.
     void RenameSong(const std::string& oldName, const std::string& newName);
+    void RenameSongAt(const PlaylistController::SongAt& song, const std::string& newName);
     void RenamePreset(const std::string& uuid, const std::string& newName);
     void SavePlaylistAs(const std::string& name);
     void CopySelection();

@@ -184,11 +184,13 @@ void PlaylistComponent::AskRenameRow(int row)
     const Row* clicked = RowAt(row);
     if (clicked == nullptr)
         return;
-    // The callback holds the names, never the row: the rows may be rebuilt meanwhile.
+    // The callback holds the song's place and name, never the row: the rows may be rebuilt
+    // meanwhile. The place tells apart two songs of one name.
     if (clicked->mIndex < 0)
         AskName("Rename " + SongWord(Model()), clicked->mSong,
-                [old = clicked->mSong](PlaylistComponent& editor, const std::string& name) {
-                    editor.RenameSong(old, name);
+                [song = PlaylistController::SongAt{SongPlaceOf(row), clicked->mSong}](PlaylistComponent& editor,
+                                                                                       const std::string& name) {
+                    editor.RenameSongAt(song, name);
                 });
     else
         AskName("Rename Preset", clicked->mName,
@@ -252,13 +254,14 @@ void PlaylistComponent::DeleteSelection(int count)
         rows.assign(mSelection.begin(), mSelection.end());
     else if (RowAt(mSelected) != nullptr)
         rows.push_back(mSelected);
-    std::vector<std::string> songs;
+    std::vector<PlaylistController::SongAt> songs;
     std::vector<std::string> uuids;
     for (const int row : rows)
     {
         const Row& r = mRows[static_cast<std::size_t>(row)];
+        // By place: of two songs of one name only the one selected goes.
         if (r.mIndex < 0)
-            songs.push_back(r.mSong);
+            songs.push_back({SongPlaceOf(row), r.mSong});
         else
             uuids.push_back(r.mUuid);
     }
@@ -266,7 +269,7 @@ void PlaylistComponent::DeleteSelection(int count)
         return;
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (SelectionIsSongs())
-        Require(browser, mEditing, [&](PlaylistController& c, std::string& e) { return c.DeleteSongs(mPlaylist, songs, e); });
+        Require(browser, mEditing, [&](PlaylistController& c, std::string& e) { return c.DeleteSongsAt(mPlaylist, songs, e); });
     else
     {
         // A deleted entry leaves the model's clipboard with it: it is not pasted back later.
@@ -290,6 +293,13 @@ void PlaylistComponent::RenameSong(const std::string& oldName, const std::string
 {
     Require(FindBrowser(mPresetManager), mEditing,
             [&](PlaylistController& c, std::string& e) { return c.RenameSong(mPlaylist, oldName, newName, e); });
+    Refresh();
+}
+
+void PlaylistComponent::RenameSongAt(const PlaylistController::SongAt& song, const std::string& newName)
+{
+    Require(FindBrowser(mPresetManager), mEditing,
+            [&](PlaylistController& c, std::string& e) { return c.RenameSongAt(mPlaylist, song, newName, e); });
     Refresh();
 }
 
