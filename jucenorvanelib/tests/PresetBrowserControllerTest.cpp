@@ -2066,6 +2066,55 @@ TEST_F(PresetTree, ADatabaseChangeIsReadAgainOnlyWhileTheFiltersViewIsInFront)
     EXPECT_EQ(std::find(banks.begin(), banks.end(), "Leads"), banks.end());
 }
 
+// Notes the rows the browser marks in it; its list shows the browser's rows only once `mReady`.
+class RowMarkingPage final : public TestSupport::BrowserPageStub
+{
+public:
+    bool IsResultListReady() const override { return mReady; }
+    void SelectResultRow(int row) override { mMarked.push_back(row); }
+    bool mReady = false;
+    std::vector<int> mMarked;
+};
+
+// A change of view finds the current preset's row again and marks it in the open list, at its
+// index in the rows now listed; a list still showing its placeholder row is given no index (it
+// would take it as the placeholder's), neither by a change of view nor by a step or cleared filters.
+TEST_F(PresetTree, TheCurrentPresetsRowIsMarkedInTheOpenListOnlyOnceItShowsTheRows)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const auto pathOf = [&](const std::string& name) {
+        for (const PresetResultRow& row : controller->GetResultRows())
+            if (row.mId.mName == name)
+                return row.mPath;
+        return std::string();
+    };
+    ASSERT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+    EXPECT_FALSE(controller->IsPresetListReady()) << "no page, no list";
+
+    RowMarkingPage page;
+    controller->AttachPage(&page);
+    controller->SelectEntry(pathOf("Screamer"));
+    EXPECT_FALSE(controller->IsPresetListReady());
+    EXPECT_EQ(controller->SelectPreviousPreset(false), 2);
+    EXPECT_EQ(controller->SelectNextPreset(false), 3);
+    controller->ClearFilters(false);
+    controller->SetResultMode(1, false);
+    ASSERT_EQ(Names(*controller), (std::vector<std::string>{"My Bass"}));
+    controller->SelectEntry(pathOf("My Bass"));
+    EXPECT_TRUE(page.mMarked.empty()) << "the placeholder row must not be marked";
+
+    // Back in the list of every preset, My Bass is the second row.
+    page.mReady = true;
+    EXPECT_TRUE(controller->IsPresetListReady());
+    controller->SetResultMode(0, false);
+    EXPECT_EQ(controller->GetCurrentRow(), 1);
+    EXPECT_EQ(page.mMarked, (std::vector<int>{1}));
+    EXPECT_EQ(controller->SelectNextPreset(false), 2);
+    EXPECT_EQ(page.mMarked, (std::vector<int>{1, 2}));
+    controller->DetachPage(&page);
+}
+
 // The choosers' wildcard names every extension that is set.
 TEST_F(PresetTree, ThePresetFileWildcardNamesTheExtensionsThatAreSet)
 {

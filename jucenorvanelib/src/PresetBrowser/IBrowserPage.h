@@ -63,6 +63,9 @@ public:
     // The list's selection becomes that row, scrolled into view, without loading it; a row the
     // list does not hold leaves the selection as it is.
     virtual void SelectResultRow(int /*row*/) {}
+    // The list shows the browser's rows: until its first refresh it holds only a placeholder row,
+    // which a row index must not reach.
+    virtual bool IsResultListReady() const { return true; }
     // The files of the list's selected rows, in selection order.
     virtual std::vector<std::string> GetSelectedResultPaths() const { return {}; }
     // The rows of these files become the list's selection, without loading any; when none of them

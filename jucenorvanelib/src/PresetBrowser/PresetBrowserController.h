@@ -256,6 +256,9 @@ public:
     void NotifyPresetLoaded(bool skip);
     // Told the file of the result row SelectPresetAt is about to hand to the preset manager; nothing here.
     virtual void OnBeforePresetFileLoad(const std::string& /*path*/) {}
+    // The row with that file becomes current (none: no current preset); false when none has it.
+    bool FindCurrentPresetRow(const std::string& path);
+    // FindCurrentPresetRow, and the open list marks the row found.
     bool SyncCurrentPresetRow(const std::string& path);
     void ClearCurrentPreset();
     // The preset `steps` rows away (fractions of an encoder collect until 0.55 of a step), made
@@ -384,9 +387,9 @@ public:
     virtual bool CanOverwriteCurrentPreset() const;
     // Whether the details panel must leave the current preset's description alone; never here.
     virtual bool IsPresetInfoEditLocked() const { return false; }
-    // Whether the result list may be told about a selection now; a browser that fills its list
-    // later answers false.
-    virtual bool IsPresetListReady() const { return true; }
+    // Whether the bound page's result list shows the browser's rows, so that a row index handed
+    // to it names the same preset; false without a page and before the list's first refresh.
+    virtual bool IsPresetListReady() const;
     // The preset manager's current preset with `id` as its own identity (part 0) or as the identity
     // of part `part`, saved through the preset manager; false when the result has no name or no
     // bank, or without a preset manager.
@@ -715,6 +718,8 @@ private:
     void TakePopulationResult();
     // The attached page, once opened, shows what a fill that has just ended added.
     void TellPageFillEnded();
+    // The open list's selection becomes the current preset's row, once the list shows the rows.
+    void MarkCurrentRowInList();
     // After an incomplete fill: releases its claim once the lock is gone and claims again.
     void ReleaseIncompleteFill();
     // The row's key; 0 when the database refused the row, kRowDeferred when another connection's

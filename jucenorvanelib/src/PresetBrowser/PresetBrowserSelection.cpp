@@ -105,7 +105,7 @@ void PresetBrowserController::NotifyPresetLoaded(bool skip)
         mModel->SetCurrentPreset(mManager->mCurrentPreset.mId, path, static_cast<int>(found - rows.begin()));
 }
 
-bool PresetBrowserController::SyncCurrentPresetRow(const std::string& path)
+bool PresetBrowserController::FindCurrentPresetRow(const std::string& path)
 {
     const auto& rows = mModel->mRows;
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const PresetResultRow& row) { return row.mPath == path; });
@@ -118,6 +118,27 @@ bool PresetBrowserController::SyncCurrentPresetRow(const std::string& path)
     return true;
 }
 
+bool PresetBrowserController::SyncCurrentPresetRow(const std::string& path)
+{
+    if (!FindCurrentPresetRow(path))
+        return false;
+    // The rows were listed anew: the open list marks the one it now holds for the current preset.
+    MarkCurrentRowInList();
+    return true;
+}
+
+bool PresetBrowserController::IsPresetListReady() const
+{
+    return mPage != nullptr && mPage->IsResultListReady();
+}
+
+void PresetBrowserController::MarkCurrentRowInList()
+{
+    // A list that shows only its placeholder row would take the index as that row's.
+    if (IsPresetListReady())
+        mPage->SelectResultRow(mModel->mCurrentRow);
+}
+
 std::string PresetBrowserController::GetSelectedEntry() const
 {
     const int row = mModel->mCurrentRow;
@@ -128,9 +149,10 @@ std::string PresetBrowserController::GetSelectedEntry() const
 
 void PresetBrowserController::SelectEntry(const std::string& path)
 {
-    // The rows hold canonical paths; a path as a loader was given it may not be one.
+    // The rows hold canonical paths; a path as a loader was given it may not be one. The open list
+    // is left where the user has it: the page marks and scrolls to the current row when asked.
     std::error_code error;
-    SyncCurrentPresetRow(path.empty() ? path : fs::weakly_canonical(path, error).string());
+    FindCurrentPresetRow(path.empty() ? path : fs::weakly_canonical(path, error).string());
 }
 
 void PresetBrowserController::ClearCurrentPreset()
@@ -329,8 +351,7 @@ int PresetBrowserController::SelectNextPreset(bool wrap)
                 break;
             }
         // The open list marks the preset that is now current.
-        if (mPage != nullptr)
-            mPage->SelectResultRow(model.mCurrentRow);
+        MarkCurrentRowInList();
         return model.mCurrentRow;
     };
     const int found = model.mCurrentId.mName.empty() ? -1 : model.FindResultRow(model.mCurrentId, model.mCurrentRow);
@@ -365,8 +386,8 @@ int PresetBrowserController::SelectPreviousPreset(bool wrap)
             return -1;
         if (!rows[0].mPath.empty())
             model.SetCurrentPreset(rows[0].mId, rows[0].mPath, 0);
-        if (showInList && mPage != nullptr)
-            mPage->SelectResultRow(model.mCurrentRow);
+        if (showInList)
+            MarkCurrentRowInList();
         return 0;
     };
     // Without a current preset the list's own selection is left to the user.
@@ -383,8 +404,7 @@ int PresetBrowserController::SelectPreviousPreset(bool wrap)
             model.SetCurrentPreset(rows[static_cast<std::size_t>(j)].mId, rows[static_cast<std::size_t>(j)].mPath, j);
             break;
         }
-    if (mPage != nullptr)
-        mPage->SelectResultRow(model.mCurrentRow);
+    MarkCurrentRowInList();
     return model.mCurrentRow;
 }
 
@@ -448,12 +468,9 @@ void PresetBrowserController::ClearFilters(bool refresh)
         filterPresetList(true, true);
     else
         mActiveFilters.Refresh();
-    if (mPage != nullptr)
-    {
-        mPage->SelectResultRow(mModel->mCurrentRow);
-        if (!kept.empty())
-            mPage->SyncResultSelection(kept);
-    }
+    MarkCurrentRowInList();
+    if (mPage != nullptr && !kept.empty())
+        mPage->SyncResultSelection(kept);
 }
 
 PresetDataId PresetBrowserController::GetLoadedPresetId() const

@@ -207,6 +207,7 @@ TEST_F(PresetResultList, BeforeTheFirstRefreshTheListHoldsOneEmptyRow)
     mBrowser->RefreshResults();
     ASSERT_EQ(mBrowser->GetResultRows().size(), 4u);
     EXPECT_EQ(list.GetNbRows(), 1);
+    EXPECT_FALSE(list.HasShownRows()) << "a row index handed to the list now would name the empty row";
     EXPECT_EQ(list.GetText(0, List::kNameColumn), "");
     EXPECT_EQ(list.getHeight(), list.GetRowHeight());
     list.UpdateAccessibilityTitle("", false);
@@ -218,6 +219,7 @@ TEST_F(PresetResultList, BeforeTheFirstRefreshTheListHoldsOneEmptyRow)
     list.focusGained(juce::Component::focusChangedDirectly);
     list.RefreshRows();
     EXPECT_EQ(heard, (Strings{"1 preset", "4 presets"}));
+    EXPECT_TRUE(list.HasShownRows());
     EXPECT_EQ(list.GetNbRows(), 4);
     EXPECT_EQ(list.GetText(RowOf("My Lead"), List::kNameColumn), "My Lead");
 }

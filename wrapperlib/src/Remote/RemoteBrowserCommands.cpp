@@ -58,14 +58,6 @@ std::int32_t ResolveInstrument(const std::string& name)
     return 0;
 }
 
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
-{
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
 std::int32_t ToInstrumentId(const std::string& key)
 {
     try
@@ -210,22 +202,8 @@ std::string RemoteController::CompleteLoad(const Tokens& tokens, unsigned long i
     if (index == 2)
         return JoinLines(browser.FindBankNames(bankToken, preset, instrument));
 
-    // The browser's instruments that hold the named preset (or any preset of the named bank).
-    std::vector<std::string> names;
-    for (const std::string& key : browser.GetModel().mInstrumentKeys)
-    {
-        const std::int32_t id = ToInstrumentId(key);
-        const std::string instrumentName = GetInstrumentName(id, false);
-        if (instrumentName.empty() || !StartsWithIgnoringCase(instrumentName, instrumentToken))
-            continue;
-        const bool holds = !preset.empty() ? !browser.FindPresetFiles(preset, bank, id).empty()
-                           : !bank.empty() ? !browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 2, id, false)).empty()
-                                           : true;
-        if (holds)
-            names.push_back(instrumentName);
-    }
-    std::sort(names.begin(), names.end());
-    return JoinLines(names);
+    // The browser's instruments that hold a preset, of that name and bank when they are known.
+    return JoinLines(browser.FindInstrumentNames(instrumentToken, preset, bank));
 }
 
 std::string RemoteController::ListPresets(int origin, const std::string& bank, std::int32_t instrument) const

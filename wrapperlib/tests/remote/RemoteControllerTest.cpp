@@ -727,7 +727,16 @@ TEST_F(RemoteControllerTest, BrowserCommandsListLoadAndStepThroughTheFixturePres
         EXPECT_EQ(Execute(request), reply) << "request: " << request;
     EXPECT_EQ(Execute("load D --complete 1"), "Deep");
     EXPECT_EQ(Execute("load Deep m --complete 2"), "Mine");
-    EXPECT_EQ(Execute("load Deep Basses --complete 3"), Norvane::JuceNorvaneLib::GetInstrumentName(2, false));
+    // Instruments complete as the database matches names: in any case, "_" standing for any letter.
+    const std::string ownName = Norvane::JuceNorvaneLib::GetInstrumentName(2, false);
+    const std::vector<std::pair<std::string, std::string>> instrumentCompletions = {
+        {"load Deep Basses --complete 3", ownName},
+        {"load Deep Basses _ --complete 3", ownName},
+        {"load Nobody \"\" " + ownName.substr(0, 1) + " --complete 3", ownName},
+        {"load Deep Basses Zz --complete 3", ""},
+    };
+    for (const auto& [request, reply] : instrumentCompletions)
+        EXPECT_EQ(Execute(request), reply) << "request: " << request;
 
     // Stepping goes from the loaded row through the whole list and wraps at both ends.
     const std::size_t count = 4;
@@ -851,6 +860,7 @@ TEST_F(RemoteControllerTest, SteppingThroughAnEmptyPresetListIsRefused)
     EXPECT_EQ(Ask("prev"), "Error: the preset list is empty.");
     EXPECT_EQ(Execute("list_presets"), "");
     EXPECT_EQ(Execute("load Anything"), "Error: preset not found.");
+    EXPECT_EQ(Execute("load Anything --complete 3"), "") << "no instrument holds a preset to load";
 }
 
 TEST_F(RemoteControllerTest, PartCommandsAreRefusedAndSaveWritesOverTheLoadedFile)

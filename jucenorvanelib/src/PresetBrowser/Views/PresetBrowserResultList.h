@@ -115,6 +115,8 @@ public:
     ThirdColumn GetThirdColumn() const { return mThirdColumn; }
     void SetPlaylistEntriesEnabled(bool on) { mPlaylistEntries = on; }
     bool ArePlaylistEntriesEnabled() const { return mPlaylistEntries; }
+    // Whether the list has been refreshed once and shows the browser's rows, not its placeholder.
+    bool HasShownRows() const { return !mAwaitingFirstRefresh; }
     // "N preset", with "s" from two: what "NbPresetsChanged" carries.
     static std::string CountText(int rows);
     // Shows the list again and gives it the keyboard (after a search, say).

@@ -202,6 +202,11 @@ void PresetBrowser::SelectResultRow(int row)
     ShowCount();
 }
 
+bool PresetBrowser::IsResultListReady() const
+{
+    return mList != nullptr && mList->HasShownRows();
+}
+
 std::vector<std::string> PresetBrowser::GetSelectedResultPaths() const
 {
     return mList != nullptr ? mList->SelectedPaths() : std::vector<std::string>{};
