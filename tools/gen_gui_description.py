@@ -1442,53 +1442,87 @@ def tags_playlists_panel_lines(indent, height):
     return lines
 
 
-# The live view over the result list: the stage panel (the playlist chooser, its songs, the song
-# and preset played in large, the four steps) beside the column of the shown song's presets.
+# The live view over the result list: the stage (the playlist chooser, the songs, the song and
+# preset played in large, the four steps) beside the column of the shown song's presets.
 LIVE_BUTTON = "Live Button"
 LIVE_BUTTON_W = 48
 LIVE_PANEL = "Browser Live Panel"
 LIVE_ITEM_LOOK = [("item-height", 44), ("item-text-x-pos", 14), ("item-text-color-active", TITLE_COLOUR),
                   ("item-text-color-inactive", VALUE_COLOUR), ("item-bg-color-active", BUTTON_ON_COLOUR),
                   ("item-hover-color", BUTTON_COLOUR)]
+STAGE = "Stage Panel"
+STAGE_SONGS = "Stage Songs"
+STAGE_SONG_NAME = "Stage Song Name"
+STAGE_PRESET_NAME = "Stage Preset Name"
+# The stage's steps along its bottom, left to right: each button's title, text and the song
+# panel's slot it runs.
+STAGE_STEPS = [("Stage Previous Song", "<< Song", "previous-song"),
+               ("Stage Previous Preset", "< Preset", "previous-preset"),
+               ("Stage Next Preset", "Preset >", "next-preset"),
+               ("Stage Next Song", "Song >>", "next-song")]
 
 
-# The stage panel's band with the playlist's name, and its step buttons' band at the bottom.
+# The stage's band with the chooser (which shows the playlist's name), and its step buttons' band at
+# the bottom.
 STAGE_CHOOSER_H = 36
 STAGE_BUTTONS_H = 64
 
 
 def stage_songs_lines(indent, stage_w, h):
-    """The viewport the stage panel shows its songs through, over the panel's left third between
-    its bands (the panel keeps it there and takes the clicks on it); the panel fills its content
-    with the songs."""
+    """The viewport over the stage's left third between its bands, whose content is the song panel
+    (as tall as its songs)."""
     songs_w = stage_w // 3
-    return [scroll_area_line(indent, "Playlist Live Viewport", "Playlist Live Songs",
+    return [scroll_area_line(indent, "Playlist Live Viewport", STAGE_SONGS,
                              (0, STAGE_CHOOSER_H, songs_w, h - STAGE_CHOOSER_H - STAGE_BUTTONS_H), bar="0",
                              extra=[("use-keyboard", 0)]),
-            indent + "\t<smartcomponent%s/>" % attributes([("title", "Playlist Live Songs"), ("x", 0), ("y", 0),
-                                                           ("w", songs_w), ("h", 1)]),
+            indent + "\t<liveplaylistpanel%s/>" % attributes([("title", STAGE_SONGS), ("x", 0), ("y", 0),
+                                                             ("w", songs_w), ("h", 1)] + LIVE_ITEM_LOOK),
             indent + "</zoomablecomponent>"]
 
 
+def stage_lines(indent, stage_w, h):
+    """The stage: the chooser at its top, the songs' viewport on the left, the song and the preset
+    played in large letters right of it (labels the song panel's signals fill) and the four steps
+    along the bottom."""
+    songs_w = stage_w // 3
+    middle_h = h - STAGE_CHOOSER_H - STAGE_BUTTONS_H
+    text_w = stage_w - songs_w
+    step_w = stage_w // 4
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", STAGE), ("x", 0), ("y", 0), ("w", stage_w),
+                                                         ("h", h), ("bg-color", PANEL_COLOUR)]),
+             indent + "\t<smartcomponent%s/>" % attributes(
+                 [("title", "Stage Choose Playlist Menu Button"), ("x", 0), ("y", 0), ("w", stage_w),
+                  ("h", STAGE_CHOOSER_H), ("bg-color", PANEL_COLOUR), ("text-color", TITLE_COLOUR),
+                  ("text-fontsize", 18), ("text-justify", "c")])]
+    lines += stage_songs_lines(indent + "\t", stage_w, h)
+    for title, y, size, colour in ((STAGE_SONG_NAME, STAGE_CHOOSER_H, 0.22, "FFFFB628"),
+                                   (STAGE_PRESET_NAME, STAGE_CHOOSER_H + middle_h // 2, 0.3, TITLE_COLOUR)):
+        lines.append(indent + "\t<label%s/>" % attributes(
+            [("title", title), ("x", songs_w), ("y", y), ("w", text_w), ("h", middle_h // 2),
+             ("text-color", colour), ("text-fontsize", int(middle_h * size)), ("text-justify", "c"),
+             ("text-fitted", 1), ("text-fitted-max-lines", 1), ("text-fitted-max-amount", 1),
+             ("intercept-mouse", 0)]))
+    for n, (title, text, _slot) in enumerate(STAGE_STEPS):
+        lines.append(indent + "\t<button%s/>" % attributes(
+            [("title", title), ("x", n * step_w + 4), ("y", h - STAGE_BUTTONS_H + 4), ("w", step_w - 8),
+             ("h", STAGE_BUTTONS_H - 8), ("text", text), ("bg-color", BUTTON_COLOUR), ("text-color", TITLE_COLOUR),
+             ("text-color-hover", ACCENT), ("text-fontsize", 20), ("rounded-corners", 15), ("rounded-corners-size", 6),
+             ("monostable", 1)]))
+    return lines + [indent + "</smartcomponent>"]
+
+
 def live_panel_lines(indent, height):
-    """The live view, hidden until the Live button shows it: the stage panel, the chooser over the
-    playlist's name at its top (the panel paints the name and opens the playlists' menu on a click
-    there), its songs' viewport, and the presets of the song it shows in their own scroll area (the
-    stage panel finds the viewport, the chooser and the column by their names)."""
+    """The live view, hidden until the Live button shows it: the stage, and the presets of the song
+    it shows in their own scroll area (the song panel finds its viewport, the chooser and the column
+    by their names)."""
     inner = indent + "\t"
     w = WIDTH - 36 - DETAILS_W
     h = height - 48 - 12
     stage_w = w * 2 // 3
     column_w = w - stage_w - 8
     return [indent + "<smartcomponent%s>" % attributes([("title", LIVE_PANEL), ("x", 12), ("y", 48), ("w", w),
-                                                         ("h", h), ("bg-color", BACKGROUND), ("hide", 1)]),
-            inner + "<liveplaylistpanel%s>" % attributes([("title", "Stage Panel"), ("x", 0), ("y", 0),
-                                                           ("w", stage_w), ("h", h), ("bg-color", PANEL_COLOUR)]
-                                                          + LIVE_ITEM_LOOK)] + \
-        stage_songs_lines(inner + "\t", stage_w, h) + [
-            inner + "</liveplaylistpanel>",
-            inner + "<smartcomponent%s/>" % attributes([("title", "Stage Choose Playlist Menu Button"), ("x", 0),
-                                                         ("y", 0), ("w", stage_w), ("h", STAGE_CHOOSER_H)]),
+                                                         ("h", h), ("bg-color", BACKGROUND), ("hide", 1)])] + \
+        stage_lines(inner, stage_w, h) + [
             scroll_area_line(inner, "Playlist Content Viewport", "Live Playlist Component",
                              (stage_w + 8, 0, column_w, h), extra=[("bg-color", PANEL_COLOUR)]),
             inner + "\t<liveplaylistcomponent%s/>" % attributes(
@@ -1509,8 +1543,17 @@ def live_button_lines(indent):
 
 
 def live_panel_connections(indent):
-    return [indent + "<connect%s/>" % attributes([("src", LIVE_BUTTON), ("signal", "ToggleStateChanged"),
-                                                  ("slot", "OpenOrClose"), ("dest", LIVE_PANEL)])]
+    """The Live button shows the live view; the stage's steps run the song panel's slots, and its
+    labels show the song and the preset the panel tells."""
+    lines = [indent + "<connect%s/>" % attributes([("src", LIVE_BUTTON), ("signal", "ToggleStateChanged"),
+                                                   ("slot", "OpenOrClose"), ("dest", LIVE_PANEL)])]
+    for title, _text, slot in STAGE_STEPS:
+        lines.append(indent + "<connect%s/>" % attributes([("src", title), ("signal", "MouseUpVoid"),
+                                                           ("slot", slot), ("dest", STAGE_SONGS)]))
+    for signal, label in (("song-name-changed", STAGE_SONG_NAME), ("preset-name-changed", STAGE_PRESET_NAME)):
+        lines.append(indent + "<connect%s/>" % attributes([("src", STAGE_SONGS), ("signal", signal),
+                                                           ("slot", "SetText"), ("dest", label)]))
+    return lines
 
 
 def browser_page_lines(indent):

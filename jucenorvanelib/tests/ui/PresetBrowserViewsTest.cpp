@@ -56,6 +56,7 @@
 #include "PresetManagerTestSupport.h"
 #include "TempFolder.h"
 #include "ResultListTestSupport.h"
+#include "TextBoxTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
 
@@ -2021,6 +2022,54 @@ TEST_F(BankViews, TheInstrumentsOwnPlaylistEditorNamesItsPlaylistAndItsMenuReach
         ASSERT_TRUE(Message().isVisible());
         EXPECT_EQ(Message().GetMessageComponent()->GetText(), "Are you sure you want to delete Gig ?");
         Message().Hide();
+    }
+}
+
+// Tarsel3's own stage, as its description wires it: the steps along its bottom are buttons that
+// step the playlist played, the song and the preset played are its labels, the chooser names the
+// playlist, and the songs are the column its viewport scrolls.
+TEST_F(BankViews, TheInstrumentsOwnStageStepsWithItsButtonsAndNamesTheSongAndPresetPlayed)
+{
+    mBrowser->populateDatabase();
+    ASSERT_NO_FATAL_FAILURE(BuildInstrumentsOwnPage({.withItsConnections = true}));
+    mBrowser->ClearFilters(true);
+    const auto& rows = mBrowser->GetResultRows();
+    ASSERT_GE(rows.size(), 2u);
+    std::string name = "Gig";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(
+        name, {rows[0].mPath, rows[1].mPath}, false, error))
+        << error;
+    auto& live = mBrowser->GetLivePlaylist();
+    live.SetPlaylist("Gig");
+    ASSERT_TRUE(live.SelectEntryAt(0, true));
+    UiTest::DrainMessages();
+    ASSERT_EQ(live.GetEntries().size(), 2u);
+    const auto textOf = [this](const char* title) { return Found(title)->GetTextPart().GetText(); };
+    EXPECT_EQ(textOf("Stage Choose Playlist Menu Button"), "Gig");
+    const std::string song = live.GetPlaylistEntries()[0].mSongName;
+    EXPECT_EQ(textOf("Stage Song Name"), song);
+    EXPECT_EQ(textOf("Stage Preset Name"), live.GetEntries()[0].mName);
+    auto& songs = *Found("Stage Songs");
+    EXPECT_EQ(dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent&>(*Found("Playlist Live Viewport"))
+                  .GetAttached(),
+              &songs);
+    EXPECT_EQ(songs.getHeight(), 44) << "one song's item";
+
+    const struct
+    {
+        const char* button;
+        int entry;
+    } steps[] = {{"Stage Next Preset", 1}, {"Stage Next Preset", 1}, {"Stage Previous Preset", 0},
+                 {"Stage Next Song", 0}, {"Stage Previous Song", 0}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.button);
+        UiTest::ClickAt(*Found(step.button), 10, 10, 1000);
+        UiTest::DrainMessages();
+        EXPECT_EQ(live.GetEntryIndex(), step.entry);
+        EXPECT_EQ(textOf("Stage Preset Name"), live.GetEntries()[static_cast<std::size_t>(step.entry)].mName);
+        EXPECT_EQ(textOf("Stage Song Name"), song) << "the playlist's only song";
     }
 }
 

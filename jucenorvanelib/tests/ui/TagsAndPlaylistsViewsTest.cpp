@@ -117,8 +117,8 @@ const std::string kLiveColumn =
     R"( item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0" item-bg-color-active="FF2F8FC0")"
     R"( item-hover-color="FF3A4048"/>)";
 
-// What a stage panel's description holds beside it: the chooser over the playlist's name, and the
-// live column in its scroll area.
+// What a stage panel's description holds beside it: the chooser, which shows the playlist's name,
+// and the live column in its scroll area.
 const std::string kStageChooser =
     R"(<smartcomponent title="Stage Choose Playlist Menu Button" x="0" y="405" w="600" h="36"/>)";
 const std::string kStageColumn =
@@ -127,13 +127,16 @@ const std::string kStageColumn =
     R"(<liveplaylistcomponent title="Live Playlist Component" x="0" y="0" w="200" h="10" item-height="40")"
     R"( item-text-x-pos="12" item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0")"
     R"( item-bg-color-active="FF2F8FC0" item-hover-color="FF3A4048"/></zoomablecomponent>)";
-// The viewport the stage panel shows its songs through, as its child over its song area.
-const std::string kStageSongs =
-    R"(<zoomablecomponent title="Playlist Live Viewport" attached_comp="Playlist Live Songs" x="0" y="36" w="200")"
-    R"( h="90" zooming="0" show-scrollbar="0" use-keyboard="0">)"
-    R"(<smartcomponent title="Playlist Live Songs" x="0" y="0" w="200" h="1"/></zoomablecomponent>)";
-const std::string kStage = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)" + kStageSongs +
-                           "</liveplaylistpanel>" + kStageChooser + kStageColumn;
+// The stage panel, with its look's attributes, as the content of the viewport it shows its songs
+// through, below the chooser.
+std::string StageSongsIn(const std::string& look, int viewHeight = 90)
+{
+    return R"(<zoomablecomponent title="Playlist Live Viewport" attached_comp="Stage" x="0" y="441" w="200" h=")" +
+           std::to_string(viewHeight) + R"(" zooming="0" show-scrollbar="0" use-keyboard="0">)" +
+           R"(<liveplaylistpanel title="Stage" x="0" y="0" w="200" h="1")" + look + "/></zoomablecomponent>";
+}
+const std::string kStageSongs = StageSongsIn("");
+const std::string kStage = kStageSongs + kStageChooser + kStageColumn;
 
 const std::string kMessagePopup =
     R"(<message-popup title="MessagePopup" x="0" y="0" w="300" h="150" hide="1">)"
@@ -1644,6 +1647,8 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     BuildPage(kStage);
     auto& stage = Get<Views::PlaylistLivePanel>("Stage");
     EXPECT_EQ(stage.GetPlaylistText(), "");
+    EXPECT_EQ(Get<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>("Stage Choose Playlist Menu Button").GetText(),
+              Views::PlaylistLivePanel::kNoPlaylist);
     auto& playlists = Get<Views::PlaylistsMenu>("Playlists");
     playlists.CreatePlaylist("Playlist 1", {PathOfRow(0), PathOfRow(1)});
     {
@@ -1689,8 +1694,8 @@ TEST_F(TagsAndPlaylistsViews, TheStagePanelStepsThroughPresetsAndSongsAndTheEdit
     const std::size_t before = heard.size();
     stage.Refresh();
     EXPECT_EQ(heard.size(), before);
-    EXPECT_EQ(stage.GetZoneAt({599, 189}), Views::PlaylistLivePanel::kNextSong);
-    EXPECT_EQ(stage.GetZoneAt({10, 10}), Views::PlaylistLivePanel::kChooser);
+    EXPECT_EQ(Get<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>("Stage Choose Playlist Menu Button").GetText(), "Playlist 1")
+        << "the chooser shows the playlist played";
 
     // The editor shows the live entry, and a click there moves the stage along.
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
@@ -1847,11 +1852,10 @@ TEST_F(LivePlaylistFocus, TheFocusedPresetsLabelReachesTheHardwareAsEachControll
 
 // The stage panel of the browser's live view: its songs on the left, and the live column it names
 // in a scroll area two items high.
-const std::string kLinkedStage =
-    R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190" item-height="40" item-text-x-pos="8")"
-    R"( item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0" item-bg-color-active="FF2F8FC0")"
-    R"( item-hover-color="FF3A4048">)" +
-    kStageSongs + "</liveplaylistpanel>" + kStageChooser + kStageColumn;
+const std::string kLinkedStageLook =
+    R"( item-height="40" item-text-x-pos="8" item-text-color-active="FFFFFFFF" item-text-color-inactive="FF8FA4B0")"
+    R"( item-bg-color-active="FF2F8FC0" item-hover-color="FF3A4048")";
+const std::string kLinkedStage = StageSongsIn(kLinkedStageLook) + kStageChooser + kStageColumn;
 
 class StageSongs : public LivePlaylistFocus
 {
@@ -1865,15 +1869,22 @@ protected:
             shown.push_back(item->getName().toStdString() + (item->GetToggleState() ? " (on)" : ""));
         return shown;
     }
-    // Where the song's item shows on the panel, through the viewport.
+    Norvane::JuceNorvaneLib::Widgets::ZoomableComponent& SongsViewport() const
+    {
+        return Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Live Viewport");
+    }
+    // Where the song's item shows in the viewport.
     juce::Rectangle<int> SongItemOnStage(int song) const
     {
         const auto& item = *Stage().GetSongButtons()[static_cast<std::size_t>(song)];
-        return Stage().getLocalArea(&item, item.getLocalBounds());
+        return SongsViewport().getLocalArea(&item, item.getLocalBounds());
     }
+    // A click where the song's item shows in the viewport, as the panel under it hears it.
     void ClickSong(int song)
     {
-        UiTest::ClickAt(Stage(), 20, SongItemOnStage(song).getCentreY(), 1000);
+        const juce::Point<int> at =
+            Stage().getLocalPoint(&SongsViewport(), juce::Point<int>(20, SongItemOnStage(song).getCentreY()));
+        UiTest::ClickAt(Stage(), at.x, at.y, 1000);
         UiTest::DrainMessages();
     }
 };
@@ -1908,7 +1919,7 @@ TEST_F(StageSongs, TheSongsFollowTheSelectionAndTheFocusWhichWaitsForItsSongToBe
     EXPECT_EQ(UiTest::RenderSnapshot(Column()).getPixelAt(190, 20).getARGB(), 0xFF3A4048u) << "lit, not on";
     // Three items of 40 in a room of 90: Encore's item is centred as far as the column goes.
     EXPECT_EQ(Stage().GetSongScroll(), 30);
-    EXPECT_EQ(SongItemOnStage(2).getY() - Stage().GetSongArea().getY(), 50);
+    EXPECT_EQ(SongItemOnStage(2).getY(), 50);
     EXPECT_TRUE(mBrowser->mLoads.empty()) << "the focus loads nothing";
 }
 
@@ -2074,10 +2085,11 @@ TEST_F(StageSongs, ALayoutRebuildsTheSongsForTheNewSizeAndTheColumnKeepsItsItems
         UiTest::SignalOf<void(const std::string&)>(Stage(), signal).connect([&heard, signal](const std::string&) {
             heard.push_back(signal);
         });
-    Stage().setSize(900, 190);
+    Stage().setSize(300, 10);
     ASSERT_EQ(Stage().GetSongButtons().size(), 3u);
     for (const auto& item : Stage().GetSongButtons())
         EXPECT_EQ(item->getWidth(), 300) << item->getName();
+    EXPECT_EQ(Stage().getHeight(), 120) << "the panel keeps its three items' height";
     EXPECT_EQ(heard, (Strings{"song-name-changed", "preset-name-changed", "preset-comments-changed",
                               "song-preset-name-changed"}));
 
@@ -2092,18 +2104,61 @@ TEST_F(StageSongs, ALayoutRebuildsTheSongsForTheNewSizeAndTheColumnKeepsItsItems
         EXPECT_EQ(item->getWidth(), 220) << "an item fills the column's width";
 }
 
+// The panel is its songs' column in the viewport: as tall as its items stacked from the top
+// (one pixel and hidden without songs), the song shown on, the one under the pointer in the
+// hover colour; the chooser over it shows the playlist played.
+TEST_F(StageSongs, ThePanelIsTheColumnOfItsSongsAndTheChooserShowsThePlaylist)
+{
+    BuildPage(kLinkedStage);
+    const auto& chooser = Get<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>(
+        "Stage Choose Playlist Menu Button");
+    EXPECT_TRUE(SongItems().empty());
+    EXPECT_EQ(Stage().getHeight(), 1);
+    EXPECT_FALSE(Stage().isVisible()) << "no songs, nothing to show";
+    EXPECT_EQ(chooser.GetText(), Views::PlaylistLivePanel::kNoPlaylist);
+
+    FillPlaylist();
+    UiTest::DrainMessages();
+    EXPECT_EQ(chooser.GetText(), "Playlist 1");
+    EXPECT_TRUE(Stage().isVisible());
+    EXPECT_EQ(Stage().getBounds().withY(0), juce::Rectangle<int>(0, 0, 200, 120)) << "three items of 40";
+    EXPECT_EQ(SongsViewport().GetAttached(), &Stage());
+    const auto& items = Stage().GetSongButtons();
+    ASSERT_EQ(items.size(), 3u);
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        EXPECT_EQ(items[i]->getParentComponent(), &Stage());
+        EXPECT_EQ(items[i]->getBounds(), juce::Rectangle<int>(0, 40 * static_cast<int>(i), 200, 40));
+    }
+
+    // Pixels at an item's right end, clear of its text: on, hovered, off (the panel's own
+    // transparent fill over the viewport's).
+    const auto colourOf = [this](int song) {
+        return UiTest::RenderSnapshot(Stage()).getPixelAt(190, 40 * song + 20).getARGB();
+    };
+    Stage().mouseMove(UiTest::MouseAtTime(Stage(), 20, 60, 1000));
+    EXPECT_EQ(colourOf(0), 0xFF2F8FC0u) << "the song shown";
+    EXPECT_EQ(colourOf(1), 0xFF3A4048u) << "under the pointer";
+    EXPECT_NE(colourOf(2), 0xFF3A4048u);
+    Stage().mouseExit(UiTest::MouseAtTime(Stage(), 20, 200, 1100));
+    EXPECT_NE(colourOf(1), 0xFF3A4048u) << "the pointer gone";
+    EXPECT_EQ(colourOf(0), 0xFF2F8FC0u);
+
+    // A click on an item shows its song and plays its first preset; a click below the items (a
+    // panel stretched by hand) is on none.
+    ClickSong(2);
+    EXPECT_EQ(Stage().GetDisplayedSong(), 2);
+    EXPECT_EQ(Live().GetEntryIndex(), 2) << "Encore's preset";
+    EXPECT_EQ(Stage().GetSongAt({20, 130}), -1);
+}
+
 // Each step to a song whose item is out of the viewport's view centres the item in the viewport,
 // as far as the songs go; an item wholly in view leaves the view where it is. Items of 20 in a
 // room of 50: Song 1 (0-20), Empty (20-40), Third (40-60), Fourth (60-80).
 TEST_F(StageSongs, AStepToASongOutOfViewCentresItsItemInTheViewportAndOneInViewStays)
 {
-    BuildPage(R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="150" item-height="20")"
-              R"( item-bg-color-active="FF2F8FC0">)"
-              R"(<zoomablecomponent title="Playlist Live Viewport" attached_comp="Playlist Live Songs" x="0" y="36")"
-              R"( w="200" h="50" zooming="0" show-scrollbar="0" use-keyboard="0">)"
-              R"(<smartcomponent title="Playlist Live Songs" x="0" y="0" w="200" h="1"/></zoomablecomponent>)"
-              R"(</liveplaylistpanel>)" +
-              kStageChooser + kStageColumn);
+    BuildPage(StageSongsIn(R"( item-height="20" item-bg-color-active="FF2F8FC0")", 50) + kStageChooser +
+              kStageColumn);
     std::string name = "Gig";
     std::string error;
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(name, {PathOfRow(0)}, false,
@@ -2122,8 +2177,9 @@ TEST_F(StageSongs, AStepToASongOutOfViewCentresItsItemInTheViewportAndOneInViewS
     ASSERT_TRUE(Live().SelectEntryAt(0, true));
     UiTest::DrainMessages();
     ASSERT_EQ(Stage().GetSongButtons().size(), 4u);
-    auto& viewport = Get<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent>("Playlist Live Viewport");
-    EXPECT_EQ(viewport.getBounds(), Stage().GetSongArea()) << "the panel keeps its viewport over its songs";
+    auto& viewport = SongsViewport();
+    EXPECT_EQ(viewport.GetAttached(), &Stage()) << "the viewport shows the panel";
+    EXPECT_EQ(Stage().getBounds().withY(0), juce::Rectangle<int>(0, 0, 200, 80)) << "four items of 20";
     ASSERT_EQ(viewport.GetViewArea().getHeight(), 50);
     EXPECT_EQ(viewport.GetViewArea().getY(), 0);
 
@@ -2148,10 +2204,9 @@ TEST_F(StageSongs, AStepToASongOutOfViewCentresItsItemInTheViewportAndOneInViewS
         EXPECT_EQ(Stage().GetDisplayedSong(), step.shown);
         EXPECT_EQ(viewport.GetViewArea().getY(), step.viewTop);
         EXPECT_EQ(Stage().GetSongScroll(), step.viewTop);
-        // What the viewport shows is what the panel's song area shows: the song shown, on.
-        EXPECT_EQ(SongItemOnStage(step.shown).getY() - Stage().GetSongArea().getY(),
-                  20 * step.shown - step.viewTop);
-        EXPECT_EQ(UiTest::RenderSnapshot(Stage()).getPixelAt(150, SongItemOnStage(step.shown).getCentreY()).getARGB(),
+        // The viewport shows the song shown where it scrolled it, on.
+        EXPECT_EQ(SongItemOnStage(step.shown).getY(), 20 * step.shown - step.viewTop);
+        EXPECT_EQ(UiTest::RenderSnapshot(viewport).getPixelAt(150, SongItemOnStage(step.shown).getCentreY()).getARGB(),
                   0xFF2F8FC0u);
     }
     // A click on an item seen through the scrolled viewport plays that song, not the one at the
@@ -2322,12 +2377,10 @@ TEST_F(StageSongs, EachRebuildAndEachEntryPlayedTellTheirSignalsEvenUnchanged)
 // and the column its scroll area: a missing one, or a live column of another class, fails the build and says which.
 TEST_F(TagsAndPlaylistsViews, TheStagePanelAndItsColumnAreNotBuiltWithoutTheComponentsTheyNeed)
 {
-    const std::string bare = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190"/>)";
-    const std::string panel =
-        R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)" + kStageSongs + "</liveplaylistpanel>";
-    const std::string plainViewport = R"(<liveplaylistpanel title="Stage" x="0" y="405" w="600" h="190">)"
-                                      R"(<smartcomponent title="Playlist Live Viewport" x="0" y="36" w="200" h="90"/>)"
-                                      "</liveplaylistpanel>";
+    const std::string bare = R"(<liveplaylistpanel title="Stage" x="0" y="441" w="200" h="1"/>)";
+    const std::string panel = kStageSongs;
+    const std::string plainViewport = R"(<smartcomponent title="Playlist Live Viewport" x="0" y="441" w="200" h="90">)"
+                                      R"(<liveplaylistpanel title="Stage" x="0" y="0" w="200" h="1"/></smartcomponent>)";
     const std::string plainColumn =
         R"(<smartcomponent title="Live Playlist Component" x="600" y="405" w="200" h="10"/>)";
     const struct
@@ -3889,7 +3942,7 @@ protected:
 // name again, not even by playing on.
 TEST_F(PlayedPlaylistEdits, ThePlaylistPlayedRenamedFromTheMenuPlaysOnUnderItsNewNameAndDeletedLeavesNone)
 {
-    using Zone = Views::PlaylistLivePanel;
+    using Action = Views::PlaylistLivePanel;
     struct Case
     {
         const char* what;
@@ -3938,7 +3991,7 @@ TEST_F(PlayedPlaylistEdits, ThePlaylistPlayedRenamedFromTheMenuPlaysOnUnderItsNe
             EXPECT_EQ(Stage().GetSongText(), "");
             EXPECT_EQ(Stage().GetPresetText(), "");
             EXPECT_TRUE(Stage().GetSongButtons().empty());
-            Stage().Press(Zone::kNextPreset);
+            Stage().Press(Action::kNextPreset);
             EXPECT_EQ(mBrowser->mLoads.size(), loads) << "nothing left to play";
         }
         else
@@ -3959,7 +4012,7 @@ TEST_F(PlayedPlaylistEdits, ThePlaylistPlayedRenamedFromTheMenuPlaysOnUnderItsNe
             }
             EXPECT_EQ(mBrowser->mLoads.size(), loads) << "a rename loads nothing";
             // Playing on loads from the renamed playlist's copies and shows on the hardware.
-            Stage().Press(Zone::kPreviousPreset);
+            Stage().Press(Action::kPreviousPreset);
             EXPECT_EQ(Live().GetEntryIndex(), 1);
             ASSERT_EQ(mBrowser->mLoads.size(), loads + 1);
             EXPECT_NE(mBrowser->mLoads.back().find("/" + renamed + "/"), std::string::npos) << mBrowser->mLoads.back();
@@ -4422,25 +4475,18 @@ TEST_F(PlaylistModelViews, DeleteSelectedPresetsAsksAboutTheLoadedEntryAloneAndA
 
 using TestSupport::SetsOfTunes;
 
-// The stage's song buttons and the import chooser's first file take the model's words.
-TEST_F(PlaylistModelViews, TheStagesSongButtonsAndTheImportChoosersFileTakeTheModelsWords)
+// The import chooser's first file takes the model's words.
+TEST_F(PlaylistModelViews, TheImportChoosersFileTakesTheModelsWords)
 {
     const SetsOfTunes sets(*mBrowser);
-    using Panel = Views::PlaylistLivePanel;
     struct Case
     {
         const Norvane::JuceNorvaneLib::IPlaylistController* model;
-        Strings buttons;
         std::string importFile;
     };
-    const Case cases[] = {{&Live(), {"<< Song", "< Preset", "Preset >", "Song >>"}, "Playlist.nplst"},
-                          {&sets, {"<< Tune", "< Preset", "Preset >", "Tune >>"}, "Set.tset"}};
+    const Case cases[] = {{&Live(), "Playlist.nplst"}, {&sets, "Set.tset"}};
     for (const Case& c : cases)
     {
-        Strings buttons;
-        for (const Panel::Zone zone : {Panel::kPreviousSong, Panel::kPreviousPreset, Panel::kNextPreset, Panel::kNextSong})
-            buttons.push_back(Panel::GetZoneText(zone, c.model));
-        EXPECT_EQ(buttons, c.buttons);
         const juce::File start = Views::PlaylistsMenu::GetChooserStartFile(*c.model, {});
         EXPECT_EQ(start.getFileName().toStdString(), c.importFile);
         EXPECT_EQ(start.getParentDirectory(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));

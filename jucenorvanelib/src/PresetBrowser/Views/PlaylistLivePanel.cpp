@@ -17,8 +17,6 @@
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
-constexpr int kChooserHeight = 36;
-constexpr int kButtonsHeight = 64;
 constexpr const char* kRequester = "liveplaylistpanel";
 
 using Rows = std::vector<LivePlaylist::PlaylistEntry>;
@@ -78,7 +76,7 @@ PlaylistLivePanel::PlaylistLivePanel(const std::string& name, IPresetManager* pr
 
 bool PlaylistLivePanel::RegisterSlotImpl(const std::string& name)
 {
-    static const std::pair<const char*, Zone> slots[] = {{"previous-preset", kPreviousPreset},
+    static const std::pair<const char*, Action> slots[] = {{"previous-preset", kPreviousPreset},
                                                          {"next-preset", kNextPreset},
                                                          {"previous-song", kPreviousSong},
                                                          {"next-song", kNextSong}};
@@ -88,8 +86,8 @@ bool PlaylistLivePanel::RegisterSlotImpl(const std::string& name)
             // Named copies: not every compiler the project builds with lets a lambda capture a
             // structured binding.
             const char* slot = entry.first;
-            const Zone zone = entry.second;
-            CreateSlot<void()>(name, [this, slot, zone] { RunUserAction(slot, this, [&] { Press(zone); }); });
+            const Action action = entry.second;
+            CreateSlot<void()>(name, [this, slot, action] { RunUserAction(slot, this, [&] { Press(action); }); });
             return true;
         }
     return SmartComponent::RegisterSlotImpl(name);
@@ -120,12 +118,6 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     {
         mViewport = &DeclarativeUI::GetRequiredComponentAs<Widgets::ZoomableComponent>(*shared, kViewportName,
                                                                                         kRequester);
-        // The panel takes the clicks and the keys over its songs, as over the rest of it; the
-        // songs' content keeps the size the panel gives it whatever the viewport's own layout says.
-        mViewport->setInterceptsMouseClicks(false, false);
-        if (DeclarativeUI::SmartComponent* content = mViewport->GetAttached())
-            content->SetLayoutMode(DeclarativeUI::SmartComponent::Fixed);
-        PlaceViewport();
         mColumn = &DeclarativeUI::GetRequiredComponentAs<PlaylistLiveComponent>(*shared, kLiveColumnName, kRequester);
         if (mChooser != nullptr)
             mChooser->RemoveListener(this);
@@ -190,6 +182,7 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
             mComments = mPresetManager->mCurrentPreset.mId.mComment;
     }
     MakeSongButtons(songs);
+    ShowPlaylistName();
     if (mColumn != nullptr)
         mColumn->SetSong(shown ? mDisplayedSong : -1);
     // A focus that moved without its own notification (a playlist made current drops it).
@@ -312,26 +305,12 @@ void PlaylistLivePanel::StepShownSong(int step)
         SelectSong(song);
 }
 
-juce::Rectangle<int> PlaylistLivePanel::GetSongArea() const
-{
-    return {0, kChooserHeight, getWidth() / 3, std::max(0, getHeight() - kChooserHeight - kButtonsHeight)};
-}
-
 int PlaylistLivePanel::GetSongAt(juce::Point<int> position) const
 {
-    juce::Component* content = GetSongContent();
-    if (content == nullptr || !GetSongArea().contains(position))
-        return -1;
-    const juce::Point<int> inColumn = content->getLocalPoint(this, position);
     for (std::size_t i = 0; i < mSongButtons.size(); ++i)
-        if (mSongButtons[i]->getBounds().contains(inColumn))
+        if (mSongButtons[i]->getBounds().contains(position))
             return static_cast<int>(i);
     return -1;
-}
-
-juce::Component* PlaylistLivePanel::GetSongContent() const
-{
-    return mViewport != nullptr ? mViewport->GetAttached() : nullptr;
 }
 
 int PlaylistLivePanel::GetSongScroll() const
@@ -339,36 +318,40 @@ int PlaylistLivePanel::GetSongScroll() const
     return mViewport != nullptr ? mViewport->GetViewArea().getY() : 0;
 }
 
-void PlaylistLivePanel::PlaceViewport()
-{
-    if (mViewport == nullptr)
-        return;
-    juce::Component* parent = mViewport->getParentComponent();
-    mViewport->setBounds(parent != nullptr ? parent->getLocalArea(this, GetSongArea()) : GetSongArea());
-    // Its parent's next layout keeps it there (a parent without a size yet has no proportions to
-    // keep).
-    if (parent != nullptr && !parent->getLocalBounds().isEmpty())
-        mViewport->UpdateChildRelativeBounds();
-}
-
 void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
 {
     mSongButtons.clear();
-    juce::Component* content = GetSongContent();
     const int h = std::max(1, static_cast<int>(GetScaleFactor() * static_cast<float>(mLook.mItemHeight)));
-    const int width = mViewport != nullptr ? mViewport->GetViewport().getMaximumVisibleWidth() : 0;
     for (std::size_t i = 0; i < songs.size(); ++i)
     {
         auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
-        button->setBounds(0, static_cast<int>(i) * h, width, h);
+        button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
-        if (content != nullptr)
-            content->addAndMakeVisible(*button);
+        button->SetHovered(static_cast<int>(i) == mHoveredSong);
+        addAndMakeVisible(*button);
         mSongButtons.push_back(std::move(button));
     }
-    // The viewport keeps its view within the songs as they are now.
-    if (content != nullptr)
-        content->setBounds(0, content->getY(), width, std::max(1, h * static_cast<int>(songs.size())));
+    FitToSongs();
+}
+
+void PlaylistLivePanel::FitToSongs()
+{
+    const int height = mSongButtons.empty() ? 0 : mSongButtons.back()->getBottom();
+    // Without songs the panel keeps its parent's width, so that the next rebuild's items are as
+    // wide as the viewport.
+    const juce::Component* parent = getParentComponent();
+    const int width = height == 0 && parent != nullptr ? parent->getWidth() : getWidth();
+    // The viewport's view stays within the songs as they are now. The panel's own new height is
+    // no new layout of its songs.
+    const juce::ScopedValueSetter<bool> fitting(mFitting, true);
+    setBounds(0, getY(), width, std::max(height, 1));
+    setVisible(height > 0);
+}
+
+void PlaylistLivePanel::ShowPlaylistName()
+{
+    if (mChooser != nullptr)
+        mChooser->SetText(mPlaylist.empty() ? std::string(kNoPlaylist) : mPlaylist);
 }
 
 void PlaylistLivePanel::ScrollSongsTo(int song)
@@ -386,57 +369,18 @@ void PlaylistLivePanel::ScrollSongsTo(int song)
 void PlaylistLivePanel::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    PlaceViewport();
     // The song items take the width and scale of the panel's new size.
-    OnPlaylistUpdated();
+    if (!mFitting)
+        OnPlaylistUpdated();
 }
 
-juce::Rectangle<int> PlaylistLivePanel::GetZoneArea(Zone zone) const
-{
-    if (zone == kChooser)
-        return {0, 0, getWidth(), kChooserHeight};
-    if (zone == kNone)
-        return {};
-    const int width = getWidth() / 4;
-    return {(zone - kPreviousSong) * width, getHeight() - kButtonsHeight, width, kButtonsHeight};
-}
-
-std::string PlaylistLivePanel::GetZoneText(Zone zone, const IPlaylistController* model)
-{
-    // The song buttons say what the model calls a song; presets are presets in every model.
-    const std::string song = model != nullptr ? model->GetSongWord(false) : std::string("Song");
-    switch (zone)
-    {
-    case kPreviousSong:
-        return "<< " + song;
-    case kPreviousPreset:
-        return "< Preset";
-    case kNextPreset:
-        return "Preset >";
-    case kNextSong:
-        return song + " >>";
-    case kChooser:
-    case kNone:
-        break;
-    }
-    return {};
-}
-
-PlaylistLivePanel::Zone PlaylistLivePanel::GetZoneAt(juce::Point<int> position) const
-{
-    for (const Zone zone : {kChooser, kPreviousSong, kPreviousPreset, kNextPreset, kNextSong})
-        if (GetZoneArea(zone).contains(position))
-            return zone;
-    return kNone;
-}
-
-void PlaylistLivePanel::Press(Zone zone)
+void PlaylistLivePanel::Press(Action action)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
     LivePlaylist& live = browser->GetLivePlaylist();
-    switch (zone)
+    switch (action)
     {
     case kPreviousSong:
         StepShownSong(-1);
@@ -528,18 +472,30 @@ void PlaylistLivePanel::mouseDown(const juce::MouseEvent&)
 
 void PlaylistLivePanel::mouseUp(const juce::MouseEvent& e)
 {
-    if (!e.mouseWasClicked() || e.mods.isPopupMenu())
+    const int song = GetSongAt(e.getPosition());
+    if (!e.mouseWasClicked() || e.mods.isPopupMenu() || song < 0)
         return;
-    if (const int song = GetSongAt(e.getPosition()); song >= 0)
-    {
-        // The click's own turn ends first: the song's load rebuilds the items under the mouse.
-        juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistLivePanel>(this), song] {
-            if (PlaylistLivePanel* panel = safe.getComponent())
-                RunUserAction("PlaylistLivePanel song", panel, [&] { panel->SelectSong(song); });
-        });
-        return;
-    }
-    RunUserAction("PlaylistLivePanel click", this, [&] { Press(GetZoneAt(e.getPosition())); });
+    // The click's own turn ends first: the song's load rebuilds the items under the mouse.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistLivePanel>(this), song] {
+        if (PlaylistLivePanel* panel = safe.getComponent())
+            RunUserAction("PlaylistLivePanel song", panel, [&] { panel->SelectSong(song); });
+    });
+}
+
+void PlaylistLivePanel::mouseMove(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseMove(e);
+    mHoveredSong = GetSongAt(e.getPosition());
+    for (std::size_t i = 0; i < mSongButtons.size(); ++i)
+        mSongButtons[i]->SetHovered(static_cast<int>(i) == mHoveredSong);
+}
+
+void PlaylistLivePanel::mouseExit(const juce::MouseEvent& e)
+{
+    SmartComponent::mouseExit(e);
+    mHoveredSong = -1;
+    for (const auto& button : mSongButtons)
+        button->SetHovered(false);
 }
 
 bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
@@ -547,46 +503,15 @@ bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)
     // The arrows are the step buttons: down walks on through the presets as the list reads, up
     // back; left and right show the song before or after the one shown. An arrow with a modifier
     // is left to the host.
-    const Zone zone = key == juce::KeyPress::downKey    ? kNextPreset
-                      : key == juce::KeyPress::upKey    ? kPreviousPreset
-                      : key == juce::KeyPress::leftKey  ? kPreviousSong
-                      : key == juce::KeyPress::rightKey ? kNextSong
-                                                        : kNone;
-    if (zone == kNone)
+    const Action action = key == juce::KeyPress::downKey    ? kNextPreset
+                          : key == juce::KeyPress::upKey    ? kPreviousPreset
+                          : key == juce::KeyPress::leftKey  ? kPreviousSong
+                          : key == juce::KeyPress::rightKey ? kNextSong
+                                                            : kNone;
+    if (action == kNone)
         return false;
-    RunUserAction("PlaylistLivePanel key", this, [&] { Press(zone); });
+    RunUserAction("PlaylistLivePanel key", this, [&] { Press(action); });
     return true;
-}
-
-void PlaylistLivePanel::PaintBackground(juce::Graphics& g)
-{
-    SmartComponent::PaintBackground(g);
-    const juce::Colour text(0xFFE6E6E6);
-    g.setColour(juce::Colour(0xFF2A2F36));
-    g.fillRect(GetZoneArea(kChooser));
-    g.setColour(text);
-    g.setFont(juce::Font(18.0f));
-    g.drawText(juce::String(mPlaylist.empty() ? std::string(kNoPlaylist) : mPlaylist),
-               GetZoneArea(kChooser).reduced(12, 0), juce::Justification::centredLeft, true);
-    // Right of the song column.
-    const juce::Rectangle<int> middle(GetSongArea().getRight(), kChooserHeight, getWidth() - GetSongArea().getRight(),
-                                      getHeight() - kChooserHeight - kButtonsHeight);
-    g.setColour(juce::Colour(0xFFFFB628));
-    g.setFont(juce::Font(static_cast<float>(middle.getHeight()) * 0.22f));
-    g.drawText(juce::String(mSong), middle.withHeight(middle.getHeight() / 2), juce::Justification::centred, true);
-    g.setColour(text);
-    g.setFont(juce::Font(static_cast<float>(middle.getHeight()) * 0.3f));
-    g.drawText(juce::String(mPreset), middle.withTrimmedTop(middle.getHeight() / 2), juce::Justification::centred,
-               true);
-    g.setFont(juce::Font(20.0f));
-    for (const Zone zone : {kPreviousSong, kPreviousPreset, kNextPreset, kNextSong})
-    {
-        const juce::Rectangle<int> area = GetZoneArea(zone).reduced(4);
-        g.setColour(juce::Colour(0xFF3A4048));
-        g.fillRoundedRectangle(area.toFloat(), 6.0f);
-        g.setColour(text);
-        g.drawText(juce::String(GetZoneText(zone, mController)), area, juce::Justification::centred, false);
-    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

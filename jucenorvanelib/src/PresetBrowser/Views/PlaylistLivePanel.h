@@ -27,28 +27,26 @@ class ZoomableComponent;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
-// The stage panel of the live playlist ("liveplaylistpanel"): the playlist's name at the top (a
-// click there chooses another playlist), the current song and preset in big letters, and four
-// big buttons along the bottom: previous song, previous preset, next preset, next song. The song
-// buttons show the song before or after the one shown (SelectSong: its first preset plays unless
-// it is the song played); the preset buttons step through the presets, song after song, and back
-// from nothing played does nothing. The arrow keys are those buttons: down and up as the preset
-// buttons, right and left as the song buttons. Each step loads the entry's preset; the saved project keeps the playlist
-// and the entry. Each layout rebuilds the songs as the playlist's notification does.
-// Between them, on the left, one big PlaylistLiveItem per song of the playlist: the song shown is
-// on, and a click on another song plays its first preset and shows it. The song shown follows
-// every selection, and a hardware controller's focus moving to a preset of another song (its
-// AutoScrollToIndex, a turn of the message loop later) shows that song too: a focus met before its
-// song is shown waits for it (the pending focus), and then lights its preset in the live column.
-// The song items are seen through the viewport named "Playlist Live Viewport", a
-// ZoomableComponent whose content holds them; the panel puts it over its song area and takes the
-// clicks there itself. A song shown whose item is out of view is centred in the viewport, and the
-// live column's scrolling parent scrolls to the preset.
-// The description must hold that viewport, the live column named "Live Playlist Component",
-// which lists the song shown, and the component named "Stage Choose Playlist Menu Button" (of any
-// kind, over the playlist's name), whose click opens the chooser; a missing one, or a viewport or
-// live column of another class, fails the build. The items' look comes from the element
-// ("item-height", "item-text-x-pos", the "item-..." colours, as the live column reads them).
+// The song column of the live playlist's stage ("liveplaylistpanel"): one big PlaylistLiveItem
+// per song of the playlist, top to bottom; the song shown is on, and a click on another song plays
+// its first preset and shows it (SelectSong: the song played is only shown). The panel is as tall
+// as its songs (one pixel and hidden without any) and is the content of the viewport named
+// "Playlist Live Viewport", which scrolls a song shown out of view to its middle. The song shown
+// follows every selection, and a hardware controller's focus moving to a preset of another song
+// (its AutoScrollToIndex, a turn of the message loop later) shows that song too: a focus met
+// before its song is shown waits for it (the pending focus), and then lights its preset in the
+// live column named "Live Playlist Component", which lists the song shown and scrolls to the
+// preset. The component named "Stage Choose Playlist Menu Button" (of any kind) shows the
+// playlist's name, and its click opens the playlists' menu. A missing viewport, column or chooser,
+// or a viewport or column of another class, fails the build. The items' look comes from the
+// element ("item-height", "item-text-x-pos", the "item-..." colours, as the live column reads
+// them).
+// The step buttons and the big texts of the stage are widgets of the description wired to the
+// panel. Slots: "previous-preset" and "next-preset" step through the presets, song after song
+// (back from nothing played does nothing); "previous-song" and "next-song" show the song before or
+// after the one shown, as a click on it. With the keyboard, down and up are the preset steps, right
+// and left the song steps. Each step loads the entry's preset; the saved project keeps the
+// playlist and the entry. Each layout rebuilds the songs as the playlist's notification does.
 // Signals (each with one text): "song-name-changed" (the song shown, also before anything of it
 // plays; empty without songs),
 // "preset-name-changed" (the preset played when it is of the song shown, else empty),
@@ -56,8 +54,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // the preset played, empty while none is shown). Each is sent whenever what it carries changes;
 // besides, every rebuild of the playlist (its notification, a layout, another song shown, a
 // playlist chosen) sends all four and every change of the entry played the three of the preset, so that a
-// label connected late hears them at the next one. Slots: "previous-preset", "next-preset",
-// "previous-song" and "next-song" step as the buttons do.
+// label connected late hears them at the next one.
 //
 // Thread: the message thread only.
 class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
@@ -66,7 +63,8 @@ class PlaylistLivePanel : public DeclarativeUI::SmartComponent,
                           public IPlaylistController::IView
 {
 public:
-    enum Zone
+    // What the slots, the keys and the chooser's click do.
+    enum Action
     {
         kChooser,
         kPreviousSong,
@@ -75,6 +73,7 @@ public:
         kNextSong,
         kNone
     };
+    // The chooser's text while no playlist is current.
     static constexpr const char* kNoPlaylist = "Choose a playlist";
     static constexpr const char* kLiveColumnName = "Live Playlist Component";
     static constexpr const char* kChooserName = "Stage Choose Playlist Menu Button";
@@ -93,15 +92,13 @@ public:
     const std::string& GetPlaylistText() const { return mPlaylist; }
     const std::string& GetCommentsText() const { return mComments; }
 
-    // The songs shown on the left, by their position in the playlist; -1 without any.
+    // The song shown, by its position in the playlist.
     int GetDisplayedSong() const { return mDisplayedSong; }
     bool IsFocusPending() const { return mPendingFocus; }
     const std::vector<std::unique_ptr<PlaylistLiveItem>>& GetSongButtons() const { return mSongButtons; }
-    // The area of the song column, where the panel puts its viewport, and how far the viewport
-    // shows its songs scrolled up.
-    juce::Rectangle<int> GetSongArea() const;
+    // How far the viewport shows the songs scrolled up.
     int GetSongScroll() const;
-    // The song whose item is at the position, -1 for none.
+    // The song whose item is at the position (the panel's own), -1 for none.
     int GetSongAt(juce::Point<int> position) const;
     // A click on a song's item: plays its first preset unless the song is the one played, and
     // shows it.
@@ -120,12 +117,7 @@ public:
     void SelectEntry(int entry) override;
     void OnControllerGone() override { mController = nullptr; }
 
-    Zone GetZoneAt(juce::Point<int> position) const;
-    // The text of a step button in the model's words ("<< Song" before the song shown); empty
-    // for the chooser and no zone.
-    static std::string GetZoneText(Zone zone, const IPlaylistController* model);
-    juce::Rectangle<int> GetZoneArea(Zone zone) const;
-    void Press(Zone zone);
+    void Press(Action action);
     // Makes the playlist current and plays its first preset; the playlist being played does
     // nothing.
     void ChoosePlaylist(const std::string& name);
@@ -136,8 +128,9 @@ public:
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
-    void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
 
 protected:
@@ -157,11 +150,11 @@ private:
     void FocusRow(int row);
     void ShowSong(int song, int preset);
     void MakeSongButtons(const std::vector<std::string>& songs);
+    // As tall as the songs' items, at least one pixel; hidden without any.
+    void FitToSongs();
+    void ShowPlaylistName();
     // Centres the song's item in the viewport unless it is wholly in view already.
     void ScrollSongsTo(int song);
-    void PlaceViewport();
-    // The viewport's content, which holds the song items; null before the build found it.
-    juce::Component* GetSongContent() const;
     // The song shown before (-1) or after (+1) the one shown now, as SelectSong; nothing past the
     // ends.
     void StepShownSong(int step);
@@ -177,10 +170,12 @@ private:
     juce::Component::SafePointer<Widgets::ZoomableComponent> mViewport;
     std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
     int mDisplayedSong = 0;
+    int mHoveredSong = -1;
     bool mPendingFocus = false;
     int mLastCurrentRow = -1;
     int mLastFocusedRow = -1;
     bool mChoosing = false;
+    bool mFitting = false;
     std::string mPlaylist;
     std::string mSong;
     std::string mPreset;
