@@ -567,6 +567,39 @@ TEST_F(PresetResultList, TheMarksAreTheIconFontsGlyphsAtThirteenTenthsOfTheTextH
     }
 }
 
+// A marks font file that holds no font leaves the rows without marks: the plain font has none of
+// the glyphs and would draw its boxes for missing ones in their place.
+TEST_F(PresetResultList, AMarksFontFileThatHoldsNoFontDrawsNoMarks)
+{
+    TestSupport::TempFolder resources;
+    for (const char* shipped : {"Inter-Regular.ttf", "Inter-SemiBold.ttf"})
+        std::filesystem::copy_file(std::string(TARSEL_SHIPPED_FONTS_FOLDER) + "/fonts/" + shipped,
+                                   resources.Write(std::string("fonts/") + shipped),
+                                   std::filesystem::copy_options::overwrite_existing);
+    resources.Write(std::string("fonts/") + List::kMarkFont, std::string(4096, 'x'));
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts(resources.Path().string());
+    List& list = Build();
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
+        "Preset_Id");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    ASSERT_GE(list.GetNbRows(), 2);
+    ASSERT_TRUE(list.SetLikedOnRows({0}, true));
+    const int h = list.GetRowHeight();
+    list.mouseMove(UiTest::MouseAtTime(list, list.getWidth() / 2, h + h / 2, 0));
+    ASSERT_EQ(list.GetHoveredRow(), 1);
+    const juce::Image shot = UiTest::RenderSnapshot(list);
+    for (const juce::Rectangle<int>& box : {list.FeaturedArea(0), list.HeartArea(0), list.HeartArea(1)})
+    {
+        const juce::Colour background = shot.getPixelAt(box.getX(), box.getCentreY());
+        EXPECT_TRUE(
+            PaintedBounds(shot, box.reduced(0, 1), [&](juce::Colour colour) { return colour != background; }).isEmpty())
+            << box.toString();
+    }
+}
+
 // What a screen reader hears: the count (and the hint of the description) without a selection,
 // the selected preset's name otherwise, replaced when forced even if unchanged; focusing the list
 // tells the count again.

@@ -986,7 +986,13 @@ void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::IShared
     ResultList::InitAfterAllGUILoaded(context);
     try
     {
-        mMarkFont = LookAndFeel::NFont::GetInstance().GetFont(kMarkFont);
+        // A file of that name that holds no font comes back as the plain default font, which has
+        // none of the marks' glyphs: the rows then go without marks, as without the file.
+        const juce::Font font = LookAndFeel::NFont::GetInstance().GetFont(kMarkFont);
+        if (font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
+            mMarkFont = font;
+        else
+            NORVANE_LOG("gui", CLog::Error, "[PresetBrowserResultList] ", kMarkFont, " holds no font: no marks");
     }
     catch (const std::exception& e)
     {
