@@ -600,6 +600,57 @@ TEST_F(PresetResultList, AMarksFontFileThatHoldsNoFontDrawsNoMarks)
     }
 }
 
+// A like made outside the list (the toolbar's heart, for the current preset) shows on that
+// preset's row and on no other, also when a search has moved the rows since it was chosen: the
+// row it was chosen on may hold another preset by then.
+TEST_F(PresetResultList, ALikeFromTheToolbarMarksTheCurrentPresetsRowAloneAfterTheRowsMoved)
+{
+    List& list = Build();
+    const auto refresh = [&](const std::string& search) {
+        mBrowser->SetSearchText(search);
+        mBrowser->RefreshResults();
+        list.RefreshRows();
+    };
+    refresh("");
+    Strings names;
+    for (const auto& row : mBrowser->GetResultRows())
+        names.push_back(row.mId.mName);
+    // A preset, and a search after which another preset (or none) sits at its former row.
+    struct Situation
+    {
+        std::string name;
+        std::string search;
+    };
+    std::vector<Situation> situations;
+    for (const std::string& name : names)
+        for (const char* search : {"Pad", "Lead", "Bass", "a", "e"})
+        {
+            refresh("");
+            const int before = RowOf(name);
+            refresh(search);
+            const auto& rows = mBrowser->GetResultRows();
+            if (static_cast<std::size_t>(before) < rows.size() && rows[static_cast<std::size_t>(before)].mId.mName != name)
+                situations.push_back({name, search});
+        }
+    ASSERT_FALSE(situations.empty());
+    for (const Situation& situation : situations)
+    {
+        SCOPED_TRACE(situation.name + " after the search " + situation.search);
+        refresh("");
+        for (int row = 0; row < list.GetNbRows(); ++row)
+            ASSERT_FALSE(mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite);
+        const int row = RowOf(situation.name);
+        const auto chosen = mBrowser->GetResultRows()[static_cast<std::size_t>(row)];
+        mBrowser->GetModel().SetCurrentPreset(chosen.mId, chosen.mPath, row);
+        refresh(situation.search);
+        ASSERT_TRUE(mBrowser->ToggleCurrentPresetFavorite());
+        for (const auto& entry : mBrowser->GetResultRows())
+            EXPECT_EQ(entry.mId.mIsFavorite, entry.mId.mName == situation.name) << entry.mId.mName;
+        // Unliked again for the next situation.
+        ASSERT_FALSE(mBrowser->ToggleCurrentPresetFavorite());
+    }
+}
+
 // What a screen reader hears: the count (and the hint of the description) without a selection,
 // the selected preset's name otherwise, replaced when forced even if unchanged; focusing the list
 // tells the count again.
