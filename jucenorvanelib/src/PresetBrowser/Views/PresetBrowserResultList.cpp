@@ -15,7 +15,6 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/ProductInstrument.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
-#include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
@@ -500,12 +499,9 @@ bool PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* containe
     const std::vector<int>& rows = GetDraggedRows();
     if (container == nullptr || rows.empty() || NamedPreset(rows.front()) == nullptr)
         return false;
-    std::vector<std::string> paths;
-    for (const int row : rows)
-        if (const PresetResultRow* entry = DraggablePreset(row))
-            paths.push_back(entry->mPath);
-    container->startDragging(MakePresetsDragDescription(paths, GetDragDescription()), this, juce::ScaledImage(image),
-                             false, &offset);
+    // The description only says where the drag comes from: the targets take the presets from
+    // this list as the drag's source, and a description alone could name any file.
+    container->startDragging(juce::String(GetDragDescription()), this, juce::ScaledImage(image), false, &offset);
     mDragging = true;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetList,
                                          GetDraggedRowCount());

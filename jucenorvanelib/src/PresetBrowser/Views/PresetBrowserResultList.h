@@ -175,8 +175,9 @@ public:
     // asynchronous popup unless replaced.
     using MenuShower = std::function<void(const juce::PopupMenu&, juce::Component&, std::function<void(int)>)>;
     void SetMenuShower(MenuShower shower) { mMenuShower = std::move(shower); }
-    // The dragged rows' files go with the drag (see PresetsDrag.h), under this list's origin. A drag
-    // starts when its first row holds a named preset; false, and nothing emitted, otherwise.
+    // The drag is described by this list's origin alone; its targets ask the list (the drag's
+    // IPresetDragSource) for the dragged presets. A drag starts when its first row holds a named
+    // preset; false, and nothing emitted, otherwise.
     bool StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                        juce::Point<int> offset) override;
     // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back;
