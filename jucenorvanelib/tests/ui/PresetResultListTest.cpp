@@ -12,6 +12,7 @@
 #include "Preset/ProductInstrument.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/TagFile.h"
@@ -765,6 +766,65 @@ TEST_F(PresetResultList, TheMenusNewPlaylistGoesToTheDescriptionsButtonWhenOneLi
     connection.disconnect();
     list.OnMenuChoice(List::kNewPlaylistId, list.CaptureMenuTargets());
     EXPECT_EQ(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames(), Strings{"Playlist 1"});
+}
+
+// A description's new-playlist button that takes the menu's "+ New Playlist" fills the playlist
+// with the preset the menu was opened on, not with what the list selects or loads by the choice.
+TEST_F(PresetResultList, TheMenusNewPlaylistThroughTheDescriptionsButtonHoldsTheMenusPresets)
+{
+    List& list = Build("", "",
+                       R"(<newplaylistbutton title="New Playlist" x="10" y="270" w="180" h="24" text="+ New Playlist")"
+                       R"( bg-color="FF2A2F36" text-color="FFCFD8DC" text-color-hover="FFFFC040"/>)");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    auto& button = dynamic_cast<Views::NewPlaylistButton&>(*Found("New Playlist"));
+    auto connection = UiTest::SignalOf<void()>(list, "CreateNewPlaylist").connect([&] {
+        EXPECT_NE(list.GetNewPlaylistPresets(), nullptr) << "told only while the menu's request runs";
+        UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
+    });
+    const std::string lead = std::filesystem::path(PathOf("My Lead")).filename().string();
+    // The preset files the playlist made by the choice holds (its own file left out), by name.
+    std::set<std::string> known;
+    const auto madeFiles = [&] {
+        Strings files;
+        for (const std::string& name : Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames())
+        {
+            if (!known.insert(name).second)
+                continue;
+            Norvane::JuceNorvaneLib::PlaylistFile file(name, "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+            std::error_code error;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(file.GetPlaylistFolder(), error))
+                if (entry.is_regular_file() && entry.path().extension() != ".json")
+                    files.push_back(entry.path().filename().string());
+        }
+        return files;
+    };
+    struct Meanwhile
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Meanwhile meanwhiles[] = {
+        {"two other rows selected", [&] { list.SetSelectedRows({RowOf("Warm Pad"), RowOf("Deep Bass")}, false); }},
+        {"another preset current",
+         [&] {
+             list.SetSelectedRows({RowOf("Warm Pad")}, false);
+             mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(PathOf("Warm Pad"));
+         }},
+    };
+    for (const Meanwhile& meanwhile : meanwhiles)
+    {
+        SCOPED_TRACE(meanwhile.what);
+        list.SetSelectedRows({}, false);
+        OpenedMenu opened;
+        OpenMenuOn(list, RowOf("My Lead"), opened);
+        ASSERT_TRUE(opened.mAnswer);
+        meanwhile.change();
+        Choose(opened.mMenu, {"Add To Playlist", "+ New Playlist"}, opened.mAnswer);
+        EXPECT_EQ(madeFiles(), Strings{lead});
+        EXPECT_EQ(list.GetNewPlaylistPresets(), nullptr);
+    }
+    connection.disconnect();
 }
 
 TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow)

@@ -943,12 +943,18 @@ void PresetBrowserResultList::ShowContextMenu()
 
 void PresetBrowserResultList::CreateNewPlaylist(const std::vector<std::string>& paths)
 {
-    // A description that has a new-playlist button asks the name there; without one, the list
-    // makes the next free "Playlist n" itself.
+    // Nothing left to put in it: no playlist, asked for or made.
+    if (paths.empty())
+        return;
+    // A description that has a new-playlist button asks the name there, for the menu's presets
+    // (not those the list selects by now, nor the current preset a load may not have reached yet);
+    // without one, the list makes the next free "Playlist n" itself.
     if (mCreateNewPlaylist != nullptr && mCreateNewPlaylist->num_slots() > 0)
+    {
+        const juce::ScopedValueSetter<std::optional<std::vector<std::string>>> asked(mNewPlaylistPresets, paths);
         return DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList new playlist", mCreateNewPlaylist);
-    if (!paths.empty())
-        AddToPlaylist(paths, {});
+    }
+    AddToPlaylist(paths, {});
 }
 
 void PresetBrowserResultList::OnMenuChoice(int id, const MenuTargets& targets)

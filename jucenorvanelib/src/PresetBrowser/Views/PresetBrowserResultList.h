@@ -56,9 +56,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // "StartDraggingPresetList" (any drag, with the number of presets), "PresetDropped" (the release
 // that ends a drag), "OpenRecommendation" (from the slot of that name, which also scrolls the first
 // selected row to the top), "EscapePressed" (Escape without modifiers), "CreateNewPlaylist" (the
-// menu's "+ New Playlist": a description connects it to its new-playlist button; unconnected, the
-// list makes the playlist itself) and "NbPresetsChanged" ("120 presets", at every refresh and
-// focus gain).
+// menu's "+ New Playlist": a description connects it to its new-playlist button, which takes the
+// menu's presets from GetNewPlaylistPresets; unconnected, the list makes the playlist itself) and
+// "NbPresetsChanged" ("120 presets", at every refresh and focus gain).
 //
 // Thread: the message thread only.
 class PresetBrowserResultList : public Widgets::ResultList,
@@ -169,6 +169,12 @@ public:
     // What a screen reader hears after a tag's toggle: "Preset a, b added to tag X" (the presets'
     // file names), or "removed from".
     static std::string TagToggleText(const std::vector<std::string>& paths, const std::string& tag, bool removed);
+    // While "CreateNewPlaylist" is told for the menu's "+ New Playlist": the files of the presets
+    // the menu was opened on (those still there), for the new playlist; null at any other time.
+    const std::vector<std::string>* GetNewPlaylistPresets() const
+    {
+        return mNewPlaylistPresets ? &*mNewPlaylistPresets : nullptr;
+    }
     // Copies the presets into the playlist, or into a new one for an empty name; throws the reason.
     void AddToPlaylist(const std::vector<std::string>& paths, const std::string& playlist);
     // Shows the rows' menu and later hands the chosen id on (0 when dismissed); the toolkit's
@@ -295,6 +301,7 @@ private:
     bool mPlaylistEntries = true;
     bool mAwaitingFirstRefresh = true;
     bool mDragging = false;
+    std::optional<std::vector<std::string>> mNewPlaylistPresets;
     // The description's hint, taken from the help text the first time the count is spoken.
     std::string mHint;
     boost::signals2::signal<void()>* mStartDraggingPreset = nullptr;
