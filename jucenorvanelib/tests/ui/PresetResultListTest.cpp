@@ -759,12 +759,12 @@ TEST_F(PresetResultList, TheMenusNewPlaylistGoesToTheDescriptionsButtonWhenOneLi
     list.SetSelectedRows({RowOf("My Lead")}, false);
     int asked = 0;
     auto connection = UiTest::SignalOf<void()>(list, "CreateNewPlaylist").connect([&] { ++asked; });
-    list.OnMenuChoice(List::kNewPlaylistId, list.CaptureMenuTargets());
+    list.NewPlaylistChosen(list.CaptureMenuTargets());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames().empty());
     // Nobody listening: the list makes the playlist itself.
     connection.disconnect();
-    list.OnMenuChoice(List::kNewPlaylistId, list.CaptureMenuTargets());
+    list.NewPlaylistChosen(list.CaptureMenuTargets());
     EXPECT_EQ(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames(), Strings{"Playlist 1"});
 }
 
@@ -846,6 +846,37 @@ TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow
     ASSERT_NE(SubMenu(menu, "Add To Playlist"), nullptr);
     // No playlist yet: the new one alone, without a separator.
     EXPECT_EQ(MenuLines(*SubMenu(menu, "Add To Playlist")), Strings{"+ New Playlist"});
+    // The menu answers "Tags..." with 1 and the n-th tag with 2 + n; every other entry runs its
+    // own action and answers with none of these, so that choosing it toggles no tag as well.
+    std::string gig = "Gig";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(gig, {}, false, error)) << error;
+    menu = list.BuildContextMenu(list.CaptureMenuTargets());
+    const int tagIdsEnd = List::kFirstTagId + static_cast<int>(tags.size());
+    int tagEntries = 0;
+    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        const std::string text = item.text.toStdString();
+        if (item.isSeparator || item.subMenu != nullptr)
+            continue;
+        if (text == "Tags...")
+        {
+            EXPECT_EQ(item.itemID, List::kTagsTitleId);
+            continue;
+        }
+        const auto tag = std::find_if(tags.begin(), tags.end(), [&](const auto& t) { return t.mDisplayName == text; });
+        if (tag != tags.end())
+        {
+            EXPECT_EQ(item.itemID, List::kFirstTagId + static_cast<int>(tag - tags.begin())) << text;
+            EXPECT_FALSE(item.action) << text;
+            ++tagEntries;
+            continue;
+        }
+        EXPECT_TRUE(item.action) << text;
+        EXPECT_TRUE(item.itemID < List::kTagsTitleId || item.itemID >= tagIdsEnd) << text << " " << item.itemID;
+    }
+    EXPECT_EQ(tagEntries, static_cast<int>(tags.size()));
 
     // A factory preset in the selection is not offered for deletion (outside the sound-design mode).
     list.SetSelectedRows({RowOf("My Lead"), RowOf("Deep Bass")}, false);

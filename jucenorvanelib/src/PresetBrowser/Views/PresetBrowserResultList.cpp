@@ -888,7 +888,9 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(const MenuTargets& tar
         return menu;
     if (targets.mDeletable)
     {
-        menu.addItem(kDeleteId, "Delete Preset");
+        menu.addItem("Delete Preset", EntryAction(targets, [](PresetBrowserResultList& list, const MenuTargets& on) {
+                         list.DeleteChosen(on);
+                     }));
         menu.addSeparator();
     }
     // The tags, each ticked when a target holds it; a choice toggles it on the targets.
@@ -907,11 +909,17 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(const MenuTargets& tar
     if (mPlaylistEntries)
     {
         juce::PopupMenu playlistsMenu;
-        for (std::size_t i = 0; i < playlistNames.size(); ++i)
-            playlistsMenu.addItem(kFirstPlaylistId + static_cast<int>(i), playlistNames[i]);
+        for (const std::string& playlist : playlistNames)
+            playlistsMenu.addItem(playlist, EntryAction(targets, [playlist](PresetBrowserResultList& list,
+                                                                            const MenuTargets& on) {
+                                      list.AddToPlaylistChosen(on, playlist);
+                                  }));
         if (!playlistNames.empty())
             playlistsMenu.addSeparator();
-        playlistsMenu.addItem(kNewPlaylistId, "+ New Playlist");
+        playlistsMenu.addItem("+ New Playlist",
+                              EntryAction(targets, [](PresetBrowserResultList& list, const MenuTargets& on) {
+                                  list.NewPlaylistChosen(on);
+                              }));
         menu.addSubMenu("Add To Playlist", playlistsMenu);
     }
     if (mMessagePopup != nullptr && mTextInputPopup != nullptr)
@@ -957,30 +965,42 @@ void PresetBrowserResultList::CreateNewPlaylist(const std::vector<std::string>& 
     AddToPlaylist(paths, {});
 }
 
+std::function<void()> PresetBrowserResultList::EntryAction(
+    const MenuTargets& targets, std::function<void(PresetBrowserResultList&, const MenuTargets&)> act)
+{
+    return [safe = juce::Component::SafePointer<PresetBrowserResultList>(this), targets, act = std::move(act)] {
+        if (auto* list = safe.getComponent())
+            RunUserAction("PresetBrowserResultList menu", list, [&] { act(*list, targets); });
+    };
+}
+
 void PresetBrowserResultList::OnMenuChoice(int id, const MenuTargets& targets)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || id < kFirstTagId || static_cast<std::size_t>(id - kFirstTagId) >= targets.mTags.size())
+        return;
     const std::vector<std::string> paths = StillThere(targets.mRows.mPaths);
-    if (browser == nullptr)
-        return;
-    if (id == kDeleteId)
-    {
-        if (targets.mDeletable)
-            AskToDelete(targets.mRows.mPaths, targets.mNames);
-        return;
-    }
-    if (id == kNewPlaylistId)
-        return CreateNewPlaylist(paths);
     if (paths.empty())
         return;
-    const auto index = static_cast<std::size_t>(id - (id >= kFirstPlaylistId ? kFirstPlaylistId : kFirstTagId));
-    if (id >= kFirstTagId && id < kNewPlaylistId && index < targets.mTags.size())
-    {
-        ToggleTagOn(paths, targets.mTags[index]);
-        browser->RefreshResults();
-    }
-    else if (id >= kFirstPlaylistId && index < targets.mPlaylists.size())
-        AddToPlaylist(paths, targets.mPlaylists[index]);
+    ToggleTagOn(paths, targets.mTags[static_cast<std::size_t>(id - kFirstTagId)]);
+    browser->RefreshResults();
+}
+
+void PresetBrowserResultList::DeleteChosen(const MenuTargets& targets)
+{
+    if (targets.mDeletable)
+        AskToDelete(targets.mRows.mPaths, targets.mNames);
+}
+
+void PresetBrowserResultList::AddToPlaylistChosen(const MenuTargets& targets, const std::string& playlist)
+{
+    if (const std::vector<std::string> paths = StillThere(targets.mRows.mPaths); !paths.empty())
+        AddToPlaylist(paths, playlist);
+}
+
+void PresetBrowserResultList::NewPlaylistChosen(const MenuTargets& targets)
+{
+    CreateNewPlaylist(StillThere(targets.mRows.mPaths));
 }
 
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)

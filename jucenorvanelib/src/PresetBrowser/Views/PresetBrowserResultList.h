@@ -156,13 +156,11 @@ public:
     void SetFeaturedOffset(int offset) { mFeaturedOffset = offset; }
     // Likes or unlikes the preset of the row.
     void ToggleLiked(int row);
-    // The ids of the context menu's entries: Delete Preset, the disabled "Tags..." line, the tags
-    // (toggled on the menu's targets), "+ New Playlist" and the playlists the targets are copied into.
-    static constexpr int kDeleteId = 1;
-    static constexpr int kTagsTitleId = 99;
+    // The ids the rows' menu answers with: the disabled "Tags..." line, then the tags in the order
+    // of the tag list (toggled on the menu's targets). Its other entries (Delete Preset, the
+    // playlists, "+ New Playlist", Copy To Bank) run their own actions and answer with no id of these.
+    static constexpr int kTagsTitleId = 1;
     static constexpr int kFirstTagId = 2;
-    static constexpr int kNewPlaylistId = 100;
-    static constexpr int kFirstPlaylistId = 101;
     // Toggles the tag at that position of every tag on the selection; throws the reason when the
     // tag's file could not be written.
     void ToggleTag(std::size_t number);
@@ -222,9 +220,16 @@ public:
         bool mDeletable = false;
     };
     MenuTargets CaptureMenuTargets() const;
-    // The entry of that id acts on the targets alone, whatever the list selects by now; the
+    // The menu's answer: a tag's id toggles that tag on the targets alone, whatever the list
+    // selects by now; any other id does nothing. Here and in the entries' actions below, the
     // targets whose files are gone are left out (an entry left without any does nothing).
     void OnMenuChoice(int id, const MenuTargets& targets);
+    // Delete Preset: asks about the targets (when the menu offered it).
+    void DeleteChosen(const MenuTargets& targets);
+    // A playlist of "Add To Playlist": the targets are copied into it.
+    void AddToPlaylistChosen(const MenuTargets& targets, const std::string& playlist);
+    // "+ New Playlist": a new playlist of the targets (see "CreateNewPlaylist").
+    void NewPlaylistChosen(const MenuTargets& targets);
     // The rows' menu for the targets (see the class note); empty when they hold no preset.
     juce::PopupMenu BuildContextMenu(const MenuTargets& targets);
     // A copy of the identity of the row's preset; an empty identity for a row the list does not
@@ -263,6 +268,10 @@ private:
     // the menu opens for the selection when it holds several rows, else for the preset clicked.
     void HandleContextClick(const juce::MouseEvent& e);
     void ShowContextMenu();
+    // An entry's own action: run after the menu has closed, on a copy of the targets, while the
+    // list is still there.
+    std::function<void()> EntryAction(const MenuTargets& targets,
+                                      std::function<void(PresetBrowserResultList&, const MenuTargets&)> act);
     // Toggles the tag on the presets and says so; throws the reason when its file could not be written.
     void ToggleTagOn(const std::vector<std::string>& paths, const std::string& tag);
     // Takes the presets at paths out of the tag (Delete in its view).
