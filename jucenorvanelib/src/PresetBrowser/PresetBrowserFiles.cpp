@@ -162,7 +162,10 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
     }
     auto& rows = mModel->mRows;
     int changed = -1;
-    if (rowIndex >= 0 && static_cast<std::size_t>(rowIndex) < rows.size())
+    // The row given is taken only while it still holds the preset: a search since it was chosen
+    // may have put another preset (of another bank, of the same name even) there.
+    if (rowIndex >= 0 && static_cast<std::size_t>(rowIndex) < rows.size() &&
+        rows[static_cast<std::size_t>(rowIndex)].mKey == *key)
         changed = rowIndex;
     else if (const auto found = std::find_if(rows.begin(), rows.end(),
                                              [&](const PresetResultRow& row) { return row.mKey == *key; });

@@ -1045,6 +1045,13 @@ TEST_F(PlaylistDrag, TheEditorsCopiesAreRefusedByTheTagsAndLikedSoundsWhileTheLi
             auto* container = juce::DragAndDropContainer::findParentDragContainerFor(source.component);
             ASSERT_NE(container, nullptr);
             ASSERT_TRUE(container->isDragAndDropActive());
+            if (source.component == &list)
+            {
+                // The list's drag says only where it comes from; the tags list asks the list for
+                // the presets.
+                EXPECT_TRUE(container->getCurrentDragDescription().isString());
+                EXPECT_EQ(container->getCurrentDragDescription().toString(), "ROW_PRESET_DRAG");
+            }
             mouse(tags, {10, target.y}, left);
             mouse(tags, {10, target.y + 1}, left);
             const juce::DragAndDropTarget::SourceDetails over(container->getCurrentDragDescription(),

@@ -12,6 +12,7 @@
 #include "Preset/ProductInstrument.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
+#include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/TagFile.h"
@@ -569,6 +570,90 @@ TEST_F(PresetResultList, TheMarksAreTheIconFontsGlyphsAtThirteenTenthsOfTheTextH
     }
 }
 
+// A marks font file that holds no font leaves the rows without marks: the plain font has none of
+// the glyphs and would draw its boxes for missing ones in their place.
+TEST_F(PresetResultList, AMarksFontFileThatHoldsNoFontDrawsNoMarks)
+{
+    TestSupport::TempFolder resources;
+    for (const char* shipped : {"Inter-Regular.ttf", "Inter-SemiBold.ttf"})
+        std::filesystem::copy_file(std::string(TARSEL_SHIPPED_FONTS_FOLDER) + "/fonts/" + shipped,
+                                   resources.Write(std::string("fonts/") + shipped),
+                                   std::filesystem::copy_options::overwrite_existing);
+    resources.Write(std::string("fonts/") + List::kMarkFont, std::string(4096, 'x'));
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts(resources.Path().string());
+    List& list = Build();
+    mBrowser->GetModel().GetDatabase().execute(
+        "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
+        "Preset_Id");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    list.SetSelectedRows({}, false);
+    ASSERT_GE(list.GetNbRows(), 2);
+    ASSERT_TRUE(list.SetLikedOnRows({0}, true));
+    const int h = list.GetRowHeight();
+    list.mouseMove(UiTest::MouseAtTime(list, list.getWidth() / 2, h + h / 2, 0));
+    ASSERT_EQ(list.GetHoveredRow(), 1);
+    const juce::Image shot = UiTest::RenderSnapshot(list);
+    for (const juce::Rectangle<int>& box : {list.FeaturedArea(0), list.HeartArea(0), list.HeartArea(1)})
+    {
+        const juce::Colour background = shot.getPixelAt(box.getX(), box.getCentreY());
+        EXPECT_TRUE(
+            PaintedBounds(shot, box.reduced(0, 1), [&](juce::Colour colour) { return colour != background; }).isEmpty())
+            << box.toString();
+    }
+}
+
+// A like made outside the list (the toolbar's heart, for the current preset) shows on that
+// preset's row and on no other, also when a search has moved the rows since it was chosen: the
+// row it was chosen on may hold another preset by then.
+TEST_F(PresetResultList, ALikeFromTheToolbarMarksTheCurrentPresetsRowAloneAfterTheRowsMoved)
+{
+    List& list = Build();
+    const auto refresh = [&](const std::string& search) {
+        mBrowser->SetSearchText(search);
+        mBrowser->RefreshResults();
+        list.RefreshRows();
+    };
+    refresh("");
+    Strings names;
+    for (const auto& row : mBrowser->GetResultRows())
+        names.push_back(row.mId.mName);
+    // A preset, and a search after which another preset (or none) sits at its former row.
+    struct Situation
+    {
+        std::string name;
+        std::string search;
+    };
+    std::vector<Situation> situations;
+    for (const std::string& name : names)
+        for (const char* search : {"Pad", "Lead", "Bass", "a", "e"})
+        {
+            refresh("");
+            const int before = RowOf(name);
+            refresh(search);
+            const auto& rows = mBrowser->GetResultRows();
+            if (static_cast<std::size_t>(before) < rows.size() && rows[static_cast<std::size_t>(before)].mId.mName != name)
+                situations.push_back({name, search});
+        }
+    ASSERT_FALSE(situations.empty());
+    for (const Situation& situation : situations)
+    {
+        SCOPED_TRACE(situation.name + " after the search " + situation.search);
+        refresh("");
+        for (int row = 0; row < list.GetNbRows(); ++row)
+            ASSERT_FALSE(mBrowser->GetResultRows()[static_cast<std::size_t>(row)].mId.mIsFavorite);
+        const int row = RowOf(situation.name);
+        const auto chosen = mBrowser->GetResultRows()[static_cast<std::size_t>(row)];
+        mBrowser->GetModel().SetCurrentPreset(chosen.mId, chosen.mPath, row);
+        refresh(situation.search);
+        ASSERT_TRUE(mBrowser->ToggleCurrentPresetFavorite());
+        for (const auto& entry : mBrowser->GetResultRows())
+            EXPECT_EQ(entry.mId.mIsFavorite, entry.mId.mName == situation.name) << entry.mId.mName;
+        // Unliked again for the next situation.
+        ASSERT_FALSE(mBrowser->ToggleCurrentPresetFavorite());
+    }
+}
+
 // What a screen reader hears: the count (and the hint of the description) without a selection,
 // the selected preset's name otherwise, replaced when forced even if unchanged; focusing the list
 // tells the count again.
@@ -676,13 +761,72 @@ TEST_F(PresetResultList, TheMenusNewPlaylistGoesToTheDescriptionsButtonWhenOneLi
     list.SetSelectedRows({RowOf("My Lead")}, false);
     int asked = 0;
     auto connection = UiTest::SignalOf<void()>(list, "CreateNewPlaylist").connect([&] { ++asked; });
-    list.OnMenuChoice(List::kNewPlaylistId, list.CaptureMenuTargets());
+    list.NewPlaylistChosen(list.CaptureMenuTargets());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames().empty());
     // Nobody listening: the list makes the playlist itself.
     connection.disconnect();
-    list.OnMenuChoice(List::kNewPlaylistId, list.CaptureMenuTargets());
+    list.NewPlaylistChosen(list.CaptureMenuTargets());
     EXPECT_EQ(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames(), Strings{"Playlist 1"});
+}
+
+// A description's new-playlist button that takes the menu's "+ New Playlist" fills the playlist
+// with the preset the menu was opened on, not with what the list selects or loads by the choice.
+TEST_F(PresetResultList, TheMenusNewPlaylistThroughTheDescriptionsButtonHoldsTheMenusPresets)
+{
+    List& list = Build("", "",
+                       R"(<newplaylistbutton title="New Playlist" x="10" y="270" w="180" h="24" text="+ New Playlist")"
+                       R"( bg-color="FF2A2F36" text-color="FFCFD8DC" text-color-hover="FFFFC040"/>)");
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    auto& button = dynamic_cast<Views::NewPlaylistButton&>(*Found("New Playlist"));
+    auto connection = UiTest::SignalOf<void()>(list, "CreateNewPlaylist").connect([&] {
+        EXPECT_NE(list.GetNewPlaylistPresets(), nullptr) << "told only while the menu's request runs";
+        UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
+    });
+    const std::string lead = std::filesystem::path(PathOf("My Lead")).filename().string();
+    // The preset files the playlist made by the choice holds (its own file left out), by name.
+    std::set<std::string> known;
+    const auto madeFiles = [&] {
+        Strings files;
+        for (const std::string& name : Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).GetPlaylistNames())
+        {
+            if (!known.insert(name).second)
+                continue;
+            Norvane::JuceNorvaneLib::PlaylistFile file(name, "Tarsel3", *mBrowser, mBrowser->GetModel(), true, false);
+            std::error_code error;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(file.GetPlaylistFolder(), error))
+                if (entry.is_regular_file() && entry.path().extension() != ".json")
+                    files.push_back(entry.path().filename().string());
+        }
+        return files;
+    };
+    struct Meanwhile
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Meanwhile meanwhiles[] = {
+        {"two other rows selected", [&] { list.SetSelectedRows({RowOf("Warm Pad"), RowOf("Deep Bass")}, false); }},
+        {"another preset current",
+         [&] {
+             list.SetSelectedRows({RowOf("Warm Pad")}, false);
+             mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(PathOf("Warm Pad"));
+         }},
+    };
+    for (const Meanwhile& meanwhile : meanwhiles)
+    {
+        SCOPED_TRACE(meanwhile.what);
+        list.SetSelectedRows({}, false);
+        OpenedMenu opened;
+        OpenMenuOn(list, RowOf("My Lead"), opened);
+        ASSERT_TRUE(opened.mAnswer);
+        meanwhile.change();
+        Choose(opened.mMenu, {"Add To Playlist", "+ New Playlist"}, opened.mAnswer);
+        EXPECT_EQ(madeFiles(), Strings{lead});
+        EXPECT_EQ(list.GetNewPlaylistPresets(), nullptr);
+    }
+    connection.disconnect();
 }
 
 TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow)
@@ -704,6 +848,37 @@ TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow
     ASSERT_NE(SubMenu(menu, "Add To Playlist"), nullptr);
     // No playlist yet: the new one alone, without a separator.
     EXPECT_EQ(MenuLines(*SubMenu(menu, "Add To Playlist")), Strings{"+ New Playlist"});
+    // The menu answers "Tags..." with 1 and the n-th tag with 2 + n; every other entry runs its
+    // own action and answers with none of these, so that choosing it toggles no tag as well.
+    std::string gig = "Gig";
+    std::string error;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*mBrowser).CreatePlaylist(gig, {}, false, error)) << error;
+    menu = list.BuildContextMenu(list.CaptureMenuTargets());
+    const int tagIdsEnd = List::kFirstTagId + static_cast<int>(tags.size());
+    int tagEntries = 0;
+    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        const std::string text = item.text.toStdString();
+        if (item.isSeparator || item.subMenu != nullptr)
+            continue;
+        if (text == "Tags...")
+        {
+            EXPECT_EQ(item.itemID, List::kTagsTitleId);
+            continue;
+        }
+        const auto tag = std::find_if(tags.begin(), tags.end(), [&](const auto& t) { return t.mDisplayName == text; });
+        if (tag != tags.end())
+        {
+            EXPECT_EQ(item.itemID, List::kFirstTagId + static_cast<int>(tag - tags.begin())) << text;
+            EXPECT_FALSE(item.action) << text;
+            ++tagEntries;
+            continue;
+        }
+        EXPECT_TRUE(item.action) << text;
+        EXPECT_TRUE(item.itemID < List::kTagsTitleId || item.itemID >= tagIdsEnd) << text << " " << item.itemID;
+    }
+    EXPECT_EQ(tagEntries, static_cast<int>(tags.size()));
 
     // A factory preset in the selection is not offered for deletion (outside the sound-design mode).
     list.SetSelectedRows({RowOf("My Lead"), RowOf("Deep Bass")}, false);

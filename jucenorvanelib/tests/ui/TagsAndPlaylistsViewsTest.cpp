@@ -1415,7 +1415,7 @@ TEST_F(TagsAndPlaylistsViews, SeveralResultRowsAreTaggedDraggedAndMadeAPlaylistT
     EXPECT_EQ(Views::ReadPresetsDragDescription(Views::MakePresetsDragDescription(List().SelectedPaths())),
               (Strings{PathOfRow(0), PathOfRow(2)}));
 
-    List().OnMenuChoice(Views::PresetBrowserResultList::kNewPlaylistId, List().CaptureMenuTargets());
+    List().NewPlaylistChosen(List().CaptureMenuTargets());
     auto& editor = Get<Views::PlaylistComponent>("Playlist Editor");
     Get<Views::PlaylistsMenu>("Playlists").Refresh();
     ASSERT_EQ(Get<Views::PlaylistsMenu>("Playlists").GetNames(), Strings{"Playlist 1"});

@@ -172,6 +172,9 @@ std::vector<std::string> NewPlaylistButton::CollectToolbarPresets() const
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     std::vector<std::string> paths;
     const auto* list = dynamic_cast<PresetBrowserResultList*>(FindInDescription(*this, kResultListName));
+    // Asked by the rows' menu: the presets it was opened on, whatever is selected or current now.
+    if (list != nullptr && list->GetNewPlaylistPresets() != nullptr)
+        return *list->GetNewPlaylistPresets();
     if (list != nullptr)
         if (std::vector<std::string> selected = list->SelectedPaths(); selected.size() > 1)
         {

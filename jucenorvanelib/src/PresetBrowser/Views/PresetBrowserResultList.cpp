@@ -15,7 +15,6 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/ProductInstrument.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
-#include "PresetBrowser/Views/PresetsDrag.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
@@ -500,12 +499,9 @@ bool PresetBrowserResultList::StartDragging(juce::DragAndDropContainer* containe
     const std::vector<int>& rows = GetDraggedRows();
     if (container == nullptr || rows.empty() || NamedPreset(rows.front()) == nullptr)
         return false;
-    std::vector<std::string> paths;
-    for (const int row : rows)
-        if (const PresetResultRow* entry = DraggablePreset(row))
-            paths.push_back(entry->mPath);
-    container->startDragging(MakePresetsDragDescription(paths, GetDragDescription()), this, juce::ScaledImage(image),
-                             false, &offset);
+    // The description only says where the drag comes from: the targets take the presets from
+    // this list as the drag's source, and a description alone could name any file.
+    container->startDragging(juce::String(GetDragDescription()), this, juce::ScaledImage(image), false, &offset);
     mDragging = true;
     DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList drag", mStartDraggingPresetList,
                                          GetDraggedRowCount());
@@ -892,7 +888,9 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(const MenuTargets& tar
         return menu;
     if (targets.mDeletable)
     {
-        menu.addItem(kDeleteId, "Delete Preset");
+        menu.addItem("Delete Preset", EntryAction(targets, [](PresetBrowserResultList& list, const MenuTargets& on) {
+                         list.DeleteChosen(on);
+                     }));
         menu.addSeparator();
     }
     // The tags, each ticked when a target holds it; a choice toggles it on the targets.
@@ -911,11 +909,17 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(const MenuTargets& tar
     if (mPlaylistEntries)
     {
         juce::PopupMenu playlistsMenu;
-        for (std::size_t i = 0; i < playlistNames.size(); ++i)
-            playlistsMenu.addItem(kFirstPlaylistId + static_cast<int>(i), playlistNames[i]);
+        for (const std::string& playlist : playlistNames)
+            playlistsMenu.addItem(playlist, EntryAction(targets, [playlist](PresetBrowserResultList& list,
+                                                                            const MenuTargets& on) {
+                                      list.AddToPlaylistChosen(on, playlist);
+                                  }));
         if (!playlistNames.empty())
             playlistsMenu.addSeparator();
-        playlistsMenu.addItem(kNewPlaylistId, "+ New Playlist");
+        playlistsMenu.addItem("+ New Playlist",
+                              EntryAction(targets, [](PresetBrowserResultList& list, const MenuTargets& on) {
+                                  list.NewPlaylistChosen(on);
+                              }));
         menu.addSubMenu("Add To Playlist", playlistsMenu);
     }
     if (mMessagePopup != nullptr && mTextInputPopup != nullptr)
@@ -947,38 +951,56 @@ void PresetBrowserResultList::ShowContextMenu()
 
 void PresetBrowserResultList::CreateNewPlaylist(const std::vector<std::string>& paths)
 {
-    // A description that has a new-playlist button asks the name there; without one, the list
-    // makes the next free "Playlist n" itself.
+    // Nothing left to put in it: no playlist, asked for or made.
+    if (paths.empty())
+        return;
+    // A description that has a new-playlist button asks the name there, for the menu's presets
+    // (not those the list selects by now, nor the current preset a load may not have reached yet);
+    // without one, the list makes the next free "Playlist n" itself.
     if (mCreateNewPlaylist != nullptr && mCreateNewPlaylist->num_slots() > 0)
+    {
+        const juce::ScopedValueSetter<std::optional<std::vector<std::string>>> asked(mNewPlaylistPresets, paths);
         return DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList new playlist", mCreateNewPlaylist);
-    if (!paths.empty())
-        AddToPlaylist(paths, {});
+    }
+    AddToPlaylist(paths, {});
+}
+
+std::function<void()> PresetBrowserResultList::EntryAction(
+    const MenuTargets& targets, std::function<void(PresetBrowserResultList&, const MenuTargets&)> act)
+{
+    return [safe = juce::Component::SafePointer<PresetBrowserResultList>(this), targets, act = std::move(act)] {
+        if (auto* list = safe.getComponent())
+            RunUserAction("PresetBrowserResultList menu", list, [&] { act(*list, targets); });
+    };
 }
 
 void PresetBrowserResultList::OnMenuChoice(int id, const MenuTargets& targets)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr || id < kFirstTagId || static_cast<std::size_t>(id - kFirstTagId) >= targets.mTags.size())
+        return;
     const std::vector<std::string> paths = StillThere(targets.mRows.mPaths);
-    if (browser == nullptr)
-        return;
-    if (id == kDeleteId)
-    {
-        if (targets.mDeletable)
-            AskToDelete(targets.mRows.mPaths, targets.mNames);
-        return;
-    }
-    if (id == kNewPlaylistId)
-        return CreateNewPlaylist(paths);
     if (paths.empty())
         return;
-    const auto index = static_cast<std::size_t>(id - (id >= kFirstPlaylistId ? kFirstPlaylistId : kFirstTagId));
-    if (id >= kFirstTagId && id < kNewPlaylistId && index < targets.mTags.size())
-    {
-        ToggleTagOn(paths, targets.mTags[index]);
-        browser->RefreshResults();
-    }
-    else if (id >= kFirstPlaylistId && index < targets.mPlaylists.size())
-        AddToPlaylist(paths, targets.mPlaylists[index]);
+    ToggleTagOn(paths, targets.mTags[static_cast<std::size_t>(id - kFirstTagId)]);
+    browser->RefreshResults();
+}
+
+void PresetBrowserResultList::DeleteChosen(const MenuTargets& targets)
+{
+    if (targets.mDeletable)
+        AskToDelete(targets.mRows.mPaths, targets.mNames);
+}
+
+void PresetBrowserResultList::AddToPlaylistChosen(const MenuTargets& targets, const std::string& playlist)
+{
+    if (const std::vector<std::string> paths = StillThere(targets.mRows.mPaths); !paths.empty())
+        AddToPlaylist(paths, playlist);
+}
+
+void PresetBrowserResultList::NewPlaylistChosen(const MenuTargets& targets)
+{
+    CreateNewPlaylist(StillThere(targets.mRows.mPaths));
 }
 
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
@@ -986,7 +1008,13 @@ void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::IShared
     ResultList::InitAfterAllGUILoaded(context);
     try
     {
-        mMarkFont = LookAndFeel::NFont::GetInstance().GetFont(kMarkFont);
+        // A file of that name that holds no font comes back as the plain default font, which has
+        // none of the marks' glyphs: the rows then go without marks, as without the file.
+        const juce::Font font = LookAndFeel::NFont::GetInstance().GetFont(kMarkFont);
+        if (font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
+            mMarkFont = font;
+        else
+            NORVANE_LOG("gui", CLog::Error, "[PresetBrowserResultList] ", kMarkFont, " holds no font: no marks");
     }
     catch (const std::exception& e)
     {

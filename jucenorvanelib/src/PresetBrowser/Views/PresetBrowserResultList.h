@@ -56,9 +56,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // "StartDraggingPresetList" (any drag, with the number of presets), "PresetDropped" (the release
 // that ends a drag), "OpenRecommendation" (from the slot of that name, which also scrolls the first
 // selected row to the top), "EscapePressed" (Escape without modifiers), "CreateNewPlaylist" (the
-// menu's "+ New Playlist": a description connects it to its new-playlist button; unconnected, the
-// list makes the playlist itself) and "NbPresetsChanged" ("120 presets", at every refresh and
-// focus gain).
+// menu's "+ New Playlist": a description connects it to its new-playlist button, which takes the
+// menu's presets from GetNewPlaylistPresets; unconnected, the list makes the playlist itself) and
+// "NbPresetsChanged" ("120 presets", at every refresh and focus gain).
 //
 // Thread: the message thread only.
 class PresetBrowserResultList : public Widgets::ResultList,
@@ -158,27 +158,32 @@ public:
     void SetFeaturedOffset(int offset) { mFeaturedOffset = offset; }
     // Likes or unlikes the preset of the row.
     void ToggleLiked(int row);
-    // The ids of the context menu's entries: Delete Preset, the disabled "Tags..." line, the tags
-    // (toggled on the menu's targets), "+ New Playlist" and the playlists the targets are copied into.
-    static constexpr int kDeleteId = 1;
-    static constexpr int kTagsTitleId = 99;
+    // The ids the rows' menu answers with: the disabled "Tags..." line, then the tags in the order
+    // of the tag list (toggled on the menu's targets). Its other entries (Delete Preset, the
+    // playlists, "+ New Playlist", Copy To Bank) run their own actions and answer with no id of these.
+    static constexpr int kTagsTitleId = 1;
     static constexpr int kFirstTagId = 2;
-    static constexpr int kNewPlaylistId = 100;
-    static constexpr int kFirstPlaylistId = 101;
     // Toggles the tag at that position of every tag on the selection; throws the reason when the
     // tag's file could not be written.
     void ToggleTag(std::size_t number);
     // What a screen reader hears after a tag's toggle: "Preset a, b added to tag X" (the presets'
     // file names), or "removed from".
     static std::string TagToggleText(const std::vector<std::string>& paths, const std::string& tag, bool removed);
+    // While "CreateNewPlaylist" is told for the menu's "+ New Playlist": the files of the presets
+    // the menu was opened on (those still there), for the new playlist; null at any other time.
+    const std::vector<std::string>* GetNewPlaylistPresets() const
+    {
+        return mNewPlaylistPresets ? &*mNewPlaylistPresets : nullptr;
+    }
     // Copies the presets into the playlist, or into a new one for an empty name; throws the reason.
     void AddToPlaylist(const std::vector<std::string>& paths, const std::string& playlist);
     // Shows the rows' menu and later hands the chosen id on (0 when dismissed); the toolkit's
     // asynchronous popup unless replaced.
     using MenuShower = std::function<void(const juce::PopupMenu&, juce::Component&, std::function<void(int)>)>;
     void SetMenuShower(MenuShower shower) { mMenuShower = std::move(shower); }
-    // The dragged rows' files go with the drag (see PresetsDrag.h), under this list's origin. A drag
-    // starts when its first row holds a named preset; false, and nothing emitted, otherwise.
+    // The drag is described by this list's origin alone; its targets ask the list (the drag's
+    // IPresetDragSource) for the dragged presets. A drag starts when its first row holds a named
+    // preset; false, and nothing emitted, otherwise.
     bool StartDragging(juce::DragAndDropContainer* container, const juce::Image& image,
                        juce::Point<int> offset) override;
     // Emits "PresetDropped": the views that lit up under the drag (the new-playlist button) go back;
@@ -217,9 +222,16 @@ public:
         bool mDeletable = false;
     };
     MenuTargets CaptureMenuTargets() const;
-    // The entry of that id acts on the targets alone, whatever the list selects by now; the
+    // The menu's answer: a tag's id toggles that tag on the targets alone, whatever the list
+    // selects by now; any other id does nothing. Here and in the entries' actions below, the
     // targets whose files are gone are left out (an entry left without any does nothing).
     void OnMenuChoice(int id, const MenuTargets& targets);
+    // Delete Preset: asks about the targets (when the menu offered it).
+    void DeleteChosen(const MenuTargets& targets);
+    // A playlist of "Add To Playlist": the targets are copied into it.
+    void AddToPlaylistChosen(const MenuTargets& targets, const std::string& playlist);
+    // "+ New Playlist": a new playlist of the targets (see "CreateNewPlaylist").
+    void NewPlaylistChosen(const MenuTargets& targets);
     // The rows' menu for the targets (see the class note); empty when they hold no preset.
     juce::PopupMenu BuildContextMenu(const MenuTargets& targets);
     // A copy of the identity of the row's preset; an empty identity for a row the list does not
@@ -258,6 +270,10 @@ private:
     // the menu opens for the selection when it holds several rows, else for the preset clicked.
     void HandleContextClick(const juce::MouseEvent& e);
     void ShowContextMenu();
+    // An entry's own action: run after the menu has closed, on a copy of the targets, while the
+    // list is still there.
+    std::function<void()> EntryAction(const MenuTargets& targets,
+                                      std::function<void(PresetBrowserResultList&, const MenuTargets&)> act);
     // Toggles the tag on the presets and says so; throws the reason when its file could not be written.
     void ToggleTagOn(const std::vector<std::string>& paths, const std::string& tag);
     // Takes the presets at paths out of the tag (Delete in its view).
@@ -296,6 +312,7 @@ private:
     bool mPlaylistEntries = true;
     bool mAwaitingFirstRefresh = true;
     bool mDragging = false;
+    std::optional<std::vector<std::string>> mNewPlaylistPresets;
     // The description's hint, taken from the help text the first time the count is spoken.
     std::string mHint;
     boost::signals2::signal<void()>* mStartDraggingPreset = nullptr;
