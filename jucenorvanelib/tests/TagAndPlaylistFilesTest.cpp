@@ -1041,6 +1041,66 @@ TEST_F(TagAndPlaylistFiles, APlaylistOpenedToBeReadWritesNoRowAndTheNextEditBrin
     }
 }
 
+// A tag opened to be read holds no lock, so it writes nothing to the database: another instance
+// may have changed the tag rows since. Whatever the rows say, a read leaves them as they are and
+// still answers from the file; the next edit brings them into line.
+TEST_F(TagAndPlaylistFiles, ATagOpenedToBeReadWritesNoRowAndTheNextEditBringsThemInLine)
+{
+    const std::string lead = CanonicalPath(WritePreset("Tarsel3/User/Mine/Lead", "Lead"), true);
+    BrowserController& browser = Browser();
+    Database& db = Db();
+    {
+        TagFile green("Green", browser);
+        green.mData.display_name = "Keepers";
+        green.AddPreset(lead);
+        ASSERT_TRUE(green.Save(true));
+    }
+    // Opened for an edit, the file brings the tag's row in line with its display name.
+    TagFile("Green", browser);
+    const auto rows = [&] {
+        return TestSupport::SingleValue(
+            db, "SELECT coalesce((SELECT group_concat(n, ',') FROM (SELECT name || ':' || display_name || ':' || idx ||"
+                " ':' || show_in_menu AS n FROM Tags_V2 WHERE name IN ('Green', 'Blue') ORDER BY name)), '') || ' | ' ||"
+                " (SELECT count(*) FROM Preset_Tags_V2 pt INNER JOIN Tags_V2 t ON t.key_id = pt.tag_key"
+                " WHERE t.name = 'Green')");
+    };
+    const std::string inLine = rows();
+    ASSERT_EQ(inLine, "Blue:Blue:4:0,Green:Keepers:3:1 | 1");
+
+    const struct
+    {
+        const char* what;
+        const char* change;
+    } cases[] = {
+        {"the tag's rows not made yet", "DELETE FROM Preset_Tags_V2; DELETE FROM Tags_V2 WHERE name = 'Green'"},
+        {"the tag renamed", "UPDATE Tags_V2 SET display_name = 'Theirs' WHERE name = 'Green'"},
+        {"the tag hidden and moved", "UPDATE Tags_V2 SET show_in_menu = 0, idx = 9 WHERE name = 'Green'"},
+        {"the tag's preset row gone", "DELETE FROM Preset_Tags_V2"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        db.execute(c.change);
+        const std::string changed = rows();
+        EXPECT_TRUE(browser.GetTagsController().IsPresetInTag(lead, "Green"));
+        {
+            TagFile green("Green", browser, UserFileAccess::Read);
+            EXPECT_EQ(green.mData.display_name, "Keepers");
+            EXPECT_FALSE(green.UpdateDatabase());
+            EXPECT_FALSE(green.Save(true));
+            // The first preset of a hidden tag shows it in the menu, but only through an edit.
+            TagFile blue("Blue", browser, UserFileAccess::Read);
+            blue.AddPreset(lead);
+        }
+        EXPECT_EQ(rows(), changed) << "a read wrote rows";
+        {
+            TagFile green("Green", browser);
+            EXPECT_TRUE(green.UpdateDatabase());
+        }
+        EXPECT_EQ(rows(), inLine) << "an edit brings the rows into line with the file";
+    }
+}
+
 // Two spellings of one presets folder or file share its lock: a file locked under one spelling of
 // the folder is locked again under another without waiting for itself as for another instance,
 // and a thread taking it under another spelling waits for the first holder.

@@ -99,6 +99,11 @@ void TagFile::RepairFields(const JsonData::Tag& builtIn)
 void TagFile::RegisterTagRow()
 {
     mTagKey = mModel->GetTagKeyText(mData.name);
+    // A read holds no lock: a row written from what it read could undo an edit another instance
+    // made meanwhile. The row follows the file when an edit opens it, or when the database is
+    // filled; until then a tag without a row has no key, and a read needs none.
+    if (mAccess == UserFileAccess::Read)
+        return;
     if (mTagKey.empty())
     {
         mModel->InsertTag({mData.name, mData.display_name, mData.color}, mData.idx, mData.show_in_menu);
@@ -121,7 +126,8 @@ void TagFile::AddPreset(const std::string& presetPath)
     // A tag shows in the menu as soon as it holds a preset.
     if (wasEmpty && !mData.show_in_menu)
     {
-        mModel->GetDatabase().execute("UPDATE Tags_V2 SET show_in_menu = 1 WHERE key_id = " + SqlKey(mTagKey));
+        if (mAccess == UserFileAccess::Edit)
+            mModel->GetDatabase().execute("UPDATE Tags_V2 SET show_in_menu = 1 WHERE key_id = " + SqlKey(mTagKey));
         mData.show_in_menu = true;
     }
 }
@@ -162,6 +168,12 @@ std::vector<std::string> TagFile::CheckPresets()
 
 bool TagFile::UpdateDatabase()
 {
+    // Rows follow only a file read under the lock, for the same reason as the tag's own row.
+    if (mAccess == UserFileAccess::Read)
+    {
+        NORVANE_LOG("preset", CLog::Error, "Rows not written: ", mPath, " was opened for reading only");
+        return false;
+    }
     const std::vector<std::string> keys = CheckPresets();
     Database& database = mModel->GetDatabase();
     ScopedTransaction transaction(database);

@@ -13,8 +13,9 @@ namespace Norvane::JuceNorvaneLib {
 const std::array<JsonData::Tag, 7>& GetDefaultTags();
 
 // The file of one tag: presets folder / "Shared" / "Tags" / name + ".json", mirrored into
-// Tags_V2 and Preset_Tags_V2. The constructor reads and repairs the file and registers the
-// tag's row; it throws CException for a name that is not one of the seven. A file that does not
+// Tags_V2 and Preset_Tags_V2. The constructor reads and repairs the file; opened for an edit it
+// also registers the tag's row (a read writes no row, and keeps the key only when the row is
+// there already); it throws CException for a name that is not one of the seven. A file that does not
 // read, or had to be repaired, is kept aside ("<name>.json.corrupt-<seconds>") by the first write.
 //
 // Thread: one object per thread (the population task or the message thread).
