@@ -1103,7 +1103,7 @@ TEST_F(TagAndPlaylistFiles, ATagOpenedToBeReadWritesNoRowAndTheNextEditBringsThe
 
 // Two spellings of one presets folder or file share its lock: a file locked under one spelling of
 // the folder is locked again under another without waiting for itself as for another instance,
-// and a thread taking it under another spelling waits for the first holder.
+// and another thread finds it held under every other spelling until the first holder lets go.
 TEST_F(TagAndPlaylistFiles, TwoSpellingsOfOneFolderShareItsLock)
 {
     const std::string red = mRoot + "/Shared/Tags/Red.json";
@@ -1125,21 +1125,26 @@ TEST_F(TagAndPlaylistFiles, TwoSpellingsOfOneFolderShareItsLock)
     for (const auto& spelling : spellings)
     {
         SCOPED_TRACE(spelling.what);
-        std::atomic<bool> released{false};
-        std::atomic<bool> tookAfterRelease{false};
-        std::thread other;
+        // Asked on a thread of its own, which ends before the answer is read: no timing involved.
+        const auto heldForAnotherThread = [](const std::string& path) {
+            bool held = false;
+            std::thread([&] { held = Detail::IsUserFileLockedByAnotherThread(path); }).join();
+            return held;
+        };
         {
             const UserFileLock first = LockUserFile(mRoot, red);
             const UserFileLock again = LockUserFile(spelling.root, spelling.path);
             EXPECT_FALSE(AnyLineHolds(log, "could not be locked"));
             EXPECT_FALSE(OtherInstanceHolding(mRoot).Held());
-            other = std::thread([&] {
-                const UserFileLock taken = LockUserFile(spelling.root, spelling.path);
-                tookAfterRelease = released.load();
-            });
-            released = true;
+            EXPECT_FALSE(Detail::IsUserFileLockedByAnotherThread(spelling.path)) << "the holder itself is not kept out";
+            EXPECT_TRUE(heldForAnotherThread(spelling.path)) << "another thread waits for the first holder";
         }
-        other.join();
-        EXPECT_TRUE(tookAfterRelease) << "the other thread waited for the first holder";
+        EXPECT_FALSE(heldForAnotherThread(spelling.path)) << "the lock is free once the holders let go";
+        // Locked under the other spelling, the file is held under the plain one too.
+        {
+            const UserFileLock other = LockUserFile(spelling.root, spelling.path);
+            EXPECT_TRUE(heldForAnotherThread(red));
+        }
+        EXPECT_FALSE(heldForAnotherThread(red));
     }
 }

@@ -307,6 +307,31 @@ TEST_F(TagsRenaming, ARefusedNameChangesNothingAndSaysWhy)
     EXPECT_EQ(ReadJson(redFile)["display_name"], "Keepers");
 }
 
+// A rename writes the tag's file first and only then gives the database the name the file holds: a
+// rename whose file cannot be written (a full disk) fails with a text and leaves the tag its old
+// name everywhere, so that no view shows a name that the next start, reading the file, takes back.
+TEST_F(TagsRenaming, ARenameWhoseFileCannotBeWrittenKeepsTheOldNameInTheFileAndTheDatabase)
+{
+    Browser::TagsController& tags = Browser().GetTagsController();
+    const std::string redFile = mRoot + "/Shared/Tags/Red.json";
+    const std::string redBytes = ReadBytes(redFile);
+    const std::vector<std::string> before = DisplayNames();
+    ASSERT_FALSE(before.empty());
+    std::string error;
+    bool renamed = true;
+    {
+        // The new name makes the file longer than the disk lets it grow.
+        const FileSizeLimit limit(redBytes.size());
+        renamed = tags.RenameTag("Red", "A name longer than the old one", error);
+    }
+    EXPECT_FALSE(renamed);
+    EXPECT_NE(error.find("could not be saved"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(redFile), redBytes);
+    EXPECT_EQ(DisplayNames(), before) << "the database keeps the name the file holds";
+    RestartBrowser();
+    EXPECT_EQ(DisplayNames(), before);
+}
+
 // A tag file the program refuses (a link, a FIFO) is never written, so no edit of it is done: each
 // one fails with a text for the user, also one that would change nothing in a file it could read;
 // the tag's row keeps what the program knows of the tag, and what the link points to is untouched.

@@ -102,23 +102,32 @@ std::shared_ptr<FolderLock> LockFolder(const std::string& spelling)
     return lock;
 }
 
-std::unique_lock<std::recursive_mutex> LockPath(const std::string& spelling)
+// The lock of every spelling of the path; made on first use and kept for the process's life.
+std::recursive_mutex& PathMutex(const std::string& spelling)
 {
     const std::string path = LockKey(spelling);
     static std::mutex guard;
     static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
-    std::recursive_mutex* lock = nullptr;
-    {
-        const std::lock_guard<std::mutex> held(guard);
-        auto& slot = locks[path];
-        if (!slot)
-            slot = std::make_unique<std::recursive_mutex>();
-        lock = slot.get();
-    }
-    return std::unique_lock<std::recursive_mutex>(*lock);
+    const std::lock_guard<std::mutex> held(guard);
+    auto& slot = locks[path];
+    if (!slot)
+        slot = std::make_unique<std::recursive_mutex>();
+    return *slot;
+}
+
+std::unique_lock<std::recursive_mutex> LockPath(const std::string& spelling)
+{
+    return std::unique_lock<std::recursive_mutex>(PathMutex(spelling));
 }
 
 } // namespace
+
+bool Detail::IsUserFileLockedByAnotherThread(const std::string& path)
+{
+    // The recursive lock is free for the thread that holds it already: only another holder refuses.
+    const std::unique_lock<std::recursive_mutex> tried(PathMutex(path), std::try_to_lock);
+    return !tried.owns_lock();
+}
 
 UserFileLock LockUserFile(const std::string& root, const std::string& path)
 {

@@ -38,6 +38,10 @@ FileText ReadJsonUserFile(const std::string& root, const std::string& relative, 
 bool WriteJsonUserFile(const std::string& root, const std::string& relative, const std::string& fileName,
                        const std::string& text, bool& keepAsideFirst);
 bool KeepJsonUserFileAside(const std::string& root, const std::string& relative, const std::string& fileName);
+// Whether another thread of this process holds the lock of the user file at path, under whichever
+// spelling it took it (LockUserFile); never waits. Lets a check see the sharing of one lock by two
+// spellings without racing a waiting thread.
+bool IsUserFileLockedByAnotherThread(const std::string& path);
 } // namespace Detail
 
 // What a tag or playlist file is opened for. An edit holds the file's lock (LockUserFile) from its

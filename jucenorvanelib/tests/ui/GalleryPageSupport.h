@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace UiTest {
 
@@ -40,19 +44,26 @@ inline juce::Image GalleryPage(juce::Component& root, const GalleryGrid& grid, c
     return page;
 }
 
-// Writes page as fileName beside the test program, replacing an older one.
+// Writes page as fileName beside the test program, replacing an older one. Two runs of one test
+// program at once (a stress run, a suite beside a filtered run) write the same page: each writes a
+// file of its own and renames it over the page, so that neither ever sees the other's half-written
+// or just-deleted file.
 inline void WriteGalleryPage(const juce::Image& page, const std::string& fileName)
 {
     const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
                                .getParentDirectory()
                                .getChildFile(fileName);
-    out.deleteFile();
+    const juce::File own = out.getSiblingFile(fileName + "." + std::to_string(::getpid()) + ".tmp");
+    own.deleteFile();
     {
-        juce::FileOutputStream stream(out);
+        juce::FileOutputStream stream(own);
         ASSERT_TRUE(stream.openedOk());
         ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(page, stream));
     }
-    EXPECT_GT(out.getSize(), 1000);
+    EXPECT_GT(own.getSize(), 1000);
+    std::error_code error;
+    std::filesystem::rename(own.getFullPathName().toStdString(), out.getFullPathName().toStdString(), error);
+    EXPECT_FALSE(error) << out.getFullPathName() << ": " << error.message();
 }
 
 } // namespace UiTest

@@ -1022,6 +1022,71 @@ TEST_F(TagsAndPlaylistsViews, TheKeysCarryTheKeyboardFromRowToRowAndReturnChoose
     EXPECT_TRUE(List().hasKeyboardFocus(false));
 }
 
+// Every reload makes the rows again; the tag the keyboard was on keeps it wherever its row now
+// stands, and the next key walks on from there. A tag that is no longer listed leaves the keyboard
+// on the list.
+TEST_F(TagsAndPlaylistsViews, EveryReloadRebuildsTheRowsAndTheKeyboardStaysOnItsTag)
+{
+    BuildPage();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& tags = Get<Views::TagsListComponent>("Tags List");
+    auto& controller = mBrowser->GetTagsController();
+    RunPosted();
+    ASSERT_EQ(tags.GetTagRows().size(), 3u);
+    const std::string second = tags.GetTagRows()[1]->GetTagName();
+    const std::string first = tags.GetTagRows()[0]->GetTagName();
+    const std::string firstName = tags.GetTagRows()[0]->GetDisplayName();
+    const auto focused = [] { return juce::Component::getCurrentlyFocusedComponent(); };
+    const juce::KeyPress down(juce::KeyPress::downKey);
+    std::string error;
+    const struct
+    {
+        const char* what;
+        std::function<void()> edit;
+        std::function<void()> undo;
+        // The focus index after the reload (-2 the list itself) and after one Down more.
+        int focus;
+        int afterDown;
+    } cases[] = {
+        {"a reload with no tag changed", [&] { controller.Reload(); }, [] {}, 1, 2},
+        {"the tag above renamed", [&] { ASSERT_TRUE(controller.RenameTag(first, "Crimson", error)) << error; },
+         [&] { ASSERT_TRUE(controller.RenameTag(first, firstName, error)) << error; }, 1, 2},
+        {"the tag above hidden", [&] { ASSERT_TRUE(controller.SetTagShown(first, false, error)) << error; },
+         [&] { ASSERT_TRUE(controller.SetTagShown(first, true, error)) << error; }, 0, 1},
+        {"the tag itself hidden", [&] { ASSERT_TRUE(controller.SetTagShown(second, false, error)) << error; },
+         [&] { ASSERT_TRUE(controller.SetTagShown(second, true, error)) << error; }, Views::TagsListComponent::kListFocus,
+         -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tags.grabKeyboardFocus();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(focused()->keyPressed(down));
+        ASSERT_EQ(tags.GetFocusIndex(), 1);
+        ASSERT_EQ(focused(), tags.GetTagRows()[1]);
+
+        c.edit();
+        RunPosted();
+        EXPECT_EQ(tags.GetFocusIndex(), c.focus);
+        if (c.focus >= 0)
+        {
+            const Views::TagDetailComponent* row = tags.GetTagRows()[static_cast<std::size_t>(c.focus)];
+            EXPECT_EQ(row->GetTagName(), second);
+            EXPECT_EQ(focused(), row) << "the tag's row has the keyboard";
+        }
+        else
+            EXPECT_EQ(focused(), &tags) << "the list keeps the keyboard";
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_TRUE(focused()->keyPressed(down));
+        EXPECT_EQ(tags.GetFocusIndex(), c.afterDown) << "the walk goes on from the tag";
+
+        c.undo();
+        RunPosted();
+        ASSERT_EQ(tags.GetTagRows().size(), 3u);
+    }
+}
+
 // A list attached while a tag is shown hears of it from the update the attachment posts. The list
 // that goes detaches itself only while it is the one attached: a list built after it keeps
 // following the tag edits and the browser's highlight.

@@ -11,6 +11,7 @@
 
 #include <XMLUtils.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <stdexcept>
@@ -90,9 +91,10 @@ void TagsListComponent::Update(bool rebuild)
     if (browser == nullptr)
         return;
     // A list attached before its first read reads its tags first: its empty rows would give up
-    // the current tag as no longer listed.
+    // the current tag as no longer listed. The rows are made again even when no tag changed:
+    // they are then exactly what was read, and the keyboard keeps its place (RebuildRows).
     if (rebuild || !mTagsRead)
-        FollowTags();
+        Refresh();
     LeaveUnlistedCurrentTag(*browser);
     AnnounceShownTag();
     UpdateRowStates(true);
@@ -240,22 +242,6 @@ void TagsListComponent::Refresh()
     repaint();
 }
 
-void TagsListComponent::FollowTags()
-{
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        return;
-    const Listed listed = ReadListed(browser->GetTagsController());
-    const auto same = [](const TagRecord& a, const TagRecord& b) {
-        return a.mName == b.mName && a.mDisplayName == b.mDisplayName && a.mColour == b.mColour;
-    };
-    // Rows rebuilt would lose the keyboard's place in them: an edit the list already shows (its
-    // own, mostly) leaves them be.
-    if (listed.mShown == mShown && std::equal(listed.mTags.begin(), listed.mTags.end(), mTags.begin(), mTags.end(), same))
-        return;
-    Refresh();
-}
-
 void TagsListComponent::LeaveUnlistedCurrentTag(PresetBrowserController& browser)
 {
     TagsController& controller = browser.GetTagsController();
@@ -271,8 +257,49 @@ void TagsListComponent::LeaveUnlistedCurrentTag(PresetBrowserController& browser
     DeclarativeUI::SignalSlotOwner::Emit("TagsListComponent OpenAllSoundsView", mOpenAllSoundsView);
 }
 
+TagsListComponent::KeyboardPlace TagsListComponent::TakeKeyboardPlace() const
+{
+    KeyboardPlace place;
+    place.mFocusIndex = mFocusIndex;
+    if (mFocusIndex >= 0 && mFocusIndex < static_cast<int>(mRows.size()))
+    {
+        const TagDetailComponent& row = *mRows[static_cast<std::size_t>(mFocusIndex)];
+        place.mTagName = row.GetTagName();
+        place.mRowHasKeyboard = row.hasKeyboardFocus(true);
+    }
+    return place;
+}
+
+void TagsListComponent::RestoreKeyboardPlace(const KeyboardPlace& place)
+{
+    if (place.mTagName.empty())
+    {
+        // "Liked Sounds" or the list itself: places that no rebuild moves.
+        mFocusIndex = place.mFocusIndex;
+        return;
+    }
+    const auto found = std::find_if(mRows.begin(), mRows.end(),
+                                    [&](const TagDetailComponent* row) { return row->GetTagName() == place.mTagName; });
+    if (found == mRows.end())
+    {
+        // The tag is no longer listed: the keyboard stays in the list, which a walk starts from.
+        mFocusIndex = kListFocus;
+        if (place.mRowHasKeyboard && isShowing())
+            grabKeyboardFocus();
+        return;
+    }
+    const int index = static_cast<int>(found - mRows.begin());
+    if (place.mRowHasKeyboard)
+        MoveFocus(index);
+    else
+        mFocusIndex = index;
+}
+
 void TagsListComponent::RebuildRows()
 {
+    // Rows are made again at every reload: the tag the keyboard was on keeps it, wherever its
+    // row now stands, so that a tag edited elsewhere does not throw a keyboard user out.
+    const KeyboardPlace place = TakeKeyboardPlace();
     ClearItems();
     mRows.clear();
     mFocusIndex = kListFocus;
@@ -287,6 +314,10 @@ void TagsListComponent::RebuildRows()
         AddItem(std::move(row));
     }
     LayoutRows();
+    RestoreKeyboardPlace(place);
+    // The row under the pointer (or walked to) keeps its look until the pointer moves on.
+    if (mHovered >= 1)
+        SetHoveredItem(mHovered - 1);
 }
 
 void TagsListComponent::LayoutChildren()

@@ -87,9 +87,6 @@ public:
     void Refresh();
     // Has the controller read the tags again (a database filled meanwhile), then Refresh.
     void ReloadTags();
-    // After a tag edit made anywhere (the tags controller posts it): reads the tags again when the
-    // list no longer shows them as they are, e.g. a hidden tag that a preset given it put in menus.
-    void FollowTags();
     // Row 0 is "Liked Sounds"; the tags follow. -1 outside the rows and in the gaps between them.
     int GetRowAt(int y) const;
     int GetNbRows() const { return static_cast<int>(mTags.size()) + 1; }
@@ -165,8 +162,8 @@ private:
     void UpdateTags(bool rebuild) override;
     void RefreshTagStates() override { UpdateRowStates(true); }
     void FocusResults() override;
-    // The list as the controller stands: the rows read again when a tag changed (rebuild), the
-    // view shown told ("OpenFavoritesView" or "OpenTagsView", then "SelectTag").
+    // The list as the controller stands: with rebuild the rows made again from the tags read last,
+    // the view shown told ("OpenFavoritesView" or "OpenTagsView", then "SelectTag").
     void Update(bool rebuild);
     void AnnounceShownTag();
     // The tags the list shows, and for each whether it is shown in menus.
@@ -193,6 +190,17 @@ private:
     void Walk(bool down);
     // The focus index shown as under the pointer.
     void ShowFocus(int index);
+    // Where the keyboard is among the rows, by the tag rather than the row: a rebuild may list the
+    // tag at another row, or no longer.
+    struct KeyboardPlace
+    {
+        int mFocusIndex = kListFocus;
+        // The tag of the focused row; empty for "Liked Sounds" or the list itself.
+        std::string mTagName;
+        bool mRowHasKeyboard = false;
+    };
+    KeyboardPlace TakeKeyboardPlace() const;
+    void RestoreKeyboardPlace(const KeyboardPlace& place);
     void RebuildRows();
     void LayoutRows();
     // The list's height becomes the bottom of its last row.
