@@ -1944,13 +1944,30 @@ protected:
         const auto& item = *Stage().GetSongButtons()[static_cast<std::size_t>(song)];
         return SongsViewport().getLocalArea(&item, item.getLocalBounds());
     }
-    // A click where the song's item shows in the viewport, as the panel under it hears it.
+    // A click where the song's item shows in the viewport, as the button under it hears it.
     void ClickSong(int song)
     {
         const juce::Point<int> at =
             Stage().getLocalPoint(&SongsViewport(), juce::Point<int>(20, SongItemOnStage(song).getCentreY()));
-        UiTest::ClickAt(Stage(), at.x, at.y, 1000);
+        ClickWhereShown(Stage(), at);
         UiTest::DrainMessages();
+    }
+    // A click delivered as the toolkit delivers it: to the innermost component under the point.
+    static void ClickWhereShown(juce::Component& parent, juce::Point<int> at,
+                                juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        juce::Component* target = parent.getComponentAt(at);
+        ASSERT_NE(target, nullptr) << "nothing under " << at.toString();
+        const juce::Point<int> local = target->getLocalPoint(&parent, at);
+        UiTest::ClickAt(*target, local.x, local.y, 1000, mods);
+    }
+    // Whether each of the column's buttons is on, top to bottom.
+    std::vector<bool> PresetButtonsOn() const
+    {
+        std::vector<bool> on;
+        for (const auto& button : Column().GetButtons())
+            on.push_back(button->GetToggleState());
+        return on;
     }
 };
 
@@ -2201,11 +2218,14 @@ TEST_F(StageSongs, ThePanelIsTheColumnOfItsSongsAndTheChooserShowsThePlaylist)
     const auto colourOf = [this](int song) {
         return UiTest::RenderSnapshot(Stage()).getPixelAt(190, 40 * song + 20).getARGB();
     };
-    Stage().mouseMove(UiTest::MouseAtTime(Stage(), 20, 60, 1000));
+    // The pointer enters and leaves the item under it, as the toolkit tells it.
+    juce::Component* hovered = Stage().getComponentAt(juce::Point<int>(20, 60));
+    ASSERT_EQ(hovered, items[1].get());
+    hovered->mouseEnter(UiTest::MouseAtTime(*hovered, 20, 20, 1000));
     EXPECT_EQ(colourOf(0), 0xFF2F8FC0u) << "the song shown";
     EXPECT_EQ(colourOf(1), 0xFF3A4048u) << "under the pointer";
     EXPECT_NE(colourOf(2), 0xFF3A4048u);
-    Stage().mouseExit(UiTest::MouseAtTime(Stage(), 20, 200, 1100));
+    hovered->mouseExit(UiTest::MouseAtTime(*hovered, 20, 160, 1100));
     EXPECT_NE(colourOf(1), 0xFF3A4048u) << "the pointer gone";
     EXPECT_EQ(colourOf(0), 0xFF2F8FC0u);
 
@@ -2215,6 +2235,113 @@ TEST_F(StageSongs, ThePanelIsTheColumnOfItsSongsAndTheChooserShowsThePlaylist)
     EXPECT_EQ(Stage().GetDisplayedSong(), 2);
     EXPECT_EQ(Live().GetEntryIndex(), 2) << "Encore's preset";
     EXPECT_EQ(Stage().GetSongAt({20, 130}), -1);
+}
+
+// The items are buttons: the song shown and the preset played are on, and only they, through every
+// selection; a click leaves the state to the playlist (the song shown clicked again stays on).
+TEST_F(StageSongs, TheSongButtonShownAndThePresetButtonPlayedAreOnAndOnlyThey)
+{
+    MakePlaylist(kLinkedStage);
+    auto& live = Live();
+    struct Case
+    {
+        const char* what;
+        int entry;
+        Strings songs;
+        std::vector<bool> presets;
+    };
+    const Case cases[] = {
+        {"Song 1's first preset", 0, {"Song 1 (on)", "Empty", "Encore"}, {true, false}},
+        {"Song 1's second preset", 1, {"Song 1 (on)", "Empty", "Encore"}, {false, true}},
+        {"Encore's preset", 2, {"Song 1", "Empty", "Encore (on)"}, {true}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(live.SelectEntryAt(c.entry, false));
+        UiTest::DrainMessages();
+        EXPECT_EQ(SongItems(), c.songs);
+        EXPECT_EQ(PresetButtonsOn(), c.presets);
+        for (const auto& button : Column().GetButtons())
+            EXPECT_NE(dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Button*>(button.get()), nullptr);
+    }
+    // Encore shown and played: its button clicked again stays on, the column as it was.
+    ClickSong(2);
+    EXPECT_EQ(SongItems(), (Strings{"Song 1", "Empty", "Encore (on)"}));
+    EXPECT_EQ(PresetButtonsOn(), std::vector<bool>{true});
+    // Empty shown, Encore still played: Empty's button is on, and no preset button is there.
+    ClickSong(1);
+    EXPECT_EQ(SongItems(), (Strings{"Song 1", "Empty (on)", "Encore"}));
+    EXPECT_TRUE(PresetButtonsOn().empty());
+    EXPECT_EQ(live.GetEntryIndex(), 2) << "Encore plays on";
+}
+
+// A click on a preset button plays that preset once, after the click is over (its load rebuilds
+// the buttons); also after the column rebuilt its buttons on its own, and in the song shown but not
+// played. A press with the context button, or dragged off the button, plays nothing.
+TEST_F(StageSongs, AClickOnAPresetButtonPlaysItsPresetOnceTheClickIsOver)
+{
+    MakePlaylist(kLinkedStage);
+    auto& live = Live();
+    ASSERT_TRUE(live.SelectEntryAt(0, false));
+    UiTest::DrainMessages();
+    const auto& buttons = Column().GetButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    const std::string second = Column().GetItems()[1].mPath;
+    const std::size_t loads = mBrowser->mLoads.size();
+
+    ClickWhereShown(Column(), {20, 40 + 20}, juce::ModifierKeys::rightButtonModifier);
+    auto& button = *buttons[1];
+    button.mouseDown(UiTest::MouseAtTime(button, 20, 20, 1000));
+    button.mouseUp(UiTest::MouseAtTime(button, 20, 300, 1000, juce::ModifierKeys::leftButtonModifier, {20.0f, 20.0f}));
+    UiTest::DrainMessages();
+    EXPECT_EQ(mBrowser->mLoads.size(), loads) << "no plain click";
+
+    ClickWhereShown(Column(), {20, 40 + 20});
+    EXPECT_EQ(mBrowser->mLoads.size(), loads) << "the click is not over yet";
+    UiTest::DrainMessages();
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 1) << "played once, by the panel alone";
+    EXPECT_EQ(mBrowser->mLoads.back(), second);
+    EXPECT_EQ(PresetButtonsOn(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(Stage().GetPresetText(), Column().GetItems()[1].mName);
+
+    // The column rebuilds its buttons on the playlist's notice too: the new ones are heard as well.
+    Column().Refresh();
+    ClickWhereShown(Column(), {20, 20});
+    UiTest::DrainMessages();
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 2);
+    EXPECT_EQ(live.GetEntryIndex(), 0);
+
+    // Encore shown by the hardware's focus, nothing of it played: its preset's button plays it.
+    live.FocusNextSong(true);
+    UiTest::DrainMessages();
+    ASSERT_EQ(Column().GetSong(), "Encore");
+    EXPECT_EQ(PresetButtonsOn(), std::vector<bool>{false});
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 2) << "the focus loads nothing";
+    ClickWhereShown(Column(), {20, 20});
+    UiTest::DrainMessages();
+    EXPECT_EQ(live.GetEntryIndex(), 2);
+    EXPECT_EQ(PresetButtonsOn(), std::vector<bool>{true});
+}
+
+// A second stage panel that goes leaves no listener behind on the live column's buttons: the
+// column plays a clicked preset itself again, once.
+TEST_F(StageSongs, APanelThatGoesLeavesTheColumnsButtonsToTheColumn)
+{
+    MakePlaylist(kLinkedStage);
+    ASSERT_TRUE(Live().SelectEntryAt(0, false));
+    UiTest::DrainMessages();
+    {
+        Views::PlaylistLivePanel other("Other Stage", &mPresets);
+        other.InitAfterAllGUILoaded(mPresetBuilder->GetContext());
+        EXPECT_EQ(Column().GetButtonListener(), &other);
+    }
+    EXPECT_EQ(Column().GetButtonListener(), nullptr);
+    const std::size_t loads = mBrowser->mLoads.size();
+    ClickWhereShown(Column(), {20, 40 + 20});
+    UiTest::DrainMessages();
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 1);
+    EXPECT_EQ(Live().GetEntryIndex(), 1);
 }
 
 // Each step to a song whose item is out of the viewport's view centres the item in the viewport,
@@ -2870,7 +2997,12 @@ TEST_F(TagsAndPlaylistsViews, TheLiveColumnListsThePlayedSongsPresetsLightsThePl
 
     // A click on the second item plays it; the stage follows, and so does the column.
     const std::size_t loads = mBrowser->mLoads.size();
-    UiTest::ClickAt(column, 20, 40 + 20, 1000);
+    // The click reaches the button under it; its load waits for the click to be over.
+    juce::Component* clicked = column.getComponentAt(juce::Point<int>(20, 40 + 20));
+    ASSERT_EQ(clicked, column.GetButtons()[1].get());
+    UiTest::ClickAt(*clicked, 20, 20, 1000);
+    EXPECT_EQ(mBrowser->mLoads.size(), loads);
+    UiTest::DrainMessages();
     EXPECT_EQ(mBrowser->mLoads.size(), loads + 1);
     EXPECT_EQ(mBrowser->mLoads.back(), column.GetItems()[1].mPath);
     EXPECT_EQ(column.GetOnItem(), 1);

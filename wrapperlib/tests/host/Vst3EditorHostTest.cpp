@@ -2587,6 +2587,13 @@ TEST_F(Vst3BrowserOrganizeHost, TheLiveViewShowsTheSongAndPresetPlayedAndFollows
     ASSERT_TRUE(PumpUntilDone("the live view's light moves down to the next preset",
                               [&] { return lit(presetItem(1)) && !lit(presetItem(0)); })) << "the light moves down";
     EXPECT_TRUE(lit(songItem(1)));
+
+    // A click on Alpha Bass's button plays it again, and the light follows it back up.
+    ClickAt(presetItem(0));
+    PumpUntilItHappens("Alpha Bass plays again", [&] { return cutoffIs(cutoffOf("Alpha Bass")); });
+    ASSERT_TRUE(PumpUntilDone("the live view's light moves back up",
+                              [&] { return lit(presetItem(0)) && !lit(presetItem(1)); })) << "the light moves up";
+    EXPECT_TRUE(lit(songItem(1)));
     CloseEditor();
 }
 

@@ -92,7 +92,8 @@ void LateBrowserWatch::Wait(bool attachedNow)
 
 PlaylistLiveComponent::PlaylistLiveComponent(const std::string& name, IPresetManager* presetManager,
                                              const PlaylistLiveItemLook& look)
-    : SmartComponent(name), mPresetManager(presetManager), mLook(look), mBrowserWatch(presetManager, [this] {
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPresetManager(presetManager), mLook(look),
+      mBrowserWatch(presetManager, [this] {
           if (!AttachController())
               return false;
           Refresh();
@@ -249,6 +250,12 @@ void PlaylistLiveComponent::LayoutChildren()
 
 void PlaylistLiveComponent::MakeButtons(int song)
 {
+    for (const auto& button : mButtons)
+    {
+        button->RemoveListener(this);
+        if (mButtonListener != nullptr)
+            button->RemoveListener(mButtonListener);
+    }
     mButtons.clear();
     const int h = GetItemHeight();
     for (std::size_t i = 0; i < mItems.size(); ++i)
@@ -258,7 +265,9 @@ void PlaylistLiveComponent::MakeButtons(int song)
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
         button->SetToggleState(static_cast<int>(i) == mOnItem);
         button->SetHighlighted(static_cast<int>(i) == mFocusedItem);
-        button->SetHovered(static_cast<int>(i) == mHoveredItem);
+        button->AddListener(this);
+        if (mButtonListener != nullptr)
+            button->AddListener(mButtonListener);
         addAndMakeVisible(*button);
         mButtons.push_back(std::move(button));
     }
@@ -308,26 +317,36 @@ void PlaylistLiveComponent::ClickItem(int item)
     browser->GetLivePlaylist().SelectEntry(mItems[static_cast<std::size_t>(item)].mUuid, true);
 }
 
-void PlaylistLiveComponent::mouseMove(const juce::MouseEvent& e)
+void PlaylistLiveComponent::SetButtonListener(DeclarativeUI::ISmartComponentListener* listener)
 {
-    SmartComponent::mouseMove(e);
-    mHoveredItem = GetItemAt(e.y);
-    for (std::size_t i = 0; i < mButtons.size(); ++i)
-        mButtons[i]->SetHovered(static_cast<int>(i) == mHoveredItem);
-}
-
-void PlaylistLiveComponent::mouseExit(const juce::MouseEvent& e)
-{
-    SmartComponent::mouseExit(e);
-    mHoveredItem = -1;
     for (const auto& button : mButtons)
-        button->SetHovered(false);
+    {
+        if (mButtonListener != nullptr)
+            button->RemoveListener(mButtonListener);
+        if (listener != nullptr)
+            button->AddListener(listener);
+    }
+    mButtonListener = listener;
 }
 
-void PlaylistLiveComponent::mouseUp(const juce::MouseEvent& e)
+void PlaylistLiveComponent::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    if (e.mouseWasClicked() && !e.mods.isPopupMenu())
-        RunUserAction("PlaylistLiveComponent click", this, [&] { ClickItem(GetItemAt(e.y)); });
+    if (mButtonListener != nullptr)
+        return;
+    for (std::size_t i = 0; i < mButtons.size(); ++i)
+        if (mButtons[i].get() == component && i < mItems.size())
+        {
+            // The load rebuilds the buttons: the clicked one goes once its click is over.
+            juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistLiveComponent>(this),
+                                             uuid = mItems[i].mUuid] {
+                PlaylistLiveComponent* column = safe.getComponent();
+                PresetBrowserController* browser = column != nullptr ? FindBrowser(column->mPresetManager) : nullptr;
+                if (browser != nullptr)
+                    RunUserAction("PlaylistLiveComponent click", column,
+                                  [&] { browser->GetLivePlaylist().SelectEntry(uuid, true); });
+            });
+            return;
+        }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

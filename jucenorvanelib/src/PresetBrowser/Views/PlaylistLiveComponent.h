@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/PlaylistLiveItem.h"
@@ -52,15 +53,18 @@ bool AttachToLivePlaylist(IPresetManager* manager, IPlaylistController*& control
 // The live view's column of big preset buttons ("liveplaylistcomponent"): one PresetLiveComponent
 // per preset of a song of the live playlist, top to bottom (a preset without a name or a file has
 // none); the playing preset's item is on, and the one a hardware controller is browsing (the focus)
-// takes the hover colour while it is not. A click plays that preset. On its own the column shows
-// the song being played (the first song before any preset is) and finds the focus itself; the
-// stage panel that names it "Live Playlist Component" chooses the song and the focus instead. The
+// takes the hover colour while it is not. On its own the column shows the song being played (the
+// first song before any preset is), finds the focus itself and plays a clicked preset, a turn of
+// the message loop after the click (the load rebuilds the buttons, the clicked one among them);
+// the stage panel that names it "Live Playlist Component" chooses the song and the focus instead,
+// and listens to every preset button, which it plays itself. The
 // column is as tall as its items (one pixel and hidden without any), so that its scroll area, the
 // ZoomableComponent named "Playlist Content Viewport" that the description must hold (else the
 // build fails), scrolls through them.
 //
 // Thread: the message thread only.
 class PlaylistLiveComponent : public DeclarativeUI::SmartComponent,
+                              public DeclarativeUI::ISmartComponentListener,
                               public Dialogs::PopupsHelper,
                               public IPlaylistController::IView
 {
@@ -100,9 +104,12 @@ public:
     // goes to the middle of the view when part of it is outside. Nothing for an item in view.
     void ScrollToItem(int item);
 
-    void mouseMove(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
+    // The listener of every preset button from now on, the buttons of each rebuild included
+    // (null: none); the column then leaves the clicks to it.
+    void SetButtonListener(DeclarativeUI::ISmartComponentListener* listener);
+    DeclarativeUI::ISmartComponentListener* GetButtonListener() const { return mButtonListener; }
+    // A click on one of the buttons, while no stage panel listens to them, plays its preset.
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 
     // The items fill the column's width, and the column keeps its items' height (one pixel and
     // hidden without any) whatever size its layout gave it.
@@ -130,7 +137,7 @@ private:
     std::vector<LivePlaylist::Entry> mItems;
     int mOnItem = -1;
     int mFocusedItem = -1;
-    int mHoveredItem = -1;
+    DeclarativeUI::ISmartComponentListener* mButtonListener = nullptr;
     IPlaylistController* mController = nullptr;
     LateBrowserWatch mBrowserWatch;
 };

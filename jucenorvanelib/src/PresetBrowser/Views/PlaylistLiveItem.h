@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Widgets/Button.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
@@ -30,39 +32,49 @@ struct PlaylistLiveItemLook
     bool HasHover() const { return mHover != juce::Colour(0x00FFFFFF); }
 };
 
-// One big item of the live view: a song of the stage panel's song column, and the base of a
-// preset's item in the live column. It is on (the song shown, the preset played) or off, and an
-// item a hardware controller is browsing is highlighted: on, in the on background; off, in the
-// hover colour. Its column takes the clicks (the item lets them through), so that one click path
-// serves the mouse and the keyboard alike. (Small enough to live here: its column's file reads
-// the look.)
+// One big item of the live view: a song's button in the stage panel's song column, and the base
+// of a preset's button in the live column. It is on (the song shown, the preset played) or off,
+// and an item a hardware controller is browsing is highlighted: on, in the on background; off, in
+// the hover colour. A click tells the item's listeners (the column that holds it, and the stage
+// panel), which ask the playlist for the song or the preset; the item's state then follows what
+// the playlist shows, never the click itself, so that a click on the song already shown does not
+// switch it off. (Small enough to live here: its column's file reads the look.)
 //
 // Thread: the message thread only.
-class PlaylistLiveItem : public juce::Component
+class PlaylistLiveItem : public Widgets::Button
 {
 public:
     // scale: the owner's UI scale, for the text inset.
     PlaylistLiveItem(const std::string& name, const PlaylistLiveItemLook& look, float scale)
-        : juce::Component(juce::String::fromUTF8(name.c_str())), mLook(look), mScale(scale)
+        : Widgets::Button(name, true), mLook(look), mScale(scale)
     {
-        setInterceptsMouseClicks(false, false);
+        // The column keeps the keyboard: a click on an item gives it to the panel around it.
+        setWantsKeyboardFocus(false);
+        SetText(name);
     }
 
-    bool GetToggleState() const { return mOn; }
-    void SetToggleState(bool on) { Set(mOn, on); }
     bool IsHighlighted() const { return mHighlighted; }
     void SetHighlighted(bool highlighted) { Set(mHighlighted, highlighted); }
+    bool IsHovered() const { return mHovered; }
     void SetHovered(bool hovered) { Set(mHovered, hovered); }
+    void SetToggleState(bool on) override
+    {
+        const bool changes = on != GetToggleState();
+        Widgets::Button::SetToggleState(on);
+        if (changes)
+            repaint();
+    }
     // The background while off: the owner's own fill.
     void SetOffBackground(juce::Colour colour)
     {
         mOffBackground = colour;
         repaint();
     }
-    // The colour the item's background shows now.
+    // The colour the item's background shows now: the on background, also the highlight of an
+    // item that is on; the hover colour for a hovered or highlighted item that is off.
     juce::Colour GetBackground() const
     {
-        if (mOn)
+        if (GetToggleState())
             return mLook.mBackgroundOn;
         if ((mHighlighted || mHovered) && mLook.HasHover())
             return mLook.mHover;
@@ -73,10 +85,32 @@ public:
     {
         g.setColour(GetBackground());
         g.fillRect(getLocalBounds());
-        g.setColour(mOn ? mLook.mTextOn : mLook.mTextOff);
+        g.setColour(GetToggleState() ? mLook.mTextOn : mLook.mTextOff);
         g.setFont(juce::Font(static_cast<float>(getHeight()) * kFontShare));
         const int inset = static_cast<int>(mScale * static_cast<float>(mLook.mTextInset));
         g.drawText(getName(), getLocalBounds().withTrimmedLeft(inset), juce::Justification::centredLeft, true);
+    }
+    void paintOverChildren(juce::Graphics&) override {}
+
+    // The whole item takes the pointer, whatever its fill.
+    bool hitTest(int x, int y) override { return juce::Component::hitTest(x, y); }
+    void mouseEnter(const juce::MouseEvent& e) override
+    {
+        SmartComponent::mouseEnter(e);
+        SetHovered(true);
+    }
+    void mouseExit(const juce::MouseEvent& e) override
+    {
+        SmartComponent::mouseExit(e);
+        SetHovered(false);
+    }
+    void mouseDown(const juce::MouseEvent& e) override { SmartComponent::mouseDown(e); }
+    // Only a plain click released over the item is a click: the listeners are not told of a
+    // press dragged away or of the context-menu button.
+    void mouseUp(const juce::MouseEvent& e) override
+    {
+        if (e.mouseWasClicked() && !IsPopupMenuClick(e) && IsReleaseOver(e))
+            SmartComponent::mouseUp(e);
     }
 
 private:
@@ -94,7 +128,6 @@ private:
     PlaylistLiveItemLook mLook;
     float mScale;
     juce::Colour mOffBackground = juce::Colour(0x00000000);
-    bool mOn = false;
     bool mHighlighted = false;
     bool mHovered = false;
 };

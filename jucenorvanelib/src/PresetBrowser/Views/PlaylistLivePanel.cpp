@@ -11,6 +11,7 @@
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -97,6 +98,20 @@ PlaylistLivePanel::~PlaylistLivePanel()
 {
     if (mController != nullptr)
         mController->RemoveView(*this);
+    StopListeningToButtons();
+    if (mColumn != nullptr)
+        mColumn->RemoveListener(this);
+    if (mChooser != nullptr)
+        mChooser->RemoveListener(this);
+    mSongButtons.clear();
+}
+
+void PlaylistLivePanel::StopListeningToButtons()
+{
+    for (const auto& button : mSongButtons)
+        button->RemoveListener(this);
+    if (mColumn != nullptr && mColumn->GetButtonListener() == this)
+        mColumn->SetButtonListener(nullptr);
 }
 
 std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -118,7 +133,11 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
     {
         mViewport = &DeclarativeUI::GetRequiredComponentAs<Widgets::ZoomableComponent>(*shared, kViewportName,
                                                                                         kRequester);
+        if (mColumn != nullptr)
+            mColumn->RemoveListener(this);
         mColumn = &DeclarativeUI::GetRequiredComponentAs<PlaylistLiveComponent>(*shared, kLiveColumnName, kRequester);
+        mColumn->AddListener(this);
+        mColumn->SetButtonListener(this);
         if (mChooser != nullptr)
             mChooser->RemoveListener(this);
         mChooser = DeclarativeUI::GetRequiredComponent(*shared, kChooserName, kRequester, {});
@@ -320,6 +339,8 @@ int PlaylistLivePanel::GetSongScroll() const
 
 void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
 {
+    for (const auto& button : mSongButtons)
+        button->RemoveListener(this);
     mSongButtons.clear();
     const int h = std::max(1, static_cast<int>(GetScaleFactor() * static_cast<float>(mLook.mItemHeight)));
     for (std::size_t i = 0; i < songs.size(); ++i)
@@ -327,7 +348,7 @@ void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
         auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
-        button->SetHovered(static_cast<int>(i) == mHoveredSong);
+        button->AddListener(this);
         addAndMakeVisible(*button);
         mSongButtons.push_back(std::move(button));
     }
@@ -455,47 +476,64 @@ void PlaylistLivePanel::PlayFirstPreset(LivePlaylist& live, const std::string& n
 
 void PlaylistLivePanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    if (component == mChooser && component != nullptr)
+    if (component == nullptr)
+        return;
+    if (component == mChooser)
+    {
         RunUserAction("PlaylistLivePanel chooser click", this, [&] { Press(kChooser); });
+        return;
+    }
+    // Both loads rebuild the buttons, the clicked one among them: they run once its click is over.
+    const auto later = [safe = juce::Component::SafePointer<PlaylistLivePanel>(this)](const char* what,
+                                                                                    std::function<void(PlaylistLivePanel&)> work) {
+        juce::MessageManager::callAsync([safe, what, work = std::move(work)] {
+            if (PlaylistLivePanel* panel = safe.getComponent())
+                RunUserAction(what, panel, [&] { work(*panel); });
+        });
+    };
+    for (std::size_t i = 0; i < mSongButtons.size(); ++i)
+        if (mSongButtons[i].get() == component)
+        {
+            later("PlaylistLivePanel song", [song = static_cast<int>(i)](PlaylistLivePanel& panel) {
+                panel.SelectSong(song);
+            });
+            return;
+        }
+    const auto* preset = dynamic_cast<const PresetLiveComponent*>(component);
+    if (preset != nullptr && preset->GetSongIndex() >= 0 && preset->GetPresetIndex() >= 0)
+        later("PlaylistLivePanel preset", [song = preset->GetSongIndex(), position = preset->GetPresetIndex()](
+                                              PlaylistLivePanel& panel) { panel.PlayPreset(song, position); });
+}
+
+void PlaylistLivePanel::PlayPreset(int song, int preset)
+{
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
+        return;
+    LivePlaylist& live = browser->GetLivePlaylist();
+    const Rows rows = live.GetPlaylistEntries();
+    // The song's row, then its presets in order.
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (rows[row].mIsSong && rows[row].mSong == song)
+        {
+            const std::size_t at = row + 1 + static_cast<std::size_t>(preset);
+            if (at < rows.size() && !rows[at].mIsSong && rows[at].mSong == song)
+                live.SelectEntry(rows[at].mUuid, true);
+            return;
+        }
 }
 
 void PlaylistLivePanel::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
     if (component == mChooser)
         mChooser = nullptr;
+    if (component != nullptr && component == mColumn.getComponent())
+        mColumn = nullptr;
 }
 
 void PlaylistLivePanel::mouseDown(const juce::MouseEvent&)
 {
     grabKeyboardFocus();
-}
-
-void PlaylistLivePanel::mouseUp(const juce::MouseEvent& e)
-{
-    const int song = GetSongAt(e.getPosition());
-    if (!e.mouseWasClicked() || e.mods.isPopupMenu() || song < 0)
-        return;
-    // The click's own turn ends first: the song's load rebuilds the items under the mouse.
-    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistLivePanel>(this), song] {
-        if (PlaylistLivePanel* panel = safe.getComponent())
-            RunUserAction("PlaylistLivePanel song", panel, [&] { panel->SelectSong(song); });
-    });
-}
-
-void PlaylistLivePanel::mouseMove(const juce::MouseEvent& e)
-{
-    SmartComponent::mouseMove(e);
-    mHoveredSong = GetSongAt(e.getPosition());
-    for (std::size_t i = 0; i < mSongButtons.size(); ++i)
-        mSongButtons[i]->SetHovered(static_cast<int>(i) == mHoveredSong);
-}
-
-void PlaylistLivePanel::mouseExit(const juce::MouseEvent& e)
-{
-    SmartComponent::mouseExit(e);
-    mHoveredSong = -1;
-    for (const auto& button : mSongButtons)
-        button->SetHovered(false);
 }
 
 bool PlaylistLivePanel::keyPressed(const juce::KeyPress& key)

@@ -28,8 +28,11 @@ class ZoomableComponent;
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 // The song column of the live playlist's stage ("liveplaylistpanel"): one big PlaylistLiveItem
-// per song of the playlist, top to bottom; the song shown is on, and a click on another song plays
-// its first preset and shows it (SelectSong: the song played is only shown). The panel is as tall
+// button per song of the playlist, top to bottom; the song shown is on, and a click on another song
+// plays its first preset and shows it (SelectSong, a turn of the message loop after the click: the
+// song played is only shown). The panel listens to every song button and to every preset button of
+// the live column: a click on a preset plays it, a turn later as well (the load rebuilds the
+// buttons, the clicked one among them). The panel is as tall
 // as its songs (one pixel and hidden without any) and is the content of the viewport named
 // "Playlist Live Viewport", which scrolls a song shown out of view to its middle. The song shown
 // follows every selection, and a hardware controller's focus moving to a preset of another song
@@ -122,14 +125,12 @@ public:
     // nothing.
     void ChoosePlaylist(const std::string& name);
 
-    // The chooser's click opens the playlists' menu; a chooser that goes is forgotten.
+    // The chooser's click opens the playlists' menu; a song button's click shows its song and a
+    // preset button's plays its preset. A chooser or live column that goes is forgotten.
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
     void mouseDown(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseMove(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void LayoutChildren() override;
 
@@ -149,6 +150,10 @@ private:
     // The hardware's focus moved to the row: lit at once in the song shown, else once its song is.
     void FocusRow(int row);
     void ShowSong(int song, int preset);
+    // Plays the song's preset at that position within the song; nothing for one the playlist
+    // does not hold.
+    void PlayPreset(int song, int preset);
+    void StopListeningToButtons();
     void MakeSongButtons(const std::vector<std::string>& songs);
     // As tall as the songs' items, at least one pixel; hidden without any.
     void FitToSongs();
@@ -170,7 +175,6 @@ private:
     juce::Component::SafePointer<Widgets::ZoomableComponent> mViewport;
     std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
     int mDisplayedSong = 0;
-    int mHoveredSong = -1;
     bool mPendingFocus = false;
     int mLastCurrentRow = -1;
     int mLastFocusedRow = -1;
