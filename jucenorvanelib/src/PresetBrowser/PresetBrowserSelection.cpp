@@ -160,6 +160,9 @@ void PresetBrowserController::ClearCurrentPreset()
     mModel->mCurrentId = PresetDataId();
     mModel->mCurrentPath.clear();
     mModel->mCurrentRow = -1;
+    // The open list would otherwise go on marking the row of a preset that is no longer current.
+    if (mPage != nullptr)
+        mPage->ClearResultSelection();
 }
 
 int PresetBrowserController::AccumulateSteps(int steps, float fraction)
