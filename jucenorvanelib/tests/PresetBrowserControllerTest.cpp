@@ -1727,6 +1727,63 @@ TEST_F(PresetTree, AFailedLoadEndsTheLoadingFlagAndAFailedFillStepStillClosesThe
 
 namespace {
 
+// A preset manager that notes the quick-type shortcut values and the announcements it is given.
+class ShortcutManager final : public IPresetManager
+{
+public:
+    ShortcutManager() : IPresetManager(nullptr) {}
+    void SetTypeShortcutParam(double value) override { mValues.push_back(value); }
+    void AnnounceForAccessibility(const std::string& text) override { mAnnounced.push_back(text); }
+    std::vector<double> mValues;
+    std::vector<std::string> mAnnounced;
+};
+
+} // namespace
+
+// A quick-type shortcut narrows the list to its type (or, the ninth, to the presets of several
+// parts), says so to a screen reader and gives the host its value; the same shortcut again turns
+// it off, and a preset of the list then shown is loaded.
+TEST_F(PresetTree, AQuickTypeShortcutNarrowsToItsTypeTellsTheHostAndTogglesOff)
+{
+    WriteFixture();
+    ShortcutManager manager;
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(2, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    struct Case
+    {
+        int current;
+        int chosen;
+        double value;
+        std::set<std::string> types;
+        std::set<std::string> variations;
+        std::vector<std::string> announced;
+        bool loads;
+    };
+    const Case cases[] = {
+        {0, 5, 5.0, {"Bass"}, {}, {"Select Bass"}, true},
+        {5, 3, 3.0, {"Organ"}, {}, {"Select Organ"}, false},
+        {3, 3, 0.0, {}, {}, {}, true},
+        {0, 9, 9.0, {}, {"Multi"}, {"Select Multi"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string what = std::to_string(c.current) + " then " + std::to_string(c.chosen);
+        manager.mValues.clear();
+        manager.mAnnounced.clear();
+        const std::size_t loads = controller.mLoads.size();
+        controller.ClearCurrentPreset();
+        EXPECT_TRUE(controller.SelectTypeShortcut(c.current, c.chosen)) << what;
+        EXPECT_EQ(manager.mValues, (std::vector<double>{c.value})) << what;
+        EXPECT_EQ(controller.GetTypesFilter().GetSelection(), c.types) << what;
+        EXPECT_EQ(controller.GetVariationsFilter().GetSelection(), c.variations) << what;
+        EXPECT_EQ(manager.mAnnounced, c.announced) << what;
+        EXPECT_EQ(controller.mLoads.size(), loads + (c.loads ? 1u : 0u)) << what;
+    }
+}
+
+namespace {
+
 // A browser that narrows every query with conditions of its own and notes each file it is about to
 // load, with the number of loads asked for by then.
 class HookedController final : public TestController
