@@ -1734,11 +1734,72 @@ public:
     ShortcutManager() : IPresetManager(nullptr) {}
     void SetTypeShortcutParam(double value) override { mValues.push_back(value); }
     void AnnounceForAccessibility(const std::string& text) override { mAnnounced.push_back(text); }
+    void SetBrowseStateParam(double value) override { mBrowseStates.push_back(value); }
     std::vector<double> mValues;
     std::vector<std::string> mAnnounced;
+    std::vector<double> mBrowseStates;
+};
+
+// An open page on its home page (until it is left for the list) that notes the rows it shows.
+class StepShowingPage final : public TestSupport::BrowserPageStub
+{
+public:
+    void EnterExploreFromHome() override
+    {
+        ++mExplores;
+        mHome = false;
+    }
+    bool IsHomePageActive() const override { return mHome; }
+    bool IsResultListReady() const override { return mReady; }
+    void ShowResultRow(int row) override { mShown.push_back(row); }
+    void SelectResultRow(int row) override { mSelected.push_back(row); }
+    bool mHome = true;
+    bool mReady = true;
+    int mExplores = 0;
+    std::vector<int> mShown;
+    std::vector<int> mSelected;
 };
 
 } // namespace
+
+// A step without a load shows the row it chose in the open page, which leaves its home page for
+// the list, and the host reads that the browser's list is in use; the row is not selected (it is
+// not loaded). A list still showing its placeholder row is given no index, and without a page the
+// step only chooses the row.
+TEST_F(PresetTree, AStepShowsTheRowItChoseInTheOpenPageAwayFromItsHomePage)
+{
+    WriteFixture();
+    ShortcutManager manager;
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(2, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    ASSERT_GE(controller.GetResultRows().size(), 3u);
+    controller.GetPresetAtOffset(1);
+    EXPECT_EQ(controller.GetPendingRow(), 1) << "no page";
+    EXPECT_EQ(manager.mBrowseStates, std::vector<double>{}) << "no page";
+
+    StepShowingPage page;
+    controller.AttachPage(&page);
+    controller.GetPresetAtOffset(1);
+    controller.GetPresetAtOffset(-1);
+    EXPECT_EQ(page.mExplores, 1);
+    EXPECT_EQ(page.mShown, (std::vector<int>{2, 1}));
+    EXPECT_EQ(manager.mBrowseStates, (std::vector<double>{1.0, 1.0}));
+    EXPECT_TRUE(page.mSelected.empty());
+    EXPECT_TRUE(controller.mLoads.empty());
+
+    page.mReady = false;
+    controller.GetPresetAtOffset(1);
+    EXPECT_EQ(page.mShown.size(), 2u) << "the placeholder row is not a result row";
+
+    // Leaving the hardware's browsing without showing the list keeps the page as it is.
+    page.mHome = true;
+    page.mReady = true;
+    controller.ExitBrowsing(false);
+    EXPECT_EQ(page.mExplores, 1);
+    EXPECT_EQ(page.mShown.size(), 2u);
+    controller.DetachPage(&page);
+}
 
 // A quick-type shortcut narrows the list to its type (or, the ninth, to the presets of several
 // parts), says so to a screen reader and gives the host its value; the same shortcut again turns

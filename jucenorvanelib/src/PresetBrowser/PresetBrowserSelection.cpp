@@ -186,6 +186,15 @@ int PresetBrowserController::AccumulateSteps(int steps, float fraction)
 
 PresetDataId PresetBrowserController::GetPresetAtOffset(int steps, float fraction)
 {
+    const PresetDataId chosen = ChoosePresetAtOffset(steps, fraction);
+    // An empty list chose nothing to show.
+    if (!mModel->mRows.empty())
+        ShowPendingRowInPage();
+    return chosen;
+}
+
+PresetDataId PresetBrowserController::ChoosePresetAtOffset(int steps, float fraction)
+{
     PresetBrowserModel& model = *mModel;
     steps = AccumulateSteps(steps, fraction);
     int start = model.mPendingRow;

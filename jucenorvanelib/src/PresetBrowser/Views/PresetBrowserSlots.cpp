@@ -212,6 +212,12 @@ void PresetBrowser::ClearResultSelection()
     ShowCount();
 }
 
+void PresetBrowser::ShowResultRow(int row)
+{
+    if (mList != nullptr && row >= 0 && row < mList->GetNbRows())
+        mList->ShowRow(row);
+}
+
 bool PresetBrowser::IsResultListReady() const
 {
     return mList != nullptr && mList->HasShownRows();
