@@ -1727,6 +1727,124 @@ TEST_F(PresetTree, AFailedLoadEndsTheLoadingFlagAndAFailedFillStepStillClosesThe
 
 namespace {
 
+// A preset manager that notes the quick-type shortcut values and the announcements it is given.
+class ShortcutManager final : public IPresetManager
+{
+public:
+    ShortcutManager() : IPresetManager(nullptr) {}
+    void SetTypeShortcutParam(double value) override { mValues.push_back(value); }
+    void AnnounceForAccessibility(const std::string& text) override { mAnnounced.push_back(text); }
+    void SetBrowseStateParam(double value) override { mBrowseStates.push_back(value); }
+    std::vector<double> mValues;
+    std::vector<std::string> mAnnounced;
+    std::vector<double> mBrowseStates;
+};
+
+// An open page on its home page (until it is left for the list) that notes the rows it shows.
+class StepShowingPage final : public TestSupport::BrowserPageStub
+{
+public:
+    void EnterExploreFromHome() override
+    {
+        ++mExplores;
+        mHome = false;
+    }
+    bool IsHomePageActive() const override { return mHome; }
+    bool IsResultListReady() const override { return mReady; }
+    void ShowResultRow(int row) override { mShown.push_back(row); }
+    void SelectResultRow(int row) override { mSelected.push_back(row); }
+    bool mHome = true;
+    bool mReady = true;
+    int mExplores = 0;
+    std::vector<int> mShown;
+    std::vector<int> mSelected;
+};
+
+} // namespace
+
+// A step without a load shows the row it chose in the open page, which leaves its home page for
+// the list, and the host reads that the browser's list is in use; the row is not selected (it is
+// not loaded). A list still showing its placeholder row is given no index, and without a page the
+// step only chooses the row.
+TEST_F(PresetTree, AStepShowsTheRowItChoseInTheOpenPageAwayFromItsHomePage)
+{
+    WriteFixture();
+    ShortcutManager manager;
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(2, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    ASSERT_GE(controller.GetResultRows().size(), 3u);
+    controller.GetPresetAtOffset(1);
+    EXPECT_EQ(controller.GetPendingRow(), 1) << "no page";
+    EXPECT_EQ(manager.mBrowseStates, std::vector<double>{}) << "no page";
+
+    StepShowingPage page;
+    controller.AttachPage(&page);
+    controller.GetPresetAtOffset(1);
+    controller.GetPresetAtOffset(-1);
+    EXPECT_EQ(page.mExplores, 1);
+    EXPECT_EQ(page.mShown, (std::vector<int>{2, 1}));
+    EXPECT_EQ(manager.mBrowseStates, (std::vector<double>{1.0, 1.0}));
+    EXPECT_TRUE(page.mSelected.empty());
+    EXPECT_TRUE(controller.mLoads.empty());
+
+    page.mReady = false;
+    controller.GetPresetAtOffset(1);
+    EXPECT_EQ(page.mShown.size(), 2u) << "the placeholder row is not a result row";
+
+    // Leaving the hardware's browsing without showing the list keeps the page as it is.
+    page.mHome = true;
+    page.mReady = true;
+    controller.ExitBrowsing(false);
+    EXPECT_EQ(page.mExplores, 1);
+    EXPECT_EQ(page.mShown.size(), 2u);
+    controller.DetachPage(&page);
+}
+
+// A quick-type shortcut narrows the list to its type (or, the ninth, to the presets of several
+// parts), says so to a screen reader and gives the host its value; the same shortcut again turns
+// it off, and a preset of the list then shown is loaded.
+TEST_F(PresetTree, AQuickTypeShortcutNarrowsToItsTypeTellsTheHostAndTogglesOff)
+{
+    WriteFixture();
+    ShortcutManager manager;
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(2, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    struct Case
+    {
+        int current;
+        int chosen;
+        double value;
+        std::set<std::string> types;
+        std::set<std::string> variations;
+        std::vector<std::string> announced;
+        bool loads;
+    };
+    const Case cases[] = {
+        {0, 5, 5.0, {"Bass"}, {}, {"Select Bass"}, true},
+        {5, 3, 3.0, {"Organ"}, {}, {"Select Organ"}, false},
+        {3, 3, 0.0, {}, {}, {}, true},
+        {0, 9, 9.0, {}, {"Multi"}, {"Select Multi"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string what = std::to_string(c.current) + " then " + std::to_string(c.chosen);
+        manager.mValues.clear();
+        manager.mAnnounced.clear();
+        const std::size_t loads = controller.mLoads.size();
+        controller.ClearCurrentPreset();
+        EXPECT_TRUE(controller.SelectTypeShortcut(c.current, c.chosen)) << what;
+        EXPECT_EQ(manager.mValues, (std::vector<double>{c.value})) << what;
+        EXPECT_EQ(controller.GetTypesFilter().GetSelection(), c.types) << what;
+        EXPECT_EQ(controller.GetVariationsFilter().GetSelection(), c.variations) << what;
+        EXPECT_EQ(manager.mAnnounced, c.announced) << what;
+        EXPECT_EQ(controller.mLoads.size(), loads + (c.loads ? 1u : 0u)) << what;
+    }
+}
+
+namespace {
+
 // A browser that narrows every query with conditions of its own and notes each file it is about to
 // load, with the number of loads asked for by then.
 class HookedController final : public TestController

@@ -63,6 +63,11 @@ public:
     // The list's selection becomes that row, scrolled into view, without loading it; a row the
     // list does not hold leaves the selection as it is.
     virtual void SelectResultRow(int /*row*/) {}
+    // The browser forgot its current preset: a row the list marks for it marks nothing any more,
+    // and the counts say so. Several rows the user selected together are theirs and stay.
+    virtual void ClearResultSelection() {}
+    // The row a step chose but did not load is scrolled into view; the selection stays as it is.
+    virtual void ShowResultRow(int /*row*/) {}
     // The list shows the browser's rows: until its first refresh it holds only a placeholder row,
     // which a row index must not reach.
     virtual bool IsResultListReady() const { return true; }

@@ -202,7 +202,8 @@ PresetDataId PresetBrowserController::ExitBrowsing(bool showInList)
         UpdateBrowseHighlight();
         mBrowseCursor = nullptr;
     }
-    const PresetDataId shown = GetPresetAtOffset(0);
+    // Whether the open page shows the list is the caller's choice (showInList), not the step's.
+    const PresetDataId shown = ChoosePresetAtOffset(0, 0.0f);
     if (mManager)
     {
         mManager->SetBrowseStateParam(1.0);

@@ -750,6 +750,12 @@ private:
     // The hardware's playlist mode is left, and so is the playlist opened in the menu.
     void LeaveHardwarePlaylists();
     void Announce(const std::string& text);
+    // The preset a step away becomes pending; the open page is left as it is.
+    PresetDataId ChoosePresetAtOffset(int steps, float fraction);
+    // The open page shows the row a step chose, away from its home page.
+    void ShowPendingRowInPage();
+    // A screen reader hears the type or variation a quick shortcut chose.
+    void AnnounceShortcutChoice();
     // The neighbouring category item while browsing, in place of the neighbouring preset.
     void StepBrowseCategory(int direction);
     void StepPlaylistAndLoad(int direction, bool force);

@@ -81,6 +81,21 @@ bool PresetBrowserController::IsToolbarBrowserShowing() const
     return mToolbar != nullptr && mToolbar->IsPanelShowing();
 }
 
+void PresetBrowserController::ShowPendingRowInPage()
+{
+    if (mPage == nullptr)
+        return;
+    // A step shows the preset it chose: the home page gives way to the list holding it.
+    if (mPage->IsHomePageActive())
+        mPage->EnterExploreFromHome();
+    // A list that shows only its placeholder row would take the index as that row's.
+    if (IsPresetListReady())
+        mPage->ShowResultRow(mModel->mPendingRow);
+    // The host's browsing state reads "in the browser's list" again.
+    if (mManager != nullptr)
+        mManager->SetBrowseStateParam(1.0);
+}
+
 void PresetBrowserController::ShowCurrentPresetInList()
 {
     if (mPage != nullptr)

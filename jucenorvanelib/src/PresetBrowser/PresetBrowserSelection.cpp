@@ -33,6 +33,9 @@ constexpr float kStepThreshold = 0.55f;
 
 // The quick-type shortcuts 1 to 8.
 constexpr const char* kShortcutTypes[] = {"Piano", "Electric Piano", "Organ", "Pad", "Bass", "Lead", "Sequence", "Keys"};
+// Shortcut 9 chooses the presets of several parts.
+constexpr int kMultiShortcut = 9;
+constexpr const char* kMultiVariation = "Multi";
 
 // A load that failed on its way must not leave the host believing a preset is still loading.
 void EndFailedLoad(IPresetManager* manager)
@@ -160,6 +163,9 @@ void PresetBrowserController::ClearCurrentPreset()
     mModel->mCurrentId = PresetDataId();
     mModel->mCurrentPath.clear();
     mModel->mCurrentRow = -1;
+    // The open list would otherwise go on marking the row of a preset that is no longer current.
+    if (mPage != nullptr)
+        mPage->ClearResultSelection();
 }
 
 int PresetBrowserController::AccumulateSteps(int steps, float fraction)
@@ -179,6 +185,15 @@ int PresetBrowserController::AccumulateSteps(int steps, float fraction)
 }
 
 PresetDataId PresetBrowserController::GetPresetAtOffset(int steps, float fraction)
+{
+    const PresetDataId chosen = ChoosePresetAtOffset(steps, fraction);
+    // An empty list chose nothing to show.
+    if (!mModel->mRows.empty())
+        ShowPendingRowInPage();
+    return chosen;
+}
+
+PresetDataId PresetBrowserController::ChoosePresetAtOffset(int steps, float fraction)
 {
     PresetBrowserModel& model = *mModel;
     steps = AccumulateSteps(steps, fraction);
@@ -408,13 +423,29 @@ int PresetBrowserController::SelectPreviousPreset(bool wrap)
     return model.mCurrentRow;
 }
 
+void PresetBrowserController::AnnounceShortcutChoice()
+{
+    const std::set<std::string>& types = mTypesFilter.GetSelection();
+    const std::set<std::string>& variations = mVariationsFilter.GetSelection();
+    if (types.size() == 1)
+        Announce("Select " + *types.begin());
+    else if (variations.size() == 1)
+        Announce("Select " + *variations.begin());
+}
+
 bool PresetBrowserController::SelectTypeShortcut(int current, int chosen)
 {
     const int shortcut = chosen == current ? 0 : chosen;
     ClearFilters(false);
     if (shortcut >= 1 && shortcut <= 8)
         mTypesFilter.SetSelectedItems({kShortcutTypes[shortcut - 1]}, false);
+    else if (shortcut == kMultiShortcut)
+        mVariationsFilter.SetSelectedItems({kMultiVariation}, false);
+    AnnounceShortcutChoice();
     filterPresetList(true, true);
+    // The host's shortcut value follows, so that choosing the same shortcut again turns it off.
+    if (mManager != nullptr)
+        mManager->SetTypeShortcutParam(shortcut);
     mStepAccumulator = 0.0f;
     GetPresetAtOffset(0, 0.0f);
     LoadPreset();

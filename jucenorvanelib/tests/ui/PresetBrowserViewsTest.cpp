@@ -1778,6 +1778,48 @@ TEST_F(LikesOfTheCurrentPreset, SteppingWithoutLoadingMarksTheNewCurrentRowInThe
     EXPECT_EQ(mBrowser->mLoads.size(), loads);
 }
 
+// Whatever makes the browser forget its current preset (a load from outside the list, a path no
+// row holds) leaves the open list marking no row and its count telling of none; rows the user
+// selected together stay selected.
+TEST_F(LikesOfTheCurrentPreset, ForgettingTheCurrentPresetUnmarksItsRowButKeepsSeveralSelectedRows)
+{
+    Views::PresetBrowser& page = BuildViews(kToolbar);
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> forget;
+    };
+    const Case cases[] = {
+        {"the browser's own clear", [&] { mBrowser->ClearCurrentPreset(); }},
+        {"a path no row holds", [&] { EXPECT_FALSE(mBrowser->SyncCurrentPresetRow(mPresetsRoot + "/gone.preset")); }},
+        {"a load from outside the list", [&] {
+             mPresets.mCurrentPath = mPresetsRoot + "/elsewhere.preset";
+             mPresets.mCurrentPreset.mId.mName = "Elsewhere";
+             mBrowser->NotifyPresetLoaded(false);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        MakeCurrent("My Lead");
+        page.ShowResults();
+        ASSERT_EQ(list.GetSelection(), (std::vector<int>{RowOf("My Lead")})) << c.what;
+        ASSERT_EQ(Found("PRL Count")->GetText(), "4 presets ( 1 selected )") << c.what;
+        c.forget();
+        EXPECT_EQ(mBrowser->GetCurrentRow(), -1) << c.what;
+        EXPECT_TRUE(list.GetSelection().empty()) << c.what;
+        EXPECT_TRUE(mBrowser->GetSelectedRows().empty()) << c.what;
+        EXPECT_EQ(Found("PRL Count")->GetText(), "4 presets") << c.what;
+
+        const std::vector<int> together{RowOf("Glass Pad"), RowOf("Warm Pad")};
+        MakeCurrent("My Lead");
+        list.SetSelectedRows(together, false);
+        c.forget();
+        EXPECT_EQ(list.GetSelection(), together) << c.what << ": several selected rows stay";
+        EXPECT_EQ(Found("PRL Count")->GetText(), "4 presets ( 2 selected )") << c.what;
+    }
+}
+
 // Tarsel3's own browser page, as its editor's description declares it, over the database: the
 // sound-banks view shows the factory bank and the user's bank, a bank's tile lists its presets
 // alone, and the liked view lists exactly the liked presets.

@@ -175,6 +175,8 @@ public:
     void ShowRowFavorite(int row) override;
     // The list's selection (quietly: nothing loads, the count follows).
     void SelectResultRow(int row) override;
+    void ClearResultSelection() override;
+    void ShowResultRow(int row) override;
     bool IsResultListReady() const override;
     std::vector<std::string> GetSelectedResultPaths() const override;
     void SyncResultSelection(const std::vector<std::string>& paths) override;

@@ -202,6 +202,22 @@ void PresetBrowser::SelectResultRow(int row)
     ShowCount();
 }
 
+void PresetBrowser::ClearResultSelection()
+{
+    // Several selected rows are what the user means to tag, drag or copy; the current preset
+    // going away does not undo that choice.
+    if (mList == nullptr || mList->GetSelection().size() >= 2)
+        return;
+    mList->SelectRowsQuietly({});
+    ShowCount();
+}
+
+void PresetBrowser::ShowResultRow(int row)
+{
+    if (mList != nullptr && row >= 0 && row < mList->GetNbRows())
+        mList->ShowRow(row);
+}
+
 bool PresetBrowser::IsResultListReady() const
 {
     return mList != nullptr && mList->HasShownRows();
