@@ -260,8 +260,9 @@ TEST_F(PlaylistReorder, OfTwoSongsOfOneNameOnlyTheOneAtTheGivenPlaceMoves)
 }
 
 // The editor renames and deletes a song by its place: of two songs of one name only the one at that
-// place changes, with its own presets, everywhere and after a restart. A place that no longer holds
-// the song of that name (the playlist changed meanwhile) changes nothing.
+// place changes, with its own presets, everywhere and after a restart; a place given twice is that
+// one song, not the one after it. A place that no longer holds the song of that name (the playlist
+// changed meanwhile) changes nothing.
 TEST_F(PlaylistReorder, OfTwoSongsOfOneNameOnlyTheOneAtTheGivenPlaceIsRenamedOrDeleted)
 {
     using SongAt = PlaylistController::SongAt;
@@ -287,6 +288,11 @@ TEST_F(PlaylistReorder, OfTwoSongsOfOneNameOnlyTheOneAtTheGivenPlaceIsRenamedOrD
         {"the later Song 1 is renamed", [&] { return playlists.RenameSongAt("Gig", SongAt{2, "Song 1"}, "Encore", error); },
          true, "Song 1: A B | Song 2: C | Encore: D"},
         {"a Song 1 again", [&] { addSong1("E"); return true; }, true, "Song 1: A B | Song 2: C | Encore: D | Song 1: E"},
+        {"and one more", [&] { addSong1("F"); return true; }, true,
+         "Song 1: A B | Song 2: C | Encore: D | Song 1: E | Song 1: F"},
+        {"a place given twice deletes that song only",
+         [&] { return playlists.DeleteSongsAt("Gig", std::vector{SongAt{3, "Song 1"}, SongAt{3, "Song 1"}}, error); },
+         true, "Song 1: A B | Song 2: C | Encore: D | Song 1: F"},
         {"the later Song 1 is deleted", [&] { return playlists.DeleteSongsAt("Gig", std::vector{SongAt{3, "Song 1"}}, error); },
          true, "Song 1: A B | Song 2: C | Encore: D"},
         {"a rename of a place that holds another song",

@@ -27,6 +27,19 @@ bool NameOfKindIsUsable(const std::string& kind, const std::string& name, std::s
     }
     return true;
 }
+
+// The place of the song when it still stands where the editor showed it under that name; none
+// when another instance edited the playlist meanwhile, since editing whatever stands there now
+// would change a song the user did not pick.
+std::optional<std::size_t> PlaceStillHolding(const PlaylistFile& file, const PlaylistController::SongAt& song)
+{
+    if (song.mPlace < 0)
+        return std::nullopt;
+    const auto place = static_cast<std::size_t>(song.mPlace);
+    if (place >= file.mData.songs.size() || file.mData.songs[place].name != song.mName)
+        return std::nullopt;
+    return place;
+}
 } // namespace
 
 bool PlaylistController::AddSong(const std::string& playlist, const std::string& song, bool makeUnique,
@@ -82,13 +95,13 @@ bool PlaylistController::RenameSongAt(const std::string& playlist, const SongAt&
     if (song.mName == newName)
         return true;
     return EditPlaylist(playlist, error, [&](PlaylistFile& file) {
-        if (song.mPlace < 0 || static_cast<std::size_t>(song.mPlace) >= file.mData.songs.size() ||
-            file.mData.songs[static_cast<std::size_t>(song.mPlace)].name != song.mName)
+        const std::optional<std::size_t> place = PlaceStillHolding(file, song);
+        if (!place)
         {
             error = "This song does not exist";
             return false;
         }
-        return RenameSongIn(file, static_cast<std::size_t>(song.mPlace), newName, error);
+        return RenameSongIn(file, *place, newName, error);
     });
 }
 
@@ -106,18 +119,7 @@ bool PlaylistController::RenameSongIn(PlaylistFile& file, std::size_t place, con
 bool PlaylistController::DeleteSongs(const std::string& playlist, const std::vector<std::string>& songs,
                                      std::string& error)
 {
-    return DeleteSongsIn(playlist, error, [&](PlaylistFile& file) {
-        // Each name takes the first song of that name not taken yet.
-        std::vector<std::size_t> places;
-        for (const std::string& name : songs)
-            for (std::size_t s = 0; s < file.mData.songs.size(); ++s)
-                if (file.mData.songs[s].name == name && std::find(places.begin(), places.end(), s) == places.end())
-                {
-                    places.push_back(s);
-                    break;
-                }
-        return places;
-    });
+    return DeleteSongsIn(playlist, error, [&](PlaylistFile& file) { return file.FirstPlacesOf(songs); });
 }
 
 bool PlaylistController::DeleteSongsAt(const std::string& playlist, const std::vector<SongAt>& songs,
@@ -127,12 +129,12 @@ bool PlaylistController::DeleteSongsAt(const std::string& playlist, const std::v
         std::vector<std::size_t> places;
         for (const SongAt& song : songs)
         {
-            // A song no longer where the editor showed it (another instance edited the playlist):
-            // deleting whatever stands there now would take a song the user did not pick.
-            if (song.mPlace < 0 || static_cast<std::size_t>(song.mPlace) >= file.mData.songs.size() ||
-                file.mData.songs[static_cast<std::size_t>(song.mPlace)].name != song.mName)
+            const std::optional<std::size_t> place = PlaceStillHolding(file, song);
+            if (!place)
                 return std::vector<std::size_t>{};
-            places.push_back(static_cast<std::size_t>(song.mPlace));
+            // A place given twice is one song: its entries are listed once.
+            if (std::find(places.begin(), places.end(), *place) == places.end())
+                places.push_back(*place);
         }
         return places;
     });

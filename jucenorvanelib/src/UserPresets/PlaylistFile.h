@@ -78,12 +78,11 @@ public:
     // the one write that follows is all that decides: what the old file still names (removed
     // copies, a renamed copy's old file) goes only once the file was written (FinishEdit), and what
     // the edit made or moved is put back when the write failed. Refusals answer false with a text.
-    // By name: the first song of that name.
-    bool RenameSong(const std::string& oldName, const std::string& newName, std::string& error);
     // The song at place (its position, from 0): of two songs of one name only that one.
     bool RenameSongAt(std::size_t place, const std::string& newName, std::string& error);
-    // By name: for each name the first song of that name not removed yet.
-    bool RemoveSongs(const std::vector<std::string>& names);
+    // The places of songs named by name: each name takes the first song of that name not taken by
+    // a name before it; names no song is left for are passed over.
+    std::vector<std::size_t> FirstPlacesOf(const std::vector<std::string>& names) const;
     // The songs at these places; places no song has are passed over. False when none was removed.
     bool RemoveSongsAt(const std::vector<std::size_t>& places);
     // Removes the entries of these uuids; false when none of them is in the playlist.

@@ -75,17 +75,6 @@ void PlaylistFile::FinishEdit(bool written)
             (*it)();
 }
 
-bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName, std::string& error)
-{
-    const JsonData::Song* song = FindSong(oldName);
-    if (song == nullptr)
-    {
-        error = "This song does not exist";
-        return false;
-    }
-    return RenameSongAt(static_cast<std::size_t>(song - mData.songs.data()), newName, error);
-}
-
 bool PlaylistFile::RenameSongAt(std::size_t place, const std::string& newName, std::string& error)
 {
     if (place >= mData.songs.size())
@@ -185,9 +174,8 @@ bool PlaylistFile::RenameSongAt(std::size_t place, const std::string& newName, s
     return true;
 }
 
-bool PlaylistFile::RemoveSongs(const std::vector<std::string>& names)
+std::vector<std::size_t> PlaylistFile::FirstPlacesOf(const std::vector<std::string>& names) const
 {
-    // Each name takes the first song of that name not taken yet; names no song has are passed over.
     std::vector<std::size_t> places;
     for (const std::string& name : names)
         for (std::size_t s = 0; s < mData.songs.size(); ++s)
@@ -196,7 +184,7 @@ bool PlaylistFile::RemoveSongs(const std::vector<std::string>& names)
                 places.push_back(s);
                 break;
             }
-    return RemoveSongsAt(places);
+    return places;
 }
 
 bool PlaylistFile::RemoveSongsAt(const std::vector<std::size_t>& places)
