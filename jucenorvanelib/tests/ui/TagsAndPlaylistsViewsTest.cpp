@@ -2237,6 +2237,26 @@ TEST_F(StageSongs, ThePanelIsTheColumnOfItsSongsAndTheChooserShowsThePlaylist)
     EXPECT_EQ(Stage().GetSongAt({20, 130}), -1);
 }
 
+// The song steps of the page, found by their names, say the playlist's word for a song at each
+// rebuild, whatever the description wrote on them.
+TEST_F(StageSongs, TheSongStepsSayThePlaylistsWordForASongAtEachRebuild)
+{
+    const std::string steps =
+        R"(<button title="Stage Previous Song" x="0" y="540" w="100" h="30" text="?"/>)"
+        R"(<button title="Stage Next Song" x="100" y="540" w="100" h="30"/>)";
+    MakePlaylist(kLinkedStage + steps);
+    using Panel = Views::PlaylistLivePanel;
+    auto& previous = Get<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>(Panel::kPreviousSongStepName);
+    auto& next = Get<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>(Panel::kNextSongStepName);
+    EXPECT_EQ(previous.GetText(), "<< Song");
+    EXPECT_EQ(next.GetText(), "Song >>");
+    previous.SetText("x");
+    next.SetText("y");
+    Stage().OnPlaylistUpdated();
+    EXPECT_EQ(previous.GetText(), "<< Song");
+    EXPECT_EQ(next.GetText(), "Song >>");
+}
+
 // The items are buttons: the song shown and the preset played are on, and only they, through every
 // selection; a click leaves the state to the playlist (the song shown clicked again stays on).
 TEST_F(StageSongs, TheSongButtonShownAndThePresetButtonPlayedAreOnAndOnlyThey)
@@ -4672,18 +4692,26 @@ TEST_F(PlaylistModelViews, DeleteSelectedPresetsAsksAboutTheLoadedEntryAloneAndA
 
 using TestSupport::SetsOfTunes;
 
-// The import chooser's first file takes the model's words.
-TEST_F(PlaylistModelViews, TheImportChoosersFileTakesTheModelsWords)
+// The stage's step buttons and the import chooser's first file take the model's words.
+TEST_F(PlaylistModelViews, TheStagesSongButtonsAndTheImportChoosersFileTakeTheModelsWords)
 {
     const SetsOfTunes sets(*mBrowser);
+    using Panel = Views::PlaylistLivePanel;
     struct Case
     {
         const Norvane::JuceNorvaneLib::IPlaylistController* model;
+        Strings buttons;
         std::string importFile;
     };
-    const Case cases[] = {{&Live(), "Playlist.nplst"}, {&sets, "Set.tset"}};
+    const Case cases[] = {{&Live(), {"<< Song", "< Preset", "Preset >", "Song >>"}, "Playlist.nplst"},
+                          {&sets, {"<< Tune", "< Preset", "Preset >", "Tune >>"}, "Set.tset"}};
     for (const Case& c : cases)
     {
+        Strings buttons;
+        for (const Panel::Action action :
+             {Panel::kPreviousSong, Panel::kPreviousPreset, Panel::kNextPreset, Panel::kNextSong})
+            buttons.push_back(Panel::GetStepText(action, c.model));
+        EXPECT_EQ(buttons, c.buttons);
         const juce::File start = Views::PlaylistsMenu::GetChooserStartFile(*c.model, {});
         EXPECT_EQ(start.getFileName().toStdString(), c.importFile);
         EXPECT_EQ(start.getParentDirectory(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
