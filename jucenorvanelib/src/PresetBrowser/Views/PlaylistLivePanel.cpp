@@ -356,6 +356,9 @@ void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
     {
         auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
+        // Off, a song takes the panel's fill (inherited when it sets none): the column reads as one
+        // surface.
+        button->SetOffBackground(GetBackground().GetColour());
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
         button->AddListener(this);
         addAndMakeVisible(*button);

@@ -43,7 +43,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // playlist's name, and its click opens the playlists' menu. A missing viewport, column or chooser,
 // or a viewport or column of another class, fails the build. The items' look comes from the
 // element ("item-height", "item-text-x-pos", the "item-..." colours, as the live column reads
-// them).
+// them). A song button's background while off is the panel's fill at the rebuild (the one it
+// inherits when it sets none; transparent black when nothing does).
 // The step buttons and the big texts of the stage are widgets of the description wired to the
 // panel. Slots: "previous-preset" and "next-preset" step through the presets, song after song
 // (back from nothing played does nothing); "previous-song" and "next-song" show the song before or
