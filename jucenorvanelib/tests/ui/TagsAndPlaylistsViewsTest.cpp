@@ -2237,6 +2237,74 @@ TEST_F(StageSongs, ThePanelIsTheColumnOfItsSongsAndTheChooserShowsThePlaylist)
     EXPECT_EQ(Stage().GetSongAt({20, 130}), -1);
 }
 
+// The song steps of the page, found by their names, say the playlist's word for a song at each
+// rebuild, whatever the description wrote on them.
+TEST_F(StageSongs, TheSongStepsSayThePlaylistsWordForASongAtEachRebuild)
+{
+    const std::string steps =
+        R"(<button title="Stage Previous Song" x="0" y="540" w="100" h="30" text="?"/>)"
+        R"(<button title="Stage Next Song" x="100" y="540" w="100" h="30"/>)";
+    MakePlaylist(kLinkedStage + steps);
+    using Panel = Views::PlaylistLivePanel;
+    auto& previous = Get<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>(Panel::kPreviousSongStepName);
+    auto& next = Get<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>(Panel::kNextSongStepName);
+    EXPECT_EQ(previous.GetText(), "<< Song");
+    EXPECT_EQ(next.GetText(), "Song >>");
+    previous.SetText("x");
+    next.SetText("y");
+    Stage().OnPlaylistUpdated();
+    EXPECT_EQ(previous.GetText(), "<< Song");
+    EXPECT_EQ(next.GetText(), "Song >>");
+}
+
+// While off, a song's button and a preset's button show their column's own fill as it is at the
+// column's rebuild; a column without a fill of its own has the one it inherits (here the editor
+// window's, 0xEE2A2A2A); on, the on background.
+TEST_F(StageSongs, TheButtonsOffBackgroundIsTheirColumnsOwnFill)
+{
+    const std::string fill = R"( bg-color="FF203040")";
+    std::string column = kStageColumn;
+    const std::string title = R"(title="Live Playlist Component")";
+    column.replace(column.find(title), title.size(), title + fill);
+    MakePlaylist(StageSongsIn(kLinkedStageLook + fill) + kStageChooser + column);
+    ASSERT_TRUE(Live().SelectEntryAt(0, false));
+    UiTest::DrainMessages();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        juce::uint32 off;
+    };
+    const Case cases[] = {{"the description's fill", [] {}, 0xFF203040u},
+                          {"a fill changed since",
+                           [this] {
+                               Stage().GetBackground().WriteColour(juce::Colour(0xFF405060));
+                               Column().GetBackground().WriteColour(juce::Colour(0xFF405060));
+                           },
+                           0xFF405060u},
+                          {"no fill of its own",
+                           [this] {
+                               Stage().GetBackground().ClearColour();
+                               Column().GetBackground().ClearColour();
+                           },
+                           0xEE2A2A2Au}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Stage().OnPlaylistUpdated();
+        const auto& songs = Stage().GetSongButtons();
+        ASSERT_EQ(songs.size(), 3u);
+        EXPECT_EQ(songs[0]->GetBackground().getARGB(), 0xFF2F8FC0u) << "the song shown";
+        EXPECT_EQ(songs[1]->GetBackground().getARGB(), c.off);
+        EXPECT_EQ(songs[2]->GetBackground().getARGB(), c.off);
+        const auto& presets = Column().GetButtons();
+        ASSERT_EQ(presets.size(), 2u);
+        EXPECT_EQ(presets[0]->GetBackground().getARGB(), 0xFF2F8FC0u) << "the preset played";
+        EXPECT_EQ(presets[1]->GetBackground().getARGB(), c.off);
+    }
+}
+
 // The items are buttons: the song shown and the preset played are on, and only they, through every
 // selection; a click leaves the state to the playlist (the song shown clicked again stays on).
 TEST_F(StageSongs, TheSongButtonShownAndThePresetButtonPlayedAreOnAndOnlyThey)
@@ -4672,18 +4740,26 @@ TEST_F(PlaylistModelViews, DeleteSelectedPresetsAsksAboutTheLoadedEntryAloneAndA
 
 using TestSupport::SetsOfTunes;
 
-// The import chooser's first file takes the model's words.
-TEST_F(PlaylistModelViews, TheImportChoosersFileTakesTheModelsWords)
+// The stage's step buttons and the import chooser's first file take the model's words.
+TEST_F(PlaylistModelViews, TheStagesSongButtonsAndTheImportChoosersFileTakeTheModelsWords)
 {
     const SetsOfTunes sets(*mBrowser);
+    using Panel = Views::PlaylistLivePanel;
     struct Case
     {
         const Norvane::JuceNorvaneLib::IPlaylistController* model;
+        Strings buttons;
         std::string importFile;
     };
-    const Case cases[] = {{&Live(), "Playlist.nplst"}, {&sets, "Set.tset"}};
+    const Case cases[] = {{&Live(), {"<< Song", "< Preset", "Preset >", "Song >>"}, "Playlist.nplst"},
+                          {&sets, {"<< Tune", "< Preset", "Preset >", "Tune >>"}, "Set.tset"}};
     for (const Case& c : cases)
     {
+        Strings buttons;
+        for (const Panel::Action action :
+             {Panel::kPreviousSong, Panel::kPreviousPreset, Panel::kNextPreset, Panel::kNextSong})
+            buttons.push_back(Panel::GetStepText(action, c.model));
+        EXPECT_EQ(buttons, c.buttons);
         const juce::File start = Views::PlaylistsMenu::GetChooserStartFile(*c.model, {});
         EXPECT_EQ(start.getFileName().toStdString(), c.importFile);
         EXPECT_EQ(start.getParentDirectory(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));

@@ -263,6 +263,9 @@ void PlaylistLiveComponent::MakeButtons(int song)
         auto button =
             std::make_unique<PresetLiveComponent>(mItems[i].mName, mLook, GetScaleFactor(), song, mPresetIndices[i]);
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
+        // Off, a preset takes the column's fill (inherited when it sets none): the column reads as one
+        // surface.
+        button->SetOffBackground(GetBackground().GetColour());
         button->SetToggleState(static_cast<int>(i) == mOnItem);
         button->SetHighlighted(static_cast<int>(i) == mFocusedItem);
         button->AddListener(this);

@@ -142,6 +142,12 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
             mChooser->RemoveListener(this);
         mChooser = DeclarativeUI::GetRequiredComponent(*shared, kChooserName, kRequester, {});
         mChooser->AddListener(this);
+        const auto optional = [shared](const char* name) -> DeclarativeUI::SmartComponent* {
+            const auto found = shared->mComponents.find(name);
+            return found != shared->mComponents.end() ? found->second : nullptr;
+        };
+        mPreviousSongStep = optional(kPreviousSongStepName);
+        mNextSongStep = optional(kNextSongStepName);
     }
     mBrowserWatch.Wait(AttachController());
     Refresh();
@@ -166,9 +172,11 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
     Rows rows;
     int currentRow = -1;
     int focusedRow = -1;
+    const IPlaylistController* model = nullptr;
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
     {
         const LivePlaylist& live = browser->GetLivePlaylist();
+        model = &live;
         mPlaylist = live.GetPlaylist();
         rows = live.GetPlaylistEntries();
         currentRow = live.GetCurrentPlaylistEntryIndex();
@@ -202,6 +210,7 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
     }
     MakeSongButtons(songs);
     ShowPlaylistName();
+    ShowSongStepWords(model);
     if (mColumn != nullptr)
         mColumn->SetSong(shown ? mDisplayedSong : -1);
     // A focus that moved without its own notification (a playlist made current drops it).
@@ -347,6 +356,9 @@ void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
     {
         auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
+        // Off, a song takes the panel's fill (inherited when it sets none): the column reads as one
+        // surface.
+        button->SetOffBackground(GetBackground().GetColour());
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
         button->AddListener(this);
         addAndMakeVisible(*button);
@@ -373,6 +385,34 @@ void PlaylistLivePanel::ShowPlaylistName()
 {
     if (mChooser != nullptr)
         mChooser->SetText(mPlaylist.empty() ? std::string(kNoPlaylist) : mPlaylist);
+}
+
+std::string PlaylistLivePanel::GetStepText(Action action, const IPlaylistController* model)
+{
+    const std::string song = model != nullptr ? model->GetSongWord(false) : std::string("Song");
+    switch (action)
+    {
+    case kPreviousSong:
+        return "<< " + song;
+    case kPreviousPreset:
+        return "< Preset";
+    case kNextPreset:
+        return "Preset >";
+    case kNextSong:
+        return song + " >>";
+    case kChooser:
+    case kNone:
+        break;
+    }
+    return {};
+}
+
+void PlaylistLivePanel::ShowSongStepWords(const IPlaylistController* model)
+{
+    if (mPreviousSongStep != nullptr)
+        mPreviousSongStep->SetText(GetStepText(kPreviousSong, model));
+    if (mNextSongStep != nullptr)
+        mNextSongStep->SetText(GetStepText(kNextSong, model));
 }
 
 void PlaylistLivePanel::ScrollSongsTo(int song)

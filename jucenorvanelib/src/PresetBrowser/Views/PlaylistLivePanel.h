@@ -43,13 +43,15 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // playlist's name, and its click opens the playlists' menu. A missing viewport, column or chooser,
 // or a viewport or column of another class, fails the build. The items' look comes from the
 // element ("item-height", "item-text-x-pos", the "item-..." colours, as the live column reads
-// them).
+// them). A song button's background while off is the panel's fill at the rebuild (the one it
+// inherits when it sets none; transparent black when nothing does).
 // The step buttons and the big texts of the stage are widgets of the description wired to the
 // panel. Slots: "previous-preset" and "next-preset" step through the presets, song after song
 // (back from nothing played does nothing); "previous-song" and "next-song" show the song before or
-// after the one shown, as a click on it. With the keyboard, down and up are the preset steps, right
-// and left the song steps. Each step loads the entry's preset; the saved project keeps the
-// playlist and the entry. Each layout rebuilds the songs as the playlist's notification does.
+// after the one shown, as a click on it. The song steps named "Stage Previous Song" and "Stage Next
+// Song", when the page has them, say the model's word for a song at each rebuild. With the
+// keyboard, down and up are the preset steps, right and left the song steps. Each step loads the
+// entry's preset; the saved project keeps the playlist and the entry. Each layout rebuilds the songs as the playlist's notification does.
 // Signals (each with one text): "song-name-changed" (the song shown, also before anything of it
 // plays; empty without songs),
 // "preset-name-changed" (the preset played when it is of the song shown, else empty),
@@ -81,6 +83,14 @@ public:
     static constexpr const char* kLiveColumnName = "Live Playlist Component";
     static constexpr const char* kChooserName = "Stage Choose Playlist Menu Button";
     static constexpr const char* kViewportName = "Playlist Live Viewport";
+    // The stage's song steps, which the panel gives the model's word for a song; a page may go
+    // without them.
+    static constexpr const char* kPreviousSongStepName = "Stage Previous Song";
+    static constexpr const char* kNextSongStepName = "Stage Next Song";
+
+    // A step's text: the song steps say what the model calls a song (the plain word without a
+    // model); presets are presets in every model. Empty for the chooser and kNone.
+    static std::string GetStepText(Action action, const IPlaylistController* model);
 
     PlaylistLivePanel(const std::string& name, IPresetManager* presetManager, const PlaylistLiveItemLook& look = {});
     ~PlaylistLivePanel() override;
@@ -158,6 +168,7 @@ private:
     // As tall as the songs' items, at least one pixel; hidden without any.
     void FitToSongs();
     void ShowPlaylistName();
+    void ShowSongStepWords(const IPlaylistController* model);
     // Centres the song's item in the viewport unless it is wholly in view already.
     void ScrollSongsTo(int song);
     // The song shown before (-1) or after (+1) the one shown now, as SelectSong; nothing past the
@@ -173,6 +184,8 @@ private:
     juce::Component::SafePointer<PlaylistLiveComponent> mColumn;
     DeclarativeUI::SmartComponent* mChooser = nullptr;
     juce::Component::SafePointer<Widgets::ZoomableComponent> mViewport;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mPreviousSongStep;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mNextSongStep;
     std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
     int mDisplayedSong = 0;
     bool mPendingFocus = false;
