@@ -1191,6 +1191,65 @@ TEST_F(PlaylistByNumber, ThePlaylistAndItsSongAreChosenByNumberAndNothingLoadsWi
     EXPECT_EQ(mLoading->mLoads.size(), 2u);
 }
 
+// However the playlist played changes, the song chosen in the one before is forgotten: a preset
+// chosen by number then counts from the new playlist's first song, never from a song of the old
+// one's numbering. A rename keeps the playlist, and so its song.
+TEST_F(PlaylistByNumber, EveryChangeOfPlaylistForgetsTheChosenSong)
+{
+    BrowserController& browser = Browser();
+    MakeGig();
+    // Rows 0 Song 1, 1 Keys, 2 Middle, 3 Last, 4 Brass: its third song is the Gig's Bass row.
+    MakePlaylist("Set", {"Keys"}, {"Middle", "Last"});
+    PlaylistController playlists(browser);
+    std::string error;
+    ASSERT_TRUE(playlists.InsertPresets("Set", "Last", 0, {Preset("Brass")}, error)) << error;
+    Live().LoadPlaylists();
+
+    struct Case
+    {
+        std::string what;
+        std::string start;
+        std::function<bool()> change;
+        std::string playlist;
+        int chosen;
+        std::string played;
+    };
+    const Case cases[] = {
+        {"another playlist made current (menu, stage, editor, hardware)", "Gig",
+         [&] {
+             Live().SetPlaylist("Set");
+             return true;
+         },
+         "Set", -1, "Keys"},
+        {"no playlist made current", "Gig",
+         [&] {
+             Live().SetPlaylist("");
+             return true;
+         },
+         "", -1, "none"},
+        {"the playlist played duplicated: the copy is played", "Gig",
+         [&] { return playlists.DuplicatePlaylist("Gig", "Gig copy", error); }, "Gig copy", -1, "Lead"},
+        {"the playlist played renamed: still the same playlist", "Gig",
+         [&] { return playlists.RenamePlaylist("Gig", "Gig live", error); }, "Gig live", 2, "Bass"},
+        {"the playlist played deleted", "Gig live", [&] { return playlists.DeletePlaylist("Gig live"); }, "", -1,
+         "none"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Live().SetPlaylist(c.start);
+        ASSERT_EQ(Live().GetPlaylist(), c.start);
+        ASSERT_TRUE(browser.SelectSongByNumber(2));
+        ASSERT_TRUE(c.change()) << error;
+        EXPECT_EQ(Live().GetPlaylist(), c.playlist);
+        EXPECT_EQ(Live().GetChosenSong(), c.chosen);
+        // The program change that follows.
+        mLoading->mLoads.clear();
+        EXPECT_EQ(browser.LoadSongPresetByNumber(0), c.played != "none");
+        EXPECT_EQ(Played(), c.played);
+    }
+}
+
 namespace {
 class PlaylistSteps : public PlaylistByNumber
 {

@@ -1031,9 +1031,10 @@ TEST_F(TagAndPlaylistFiles, APlaylistOpenedToBeReadWritesNoRowAndTheNextEditBrin
         db.execute(c.change);
         const std::string changed = rows();
         {
-            const PlaylistFile read("Live", "Tarsel3", browser, browser.GetModel(), true, false, UserFileAccess::Read);
+            PlaylistFile read("Live", "Tarsel3", browser, browser.GetModel(), true, false, UserFileAccess::Read);
             ASSERT_EQ(read.mData.songs.size(), 2u);
             EXPECT_EQ(read.mData.songs[1].name, "Outro");
+            EXPECT_FALSE(read.UpdateDatabase()) << "a read is refused the rows";
         }
         EXPECT_EQ(rows(), changed) << "a read wrote rows";
         openForEdit();

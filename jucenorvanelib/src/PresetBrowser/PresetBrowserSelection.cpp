@@ -297,7 +297,8 @@ bool PresetBrowserController::SelectPlaylistByNumber(int index)
     // Copied: making it current may read the list again.
     const std::string name = playlists[static_cast<std::size_t>(index)].mName;
     mLivePlaylist.SetPlaylist(name);
-    // A song chosen in the playlist before means nothing in this one.
+    // Another playlist forgets its song by itself; a playlist opened by number again, the one
+    // current too, counts its presets from its first song once more.
     mLivePlaylist.ChooseSong(-1);
     // A listed playlist whose file went is not made current.
     return mLivePlaylist.GetPlaylist() == name;

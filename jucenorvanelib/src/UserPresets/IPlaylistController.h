@@ -166,8 +166,8 @@ public:
     bool SelectEntryByUuid(const std::string& uuid);
 
     // The song that preset numbers count from (MIDI program change): -1 for none, counted from
-    // the first song then. The browser chooses it by number and forgets it when it opens a
-    // playlist by number.
+    // the first song then. The browser chooses it by number; it is forgotten whenever another
+    // playlist becomes current, and when the browser opens a playlist by number.
     int GetChosenSong() const { return mChosenSong; }
     // False, keeping the song chosen, for a song outside the current playlist's songs; -1 is none.
     bool ChooseSong(int song);

@@ -41,9 +41,11 @@ void LivePlaylist::SetPlaylist(const std::string& name)
     if (next != mPlaylist)
     {
         mPlaylist = next;
-        // The entry and the focus were of the playlist that was current: they mean nothing here.
+        // The entry, the focus and the song chosen for preset numbers were of the playlist that was
+        // current: they mean nothing here. Every way of changing the playlist passes this point.
         mEntryUuid.clear();
         SetFocus(-1);
+        ChooseSong(-1);
     }
     if (!mBusy)
         ReadAgain();

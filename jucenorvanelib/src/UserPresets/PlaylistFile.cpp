@@ -690,6 +690,12 @@ std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
 
 bool PlaylistFile::UpdateDatabase()
 {
+    // A read holds no lock: rows written from it could undo another instance's edit made since.
+    if (mAccess == UserFileAccess::Read)
+    {
+        NORVANE_LOG("playlists", CLog::Error, "Rows not written: ", mPath, " was opened for reading only");
+        return false;
+    }
     return WriteRows(CheckPresets());
 }
 
