@@ -1006,20 +1006,9 @@ void PresetBrowserResultList::NewPlaylistChosen(const MenuTargets& targets)
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     ResultList::InitAfterAllGUILoaded(context);
-    try
-    {
-        // A file of that name that holds no font comes back as the plain default font, which has
-        // none of the marks' glyphs: the rows then go without marks, as without the file.
-        const juce::Font font = LookAndFeel::NFont::GetInstance().GetFont(kMarkFont);
-        if (font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
-            mMarkFont = font;
-        else
-            NORVANE_LOG("gui", CLog::Error, "[PresetBrowserResultList] ", kMarkFont, " holds no font: no marks");
-    }
-    catch (const std::exception& e)
-    {
-        NORVANE_LOG("gui", CLog::Error, "[PresetBrowserResultList] ", e.what());
-    }
+    // The plain font has none of the marks' glyphs and would draw its boxes in their place: without
+    // a font of the marks' own (no file, or one that holds no font) the rows go without marks.
+    mMarkFont = LookAndFeel::NFont::GetInstance().TryGetFont(kMarkFont);
     InitPopups(context);
     EmitCount();
 }
