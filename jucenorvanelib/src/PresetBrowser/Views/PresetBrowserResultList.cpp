@@ -959,6 +959,8 @@ void PresetBrowserResultList::CreateNewPlaylist(const std::vector<std::string>& 
     // without one, the list makes the next free "Playlist n" itself.
     if (mCreateNewPlaylist != nullptr && mCreateNewPlaylist->num_slots() > 0)
     {
+        // Answered by GetNewPlaylistPresets only while the listeners run: the emit is synchronous,
+        // and they copy the files before it returns (the name is asked after that).
         const juce::ScopedValueSetter<std::optional<std::vector<std::string>>> asked(mNewPlaylistPresets, paths);
         return DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList new playlist", mCreateNewPlaylist);
     }
