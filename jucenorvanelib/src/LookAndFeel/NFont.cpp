@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -46,6 +47,30 @@ NFont::~NFont() = default;
 
 juce::Font NFont::GetFont(const std::string& name)
 {
+    if (std::optional<juce::Font> font = FindOrMakeFont(name))
+        return *std::move(font);
+    NORVANE_LOG("gui", CLog::Error, "Font ", name, " holds no font: the plain font stands in.");
+    return {};
+}
+
+std::optional<juce::Font> NFont::TryGetFont(const std::string& name)
+{
+    try
+    {
+        if (std::optional<juce::Font> font = FindOrMakeFont(name))
+            return font;
+        NORVANE_LOG("gui", CLog::Error, "Font ", name, " holds no font.");
+    }
+    // The case checker's file-system errors too: whatever keeps the file from being read.
+    catch (const std::exception& error)
+    {
+        NORVANE_LOG("gui", CLog::Error, error.what());
+    }
+    return std::nullopt;
+}
+
+std::optional<juce::Font> NFont::FindOrMakeFont(const std::string& name)
+{
     if (const auto cached = mFontCache.find(name); cached != mFontCache.end())
         return cached->second;
 
@@ -59,10 +84,7 @@ juce::Font NFont::GetFont(const std::string& name)
         NORVANE_LOG("gui", CLog::Info, "Font ", name, " not available on the system");
         const juce::Typeface::Ptr typeface = LoadFont(name);
         if (!typeface)
-        {
-            NORVANE_LOG("gui", CLog::Error, "Font ", name, " could not be loaded.");
-            return font;
-        }
+            return std::nullopt;
         font = juce::Font(typeface);
     }
     mRequestedNames.try_emplace(font.getTypefaceName().toStdString(), name);

@@ -7,6 +7,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -36,6 +37,11 @@ public:
     // no typeface can be made gives the plain default font, not kept, so the next request tries
     // again.
     juce::Font GetFont(const std::string& name);
+    // The font registered under name, as GetFont makes it; nothing when the name gives no typeface
+    // of its own: neither a system typeface nor a font file, a file that cannot be read or checked,
+    // or one that holds no font. For a caller that needs the font's own glyphs (icons, marks),
+    // which the plain stand-in lacks. The reason is logged here, once; nothing failed is kept.
+    std::optional<juce::Font> TryGetFont(const std::string& name);
     // The name under which the family typefaceName was first asked for; typefaceName itself when
     // no font of that family was handed out. Font attributes read their value back through it.
     std::string GetFontName(const std::string& typefaceName) const;
@@ -48,6 +54,9 @@ public:
     const juce::StringArray& GetTypefaceNames() const { return mTypefaceNames; }
 
 private:
+    // GetFont's font, nothing for a file that holds no font; throws as LoadFont does. Logs no fault.
+    std::optional<juce::Font> FindOrMakeFont(const std::string& name);
+
     std::map<std::string, juce::Font> mFontCache;
     juce::StringArray mTypefaceNames;
     std::unordered_map<std::string, std::string> mRequestedNames;

@@ -1,14 +1,18 @@
 #include "LookAndFeel/NFont.h"
 
 #include "ExceptionText.h"
+#include "LogTestSupport.h"
 #include "ShippedFonts.h"
 
 #include <CException.h>
+#include <CLog.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 using Norvane::CException;
@@ -167,6 +171,59 @@ TEST_F(FontRegistryTest, FailuresAreNotKeptSoTheNextRequestTriesAgain)
     EXPECT_EQ(plain.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
     resources.CopyShipped("Inter-Regular.ttf", "Broken.ttf");
     EXPECT_EQ(registry.GetFont("Broken.ttf").getTypefaceName(), "Inter");
+}
+
+// A caller that needs a font's own glyphs learns there is none instead of getting the plain font,
+// which would draw boxes for them; the fault is logged once, and GetFont keeps its stand-in.
+TEST_F(FontRegistryTest, TryGetFontAnswersNothingForANameThatGivesNoFontOfItsOwn)
+{
+    OwnResources resources;
+    resources.CopyShipped("Norvane.ttf", "Icons.ttf");
+    resources.Write("Junk.ttf", std::string(4096, 'x'));
+    ShippedFonts fonts(resources.Folder());
+    NFont& registry = ShippedFonts::Registry();
+    struct Case
+    {
+        const char* name;
+        // The family of the font answered; null for none.
+        const char* family;
+    };
+    const Case cases[] = {
+        {"Icons.ttf", "Norvane"},
+        // The system's placeholder is a font of its own, though it is also the stand-in's name.
+        {"<Sans-Serif>", "<Sans-Serif>"},
+        {"Junk.ttf", nullptr},
+        {"Missing.ttf", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestSupport::LogRecorder recorder;
+        std::optional<juce::Font> font;
+        {
+            TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
+            font = registry.TryGetFont(c.name);
+        }
+        ASSERT_EQ(font.has_value(), c.family != nullptr);
+        if (font)
+        {
+            EXPECT_EQ(font->getTypefaceName(), c.family);
+        }
+        // The registry's own lines; the resources' search for a missing file warns apart.
+        const auto faults = std::count_if(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+            return line.find("| gui ") != std::string::npos && line.find(c.name) != std::string::npos;
+        });
+        EXPECT_EQ(faults, c.family != nullptr ? 0 : 1);
+    }
+
+    // GetFont still stands the plain font in for the junk file and throws for the missing one.
+    EXPECT_EQ(registry.GetFont("Junk.ttf").getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    EXPECT_THROW(registry.GetFont("Missing.ttf"), CException);
+    // Nothing failed was kept: the mended file is read.
+    resources.CopyShipped("Inter-Regular.ttf", "Junk.ttf");
+    const std::optional<juce::Font> mended = registry.TryGetFont("Junk.ttf");
+    ASSERT_TRUE(mended.has_value());
+    EXPECT_EQ(mended->getTypefaceName(), "Inter");
 }
 
 TEST_F(FontRegistryTest, ReleasedRegistryStartsAfresh)

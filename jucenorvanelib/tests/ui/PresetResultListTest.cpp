@@ -581,7 +581,20 @@ TEST_F(PresetResultList, AMarksFontFileThatHoldsNoFontDrawsNoMarks)
                                    std::filesystem::copy_options::overwrite_existing);
     resources.Write(std::string("fonts/") + List::kMarkFont, std::string(4096, 'x'));
     const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts(resources.Path().string());
-    List& list = Build();
+    TestSupport::LogRecorder recorder;
+    List* built = nullptr;
+    {
+        TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
+        built = &Build();
+    }
+    List& list = *built;
+    // Said once, where the font is loaded.
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                            [](const std::string& line) {
+                                return line.find("| gui ") != std::string::npos &&
+                                       line.find(List::kMarkFont) != std::string::npos;
+                            }),
+              1);
     mBrowser->GetModel().GetDatabase().execute(
         "INSERT INTO Featured (featured_idx, instrument_key, preset_key) SELECT 1, instrument_key, key_id FROM "
         "Preset_Id");

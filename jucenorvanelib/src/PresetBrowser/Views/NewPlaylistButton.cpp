@@ -173,6 +173,8 @@ std::vector<std::string> NewPlaylistButton::CollectToolbarPresets() const
     std::vector<std::string> paths;
     const auto* list = dynamic_cast<PresetBrowserResultList*>(FindInDescription(*this, kResultListName));
     // Asked by the rows' menu: the presets it was opened on, whatever is selected or current now.
+    // The list answers only while its "CreateNewPlaylist" is being told, which is when the slot
+    // calling this runs: the files are copied here, and the name popup keeps the copy.
     if (list != nullptr && list->GetNewPlaylistPresets() != nullptr)
         return *list->GetNewPlaylistPresets();
     if (list != nullptr)

@@ -959,6 +959,8 @@ void PresetBrowserResultList::CreateNewPlaylist(const std::vector<std::string>& 
     // without one, the list makes the next free "Playlist n" itself.
     if (mCreateNewPlaylist != nullptr && mCreateNewPlaylist->num_slots() > 0)
     {
+        // Answered by GetNewPlaylistPresets only while the listeners run: the emit is synchronous,
+        // and they copy the files before it returns (the name is asked after that).
         const juce::ScopedValueSetter<std::optional<std::vector<std::string>>> asked(mNewPlaylistPresets, paths);
         return DeclarativeUI::SignalSlotOwner::Emit("PresetBrowserResultList new playlist", mCreateNewPlaylist);
     }
@@ -1006,20 +1008,9 @@ void PresetBrowserResultList::NewPlaylistChosen(const MenuTargets& targets)
 void PresetBrowserResultList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     ResultList::InitAfterAllGUILoaded(context);
-    try
-    {
-        // A file of that name that holds no font comes back as the plain default font, which has
-        // none of the marks' glyphs: the rows then go without marks, as without the file.
-        const juce::Font font = LookAndFeel::NFont::GetInstance().GetFont(kMarkFont);
-        if (font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
-            mMarkFont = font;
-        else
-            NORVANE_LOG("gui", CLog::Error, "[PresetBrowserResultList] ", kMarkFont, " holds no font: no marks");
-    }
-    catch (const std::exception& e)
-    {
-        NORVANE_LOG("gui", CLog::Error, "[PresetBrowserResultList] ", e.what());
-    }
+    // The plain font has none of the marks' glyphs and would draw its boxes in their place: without
+    // a font of the marks' own (no file, or one that holds no font) the rows go without marks.
+    mMarkFont = LookAndFeel::NFont::GetInstance().TryGetFont(kMarkFont);
     InitPopups(context);
     EmitCount();
 }

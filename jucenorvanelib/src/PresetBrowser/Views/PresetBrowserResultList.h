@@ -171,6 +171,9 @@ public:
     static std::string TagToggleText(const std::vector<std::string>& paths, const std::string& tag, bool removed);
     // While "CreateNewPlaylist" is told for the menu's "+ New Playlist": the files of the presets
     // the menu was opened on (those still there), for the new playlist; null at any other time.
+    // The signal is told synchronously and the answer is reset when it returns, so a listener
+    // copies the files within its slot: one that asks later (after a name is typed, from a posted
+    // message) gets null, and would take the selection or the current preset instead.
     const std::vector<std::string>* GetNewPlaylistPresets() const
     {
         return mNewPlaylistPresets ? &*mNewPlaylistPresets : nullptr;
