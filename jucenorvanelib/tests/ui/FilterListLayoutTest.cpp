@@ -148,6 +148,43 @@ TEST_F(FilterListLayout, FlowItemsFitTheirTextAndOneRowSetsTheListsWidth)
     EXPECT_EQ(row.getHeight(), 20);
 }
 
+// A text-sized item is its text + 10, and a bordered one more: in the flow its corner size, in a
+// "dynamic-width" grid its border thickness; an unbordered item's corners take no room. Never
+// narrower than twice its height in the flow.
+TEST_F(FilterListLayout, BorderedItemsWidenByTheirCornersInTheFlowAndByTheirBorderInTheGrid)
+{
+    const int text = TextWidth("Atmospheric") + 10;
+    struct Case
+    {
+        const char* what;
+        std::string attributes;
+        const char* item;
+        int width;
+    };
+    const Case cases[] = {
+        {"flow, no border", R"(item-rounded-corners-size="9")", "Atmospheric", text},
+        {"flow, border, default corners", R"(item-border-thickness="1")", "Atmospheric", text + 4},
+        {"flow, border, corners 7", R"(item-border-thickness="2" item-rounded-corners-size="7")", "Atmospheric",
+         text + 7},
+        {"flow, border, square corners", R"(item-border-thickness="3" item-rounded-corners-size="0")", "Atmospheric",
+         text},
+        {"flow, short name", R"(item-border-thickness="1" item-rounded-corners-size="7")", "A", 40},
+        {"grid, no border", R"(elem-by-row="2" dynamic-width="1" item-rounded-corners-size="9")", "A",
+         TextWidth("A") + 10},
+        {"grid, border 3", R"(elem-by-row="2" dynamic-width="1" item-border-thickness="3" item-rounded-corners-size="9")",
+         "A", TextWidth("A") + 10 + 3},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Views::SimpleFilledComponent& list = List(R"(w="400" h="10" item-h="20" padding="4" items="A,Atmospheric" )"
+                                                      + c.attributes,
+                                                  "List" + std::to_string(n++));
+        EXPECT_EQ(ChipNamed(list, c.item).mBounds.getWidth(), c.width);
+    }
+}
+
 // Pages of "max-rows" rows move by a row less one item: the last item of a page opens the next.
 TEST_F(FilterListLayout, PagesTurnByOneRowLessAnItemAndTellWhereTheyEnd)
 {

@@ -439,6 +439,10 @@ private:
     void SizeToRows(std::size_t rows, float scale);
     void SizeToItems(int width, float scale);
     int TextWidth(const Chip& chip) const;
+    // Items drawn with a border ("item-border-thickness" above 0).
+    bool IsBordered() const;
+    // What a text-sized grid cell adds for its border: the thickness at the scale, truncated.
+    int BorderRoom(float scale) const;
     juce::Font TitleFont() const;
     bool IsExtraItem(const Chip& chip) const;
     bool TitleTakesClick(const Chip& chip, juce::Point<int> position) const;
