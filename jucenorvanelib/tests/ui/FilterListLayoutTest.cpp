@@ -5,6 +5,7 @@
 #include "PresetBrowser/Views/FilterItemsAccessibility.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
+#include "ui/ShippedFonts.h"
 
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,6 +148,43 @@ TEST_F(FilterListLayout, FlowItemsFitTheirTextAndOneRowSetsTheListsWidth)
     }
     EXPECT_EQ(row.getWidth(), width);
     EXPECT_EQ(row.getHeight(), 20);
+}
+
+// A text-sized item is its text + 10, and a bordered one more: in the flow its corner size, in a
+// "dynamic-width" grid its border thickness; an unbordered item's corners take no room. Never
+// narrower than twice its height in the flow.
+TEST_F(FilterListLayout, BorderedItemsWidenByTheirCornersInTheFlowAndByTheirBorderInTheGrid)
+{
+    const int text = TextWidth("Atmospheric") + 10;
+    struct Case
+    {
+        const char* what;
+        std::string attributes;
+        const char* item;
+        int width;
+    };
+    const Case cases[] = {
+        {"flow, no border", R"(item-rounded-corners-size="9")", "Atmospheric", text},
+        {"flow, border, default corners", R"(item-border-thickness="1")", "Atmospheric", text + 4},
+        {"flow, border, corners 7", R"(item-border-thickness="2" item-rounded-corners-size="7")", "Atmospheric",
+         text + 7},
+        {"flow, border, square corners", R"(item-border-thickness="3" item-rounded-corners-size="0")", "Atmospheric",
+         text},
+        {"flow, short name", R"(item-border-thickness="1" item-rounded-corners-size="7")", "A", 40},
+        {"grid, no border", R"(elem-by-row="2" dynamic-width="1" item-rounded-corners-size="9")", "A",
+         TextWidth("A") + 10},
+        {"grid, border 3", R"(elem-by-row="2" dynamic-width="1" item-border-thickness="3" item-rounded-corners-size="9")",
+         "A", TextWidth("A") + 10 + 3},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Views::SimpleFilledComponent& list = List(R"(w="400" h="10" item-h="20" padding="4" items="A,Atmospheric" )"
+                                                      + c.attributes,
+                                                  "List" + std::to_string(n++));
+        EXPECT_EQ(ChipNamed(list, c.item).mBounds.getWidth(), c.width);
+    }
 }
 
 // Pages of "max-rows" rows move by a row less one item: the last item of a page opens the next.
@@ -445,6 +484,77 @@ TEST_F(ActiveFilterChips, AChipReadsAsAnActiveFilterTakesTheTitleColourAndItsCli
     ClickAt(row, chip.getCentre());
     EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty()) << "the click did not take the filter out";
     EXPECT_EQ(reported, 0) << "the removal was reported as a selection of the row";
+}
+
+// Where an image is not the background colour.
+juce::Rectangle<int> PaintedArea(const juce::Image& image, juce::Colour background)
+{
+    juce::Rectangle<int> painted;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y) != background)
+                painted = painted.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                            : painted.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+    return painted;
+}
+
+// The delete cross is the icon font's close glyph at 0.6 of the name's height, in the name's
+// colour, centred at the chip's right end: pixel for pixel the glyph drawn alone there. A font
+// file that holds no font leaves the cross drawn as two lines, not the plain font's missing box.
+TEST_F(ActiveFilterChips, TheCrossIsTheIconFontsCloseGlyphAtSixTenthsOfTheTextHeight)
+{
+    constexpr juce::uint32 kTitle = 0xFF11D233;
+    TestSupport::TempFolder notAFont;
+    for (const char* shipped : {"Inter-Regular.ttf", "Inter-SemiBold.ttf"})
+        std::filesystem::copy_file(std::string(TARSEL_SHIPPED_FONTS_FOLDER) + "/fonts/" + shipped,
+                                   notAFont.Write(std::string("fonts/") + shipped),
+                                   std::filesystem::copy_options::overwrite_existing);
+    notAFont.Write(std::string("fonts/") + Views::SimpleFilledComponent::kCrossFont, std::string(4096, 'x'));
+    for (const bool shipped : {true, false})
+    {
+        SCOPED_TRACE(shipped ? "the shipped icon font" : "a file that holds no font");
+        const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts(shipped ? std::string(TARSEL_SHIPPED_FONTS_FOLDER)
+                                                                           : notAFont.Path().string());
+        Views::ActiveFiltersComponent& row = Row(R"( cross="1" title-text-color="FF11D233" item-color="FF3A4048")");
+        mBrowser->GetBanksFilter().SetSelectedItems({"Pad"}, false);
+        row.Refresh();
+        ASSERT_EQ(row.GetChips().size(), 1u);
+        const juce::Rectangle<int> area = row.CrossArea(row.GetChips()[0].mBounds);
+        const juce::Image shot = UiTest::RenderSnapshot(row).getClippedImage(area);
+        // The chip's own fill beside the cross (every active filter's chip counts as on).
+        const juce::Colour background = shot.getPixelAt(1, 1);
+        int painted = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                painted += shot.getPixelAt(x, y) != background ? 1 : 0;
+        EXPECT_GT(painted, 10) << "no cross";
+        if (!shipped)
+        {
+            EXPECT_TRUE(UiTest::PixelIs(shot, shot.getWidth() / 2, shot.getHeight() / 2, juce::Colour(kTitle), 40))
+                << "the lines do not cross in the middle";
+            continue;
+        }
+        juce::Image alone(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        {
+            juce::Graphics g(alone);
+            g.fillAll(background);
+            g.setColour(juce::Colour(kTitle));
+            g.setFont(fonts.Registry()
+                          .GetFont(Views::SimpleFilledComponent::kCrossFont)
+                          .withHeight(13.0f * Views::SimpleFilledComponent::kCrossGlyphRatio));
+            g.drawText(juce::String::charToString(Views::SimpleFilledComponent::kCrossGlyph), alone.getBounds(),
+                       juce::Justification::centred, false);
+        }
+        // Compared clear of the chip's rounded corners, which the glyph alone has not.
+        int differing = 0;
+        const juce::Rectangle<int> inside = alone.getBounds().reduced(4);
+        for (int y = inside.getY(); y < inside.getBottom(); ++y)
+            for (int x = inside.getX(); x < inside.getRight(); ++x)
+                differing += UiTest::PixelIs(shot, x, y, alone.getPixelAt(x, y), 2) ? 0 : 1;
+        // The glyph lies inside what is compared.
+        EXPECT_EQ(PaintedArea(alone, background).constrainedWithin(inside), PaintedArea(alone, background));
+        EXPECT_EQ(differing, 0) << "the cross is not the glyph drawn alone";
+    }
 }
 
 // The filter's focused item is drawn in the hover colour whether it is on or not, and in a light

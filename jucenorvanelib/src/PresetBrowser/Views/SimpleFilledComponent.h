@@ -305,6 +305,12 @@ public:
     bool IsChipUsable(const Chip& chip) const;
     // The name as drawn: shortened past "nb-char-before-ellipsize", never inside a character.
     std::string DisplayedName(const Chip& chip) const;
+    // A removable chip's cross: the icon font's close glyph at kCrossGlyphRatio of the name's
+    // height, in the name's colour, centred in CrossArea at the chip's right end.
+    static constexpr const char* kCrossFont = "Norvane.ttf";
+    static constexpr juce::juce_wchar kCrossGlyph = 0xE905;
+    static constexpr float kCrossGlyphRatio = 0.6f;
+    juce::Rectangle<int> CrossArea(juce::Rectangle<int> chipBounds) const;
     void resized() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
@@ -439,6 +445,10 @@ private:
     void SizeToRows(std::size_t rows, float scale);
     void SizeToItems(int width, float scale);
     int TextWidth(const Chip& chip) const;
+    // Items drawn with a border ("item-border-thickness" above 0).
+    bool IsBordered() const;
+    // What a text-sized grid cell adds for its border: the thickness at the scale, truncated.
+    int BorderRoom(float scale) const;
     juce::Font TitleFont() const;
     bool IsExtraItem(const Chip& chip) const;
     bool TitleTakesClick(const Chip& chip, juce::Point<int> position) const;
@@ -515,6 +525,11 @@ private:
     std::optional<std::size_t> mHighlightedChip;
     // Drawn from const paints: filled as pictures are first drawn.
     mutable FilledListPictures mStatePictures;
+    // The icon font of the crosses, looked up at the first cross drawn; none when the file is
+    // missing or holds no font, and the crosses are then drawn as two lines.
+    juce::Font* CrossFont() const;
+    mutable std::optional<juce::Font> mCrossFont;
+    mutable bool mCrossFontLookedUp = false;
     std::map<std::string, std::string> mItemPicturePaths;
     std::unique_ptr<FilterItemsAccessibility> mItemsAccessibility;
 };

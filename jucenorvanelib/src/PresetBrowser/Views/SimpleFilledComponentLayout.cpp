@@ -152,13 +152,26 @@ int SimpleFilledComponent::TextWidth(const Chip& chip) const
     return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(DisplayedName(chip).c_str()))));
 }
 
+bool SimpleFilledComponent::IsBordered() const
+{
+    return mLook.mColours.mBorderThickness > 0;
+}
+
+int SimpleFilledComponent::BorderRoom(float scale) const
+{
+    // A text-sized grid cell keeps its name clear of the border drawn inside it.
+    return IsBordered() ? static_cast<int>(static_cast<float>(mLook.mColours.mBorderThickness) * scale) : 0;
+}
+
 int SimpleFilledComponent::ChipWidth(const Chip& chip) const
 {
     const float scale = GetScale();
     const int cross = chip.mRemovable ? static_cast<int>(scale * kFilledListCrossWidth) : 0;
+    // A bordered item's rounded corners would crowd the name's ends: they get room of their own.
+    const int corners = IsBordered() ? static_cast<int>(scale * mLook.mColours.mCornerSize) : 0;
     // A short name still makes an item that is easy to hit.
     const int height = static_cast<int>(static_cast<float>(mLook.mChipHeight) * scale);
-    return std::max(TextWidth(chip) + kFilledListTextMargin + cross, 2 * height);
+    return std::max(TextWidth(chip) + kFilledListTextMargin + corners + cross, 2 * height);
 }
 
 SimpleFilledComponent::FlowResult SimpleFilledComponent::LayoutFlow(float scale)
@@ -233,7 +246,7 @@ std::size_t SimpleFilledComponent::LayoutGrid(float scale)
             ++rows;
         int itemWidth = column;
         if (mLook.mLayout.mDynamicWidth)
-            itemWidth = std::min(TextWidth(chip) + kFilledListTextMargin, column);
+            itemWidth = std::min(TextWidth(chip) + kFilledListTextMargin + BorderRoom(scale), column);
         chip.mBounds = {static_cast<int>(static_cast<float>(col) * (static_cast<float>(column) + gap)),
                         static_cast<int>(static_cast<float>(row) * itemHeight + static_cast<float>(row) * gap),
                         std::max(0, itemWidth), static_cast<int>(itemHeight)};

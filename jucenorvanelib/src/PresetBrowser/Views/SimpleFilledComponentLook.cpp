@@ -5,11 +5,13 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "LookAndFeel/NColour.h"
+#include "LookAndFeel/NFont.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/EditableButton.h"
 #include "Widgets/ResultListInfos.h"
 
+#include <CLog.h>
 #include <XMLUtils.h>
 
 #include <algorithm>
@@ -441,6 +443,34 @@ juce::Colour SimpleFilledComponent::ChipTextColourOf(const Chip& chip) const
     return ChipTextColour(chip, StateOf(chip));
 }
 
+juce::Rectangle<int> SimpleFilledComponent::CrossArea(juce::Rectangle<int> chipBounds) const
+{
+    return chipBounds.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap);
+}
+
+juce::Font* SimpleFilledComponent::CrossFont() const
+{
+    if (mCrossFontLookedUp)
+        return mCrossFont ? &*mCrossFont : nullptr;
+    // Looked up once, so that a missing font is reported once, not at every paint.
+    mCrossFontLookedUp = true;
+    try
+    {
+        // A file of that name that holds no font comes back as the plain default font, which has
+        // no close glyph and would draw its box for a missing one.
+        const juce::Font font = LookAndFeel::NFont::GetInstance().GetFont(kCrossFont);
+        if (font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
+            mCrossFont = font;
+        else
+            NORVANE_LOG("gui", CLog::Warning, "[SimpleFilledComponent] ", kCrossFont, " holds no font: drawn crosses");
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("gui", CLog::Warning, "[SimpleFilledComponent] ", e.what(), ": drawn crosses");
+    }
+    return mCrossFont ? &*mCrossFont : nullptr;
+}
+
 void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
 {
     g.setFont(mLook.mFontSize);
@@ -449,12 +479,21 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
     if (chip.mRemovable)
     {
         // The cross that removes the filter, at the chip's right end.
-        const juce::Rectangle<float> cross =
-            text.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap)
-                .toFloat()
-                .withSizeKeepingCentre(mLook.mChipHeight * 0.3f, mLook.mChipHeight * 0.3f);
-        g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
-        g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
+        const juce::Rectangle<int> area = CrossArea(text);
+        text.removeFromRight(area.getWidth());
+        if (const juce::Font* icons = CrossFont())
+        {
+            g.setFont(icons->withHeight(mLook.mFontSize * kCrossGlyphRatio));
+            g.drawText(juce::String::charToString(kCrossGlyph), area, juce::Justification::centred, false);
+            g.setFont(mLook.mFontSize);
+        }
+        else
+        {
+            const juce::Rectangle<float> cross =
+                area.toFloat().withSizeKeepingCentre(mLook.mChipHeight * 0.3f, mLook.mChipHeight * 0.3f);
+            g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
+            g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
+        }
     }
     g.drawText(juce::String::fromUTF8(DisplayedName(chip).c_str()), text, juce::Justification::centred, true);
 }
