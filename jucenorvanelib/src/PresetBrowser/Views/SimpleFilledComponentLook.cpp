@@ -452,22 +452,10 @@ juce::Font* SimpleFilledComponent::CrossFont() const
 {
     if (mCrossFontLookedUp)
         return mCrossFont ? &*mCrossFont : nullptr;
-    // Looked up once, so that a missing font is reported once, not at every paint.
+    // Looked up once, at the first cross drawn. A font missing or holding no font has no close glyph
+    // (the registry logs why): the cross is then drawn as two lines.
     mCrossFontLookedUp = true;
-    try
-    {
-        // A file of that name that holds no font comes back as the plain default font, which has
-        // no close glyph and would draw its box for a missing one.
-        const juce::Font font = LookAndFeel::NFont::GetInstance().GetFont(kCrossFont);
-        if (font.getTypefaceName() != juce::Font::getDefaultSansSerifFontName())
-            mCrossFont = font;
-        else
-            NORVANE_LOG("gui", CLog::Warning, "[SimpleFilledComponent] ", kCrossFont, " holds no font: drawn crosses");
-    }
-    catch (const std::exception& e)
-    {
-        NORVANE_LOG("gui", CLog::Warning, "[SimpleFilledComponent] ", e.what(), ": drawn crosses");
-    }
+    mCrossFont = LookAndFeel::NFont::GetInstance().TryGetFont(kCrossFont);
     return mCrossFont ? &*mCrossFont : nullptr;
 }
 
