@@ -525,6 +525,29 @@ TEST_F(PresetTree, InPlaylistModeEveryStepOfTheBrowserMovesThroughThePlaylistsEn
     controller->SetBrowsePlaylists(nullptr);
 }
 
+// Choosing a quick type while a playlist is played leaves the playlist for the list and loads a
+// preset of that type, not the playlist's entry again.
+TEST_F(PresetTree, AQuickTypeShortcutWhileAPlaylistPlaysLeavesItAndLoadsAPresetOfTheType)
+{
+    WriteFixture();
+    auto controller = Populated();
+    WriteLivePlaylist(controller->GetModel().GetDatabase());
+    BrowserPlaylists playlists(*controller, ThisInstrumentId);
+    controller->SetBrowsePlaylists(&playlists);
+    playlists.OpenPlaylist("Live");
+    controller->StepAndLoadPreset(1);
+    ASSERT_EQ(playlists.GetSelectedLabel(), "Deep");
+
+    EXPECT_TRUE(controller->SelectTypeShortcut(0, 5));
+    EXPECT_FALSE(controller->IsPlaylistMode());
+    ASSERT_EQ(controller->mLoads.size(), 2u);
+    ASSERT_GE(controller->GetCurrentRow(), 0);
+    const PresetResultRow& row = controller->GetResultRows()[static_cast<std::size_t>(controller->GetCurrentRow())];
+    EXPECT_EQ(controller->mLoads.back(), row.mPath);
+    EXPECT_EQ(row.mId.mType, "Bass");
+    controller->SetBrowsePlaylists(nullptr);
+}
+
 TEST_F(PresetTree, SecondInstanceWaitsForAFreshClaimAndTakesOverAStaleOne)
 {
     WriteFixture();

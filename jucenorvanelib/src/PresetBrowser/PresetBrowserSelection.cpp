@@ -488,6 +488,14 @@ void PresetBrowserController::AnnounceShortcutChoice()
 bool PresetBrowserController::SelectTypeShortcut(int current, int chosen)
 {
     const int shortcut = chosen == current ? 0 : chosen;
+    // A type is chosen among the presets: a playlist being played is left for the list, or the
+    // load below would play its entry again instead of a preset of that type.
+    if (IsPlaylistMode())
+    {
+        LeaveHardwarePlaylists();
+        if (mPage != nullptr)
+            mPage->ShowResultView(false);
+    }
     ClearFilters(false);
     if (shortcut >= 1 && shortcut <= 8)
         mTypesFilter.SetSelectedItems({kShortcutTypes[shortcut - 1]}, false);
