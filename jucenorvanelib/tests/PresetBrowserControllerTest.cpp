@@ -23,6 +23,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -422,6 +423,128 @@ TEST_F(PresetTree, InPlaylistModeLoadingNextAndPreviousLoadsThePlaylistsEntries)
     ASSERT_TRUE(controller->IsPlaylistMode());
     run({{true, false, "My Bass"}, {true, false, "Deep"}, {true, true, "Screamer"}, {false, false, "My Bass"},
          {false, false, "Deep"}, {true, true, "Screamer"}, {true, false, "My Bass"}});
+    controller->SetBrowsePlaylists(nullptr);
+}
+
+// While a playlist is played, the host's previous / next preset, the preset encoder and the
+// hardware's browsing move one playlist entry whatever the step (titles passed, stopping at either
+// end, a step's fraction ignored); the host's step loads the entry it moved to and nothing at an
+// end, the encoder only shows it until the load. The result rows are never stepped; out of
+// playlist mode they are again.
+TEST_F(PresetTree, InPlaylistModeEveryStepOfTheBrowserMovesThroughThePlaylistsEntries)
+{
+    WriteFixture();
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const auto fileOf = [&](const std::string& name) {
+        return fs::path(TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE name = '" + name + "'"))
+            .filename()
+            .string();
+    };
+    WriteLivePlaylist(db);
+    BrowserPlaylists playlists(*controller, ThisInstrumentId);
+    controller->SetBrowsePlaylists(&playlists);
+
+    struct Path
+    {
+        const char* name;
+        bool loads;
+        std::function<PresetDataId(int)> step;
+    };
+    const Path paths[] = {
+        {"host previous / next", true,
+         [&](int steps) {
+             controller->StepAndLoadPreset(steps);
+             return controller->GetPlayingPresetId();
+         }},
+        {"encoder / hardware browse", false, [&](int steps) { return controller->GetPresetAtOffset(steps, 0.3f); }},
+    };
+    struct Step
+    {
+        int steps;
+        const char* selected; // "" : no entry
+        bool moved;
+    };
+    const Step steps[] = {{-1, "", false},        {1, "Deep", true},     {3, "Screamer", true},
+                          {1, "My Bass", true},   {1, "My Bass", false}, {-2, "Screamer", true}};
+    for (const Path& path : paths)
+    {
+        SCOPED_TRACE(path.name);
+        playlists.OpenPlaylist("Live");
+        ASSERT_TRUE(controller->IsPlaylistMode());
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(step.steps);
+            const std::size_t before = controller->mLoads.size();
+            EXPECT_EQ(path.step(step.steps).mName, step.selected);
+            EXPECT_EQ(playlists.GetSelectedLabel(), step.selected);
+            const bool loaded = path.loads && step.moved;
+            ASSERT_EQ(controller->mLoads.size(), before + (loaded ? 1u : 0u));
+            if (loaded)
+            {
+                EXPECT_EQ(fs::path(controller->mLoads.back()).filename().string(), fileOf(step.selected));
+            }
+            EXPECT_EQ(controller->GetPendingRow(), -1);
+            EXPECT_EQ(controller->GetCurrentRow(), -1) << "no result row became current";
+        }
+        // The hardware's validation (or the encoder's timeout) loads the entry shown.
+        const std::size_t before = controller->mLoads.size();
+        controller->LoadPreset();
+        ASSERT_EQ(controller->mLoads.size(), before + 1);
+        EXPECT_EQ(fs::path(controller->mLoads.back()).filename().string(), fileOf("Screamer"));
+    }
+
+    // A hardware request for a shown preset selects the playlist's first entry, loading nothing,
+    // and leaves a selected one as it is.
+    playlists.OpenPlaylist("Live");
+    const std::size_t before = controller->mLoads.size();
+    controller->SelectFirstResultIfNone();
+    EXPECT_EQ(playlists.GetSelectedLabel(), "Deep");
+    controller->GetPresetAtOffset(1, 0.0f);
+    controller->SelectFirstResultIfNone();
+    EXPECT_EQ(playlists.GetSelectedLabel(), "Screamer");
+    EXPECT_EQ(controller->GetPendingRow(), -1);
+    EXPECT_EQ(controller->mLoads.size(), before);
+
+    // The first result row asked for by name is loaded even while the playlist plays.
+    controller->LoadFirstResult();
+    ASSERT_EQ(controller->mLoads.size(), before + 1);
+    EXPECT_EQ(controller->mLoads.back(), controller->GetResultRows()[0].mPath);
+    EXPECT_EQ(playlists.GetSelectedLabel(), "Screamer");
+
+    // Out of playlist mode the same calls step and load the result rows.
+    playlists.LeavePlaylistMode();
+    controller->ClearCurrentPreset();
+    controller->SelectFirstResultIfNone();
+    EXPECT_EQ(controller->GetPendingRow(), 0);
+    controller->StepAndLoadPreset(1);
+    ASSERT_EQ(controller->mLoads.size(), before + 2);
+    ASSERT_GT(controller->GetCurrentRow(), 0);
+    EXPECT_EQ(controller->mLoads.back(),
+              controller->GetResultRows()[static_cast<std::size_t>(controller->GetCurrentRow())].mPath);
+    controller->SetBrowsePlaylists(nullptr);
+}
+
+// Choosing a quick type while a playlist is played leaves the playlist for the list and loads a
+// preset of that type, not the playlist's entry again.
+TEST_F(PresetTree, AQuickTypeShortcutWhileAPlaylistPlaysLeavesItAndLoadsAPresetOfTheType)
+{
+    WriteFixture();
+    auto controller = Populated();
+    WriteLivePlaylist(controller->GetModel().GetDatabase());
+    BrowserPlaylists playlists(*controller, ThisInstrumentId);
+    controller->SetBrowsePlaylists(&playlists);
+    playlists.OpenPlaylist("Live");
+    controller->StepAndLoadPreset(1);
+    ASSERT_EQ(playlists.GetSelectedLabel(), "Deep");
+
+    EXPECT_TRUE(controller->SelectTypeShortcut(0, 5));
+    EXPECT_FALSE(controller->IsPlaylistMode());
+    ASSERT_EQ(controller->mLoads.size(), 2u);
+    ASSERT_GE(controller->GetCurrentRow(), 0);
+    const PresetResultRow& row = controller->GetResultRows()[static_cast<std::size_t>(controller->GetCurrentRow())];
+    EXPECT_EQ(controller->mLoads.back(), row.mPath);
+    EXPECT_EQ(row.mId.mType, "Bass");
     controller->SetBrowsePlaylists(nullptr);
 }
 

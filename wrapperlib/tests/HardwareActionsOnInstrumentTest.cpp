@@ -429,6 +429,81 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
         << "the hardware follows without accessibility";
 }
 
+// While a playlist is played, turning the hardware's preset encoder shows the playlist's next or
+// previous entry (not a result row) and validating loads that entry.
+TEST_F(HardwareActionsOnInstrumentTest, BrowsingWhileAPlaylistPlaysShowsAndLoadsThePlaylistsEntries)
+{
+    // A playlist whose entries are the browser's rows, in reverse order; it notes what it loads.
+    class RowsPlaylist : public JuceNorvaneLib::IBrowsePlaylists
+    {
+    public:
+        explicit RowsPlaylist(std::vector<std::string> paths) : mPaths(std::move(paths)) {}
+        bool IsPlaylistMode() const override { return true; }
+        void LeavePlaylistMode() override {}
+        std::vector<std::string> GetPlaylistNames() const override { return {"Live"}; }
+        void OpenPlaylist(const std::string&) override {}
+        void HighlightPlaylist(int) override {}
+        int GetSongCount() const override { return 1; }
+        std::string GetCurrentSongName() const override { return "Song"; }
+        bool HasSelectedPresetEntry() const override { return mSelected >= 0; }
+        bool HasSelectedEntry() const override { return mSelected >= 0; }
+        void SelectFirstPresetEntry() override { mSelected = 0; }
+        bool StepPresetEntry(int direction) override
+        {
+            const int before = mSelected;
+            mSelected = std::clamp(mSelected + (direction < 0 ? -1 : 1), 0, static_cast<int>(mPaths.size()) - 1);
+            return mSelected != before;
+        }
+        bool NextSong(bool) override { return false; }
+        bool PreviousSong(bool) override { return false; }
+        void LoadSelectedEntry() override { mLoaded.push_back(GetSelectedPath()); }
+        std::string GetSelectedLabel() const override
+        {
+            return mSelected >= 0 ? std::filesystem::path(GetSelectedPath()).stem().string() : std::string();
+        }
+        std::string GetSelectedPath() const override
+        {
+            return mSelected >= 0 ? mPaths[static_cast<std::size_t>(mSelected)] : std::string();
+        }
+        std::vector<std::string> mPaths;
+        int mSelected = -1;
+        std::vector<std::string> mLoaded;
+    };
+
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    std::vector<std::string> paths = OnMessageThread([&] {
+        std::vector<std::string> rows;
+        for (const JuceNorvaneLib::PresetResultRow& row : browser->GetResultRows())
+            rows.push_back(row.mPath);
+        return rows;
+    });
+    ASSERT_EQ(paths.size(), 3u);
+    std::reverse(paths.begin(), paths.end());
+    RowsPlaylist playlist(paths);
+    OnMessageThread([&] { browser->SetBrowsePlaylists(&playlist); });
+    const auto shown = [&] {
+        return OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); });
+    };
+    const auto nameOf = [&](const std::string& path) {
+        return OnMessageThread([&] { return browser->GetPresetIdByPath(path).mName; });
+    };
+
+    OnMessageThread([&] { instrument.BrowsePresetsFromHardware(1, 0.0f); });
+    EXPECT_EQ(playlist.mSelected, 0);
+    EXPECT_EQ(shown(), nameOf(paths[0]));
+    OnMessageThread([&] { instrument.BrowsePresetsFromHardware(1, 0.0f); });
+    EXPECT_EQ(shown(), nameOf(paths[1]));
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), -1) << "no result row was stepped to";
+
+    OnMessageThread([&] {
+        instrument.ValidatePresetFromHardware(true);
+        instrument.ValidatePresetFromHardware(false);
+    });
+    EXPECT_EQ(playlist.mLoaded, std::vector<std::string>{paths[1]});
+    OnMessageThread([&] { browser->SetBrowsePlaylists(nullptr); });
+}
+
 // The controller's close lets go of a validate press it cut short: the like's long-press timer
 // stops (no like a second later through a closed port), and a long press already taken leaves no
 // mark that would swallow the next controller's first release.

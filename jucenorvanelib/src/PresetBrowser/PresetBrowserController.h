@@ -759,6 +759,11 @@ private:
     // The neighbouring category item while browsing, in place of the neighbouring preset.
     void StepBrowseCategory(int direction);
     void StepPlaylistAndLoad(int direction, bool force);
+    // At most one preset entry of the played playlist in the step's direction (a zero step makes
+    // sure one is selected). True when another entry became the selected one.
+    bool StepPlaylistEntry(int steps);
+    // The pending row (or, with none, the current row) is loaded, whatever is being played.
+    void LoadPendingRow();
     void MoveBrowseSelection(int step, int mode, bool wrap);
     void EnterBrowseNode(int mode, bool apply);
     void LeaveBrowseNode(bool reset);

@@ -186,6 +186,15 @@ int PresetBrowserController::AccumulateSteps(int steps, float fraction)
 
 PresetDataId PresetBrowserController::GetPresetAtOffset(int steps, float fraction)
 {
+    // A playlist being played is stepped in its own order, one entry at a time; the result rows
+    // and the open list are left as they are.
+    if (IsPlaylistMode())
+    {
+        StepPlaylistEntry(steps);
+        if (const std::string label = mBrowsePlaylists->GetSelectedLabel(); !label.empty())
+            Announce(label);
+        return GetPlayingPresetId();
+    }
     const PresetDataId chosen = ChoosePresetAtOffset(steps, fraction);
     // An empty list chose nothing to show.
     if (!mModel->mRows.empty())
@@ -216,6 +225,18 @@ PresetDataId PresetBrowserController::ChoosePresetAtOffset(int steps, float frac
 }
 
 void PresetBrowserController::LoadPreset()
+{
+    if (IsPlaylistMode())
+    {
+        // The playlist's selected entry is what a step chose; a result row would be another preset.
+        if (mBrowsePlaylists->HasSelectedPresetEntry())
+            mBrowsePlaylists->LoadSelectedEntry();
+        return;
+    }
+    LoadPendingRow();
+}
+
+void PresetBrowserController::LoadPendingRow()
 {
     PresetBrowserModel& model = *mModel;
     try
@@ -254,6 +275,14 @@ void PresetBrowserController::LoadPreset()
 void PresetBrowserController::StepAndLoadPreset(int steps)
 {
     mStepAccumulator = 0.0f;
+    // At a playlist's end a step moves nothing, and nothing is reloaded: a reload would throw away
+    // the edits of the preset played.
+    if (IsPlaylistMode() && steps != 0)
+    {
+        if (StepPlaylistEntry(steps))
+            mBrowsePlaylists->LoadSelectedEntry();
+        return;
+    }
     GetPresetAtOffset(steps, 0.0f);
     LoadPreset();
 }
@@ -323,11 +352,27 @@ void PresetBrowserController::StepPlaylistAndLoad(int direction, bool force)
     bool moved = false;
     if (!force && mHardwareBrowsing && playlists.GetSongCount() >= 2)
         moved = direction < 0 ? playlists.PreviousSong(true) : playlists.NextSong(true);
-    else if (direction > 0 || playlists.HasSelectedEntry())
-        moved = playlists.StepPresetEntry(direction);
+    else
+        moved = StepPlaylistEntry(direction);
     // At an end nothing is reloaded: a reload would throw away the edits of the preset played.
     if (moved)
         playlists.LoadSelectedEntry();
+}
+
+bool PresetBrowserController::StepPlaylistEntry(int steps)
+{
+    IBrowsePlaylists& playlists = *mBrowsePlaylists;
+    if (steps == 0)
+    {
+        if (playlists.HasSelectedEntry())
+            return false;
+        playlists.SelectFirstPresetEntry();
+        return playlists.HasSelectedEntry();
+    }
+    // Nothing is before no entry.
+    if (steps < 0 && !playlists.HasSelectedEntry())
+        return false;
+    return playlists.StepPresetEntry(steps);
 }
 
 void PresetBrowserController::LoadFirstResult()
@@ -336,12 +381,19 @@ void PresetBrowserController::LoadFirstResult()
         return;
     mLoadGuard = true;
     mModel->mPendingRow = 0;
-    LoadPreset();
+    // The first result row was asked for by name (the search bar's Enter, a hardware click), even
+    // while a playlist is played.
+    LoadPendingRow();
     mLoadGuard = false;
 }
 
 void PresetBrowserController::SelectFirstResultIfNone()
 {
+    if (IsPlaylistMode())
+    {
+        StepPlaylistEntry(0);
+        return;
+    }
     if (mModel->mCurrentRow >= 0 || mModel->mRows.empty())
         return;
     mModel->mPendingRow = 0;
@@ -437,6 +489,14 @@ void PresetBrowserController::AnnounceShortcutChoice()
 bool PresetBrowserController::SelectTypeShortcut(int current, int chosen)
 {
     const int shortcut = chosen == current ? 0 : chosen;
+    // A type is chosen among the presets: a playlist being played is left for the list, or the
+    // load below would play its entry again instead of a preset of that type.
+    if (IsPlaylistMode())
+    {
+        LeaveHardwarePlaylists();
+        if (mPage != nullptr)
+            mPage->ShowResultView(false);
+    }
     ClearFilters(false);
     if (shortcut >= 1 && shortcut <= 8)
         mTypesFilter.SetSelectedItems({kShortcutTypes[shortcut - 1]}, false);

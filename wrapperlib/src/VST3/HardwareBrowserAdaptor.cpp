@@ -102,9 +102,40 @@ bool HardwareBrowserAdaptor::IsAvailable() const
     return FindBrowser(mPresets) != nullptr;
 }
 
+namespace {
+
+// The preset entry of the playlist being played that a step chose; none when no preset entry is
+// selected.
+std::optional<HardwarePreset> PlaylistEntryPreset(Browser& browser)
+{
+    const JuceNorvaneLib::IBrowsePlaylists* playlists = browser.GetBrowsePlaylists();
+    const std::string path = playlists->HasSelectedPresetEntry() ? playlists->GetSelectedPath() : std::string();
+    if (path.empty())
+        return std::nullopt;
+    const JuceNorvaneLib::PresetDataId id = browser.GetPresetIdByPath(path);
+    HardwarePreset preset;
+    // The label the playlist shows for the entry.
+    preset.mName = playlists->GetSelectedLabel();
+    preset.mBank = id.mBank;
+    preset.mPath = path;
+    preset.mTypeName = id.mType;
+    preset.mSubtypeName = id.mSubtype;
+    preset.mInstrument = id.mInstrument;
+    preset.mLiked = id.mIsFavorite;
+    return preset;
+}
+
+} // namespace
+
 std::optional<HardwarePreset> HardwareBrowserAdaptor::ShowPresetAtOffset(int steps)
 {
     Browser& browser = RequireBrowser(mPresets);
+    // A playlist being played is stepped through its entries, not the result rows.
+    if (browser.IsPlaylistMode())
+    {
+        browser.GetPresetAtOffset(steps);
+        return PlaylistEntryPreset(browser);
+    }
     if (browser.GetResultRows().empty())
         return std::nullopt;
     browser.GetPresetAtOffset(steps);
@@ -114,7 +145,7 @@ std::optional<HardwarePreset> HardwareBrowserAdaptor::ShowPresetAtOffset(int ste
 void HardwareBrowserAdaptor::LoadPendingPreset()
 {
     Browser& browser = RequireBrowser(mPresets);
-    if (browser.GetPendingRow() >= 0)
+    if (browser.GetPendingRow() >= 0 || browser.IsPlaylistMode())
         browser.LoadPreset();
 }
 
@@ -125,7 +156,9 @@ void HardwareBrowserAdaptor::LoadFirstResult()
 
 std::optional<HardwarePreset> HardwareBrowserAdaptor::GetCurrentResult() const
 {
-    const Browser& browser = RequireBrowser(mPresets);
+    Browser& browser = RequireBrowser(mPresets);
+    if (browser.IsPlaylistMode())
+        return PlaylistEntryPreset(browser);
     return RowPreset(browser, browser.GetPendingRow() >= 0 ? browser.GetPendingRow() : browser.GetCurrentRow());
 }
 
