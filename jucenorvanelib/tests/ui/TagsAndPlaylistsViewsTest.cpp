@@ -2835,6 +2835,36 @@ TEST_F(NewPlaylistButtonViews, TheToolbarSlotTakesSeveralSelectedRowsOrElseTheCu
     EXPECT_EQ(Contents("Playlist 2"), (Strings{"Song 1", "  " + names[2]}));
 }
 
+// A current preset the browser does not list still goes in through the file it was loaded from;
+// one with no file on disk leaves the new playlist with its empty first song.
+TEST_F(NewPlaylistButtonViews, TheToolbarSlotTakesAnUnlistedCurrentPresetByItsFile)
+{
+    auto& button = BuildWithButton();
+    const std::string elsewhere = TestSupport::WriteFixturePreset(
+        mPresetFolder.MakeFolder("elsewhere"), {.kind = "User", .bank = "Loose", .name = "Stray Lead"});
+    Norvane::JuceNorvaneLib::PresetData stray;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(elsewhere, stray, 0));
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        Strings contents;
+    };
+    const Case cases[] = {{"a file outside the presets folder", elsewhere, {"Song 1", "  Stray Lead"}},
+                          {"no file on disk", mPresetFolder.MakeFolder("gone") + "/Stray Lead", {"Song 1"}}};
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mPresets.mCurrentPreset = stray;
+        mPresets.mCurrentPath = c.path;
+        ASSERT_TRUE(mBrowser->GetModel().GetPresetFilePath(stray.mId, true).empty()) << "the browser lists it";
+        UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
+        AcceptName();
+        EXPECT_EQ(Contents("Playlist " + std::to_string(++made)), c.contents);
+    }
+}
+
 TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColourLastsUntilTheDragEnds)
 {
     auto& button = BuildWithButton();
