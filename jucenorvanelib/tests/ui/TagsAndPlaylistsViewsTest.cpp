@@ -2305,6 +2305,49 @@ TEST_F(StageSongs, TheButtonsOffBackgroundIsTheirColumnsOwnFill)
     }
 }
 
+// The items write in their column's text font, at 0.44 of their height whatever size that font
+// has; a column that sets no font leaves its items in the default typeface.
+TEST_F(StageSongs, TheItemsWriteInTheirColumnsTextFontAtTheirOwnSize)
+{
+    MakePlaylist(kLinkedStage);
+    ASSERT_TRUE(Live().SelectEntryAt(0, false));
+    UiTest::DrainMessages();
+    const juce::String serif = juce::Font::getDefaultSerifFontName();
+    const juce::String mono = juce::Font::getDefaultMonospacedFontName();
+    const juce::String none = juce::Font().getTypefaceName();
+    ASSERT_NE(serif, none);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        juce::String songs;
+        juce::String presets;
+    };
+    const Case cases[] = {{"no font set", [] {}, none, none},
+                          {"a font on each column",
+                           [this, &serif, &mono] {
+                               Stage().GetCurrentDrawable().GetTextPart().WriteFont(juce::Font(serif, 9.0f, 0));
+                               Column().GetCurrentDrawable().GetTextPart().WriteFont(juce::Font(mono, 31.0f, 0));
+                           },
+                           serif, mono}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Stage().OnPlaylistUpdated();
+        const auto check = [](const Views::PlaylistLiveItem& item, const juce::String& typeface) {
+            EXPECT_EQ(item.GetFont().getTypefaceName(), typeface) << item.getName();
+            EXPECT_FLOAT_EQ(item.GetFont().getHeight(), 0.44f * static_cast<float>(item.getHeight()));
+        };
+        ASSERT_EQ(Stage().GetSongButtons().size(), 3u);
+        for (const auto& song : Stage().GetSongButtons())
+            check(*song, c.songs);
+        ASSERT_EQ(Column().GetButtons().size(), 2u);
+        for (const auto& preset : Column().GetButtons())
+            check(*preset, c.presets);
+    }
+}
+
 // The items are buttons: the song shown and the preset played are on, and only they, through every
 // selection; a click leaves the state to the playlist (the song shown clicked again stays on).
 TEST_F(StageSongs, TheSongButtonShownAndThePresetButtonPlayedAreOnAndOnlyThey)
@@ -2790,6 +2833,36 @@ TEST_F(NewPlaylistButtonViews, TheToolbarSlotTakesSeveralSelectedRowsOrElseTheCu
     UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
     AcceptName();
     EXPECT_EQ(Contents("Playlist 2"), (Strings{"Song 1", "  " + names[2]}));
+}
+
+// A current preset the browser does not list still goes in through the file it was loaded from;
+// one with no file on disk leaves the new playlist with its empty first song.
+TEST_F(NewPlaylistButtonViews, TheToolbarSlotTakesAnUnlistedCurrentPresetByItsFile)
+{
+    auto& button = BuildWithButton();
+    const std::string elsewhere = TestSupport::WriteFixturePreset(
+        mPresetFolder.MakeFolder("elsewhere"), {.kind = "User", .bank = "Loose", .name = "Stray Lead"});
+    Norvane::JuceNorvaneLib::PresetData stray;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(elsewhere, stray, 0));
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        Strings contents;
+    };
+    const Case cases[] = {{"a file outside the presets folder", elsewhere, {"Song 1", "  Stray Lead"}},
+                          {"no file on disk", mPresetFolder.MakeFolder("gone") + "/Stray Lead", {"Song 1"}}};
+    int made = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mPresets.mCurrentPreset = stray;
+        mPresets.mCurrentPath = c.path;
+        ASSERT_TRUE(mBrowser->GetModel().GetPresetFilePath(stray.mId, true).empty()) << "the browser lists it";
+        UiTest::SlotOf<void()>(button, "NewPlaylistFromToolbar")();
+        AcceptName();
+        EXPECT_EQ(Contents("Playlist " + std::to_string(++made)), c.contents);
+    }
 }
 
 TEST_F(NewPlaylistButtonViews, DroppedPresetsAreTheWholePlaylistAndTheHoverColourLastsUntilTheDragEnds)

@@ -185,9 +185,13 @@ std::vector<std::string> NewPlaylistButton::CollectToolbarPresets() const
                     paths.push_back(path);
             return paths;
         }
-    // A current preset the database does not list (never saved, a playlist entry) has no file.
-    if (std::string path = browser->GetModel().GetPresetFilePath(mPresetManager->mCurrentPreset.mId, true);
-        !path.empty())
+    std::string path = browser->GetModel().GetPresetFilePath(mPresetManager->mCurrentPreset.mId, true);
+    // A current preset the database does not list (loaded from a file elsewhere) still has the
+    // file it was loaded from; one never saved has none, and then the playlist starts empty.
+    if (path.empty())
+        if (PresetData preset; PresetData::ReadPresetFile(mPresetManager->mCurrentPath, preset, 0))
+            path = mPresetManager->mCurrentPath;
+    if (!path.empty())
         paths.push_back(std::move(path));
     return paths;
 }

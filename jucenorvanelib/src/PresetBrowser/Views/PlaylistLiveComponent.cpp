@@ -266,6 +266,7 @@ void PlaylistLiveComponent::MakeButtons(int song)
         // Off, a preset takes the column's fill (inherited when it sets none): the column reads as one
         // surface.
         button->SetOffBackground(GetBackground().GetColour());
+        button->SetTypeface(GetCurrentDrawable().GetTextPart().GetFont());
         button->SetToggleState(static_cast<int>(i) == mOnItem);
         button->SetHighlighted(static_cast<int>(i) == mFocusedItem);
         button->AddListener(this);

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -81,12 +82,25 @@ public:
         return mOffBackground;
     }
 
+    // The typeface of the owner's text (the default one when the owner sets none); its size
+    // follows the item's height.
+    void SetTypeface(const juce::Font& font)
+    {
+        mTypeface = font;
+        repaint();
+    }
+    // What the text is drawn in: the owner's typeface at 0.44 of the item's height.
+    juce::Font GetFont() const
+    {
+        return mTypeface.withHeight(std::clamp(static_cast<float>(getHeight()) * kFontShare, 0.1f, 10000.0f));
+    }
+
     void paint(juce::Graphics& g) override
     {
         g.setColour(GetBackground());
         g.fillRect(getLocalBounds());
         g.setColour(GetToggleState() ? mLook.mTextOn : mLook.mTextOff);
-        g.setFont(juce::Font(static_cast<float>(getHeight()) * kFontShare));
+        g.setFont(GetFont());
         const int inset = static_cast<int>(mScale * static_cast<float>(mLook.mTextInset));
         g.drawText(getName(), getLocalBounds().withTrimmedLeft(inset), juce::Justification::centredLeft, true);
     }
@@ -128,6 +142,7 @@ private:
     PlaylistLiveItemLook mLook;
     float mScale;
     juce::Colour mOffBackground = juce::Colour(0x00000000);
+    juce::Font mTypeface;
     bool mHighlighted = false;
     bool mHovered = false;
 };

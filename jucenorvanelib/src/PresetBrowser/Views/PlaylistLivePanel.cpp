@@ -359,6 +359,7 @@ void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
         // Off, a song takes the panel's fill (inherited when it sets none): the column reads as one
         // surface.
         button->SetOffBackground(GetBackground().GetColour());
+        button->SetTypeface(GetCurrentDrawable().GetTextPart().GetFont());
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
         button->AddListener(this);
         addAndMakeVisible(*button);
