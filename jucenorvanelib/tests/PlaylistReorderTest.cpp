@@ -172,6 +172,15 @@ protected:
         ASSERT_TRUE(playlists.InsertPresets("Gig", "Song 2", 0, {c}, error)) << error;
         ASSERT_EQ(Layout("Gig"), "Song 1: A B | Song 2: C");
     }
+    // Appends to Gig another song named "Song 1" holding one new preset, written through the file
+    // (the controller refuses a second song of one name).
+    void AddSongOneHolding(const std::string& preset)
+    {
+        PlaylistFile file("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
+        file.AddSong("Song 1", -1);
+        ASSERT_TRUE(file.AddPreset(WritePreset("Tarsel3/User/Mine/" + preset, preset)));
+        ASSERT_TRUE(file.Save(true));
+    }
 };
 
 TEST_F(PlaylistReorder, APresetDraggedIntoAnotherSongMovesThereWithItsCopyAndComesBackAfterARestart)
@@ -268,12 +277,7 @@ TEST_F(PlaylistReorder, OfTwoSongsOfOneNameOnlyTheOneAtTheGivenPlaceIsRenamedOrD
     using SongAt = PlaylistController::SongAt;
     PlaylistController playlists(Browser());
     MakeGig(playlists);
-    const auto addSong1 = [&](const std::string& preset) {
-        PlaylistFile file("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
-        file.AddSong("Song 1", -1);
-        ASSERT_TRUE(file.AddPreset(WritePreset("Tarsel3/User/Mine/" + preset, preset)));
-        ASSERT_TRUE(file.Save(true));
-    };
+    const auto addSong1 = [&](const std::string& preset) { AddSongOneHolding(preset); };
     addSong1("D");
     ExpectEverywhere("Gig", "Song 1: A B | Song 2: C | Song 1: D");
     std::string error;
@@ -324,12 +328,7 @@ TEST_F(PlaylistReorder, TwoSongsOfOneNameEachKeepTheirOwnPresetsThroughEditsAFil
 {
     PlaylistController playlists(Browser());
     MakeGig(playlists);
-    const auto addSong1 = [&](const std::string& preset) {
-        PlaylistFile file("Gig", "Tarsel3", Browser(), Browser().GetModel(), true, false);
-        file.AddSong("Song 1", -1);
-        ASSERT_TRUE(file.AddPreset(WritePreset("Tarsel3/User/Mine/" + preset, preset)));
-        ASSERT_TRUE(file.Save(true));
-    };
+    const auto addSong1 = [&](const std::string& preset) { AddSongOneHolding(preset); };
     addSong1("D");
     ExpectEverywhere("Gig", "Song 1: A B | Song 2: C | Song 1: D");
     std::string error;

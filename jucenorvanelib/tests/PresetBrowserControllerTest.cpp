@@ -130,6 +130,14 @@ protected:
             names.push_back(row.mId.mName);
         return names;
     }
+
+    // The file name (without its folder) of the preset the database lists under that name.
+    static std::string PresetFileName(Database& db, const std::string& name)
+    {
+        return fs::path(TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE name = '" + name + "'"))
+            .filename()
+            .string();
+    }
 };
 
 } // namespace
@@ -380,11 +388,7 @@ TEST_F(PresetTree, InPlaylistModeLoadingNextAndPreviousLoadsThePlaylistsEntries)
     WriteFixture();
     auto controller = Populated();
     Database& db = controller->GetModel().GetDatabase();
-    const auto fileOf = [&](const std::string& name) {
-        return fs::path(TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE name = '" + name + "'"))
-            .filename()
-            .string();
-    };
+    const auto fileOf = [&](const std::string& name) { return PresetFileName(db, name); };
     WriteLivePlaylist(db);
     BrowserPlaylists playlists(*controller, ThisInstrumentId);
     controller->SetBrowsePlaylists(&playlists);
@@ -436,11 +440,7 @@ TEST_F(PresetTree, InPlaylistModeEveryStepOfTheBrowserMovesThroughThePlaylistsEn
     WriteFixture();
     auto controller = Populated();
     Database& db = controller->GetModel().GetDatabase();
-    const auto fileOf = [&](const std::string& name) {
-        return fs::path(TestSupport::SingleValue(db, "SELECT file_path FROM Preset_Id WHERE name = '" + name + "'"))
-            .filename()
-            .string();
-    };
+    const auto fileOf = [&](const std::string& name) { return PresetFileName(db, name); };
     WriteLivePlaylist(db);
     BrowserPlaylists playlists(*controller, ThisInstrumentId);
     controller->SetBrowsePlaylists(&playlists);
