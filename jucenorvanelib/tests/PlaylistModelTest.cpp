@@ -2,6 +2,7 @@
 // and presets read back from the database, the one-line summary, and the focus of a hardware
 // controller kept on its entry while the playlist changes around it.
 #include "LogTestSupport.h"
+#include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "Preset/IPresetManager.h"
 #include "SetsOfTunes.h"
 #include "TagAndPlaylistFixture.h"
@@ -1669,4 +1670,43 @@ TEST_F(PlaylistModel, PresetsAddedToAPlaylistNotPlayedLeaveItsLastChangeAndRefre
         }
     }
     Live().RemoveView(view);
+}
+
+// A hardware controller browsing "My Playlists" walks the playlists as they now are: one made,
+// renamed or deleted after the tree was built shows, changes or goes, in the playlists' order.
+TEST_F(PlaylistModel, TheHardwaresPlaylistsBranchFollowsEachPlaylistMadeRenamedOrDeleted)
+{
+    BrowserPlaylists browsePlaylists(Browser(), ThisInstrumentId);
+    Browser().SetBrowsePlaylists(&browsePlaylists);
+    const std::unique_ptr<void, std::function<void(void*)>> unbind(this, [this](void*) {
+        Browser().SetBrowsePlaylists(nullptr);
+    });
+    Browser().BuildBrowseTree();
+    const auto branch = [this]() -> std::optional<Strings> {
+        for (const auto& child : Browser().GetBrowseRoot().mChildren)
+            if (child->mKind == BrowseNode::MyPlaylists)
+            {
+                Strings names;
+                for (const auto& playlist : child->mChildren)
+                    names.push_back(playlist->mName);
+                return names;
+            }
+        return std::nullopt;
+    };
+    ASSERT_EQ(branch(), std::nullopt);
+
+    MakePlaylist("Gig", {"Lead"});
+    EXPECT_EQ(branch(), (Strings{"Gig"}));
+    MakePlaylist("Band", {"Pad"});
+    EXPECT_EQ(branch(), (Strings{"Gig", "Band"}));
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(playlists.RenamePlaylist("Gig", "Show", error)) << error;
+    EXPECT_EQ(branch(), (Strings{"Show", "Band"}));
+    ASSERT_TRUE(playlists.MovePlaylist(1, -1)) << "to the front";
+    EXPECT_EQ(branch(), (Strings{"Band", "Show"}));
+    ASSERT_TRUE(playlists.DeletePlaylist("Band"));
+    EXPECT_EQ(branch(), (Strings{"Show"}));
+    ASSERT_TRUE(playlists.DeletePlaylist("Show"));
+    EXPECT_EQ(branch(), std::nullopt) << "the branch of playlists all gone goes with them";
 }

@@ -468,16 +468,22 @@ TEST_F(BrowseTree, BrowsingStateNamesItsCategoryOnlyWhenItChanges)
     EXPECT_EQ(mHardware.mAnnounced, (Names{"Browsing Liked Sounds, " + count + "presets, Z1"}));
 }
 
-// The first hardware use builds the tree that no browser widget has built.
-TEST_F(BrowseTree, StartingBuildsTheTreeOnce)
+// The first hardware use builds the tree that no browser widget has built, whole even when the
+// tags were edited before it (the toolbar's tags menu works without the browser page).
+TEST_F(BrowseTree, StartingBuildsTheWholeTreeOnceEvenAfterATagEdit)
 {
+    Write("Zeta", "Z1", "Bass", "Sub Bass");
     auto controller = std::make_unique<TestController>(mRoot + "/db.db3", nullptr,
                                                        Names{GetInstrumentName(ThisInstrumentId, true)});
     controller->Initialize(true, false);
-    ASSERT_TRUE(controller->GetBrowseRoot().mChildren.empty());
+    controller->GetModel().InsertTag({"red", "Red Tag", "FF0000"}, 0, true);
+    controller->GetTagsController().Reload();
+    ASSERT_TRUE(controller->GetBrowseRoot().mChildren.empty()) << "a branch alone would stand for the tree";
     controller->Start();
     EXPECT_TRUE(controller->IsStarted());
-    EXPECT_FALSE(controller->GetBrowseRoot().mChildren.empty());
+    const Names shape = ChildNames(controller->GetBrowseRoot());
+    EXPECT_NE(std::find(shape.begin(), shape.end(), "Types"), shape.end());
+    EXPECT_NE(std::find(shape.begin(), shape.end(), "My Favorites"), shape.end());
     EXPECT_FALSE(controller->SelectMultiFilter(true)) << "no multi-filter selection in this browser";
 }
 

@@ -105,6 +105,29 @@ void PresetBrowserController::BuildBrowseTree()
         }
 }
 
+void PresetBrowserController::RefreshFavoritesBranch()
+{
+    RefreshBrowseBranch(&PresetBrowserController::BuildFavoritesBranch);
+}
+
+void PresetBrowserController::RefreshPlaylistsFilter()
+{
+    RefreshBrowseBranch(&PresetBrowserController::BuildPlaylistsBranch);
+}
+
+void PresetBrowserController::RefreshBrowseBranch(void (PresetBrowserController::*build)())
+{
+    // A branch added to a tree not built yet would keep the hardware's first use from building the
+    // rest of it.
+    if (mBrowseRoot.mChildren.empty())
+        return;
+    const BrowseNode* cursor = mBrowseCursor;
+    (this->*build)();
+    // The hardware's screen still names the node that went.
+    if (mHardwareBrowsing && mBrowseCursor != cursor)
+        SendBrowseDisplayToHardware(GetBrowseDisplayInfo());
+}
+
 void PresetBrowserController::BuildFavoritesBranch()
 {
     BrowseNode* favorites = FindOrAddBrowseNode("My Favorites", BrowseNode::MyFavorites);

@@ -582,6 +582,11 @@ public:
     void BuildBrowseTree();
     void BuildFavoritesBranch();
     void BuildPlaylistsBranch();
+    // The tags or the playlists changed: their branch is built again as they now are, a hardware
+    // controller browsing inside it shown the top it went back to. Nothing before the tree is built,
+    // which takes them then.
+    void RefreshFavoritesBranch();
+    void RefreshPlaylistsFilter();
     void StartBrowsing();
     // Ends the hardware's browsing; with showInList the page's list is scrolled to the current preset.
     PresetDataId ExitBrowsing(bool showInList);
@@ -777,6 +782,7 @@ private:
     BrowseNode* FindOrAddBrowseNode(const std::string& name, int kind);
     // Empties a branch; a cursor inside it moves to the root.
     void ClearBrowseBranch(BrowseNode& branch);
+    void RefreshBrowseBranch(void (PresetBrowserController::*build)());
     int CountBrowseItems(const BrowseNode& node) const;
     std::string GetBrowseItemName(const BrowseNode& node, int index) const;
     std::string ResultModeCondition() const;

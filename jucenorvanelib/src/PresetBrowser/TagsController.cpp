@@ -74,7 +74,7 @@ void TagsController::Reload()
                             row.Int(3) != 0});
     });
     mTags = std::move(tags);
-    mBrowser.BuildFavoritesBranch();
+    mBrowser.RefreshFavoritesBranch();
     // Posted: the edit that reloads may be running inside one of the list's own handlers.
     PostToView([](ITagsView& view) { view.UpdateTags(true); });
 }

@@ -223,6 +223,8 @@ void IPlaylistController::ReloadPlaylists()
 {
     LoadPlaylists();
     PostMenuRefresh(true);
+    // A hardware controller browsing the playlists walks them as they now are.
+    mBrowser.RefreshPlaylistsFilter();
 }
 
 PlaylistListEntry IPlaylistController::GetPlaylist(int position) const

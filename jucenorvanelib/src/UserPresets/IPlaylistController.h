@@ -194,7 +194,7 @@ public:
 
     // The instrument's playlists in their order, as last read (LoadPlaylists).
     void LoadPlaylists();
-    // Reads them again and has the menu rebuild its rows.
+    // Reads them again; the menu rebuilds its rows and the browse tree its playlists.
     virtual void ReloadPlaylists();
     const std::vector<PlaylistModel::PlaylistListEntry>& GetPlaylists() const { return mPlaylists; }
     // The playlist at that place of the list, or of that name; the empty entry, logged, for none.
