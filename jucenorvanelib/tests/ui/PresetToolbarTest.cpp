@@ -718,6 +718,10 @@ TEST_F(PresetToolbar, ThePresetMenuDeletesTagsAndAddsToPlaylistsThePresetItWasOp
     MakeCurrent("Deep Bass");
     bar.ChoosePresetInfo(Toolbar::kDeletePreset, lead);
     ASSERT_EQ(Shown(), "Are you sure you want to delete 1 preset?\nMy Lead");
+    EXPECT_EQ(Message().GetTitleIconComponent()->GetText(),
+              std::string(Norvane::JuceNorvaneLib::Dialogs::IMessagePopup::KindGlyph(
+                  Norvane::JuceNorvaneLib::Dialogs::MessageKind::Delete)))
+        << "a delete is asked under the delete icon, not the save icon";
     Message().OnButtonClicked(Message().GetButton(0));
     EXPECT_FALSE(std::filesystem::exists(leadPath));
     EXPECT_FALSE(PathOf("Deep Bass").empty());

@@ -198,7 +198,7 @@ void BrowserToolbarPreset::DeletePresetAsked(const PresetDataId& preset)
     if (mMessagePopup == nullptr)
         return;
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete", PresetInfoViewer::DeleteQuestion({preset.mName}), "Ok",
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Delete, "Delete", PresetInfoViewer::DeleteQuestion({preset.mName}), "Ok",
                          [safe, path] {
                              BrowserToolbarPreset* toolbar = safe.getComponent();
                              if (toolbar == nullptr)

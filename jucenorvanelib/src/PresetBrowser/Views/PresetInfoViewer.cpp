@@ -438,7 +438,7 @@ void PresetInfoViewer::DeletePreset()
     std::vector<std::string> names;
     for (const PresetDataId& preset : mInfo.mPresets)
         names.push_back(preset.mName);
-    Ask(*mMessagePopup, {Dialogs::MessageKind::Save, "Delete", DeleteQuestion(names), "Ok",
+    Ask(*mMessagePopup, {Dialogs::MessageKind::Delete, "Delete", DeleteQuestion(names), "Ok",
                          [safe, paths] {
                              if (PresetInfoViewer* viewer = safe.getComponent())
                                  RunUserAction("PresetInfoViewer delete", viewer, [&] { viewer->DeleteShown(paths); });
