@@ -79,6 +79,10 @@ public:
     // The search field is emptied without running a search, and the chip row shows the filters
     // as they now are.
     virtual void ResetSearchAndActiveFilters() {}
+    // The result list is sorted by names again, ascending: the header shows that sort, its first
+    // two columns back to their first key, and the browser's query sorts so (the sort it replaces
+    // orders the equal names).
+    virtual void ResetResultSort() {}
     // A fill of the database has ended and the browser has read its lists and rows again: the
     // page shows them, whether or not it saw the fill begin (a fill claimed after the page showed,
     // as at a late start in a host, or another instance's).

@@ -183,6 +183,9 @@ public:
     // The search bar is emptied and the banks panel hidden; the chip row follows the browser's
     // active filters by itself.
     void ResetSearchAndActiveFilters() override;
+    // The header shows the names sorted ascending and the browser's sort is set to match; the
+    // list is not queried again (the caller's own query follows).
+    void ResetResultSort() override;
     using ValueQuery = boost::signals2::signal<double()>;
     ValueQuery& GetValueQuery() { return mValueQuery; }
 
