@@ -319,6 +319,46 @@ TEST_F(BrowserOrders, AQuickTypeShortcutSortsByNamesInTheHeaderAndTheQueryAlike)
     EXPECT_TRUE(header.GetColumns().front().ascending);
 }
 
+// A step brings the row it chose to the top of the list's view; the fractions an encoder turns
+// move the view by as much of a row before the row itself changes, within the list's ends.
+TEST_F(BrowserOrders, AStepShowsItsRowAtTheTopMovedByTheFractionTurned)
+{
+    Views::PresetBrowser& page = BuildScrolledPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    Norvane::JuceNorvaneLib::Widgets::IScrollingContainer* container = list.GetScrollingContainer();
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(list.GetNbRows(), 16);
+    ASSERT_EQ(list.GetRowHeight(), 20);
+    // Sixteen rows, 320 pixels, in a view of 160: the view's top stops at 160.
+    ASSERT_EQ(list.getHeight() - container->GetViewArea().getHeight(), 160);
+    ASSERT_EQ(container->GetViewArea().getY(), 0);
+    struct Case
+    {
+        int steps;
+        float fraction;
+        int pending;
+        int top;
+    };
+    const Case cases[] = {
+        {3, 0.0f, 3, 60},    // a whole step: the row at the top
+        {0, 0.3f, 3, 66},    // a third of a step turned: a third of a row further
+        {0, 0.3f, 4, 72},    // past the threshold: the next row, the turn still short of it
+        {0, 0.3f, 4, 78},
+        {0, -0.3f, 4, 72},   // turned back
+        {-4, 0.0f, 0, 0},    // the first row, the view no higher than the list's top
+        {14, 0.0f, 14, 160}, // near the end, the view no lower than the list's end
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.steps) + " and " + std::to_string(c.fraction));
+        mBrowser->GetPresetAtOffset(c.steps, c.fraction);
+        EXPECT_EQ(mBrowser->GetPendingRow(), c.pending);
+        EXPECT_EQ(container->GetViewArea().getY(), c.top);
+        EXPECT_TRUE(list.GetSelection().empty()) << "a step selects nothing";
+    }
+    EXPECT_TRUE(mBrowser->mLoads.empty());
+}
+
 // The browser keeps the rows the list has selected: those the user chose, and those a refresh
 // chose for the current preset without telling the list's listeners.
 TEST_F(BrowserOrders, TheBrowserKnowsTheRowsTheListHasSelected)

@@ -176,7 +176,7 @@ public:
     // The list's selection (quietly: nothing loads, the count follows).
     void SelectResultRow(int row) override;
     void ClearResultSelection() override;
-    void ShowResultRow(int row) override;
+    void ShowResultRow(int row, float fraction) override;
     bool IsResultListReady() const override;
     std::vector<std::string> GetSelectedResultPaths() const override;
     void SyncResultSelection(const std::vector<std::string>& paths) override;
