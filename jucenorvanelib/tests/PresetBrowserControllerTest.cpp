@@ -1874,7 +1874,7 @@ public:
     }
     bool IsHomePageActive() const override { return mHome; }
     bool IsResultListReady() const override { return mReady; }
-    void ShowResultRow(int row) override { mShown.push_back(row); }
+    void ShowResultRow(int row, float) override { mShown.push_back(row); }
     void SelectResultRow(int row) override { mSelected.push_back(row); }
     bool mHome = true;
     bool mReady = true;

@@ -66,8 +66,10 @@ public:
     // The browser forgot its current preset: a row the list marks for it marks nothing any more,
     // and the counts say so. Several rows the user selected together are theirs and stay.
     virtual void ClearResultSelection() {}
-    // The row a step chose but did not load is scrolled into view; the selection stays as it is.
-    virtual void ShowResultRow(int /*row*/) {}
+    // The row a step chose but did not load is brought to the top of the list's view, moved on by
+    // the part of a step an encoder has turned past it (a negative part back), within the list's
+    // ends, so that a slow turn moves the list smoothly; the selection stays as it is.
+    virtual void ShowResultRow(int /*row*/, float /*fraction*/) {}
     // The list shows the browser's rows: until its first refresh it holds only a placeholder row,
     // which a row index must not reach.
     virtual bool IsResultListReady() const { return true; }
@@ -79,6 +81,10 @@ public:
     // The search field is emptied without running a search, and the chip row shows the filters
     // as they now are.
     virtual void ResetSearchAndActiveFilters() {}
+    // The result list is sorted by names again, ascending: the header shows that sort, its first
+    // two columns back to their first key, and the browser's query sorts so (the sort it replaces
+    // orders the equal names).
+    virtual void ResetResultSort() {}
     // A fill of the database has ended and the browser has read its lists and rows again: the
     // page shows them, whether or not it saw the fill begin (a fill claimed after the page showed,
     // as at a late start in a host, or another instance's).

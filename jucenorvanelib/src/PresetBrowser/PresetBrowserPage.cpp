@@ -88,9 +88,10 @@ void PresetBrowserController::ShowPendingRowInPage()
     // A step shows the preset it chose: the home page gives way to the list holding it.
     if (mPage->IsHomePageActive())
         mPage->EnterExploreFromHome();
-    // A list that shows only its placeholder row would take the index as that row's.
+    // A list that shows only its placeholder row would take the index as that row's. The part of a
+    // step an encoder has turned so far moves the list by as much, before the row itself changes.
     if (IsPresetListReady())
-        mPage->ShowResultRow(mModel->mPendingRow);
+        mPage->ShowResultRow(mModel->mPendingRow, mStepAccumulator);
     // The host's browsing state reads "in the browser's list" again.
     if (mManager != nullptr)
         mManager->SetBrowseStateParam(1.0);

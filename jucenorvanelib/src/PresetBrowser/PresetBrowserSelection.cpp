@@ -489,6 +489,9 @@ void PresetBrowserController::AnnounceShortcutChoice()
 bool PresetBrowserController::SelectTypeShortcut(int current, int chosen)
 {
     const int shortcut = chosen == current ? 0 : chosen;
+    // A quick choice starts the list afresh: sorted by names, as a first opening shows it.
+    if (mPage != nullptr)
+        mPage->ResetResultSort();
     // A type is chosen among the presets: a playlist being played is left for the list, or the
     // load below would play its entry again instead of a preset of that type.
     if (IsPlaylistMode())

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/Slots.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "Widgets/Button.h"
+#include "PresetBrowser/PresetQuery.h"
 #include "Widgets/IScrollingContainer.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,93 @@ TEST_F(BrowserOrders, TheFeaturedOrderAndTheLikedViewAreShownFromTheirFirstRow)
         toggle->SetToggleState(false);
         header.onSmartComponentClicked(toggle, header.MakeSyntheticMouseEvent());
     }
+}
+
+// A quick type shortcut lists its presets by names, ascending, whatever the sort before: the
+// header shows that sort (its third column keeps its key) and agrees with the query, so that the
+// next click on the name column sorts the names descending.
+TEST_F(BrowserOrders, AQuickTypeShortcutSortsByNamesInTheHeaderAndTheQueryAlike)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::PresetBrowserResultListHeader& header = *page.GetHeader();
+    const Norvane::JuceNorvaneLib::ResultQuerySettings& settings = mBrowser->GetModel().mSettings;
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent* nameSort = Found("PRL Header Sort Button 1");
+    ASSERT_NE(nameSort, nullptr);
+    const Strings byName = {"Deep Bass", "Glass Pad", "My Lead", "Warm Pad"};
+    const Strings byNameDown = {"Warm Pad", "My Lead", "Glass Pad", "Deep Bass"};
+    struct Case
+    {
+        const char* name;
+        std::size_t column;
+        bool ascending;
+        std::size_t key; // the third column's: designer, bank
+    };
+    for (const Case& c : {Case{"types up", 1, true, 0}, Case{"types down", 1, false, 0},
+                          Case{"names down", 0, false, 0}, Case{"banks down", 2, false, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        header.ChooseOption(2, c.key);
+        header.SetSortColumn(c.column, c.ascending);
+        ASSERT_NE(ListedNames(page), byName);
+        // The same shortcut again turns it off: every preset is listed.
+        EXPECT_TRUE(mBrowser->SelectTypeShortcut(4, 4));
+        page.ShowResults();
+        EXPECT_EQ(ListedNames(page), byName);
+        EXPECT_EQ(settings.mPrimarySort, Norvane::JuceNorvaneLib::PresetQuery::SortByName);
+        EXPECT_FALSE(settings.mPrimaryDescending);
+        EXPECT_EQ(header.GetSelectedColumn(), 0u);
+        EXPECT_TRUE(header.GetColumns().front().ascending);
+        EXPECT_EQ(nameSort->GetText(), Norvane::JuceNorvaneLib::Widgets::ResultListHeader::kAscendingGlyph);
+        EXPECT_EQ(header.GetColumns().at(2).selectedOption, c.key);
+        header.onSmartComponentClicked(nameSort, header.MakeSyntheticMouseEvent());
+        EXPECT_EQ(ListedNames(page), byNameDown);
+    }
+    // A type chosen: its presets, by names.
+    EXPECT_TRUE(mBrowser->SelectTypeShortcut(0, 4));
+    page.ShowResults();
+    EXPECT_EQ(ListedNames(page), (Strings{"Glass Pad", "Warm Pad"}));
+    EXPECT_EQ(header.GetSelectedColumn(), 0u);
+    EXPECT_TRUE(header.GetColumns().front().ascending);
+}
+
+// A step brings the row it chose to the top of the list's view; the fractions an encoder turns
+// move the view by as much of a row before the row itself changes, within the list's ends.
+TEST_F(BrowserOrders, AStepShowsItsRowAtTheTopMovedByTheFractionTurned)
+{
+    Views::PresetBrowser& page = BuildScrolledPage();
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    Norvane::JuceNorvaneLib::Widgets::IScrollingContainer* container = list.GetScrollingContainer();
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(list.GetNbRows(), 16);
+    ASSERT_EQ(list.GetRowHeight(), 20);
+    // Sixteen rows, 320 pixels, in a view of 160: the view's top stops at 160.
+    ASSERT_EQ(list.getHeight() - container->GetViewArea().getHeight(), 160);
+    ASSERT_EQ(container->GetViewArea().getY(), 0);
+    struct Case
+    {
+        int steps;
+        float fraction;
+        int pending;
+        int top;
+    };
+    const Case cases[] = {
+        {3, 0.0f, 3, 60},    // a whole step: the row at the top
+        {0, 0.3f, 3, 66},    // a third of a step turned: a third of a row further
+        {0, 0.3f, 4, 72},    // past the threshold: the next row, the turn still short of it
+        {0, 0.3f, 4, 78},
+        {0, -0.3f, 4, 72},   // turned back
+        {-4, 0.0f, 0, 0},    // the first row, the view no higher than the list's top
+        {14, 0.0f, 14, 160}, // near the end, the view no lower than the list's end
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.steps) + " and " + std::to_string(c.fraction));
+        mBrowser->GetPresetAtOffset(c.steps, c.fraction);
+        EXPECT_EQ(mBrowser->GetPendingRow(), c.pending);
+        EXPECT_EQ(container->GetViewArea().getY(), c.top);
+        EXPECT_TRUE(list.GetSelection().empty()) << "a step selects nothing";
+    }
+    EXPECT_TRUE(mBrowser->mLoads.empty());
 }
 
 // The browser keeps the rows the list has selected: those the user chose, and those a refresh

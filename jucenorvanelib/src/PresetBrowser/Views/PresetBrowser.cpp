@@ -670,6 +670,23 @@ void PresetBrowser::OnFeaturedToggled(bool on)
         mList->ShowFirstRow();
 }
 
+void PresetBrowser::ResetResultSort()
+{
+    // A key picked under another sorted column no longer waits for the header's next sort.
+    mKeyChosenUnder.reset();
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+    {
+        ResultQuerySettings& settings = browser->GetModel().mSettings;
+        if (!SortsByName(settings))
+            KeepAsTieBreaker(settings);
+        settings.mPrimarySort = PresetQuery::SortByName;
+        settings.mPrimaryDescending = false;
+    }
+    // The header and the query agree: the next click on the name column sorts descending.
+    if (mHeader != nullptr)
+        mHeader->ShowNameSort();
+}
+
 void PresetBrowser::SetRandomMode(bool on)
 {
     PresetBrowserController* browser = FindBrowser(mPresetManager);

@@ -176,13 +176,16 @@ public:
     // The list's selection (quietly: nothing loads, the count follows).
     void SelectResultRow(int row) override;
     void ClearResultSelection() override;
-    void ShowResultRow(int row) override;
+    void ShowResultRow(int row, float fraction) override;
     bool IsResultListReady() const override;
     std::vector<std::string> GetSelectedResultPaths() const override;
     void SyncResultSelection(const std::vector<std::string>& paths) override;
     // The search bar is emptied and the banks panel hidden; the chip row follows the browser's
     // active filters by itself.
     void ResetSearchAndActiveFilters() override;
+    // The header shows the names sorted ascending and the browser's sort is set to match; the
+    // list is not queried again (the caller's own query follows).
+    void ResetResultSort() override;
     using ValueQuery = boost::signals2::signal<double()>;
     ValueQuery& GetValueQuery() { return mValueQuery; }
 

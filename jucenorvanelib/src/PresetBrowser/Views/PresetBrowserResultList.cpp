@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -246,6 +247,16 @@ void PresetBrowserResultList::ShowFirstRow()
 {
     if (Widgets::IScrollingContainer* container = GetScrollingContainer())
         container->SetViewY(0);
+}
+
+void PresetBrowserResultList::ShowRowAtTop(float rows)
+{
+    Widgets::IScrollingContainer* container = GetScrollingContainer();
+    if (container == nullptr)
+        return;
+    const int lowest = std::max(0, getHeight() - container->GetViewArea().getHeight());
+    const int y = static_cast<int>(std::lround(rows * static_cast<float>(GetRowHeight())));
+    container->SetViewY(std::clamp(y, 0, lowest));
 }
 
 void PresetBrowserResultList::SelectRowsQuietly(const std::vector<int>& rows)

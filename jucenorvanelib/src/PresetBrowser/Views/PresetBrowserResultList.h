@@ -105,6 +105,9 @@ public:
     void ShowRow(int row);
     // Scrolls the list's container back to its first row (nothing without a container).
     void ShowFirstRow();
+    // Scrolls the list's container so that its view starts that many rows down (a fraction moves
+    // it by part of a row), kept within the list; nothing without a container.
+    void ShowRowAtTop(float rows);
     // The rows become the selection without telling anyone (nothing loads), the first one
     // scrolled into view; rows the list does not hold are left out.
     void SelectRowsQuietly(const std::vector<int>& rows);

@@ -122,7 +122,7 @@ void PresetBrowserResultListHeader::PlaceToggles()
                                        mFavorites->getY());
 }
 
-void PresetBrowserResultListHeader::ShowFeaturedSort()
+void PresetBrowserResultListHeader::ShowNameSort()
 {
     ResetSortColumns(-1);
     std::vector<Widgets::SResultListColumn>& columns = GetColumns();

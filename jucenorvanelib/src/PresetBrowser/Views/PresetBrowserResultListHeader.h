@@ -56,9 +56,11 @@ public:
     // key other than -1 the third column takes it (in the three-column layout) and the listeners
     // hear of it, not as the user's choice.
     void ResetSortColumns(int thirdKey);
-    // The look of the featured order's sort: the columns reset, the name column active and
-    // ascending. Tells no listener.
-    void ShowFeaturedSort();
+    // The look of a sort by names: the columns reset, the name column active and ascending. Tells
+    // no listener.
+    void ShowNameSort();
+    // The featured order runs under a sort by names, and looks so.
+    void ShowFeaturedSort() { ShowNameSort(); }
     void SetTwoColumnsMode(bool twoColumns);
     bool IsTwoColumnsMode() const { return mTwoColumns; }
     void SetFeaturedOffset(int offset) { mFeaturedOffset = offset; }

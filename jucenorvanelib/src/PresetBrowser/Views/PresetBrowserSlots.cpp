@@ -212,10 +212,10 @@ void PresetBrowser::ClearResultSelection()
     ShowCount();
 }
 
-void PresetBrowser::ShowResultRow(int row)
+void PresetBrowser::ShowResultRow(int row, float fraction)
 {
     if (mList != nullptr && row >= 0 && row < mList->GetNbRows())
-        mList->ShowRow(row);
+        mList->ShowRowAtTop(static_cast<float>(row) + fraction);
 }
 
 bool PresetBrowser::IsResultListReady() const
