@@ -93,6 +93,7 @@ public:
     void SetFocusedLook(bool focused);
     void SetSelectOnEdit(bool on) { mSelectOnEdit = on; }
     void SetEditOnFocus(bool on) { mEditOnFocus = on; }
+    bool GetEditOnFocus() const { return mEditOnFocus; }
     void SetImmediateTextUpdate(bool on) { mImmediateTextUpdate = on; }
     void SetHideEditorWhenNotFocused(bool on) { mHideEditorWhenNotFocused = on; }
     juce::TextEditor& GetEditor() { return mEditor; }

@@ -6,6 +6,8 @@
 #include "ui/ShippedFonts.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
+#include "LogTestSupport.h"
+
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/TagHash.h"
@@ -3064,6 +3066,84 @@ TEST_F(PresetSaveDialog, ReplacingAFactoryPresetOfTheSameNameAsksFirst)
     EXPECT_EQ(saved.mComment, "my version");
     EXPECT_FALSE(saved.mIsFactory);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// A factory preset saved as a user preset records the factory preset it was opened as, whatever
+// name and bank it is saved under; a user preset saved again records no factory origin.
+TEST_F(PresetSaveDialog, AFactoryPresetSavedUnderAnotherNameRecordsTheFactoryPresetItCameFrom)
+{
+    Views::PresetSavePopup& dialog = Build();
+    const auto rowOf = [&](const std::string& name) {
+        for (const auto& row : mBrowser->GetResultRows())
+            if (row.mId.mName == name)
+                return row.mId;
+        ADD_FAILURE() << name;
+        return mBrowser->GetResultRows()[0].mId;
+    };
+    struct Case
+    {
+        std::string from;
+        std::string name;
+        std::string bank;
+        bool originFactory;
+        std::string originBank;
+        std::string originName;
+    };
+    for (const Case& c : {Case{"Deep Bass", "Rumble", "Fresh", true, "Basses", "Deep Bass"},
+                          Case{"Warm Pad", "Warm Pad", "Mine", true, "Pads", "Warm Pad"},
+                          Case{"Glass Pad", "Ice", "Mine", true, "Pads", "Glass Pad"},
+                          Case{"My Lead", "Lead Two", "Mine", false, "", ""}})
+    {
+        SCOPED_TRACE(c.from + " as " + c.bank + "/" + c.name);
+        PresetData preset;
+        preset.mId = rowOf(c.from);
+        dialog.Prepare(preset);
+        Fill(c.name, c.bank);
+        ASSERT_TRUE(dialog.TrySave());
+        Norvane::JuceNorvaneLib::PresetDataId saved;
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile(c.bank, c.name), saved, 0));
+        EXPECT_FALSE(saved.mIsFactory);
+        EXPECT_EQ(saved.mName, c.name);
+        EXPECT_EQ(saved.mBank, c.bank);
+        EXPECT_EQ(saved.mOriginalFactory, c.originFactory);
+        EXPECT_EQ(saved.mOriginalPackName, c.originBank);
+        EXPECT_EQ(saved.mOriginalPresetName, c.originName);
+    }
+}
+
+// No at the overwrite question is logged at info with the identity the dialog would have saved;
+// Ok, or a log that leaves out info, logs no such line.
+TEST_F(PresetSaveDialog, NoAtTheOverwriteQuestionIsLoggedWithTheIdentityKept)
+{
+    Views::PresetSavePopup& dialog = Build();
+    struct Case
+    {
+        int button;
+        int level;
+        bool logged;
+    };
+    for (const Case& c : {Case{1, CLog::Info, true}, Case{1, CLog::Debug, true}, Case{1, CLog::Notice, false},
+                          Case{0, CLog::Debug, false}})
+    {
+        SCOPED_TRACE("button " + std::to_string(c.button) + " at level " + std::to_string(c.level));
+        dialog.Prepare(Current());
+        Fill("My Lead", "Mine", "kept");
+        const std::string identity = dialog.BuildPresetFromFields().mId.ToString();
+        ASSERT_FALSE(dialog.TrySave());
+        ASSERT_TRUE(Message().isVisible());
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture capture({{"preset", c.level}}, &recorder);
+            Message().OnButtonClicked(Message().GetButton(c.button));
+        }
+        const std::string expected = Views::PresetSavePopup::kCancelledLog + identity;
+        const auto found = std::count_if(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+            return line.find(expected) != std::string::npos;
+        });
+        EXPECT_EQ(found, c.logged ? 1 : 0);
+        EXPECT_EQ(dialog.isVisible(), c.button == 1);
+        dialog.setVisible(false);
+    }
 }
 
 // In sound-design mode the dialog saves into any bank, the factory's included; the overwrite

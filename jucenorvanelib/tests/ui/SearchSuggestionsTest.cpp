@@ -263,6 +263,34 @@ TEST_F(SearchSuggestions, TheBarTakingTheKeyboardClosesTheSuggestionsAndItsTextT
     EXPECT_EQ(Shown(), (Strings{"Type Bass", "Style Bassy", "Bank Basses"}));
 }
 
+// Tab typed in the text leaves it for the bar itself, with or without suggestions shown (which the
+// bar taking the keyboard closes); Return on the bar then goes back into the text.
+TEST_F(SearchSuggestions, TabInTheTextGivesTheKeyboardToTheBarItself)
+{
+    Views::PresetBrowser& page = BuildPage();
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    juce::ComponentPeer* peer = bar.getPeer();
+    ASSERT_NE(peer, nullptr);
+    for (const std::string typed : {"", "bas"})
+    {
+        SCOPED_TRACE("typed \"" + typed + "\"");
+        bar.GetEditor().grabKeyboardFocus();
+        TypeAndPause(bar, typed);
+        ASSERT_TRUE(bar.GetEditor().hasKeyboardFocus(false));
+        ASSERT_EQ(Dialog().IsShown(), !typed.empty());
+        peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+        EXPECT_TRUE(bar.hasKeyboardFocus(false)) << "focused: "
+            << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                    ? juce::Component::getCurrentlyFocusedComponent()->getName().toStdString()
+                    : std::string("nothing"));
+        EXPECT_FALSE(Dialog().IsShown());
+        EXPECT_EQ(bar.GetEditor().getText().toStdString(), typed);
+        peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_TRUE(bar.GetEditor().hasKeyboardFocus(false));
+    }
+}
+
 TEST_F(SearchSuggestions, ReturnOnASuggestionTogglesItsFilterAndEmptiesTheSearchWithoutLoading)
 {
     Views::PresetBrowser& page = BuildPage();

@@ -132,10 +132,23 @@ std::unique_ptr<TutoEditorWindow> OpenTutoEditorWindow(TutoEditorWindow::Setup s
 {
     if (!IsTutoEditorModeActive(programDataFolder))
         return nullptr;
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        return nullptr;
     auto window = std::make_unique<TutoEditorWindow>(std::move(setup));
-    window->centreWithSize(1200, 700);
+    window->setBounds(TutoEditorWindow::BoundsIn(display->userArea));
+    window->setUsingNativeTitleBar(true);
     window->setVisible(true);
     return window;
+}
+
+juce::Rectangle<int> TutoEditorWindow::BoundsIn(juce::Rectangle<int> userArea)
+{
+    // Three quarters of the width, centred across, and four fifths of the height from a sixteenth
+    // down: room for the step list beside a step's long texts on any display.
+    const int w = userArea.getWidth();
+    const int h = userArea.getHeight();
+    return {userArea.getX() + w / 2 - 6 * w / 16, userArea.getY() + h / 2 - 7 * h / 16, 6 * w / 8, 4 * h / 5};
 }
 
 } // namespace Norvane::JuceNorvaneLib::TutoEditor

@@ -71,6 +71,8 @@ public:
 
     void closeButtonPressed() override;
     void SetCloseCallback(std::function<void()> callback) { mCloseCallback = std::move(callback); }
+    // Where the window opens on a display of that user area.
+    static juce::Rectangle<int> BoundsIn(juce::Rectangle<int> userArea);
     TutoEditorController& GetController() { return *mController; }
     ContentWindow& GetContent() { return *mContent; }
 
@@ -81,8 +83,9 @@ private:
     std::unique_ptr<ContentWindow> mContent;
 };
 
-// The window, sized and shown, when the marker file exists under programDataFolder; null without
-// it (the editor is an in-house tool and never opens in a user's host).
+// The window, placed on the main display and shown, when the marker file exists under
+// programDataFolder; null without it (the editor is an in-house tool and never opens in a user's
+// host) or without a main display.
 std::unique_ptr<TutoEditorWindow> OpenTutoEditorWindow(TutoEditorWindow::Setup setup,
                                                        const std::string& programDataFolder);
 

@@ -15,6 +15,9 @@
 #include "Widgets/BrowserCombobox.h"
 #include "Widgets/TextBox.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+
 #include <CException.h>
 #include <SharedConstants.h>
 
@@ -300,17 +303,31 @@ std::string PresetSavePopup::Trim(const std::string& text)
 PresetData PresetSavePopup::BuildPresetFromFields() const
 {
     PresetData preset = mPrepared;
-    preset.mId.mName = Trim(FieldText(Role::Name));
-    preset.mId.mBank = Trim(FieldText(Role::Bank));
-    if (Field(Role::Author) != nullptr)
-        preset.mId.mSoundDesigner = Trim(FieldText(Role::Author));
-    if (Field(Role::Artist) != nullptr)
-        preset.mId.mArtist = Trim(FieldText(Role::Artist));
-    if (Field(Role::Comment) != nullptr)
-        preset.mId.mComment = FieldText(Role::Comment);
-    TakeTypeFromSelector(preset.mId);
-    TakeCharacteristicsFromLists(preset.mId);
+    TakeFields(preset.mId);
     return preset;
+}
+
+PresetDataId PresetSavePopup::PreparePresetToSave()
+{
+    // The save's own rules run on the preset as it was opened, so that a factory preset saved under
+    // another name or bank records where it came from, not where it goes; the fields come after.
+    PresetDataId prepared = PresetSaveAsHelper::PreparePresetToSave();
+    TakeFields(prepared);
+    return prepared;
+}
+
+void PresetSavePopup::TakeFields(PresetDataId& preset) const
+{
+    preset.mName = Trim(FieldText(Role::Name));
+    preset.mBank = Trim(FieldText(Role::Bank));
+    if (Field(Role::Author) != nullptr)
+        preset.mSoundDesigner = Trim(FieldText(Role::Author));
+    if (Field(Role::Artist) != nullptr)
+        preset.mArtist = Trim(FieldText(Role::Artist));
+    if (Field(Role::Comment) != nullptr)
+        preset.mComment = FieldText(Role::Comment);
+    TakeTypeFromSelector(preset);
+    TakeCharacteristicsFromLists(preset);
 }
 
 void PresetSavePopup::TakeTypeFromSelector(PresetDataId& preset) const
@@ -361,7 +378,7 @@ bool PresetSavePopup::TrySave()
 {
     if (mPresetManager == nullptr)
         return false;
-    mPresetToSave = BuildPresetFromFields().mId;
+    mPresetToSave = mPrepared.mId;
     const std::optional<PresetDataId> id = TryGetPresetToSave();
     return id && Save(*id);
 }
@@ -455,8 +472,16 @@ void PresetSavePopup::AskThenContinue(const std::string& message, std::function<
                          },
                          [safe] {
                              if (PresetSavePopup* popup = safe.getComponent())
-                                 popup->setVisible(true);
+                                 popup->CancelledSave();
                          }});
+}
+
+void PresetSavePopup::CancelledSave()
+{
+    setVisible(true);
+    CLog& log = CSingleton<CLog>::GetInstance();
+    if (log.IsEnabled("preset", CLog::Info))
+        log.Log("preset", CLog::Info, kCancelledLog, BuildPresetFromFields().mId.ToString());
 }
 
 bool PresetSavePopup::Save(const PresetDataId& id)

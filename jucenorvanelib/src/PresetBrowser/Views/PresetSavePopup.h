@@ -65,6 +65,8 @@ public:
         "You are trying to save a modified USER preset under a FACTORY preset with the SAME PRESET and BANK name. "
         "This will erase the FACTORY preset. Are you sure you want to overwrite it ? This operation cannot be "
         "reverted.";
+    // Logged (with the identity the fields describe) when the user keeps a preset from being replaced.
+    static constexpr const char* kCancelledLog = "save action canceled by the user to not overwrite another preset ";
     // The delay after Prepare before the name takes the keyboard again.
     static constexpr int kFocusNameDelayMs = 500;
     static constexpr const char* kNameCharactersMessage =
@@ -110,6 +112,8 @@ public:
     // The preset the fields describe, before the save's own rules (time, factory flags) apply.
     PresetData BuildPresetFromFields() const;
 
+    // The prepared preset stamped for the save (time, factory flags), under the fields' values.
+    PresetDataId PreparePresetToSave() override;
     bool StopOnInvalidName(const PresetDataId& presetId) override;
     bool StopOnProtectedPreset(const PresetDataId& presetId) override;
     bool StopOnFactoryOverwrite(const PresetDataId& presetId) override;
@@ -148,11 +152,14 @@ public:
 private:
     bool Save(const PresetData& preset);
     void FillCharacteristics(const PresetDataId& preset);
+    void TakeFields(PresetDataId& preset) const;
     void TakeTypeFromSelector(PresetDataId& preset) const;
     void TakeCharacteristicsFromLists(PresetDataId& preset) const;
     bool Save(const PresetDataId& id);
     // Hides the dialog under a question; Ok runs then, Cancel shows the dialog again.
     void AskThenContinue(const std::string& message, std::function<void(PresetSavePopup&)> then);
+    // No at a question: the dialog comes back with its entries.
+    void CancelledSave();
     // Every way the dialog goes away: the listener hears it.
     void Hide();
     // The text box of a field (a combobox's own text box); null without one.

@@ -222,6 +222,18 @@ void SmartSearchBarPresetBrowser::TakeBackFocus()
         GetEditor().grabKeyboardFocus();
 }
 
+void SmartSearchBarPresetBrowser::TakeFocusFromText()
+{
+    if (!isShowing())
+        return;
+    // The bar keeps the keyboard itself, where the arrows walk the chips and Return goes back into
+    // the text: taking it as a text box would hand it straight back to the text.
+    const bool editOnFocus = GetEditOnFocus();
+    SetEditOnFocus(false);
+    grabKeyboardFocus();
+    SetEditOnFocus(editOnFocus);
+}
+
 bool SmartSearchBarPresetBrowser::HandleDialogKeys(const juce::KeyPress& key)
 {
     if (mDialog == nullptr || key.getModifiers().isAnyModifierKeyDown())
@@ -287,6 +299,12 @@ bool SmartSearchBarPresetBrowser::keyPressed(const juce::KeyPress& key, juce::Co
     RunUserAction("SmartSearchBarPresetBrowser editor key", this, [&] {
         const juce::TextEditor& editor = GetEditor();
         const int caret = editor.getCaretPosition();
+        if (key == juce::KeyPress::tabKey)
+        {
+            TakeFocusFromText();
+            used = true;
+            return;
+        }
         const bool plain = !key.getModifiers().isAnyModifierKeyDown();
         // At either end of the text the arrow goes on into the chips; the caret still moves.
         if (plain && key.getKeyCode() == juce::KeyPress::leftKey && caret == 0)

@@ -106,6 +106,8 @@ protected:
     void OnRefreshTimer() override;
 
 private:
+    // Tab in the text: the keyboard leaves the text for the bar itself.
+    void TakeFocusFromText();
     // The browser, the suggestions and the browser page's result list that the keys act on; when
     // one is missing the log says so and the key is left to others.
     bool HasKeyTargets() const;

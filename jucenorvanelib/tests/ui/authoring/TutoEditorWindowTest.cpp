@@ -88,6 +88,34 @@ TEST(TutoEditorWindowOpening, NeedsTheMarkerFile)
     EXPECT_TRUE(closed);
 }
 
+// The window takes three quarters of the main display's width, centred across, and four fifths of
+// its height from a sixteenth down, every division truncated, inside the display's user area.
+TEST(TutoEditorWindowOpening, TakesThreeQuartersOfTheMainDisplaysWidthAndFourFifthsOfItsHeight)
+{
+    struct Case
+    {
+        juce::Rectangle<int> userArea;
+        juce::Rectangle<int> bounds;
+    };
+    for (const Case& c : {Case{{0, 0, 1920, 1080}, {240, 68, 1440, 864}}, Case{{0, 0, 1600, 1200}, {200, 75, 1200, 960}},
+                          Case{{0, 25, 1366, 743}, {171, 71, 1024, 594}}, Case{{100, 0, 801, 601}, {200, 38, 600, 480}}})
+    {
+        SCOPED_TRACE(c.userArea.toString().toStdString());
+        EXPECT_EQ(TE::TutoEditorWindow::BoundsIn(c.userArea), c.bounds);
+    }
+
+    TestSupport::TempFolder folder;
+    folder.Write("Norvane/tutoeditormode.txt", "");
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        GTEST_SKIP() << "no display for a window";
+    auto window = TE::OpenTutoEditorWindow(TE::TutoEditorWindow::Setup{}, folder.Path().string());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getBounds(), TE::TutoEditorWindow::BoundsIn(display->userArea))
+        << "user area " << display->userArea.toString().toStdString();
+    EXPECT_TRUE(window->isUsingNativeTitleBar());
+}
+
 // Loading lists the steps and fills the step editor; edits of the title and texts reach the file
 // on Save; the spell check names the misspelt words.
 TEST_F(TutoEditorWindowTest, StepsAreListedEditedAndSpellChecked)
