@@ -2555,6 +2555,108 @@ TEST_F(PresetPartToolbar, AChoiceOnAPartsToolbarIsHandedToTheMainBrowserForItsPa
     }
 }
 
+// A part's toolbar names the part of the current preset it serves, and its signals tell that
+// part (its name, single or multi, a playlist's copy or not); on a preset without that part it
+// names the whole preset, as the main toolbar always does. The edited mark and a rename reach the
+// part's name too. The presets are read from their files and joined as the host joins them.
+TEST_F(PresetPartToolbar, APartsToolbarShowsAndTellsThePartItServes)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    ASSERT_TRUE(BuildPart()) << mPartBuilder->GetLastError();
+    PresetData single;
+    ASSERT_TRUE(PresetData::ReadPresetFile(PathOf("Warm Pad"), single, 0));
+    PresetData second;
+    ASSERT_TRUE(PresetData::ReadPresetFile(PathOf("Deep Bass"), second, 0));
+    second.mId.mPlaylistPreset = 1;
+    PresetData twoParts = single;
+    ASSERT_TRUE(twoParts.ConvertPresetToTimbrehallSlot(1, 1));
+    ASSERT_TRUE(twoParts.ReplaceTimbrehallSlotWithPluginSingle(second, 2));
+    twoParts.mId.mName = "Duo";
+    ASSERT_EQ(twoParts.mChildren.size(), 2u);
+    ASSERT_EQ(twoParts.mChildren[1].mName, "Deep Bass");
+    PresetData onePart = twoParts;
+    onePart.mChildren.resize(1);
+
+    // What each toolbar emits, by signal.
+    struct Heard
+    {
+        Strings voids;
+        Strings names;
+        Strings multiNames;
+        std::vector<int> playlist;
+    };
+    const auto listen = [](Toolbar& toolbar, Heard& heard) {
+        SignalInfo info;
+        for (const char* name : {"LoadPreset", "LoadPresetMulti"})
+        {
+            ASSERT_TRUE(toolbar.GetSignal(name, info));
+            boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect(
+                [&heard, name] { heard.voids.push_back(name); });
+        }
+        for (auto [name, into] : {std::pair{"ChangeCurrentPresetName", &heard.names},
+                                  std::pair{"ChangeCurrentPresetMultiName", &heard.multiNames}})
+        {
+            ASSERT_TRUE(toolbar.GetSignal(name, info));
+            boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+                [into](const std::string& text) { into->push_back(text); });
+        }
+        ASSERT_TRUE(toolbar.GetSignal("IsPlaylistPreset", info));
+        boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect(
+            [&heard](int on) { heard.playlist.push_back(on); });
+    };
+    Heard main;
+    Heard part;
+    listen(Bar(), main);
+    listen(Part(), part);
+
+    struct Case
+    {
+        const char* what;
+        const PresetData* current;
+        bool onPart;
+        std::string label;
+        Strings voids;
+        Strings names;
+        Strings multiNames;
+        int playlist;
+    };
+    const Case cases[] = {
+        {"a single preset, on the part's toolbar", &single, true, "Warm Pad", {"LoadPreset"}, {"Warm Pad"}, {}, 0},
+        {"two parts, on the part's toolbar", &twoParts, true, "Deep Bass", {"LoadPreset"}, {"Deep Bass"}, {}, 1},
+        {"two parts, on the main toolbar", &twoParts, false, "Duo", {"LoadPresetMulti"}, {}, {"Duo"}, 0},
+        {"one part, on the part's toolbar", &onePart, true, "Duo", {"LoadPresetMulti"}, {}, {"Duo"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mPresets.mCurrentPreset = *c.current;
+        mPresets.mModified = false;
+        main = {};
+        part = {};
+        (c.onPart ? Part() : Bar()).OnPresetLoaded();
+        const Heard& heard = c.onPart ? part : main;
+        const auto& builder = c.onPart ? *mPartBuilder : *mPresetBuilder;
+        EXPECT_EQ(builder.FindComponent(Toolbar::kNameLabel)->GetText(), c.label);
+        EXPECT_EQ(heard.voids, c.voids);
+        EXPECT_EQ(heard.names, c.names);
+        EXPECT_EQ(heard.multiNames, c.multiNames);
+        EXPECT_EQ(heard.playlist, (std::vector<int>{c.playlist}));
+    }
+
+    // The edited mark and a rename of the part the toolbar serves.
+    mPresets.mCurrentPreset = twoParts;
+    mPresets.mModified = false;
+    Part().OnPresetLoaded();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& label = *mPartBuilder->FindComponent(Toolbar::kNameLabel);
+    mPresets.mModified = true;
+    EXPECT_EQ(label.GetText(), "Deep Bass*");
+    part = {};
+    mPresets.mCurrentPreset.mChildren[1].mName = "Deeper Bass";
+    Part().OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 2, -1);
+    EXPECT_EQ(label.GetText(), "Deeper Bass*");
+    EXPECT_EQ(part.names, (Strings{"Deeper Bass*"}));
+}
+
 // The shared pictures of a product: the details' background per preset type (three pictures of
 // Bass, a default) and the instrument's picture, under a shared folder beside the resources.
 class PresetToolbarPictures : public PresetToolbar

@@ -295,8 +295,12 @@ public:
     // The loader's report on a load it ran on its thread: a preset that could not be found or
     // read is shown in the message popup (while the toolbar is visible) and ends the load.
     void OnPresetLoadStatus(int status);
+    // The preset the toolbar shows: the current preset; on a part's toolbar the part it serves
+    // while the current preset holds that part, else the whole preset. A manager is required.
+    const PresetDataId& ShownPreset() const;
     // "ChangeCurrentPresetName" (or "...MultiName" for a multi preset) with the shown name.
     void EmitPresetName();
+    // Whether the shown preset is a playlist's copy.
     bool IsCurrentPresetPlaylistPreset() const;
     void UpdateBanner();
     // Whether the mandatory children (the name, previous, next, settings, favourite) are there;

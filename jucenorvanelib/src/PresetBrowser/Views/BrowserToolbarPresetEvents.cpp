@@ -290,16 +290,25 @@ void BrowserToolbarPreset::OnPresetModifiedChanged()
             return;
         // Shown at once. mShownName stays what the name signals last heard: the edit's own
         // notification (a load or a rename) tells them, once.
-        ShowNameOnLabel(mPresetManager->mCurrentPreset.mId.mName,
+        ShowNameOnLabel(ShownPreset().mName,
                         mPresetManager->mModified ? std::string(ModifiedMark) : std::string());
     });
+}
+
+const PresetDataId& BrowserToolbarPreset::ShownPreset() const
+{
+    const PresetData& current = mPresetManager->mCurrentPreset;
+    const std::uint32_t slot = mOptions.mPartSlot;
+    if (slot == 0 || slot > current.mChildren.size())
+        return current.mId;
+    return current.mChildren[slot - 1];
 }
 
 void BrowserToolbarPreset::EmitPresetName()
 {
     if (mPresetManager == nullptr)
         return;
-    const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
+    const PresetDataId& id = ShownPreset();
     const std::string text = id.mName + (mPresetManager->mModified ? std::string(ModifiedMark) : std::string());
     DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset name", id.mMode != 0 ? mMultiPresetNameChanged
                                                                                    : mPresetNameChanged,
@@ -308,7 +317,7 @@ void BrowserToolbarPreset::EmitPresetName()
 
 bool BrowserToolbarPreset::IsCurrentPresetPlaylistPreset() const
 {
-    return mPresetManager != nullptr && mPresetManager->mCurrentPreset.mId.mPlaylistPreset != 0;
+    return mPresetManager != nullptr && ShownPreset().mPlaylistPreset != 0;
 }
 
 void BrowserToolbarPreset::UpdateBanner()
