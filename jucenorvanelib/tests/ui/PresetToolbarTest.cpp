@@ -70,7 +70,10 @@ class ReportingLoader final : public Norvane::JuceNorvaneLib::PresetLoader
 public:
     using PresetLoader::PresetLoader;
     void SetStatusListener(std::function<void(int)> listener) override { mListener = std::move(listener); }
+    bool IsLoadInProgress() const override { return mInProgress; }
     std::function<void(int)> mListener;
+    // As the plug-in's loader between taking a request and applying it.
+    bool mInProgress = false;
 };
 
 class ToolbarPresets final : public IPresetManager
@@ -558,6 +561,47 @@ TEST_F(PresetToolbar, ItsSignalsTellTheDescriptionWhatHappensAndItsSlotsAct)
     bar.ChooseSetting(Toolbar::kSave);
     EXPECT_EQ(requests, (std::vector<int>{1}));
     EXPECT_TRUE(mEmitted.empty()) << "the description saves";
+}
+
+// A name change told while the loader holds a request it has not applied is passed over: the
+// label keeps the name it shows and no name signal goes out, until the load is applied or gone;
+// the next change then shows.
+TEST_F(PresetToolbar, ANameChangeToldWhileTheLoaderHoldsARequestIsPassedOver)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    Strings names;
+    SignalInfo info;
+    ASSERT_TRUE(Bar().GetSignal("ChangeCurrentPresetName", info));
+    boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+        [&](const std::string& name) { names.push_back(name); });
+    MakeCurrent("My Lead");
+    mPresets.mModified = false;
+    Bar().OnPresetLoaded();
+    ASSERT_EQ(label.GetText(), "My Lead");
+    struct Case
+    {
+        bool inProgress;
+        std::string name;
+        std::string label;
+        Strings names;
+    };
+    const Case cases[] = {
+        {true, "Renamed Lead", "My Lead", {}},
+        {false, "Renamed Lead", "Renamed Lead", {"Renamed Lead"}},
+        {true, "Lead Again", "Renamed Lead", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name + (c.inProgress ? " while loading" : ""));
+        names.clear();
+        mPresets.mLoader->mInProgress = c.inProgress;
+        mPresets.mCurrentPreset.mId.mName = c.name;
+        Bar().OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
+        EXPECT_EQ(label.GetText(), c.label);
+        EXPECT_EQ(names, c.names);
+    }
+    mPresets.mLoader->mInProgress = false;
 }
 
 // The description names the children; those of descriptions written before keep working, and a

@@ -277,7 +277,8 @@ public:
     void OnPresetLoaded() override;
     // Every part of a multi preset is in: "PresetLoadedAllDone".
     void OnPresetLoadingEnded() override;
-    // A part was edited or renamed: the name shows it and the name signals tell it.
+    // A part was edited or renamed: the name shows it and the name signals tell it. Passed over
+    // while the loader holds a request it has not applied: the load's own notice follows.
     void OnFocusedPresetChanged(const PresetDataId& id, int slot, int childIndex) override;
     // The edited mark follows the preset manager's modified flag as it changes: nothing polls it.
     void OnPresetModifiedChanged() override;

@@ -275,6 +275,11 @@ void BrowserToolbarPreset::OnPresetLoadingEnded()
 void BrowserToolbarPreset::OnFocusedPresetChanged(const PresetDataId&, int, int)
 {
     RunUserAction("BrowserToolbarPreset name changed", nullptr, [&] {
+        // A load under way tells of its preset once it is applied; until then the current preset
+        // is the one it replaces, whose name would flash on the label.
+        if (mPresetManager != nullptr && mPresetManager->mPresetLoader != nullptr &&
+            mPresetManager->mPresetLoader->IsLoadInProgress())
+            return;
         const std::string before = mShownName;
         UpdateDisplay();
         // Renaming to the same text tells nobody.
