@@ -202,6 +202,82 @@ TEST_F(TagAndPlaylistFiles, PlaylistFileRegistersRowsAndMirrorsItsEntries)
     EXPECT_FALSE(fs::exists(mRoot + "/Outside"));
 }
 
+// A copy listed already whose file was put over on disk is looked at again when it is found
+// again: a preset of the preset-library host becomes this instrument's playlist preset, as a new
+// copy would, and its row takes the file's new time so that the next scan does not read it
+// again; any other preset is left byte for byte, and a playlist that keeps no copies of its own
+// never writes one.
+TEST_F(TagAndPlaylistFiles, AListedCopyPutOverByAHostPresetIsConvertedAgainWhenFoundAgain)
+{
+    const std::string uuid = "aaaa-bbbb-cccc-dddd";
+    const std::string copy = WritePreset("Tarsel3/Playlists/Live/Intro/" + uuid + "/One", "One");
+    BrowserController& browser = Browser();
+    {
+        PlaylistFile listed("Live", "Tarsel3", browser, browser.GetModel(), true, false);
+        listed.AddPresets("Intro", {{uuid, copy}});
+        ASSERT_TRUE(listed.Save(true));
+    }
+    const std::string key = browser.GetModel().GetPresetKey(CanonicalPath(copy, true));
+    ASSERT_FALSE(key.empty());
+    const auto timeOfRow = [&] {
+        return TestSupport::SingleValue(Db(), "SELECT time_last_save FROM Preset_Id WHERE key_id = " + key);
+    };
+    struct Case
+    {
+        const char* what;
+        bool host;
+        bool local;
+        bool converted;
+    };
+    const Case cases[] = {
+        {"a host preset, in a playlist with copies of its own", true, true, true},
+        {"a preset of this instrument", false, true, false},
+        {"a host preset, in a playlist without copies of its own", true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PresetData replacement;
+        replacement.mId.mName = "One";
+        replacement.mId.mBank = "Elsewhere";
+        replacement.mId.mInstrument = ThisInstrumentId;
+        replacement.mId.mType = "Lead";
+        replacement.mParamValues["Cutoff"] = 0.75f;
+        if (c.host)
+        {
+            ASSERT_TRUE(replacement.ConvertPresetToTimbrehallSlot(1, 1));
+        }
+        ASSERT_TRUE(PresetData::WritePresetFile(copy, replacement));
+        Db().execute("UPDATE Preset_Id SET time_last_save = '0' WHERE key_id = " + key);
+        const std::string bytes = ReadBytes(copy);
+
+        PlaylistFile playlist("Live", "Tarsel3", browser, browser.GetModel(), c.local, false);
+        playlist.AddPresets("Intro", {{uuid, copy}});
+        ASSERT_EQ(playlist.mData.songs.size(), 1u);
+        EXPECT_EQ(playlist.mData.songs[0].presets.size(), 1u) << "listed once";
+
+        PresetData read;
+        ASSERT_TRUE(PresetData::ReadPresetFile(copy, read, 0));
+        if (!c.converted)
+        {
+            EXPECT_EQ(ReadBytes(copy), bytes);
+            EXPECT_EQ(timeOfRow(), "0");
+            continue;
+        }
+        EXPECT_EQ(read.mId.mInstrument, ThisInstrumentId);
+        EXPECT_EQ(read.mId.mPlaylistPreset, 1);
+        EXPECT_EQ(read.mId.mBank, "User");
+        EXPECT_EQ(read.mId.mName, "One");
+        EXPECT_TRUE(read.mChildren.empty());
+        EXPECT_EQ(read.mParamValues.at("Cutoff"), 0.75f) << "the host's part 1 is the preset";
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::stat(copy.c_str(), &status), 0);
+        EXPECT_EQ(timeOfRow(), std::to_string(static_cast<std::uint64_t>(status.st_mtime)));
+    }
+}
+
 TEST_F(TagAndPlaylistFiles, RenamedPresetKeepsItsTagsThroughARescan)
 {
     const std::string mine = WritePreset(GetInstrumentName(ThisInstrumentId, true) + "/User/Mine/Old", "Old");

@@ -285,6 +285,9 @@ TEST_F(PresetManagerTest, AsyncLoadPreparesTheLoadingSetAndSwapsItOnTheMessageTh
     EXPECT_EQ(mManager->GetStateCode(), 1);
     EXPECT_EQ(mManager->GetLoader().GetTargetSet(), 1);
     EXPECT_TRUE(mManager->GetLoader().IsLoadInProgress());
+    // The toolbar asks the loader as the widget library knows it.
+    const Norvane::JuceNorvaneLib::PresetLoader& asToolbarSeesIt = *mManager->mPresetLoader;
+    EXPECT_TRUE(asToolbarSeesIt.IsLoadInProgress());
     // This thread is not the loader's: it reads and writes the live set.
     EXPECT_FALSE(mManager->GetLoader().UsesLoadingSet());
     mController->Release();
@@ -300,6 +303,7 @@ TEST_F(PresetManagerTest, AsyncLoadPreparesTheLoadingSetAndSwapsItOnTheMessageTh
     EXPECT_EQ(mManager->mCurrentPreset.mId.mName, "Next");
     EXPECT_EQ(mManager->GetStateCode(), 0);
     EXPECT_FALSE(mManager->GetLoader().IsLoadInProgress());
+    EXPECT_FALSE(asToolbarSeesIt.IsLoadInProgress());
     EXPECT_EQ(mController->mBegins, 1);
     EXPECT_EQ(mController->mEnds, 1);
 

@@ -31,6 +31,10 @@ public:
                             int async);
     // Drops a load that has not started yet; nothing is ever pending here.
     virtual void CancelPendingLoad() {}
+    // Whether a request was taken and is not applied yet. Asked on the message thread while a
+    // loader of its own thread may work: it answers without a lock. Here a load is over when its
+    // call returns.
+    virtual bool IsLoadInProgress() const { return false; }
     // Where a loader that loads on a thread of its own tells how each load ended (0 loaded,
     // 1 the file is missing, 2 it could not be read); this one reports nothing.
     virtual void SetStatusListener(std::function<void(int)> /*listener*/) {}

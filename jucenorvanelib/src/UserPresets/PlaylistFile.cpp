@@ -2,6 +2,7 @@
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetQuery.h"
@@ -619,6 +620,30 @@ bool PlaylistFile::ConvertPresetToPlaylistPreset(PresetData& data, const std::st
     return true;
 }
 
+bool PlaylistFile::ConvertCopyInPlace(const std::string& path)
+{
+    PresetData data;
+    if (!ConvertPresetToPlaylistPreset(data, path, path))
+        return false;
+    // Rewritten in place: its row (the scan's) takes the file's new time, or the next scan would
+    // find it changed and read it again.
+    struct stat status
+    {
+    };
+    if (const std::string key = mModel->GetPresetKey(path); !key.empty() && ::stat(path.c_str(), &status) == 0)
+        mModel->GetDatabase().execute("UPDATE Preset_Id SET time_last_save = '" +
+                                      std::to_string(static_cast<std::uint64_t>(status.st_mtime)) +
+                                      "' WHERE key_id = " + SqlKey(key));
+    return true;
+}
+
+bool PlaylistFile::IsForeignHostPreset(const std::string& path) const
+{
+    PresetDataId id;
+    return ReadPresetId(path, id, 0) && id.mInstrument == TimbrehallId &&
+           mData.instrument != GetInstrumentName(TimbrehallId, true);
+}
+
 void PlaylistFile::AddPresets(const std::string& songName, const std::vector<FoundCopy>& copies)
 {
     JsonData::Song* found = FindSong(songName);
@@ -633,22 +658,15 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
                                [&](const JsonData::PlaylistPreset& p) { return p.path == relative; });
         });
         if (present)
-            continue;
-        PresetData data;
-        if (mLocal)
         {
-            if (!ConvertPresetToPlaylistPreset(data, path, path))
-                continue;
-            // Rewritten in place: its row (the scan's) takes the file's new time, or the next scan
-            // would find it changed and read it again.
-            struct stat status
-            {
-            };
-            if (const std::string key = mModel->GetPresetKey(path); !key.empty() && ::stat(path.c_str(), &status) == 0)
-                mModel->GetDatabase().execute("UPDATE Preset_Id SET time_last_save = '" +
-                                              std::to_string(static_cast<std::uint64_t>(status.st_mtime)) +
-                                              "' WHERE key_id = " + SqlKey(key));
+            // Listed already, yet the file may have been replaced since: a host preset put over
+            // the copy would load as the wrong instrument's.
+            if (mLocal && IsForeignHostPreset(path))
+                ConvertCopyInPlace(path);
+            continue;
         }
+        if (mLocal && !ConvertCopyInPlace(path))
+            continue;
         JsonData::Song& target = mData.songs[songIndex];
         target.presets.push_back(
             {fs::path(path).filename().string(), uuid, relative, static_cast<std::int32_t>(target.presets.size())});

@@ -37,7 +37,9 @@ public:
 
     JsonData::Song* FindSong(const std::string& name);
     JsonData::Song& AddSong(const std::string& name, int index);
-    // Adds copies that already lie in their song folders (each path once per playlist).
+    // Adds copies that already lie in their song folders (each path once per playlist). A copy
+    // listed already is converted again when it holds a preset of the preset-library host (one
+    // put over it on disk).
     void AddPresets(const std::string& songName, const std::vector<FoundCopy>& copies);
     // Reads the preset at source, turns it into a user preset of this playlist and writes it to
     // destination (the same path converts in place).
@@ -143,6 +145,12 @@ private:
     // copy's path.
     std::optional<std::string> CopyEntryInto(JsonData::Song& song, const std::string& source, const std::string& name,
                                              std::int32_t idx);
+    // Converts a found copy in place into this playlist's preset; its row takes the file's new
+    // time. False (logged) when it cannot be read or written.
+    bool ConvertCopyInPlace(const std::string& path);
+    // Whether the file's header names a preset of the preset-library host while this playlist is
+    // another instrument's.
+    bool IsForeignHostPreset(const std::string& path) const;
     // A new row for a song just added; its key.
     std::string RegisterSongRow(const JsonData::Song& song);
     // One Playlist_Songs row per song of the file, in its order, so that songs of one name keep

@@ -70,7 +70,10 @@ class ReportingLoader final : public Norvane::JuceNorvaneLib::PresetLoader
 public:
     using PresetLoader::PresetLoader;
     void SetStatusListener(std::function<void(int)> listener) override { mListener = std::move(listener); }
+    bool IsLoadInProgress() const override { return mInProgress; }
     std::function<void(int)> mListener;
+    // As the plug-in's loader between taking a request and applying it.
+    bool mInProgress = false;
 };
 
 class ToolbarPresets final : public IPresetManager
@@ -558,6 +561,47 @@ TEST_F(PresetToolbar, ItsSignalsTellTheDescriptionWhatHappensAndItsSlotsAct)
     bar.ChooseSetting(Toolbar::kSave);
     EXPECT_EQ(requests, (std::vector<int>{1}));
     EXPECT_TRUE(mEmitted.empty()) << "the description saves";
+}
+
+// A name change told while the loader holds a request it has not applied is passed over: the
+// label keeps the name it shows and no name signal goes out, until the load is applied or gone;
+// the next change then shows.
+TEST_F(PresetToolbar, ANameChangeToldWhileTheLoaderHoldsARequestIsPassedOver)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& label = *mPresetBuilder->FindComponent(Toolbar::kNameLabel);
+    Strings names;
+    SignalInfo info;
+    ASSERT_TRUE(Bar().GetSignal("ChangeCurrentPresetName", info));
+    boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+        [&](const std::string& name) { names.push_back(name); });
+    MakeCurrent("My Lead");
+    mPresets.mModified = false;
+    Bar().OnPresetLoaded();
+    ASSERT_EQ(label.GetText(), "My Lead");
+    struct Case
+    {
+        bool inProgress;
+        std::string name;
+        std::string label;
+        Strings names;
+    };
+    const Case cases[] = {
+        {true, "Renamed Lead", "My Lead", {}},
+        {false, "Renamed Lead", "Renamed Lead", {"Renamed Lead"}},
+        {true, "Lead Again", "Renamed Lead", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name + (c.inProgress ? " while loading" : ""));
+        names.clear();
+        mPresets.mLoader->mInProgress = c.inProgress;
+        mPresets.mCurrentPreset.mId.mName = c.name;
+        Bar().OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 0, -1);
+        EXPECT_EQ(label.GetText(), c.label);
+        EXPECT_EQ(names, c.names);
+    }
+    mPresets.mLoader->mInProgress = false;
 }
 
 // The description names the children; those of descriptions written before keep working, and a
@@ -2557,6 +2601,108 @@ TEST_F(PresetPartToolbar, AChoiceOnAPartsToolbarIsHandedToTheMainBrowserForItsPa
         EXPECT_EQ(mBrowser->mPartLoads, c.partLoads);
         EXPECT_EQ(mBrowser->mLoads, c.path.empty() || !c.partLoads.empty() ? Strings{} : Strings{c.path});
     }
+}
+
+// A part's toolbar names the part of the current preset it serves, and its signals tell that
+// part (its name, single or multi, a playlist's copy or not); on a preset without that part it
+// names the whole preset, as the main toolbar always does. The edited mark and a rename reach the
+// part's name too. The presets are read from their files and joined as the host joins them.
+TEST_F(PresetPartToolbar, APartsToolbarShowsAndTellsThePartItServes)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    ASSERT_TRUE(BuildPart()) << mPartBuilder->GetLastError();
+    PresetData single;
+    ASSERT_TRUE(PresetData::ReadPresetFile(PathOf("Warm Pad"), single, 0));
+    PresetData second;
+    ASSERT_TRUE(PresetData::ReadPresetFile(PathOf("Deep Bass"), second, 0));
+    second.mId.mPlaylistPreset = 1;
+    PresetData twoParts = single;
+    ASSERT_TRUE(twoParts.ConvertPresetToTimbrehallSlot(1, 1));
+    ASSERT_TRUE(twoParts.ReplaceTimbrehallSlotWithPluginSingle(second, 2));
+    twoParts.mId.mName = "Duo";
+    ASSERT_EQ(twoParts.mChildren.size(), 2u);
+    ASSERT_EQ(twoParts.mChildren[1].mName, "Deep Bass");
+    PresetData onePart = twoParts;
+    onePart.mChildren.resize(1);
+
+    // What each toolbar emits, by signal.
+    struct Heard
+    {
+        Strings voids;
+        Strings names;
+        Strings multiNames;
+        std::vector<int> playlist;
+    };
+    const auto listen = [](Toolbar& toolbar, Heard& heard) {
+        SignalInfo info;
+        for (const char* name : {"LoadPreset", "LoadPresetMulti"})
+        {
+            ASSERT_TRUE(toolbar.GetSignal(name, info));
+            boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect(
+                [&heard, name] { heard.voids.push_back(name); });
+        }
+        for (auto [name, into] : {std::pair{"ChangeCurrentPresetName", &heard.names},
+                                  std::pair{"ChangeCurrentPresetMultiName", &heard.multiNames}})
+        {
+            ASSERT_TRUE(toolbar.GetSignal(name, info));
+            boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+                [into](const std::string& text) { into->push_back(text); });
+        }
+        ASSERT_TRUE(toolbar.GetSignal("IsPlaylistPreset", info));
+        boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect(
+            [&heard](int on) { heard.playlist.push_back(on); });
+    };
+    Heard main;
+    Heard part;
+    listen(Bar(), main);
+    listen(Part(), part);
+
+    struct Case
+    {
+        const char* what;
+        const PresetData* current;
+        bool onPart;
+        std::string label;
+        Strings voids;
+        Strings names;
+        Strings multiNames;
+        int playlist;
+    };
+    const Case cases[] = {
+        {"a single preset, on the part's toolbar", &single, true, "Warm Pad", {"LoadPreset"}, {"Warm Pad"}, {}, 0},
+        {"two parts, on the part's toolbar", &twoParts, true, "Deep Bass", {"LoadPreset"}, {"Deep Bass"}, {}, 1},
+        {"two parts, on the main toolbar", &twoParts, false, "Duo", {"LoadPresetMulti"}, {}, {"Duo"}, 0},
+        {"one part, on the part's toolbar", &onePart, true, "Duo", {"LoadPresetMulti"}, {}, {"Duo"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mPresets.mCurrentPreset = *c.current;
+        mPresets.mModified = false;
+        main = {};
+        part = {};
+        (c.onPart ? Part() : Bar()).OnPresetLoaded();
+        const Heard& heard = c.onPart ? part : main;
+        const auto& builder = c.onPart ? *mPartBuilder : *mPresetBuilder;
+        EXPECT_EQ(builder.FindComponent(Toolbar::kNameLabel)->GetText(), c.label);
+        EXPECT_EQ(heard.voids, c.voids);
+        EXPECT_EQ(heard.names, c.names);
+        EXPECT_EQ(heard.multiNames, c.multiNames);
+        EXPECT_EQ(heard.playlist, (std::vector<int>{c.playlist}));
+    }
+
+    // The edited mark and a rename of the part the toolbar serves.
+    mPresets.mCurrentPreset = twoParts;
+    mPresets.mModified = false;
+    Part().OnPresetLoaded();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& label = *mPartBuilder->FindComponent(Toolbar::kNameLabel);
+    mPresets.mModified = true;
+    EXPECT_EQ(label.GetText(), "Deep Bass*");
+    part = {};
+    mPresets.mCurrentPreset.mChildren[1].mName = "Deeper Bass";
+    Part().OnFocusedPresetChanged(mPresets.mCurrentPreset.mId, 2, -1);
+    EXPECT_EQ(label.GetText(), "Deeper Bass*");
+    EXPECT_EQ(part.names, (Strings{"Deeper Bass*"}));
 }
 
 // The shared pictures of a product: the details' background per preset type (three pictures of

@@ -93,7 +93,7 @@ public:
     int GetTargetSet() const { return mTargetSet.load(); }
     // The async flag of the request being handled.
     int GetCurrentRequestAsync() const { return mCurrentAsync.load(); }
-    bool IsLoadInProgress() const { return mLoadInProgress.load(); }
+    bool IsLoadInProgress() const override { return mLoadInProgress.load(); }
     void ClearLoadInProgress() { mLoadInProgress.store(false); }
     std::size_t GetQueuedCount() const;
 

@@ -342,7 +342,7 @@ void BrowserToolbarPreset::OnPresetLoaded()
         DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset IsPreviewMode", mIsPreviewMode,
                                              mPresetManager != nullptr && mPresetManager->IsPreviewMode() ? 1 : 0);
         EmitSignal("StopLoadPreset");
-        const bool multi = mPresetManager != nullptr && mPresetManager->mCurrentPreset.mId.mMode == 1;
+        const bool multi = mPresetManager != nullptr && ShownPreset().mMode == 1;
         EmitSignal(multi ? "LoadPresetMulti" : "LoadPreset");
         EmitSignal("LoadAnyPreset");
         EmitPresetName();
@@ -454,7 +454,7 @@ void BrowserToolbarPreset::UpdateDisplay()
 {
     if (mPresetManager == nullptr)
         return;
-    const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
+    const PresetDataId& id = ShownPreset();
     const std::string mark = mPresetManager->mModified ? std::string(ModifiedMark) : std::string();
     std::string shown = id.mName + mark;
     const SmartComponent* label = FindNameDisplay();
@@ -465,9 +465,11 @@ void BrowserToolbarPreset::UpdateDisplay()
         mShownWidth = width;
         ShowNameOnLabel(id.mName, mark);
     }
+    // The heart likes the current preset as a whole, whichever part this toolbar names.
+    const bool liked = mPresetManager->mCurrentPreset.mId.mIsFavorite;
     if (auto* heart = dynamic_cast<Widgets::ButtonBase*>(FindToolbarChild(kFavorite)))
-        if (heart->GetToggleState() != id.mIsFavorite)
-            heart->SetToggleState(id.mIsFavorite);
+        if (heart->GetToggleState() != liked)
+            heart->SetToggleState(liked);
 }
 
 std::vector<MenuEntry> BrowserToolbarPreset::PresetListEntries() const

@@ -277,7 +277,8 @@ public:
     void OnPresetLoaded() override;
     // Every part of a multi preset is in: "PresetLoadedAllDone".
     void OnPresetLoadingEnded() override;
-    // A part was edited or renamed: the name shows it and the name signals tell it.
+    // A part was edited or renamed: the name shows it and the name signals tell it. Passed over
+    // while the loader holds a request it has not applied: the load's own notice follows.
     void OnFocusedPresetChanged(const PresetDataId& id, int slot, int childIndex) override;
     // The edited mark follows the preset manager's modified flag as it changes: nothing polls it.
     void OnPresetModifiedChanged() override;
@@ -295,8 +296,12 @@ public:
     // The loader's report on a load it ran on its thread: a preset that could not be found or
     // read is shown in the message popup (while the toolbar is visible) and ends the load.
     void OnPresetLoadStatus(int status);
+    // The preset the toolbar shows: the current preset; on a part's toolbar the part it serves
+    // while the current preset holds that part, else the whole preset. A manager is required.
+    const PresetDataId& ShownPreset() const;
     // "ChangeCurrentPresetName" (or "...MultiName" for a multi preset) with the shown name.
     void EmitPresetName();
+    // Whether the shown preset is a playlist's copy.
     bool IsCurrentPresetPlaylistPreset() const;
     void UpdateBanner();
     // Whether the mandatory children (the name, previous, next, settings, favourite) are there;

@@ -275,6 +275,11 @@ void BrowserToolbarPreset::OnPresetLoadingEnded()
 void BrowserToolbarPreset::OnFocusedPresetChanged(const PresetDataId&, int, int)
 {
     RunUserAction("BrowserToolbarPreset name changed", nullptr, [&] {
+        // A load under way tells of its preset once it is applied; until then the current preset
+        // is the one it replaces, whose name would flash on the label.
+        if (mPresetManager != nullptr && mPresetManager->mPresetLoader != nullptr &&
+            mPresetManager->mPresetLoader->IsLoadInProgress())
+            return;
         const std::string before = mShownName;
         UpdateDisplay();
         // Renaming to the same text tells nobody.
@@ -290,16 +295,25 @@ void BrowserToolbarPreset::OnPresetModifiedChanged()
             return;
         // Shown at once. mShownName stays what the name signals last heard: the edit's own
         // notification (a load or a rename) tells them, once.
-        ShowNameOnLabel(mPresetManager->mCurrentPreset.mId.mName,
+        ShowNameOnLabel(ShownPreset().mName,
                         mPresetManager->mModified ? std::string(ModifiedMark) : std::string());
     });
+}
+
+const PresetDataId& BrowserToolbarPreset::ShownPreset() const
+{
+    const PresetData& current = mPresetManager->mCurrentPreset;
+    const std::uint32_t slot = mOptions.mPartSlot;
+    if (slot == 0 || slot > current.mChildren.size())
+        return current.mId;
+    return current.mChildren[slot - 1];
 }
 
 void BrowserToolbarPreset::EmitPresetName()
 {
     if (mPresetManager == nullptr)
         return;
-    const PresetDataId& id = mPresetManager->mCurrentPreset.mId;
+    const PresetDataId& id = ShownPreset();
     const std::string text = id.mName + (mPresetManager->mModified ? std::string(ModifiedMark) : std::string());
     DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset name", id.mMode != 0 ? mMultiPresetNameChanged
                                                                                    : mPresetNameChanged,
@@ -308,7 +322,7 @@ void BrowserToolbarPreset::EmitPresetName()
 
 bool BrowserToolbarPreset::IsCurrentPresetPlaylistPreset() const
 {
-    return mPresetManager != nullptr && mPresetManager->mCurrentPreset.mId.mPlaylistPreset != 0;
+    return mPresetManager != nullptr && ShownPreset().mPlaylistPreset != 0;
 }
 
 void BrowserToolbarPreset::UpdateBanner()

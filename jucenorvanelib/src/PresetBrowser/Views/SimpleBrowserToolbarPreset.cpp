@@ -104,11 +104,7 @@ void SimpleBrowserToolbarPreset::ChooseFilter(int id, const std::vector<MenuEntr
 
 PresetDataId SimpleBrowserToolbarPreset::PresetToDelete() const
 {
-    const PresetData& current = GetPresetManager()->mCurrentPreset;
-    const std::uint32_t slot = GetOptions().mPartSlot;
-    if (slot == 0 || slot > current.mChildren.size())
-        return current.mId;
-    return current.mChildren[slot - 1];
+    return ShownPreset();
 }
 
 void SimpleBrowserToolbarPreset::AskToDeleteCurrent()
