@@ -187,6 +187,49 @@ TEST_F(FilterListLayout, BorderedItemsWidenByTheirCornersInTheFlowAndByTheirBord
     }
 }
 
+// The item height is the node's "item-h", else its predefined style's, as every other setting of
+// the list; a list given it by neither is refused.
+TEST_F(FilterListLayout, TheItemHeightComesFromTheNodeElseItsPredefinedStyle)
+{
+    struct Case
+    {
+        const char* what;
+        std::string node;
+        std::string style;
+        int height;
+    };
+    const Case cases[] = {
+        {"on the node", R"( item-h="20")", "", 20},
+        {"in the style", "", R"( item-h="26")", 26},
+        {"the node before the style", R"( item-h="20")", R"( item-h="26")", 20},
+        {"neither", "", R"( padding="4")", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string styles = R"(<predefined-styles><predefined-style title="chips")" + c.style
+                                   + "/></predefined-styles>";
+        const std::string list = R"(<simplefilledcomponent title="List" x="0" y="0" w="300" h="10")"
+                                 R"( predefined-style="chips" items="Bass,Lead")"
+                                 + c.node + kLook + "/>";
+        const std::string path = mFolder.Write("Test_gui.xml", Description(list, "", styles));
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mPresetBuilder = std::make_unique<UIBuilderTest::PresetBuilder>(mPresets, mStore, mRoot.get());
+        const bool built = mPresetBuilder->BuildUI(path, "", "", false, nullptr);
+        if (c.height == 0)
+        {
+            EXPECT_FALSE(built);
+            EXPECT_NE(mPresetBuilder->GetLastError().find("item-h"), std::string::npos) << mPresetBuilder->GetLastError();
+            continue;
+        }
+        ASSERT_TRUE(built) << mPresetBuilder->GetLastError();
+        auto& shown = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+        for (const Chip& chip : shown.GetChips())
+            EXPECT_EQ(chip.mBounds.getHeight(), c.height) << chip.mName;
+    }
+}
+
 // Pages of "max-rows" rows move by a row less one item: the last item of a page opens the next.
 TEST_F(FilterListLayout, PagesTurnByOneRowLessAnItemAndTellWhereTheyEnd)
 {

@@ -213,7 +213,7 @@ public:
 
     SimpleFilledComponent(const std::string& name, const Look& look);
     ~SimpleFilledComponent() override;
-    // Throws CException without "item-h".
+    // Throws CException when neither the node nor its predefined style gives "item-h".
     static std::unique_ptr<SimpleFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                          DeclarativeUI::SShared& shared);
     // The look's attributes of a node: "text-color", "item-color", "item-active-color", and the
