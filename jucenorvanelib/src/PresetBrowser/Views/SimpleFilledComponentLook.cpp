@@ -448,6 +448,12 @@ juce::Rectangle<int> SimpleFilledComponent::CrossArea(juce::Rectangle<int> chipB
     return chipBounds.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap);
 }
 
+juce::Font SimpleFilledComponent::ItemFont() const
+{
+    // The list's own look, not its hover or disabled one: a name keeps its width whatever the state.
+    return GetTextPart().GetFont();
+}
+
 juce::Font* SimpleFilledComponent::CrossFont() const
 {
     if (mCrossFontLookedUp)
@@ -461,7 +467,8 @@ juce::Font* SimpleFilledComponent::CrossFont() const
 
 void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
 {
-    g.setFont(mLook.mFontSize);
+    const juce::Font font = ItemFont();
+    g.setFont(font);
     PaintChipFrame(g, chip);
     g.setColour(ChipTextColourOf(chip));
     if (chip.mRemovable)
@@ -471,9 +478,9 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
         text.removeFromRight(area.getWidth());
         if (const juce::Font* icons = CrossFont())
         {
-            g.setFont(icons->withHeight(mLook.mFontSize * kCrossGlyphRatio));
+            g.setFont(icons->withHeight(font.getHeight() * kCrossGlyphRatio));
             g.drawText(juce::String::charToString(kCrossGlyph), area, juce::Justification::centred, false);
-            g.setFont(mLook.mFontSize);
+            g.setFont(font);
         }
         else
         {
