@@ -608,6 +608,64 @@ TEST_F(ActiveFilterChips, TheCrossIsTheIconFontsCloseGlyphAtSixTenthsOfTheTextHe
     }
 }
 
+// The cross keeps its room at the chip's right end at the UI scale: half the item's height and
+// the gap, both grown with the chips, and the glyph is drawn in the middle of it at 0.6 of the
+// name's height at that scale (the default 14 pixels here).
+TEST_F(ActiveFilterChips, TheCrossAndItsRoomGrowWithTheScale)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float factor = 1.0f;
+        float GetHorizontalScale() const override { return factor; }
+    } scale;
+    struct Case
+    {
+        float scale;
+        int width;
+        int height;
+    };
+    // Items 24 high, 6 apart (the default gap): 12 + 6 at scale 1.
+    const Case cases[] = {{1.0f, 18, 24}, {1.5f, 27, 36}, {2.0f, 36, 48}};
+    Views::ActiveFiltersComponent& row = Row(R"( cross="1" title-text-color="FF11D233" item-color="FF3A4048")");
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pad"}, false);
+    Norvane::JuceNorvaneLib::Graphics::IDrawable& top = TopOf(row);
+    top.SetScaleProvider(&scale);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        scale.factor = c.scale;
+        row.Refresh();
+        ASSERT_EQ(row.GetChips().size(), 1u);
+        const juce::Rectangle<int> chip = row.GetChips()[0].mBounds;
+        EXPECT_EQ(chip.getHeight(), c.height);
+        const juce::Rectangle<int> area = row.CrossArea(chip);
+        EXPECT_EQ(area, chip.withTrimmedLeft(chip.getWidth() - c.width));
+        row.setSize(std::max(row.getWidth(), chip.getRight()), std::max(row.getHeight(), chip.getBottom()));
+        const juce::Image shot = UiTest::RenderSnapshot(row).getClippedImage(area);
+        const juce::Colour background = shot.getPixelAt(1, 1);
+        juce::Image alone(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        {
+            juce::Graphics g(alone);
+            g.fillAll(background);
+            g.setColour(juce::Colour(0xFF11D233));
+            g.setFont(fonts.Registry()
+                          .GetFont(Views::SimpleFilledComponent::kCrossFont)
+                          .withHeight(14.0f * c.scale * Views::SimpleFilledComponent::kCrossGlyphRatio));
+            g.drawText(juce::String::charToString(Views::SimpleFilledComponent::kCrossGlyph), alone.getBounds(),
+                       juce::Justification::centred, false);
+        }
+        const juce::Rectangle<int> inside = alone.getBounds().reduced(4);
+        ASSERT_EQ(PaintedArea(alone, background).constrainedWithin(inside), PaintedArea(alone, background));
+        int differing = 0;
+        for (int y = inside.getY(); y < inside.getBottom(); ++y)
+            for (int x = inside.getX(); x < inside.getRight(); ++x)
+                differing += UiTest::PixelIs(shot, x, y, alone.getPixelAt(x, y), 2) ? 0 : 1;
+        EXPECT_EQ(differing, 0) << "not the glyph at 0.6 of the scaled name's height in the middle of its room";
+    }
+    top.SetScaleProvider(nullptr);
+}
+
 // The filter's focused item is drawn in the hover colour whether it is on or not, and in a light
 // veil of white on a list whose description gives no hover colour.
 TEST_F(FilterListLayout, TheFiltersFocusedItemTakesTheHoverColourElseALightVeil)

@@ -445,7 +445,8 @@ juce::Colour SimpleFilledComponent::ChipTextColourOf(const Chip& chip) const
 
 juce::Rectangle<int> SimpleFilledComponent::CrossArea(juce::Rectangle<int> chipBounds) const
 {
-    return chipBounds.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap);
+    const auto width = static_cast<float>(mLook.mChipHeight / 2 + mLook.mGap) * GetScale();
+    return chipBounds.removeFromRight(static_cast<int>(width));
 }
 
 juce::Font SimpleFilledComponent::ItemFont() const
@@ -484,8 +485,8 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
         }
         else
         {
-            const juce::Rectangle<float> cross =
-                area.toFloat().withSizeKeepingCentre(mLook.mChipHeight * 0.3f, mLook.mChipHeight * 0.3f);
+            const float size = static_cast<float>(mLook.mChipHeight) * 0.3f * GetScale();
+            const juce::Rectangle<float> cross = area.toFloat().withSizeKeepingCentre(size, size);
             g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
             g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
         }
