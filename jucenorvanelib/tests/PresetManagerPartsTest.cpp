@@ -274,14 +274,13 @@ TEST_F(PresetManagerPartsTest, ALoadIsTimedUnderThePresetsOwnText)
         EXPECT_TRUE(mManager->Load(pad, {"/presets/Pad", 0, 1}));
         EXPECT_FALSE(mManager->Load(unnamed, {"/presets/x", 0, 1}));
     }
-    const std::string name = "PresetLoader::LoadPreset " + pad.ToString() + " : ";
     ASSERT_NE(pad.ToString().find("Second Part"), std::string::npos);
-    EXPECT_EQ(std::count_if(timing.lines.begin(), timing.lines.end(),
-                            [&](const std::string& line) { return line.find(name) != std::string::npos; }),
-              1);
-    EXPECT_EQ(std::count_if(timing.lines.begin(), timing.lines.end(),
-                            [](const std::string& line) { return line.find("PresetLoader::LoadPreset") != std::string::npos; }),
-              1);
+    const auto holding = [&](const std::string& text) {
+        return std::count_if(timing.lines.begin(), timing.lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(holding("PresetLoader::LoadPreset " + pad.ToString() + " : "), 1);
+    EXPECT_EQ(holding("PresetLoader::LoadPreset"), 1);
 }
 
 TEST_F(PresetManagerPartsTest, APresetWithoutBankOrNameIsNotLoaded)

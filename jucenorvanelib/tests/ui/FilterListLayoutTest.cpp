@@ -228,7 +228,8 @@ TEST_F(FilterListLayout, TheItemHeightComesFromTheNodeElseItsPredefinedStyle)
         if (c.height == 0)
         {
             EXPECT_FALSE(built);
-            EXPECT_NE(mPresetBuilder->GetLastError().find("item-h"), std::string::npos) << mPresetBuilder->GetLastError();
+            const std::string& error = mPresetBuilder->GetLastError();
+            EXPECT_NE(error.find("item-h"), std::string::npos) << error;
             continue;
         }
         ASSERT_TRUE(built) << mPresetBuilder->GetLastError();
@@ -747,9 +748,8 @@ TEST_F(FilterListLayout, AtAScaleTheItemsWriteAndMeasureInTheListsTextFontGrownW
         Norvane::JuceNorvaneLib::Graphics::IDrawable& top = TopOf(list);
         top.SetScaleProvider(&scale);
         list.RelayoutItems();
-        const juce::Font expected =
-            (c.typeface == inter ? fonts.Registry().GetFont("Inter-SemiBold.ttf") : juce::Font()).withHeight(1.5f
-                                                                                                              * c.height);
+        const juce::Font typeface = c.typeface == inter ? fonts.Registry().GetFont("Inter-SemiBold.ttf") : juce::Font();
+        const juce::Font expected = typeface.withHeight(1.5f * c.height);
         EXPECT_EQ(list.ItemFont().getTypefaceName(), c.typeface);
         EXPECT_FLOAT_EQ(list.ItemFont().getHeight(), 1.5f * c.height);
         const juce::Image shot = UiTest::RenderSnapshot(list);

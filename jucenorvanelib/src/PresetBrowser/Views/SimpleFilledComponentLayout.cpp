@@ -148,7 +148,8 @@ void SimpleFilledComponent::RelayoutItems()
 
 int SimpleFilledComponent::TextWidth(const Chip& chip) const
 {
-    return static_cast<int>(std::ceil(ItemFont().getStringWidthFloat(juce::String::fromUTF8(DisplayedName(chip).c_str()))));
+    const juce::String name = juce::String::fromUTF8(DisplayedName(chip).c_str());
+    return static_cast<int>(std::ceil(ItemFont().getStringWidthFloat(name)));
 }
 
 bool SimpleFilledComponent::IsBordered() const
