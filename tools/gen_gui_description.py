@@ -943,8 +943,9 @@ def preset_toolbar_lines(indent):
 # The types panel shows the subtypes of the type it opens on a row under the types.
 FILTER_ITEM_H = 24
 # The filter items by state: a lighter ground under the pointer, the chosen ones in the button
-# colour framed by the accent (faintly under the pointer while off).
-FILTER_ITEM_LOOK = [("text-color", VALUE_COLOUR), ("item-bg-color", BUTTON_COLOUR),
+# colour framed by the accent (faintly under the pointer while off). Their names are 13 pixels high
+# (grown with the UI scale), which leaves the open type's mark under its name clear of the text.
+FILTER_ITEM_LOOK = [("text-color", VALUE_COLOUR), ("text-fontsize", 13), ("item-bg-color", BUTTON_COLOUR),
                     ("item-active-color", BUTTON_ON_COLOUR), ("item-hover-color", "FF4A525C"),
                     ("hover-active-color", "FF3AA0D4"), ("text-color-active", TITLE_COLOUR),
                     ("text-color-hover", TITLE_COLOUR), ("border-color-active", ACCENT),
@@ -1114,7 +1115,7 @@ def sound_banks_panel_lines(indent, height):
     lines += scrolled_lines(inner, (0, 34, w, h - 34), lambda deeper, tiles_w: ("Browser Sound Banks Filter", [
         deeper + "<smartfilledbankimage%s/>" % attributes(
             [("title", "Browser Sound Banks Filter"), ("x", 0), ("y", 0), ("w", tiles_w), ("h", h - 34),
-             ("filter", "soundbanks"), ("tile-size", BANK_TILE), ("text-color", TITLE_COLOUR),
+             ("filter", "soundbanks"), ("tile-size", BANK_TILE), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
              ("item-active-color", BUTTON_ON_COLOUR)])]), extra=LIST_SCROLL)
     lines.append(indent + "</smartcomponent>")
     return lines
@@ -1221,7 +1222,8 @@ def active_filters_lines(indent):
                              "horizontal", CHIPS_BAR_H),
             indent + "\t<activefilterscomponent%s/>" % attributes(
                 [("title", "Active Filters"), ("x", 0), ("y", 0), ("w", w), ("h", CHIPS_H),
-                 ("adapt-to-children-width", 1), ("text-color", TITLE_COLOUR), ("item-color", BUTTON_ON_COLOUR),
+                 ("adapt-to-children-width", 1), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
+                 ("item-color", BUTTON_ON_COLOUR),
                  ("item-active-color", BUTTON_ON_COLOUR), ("cross", 1)]),
             indent + "</zoomablecomponent>"]
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -256,6 +257,30 @@ TEST_F(PresetManagerPartsTest, LoadAppliesThroughTheLoaderThenMakesThePresetCurr
     EXPECT_TRUE(mManager->Load(pad, {"/presets/Pad", 0, 0}));
     EXPECT_EQ(mWrapper->mModes.back(), "restore");
     EXPECT_FLOAT_EQ(Value(1), 0.7f);
+}
+
+// Each load is timed in the log under the loader's name and the preset's own text, parts
+// included, once per load; a preset refused before it is applied is not timed.
+TEST_F(PresetManagerPartsTest, ALoadIsTimedUnderThePresetsOwnText)
+{
+    PresetData pad = MakePreset("Pad", "Mine");
+    pad.mId.mInstrument = 13;
+    pad.mChildren.assign(2, pad.mId);
+    pad.mChildren[1].mName = "Second Part";
+    const PresetData unnamed = MakePreset("", "Mine");
+    TestSupport::LogRecorder timing;
+    {
+        TestSupport::ScopedLogCapture capture(TestSupport::CategoryLevels{{"timing", CLog::Info}}, &timing);
+        EXPECT_TRUE(mManager->Load(pad, {"/presets/Pad", 0, 1}));
+        EXPECT_FALSE(mManager->Load(unnamed, {"/presets/x", 0, 1}));
+    }
+    ASSERT_NE(pad.ToString().find("Second Part"), std::string::npos);
+    const auto holding = [&](const std::string& text) {
+        return std::count_if(timing.lines.begin(), timing.lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(holding("PresetLoader::LoadPreset " + pad.ToString() + " : "), 1);
+    EXPECT_EQ(holding("PresetLoader::LoadPreset"), 1);
 }
 
 TEST_F(PresetManagerPartsTest, APresetWithoutBankOrNameIsNotLoaded)

@@ -21,7 +21,9 @@ bool PresetLoader::LoadPreset(const PresetData& preset, int slot, IPresetParamWr
                     preset.mId.ToString());
         return false;
     }
-    Performance::ScopedTimer timer("PresetLoader::LoadPreset", nullptr, CLog::Info);
+    // Named after the preset, so that a slow load in the log says which preset it was.
+    const std::string timerName = "PresetLoader::LoadPreset " + preset.ToString();
+    Performance::ScopedTimer timer(timerName.c_str(), nullptr, CLog::Info);
     return wrapper.ApplyPreset(preset, slot, async);
 }
 

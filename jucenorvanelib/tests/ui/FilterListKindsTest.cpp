@@ -3,6 +3,7 @@
 // preset database.
 #include "BrowserPageStub.h"
 #include "ui/BrowserPageFixture.h"
+#include "ui/ShippedFonts.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
 
@@ -520,11 +521,11 @@ TEST_F(FilterListKinds, ABankPictureSitsSquareInsideItsItemAndABankWithoutOneSho
 class TypesList : public FilterListKinds
 {
 protected:
-    Views::SmartFilledTypes& BuildTypes()
+    Views::SmartFilledTypes& BuildTypes(const std::string& more = "")
     {
         mPage = &BuildPage(BrowserPageTest::ResultListElement()
                            + R"(<smartfilledtypes title="Types Filter" x="10" y="10" w="580" h="54" item-h="24")"
-                           + kColours + "/>"
+                           + kColours + more + "/>"
                            + R"(<activefilterscomponent title="Active Filters" x="10" y="270" w="580" h="24"/>)");
         return As<Views::SmartFilledTypes>("Types Filter");
     }
@@ -573,6 +574,53 @@ TEST_F(TypesList, ATypeBuildsItsSubtypeListWhenItFirstOpensAndASubtypeNarrowsThe
     const Chip sub = ChipOf(*types.FindSubtypeList("Bass"), "Sub");
     EXPECT_TRUE(UiTest::PixelIs(shot, sub.mBounds.getX() + 2, 30 + sub.mBounds.getCentreY(),
                                 juce::Colour(kChipColour), 2));
+}
+
+// An open type's subtypes write in the types' text font (the default one, or the typeface and
+// size the types list is given) and grow with the UI scale as the types do.
+TEST_F(TypesList, TheSubtypesWriteInTheTypesFontAtTheUiScale)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float GetHorizontalScale() const override { return 1.5f; }
+    } scale;
+    struct Case
+    {
+        const char* what;
+        std::string look;
+        juce::String typeface;
+        float height;
+        // The filter's selection outlives a page: each case opens a type of its own.
+        const char* type;
+    };
+    const Case cases[] = {
+        {"no font given", "", juce::Font().getTypefaceName(), 14.0f, "Pad"},
+        {"a typeface and a size", R"( text-font="Inter-SemiBold.ttf" text-fontsize="12")",
+         fonts.Registry().GetFont("Inter-SemiBold.ttf").getTypefaceName(), 12.0f, "Bass"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Views::SmartFilledTypes& types = BuildTypes(c.look);
+        Norvane::JuceNorvaneLib::Graphics::IDrawable* top = &types;
+        while (top->GetParent() != nullptr)
+            top = top->GetParent();
+        top->SetScaleProvider(&scale);
+        types.RelayoutItems();
+        ClickOn(types, c.type);
+        Views::SmartFilledComponent* subtypes = types.FindSubtypeList(c.type);
+        ASSERT_NE(subtypes, nullptr);
+        EXPECT_EQ(subtypes->ItemFont().getTypefaceName(), c.typeface);
+        EXPECT_FLOAT_EQ(subtypes->ItemFont().getHeight(), 1.5f * c.height);
+        EXPECT_FLOAT_EQ(types.ItemFont().getHeight(), 1.5f * c.height);
+        // The subtypes' items grow as the types' do: 24 high at scale 1.
+        subtypes->RelayoutItems();
+        ASSERT_FALSE(subtypes->GetChips().empty());
+        EXPECT_EQ(subtypes->GetChips()[0].mBounds.getHeight(), 36);
+        EXPECT_EQ(types.GetChips()[0].mBounds.getHeight(), 36);
+        top->SetScaleProvider(nullptr);
+    }
 }
 
 TEST_F(TypesList, TabMovesBetweenTypesAndTheArrowsGoIntoTheSubtypes)

@@ -62,9 +62,17 @@ protected:
     {
         list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, juce::ModifierKeys::leftButtonModifier));
     }
+    // In the text font of a list that names none: the default typeface at 14 pixels.
     static int TextWidth(const std::string& name)
     {
-        return static_cast<int>(std::ceil(juce::Font(13.0f).getStringWidthFloat(juce::String(name))));
+        return static_cast<int>(std::ceil(juce::Font(14.0f).getStringWidthFloat(juce::String(name))));
+    }
+    static Norvane::JuceNorvaneLib::Graphics::IDrawable& TopOf(Norvane::JuceNorvaneLib::Graphics::IDrawable& drawable)
+    {
+        Norvane::JuceNorvaneLib::Graphics::IDrawable* top = &drawable;
+        while (top->GetParent() != nullptr)
+            top = top->GetParent();
+        return *top;
     }
     static std::string Items(int count)
     {
@@ -184,6 +192,50 @@ TEST_F(FilterListLayout, BorderedItemsWidenByTheirCornersInTheFlowAndByTheirBord
                                                       + c.attributes,
                                                   "List" + std::to_string(n++));
         EXPECT_EQ(ChipNamed(list, c.item).mBounds.getWidth(), c.width);
+    }
+}
+
+// The item height is the node's "item-h", else its predefined style's, as every other setting of
+// the list; a list given it by neither is refused.
+TEST_F(FilterListLayout, TheItemHeightComesFromTheNodeElseItsPredefinedStyle)
+{
+    struct Case
+    {
+        const char* what;
+        std::string node;
+        std::string style;
+        int height;
+    };
+    const Case cases[] = {
+        {"on the node", R"( item-h="20")", "", 20},
+        {"in the style", "", R"( item-h="26")", 26},
+        {"the node before the style", R"( item-h="20")", R"( item-h="26")", 20},
+        {"neither", "", R"( padding="4")", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string styles = R"(<predefined-styles><predefined-style title="chips")" + c.style
+                                   + "/></predefined-styles>";
+        const std::string list = R"(<simplefilledcomponent title="List" x="0" y="0" w="300" h="10")"
+                                 R"( predefined-style="chips" items="Bass,Lead")"
+                                 + c.node + kLook + "/>";
+        const std::string path = mFolder.Write("Test_gui.xml", Description(list, "", styles));
+        mPresetBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mPresetBuilder = std::make_unique<UIBuilderTest::PresetBuilder>(mPresets, mStore, mRoot.get());
+        const bool built = mPresetBuilder->BuildUI(path, "", "", false, nullptr);
+        if (c.height == 0)
+        {
+            EXPECT_FALSE(built);
+            const std::string& error = mPresetBuilder->GetLastError();
+            EXPECT_NE(error.find("item-h"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(built) << mPresetBuilder->GetLastError();
+        auto& shown = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+        for (const Chip& chip : shown.GetChips())
+            EXPECT_EQ(chip.mBounds.getHeight(), c.height) << chip.mName;
     }
 }
 
@@ -541,7 +593,7 @@ TEST_F(ActiveFilterChips, TheCrossIsTheIconFontsCloseGlyphAtSixTenthsOfTheTextHe
             g.setColour(juce::Colour(kTitle));
             g.setFont(fonts.Registry()
                           .GetFont(Views::SimpleFilledComponent::kCrossFont)
-                          .withHeight(13.0f * Views::SimpleFilledComponent::kCrossGlyphRatio));
+                          .withHeight(row.ItemFont().getHeight() * Views::SimpleFilledComponent::kCrossGlyphRatio));
             g.drawText(juce::String::charToString(Views::SimpleFilledComponent::kCrossGlyph), alone.getBounds(),
                        juce::Justification::centred, false);
         }
@@ -555,6 +607,64 @@ TEST_F(ActiveFilterChips, TheCrossIsTheIconFontsCloseGlyphAtSixTenthsOfTheTextHe
         EXPECT_EQ(PaintedArea(alone, background).constrainedWithin(inside), PaintedArea(alone, background));
         EXPECT_EQ(differing, 0) << "the cross is not the glyph drawn alone";
     }
+}
+
+// The cross keeps its room at the chip's right end at the UI scale: half the item's height and
+// the gap, both grown with the chips, and the glyph is drawn in the middle of it at 0.6 of the
+// name's height at that scale (the default 14 pixels here).
+TEST_F(ActiveFilterChips, TheCrossAndItsRoomGrowWithTheScale)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float factor = 1.0f;
+        float GetHorizontalScale() const override { return factor; }
+    } scale;
+    struct Case
+    {
+        float scale;
+        int width;
+        int height;
+    };
+    // Items 24 high, 6 apart (the default gap): 12 + 6 at scale 1.
+    const Case cases[] = {{1.0f, 18, 24}, {1.5f, 27, 36}, {2.0f, 36, 48}};
+    Views::ActiveFiltersComponent& row = Row(R"( cross="1" title-text-color="FF11D233" item-color="FF3A4048")");
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pad"}, false);
+    Norvane::JuceNorvaneLib::Graphics::IDrawable& top = TopOf(row);
+    top.SetScaleProvider(&scale);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        scale.factor = c.scale;
+        row.Refresh();
+        ASSERT_EQ(row.GetChips().size(), 1u);
+        const juce::Rectangle<int> chip = row.GetChips()[0].mBounds;
+        EXPECT_EQ(chip.getHeight(), c.height);
+        const juce::Rectangle<int> area = row.CrossArea(chip);
+        EXPECT_EQ(area, chip.withTrimmedLeft(chip.getWidth() - c.width));
+        row.setSize(std::max(row.getWidth(), chip.getRight()), std::max(row.getHeight(), chip.getBottom()));
+        const juce::Image shot = UiTest::RenderSnapshot(row).getClippedImage(area);
+        const juce::Colour background = shot.getPixelAt(1, 1);
+        juce::Image alone(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        {
+            juce::Graphics g(alone);
+            g.fillAll(background);
+            g.setColour(juce::Colour(0xFF11D233));
+            g.setFont(fonts.Registry()
+                          .GetFont(Views::SimpleFilledComponent::kCrossFont)
+                          .withHeight(14.0f * c.scale * Views::SimpleFilledComponent::kCrossGlyphRatio));
+            g.drawText(juce::String::charToString(Views::SimpleFilledComponent::kCrossGlyph), alone.getBounds(),
+                       juce::Justification::centred, false);
+        }
+        const juce::Rectangle<int> inside = alone.getBounds().reduced(4);
+        ASSERT_EQ(PaintedArea(alone, background).constrainedWithin(inside), PaintedArea(alone, background));
+        int differing = 0;
+        for (int y = inside.getY(); y < inside.getBottom(); ++y)
+            for (int x = inside.getX(); x < inside.getRight(); ++x)
+                differing += UiTest::PixelIs(shot, x, y, alone.getPixelAt(x, y), 2) ? 0 : 1;
+        EXPECT_EQ(differing, 0) << "not the glyph at 0.6 of the scaled name's height in the middle of its room";
+    }
+    top.SetScaleProvider(nullptr);
 }
 
 // The filter's focused item is drawn in the hover colour whether it is on or not, and in a light
@@ -591,6 +701,83 @@ TEST_F(FilterListLayout, TheFiltersFocusedItemTakesTheHoverColourElseALightVeil)
         const juce::Rectangle<int> other = types.GetChips()[0].mBounds;
         EXPECT_TRUE(UiTest::PixelIs(shot, other.getX() + 3, other.getY() + 3, juce::Colour(kItem), 3))
             << "another item took the focus look";
+    }
+}
+
+// At a UI scale of 1.5 a list writes and measures its names in its text font (the typeface and
+// size it gives or inherits from the panel around it) at 1.5 times that font's height: a name's
+// item is that string's width + 10, and its pixels are the name drawn alone in that font.
+TEST_F(FilterListLayout, AtAScaleTheItemsWriteAndMeasureInTheListsTextFontGrownWithIt)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    const juce::String inter = fonts.Registry().GetFont("Inter-SemiBold.ttf").getTypefaceName();
+    const juce::String plain = juce::Font().getTypefaceName();
+    ASSERT_NE(inter, plain);
+    struct Case
+    {
+        const char* what;
+        std::string panel;
+        std::string list;
+        juce::String typeface;
+        float height;
+    };
+    const Case cases[] = {
+        {"no font anywhere", "", "", plain, 14.0f},
+        {"the list's own size", "", R"( text-fontsize="18")", plain, 18.0f},
+        {"the list's own typeface", "", R"( text-font="Inter-SemiBold.ttf" text-fontsize="12")", inter, 12.0f},
+        {"inherited from the panel", R"( text-font="Inter-SemiBold.ttf" text-fontsize="11")", "", inter, 11.0f},
+        {"the panel's typeface, the list's size", R"( text-font="Inter-SemiBold.ttf" text-fontsize="11")",
+         R"( text-fontsize="16")", inter, 16.0f},
+    };
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float GetHorizontalScale() const override { return 1.5f; }
+    } scale;
+    const std::vector<std::string> names = {"Atmospheric", "Cinematic Strings"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C")"
+                              + c.panel
+                              + R"(><simplefilledcomponent title="List" x="0" y="0" w="600" h="10" item-h="20")"
+                                R"( padding="4" items="Atmospheric,Cinematic Strings")"
+                              + kLook + c.list + "/></smartcomponent>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+        // The UI scale comes from the top of the looks' chain, as the editor's window gives it.
+        Norvane::JuceNorvaneLib::Graphics::IDrawable& top = TopOf(list);
+        top.SetScaleProvider(&scale);
+        list.RelayoutItems();
+        const juce::Font typeface = c.typeface == inter ? fonts.Registry().GetFont("Inter-SemiBold.ttf") : juce::Font();
+        const juce::Font expected = typeface.withHeight(1.5f * c.height);
+        EXPECT_EQ(list.ItemFont().getTypefaceName(), c.typeface);
+        EXPECT_FLOAT_EQ(list.ItemFont().getHeight(), 1.5f * c.height);
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        int x = 0;
+        for (const std::string& name : names)
+        {
+            const Chip& chip = ChipNamed(list, name);
+            const int text = static_cast<int>(std::ceil(expected.getStringWidthFloat(juce::String(name))));
+            EXPECT_EQ(chip.mBounds, juce::Rectangle<int>(x, 0, text + 10, 30)) << name;
+            x += chip.mBounds.getWidth() + 6;
+            // The name drawn alone on the item's ground, compared clear of its rounded corners.
+            juce::Image alone(juce::Image::ARGB, chip.mBounds.getWidth(), chip.mBounds.getHeight(), true);
+            {
+                juce::Graphics g(alone);
+                g.fillAll(juce::Colour(kItem));
+                g.setColour(juce::Colours::white);
+                g.setFont(expected);
+                g.drawText(juce::String(name), alone.getBounds(), juce::Justification::centred, true);
+            }
+            const juce::Image drawn = shot.getClippedImage(chip.mBounds);
+            int differing = 0;
+            const juce::Rectangle<int> inside = alone.getBounds().reduced(4);
+            for (int y = inside.getY(); y < inside.getBottom(); ++y)
+                for (int px = inside.getX(); px < inside.getRight(); ++px)
+                    differing += UiTest::PixelIs(drawn, px, y, alone.getPixelAt(px, y), 2) ? 0 : 1;
+            EXPECT_EQ(differing, 0) << name << ": not the name drawn alone in the list's font";
+        }
+        top.SetScaleProvider(nullptr);
     }
 }
 

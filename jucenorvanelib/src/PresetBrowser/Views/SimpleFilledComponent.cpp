@@ -54,7 +54,9 @@ std::unique_ptr<SimpleFilledComponent> SimpleFilledComponent::Create(const rapid
                                                                      const std::string& name,
                                                                      DeclarativeUI::SShared& shared)
 {
-    XMLUtils::CheckRequiredAttribute(node.first_attribute("item-h"), __FILE__, __LINE__, "item-h", name);
+    XMLUtils::CheckRequiredAttribute(
+        XMLUtils::FindAttributeOrStyle("item-h", &node, shared.GetStyleOf(&node)), __FILE__, __LINE__, "item-h",
+        name);
     auto list = std::make_unique<SimpleFilledComponent>(name, ReadLook(node, shared));
     list->FillItems(ReadItems(node, shared));
     return list;

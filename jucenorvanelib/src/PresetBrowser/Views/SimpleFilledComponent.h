@@ -162,6 +162,7 @@ public:
         juce::Colour mText{0xFFCFD8DC};
         juce::Colour mChip{0xFF3A4048};
         juce::Colour mActiveChip{0xFF2F8FC0};
+        // The text size of the editable kind's own last item; the chips write in ItemFont.
         float mFontSize = 13.0f;
         int mChipHeight = 24;
         int mGap = 6;
@@ -213,7 +214,7 @@ public:
 
     SimpleFilledComponent(const std::string& name, const Look& look);
     ~SimpleFilledComponent() override;
-    // Throws CException without "item-h".
+    // Throws CException when neither the node nor its predefined style gives "item-h".
     static std::unique_ptr<SimpleFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                          DeclarativeUI::SShared& shared);
     // The look's attributes of a node: "text-color", "item-color", "item-active-color", and the
@@ -311,6 +312,9 @@ public:
     static constexpr juce::juce_wchar kCrossGlyph = 0xE905;
     static constexpr float kCrossGlyphRatio = 0.6f;
     juce::Rectangle<int> CrossArea(juce::Rectangle<int> chipBounds) const;
+    // What the names are drawn and measured in: the list's text font (its typeface and size, or
+    // what its looks inherit), at the UI scale, so that the names grow with their chips.
+    juce::Font ItemFont() const;
     void resized() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 

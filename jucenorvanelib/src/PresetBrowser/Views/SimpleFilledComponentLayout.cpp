@@ -148,8 +148,8 @@ void SimpleFilledComponent::RelayoutItems()
 
 int SimpleFilledComponent::TextWidth(const Chip& chip) const
 {
-    const juce::Font font(mLook.mFontSize);
-    return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String::fromUTF8(DisplayedName(chip).c_str()))));
+    const juce::String name = juce::String::fromUTF8(DisplayedName(chip).c_str());
+    return static_cast<int>(std::ceil(ItemFont().getStringWidthFloat(name)));
 }
 
 bool SimpleFilledComponent::IsBordered() const
@@ -257,7 +257,8 @@ std::size_t SimpleFilledComponent::LayoutGrid(float scale)
 
 juce::Font SimpleFilledComponent::TitleFont() const
 {
-    return juce::Font(mLook.mFontSize * mLook.mLayout.mTitleFontRatio);
+    const juce::Font font = ItemFont();
+    return font.withHeight(font.getHeight() * mLook.mLayout.mTitleFontRatio);
 }
 
 void SimpleFilledComponent::PositionChip(Chip& chip, float scale) const

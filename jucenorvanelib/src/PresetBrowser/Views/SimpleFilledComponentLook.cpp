@@ -445,7 +445,14 @@ juce::Colour SimpleFilledComponent::ChipTextColourOf(const Chip& chip) const
 
 juce::Rectangle<int> SimpleFilledComponent::CrossArea(juce::Rectangle<int> chipBounds) const
 {
-    return chipBounds.removeFromRight(mLook.mChipHeight / 2 + mLook.mGap);
+    const auto width = static_cast<float>(mLook.mChipHeight / 2 + mLook.mGap) * GetScale();
+    return chipBounds.removeFromRight(static_cast<int>(width));
+}
+
+juce::Font SimpleFilledComponent::ItemFont() const
+{
+    // The list's own look, not its hover or disabled one: a name keeps its width whatever the state.
+    return GetTextPart().GetFont();
 }
 
 juce::Font* SimpleFilledComponent::CrossFont() const
@@ -461,7 +468,8 @@ juce::Font* SimpleFilledComponent::CrossFont() const
 
 void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> text) const
 {
-    g.setFont(mLook.mFontSize);
+    const juce::Font font = ItemFont();
+    g.setFont(font);
     PaintChipFrame(g, chip);
     g.setColour(ChipTextColourOf(chip));
     if (chip.mRemovable)
@@ -471,14 +479,14 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
         text.removeFromRight(area.getWidth());
         if (const juce::Font* icons = CrossFont())
         {
-            g.setFont(icons->withHeight(mLook.mFontSize * kCrossGlyphRatio));
+            g.setFont(icons->withHeight(font.getHeight() * kCrossGlyphRatio));
             g.drawText(juce::String::charToString(kCrossGlyph), area, juce::Justification::centred, false);
-            g.setFont(mLook.mFontSize);
+            g.setFont(font);
         }
         else
         {
-            const juce::Rectangle<float> cross =
-                area.toFloat().withSizeKeepingCentre(mLook.mChipHeight * 0.3f, mLook.mChipHeight * 0.3f);
+            const float size = static_cast<float>(mLook.mChipHeight) * 0.3f * GetScale();
+            const juce::Rectangle<float> cross = area.toFloat().withSizeKeepingCentre(size, size);
             g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
             g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
         }

@@ -107,7 +107,7 @@ void SmartFilledBankImage::PaintTile(juce::Graphics& g, const Chip& chip)
     const float alpha = ChipAlpha(chip);
     const juce::Rectangle<float> tile = chip.mBounds.toFloat();
     const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
-    g.setFont(look.mFontSize);
+    g.setFont(ItemFont());
     if (const juce::Image image = GetTileImage(chip.mName); image.isValid())
     {
         // A picture that is not square fills the tile and is cut at its edges.

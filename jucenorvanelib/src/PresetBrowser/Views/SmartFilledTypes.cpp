@@ -14,6 +14,8 @@ constexpr const char* kTypesFilterName = "types";
 constexpr const char* kSubtypesFilterName = "subtypes";
 // Room for the area's vertical scroll bar beside the subtypes.
 constexpr int kSubtypeScrollBarWidth = 8;
+// A UI scale below this is taken as this one when the subtypes' size is brought back to unscaled.
+constexpr float kSmallestSubtypeScale = 0.01f;
 
 // The subtypes of one type: the subtypes filter's items of that type, with its selection and the
 // names still holding results.
@@ -108,6 +110,10 @@ SmartFilledComponent& SmartFilledTypes::BuildSubtypeList(const std::string& type
     auto list = std::make_unique<TypeSubtypesList>(SubtypeListName(type), GetPresetManager(), GetLook(), type, *this);
     SmartFilledComponent& listRef = *list;
     list->SetItemHint(kSubtypeHint);
+    // The subtypes write in the types' typeface and size (grown with the UI scale as theirs).
+    const juce::Font font = ItemFont();
+    list->GetTextPart().WriteFont(font);
+    list->GetTextPart().WriteFontSize(font.getHeight() / std::max(GetScale(), kSmallestSubtypeScale));
     list->SetChangedHandler([this] { ForwardSubtypeChange(); });
     // This list places the area and the list itself.
     list->SetLayoutMode(Fixed);
@@ -119,6 +125,9 @@ SmartFilledComponent& SmartFilledTypes::BuildSubtypeList(const std::string& type
     area->setBounds(0, 0, 200, 100);
     area->addAndMakeVisible(*list);
     area->AddChild(std::move(list));
+    // The area and its list stand where the types list stands in the looks' chain: they inherit the
+    // page's looks and its UI scale, so that the subtypes grow with the types.
+    area->SetParentDrawable(GetParent());
     area->UpdateAfterChildrenLoading();
     addChildComponent(*area);
     AddChild(std::move(area));

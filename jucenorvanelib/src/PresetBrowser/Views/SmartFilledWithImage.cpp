@@ -110,7 +110,6 @@ void SmartFilledWithImage::PaintChip(juce::Graphics& g, const Chip& chip)
         PaintPlainChip(g, chip, chip.mBounds);
         return;
     }
-    const Look& look = GetLook();
     const float alpha = ChipAlpha(chip);
     PaintChipFrame(g, chip);
     const juce::Rectangle<int> square = PictureBounds(chip);
@@ -136,7 +135,7 @@ void SmartFilledWithImage::PaintChip(juce::Graphics& g, const Chip& chip)
         g.fillRect(caption);
     }
     g.setColour(ChipTextColourOf(chip));
-    g.setFont(look.mFontSize);
+    g.setFont(ItemFont());
     g.drawFittedText(juce::String::fromUTF8(chip.mName.c_str()), caption.reduced(2, 0), juce::Justification::centred,
                      1);
 }
