@@ -36,8 +36,8 @@ struct PlaylistLiveItemLook
 // One big item of the live view: a song's button in the stage panel's song column, and the base
 // of a preset's button in the live column. It is on (the song shown, the preset played) or off,
 // and an item a hardware controller is browsing is highlighted: on, in the on background; off, in
-// the hover colour. A click tells the item's listeners (the column that holds it, and the stage
-// panel), which ask the playlist for the song or the preset; the item's state then follows what
+// the hover colour. A click tells the item's listeners (the column or the stage panel that holds
+// it), which ask the playlist for the preset or the song; the item's state then follows what
 // the playlist shows, never the click itself, so that a click on the song already shown does not
 // switch it off. (Small enough to live here: its column's file reads the look.)
 //
