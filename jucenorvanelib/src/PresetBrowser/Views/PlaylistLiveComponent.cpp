@@ -42,6 +42,13 @@ PlaylistLiveItemLook PlaylistLiveItemLook::Read(DeclarativeUI::SShared& shared, 
     return look;
 }
 
+void PlaylistLiveItem::JoinOwner(DeclarativeUI::SmartComponent& owner, DeclarativeUI::ISmartComponentListener& listener)
+{
+    SetOffBackground(owner.GetBackground().GetColour());
+    SetTypeface(owner.GetCurrentDrawable().GetTextPart().GetFont());
+    AddListener(&listener);
+}
+
 class LateBrowserWatch::Listener final : public IPresetManager::IListener
 {
 public:
@@ -248,8 +255,6 @@ void PlaylistLiveComponent::LayoutChildren()
 
 void PlaylistLiveComponent::MakeButtons()
 {
-    for (const auto& button : mButtons)
-        button->RemoveListener(this);
     mButtons.clear();
     const int h = GetItemHeight();
     for (std::size_t i = 0; i < mItems.size(); ++i)
@@ -257,13 +262,9 @@ void PlaylistLiveComponent::MakeButtons()
         auto button =
             std::make_unique<PresetLiveComponent>(mItems[i].mName, mLook, GetScaleFactor(), mPresetIndices[i]);
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
-        // Off, a preset takes the column's fill (inherited when it sets none): the column reads as one
-        // surface.
-        button->SetOffBackground(GetBackground().GetColour());
-        button->SetTypeface(GetCurrentDrawable().GetTextPart().GetFont());
+        button->JoinOwner(*this, *this);
         button->SetToggleState(static_cast<int>(i) == mOnItem);
         button->SetHighlighted(static_cast<int>(i) == mFocusedItem);
-        button->AddListener(this);
         addAndMakeVisible(*button);
         mButtons.push_back(std::move(button));
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class ISmartComponentListener;
 class SShared;
 }
 
@@ -53,6 +54,12 @@ public:
         setWantsKeyboardFocus(false);
         SetText(name);
     }
+
+    // Joins the column that lists it: off, the item takes the owner's fill (the one it inherits
+    // when it sets none), so that the column reads as one surface, and writes in the owner's
+    // typeface; listener hears its clicks. Nothing to undo: an item that goes leaves its
+    // listeners by itself. (PlaylistLiveComponent.cpp.)
+    void JoinOwner(DeclarativeUI::SmartComponent& owner, DeclarativeUI::ISmartComponentListener& listener);
 
     bool IsHighlighted() const { return mHighlighted; }
     void SetHighlighted(bool highlighted) { Set(mHighlighted, highlighted); }

@@ -97,18 +97,11 @@ PlaylistLivePanel::~PlaylistLivePanel()
 {
     if (mController != nullptr)
         mController->RemoveView(*this);
-    StopListeningToButtons();
     if (mColumn != nullptr)
         mColumn->RemoveListener(this);
     if (mChooser != nullptr)
         mChooser->RemoveListener(this);
     mSongButtons.clear();
-}
-
-void PlaylistLivePanel::StopListeningToButtons()
-{
-    for (const auto& button : mSongButtons)
-        button->RemoveListener(this);
 }
 
 std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -336,20 +329,14 @@ int PlaylistLivePanel::GetSongScroll() const
 
 void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
 {
-    for (const auto& button : mSongButtons)
-        button->RemoveListener(this);
     mSongButtons.clear();
     const int h = std::max(1, static_cast<int>(GetScaleFactor() * static_cast<float>(mLook.mItemHeight)));
     for (std::size_t i = 0; i < songs.size(); ++i)
     {
         auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
-        // Off, a song takes the panel's fill (inherited when it sets none): the column reads as one
-        // surface.
-        button->SetOffBackground(GetBackground().GetColour());
-        button->SetTypeface(GetCurrentDrawable().GetTextPart().GetFont());
+        button->JoinOwner(*this, *this);
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
-        button->AddListener(this);
         addAndMakeVisible(*button);
         mSongButtons.push_back(std::move(button));
     }

@@ -157,7 +157,6 @@ private:
     // The hardware's focus moved to the row: lit at once in the song shown, else once its song is.
     void FocusRow(int row);
     void ShowSong(int song, int preset);
-    void StopListeningToButtons();
     void MakeSongButtons(const std::vector<std::string>& songs);
     // As tall as the songs' items, at least one pixel; hidden without any.
     void FitToSongs();
