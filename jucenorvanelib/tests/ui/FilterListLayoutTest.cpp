@@ -7,6 +7,7 @@
 #include "ResultListTestSupport.h"
 #include "ui/ShippedFonts.h"
 
+#include "LookAndFeel/IconFont.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
@@ -23,6 +24,7 @@ namespace {
 using BrowserPageTest::Strings;
 namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
 using Chip = Views::SimpleFilledComponent::Chip;
+using IconFont = Norvane::JuceNorvaneLib::LookAndFeel::IconFont;
 
 constexpr juce::uint32 kItem = 0xFF3A4048;
 constexpr juce::uint32 kActive = 0xFF2F8FC0;
@@ -509,7 +511,7 @@ TEST_F(ActiveFilterChips, TheCrossIsTheIconFontsCloseGlyphAtSixTenthsOfTheTextHe
         std::filesystem::copy_file(std::string(TARSEL_SHIPPED_FONTS_FOLDER) + "/fonts/" + shipped,
                                    notAFont.Write(std::string("fonts/") + shipped),
                                    std::filesystem::copy_options::overwrite_existing);
-    notAFont.Write(std::string("fonts/") + Views::SimpleFilledComponent::kCrossFont, std::string(4096, 'x'));
+    notAFont.Write(std::string("fonts/") + IconFont::kFile, std::string(4096, 'x'));
     for (const bool shipped : {true, false})
     {
         SCOPED_TRACE(shipped ? "the shipped icon font" : "a file that holds no font");
@@ -540,9 +542,9 @@ TEST_F(ActiveFilterChips, TheCrossIsTheIconFontsCloseGlyphAtSixTenthsOfTheTextHe
             g.fillAll(background);
             g.setColour(juce::Colour(kTitle));
             g.setFont(fonts.Registry()
-                          .GetFont(Views::SimpleFilledComponent::kCrossFont)
+                          .GetFont(IconFont::kFile)
                           .withHeight(13.0f * Views::SimpleFilledComponent::kCrossGlyphRatio));
-            g.drawText(juce::String::charToString(Views::SimpleFilledComponent::kCrossGlyph), alone.getBounds(),
+            g.drawText(juce::String::charToString(IconFont::kCloseGlyph), alone.getBounds(),
                        juce::Justification::centred, false);
         }
         // Compared clear of the chip's rounded corners, which the glyph alone has not.
