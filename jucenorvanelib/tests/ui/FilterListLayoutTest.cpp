@@ -6,6 +6,7 @@
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
 #include "ui/ShippedFonts.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "LookAndFeel/IconFont.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
@@ -640,16 +641,7 @@ TEST_F(FilterListLayout, GalleryOfTheFilterLayouts)
     mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
     list("Active Filters")->Refresh();
     const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 430});
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-filter-layouts.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
-    }
-    EXPECT_GT(out.getSize(), 1000);
+    UiTest::WriteGalleryPage(shot, "gallery-filter-layouts.png");
     // A separator between the grid's two rows, in its colour.
     const Views::SimpleFilledComponent& grid = *list("Grid");
     ASSERT_EQ(grid.GetSeparators().size(), 1u);

@@ -3,6 +3,7 @@
 #include "SetsOfTunes.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 #include "ui/BrowserPageFixture.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
@@ -3222,15 +3223,7 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
         g.drawImageAt(hovered, 605, 440);
         g.drawImageAt(live, 605, 475);
     }
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-tags-playlists.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
-    }
+    UiTest::WriteGalleryPage(gallery, "gallery-tags-playlists.png");
     // The red tag's dot in its colour, the active tag's row and the editor's selected row.
     const int redY = 10 + 20 + 10;
     bool red = false;
