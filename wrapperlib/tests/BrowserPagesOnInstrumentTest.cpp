@@ -369,15 +369,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASub
         EXPECT_EQ(chips, (Strings{"Bass", "Sub Bass"}));
         // The panel as the editor draws it: the chosen subtype on its row under the types.
         const juce::Image shot = UiTest::RenderSnapshot(*types);
-        const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                   .getParentDirectory()
-                                   .getChildFile("gallery-tarsel3-types.png");
-        out.deleteFile();
-        {
-            juce::FileOutputStream stream(out);
-            ASSERT_TRUE(stream.openedOk());
-            ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
-        }
+        UiTest::WriteGalleryPage(shot, "gallery-tarsel3-types.png");
         for (const auto& chip : subtypes->GetChips())
             if (chip.mName == "Sub Bass")
             {

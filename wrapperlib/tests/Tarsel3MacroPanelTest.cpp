@@ -6,6 +6,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "UiTestHarness.h"
+#include "GalleryPageSupport.h"
 
 #include "DeclarativeUI/ViewComp.h"
 #include "Macros/MacroContentPanel.h"
@@ -155,13 +156,7 @@ void WriteMacroGallery(const std::vector<juce::Image>& tiles, const std::vector<
         g.drawImageAt(tiles[i], x, kCaption);
         g.drawText(captions[i], x, 0, w, kCaption, juce::Justification::centred);
     }
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-macros.png");
-    out.deleteFile();
-    juce::FileOutputStream stream(out);
-    ASSERT_TRUE(stream.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(page, stream));
+    UiTest::WriteGalleryPage(page, "gallery-macros.png");
 }
 
 using RealWidget = bool (*)(SmartComponent*);

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/BasicShared.h"
 #include "DeclarativeUI/Builder/XmlElements.h"
 #include "LookAndFeel/ILookAndFeelFonts.h"
+#include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/LookAndFeelColourTable.h"
 #include "LookAndFeel/NColour.h"
 
@@ -28,7 +29,6 @@ namespace Names = LookAndFeelNames;
 
 // Deep enough for any real description; a chain of distinct files longer than this is refused.
 constexpr std::size_t kMaxIncludeDepth = 64;
-constexpr juce::juce_wchar kCloseGlyph = 0xE905;
 
 struct ColourDefault
 {
@@ -175,7 +175,7 @@ void BaseLookAndFeel::SetUpCloseButtonImages()
         image->setFont(font, true);
         image->setBoundingBox(juce::Parallelogram<float>(juce::Rectangle<float>(0.0f, 0.0f, 60.0f, 60.0f)));
         image->setFontHeight(60.0f);
-        image->setText(juce::String::charToString(kCloseGlyph));
+        image->setText(juce::String::charToString(IconFont::kCloseGlyph));
     }
     mCloseButtonNormal.setColour(juce::Colours::white);
     mCloseButtonOver.setColour(mCloseButtonNormal.getColour().darker(0.3f));
@@ -290,7 +290,8 @@ juce::Font BaseLookAndFeel::GetFontAwesomeFont()
 
 juce::Font BaseLookAndFeel::GetNorvaneFont()
 {
-    return FontOrFallback("Norvane.ttf", juce::Font(juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain));
+    return FontOrFallback(IconFont::kFile,
+                          juce::Font(juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain));
 }
 
 juce::Font BaseLookAndFeel::GetDefaultPopupMenuFont()

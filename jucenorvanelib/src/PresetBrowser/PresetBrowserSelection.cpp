@@ -578,8 +578,7 @@ PresetDataId PresetBrowserController::GetPlayingPresetId()
     if (IsPlaylistMode())
     {
         PresetDataId playing;
-        const std::string path = mBrowsePlaylists->HasSelectedPresetEntry() ? mBrowsePlaylists->GetSelectedPath()
-                                                                            : std::string();
+        const std::string path = mBrowsePlaylists->GetSelectedPresetPath();
         if (path.empty())
             return playing;
         const PresetDataId entry = GetPresetIdByPath(path);

@@ -6,6 +6,7 @@
 #include "ui/ShippedFonts.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
@@ -797,16 +798,7 @@ TEST_F(FilterListKinds, GalleryOfTheFilterLists)
     As<Views::SimpleFilledComponent>("Disabled States").SetSelectedNames({"On"});
     As<Views::SimpleFilledComponent>("Disabled States").setEnabled(false);
     const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 600});
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-filter-lists.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
-    }
-    EXPECT_GT(out.getSize(), 1000);
+    UiTest::WriteGalleryPage(shot, "gallery-filter-lists.png");
     const auto at = [&](const std::string& list, const std::string& item) {
         const auto& component = As<Views::SimpleFilledComponent>(list);
         return ChipOf(component, item).mBounds + component.getBoundsInParent().getPosition();

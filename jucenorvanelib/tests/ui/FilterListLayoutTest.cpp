@@ -6,7 +6,9 @@
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
 #include "ui/ShippedFonts.h"
+#include "ui/GalleryPageSupport.h"
 
+#include "LookAndFeel/IconFont.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
@@ -23,6 +25,7 @@ namespace {
 using BrowserPageTest::Strings;
 namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
 using Chip = Views::SimpleFilledComponent::Chip;
+using IconFont = Norvane::JuceNorvaneLib::LookAndFeel::IconFont;
 
 constexpr juce::uint32 kItem = 0xFF3A4048;
 constexpr juce::uint32 kActive = 0xFF2F8FC0;
@@ -561,7 +564,7 @@ TEST_F(ActiveFilterChips, TheCrossIsTheIconFontsCloseGlyphAtSixTenthsOfTheTextHe
         std::filesystem::copy_file(std::string(TARSEL_SHIPPED_FONTS_FOLDER) + "/fonts/" + shipped,
                                    notAFont.Write(std::string("fonts/") + shipped),
                                    std::filesystem::copy_options::overwrite_existing);
-    notAFont.Write(std::string("fonts/") + Views::SimpleFilledComponent::kCrossFont, std::string(4096, 'x'));
+    notAFont.Write(std::string("fonts/") + IconFont::kFile, std::string(4096, 'x'));
     for (const bool shipped : {true, false})
     {
         SCOPED_TRACE(shipped ? "the shipped icon font" : "a file that holds no font");
@@ -592,9 +595,9 @@ TEST_F(ActiveFilterChips, TheCrossIsTheIconFontsCloseGlyphAtSixTenthsOfTheTextHe
             g.fillAll(background);
             g.setColour(juce::Colour(kTitle));
             g.setFont(fonts.Registry()
-                          .GetFont(Views::SimpleFilledComponent::kCrossFont)
+                          .GetFont(IconFont::kFile)
                           .withHeight(row.ItemFont().getHeight() * Views::SimpleFilledComponent::kCrossGlyphRatio));
-            g.drawText(juce::String::charToString(Views::SimpleFilledComponent::kCrossGlyph), alone.getBounds(),
+            g.drawText(juce::String::charToString(IconFont::kCloseGlyph), alone.getBounds(),
                        juce::Justification::centred, false);
         }
         // Compared clear of the chip's rounded corners, which the glyph alone has not.
@@ -651,9 +654,9 @@ TEST_F(ActiveFilterChips, TheCrossAndItsRoomGrowWithTheScale)
             g.fillAll(background);
             g.setColour(juce::Colour(0xFF11D233));
             g.setFont(fonts.Registry()
-                          .GetFont(Views::SimpleFilledComponent::kCrossFont)
+                          .GetFont(IconFont::kFile)
                           .withHeight(14.0f * c.scale * Views::SimpleFilledComponent::kCrossGlyphRatio));
-            g.drawText(juce::String::charToString(Views::SimpleFilledComponent::kCrossGlyph), alone.getBounds(),
+            g.drawText(juce::String::charToString(IconFont::kCloseGlyph), alone.getBounds(),
                        juce::Justification::centred, false);
         }
         const juce::Rectangle<int> inside = alone.getBounds().reduced(4);
@@ -825,16 +828,7 @@ TEST_F(FilterListLayout, GalleryOfTheFilterLayouts)
     mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, false);
     list("Active Filters")->Refresh();
     const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 430});
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-filter-layouts.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
-    }
-    EXPECT_GT(out.getSize(), 1000);
+    UiTest::WriteGalleryPage(shot, "gallery-filter-layouts.png");
     // A separator between the grid's two rows, in its colour.
     const Views::SimpleFilledComponent& grid = *list("Grid");
     ASSERT_EQ(grid.GetSeparators().size(), 1u);

@@ -6,6 +6,7 @@
 #include "Widgets/General/ModulableButton.h"
 #include "Widgets/General/PartialSelector.h"
 #include "Widgets/General/Spinner.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "GeneralWidgetsBuildFixture.h"
 #include "ImageTestSupport.h"
@@ -138,16 +139,7 @@ TEST_F(GeneralWidgetsGalleryTest, TheGalleryShowsEveryWidgetInEveryState)
         g.drawText(child->getName(), b.getX(), b.getBottom() + 1, b.getWidth() + 8, 11,
                    juce::Justification::centredLeft, true);
     }
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-general-widgets.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(page, stream));
-    }
-    EXPECT_GT(out.getSize(), 1000);
+    UiTest::WriteGalleryPage(page, "gallery-general-widgets.png");
     // A few pixels that tell the states apart.
     EXPECT_TRUE(UiTest::PixelIs(shot, 277, 220, juce::Colour(0xff505860), 2)) << "normal icon circle";
     EXPECT_FALSE(UiTest::PixelIs(shot, 427, 220, juce::Colour(0xff505860), 2)) << "active icon circle";

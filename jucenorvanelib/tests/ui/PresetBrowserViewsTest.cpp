@@ -5,6 +5,7 @@
 #include "ui/SearchDialogSnippet.h"
 #include "ui/ShippedFonts.h"
 #include "ui/builder/UIBuilderTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "LogTestSupport.h"
 
@@ -4867,15 +4868,7 @@ TEST_F(PresetDetailsTogether, GalleryOfTheDetailsPanel)
     for (int step = 0; step < 6; ++step)
         flash.FlashStep();
     const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 800, 460});
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-details.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
-    }
+    UiTest::WriteGalleryPage(shot, "gallery-details.png");
     // A ticked style in the active colour, an unticked one in the item colour.
     const auto& styles = dynamic_cast<Views::EditableSmartFilledComponent&>(*Found("Preset Styles"));
     for (const auto& chip : styles.GetChips())
@@ -4936,16 +4929,7 @@ TEST_F(BankViews, GalleryOfTheBrowserPage)
     for (const char* widget : {"Bank Tiles", "Sound Bank Tiles", "Bank Names"})
         dynamic_cast<Views::SmartFilledComponent&>(*Found(widget)).Refresh();
     const juce::Image shot = UiTest::RenderSnapshot(*mRoot, {0, 0, 600, 460});
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-browser.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, stream));
-    }
-    EXPECT_GT(out.getSize(), 1000);
+    UiTest::WriteGalleryPage(shot, "gallery-browser.png");
     // The selected row is drawn in the active colour.
     const int rowY = 44 + 10;
     EXPECT_EQ(shot.getPixelAt(300, rowY).getARGB(), 0xFF00C000u);

@@ -8,6 +8,7 @@
 #include "ui/SavePopupSnippet.h"
 #include "ui/OpenGLViewTestSupport.h"
 #include "ui/builder/UIBuilderTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "Database/Database.h"
 #include "Dialogs/MessagePopup.h"
@@ -2857,13 +2858,7 @@ TEST_F(PresetToolbarPictures, GalleryOfTheToolbarsNameAndTheDetailsBackground)
         const int k = state.type == "Bass" ? static_cast<int>(std::hash<std::string>{}(state.name) % 3 + 1) : 0;
         EXPECT_TRUE(UiTest::PixelIs(row, 20, 60, Colour(k), 2)) << state.name;
     }
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-browser-toolbar.png");
-    out.deleteFile();
-    juce::FileOutputStream stream(out);
-    ASSERT_TRUE(stream.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
+    UiTest::WriteGalleryPage(gallery, "gallery-browser-toolbar.png");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "BrowserPageFixture.h"
 #include "MessagePopupSnippet.h"
 #include "SavePopupSnippet.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
@@ -289,13 +290,7 @@ TEST_F(SimpleBrowserToolbar, SnapshotShowsThePresetButtonLitWhileItsMenuIsOpen)
         g.drawImageAt(closed, 0, 2);
         g.drawImageAt(open, 0, 32);
     }
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-browser-simple-toolbar.png");
-    out.deleteFile();
-    juce::FileOutputStream stream(out);
-    ASSERT_TRUE(stream.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
+    UiTest::WriteGalleryPage(gallery, "gallery-browser-simple-toolbar.png");
 }
 
 } // namespace

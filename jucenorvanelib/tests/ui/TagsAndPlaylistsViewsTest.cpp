@@ -3,6 +3,7 @@
 #include "SetsOfTunes.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 #include "ui/BrowserPageFixture.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
@@ -2229,12 +2230,12 @@ TEST_F(StageSongs, ThePanelIsTheColumnOfItsSongsAndTheChooserShowsThePlaylist)
     EXPECT_NE(colourOf(1), 0xFF3A4048u) << "the pointer gone";
     EXPECT_EQ(colourOf(0), 0xFF2F8FC0u);
 
-    // A click on an item shows its song and plays its first preset; a click below the items (a
-    // panel stretched by hand) is on none.
+    // A click on an item shows its song and plays its first preset; a point below the items is on
+    // none of them, nor on the panel, as the toolkit finds what a click there reaches.
     ClickSong(2);
     EXPECT_EQ(Stage().GetDisplayedSong(), 2);
     EXPECT_EQ(Live().GetEntryIndex(), 2) << "Encore's preset";
-    EXPECT_EQ(Stage().GetSongAt({20, 130}), -1);
+    EXPECT_EQ(Stage().getComponentAt(juce::Point<int>(20, 130)), nullptr);
 }
 
 // The song steps of the page, found by their names, say the playlist's word for a song at each
@@ -2411,7 +2412,7 @@ TEST_F(StageSongs, AClickOnAPresetButtonPlaysItsPresetOnceTheClickIsOver)
     ClickWhereShown(Column(), {20, 40 + 20});
     EXPECT_EQ(mBrowser->mLoads.size(), loads) << "the click is not over yet";
     UiTest::DrainMessages();
-    ASSERT_EQ(mBrowser->mLoads.size(), loads + 1) << "played once, by the panel alone";
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 1) << "played once, by the column alone";
     EXPECT_EQ(mBrowser->mLoads.back(), second);
     EXPECT_EQ(PresetButtonsOn(), (std::vector<bool>{false, true}));
     EXPECT_EQ(Stage().GetPresetText(), Column().GetItems()[1].mName);
@@ -2435,24 +2436,27 @@ TEST_F(StageSongs, AClickOnAPresetButtonPlaysItsPresetOnceTheClickIsOver)
     EXPECT_EQ(PresetButtonsOn(), std::vector<bool>{true});
 }
 
-// A second stage panel that goes leaves no listener behind on the live column's buttons: the
-// column plays a clicked preset itself again, once.
+// The live column's buttons are the column's alone: with a second stage panel on the same
+// column, and once that panel went, a click on a preset plays it once, by the column.
 TEST_F(StageSongs, APanelThatGoesLeavesTheColumnsButtonsToTheColumn)
 {
     MakePlaylist(kLinkedStage);
     ASSERT_TRUE(Live().SelectEntryAt(0, false));
     UiTest::DrainMessages();
+    const std::size_t loads = mBrowser->mLoads.size();
     {
         Views::PlaylistLivePanel other("Other Stage", &mPresets);
         other.InitAfterAllGUILoaded(mPresetBuilder->GetContext());
-        EXPECT_EQ(Column().GetButtonListener(), &other);
+        UiTest::DrainMessages();
+        ClickWhereShown(Column(), {20, 40 + 20});
+        UiTest::DrainMessages();
+        ASSERT_EQ(mBrowser->mLoads.size(), loads + 1) << "two panels on the column, one load";
+        EXPECT_EQ(Live().GetEntryIndex(), 1);
     }
-    EXPECT_EQ(Column().GetButtonListener(), nullptr);
-    const std::size_t loads = mBrowser->mLoads.size();
-    ClickWhereShown(Column(), {20, 40 + 20});
+    ClickWhereShown(Column(), {20, 20});
     UiTest::DrainMessages();
-    ASSERT_EQ(mBrowser->mLoads.size(), loads + 1);
-    EXPECT_EQ(Live().GetEntryIndex(), 1);
+    ASSERT_EQ(mBrowser->mLoads.size(), loads + 2);
+    EXPECT_EQ(Live().GetEntryIndex(), 0);
 }
 
 // Each step to a song whose item is out of the viewport's view centres the item in the viewport,
@@ -3202,7 +3206,8 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
     };
     // The live column with the preset played lit.
     auto& column = Get<Views::PlaylistLiveComponent>("Live Column");
-    column.ClickItem(0);
+    ASSERT_FALSE(column.GetItems().empty());
+    column.ClickEntry(column.GetItems()[0].mUuid);
     const juce::Image live = UiTest::RenderSnapshot(column);
     EXPECT_EQ(live.getPixelAt(190, 20).getARGB(), 0xFF2F8FC0u);
     EXPECT_FALSE(hasLabelIn(resting, juce::Colour(0xFFFFC040)));
@@ -3218,15 +3223,7 @@ TEST_F(TagsAndPlaylistsViews, GalleryOfTheTagsAndPlaylists)
         g.drawImageAt(hovered, 605, 440);
         g.drawImageAt(live, 605, 475);
     }
-    const juce::File out = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                               .getParentDirectory()
-                               .getChildFile("gallery-tags-playlists.png");
-    out.deleteFile();
-    {
-        juce::FileOutputStream stream(out);
-        ASSERT_TRUE(stream.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, stream));
-    }
+    UiTest::WriteGalleryPage(gallery, "gallery-tags-playlists.png");
     // The red tag's dot in its colour, the active tag's row and the editor's selected row.
     const int redY = 10 + 20 + 10;
     bool red = false;

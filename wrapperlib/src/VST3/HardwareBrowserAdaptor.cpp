@@ -35,21 +35,27 @@ Browser& StartedBrowser(JuceNorvaneLib::IPresetManager& presets)
     return browser;
 }
 
+// The hardware's view of the preset with that identity, stored at path.
+HardwarePreset PresetOf(const JuceNorvaneLib::PresetDataId& id, const std::string& path)
+{
+    HardwarePreset preset;
+    preset.mName = id.mName;
+    preset.mBank = id.mBank;
+    preset.mPath = path;
+    preset.mTypeName = id.mType;
+    preset.mSubtypeName = id.mSubtype;
+    preset.mInstrument = id.mInstrument;
+    preset.mLiked = id.mIsFavorite;
+    return preset;
+}
+
 std::optional<HardwarePreset> RowPreset(const Browser& browser, int row)
 {
     const auto& rows = browser.GetResultRows();
     if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
         return std::nullopt;
     const JuceNorvaneLib::PresetResultRow& result = rows[static_cast<std::size_t>(row)];
-    HardwarePreset preset;
-    preset.mName = result.mId.mName;
-    preset.mBank = result.mId.mBank;
-    preset.mPath = result.mPath;
-    preset.mTypeName = result.mId.mType;
-    preset.mSubtypeName = result.mId.mSubtype;
-    preset.mInstrument = result.mId.mInstrument;
-    preset.mLiked = result.mId.mIsFavorite;
-    return preset;
+    return PresetOf(result.mId, result.mPath);
 }
 
 // What the browse tree shows now, as the hardware's filter entry.
@@ -109,19 +115,12 @@ namespace {
 std::optional<HardwarePreset> PlaylistEntryPreset(Browser& browser)
 {
     const JuceNorvaneLib::IBrowsePlaylists* playlists = browser.GetBrowsePlaylists();
-    const std::string path = playlists->HasSelectedPresetEntry() ? playlists->GetSelectedPath() : std::string();
+    const std::string path = playlists->GetSelectedPresetPath();
     if (path.empty())
         return std::nullopt;
-    const JuceNorvaneLib::PresetDataId id = browser.GetPresetIdByPath(path);
-    HardwarePreset preset;
+    HardwarePreset preset = PresetOf(browser.GetPresetIdByPath(path), path);
     // The label the playlist shows for the entry.
     preset.mName = playlists->GetSelectedLabel();
-    preset.mBank = id.mBank;
-    preset.mPath = path;
-    preset.mTypeName = id.mType;
-    preset.mSubtypeName = id.mSubtype;
-    preset.mInstrument = id.mInstrument;
-    preset.mLiked = id.mIsFavorite;
     return preset;
 }
 

@@ -38,6 +38,12 @@ public:
     virtual std::string GetSelectedLabel() const = 0;
     // The file of the selected preset entry, full path; empty for a title or nothing.
     virtual std::string GetSelectedPath() const { return {}; }
+    // The selected entry's file when that entry is a preset (what is played and shown as
+    // playing); empty otherwise.
+    std::string GetSelectedPresetPath() const
+    {
+        return HasSelectedPresetEntry() ? GetSelectedPath() : std::string();
+    }
 };
 
 } // namespace Norvane::JuceNorvaneLib

@@ -42,6 +42,13 @@ PlaylistLiveItemLook PlaylistLiveItemLook::Read(DeclarativeUI::SShared& shared, 
     return look;
 }
 
+void PlaylistLiveItem::JoinOwner(DeclarativeUI::SmartComponent& owner, DeclarativeUI::ISmartComponentListener& listener)
+{
+    SetOffBackground(owner.GetBackground().GetColour());
+    SetTypeface(owner.GetCurrentDrawable().GetTextPart().GetFont());
+    AddListener(&listener);
+}
+
 class LateBrowserWatch::Listener final : public IPresetManager::IListener
 {
 public:
@@ -222,10 +229,8 @@ void PlaylistLiveComponent::Refresh()
             mItems.push_back(entry);
             mPresetIndices.push_back(rows[row].mPreset);
         }
-        MakeButtons(song);
     }
-    else
-        MakeButtons(-1);
+    MakeButtons();
     if (mFocusedItem >= static_cast<int>(mItems.size()))
         mFocusedItem = -1;
     FitToItems();
@@ -248,30 +253,18 @@ void PlaylistLiveComponent::LayoutChildren()
     FitToItems();
 }
 
-void PlaylistLiveComponent::MakeButtons(int song)
+void PlaylistLiveComponent::MakeButtons()
 {
-    for (const auto& button : mButtons)
-    {
-        button->RemoveListener(this);
-        if (mButtonListener != nullptr)
-            button->RemoveListener(mButtonListener);
-    }
     mButtons.clear();
     const int h = GetItemHeight();
     for (std::size_t i = 0; i < mItems.size(); ++i)
     {
         auto button =
-            std::make_unique<PresetLiveComponent>(mItems[i].mName, mLook, GetScaleFactor(), song, mPresetIndices[i]);
+            std::make_unique<PresetLiveComponent>(mItems[i].mName, mLook, GetScaleFactor(), mPresetIndices[i]);
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
-        // Off, a preset takes the column's fill (inherited when it sets none): the column reads as one
-        // surface.
-        button->SetOffBackground(GetBackground().GetColour());
-        button->SetTypeface(GetCurrentDrawable().GetTextPart().GetFont());
+        button->JoinOwner(*this, *this);
         button->SetToggleState(static_cast<int>(i) == mOnItem);
         button->SetHighlighted(static_cast<int>(i) == mFocusedItem);
-        button->AddListener(this);
-        if (mButtonListener != nullptr)
-            button->AddListener(mButtonListener);
         addAndMakeVisible(*button);
         mButtons.push_back(std::move(button));
     }
@@ -307,47 +300,22 @@ void PlaylistLiveComponent::ScrollToItem(int item)
         zoomable->SetViewY(std::max(0, bounds.getY() + bounds.getHeight() / 2 - zoomable->getHeight() / 2));
 }
 
-int PlaylistLiveComponent::GetItemAt(int y) const
+void PlaylistLiveComponent::ClickEntry(const std::string& uuid)
 {
-    const int item = y < 0 ? -1 : y / GetItemHeight();
-    return item < static_cast<int>(mItems.size()) ? item : -1;
-}
-
-void PlaylistLiveComponent::ClickItem(int item)
-{
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr || item < 0 || item >= static_cast<int>(mItems.size()))
-        return;
-    browser->GetLivePlaylist().SelectEntry(mItems[static_cast<std::size_t>(item)].mUuid, true);
-}
-
-void PlaylistLiveComponent::SetButtonListener(DeclarativeUI::ISmartComponentListener* listener)
-{
-    for (const auto& button : mButtons)
-    {
-        if (mButtonListener != nullptr)
-            button->RemoveListener(mButtonListener);
-        if (listener != nullptr)
-            button->AddListener(listener);
-    }
-    mButtonListener = listener;
+    if (PresetBrowserController* browser = FindBrowser(mPresetManager))
+        browser->GetLivePlaylist().SelectEntry(uuid, true);
 }
 
 void PlaylistLiveComponent::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    if (mButtonListener != nullptr)
-        return;
     for (std::size_t i = 0; i < mButtons.size(); ++i)
         if (mButtons[i].get() == component && i < mItems.size())
         {
             // The load rebuilds the buttons: the clicked one goes once its click is over.
             juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PlaylistLiveComponent>(this),
                                              uuid = mItems[i].mUuid] {
-                PlaylistLiveComponent* column = safe.getComponent();
-                PresetBrowserController* browser = column != nullptr ? FindBrowser(column->mPresetManager) : nullptr;
-                if (browser != nullptr)
-                    RunUserAction("PlaylistLiveComponent click", column,
-                                  [&] { browser->GetLivePlaylist().SelectEntry(uuid, true); });
+                if (PlaylistLiveComponent* column = safe.getComponent())
+                    RunUserAction("PlaylistLiveComponent click", column, [&] { column->ClickEntry(uuid); });
             });
             return;
         }

@@ -54,10 +54,10 @@ bool AttachToLivePlaylist(IPresetManager* manager, IPlaylistController*& control
 // per preset of a song of the live playlist, top to bottom (a preset without a name or a file has
 // none); the playing preset's item is on, and the one a hardware controller is browsing (the focus)
 // takes the hover colour while it is not. On its own the column shows the song being played (the
-// first song before any preset is), finds the focus itself and plays a clicked preset, a turn of
-// the message loop after the click (the load rebuilds the buttons, the clicked one among them);
-// the stage panel that names it "Live Playlist Component" chooses the song and the focus instead,
-// and listens to every preset button, which it plays itself. The
+// first song before any preset is) and finds the focus itself; the stage panel that names it
+// "Live Playlist Component" chooses the song and the focus instead. A click on a preset's button
+// plays that item's entry (the column's own, whoever chose the song), a turn of the message loop
+// after the click (the load rebuilds the buttons, the clicked one among them). The
 // column is as tall as its items (one pixel and hidden without any), so that its scroll area, the
 // ZoomableComponent named "Playlist Content Viewport" that the description must hold (else the
 // build fails), scrolls through them.
@@ -91,8 +91,9 @@ public:
     // The item of the live playlist's focused row, -1 when it shows none.
     int GetFocusedItem() const { return mFocusedItem; }
     int GetItemHeight() const;
-    int GetItemAt(int y) const;
-    void ClickItem(int item);
+    // Plays the live playlist's entry with that uuid, as a click on its item does once the click
+    // is over.
+    void ClickEntry(const std::string& uuid);
     const std::vector<std::unique_ptr<PresetLiveComponent>>& GetButtons() const { return mButtons; }
 
     // The stage panel's choices: the song shown by its position in the playlist (-1: none), and
@@ -104,11 +105,7 @@ public:
     // goes to the middle of the view when part of it is outside. Nothing for an item in view.
     void ScrollToItem(int item);
 
-    // The listener of every preset button from now on, the buttons of each rebuild included
-    // (null: none); the column then leaves the clicks to it.
-    void SetButtonListener(DeclarativeUI::ISmartComponentListener* listener);
-    DeclarativeUI::ISmartComponentListener* GetButtonListener() const { return mButtonListener; }
-    // A click on one of the buttons, while no stage panel listens to them, plays its preset.
+    // A click on one of the buttons plays its item's entry (ClickEntry) once the click is over.
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 
     // The items fill the column's width, and the column keeps its items' height (one pixel and
@@ -118,7 +115,7 @@ public:
 private:
     // Becomes a view of the browser's live playlist, once; false while there is no browser.
     bool AttachController();
-    void MakeButtons(int song);
+    void MakeButtons();
     void FitToItems();
 
     static constexpr const char* kScrollAreaName = "Playlist Content Viewport";
@@ -137,7 +134,6 @@ private:
     std::vector<LivePlaylist::Entry> mItems;
     int mOnItem = -1;
     int mFocusedItem = -1;
-    DeclarativeUI::ISmartComponentListener* mButtonListener = nullptr;
     IPlaylistController* mController = nullptr;
     LateBrowserWatch mBrowserWatch;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class ISmartComponentListener;
 class SShared;
 }
 
@@ -36,8 +37,8 @@ struct PlaylistLiveItemLook
 // One big item of the live view: a song's button in the stage panel's song column, and the base
 // of a preset's button in the live column. It is on (the song shown, the preset played) or off,
 // and an item a hardware controller is browsing is highlighted: on, in the on background; off, in
-// the hover colour. A click tells the item's listeners (the column that holds it, and the stage
-// panel), which ask the playlist for the song or the preset; the item's state then follows what
+// the hover colour. A click tells the item's listeners (the column or the stage panel that holds
+// it), which ask the playlist for the preset or the song; the item's state then follows what
 // the playlist shows, never the click itself, so that a click on the song already shown does not
 // switch it off. (Small enough to live here: its column's file reads the look.)
 //
@@ -53,6 +54,12 @@ public:
         setWantsKeyboardFocus(false);
         SetText(name);
     }
+
+    // Joins the column that lists it: off, the item takes the owner's fill (the one it inherits
+    // when it sets none), so that the column reads as one surface, and writes in the owner's
+    // typeface; listener hears its clicks. Nothing to undo: an item that goes leaves its
+    // listeners by itself. (PlaylistLiveComponent.cpp.)
+    void JoinOwner(DeclarativeUI::SmartComponent& owner, DeclarativeUI::ISmartComponentListener& listener);
 
     bool IsHighlighted() const { return mHighlighted; }
     void SetHighlighted(bool highlighted) { Set(mHighlighted, highlighted); }

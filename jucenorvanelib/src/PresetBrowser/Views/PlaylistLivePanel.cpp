@@ -11,7 +11,6 @@
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -98,20 +97,11 @@ PlaylistLivePanel::~PlaylistLivePanel()
 {
     if (mController != nullptr)
         mController->RemoveView(*this);
-    StopListeningToButtons();
     if (mColumn != nullptr)
         mColumn->RemoveListener(this);
     if (mChooser != nullptr)
         mChooser->RemoveListener(this);
     mSongButtons.clear();
-}
-
-void PlaylistLivePanel::StopListeningToButtons()
-{
-    for (const auto& button : mSongButtons)
-        button->RemoveListener(this);
-    if (mColumn != nullptr && mColumn->GetButtonListener() == this)
-        mColumn->SetButtonListener(nullptr);
 }
 
 std::unique_ptr<PlaylistLivePanel> PlaylistLivePanel::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -137,7 +127,6 @@ void PlaylistLivePanel::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContex
             mColumn->RemoveListener(this);
         mColumn = &DeclarativeUI::GetRequiredComponentAs<PlaylistLiveComponent>(*shared, kLiveColumnName, kRequester);
         mColumn->AddListener(this);
-        mColumn->SetButtonListener(this);
         if (mChooser != nullptr)
             mChooser->RemoveListener(this);
         mChooser = DeclarativeUI::GetRequiredComponent(*shared, kChooserName, kRequester, {});
@@ -333,14 +322,6 @@ void PlaylistLivePanel::StepShownSong(int step)
         SelectSong(song);
 }
 
-int PlaylistLivePanel::GetSongAt(juce::Point<int> position) const
-{
-    for (std::size_t i = 0; i < mSongButtons.size(); ++i)
-        if (mSongButtons[i]->getBounds().contains(position))
-            return static_cast<int>(i);
-    return -1;
-}
-
 int PlaylistLivePanel::GetSongScroll() const
 {
     return mViewport != nullptr ? mViewport->GetViewArea().getY() : 0;
@@ -348,20 +329,14 @@ int PlaylistLivePanel::GetSongScroll() const
 
 void PlaylistLivePanel::MakeSongButtons(const std::vector<std::string>& songs)
 {
-    for (const auto& button : mSongButtons)
-        button->RemoveListener(this);
     mSongButtons.clear();
     const int h = std::max(1, static_cast<int>(GetScaleFactor() * static_cast<float>(mLook.mItemHeight)));
     for (std::size_t i = 0; i < songs.size(); ++i)
     {
         auto button = std::make_unique<PlaylistLiveItem>(songs[i], mLook, GetScaleFactor());
         button->setBounds(0, static_cast<int>(i) * h, getWidth(), h);
-        // Off, a song takes the panel's fill (inherited when it sets none): the column reads as one
-        // surface.
-        button->SetOffBackground(GetBackground().GetColour());
-        button->SetTypeface(GetCurrentDrawable().GetTextPart().GetFont());
+        button->JoinOwner(*this, *this);
         button->SetToggleState(static_cast<int>(i) == mDisplayedSong);
-        button->AddListener(this);
         addAndMakeVisible(*button);
         mSongButtons.push_back(std::move(button));
     }
@@ -524,42 +499,15 @@ void PlaylistLivePanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* c
         RunUserAction("PlaylistLivePanel chooser click", this, [&] { Press(kChooser); });
         return;
     }
-    // Both loads rebuild the buttons, the clicked one among them: they run once its click is over.
-    const auto later = [safe = juce::Component::SafePointer<PlaylistLivePanel>(this)](const char* what,
-                                                                                    std::function<void(PlaylistLivePanel&)> work) {
-        juce::MessageManager::callAsync([safe, what, work = std::move(work)] {
-            if (PlaylistLivePanel* panel = safe.getComponent())
-                RunUserAction(what, panel, [&] { work(*panel); });
-        });
-    };
+    // The song's load rebuilds the buttons, the clicked one among them: it runs once the click is over.
     for (std::size_t i = 0; i < mSongButtons.size(); ++i)
         if (mSongButtons[i].get() == component)
         {
-            later("PlaylistLivePanel song", [song = static_cast<int>(i)](PlaylistLivePanel& panel) {
-                panel.SelectSong(song);
-            });
-            return;
-        }
-    const auto* preset = dynamic_cast<const PresetLiveComponent*>(component);
-    if (preset != nullptr && preset->GetSongIndex() >= 0 && preset->GetPresetIndex() >= 0)
-        later("PlaylistLivePanel preset", [song = preset->GetSongIndex(), position = preset->GetPresetIndex()](
-                                              PlaylistLivePanel& panel) { panel.PlayPreset(song, position); });
-}
-
-void PlaylistLivePanel::PlayPreset(int song, int preset)
-{
-    PresetBrowserController* browser = FindBrowser(mPresetManager);
-    if (browser == nullptr)
-        return;
-    LivePlaylist& live = browser->GetLivePlaylist();
-    const Rows rows = live.GetPlaylistEntries();
-    // The song's row, then its presets in order.
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        if (rows[row].mIsSong && rows[row].mSong == song)
-        {
-            const std::size_t at = row + 1 + static_cast<std::size_t>(preset);
-            if (at < rows.size() && !rows[at].mIsSong && rows[at].mSong == song)
-                live.SelectEntry(rows[at].mUuid, true);
+            juce::MessageManager::callAsync(
+                [safe = juce::Component::SafePointer<PlaylistLivePanel>(this), song = static_cast<int>(i)] {
+                    if (PlaylistLivePanel* panel = safe.getComponent())
+                        RunUserAction("PlaylistLivePanel song", panel, [&] { panel->SelectSong(song); });
+                });
             return;
         }
 }

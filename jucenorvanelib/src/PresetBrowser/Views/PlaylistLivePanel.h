@@ -30,9 +30,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // The song column of the live playlist's stage ("liveplaylistpanel"): one big PlaylistLiveItem
 // button per song of the playlist, top to bottom; the song shown is on, and a click on another song
 // plays its first preset and shows it (SelectSong, a turn of the message loop after the click: the
-// song played is only shown). The panel listens to every song button and to every preset button of
-// the live column: a click on a preset plays it, a turn later as well (the load rebuilds the
-// buttons, the clicked one among them). The panel is as tall
+// load rebuilds the buttons, the clicked one among them; the song played is only shown). A click
+// on a preset is the live column's own: the panel leaves the preset buttons to it. The panel is as tall
 // as its songs (one pixel and hidden without any) and is the content of the viewport named
 // "Playlist Live Viewport", which scrolls a song shown out of view to its middle. The song shown
 // follows every selection, and a hardware controller's focus moving to a preset of another song
@@ -111,8 +110,6 @@ public:
     const std::vector<std::unique_ptr<PlaylistLiveItem>>& GetSongButtons() const { return mSongButtons; }
     // How far the viewport shows the songs scrolled up.
     int GetSongScroll() const;
-    // The song whose item is at the position (the panel's own), -1 for none.
-    int GetSongAt(juce::Point<int> position) const;
     // A click on a song's item: plays its first preset unless the song is the one played, and
     // shows it.
     void SelectSong(int song);
@@ -135,8 +132,8 @@ public:
     // nothing.
     void ChoosePlaylist(const std::string& name);
 
-    // The chooser's click opens the playlists' menu; a song button's click shows its song and a
-    // preset button's plays its preset. A chooser or live column that goes is forgotten.
+    // The chooser's click opens the playlists' menu; a song button's click shows its song. A
+    // chooser or live column that goes is forgotten.
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
@@ -160,10 +157,6 @@ private:
     // The hardware's focus moved to the row: lit at once in the song shown, else once its song is.
     void FocusRow(int row);
     void ShowSong(int song, int preset);
-    // Plays the song's preset at that position within the song; nothing for one the playlist
-    // does not hold.
-    void PlayPreset(int song, int preset);
-    void StopListeningToButtons();
     void MakeSongButtons(const std::vector<std::string>& songs);
     // As tall as the songs' items, at least one pixel; hidden without any.
     void FitToSongs();

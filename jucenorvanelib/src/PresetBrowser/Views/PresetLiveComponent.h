@@ -4,23 +4,21 @@
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
-// A preset's item in the live column: which song of the playlist it belongs to and its position
-// within that song, so that a click plays that very entry.
+// A preset's item in the live column, with its position within its song, by which the stage
+// panel finds the item of a row it lights or scrolls to.
 //
 // Thread: the message thread only.
 class PresetLiveComponent : public PlaylistLiveItem
 {
 public:
-    PresetLiveComponent(const std::string& name, const PlaylistLiveItemLook& look, float scale, int song, int preset)
-        : PlaylistLiveItem(name, look, scale), mSong(song), mPreset(preset)
+    PresetLiveComponent(const std::string& name, const PlaylistLiveItemLook& look, float scale, int preset)
+        : PlaylistLiveItem(name, look, scale), mPreset(preset)
     {
     }
 
-    int GetSongIndex() const { return mSong; }
     int GetPresetIndex() const { return mPreset; }
 
 private:
-    int mSong;
     int mPreset;
 };
 

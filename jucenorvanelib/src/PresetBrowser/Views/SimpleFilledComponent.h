@@ -306,10 +306,9 @@ public:
     bool IsChipUsable(const Chip& chip) const;
     // The name as drawn: shortened past "nb-char-before-ellipsize", never inside a character.
     std::string DisplayedName(const Chip& chip) const;
-    // A removable chip's cross: the icon font's close glyph at kCrossGlyphRatio of the name's
-    // height, in the name's colour, centred in CrossArea at the chip's right end.
-    static constexpr const char* kCrossFont = "Norvane.ttf";
-    static constexpr juce::juce_wchar kCrossGlyph = 0xE905;
+    // A removable chip's cross: the icon font's close glyph (LookAndFeel::IconFont) at
+    // kCrossGlyphRatio of the name's height, in the name's colour, centred in CrossArea at the
+    // chip's right end.
     static constexpr float kCrossGlyphRatio = 0.6f;
     juce::Rectangle<int> CrossArea(juce::Rectangle<int> chipBounds) const;
     // What the names are drawn and measured in: the list's text font (its typeface and size, or

@@ -4,6 +4,7 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/NColour.h"
 #include "LookAndFeel/NFont.h"
 #include "LookAndFeel/NorvaneImageManager.h"
@@ -462,7 +463,7 @@ juce::Font* SimpleFilledComponent::CrossFont() const
     // Looked up once, at the first cross drawn. A font missing or holding no font has no close glyph
     // (the registry logs why): the cross is then drawn as two lines.
     mCrossFontLookedUp = true;
-    mCrossFont = LookAndFeel::NFont::GetInstance().TryGetFont(kCrossFont);
+    mCrossFont = LookAndFeel::NFont::GetInstance().TryGetFont(LookAndFeel::IconFont::kFile);
     return mCrossFont ? &*mCrossFont : nullptr;
 }
 
@@ -480,7 +481,8 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
         if (const juce::Font* icons = CrossFont())
         {
             g.setFont(icons->withHeight(font.getHeight() * kCrossGlyphRatio));
-            g.drawText(juce::String::charToString(kCrossGlyph), area, juce::Justification::centred, false);
+            g.drawText(juce::String::charToString(LookAndFeel::IconFont::kCloseGlyph), area,
+                       juce::Justification::centred, false);
             g.setFont(font);
         }
         else

@@ -5,6 +5,7 @@
 // eight-positions keyboard likewise.
 
 #include "KeyboardTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "ui/ImageTestSupport.h"
 
@@ -221,14 +222,7 @@ TEST_F(CablesKeyboardsFamilyTest, TheGalleryShowsTheJacksAndCablesInTheirStates)
         g.fillAll(juce::Colour(0xff181818));
         g.drawImageAt(UiTest::RenderSnapshot(*mRoot, {0, 0, 800, 570}), 0, 0);
     }
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-cables.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
-    out.flush();
+    UiTest::WriteGalleryPage(gallery, "gallery-cables.png");
 
     // Osc's cable (red) sags: below the straight line between its jacks, a pixel of its colour.
     const auto& osc = Manager().GetCable(0)->GetStyle().GetDrawnPoints()[20];

@@ -15,6 +15,7 @@
 #include "Widgets/Curves/NoteCurveEditor.h"
 #include "Widgets/Curves/VelocityCurveEditor.h"
 #include "Widgets/Curves/VocalFilterXY.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "ui/curves/CurvesTestSupport.h"
 #include "ui/UiTestHarness.h"
@@ -369,15 +370,7 @@ TEST_F(CurveEditorTest, TheGalleryShowsTheCurveItsPreviewTheDisabledEditorAndThe
         Find("Back")->removeChildComponent(item.get());
     held.mouseUp(ListsMetersTest::MouseOn(held, static_cast<float>(handle.x), static_cast<float>(handle.y)));
     editor.mouseUp(ListsMetersTest::MouseOn(editor, to.x, to.y));
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-curves.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out(file);
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
-    }
+    UiTest::WriteGalleryPage(gallery, "gallery-curves.png");
     // The curve's first point in the curve colour; the preview in magenta; the disabled copy faint.
     const juce::Colour onCurve = gallery.getPixelAt(10 + 1, 10 + 50);
     EXPECT_GT(onCurve.getBlue(), 150) << onCurve.toString();

@@ -11,6 +11,7 @@
 #include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
 #include "Widgets/Envelopes/ParamDataFunctionEditor.h"
 #include "ui/envelopes/EnvelopesTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 #include "Widgets/Envelopes/RandomnessMarker.h"
 
 #include "ui/ImageTestSupport.h"
@@ -331,15 +332,7 @@ TEST_F(EnvelopesFamilyTest, TheGalleryShowsEveryEditorAndHandleInEachState)
     Find("Back")->addAndMakeVisible(*strip);
 
     const juce::Image gallery = UiTest::RenderSnapshot(*Find("Back"));
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-envelopes.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out(file);
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
-    }
+    UiTest::WriteGalleryPage(gallery, "gallery-envelopes.png");
     held.mouseUp(ListsMetersTest::MouseOn(held, p2.x, p2.y, {}));
     mixHeld.mouseUp(ListsMetersTest::MouseOn(mixHeld, m3.x, m3.y, {}));
     // The held mixer point shows its "Off" image, an idle one its "On" image.

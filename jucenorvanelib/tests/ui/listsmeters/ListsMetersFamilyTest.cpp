@@ -5,6 +5,7 @@
 #include "Widgets/ListsMeters/HighlightOverlay.h"
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManager.h"
+#include "ui/GalleryPageSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -181,13 +182,7 @@ TEST_F(ListsMetersFamilyTest, TheGalleryShowsEveryWidgetInItsStates)
         g.drawImageAt(bubble.createComponentSnapshot(bubble.getLocalBounds()), 400, 350);
         mRoot->removeChildComponent(&bubble);
     }
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-lists-meters.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    UiTest::WriteGalleryPage(gallery, "gallery-lists-meters.png");
     // The soft meter's bar: green at its foot, yellow above its first zone, the peak cursor white.
     EXPECT_TRUE(UiTest::PixelIs(gallery, 20, 150, juce::Colour(0xff00c000), 16));
     EXPECT_TRUE(UiTest::PixelIs(gallery, 20, 65, juce::Colour(0xffe0e000), 16));

@@ -8,6 +8,7 @@
 #include "Widgets/Modulation/SidechainDropZone.h"
 #include "Widgets/Modulation/SourceEditorWithMatrix.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "ui/UiTestHarness.h"
 #include "ui/modulation/ModulationTestSupport.h"
@@ -116,13 +117,7 @@ TEST_F(ModulationGalleryTest, TheGalleryShowsEveryEditorInEachState)
         for (std::size_t i = 0; i < shots.size(); ++i)
             g.drawImageAt(shots[i], static_cast<int>(i % 2) * 600, static_cast<int>(i / 2) * 420);
     }
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-modulation.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    UiTest::WriteGalleryPage(gallery, "gallery-modulation.png");
 }
 
 } // namespace ModulationGalleryTests

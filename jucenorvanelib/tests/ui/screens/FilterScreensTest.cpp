@@ -14,6 +14,7 @@
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 #include "Widgets/Screens/ParamEQ.h"
 #include "Widgets/Screens/PhaserFilterScreen.h"
+#include "ui/GalleryPageSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -821,13 +822,7 @@ TEST_F(FilterScreensTest, TheGalleryShowsEveryScreenWithItsCurveWhereTheGeometry
             EXPECT_TRUE(UiTest::PixelIs(gallery, at.x, at.y, juce::Colour(0xff555555), 30)) << v;
         }
     }
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-screens.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    UiTest::WriteGalleryPage(gallery, "gallery-screens.png");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // legend and the descriptions refused. The lo-fi screen: its filter curves against the Butterworth
 // response, its Nyquist marker, its display modes on an injected clock and its axis-locked drag.
 #include "ui/visualizers/VisualizersTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "ui/CountingUndo.h"
 #include "ui/SmartComponentTestSupport.h"
@@ -913,13 +914,7 @@ TEST_F(LoFiFilterScreenTest, TheGalleryShowsEveryScreenOverItsSpectrumWhereTheGe
         }
         EXPECT_TRUE(marker);
     }
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-screens-spectrum.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    UiTest::WriteGalleryPage(gallery, "gallery-screens-spectrum.png");
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "Widgets/Screens/TranceGateShapeScreen.h"
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
+#include "ui/GalleryPageSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -527,13 +528,7 @@ TEST_F(StepSequencerTest, TheGalleryShowsTheSequencerPlayingWithAShortenedLength
         g.fillAll(juce::Colour(0xff181818));
         g.drawImageAt(UiTest::RenderSnapshot(*mRoot), 0, 0);
     }
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-sequencers.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(gallery, out));
+    UiTest::WriteGalleryPage(gallery, "gallery-sequencers.png");
     // The playing step's bar in the current colour, a plain step's in its own, the dimmed eighth.
     const int top = 10 + kHeight - 5;
     EXPECT_TRUE(UiTest::PixelIs(gallery, 10 + 5 * kStepPitch + 18, top, juce::Colour(0xffffffff), 40));

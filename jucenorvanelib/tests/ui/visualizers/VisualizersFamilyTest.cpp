@@ -3,6 +3,7 @@
 #include "WavFixture.h"
 #include "ui/ImageTestSupport.h"
 #include "ui/SmartComponentTestSupport.h"
+#include "ui/GalleryPageSupport.h"
 
 #include "Widgets/Visualizers/CircularBandsViewer.h"
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
@@ -421,13 +422,7 @@ TEST_F(VisualizersFamilyTest, TheGalleryShowsEveryWidgetWithItsSignal)
         g.drawImageAt(secondRow, 0, gallery.getHeight());
         g.drawImageAt(thirdRow, 0, gallery.getHeight() + kSecondRowHeight);
     }
-    const juce::File file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getChildFile("gallery-visualizers.png");
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    ASSERT_TRUE(stream.openedOk());
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(whole, stream));
+    UiTest::WriteGalleryPage(whole, "gallery-visualizers.png");
 }
 
 } // namespace
