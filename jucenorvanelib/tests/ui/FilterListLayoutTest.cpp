@@ -784,6 +784,41 @@ TEST_F(FilterListLayout, AtAScaleTheItemsWriteAndMeasureInTheListsTextFontGrownW
     }
 }
 
+// A chosen item's border grows with the UI scale, as the item it frames: at 2 × a 2-pixel border
+// is 4 pixels wide, its rounded corners twice as round.
+TEST_F(FilterListLayout, AChosenItemsBorderGrowsWithTheUiScale)
+{
+    struct Scale final : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        float factor = 1.0f;
+        float GetHorizontalScale() const override { return factor; }
+    } scale;
+    ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
+                          R"(<simplefilledcomponent title="List" x="0" y="0" w="600" h="10" item-h="20" padding="4")"
+                          R"( items="Atmospheric" item-border-thickness="2" item-rounded-corners-size="0")"
+                          R"( border-color-active="FFFF0000")"
+                          + kLook + "/></smartcomponent>"))
+        << mPresetBuilder->GetLastError();
+    auto& list = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+    list.SetSelectedNames({"Atmospheric"});
+    Norvane::JuceNorvaneLib::Graphics::IDrawable& top = TopOf(list);
+    top.SetScaleProvider(&scale);
+    const juce::Colour border(0xFFFF0000);
+    for (const float factor : {1.0f, 2.0f})
+    {
+        SCOPED_TRACE(factor);
+        scale.factor = factor;
+        list.RelayoutItems();
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        const juce::Rectangle<int> chip = ChipNamed(list, "Atmospheric").mBounds;
+        const int middle = chip.getCentreY();
+        const int edge = static_cast<int>(2.0f * factor);
+        EXPECT_TRUE(UiTest::PixelIs(shot, chip.getX() + edge - 1, middle, border, 8)) << "the border's inner pixel";
+        EXPECT_FALSE(UiTest::PixelIs(shot, chip.getX() + edge + 1, middle, border, 8)) << "past the border";
+    }
+    top.SetScaleProvider(nullptr);
+}
+
 TEST_F(FilterListLayout, GalleryOfTheFilterLayouts)
 {
     mRoot->setSize(600, 430);

@@ -428,14 +428,17 @@ void SimpleFilledComponent::PaintChipFrame(juce::Graphics& g, const Chip& chip) 
     const Colours& c = mLook.mColours;
     const ChipState state = StateOf(chip);
     const juce::Rectangle<float> bounds = chip.mBounds.toFloat();
+    // Corners and border grow with the UI scale, as the item they frame does.
+    const float scale = GetScale();
+    const float corner = c.mCornerSize * scale;
     g.setColour(ChipBackground(chip, state));
-    g.fillRoundedRectangle(bounds, c.mCornerSize);
+    g.fillRoundedRectangle(bounds, corner);
     PaintChipPicture(g, chip, state);
     if (c.mBorderThickness > 0)
     {
-        const auto thickness = static_cast<float>(c.mBorderThickness);
+        const float thickness = static_cast<float>(c.mBorderThickness) * scale;
         g.setColour(ChipBorderColour(chip, state));
-        g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), c.mCornerSize, thickness);
+        g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), corner, thickness);
     }
 }
 

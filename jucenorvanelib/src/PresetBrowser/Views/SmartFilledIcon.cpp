@@ -62,8 +62,8 @@ int SmartFilledIcon::ChipWidth(const Chip& chip) const
     const juce::Image picture = mPictures.Get(PicturePathOf(chip.mName));
     if (!picture.isValid())
         return SmartFilledComponent::ChipWidth(chip);
-    // The picture's proportions at the item's height.
-    const int height = GetLook().mChipHeight;
+    // The picture's proportions at the item's height, which grows with the UI scale.
+    const int height = static_cast<int>(static_cast<float>(GetLook().mChipHeight) * GetScale());
     return std::max(1, static_cast<int>(static_cast<long long>(picture.getWidth()) * height / picture.getHeight()));
 }
 
