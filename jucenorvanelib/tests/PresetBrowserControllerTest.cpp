@@ -736,6 +736,54 @@ TEST_F(PresetTree, BackgroundPopulationIsCollectedByTheTimer)
     EXPECT_EQ(TestSupport::SingleValue(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name='DBUpdate'"), "0");
 }
 
+// The tags list read while a new database was being filled (empty then) takes in the default tags
+// the fill wrote, whichever instance filled.
+TEST_F(PresetTree, TheTagsReadDuringAFillHoldTheDefaultTagsOnceTheFillEnds)
+{
+    WriteFixture();
+    const std::vector<std::string> instruments{GetInstrumentName(2, true)};
+    const std::vector<std::string> defaults{"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"};
+    const auto tagNames = [](BrowserController& controller) {
+        std::vector<std::string> names;
+        for (const TagRecord& tag : controller.GetTagsController().GetTags())
+            names.push_back(tag.mName);
+        return names;
+    };
+    const struct
+    {
+        const char* name;
+        bool ownFill;
+    } cases[] = {{"this instance fills in the background", true}, {"another instance fills", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string database = mRoot + "/" + (c.ownFill ? "own" : "other") + ".db3";
+        if (!c.ownFill)
+        {
+            TestController claimer(database, nullptr, instruments);
+            claimer.GetModel().CheckSchema();
+            claimer.GetModel().SetStatus("DBUpdate", "1");
+        }
+        TestController controller(database, nullptr, instruments);
+        controller.GetTagsController().SetEditMode(true);
+        // The list is read before the fill has written anything (the page opened at once).
+        controller.GetTagsController().Reload();
+        ASSERT_TRUE(tagNames(controller).empty());
+        controller.Initialize(true, c.ownFill);
+        if (c.ownFill)
+            controller.WaitForPopulationTask();
+        else
+        {
+            ASSERT_TRUE(controller.IsWaitingForPopulation());
+            TestController filler(database, nullptr, instruments);
+            filler.GetModel().GetDatabase().execute("UPDATE Status SET timestamp = '1' WHERE name = 'DBUpdate'");
+            filler.Initialize(true, false);
+        }
+        controller.timerCallback(0);
+        EXPECT_EQ(tagNames(controller), defaults);
+    }
+}
+
 TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
 {
     WriteFixture();
