@@ -83,6 +83,8 @@ public:
     // page shows them, whether or not it saw the fill begin (a fill claimed after the page showed,
     // as at a late start in a host, or another instance's).
     virtual void OnFillEnded() {}
+    // The result list is scrolled back to its first row (a new kind of result is read from its top).
+    virtual void ScrollResultsToTop() {}
 
 protected:
     ~IBrowserPage() = default;

@@ -525,8 +525,23 @@ void PresetBrowserController::SetResultMode(int mode, bool reapply)
     if (mode == 0 && previous != 3 && reapply)
         ClearFilters(true);
     else
+    {
+        // Another kind of result is read from its top; back to all presets the list stays where it was.
+        if (mode != 0 && mPage != nullptr)
+            mPage->ScrollResultsToTop();
         filterPresetList(true, true);
+    }
+    FollowResultModeOnHardware(previous, mode);
     SyncCurrentPresetRow(mModel->mCurrentPath);
+}
+
+void PresetBrowserController::FollowResultModeOnHardware(int previous, int mode)
+{
+    constexpr int kLikedMode = 1;
+    if (mBrowseHardware != nullptr && (previous == kLikedMode || mode == kLikedMode))
+        mBrowseHardware->ShowLikedMode(mode == kLikedMode);
+    RecheckBrowseCursor();
+    SendBrowseDisplayToHardware(GetBrowseDisplayInfo());
 }
 
 void PresetBrowserController::ClearFilters(bool refresh)

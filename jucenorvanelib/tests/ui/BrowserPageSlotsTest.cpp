@@ -502,6 +502,36 @@ TEST_F(BrowserPageSlots, TheListScrollsToTheCurrentPreset)
     EXPECT_EQ(container->GetViewArea().getY(), 0);
 }
 
+// Another kind of result (liked, a tag, the user's own) is read from the top of the list; going
+// back to every preset leaves the list where it stood.
+TEST_F(BrowserPageSlots, AnotherResultModeShowsTheListFromItsTop)
+{
+    Views::PresetBrowser& page = BuildPage(
+        R"(<zoomablecomponent title="PRL Scroll" attached_comp="PRL Body" x="0" y="44" w="600" h="40")"
+        R"( zooming="0" stretch-width="1" show-scrollbar="vertical" scrollbar-width="8"><presetbrowserresultlist title="PRL Body" x="0" y="0" w="600" h="40")"
+        + BrowserPageTest::ListLook()
+        + "/></zoomablecomponent>");
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    auto* container = list.GetScrollingContainer();
+    ASSERT_NE(container, nullptr);
+    page.ShowResults();
+    const int scrolled = list.getHeight() - container->GetViewArea().getHeight();
+    ASSERT_GT(scrolled, 0);
+    const struct
+    {
+        int mode;
+        int viewY;
+    } steps[] = {{3, 0}, {0, scrolled}, {1, 0}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE("mode " + std::to_string(step.mode));
+        container->SetViewY(scrolled);
+        ASSERT_EQ(container->GetViewArea().getY(), scrolled);
+        mBrowser->SetResultMode(step.mode, false);
+        EXPECT_EQ(container->GetViewArea().getY(), step.viewY);
+    }
+}
+
 // A view bound to a filter before the page is built (a hardware screen's list, say) is laid out
 // once the page exists: shown while its filter holds a choice, with only the chosen items while the
 // filter's panel is closed.

@@ -183,6 +183,7 @@ public:
     // The search bar is emptied and the banks panel hidden; the chip row follows the browser's
     // active filters by itself.
     void ResetSearchAndActiveFilters() override;
+    void ScrollResultsToTop() override;
     using ValueQuery = boost::signals2::signal<double()>;
     ValueQuery& GetValueQuery() { return mValueQuery; }
 

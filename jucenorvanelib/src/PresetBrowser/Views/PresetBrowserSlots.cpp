@@ -218,6 +218,12 @@ void PresetBrowser::ShowResultRow(int row)
         mList->ShowRow(row);
 }
 
+void PresetBrowser::ScrollResultsToTop()
+{
+    if (mList != nullptr)
+        mList->ShowFirstRow();
+}
+
 bool PresetBrowser::IsResultListReady() const
 {
     return mList != nullptr && mList->HasShownRows();
