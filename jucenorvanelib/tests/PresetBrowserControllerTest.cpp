@@ -784,6 +784,43 @@ TEST_F(PresetTree, TheTagsReadDuringAFillHoldTheDefaultTagsOnceTheFillEnds)
     }
 }
 
+// The instruments condition of the result query: an instrument another one supersedes (4 is
+// superseded) is left out when asked, and only then; 26 is matched with its multi presets alone.
+TEST_F(PresetTree, TheInstrumentsConditionLeavesOutSupersededInstrumentsWhenAsked)
+{
+    TestController controller(mRoot + "/db.db3", nullptr, {});
+    const struct
+    {
+        std::vector<std::string> ids;
+        bool skip;
+        std::string prefix;
+        std::string condition;
+    } cases[] = {
+        {{}, true, "", "(0=0)"},
+        {{"26"}, true, "", "(pi.mode=1 AND pi.instrument_key=26)"},
+        {{"4"}, true, "", "(0=0)"},
+        {{"4"}, false, "", "(pi.instrument_key=4)"},
+        {{"4", "5"}, true, "WITH insts_any AS (VALUES (5)) ", "(( (pi.instrument_key IN insts_any) ))"},
+        {{"4", "5"}, false, "WITH insts_any AS (VALUES (4),(5)) ", "(( (pi.instrument_key IN insts_any) ))"},
+        {{"4", "1"}, true, "", "(0=0)"},
+        {{"4", "2"}, true, "WITH insts_any AS (VALUES (2)) ", "(( (pi.instrument_key IN insts_any) ))"},
+        {{"26", "26"}, true, "WITH insts_multi AS (VALUES (26),(26)) ",
+         "(( (pi.mode=1 AND pi.instrument_key IN insts_multi) ))"},
+        {{"2", "26", "5"}, true, "WITH insts_any AS (VALUES (2),(5)) , insts_multi AS (VALUES (26)) ",
+         "(( (pi.instrument_key IN insts_any) OR (pi.mode=1 AND pi.instrument_key IN insts_multi) ))"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string trace;
+        for (const std::string& id : c.ids)
+            trace += id + " ";
+        SCOPED_TRACE(trace + (c.skip ? "skipping superseded" : "keeping superseded"));
+        const BrowserController::InstrumentsCondition built = controller.BuildInstrumentsCondition(c.ids, c.skip);
+        EXPECT_EQ(built.mWithPrefix, c.prefix);
+        EXPECT_EQ(built.mCondition, c.condition);
+    }
+}
+
 TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
 {
     WriteFixture();
