@@ -821,6 +821,42 @@ TEST_F(PresetTree, TheInstrumentsConditionLeavesOutSupersededInstrumentsWhenAske
     }
 }
 
+// The open page hears of a preset the user chose as its load is asked for, and only then: not for
+// the first result loaded by name, nor when nothing was loaded.
+TEST_F(PresetTree, TheOpenPageHearsOfEachChosenPresetAsItsLoadIsAsked)
+{
+    WriteFixture();
+    class ChoicePage : public TestSupport::BrowserPageStub
+    {
+    public:
+        void OnPresetChosen() override { ++mChosen; }
+        int mChosen = 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(TestController&)> act;
+        std::size_t loads;
+        int chosen;
+    } cases[] = {
+        {"a step", [](TestController& c) { c.StepAndLoadPreset(1); }, 1, 1},
+        {"the pending row", [](TestController& c) { c.GetPresetAtOffset(2, 0.0f); c.LoadPreset(); }, 1, 1},
+        {"the first result by name", [](TestController& c) { c.LoadFirstResult(); }, 1, 0},
+        {"nothing pending or current", [](TestController& c) { c.LoadPreset(); }, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto controller = Populated();
+        ChoicePage page;
+        controller->AttachPage(&page);
+        c.act(*controller);
+        EXPECT_EQ(controller->mLoads.size(), c.loads);
+        EXPECT_EQ(page.mChosen, c.chosen);
+        controller->AttachPage(nullptr);
+    }
+}
+
 TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
 {
     WriteFixture();

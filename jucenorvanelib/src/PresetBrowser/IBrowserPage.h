@@ -85,6 +85,8 @@ public:
     virtual void OnFillEnded() {}
     // The result list is scrolled back to its first row (a new kind of result is read from its top).
     virtual void ScrollResultsToTop() {}
+    // A preset the user chose (a step, a shortcut, a load of the chosen row) is being loaded.
+    virtual void OnPresetChosen() {}
 
 protected:
     ~IBrowserPage() = default;

@@ -532,6 +532,31 @@ TEST_F(BrowserPageSlots, AnotherResultModeShowsTheListFromItsTop)
     }
 }
 
+// A preset the user steps to tells the editor, which may show the instrument that plays it; the
+// first result loaded by name does not.
+TEST_F(BrowserPageSlots, AChosenPresetTellsTheEditorToShowTheInstrument)
+{
+    Views::PresetBrowser& page = Build();
+    page.ShowResults();
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        bool told;
+    } cases[] = {
+        {"a step", [this] { mBrowser->StepAndLoadPreset(1); }, true},
+        {"the first result by name", [this] { mBrowser->LoadFirstResult(); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SignalLog signals(page);
+        c.act();
+        const Strings heard = signals.Take();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "OpenGuiPageInstrument()"), c.told ? 1 : 0);
+    }
+}
+
 // A view bound to a filter before the page is built (a hardware screen's list, say) is laid out
 // once the page exists: shown while its filter holds a choice, with only the chosen items while the
 // filter's panel is closed.

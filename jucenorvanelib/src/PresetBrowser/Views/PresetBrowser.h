@@ -184,6 +184,8 @@ public:
     // active filters by itself.
     void ResetSearchAndActiveFilters() override;
     void ScrollResultsToTop() override;
+    // Tells the editor ("OpenGuiPageInstrument"), which may show the instrument that plays it.
+    void OnPresetChosen() override;
     using ValueQuery = boost::signals2::signal<double()>;
     ValueQuery& GetValueQuery() { return mValueQuery; }
 

@@ -224,6 +224,11 @@ void PresetBrowser::ScrollResultsToTop()
         mList->ShowFirstRow();
 }
 
+void PresetBrowser::OnPresetChosen()
+{
+    Emit("PresetBrowser OpenGuiPageInstrument", mSignals.mOpenGuiPageInstrument);
+}
+
 bool PresetBrowser::IsResultListReady() const
 {
     return mList != nullptr && mList->HasShownRows();
