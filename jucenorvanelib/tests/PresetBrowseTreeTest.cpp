@@ -499,8 +499,9 @@ public:
 };
 
 // Each change of the result mode tells the hardware whether the liked presets alone are listed
-// (only when the liked mode is left or entered), sends its screen once, and reads another kind of
-// result from the top of the list; setting the mode already set does nothing at all.
+// (only when the liked mode is left or entered), sends its walk screen once while the walk holds a
+// cursor (never otherwise: the hardware then shows its preset), and reads another kind of result
+// from the top of the list; setting the mode already set does nothing at all.
 TEST_F(BrowseTree, AResultModeChangeTellsTheHardwareOfTheLikedModeAndScrollsTheListToItsTop)
 {
     auto controller = Browsing();
@@ -518,18 +519,25 @@ TEST_F(BrowseTree, AResultModeChangeTellsTheHardwareOfTheLikedModeAndScrollsTheL
         {3, false, {}, true, true},      {1, false, {true}, true, true}, {0, true, {false}, true, false},
         {3, true, {}, true, true},       {0, true, {}, true, false},
     };
-    for (const auto& step : steps)
+    for (const bool walking : {false, true})
     {
-        const int previous = controller->GetResultMode();
-        SCOPED_TRACE("from mode " + std::to_string(previous) + " to " + std::to_string(step.mode));
-        mHardware.mLikedModes.clear();
-        const std::size_t displays = mHardware.mDisplays.size();
-        const int scrolled = page.mScrolledToTop;
-        controller->SetResultMode(step.mode, step.reapply);
-        EXPECT_EQ(controller->GetResultMode(), step.mode);
-        EXPECT_EQ(mHardware.mLikedModes, step.likedNotices);
-        EXPECT_EQ(mHardware.mDisplays.size(), displays + (step.changes ? 1u : 0u));
-        EXPECT_EQ(page.mScrolledToTop, scrolled + (step.scrolled ? 1 : 0));
+        SCOPED_TRACE(walking ? "the walk holds a cursor" : "no walk");
+        if (walking)
+            controller->SetCurrentFilterCategory(BrowseNode::Types, false);
+        ASSERT_EQ(controller->GetBrowseCursor() != nullptr, walking);
+        for (const auto& step : steps)
+        {
+            const int previous = controller->GetResultMode();
+            SCOPED_TRACE("from mode " + std::to_string(previous) + " to " + std::to_string(step.mode));
+            mHardware.mLikedModes.clear();
+            const std::size_t displays = mHardware.mDisplays.size();
+            const int scrolled = page.mScrolledToTop;
+            controller->SetResultMode(step.mode, step.reapply);
+            EXPECT_EQ(controller->GetResultMode(), step.mode);
+            EXPECT_EQ(mHardware.mLikedModes, step.likedNotices);
+            EXPECT_EQ(mHardware.mDisplays.size(), displays + (walking && step.changes ? 1u : 0u));
+            EXPECT_EQ(page.mScrolledToTop, scrolled + (step.scrolled ? 1 : 0));
+        }
     }
     controller->AttachPage(nullptr);
 }

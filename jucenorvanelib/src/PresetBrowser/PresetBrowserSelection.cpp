@@ -545,7 +545,10 @@ void PresetBrowserController::FollowResultModeOnHardware(int previous, int mode)
     if (mBrowseHardware != nullptr && (previous == kLikedMode || mode == kLikedMode))
         mBrowseHardware->ShowLikedMode(mode == kLikedMode);
     RecheckBrowseCursor();
-    SendBrowseDisplayToHardware(GetBrowseDisplayInfo());
+    // Without a cursor the hardware shows its preset, not the walk: an empty walk screen would
+    // blank it.
+    if (mBrowseCursor != nullptr)
+        SendBrowseDisplayToHardware(GetBrowseDisplayInfo());
 }
 
 void PresetBrowserController::ClearFilters(bool refresh)
