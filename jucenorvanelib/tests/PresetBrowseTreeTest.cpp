@@ -6,6 +6,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "BrowserPageStub.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,10 @@ public:
     void RefreshFilterDisplay() override {}
     void Announce(const std::string& text) override { mAnnounced.push_back(text); }
     bool IsThirdGenerationKeyboard() const override { return false; }
+    void ShowLikedMode(bool on) override { mLikedModes.push_back(on); }
 
     std::vector<int> mParts;
+    std::vector<bool> mLikedModes;
     Names mPresets;
     std::vector<BrowseDisplayInfo> mDisplays;
     Names mAnnounced;
@@ -485,6 +488,97 @@ TEST_F(BrowseTree, StartingBuildsTheWholeTreeOnceEvenAfterATagEdit)
     EXPECT_NE(std::find(shape.begin(), shape.end(), "Types"), shape.end());
     EXPECT_NE(std::find(shape.begin(), shape.end(), "My Favorites"), shape.end());
     EXPECT_FALSE(controller->SelectMultiFilter(true)) << "no multi-filter selection in this browser";
+}
+
+// A page that only counts how often its result list was scrolled back to the top.
+class ScrollCountingPage : public TestSupport::BrowserPageStub
+{
+public:
+    void ScrollResultsToTop() override { ++mScrolledToTop; }
+    int mScrolledToTop = 0;
+};
+
+// Each change of the result mode tells the hardware whether the liked presets alone are listed
+// (only when the liked mode is left or entered), sends its walk screen once while the walk holds a
+// cursor (never otherwise: the hardware then shows its preset), and reads another kind of result
+// from the top of the list; setting the mode already set does nothing at all.
+TEST_F(BrowseTree, AResultModeChangeTellsTheHardwareOfTheLikedModeAndScrollsTheListToItsTop)
+{
+    auto controller = Browsing();
+    ScrollCountingPage page;
+    controller->AttachPage(&page);
+    const struct
+    {
+        int mode;
+        bool reapply;
+        std::vector<bool> likedNotices;
+        bool changes;
+        bool scrolled;
+    } steps[] = {
+        {1, true, {true}, true, true},   {1, true, {}, false, false}, {2, true, {false}, true, true},
+        {3, false, {}, true, true},      {1, false, {true}, true, true}, {0, true, {false}, true, false},
+        {3, true, {}, true, true},       {0, true, {}, true, false},
+    };
+    for (const bool walking : {false, true})
+    {
+        SCOPED_TRACE(walking ? "the walk holds a cursor" : "no walk");
+        if (walking)
+            controller->SetCurrentFilterCategory(BrowseNode::Types, false);
+        ASSERT_EQ(controller->GetBrowseCursor() != nullptr, walking);
+        for (const auto& step : steps)
+        {
+            const int previous = controller->GetResultMode();
+            SCOPED_TRACE("from mode " + std::to_string(previous) + " to " + std::to_string(step.mode));
+            mHardware.mLikedModes.clear();
+            const std::size_t displays = mHardware.mDisplays.size();
+            const int scrolled = page.mScrolledToTop;
+            controller->SetResultMode(step.mode, step.reapply);
+            EXPECT_EQ(controller->GetResultMode(), step.mode);
+            EXPECT_EQ(mHardware.mLikedModes, step.likedNotices);
+            EXPECT_EQ(mHardware.mDisplays.size(), displays + (walking && step.changes ? 1u : 0u));
+            EXPECT_EQ(page.mScrolledToTop, scrolled + (step.scrolled ? 1 : 0));
+        }
+    }
+    controller->AttachPage(nullptr);
+}
+
+// The hardware's highlight in a list follows the liked mode: an item whose presets are no longer
+// listed gives way to one that is, and the screen shows it. With no item left to reach, the walk
+// stays where it is rather than leave the list and undo the liked mode just chosen.
+TEST_F(BrowseTree, TheHardwareHighlightLeavesABankTheLikedModeNoLongerLists)
+{
+    const struct
+    {
+        const char* what;
+        const char* highlighted;
+        bool anyLiked;
+        const char* shown;
+    } cases[] = {
+        {"a bank with a liked preset stays", "Zeta", true, "Zeta"},
+        {"a bank without one gives way", "Alpha", true, "Zeta"},
+        {"no bank left: the highlight stays", "Alpha", false, "Alpha"},
+    };
+    int folder = 0;
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        mRoot = mFolder.MakeFolder("liked" + std::to_string(++folder));
+        mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+        mHardware.mDisplays.clear();
+        auto controller = Browsing();
+        if (!test.anyLiked)
+            controller->GetModel().GetDatabase().execute("UPDATE Preset_Id SET favorite = 0");
+        controller->SetCurrentFilterCategory(BrowseNode::SoundBanks, false);
+        for (int turns = 0; turns < 3 && mHardware.mDisplays.back().mItemText != test.highlighted; ++turns)
+            mHardware.mDisplays.push_back(controller->BrowseTurn(1, 0.0f, true));
+        ASSERT_EQ(mHardware.mDisplays.back(), Display("Sound Banks", test.highlighted));
+
+        controller->SetResultMode(1, true);
+        EXPECT_EQ(controller->GetResultMode(), 1);
+        ASSERT_NE(controller->GetBrowseCursor(), nullptr);
+        EXPECT_EQ(controller->GetBrowseCursor()->mName, "Sound Banks");
+        EXPECT_EQ(mHardware.mDisplays.back(), Display("Sound Banks", test.shown));
+    }
 }
 
 } // namespace

@@ -736,6 +736,127 @@ TEST_F(PresetTree, BackgroundPopulationIsCollectedByTheTimer)
     EXPECT_EQ(TestSupport::SingleValue(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name='DBUpdate'"), "0");
 }
 
+// The tags list read while a new database was being filled (empty then) takes in the default tags
+// the fill wrote, whichever instance filled.
+TEST_F(PresetTree, TheTagsReadDuringAFillHoldTheDefaultTagsOnceTheFillEnds)
+{
+    WriteFixture();
+    const std::vector<std::string> instruments{GetInstrumentName(2, true)};
+    const std::vector<std::string> defaults{"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"};
+    const auto tagNames = [](BrowserController& controller) {
+        std::vector<std::string> names;
+        for (const TagRecord& tag : controller.GetTagsController().GetTags())
+            names.push_back(tag.mName);
+        return names;
+    };
+    const struct
+    {
+        const char* name;
+        bool ownFill;
+    } cases[] = {{"this instance fills in the background", true}, {"another instance fills", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string database = mRoot + "/" + (c.ownFill ? "own" : "other") + ".db3";
+        if (!c.ownFill)
+        {
+            TestController claimer(database, nullptr, instruments);
+            claimer.GetModel().CheckSchema();
+            claimer.GetModel().SetStatus("DBUpdate", "1");
+        }
+        TestController controller(database, nullptr, instruments);
+        controller.GetTagsController().SetEditMode(true);
+        // The list is read before the fill has written anything (the page opened at once).
+        controller.GetTagsController().Reload();
+        ASSERT_TRUE(tagNames(controller).empty());
+        controller.Initialize(true, c.ownFill);
+        if (c.ownFill)
+            controller.WaitForPopulationTask();
+        else
+        {
+            ASSERT_TRUE(controller.IsWaitingForPopulation());
+            TestController filler(database, nullptr, instruments);
+            filler.GetModel().GetDatabase().execute("UPDATE Status SET timestamp = '1' WHERE name = 'DBUpdate'");
+            filler.Initialize(true, false);
+        }
+        controller.timerCallback(0);
+        EXPECT_EQ(tagNames(controller), defaults);
+    }
+}
+
+// The instruments condition of the result query: an instrument another one supersedes (4 is
+// superseded) is left out when asked, and only then; 26 is matched with its multi presets alone.
+TEST_F(PresetTree, TheInstrumentsConditionLeavesOutSupersededInstrumentsWhenAsked)
+{
+    TestController controller(mRoot + "/db.db3", nullptr, {});
+    const struct
+    {
+        std::vector<std::string> ids;
+        bool skip;
+        std::string prefix;
+        std::string condition;
+    } cases[] = {
+        {{}, true, "", "(0=0)"},
+        {{"26"}, true, "", "(pi.mode=1 AND pi.instrument_key=26)"},
+        {{"4"}, true, "", "(0=0)"},
+        {{"4"}, false, "", "(pi.instrument_key=4)"},
+        {{"4", "5"}, true, "WITH insts_any AS (VALUES (5)) ", "(( (pi.instrument_key IN insts_any) ))"},
+        {{"4", "5"}, false, "WITH insts_any AS (VALUES (4),(5)) ", "(( (pi.instrument_key IN insts_any) ))"},
+        {{"4", "1"}, true, "", "(0=0)"},
+        {{"4", "2"}, true, "WITH insts_any AS (VALUES (2)) ", "(( (pi.instrument_key IN insts_any) ))"},
+        {{"26", "26"}, true, "WITH insts_multi AS (VALUES (26),(26)) ",
+         "(( (pi.mode=1 AND pi.instrument_key IN insts_multi) ))"},
+        {{"2", "26", "5"}, true, "WITH insts_any AS (VALUES (2),(5)) , insts_multi AS (VALUES (26)) ",
+         "(( (pi.instrument_key IN insts_any) OR (pi.mode=1 AND pi.instrument_key IN insts_multi) ))"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string trace;
+        for (const std::string& id : c.ids)
+            trace += id + " ";
+        SCOPED_TRACE(trace + (c.skip ? "skipping superseded" : "keeping superseded"));
+        const BrowserController::InstrumentsCondition built = controller.BuildInstrumentsCondition(c.ids, c.skip);
+        EXPECT_EQ(built.mWithPrefix, c.prefix);
+        EXPECT_EQ(built.mCondition, c.condition);
+    }
+}
+
+// The open page hears of a preset the user chose as its load is asked for, and only then: not for
+// the first result loaded by name, nor when nothing was loaded.
+TEST_F(PresetTree, TheOpenPageHearsOfEachChosenPresetAsItsLoadIsAsked)
+{
+    WriteFixture();
+    class ChoicePage : public TestSupport::BrowserPageStub
+    {
+    public:
+        void OnPresetChosen() override { ++mChosen; }
+        int mChosen = 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(TestController&)> act;
+        std::size_t loads;
+        int chosen;
+    } cases[] = {
+        {"a step", [](TestController& c) { c.StepAndLoadPreset(1); }, 1, 1},
+        {"the pending row", [](TestController& c) { c.GetPresetAtOffset(2, 0.0f); c.LoadPreset(); }, 1, 1},
+        {"the first result by name", [](TestController& c) { c.LoadFirstResult(); }, 1, 0},
+        {"nothing pending or current", [](TestController& c) { c.LoadPreset(); }, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto controller = Populated();
+        ChoicePage page;
+        controller->AttachPage(&page);
+        c.act(*controller);
+        EXPECT_EQ(controller->mLoads.size(), c.loads);
+        EXPECT_EQ(page.mChosen, c.chosen);
+        controller->AttachPage(nullptr);
+    }
+}
+
 TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
 {
     WriteFixture();

@@ -159,6 +159,24 @@ TEST_F(SysexUIBuilderTest, BuildingAgainAndDroppingTheTree)
     EXPECT_EQ(f.mManager->GetScreenComponent(), nullptr);
 }
 
+// The browser's liked mode reaches the screen tree's browser as its "LikedModeChanged" value; a
+// controller without a tree is sent nothing for it.
+TEST_F(SysexUIBuilderTest, TheLikedModeReachesTheTreesBrowserAndNothingElse)
+{
+    f.mHost.TakeSent();
+    f.mManager->SetLikedMode(true);
+    EXPECT_TRUE(f.mHost.TakeSent().empty()) << "no tree: no screen shows the mode";
+
+    ASSERT_TRUE(f.Build(Description(Button("A", "0"))));
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(f.Browser().GetSignal("LikedModeChanged", info));
+    std::vector<int> values;
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect([&](int v) { values.push_back(v); });
+    for (const bool on : {true, false, false, true})
+        f.mManager->SetLikedMode(on);
+    EXPECT_EQ(values, (std::vector<int>{1, 0, 0, 1}));
+}
+
 // Each button's look on the controller, and the buttons that name no hardware button.
 TEST_F(SysexUIBuilderTest, ButtonsSendTheirLookAndButtonsBeyondTheEighthSendNothing)
 {

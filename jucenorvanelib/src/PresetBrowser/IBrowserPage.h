@@ -89,6 +89,10 @@ public:
     // page shows them, whether or not it saw the fill begin (a fill claimed after the page showed,
     // as at a late start in a host, or another instance's).
     virtual void OnFillEnded() {}
+    // The result list is scrolled back to its first row (a new kind of result is read from its top).
+    virtual void ScrollResultsToTop() {}
+    // A preset the user chose (a step, a shortcut, a load of the chosen row) is being loaded.
+    virtual void OnPresetChosen() {}
 
 protected:
     ~IBrowserPage() = default;

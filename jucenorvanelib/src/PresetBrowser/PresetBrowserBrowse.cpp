@@ -579,6 +579,34 @@ void PresetBrowserController::ShowBrowseNode(BrowseNode*)
     // The nodes' buttons belong to the browser widget, which hovers them itself while it is shown.
 }
 
+void PresetBrowserController::RecheckBrowseCursor()
+{
+    if (mBrowseCursor == nullptr)
+        return;
+    BrowseNode& cursor = *mBrowseCursor;
+    const int h = cursor.mHighlighted;
+    bool lost = false;
+    bool reachable = false;
+    if (cursor.mIsList)
+    {
+        const std::vector<int> active = cursor.mSource ? cursor.mSource->GetActiveIndices() : std::vector<int>();
+        lost = std::find(active.begin(), active.end(), h) == active.end();
+        reachable = !active.empty();
+    }
+    else
+    {
+        lost = h < 0 || h >= static_cast<int>(cursor.mChildren.size());
+        reachable = !cursor.mChildren.empty();
+    }
+    // Moving back from no item, or into a list with none left, would leave the node with a reset
+    // of the result mode that was just chosen: the highlight then stays where it is. A highlight
+    // before the first item ("Back") is the user's and stays too.
+    if (lost && reachable && h >= 0)
+        MoveBrowseSelection(-1, 2, true);
+    else
+        ShowBrowseNode(mBrowseCursor);
+}
+
 BrowseDisplayInfo PresetBrowserController::GetBrowseDisplayInfo()
 {
     if (IsPlaylistMode())

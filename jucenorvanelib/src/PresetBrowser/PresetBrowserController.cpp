@@ -406,6 +406,9 @@ void PresetBrowserController::TakePopulationResult()
     }
     if (mManager)
         mManager->OnDatabaseReady();
+    // The fill wrote the default tags into a new or rebuilt database: a tags list read while it ran
+    // would otherwise stay without them until some later edit.
+    mTagsController.Reload();
     mRefreshRequested.store(false);
     mLivePlaylist.ReloadPlaylists();
     LoadFilterDescriptions();
@@ -500,7 +503,8 @@ void PresetBrowserController::timerCallback(int timerId)
             mBackground.store(false);
             if (mManager)
                 mManager->OnDatabaseReady();
-            // The lists and descriptions too, as at the end of this instance's own fill.
+            // The tags, lists and descriptions too, as at the end of this instance's own fill.
+            mTagsController.Reload();
             mLivePlaylist.ReloadPlaylists();
             LoadFilterDescriptions();
             UpdateSmartFilledControllers(false);

@@ -775,6 +775,11 @@ private:
     void UpdateBrowseHighlight();
     void ShowBrowseNode(BrowseNode* node);
     void ApplyBrowseItemAsFilter();
+    // After the result mode changed: the hardware learns whether the liked presets alone are
+    // listed, its highlight leaves an item the new results no longer reach, and its screen follows.
+    void FollowResultModeOnHardware(int previous, int mode);
+    // A highlight on an item the walk can no longer reach moves back to one it can reach.
+    void RecheckBrowseCursor();
     BrowseNode* AddBrowseNode(const std::string& name, int kind, SmartFilledController* source,
                               const std::string& widget, BrowseNode* parent);
     BrowseNode* AddBrowseList(const std::string& name, int kind, SmartFilledController* source,

@@ -41,20 +41,25 @@ void Shuffle(std::vector<PresetResultRow>& rows, bool likedMode, std::mt19937& r
 } // namespace
 
 PresetBrowserController::InstrumentsCondition
-PresetBrowserController::BuildInstrumentsCondition(const std::vector<std::string>& ids, bool) const
+PresetBrowserController::BuildInstrumentsCondition(const std::vector<std::string>& ids, bool skipSuperseded) const
 {
     std::vector<std::string> any;
     std::vector<std::string> multi;
+    const std::map<std::uint32_t, std::int32_t>& successors = GetInstrumentSuccessors();
     for (const std::string& text : ids)
     {
         const std::optional<std::int64_t> id = ParseSqlKey(text);
         if (!id)
             continue;
+        // An instrument another one supersedes lists its presets under its successor only.
+        if (skipSuperseded && *id >= 0 && successors.count(static_cast<std::uint32_t>(*id)) != 0)
+            continue;
         (*id == 26 ? multi : any).push_back(std::to_string(*id));
     }
     if (any.empty() && multi.empty())
         return {"", "(0=0)"};
-    if (any.size() + multi.size() == 1)
+    // A single id is matched on its own; a longer list keeps its list form whatever was left out.
+    if (ids.size() == 1)
         return {"", multi.empty() ? "(pi.instrument_key=" + any[0] + ")"
                                   : "(pi.mode=1 AND pi.instrument_key=" + multi[0] + ")"};
     const auto join = [](const std::vector<std::string>& list) {

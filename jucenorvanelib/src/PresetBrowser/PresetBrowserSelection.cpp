@@ -239,6 +239,7 @@ void PresetBrowserController::LoadPreset()
 void PresetBrowserController::LoadPendingRow()
 {
     PresetBrowserModel& model = *mModel;
+    bool asked = false;
     try
     {
         if (model.mPendingRow < 0)
@@ -246,19 +247,18 @@ void PresetBrowserController::LoadPendingRow()
             const int current = model.mCurrentRow;
             model.mPendingRow = -1;
             if (current != -1)
-                SelectPresetAt(current);
-            return;
+                asked = SelectPresetAt(current);
         }
-        if (static_cast<std::size_t>(model.mPendingRow) >= model.mRows.size())
-        {
+        else if (static_cast<std::size_t>(model.mPendingRow) >= model.mRows.size())
             model.mPendingRow = -1;
-            return;
+        else
+        {
+            const int pending = model.mPendingRow;
+            const PresetResultRow& row = model.mRows[static_cast<std::size_t>(pending)];
+            model.SetCurrentPreset(row.mId, row.mPath, pending);
+            model.mPendingRow = -1;
+            asked = SelectPresetAt(pending);
         }
-        const int pending = model.mPendingRow;
-        const PresetResultRow& row = model.mRows[static_cast<std::size_t>(pending)];
-        model.SetCurrentPreset(row.mId, row.mPath, pending);
-        model.mPendingRow = -1;
-        SelectPresetAt(pending);
     }
     catch (const std::exception& e)
     {
@@ -270,6 +270,10 @@ void PresetBrowserController::LoadPendingRow()
         CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, "Error during preset loading !");
         EndFailedLoad(mManager);
     }
+    // The editor may follow a preset the user chose; the first result loaded by name (the search
+    // bar's Enter, a hardware click) is not such a choice.
+    if (asked && mPage != nullptr && !mLoadGuard)
+        mPage->OnPresetChosen();
 }
 
 void PresetBrowserController::StepAndLoadPreset(int steps)
@@ -528,8 +532,26 @@ void PresetBrowserController::SetResultMode(int mode, bool reapply)
     if (mode == 0 && previous != 3 && reapply)
         ClearFilters(true);
     else
+    {
+        // Another kind of result is read from its top; back to all presets the list stays where it was.
+        if (mode != 0 && mPage != nullptr)
+            mPage->ScrollResultsToTop();
         filterPresetList(true, true);
+    }
+    FollowResultModeOnHardware(previous, mode);
     SyncCurrentPresetRow(mModel->mCurrentPath);
+}
+
+void PresetBrowserController::FollowResultModeOnHardware(int previous, int mode)
+{
+    constexpr int kLikedMode = 1;
+    if (mBrowseHardware != nullptr && (previous == kLikedMode || mode == kLikedMode))
+        mBrowseHardware->ShowLikedMode(mode == kLikedMode);
+    RecheckBrowseCursor();
+    // Without a cursor the hardware shows its preset, not the walk: an empty walk screen would
+    // blank it.
+    if (mBrowseCursor != nullptr)
+        SendBrowseDisplayToHardware(GetBrowseDisplayInfo());
 }
 
 void PresetBrowserController::ClearFilters(bool refresh)

@@ -502,6 +502,61 @@ TEST_F(BrowserPageSlots, TheListScrollsToTheCurrentPreset)
     EXPECT_EQ(container->GetViewArea().getY(), 0);
 }
 
+// Another kind of result (liked, a tag, the user's own) is read from the top of the list; going
+// back to every preset leaves the list where it stood.
+TEST_F(BrowserPageSlots, AnotherResultModeShowsTheListFromItsTop)
+{
+    Views::PresetBrowser& page = BuildPage(
+        R"(<zoomablecomponent title="PRL Scroll" attached_comp="PRL Body" x="0" y="44" w="600" h="40")"
+        R"( zooming="0" stretch-width="1" show-scrollbar="vertical" scrollbar-width="8"><presetbrowserresultlist title="PRL Body" x="0" y="0" w="600" h="40")"
+        + BrowserPageTest::ListLook()
+        + "/></zoomablecomponent>");
+    Views::PresetBrowserResultList& list = *page.GetResultList();
+    auto* container = list.GetScrollingContainer();
+    ASSERT_NE(container, nullptr);
+    page.ShowResults();
+    const int scrolled = list.getHeight() - container->GetViewArea().getHeight();
+    ASSERT_GT(scrolled, 0);
+    const struct
+    {
+        int mode;
+        int viewY;
+    } steps[] = {{3, 0}, {0, scrolled}, {1, 0}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE("mode " + std::to_string(step.mode));
+        container->SetViewY(scrolled);
+        ASSERT_EQ(container->GetViewArea().getY(), scrolled);
+        mBrowser->SetResultMode(step.mode, false);
+        EXPECT_EQ(container->GetViewArea().getY(), step.viewY);
+    }
+}
+
+// A preset the user steps to tells the editor, which may show the instrument that plays it; the
+// first result loaded by name does not.
+TEST_F(BrowserPageSlots, AChosenPresetTellsTheEditorToShowTheInstrument)
+{
+    Views::PresetBrowser& page = Build();
+    page.ShowResults();
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        bool told;
+    } cases[] = {
+        {"a step", [this] { mBrowser->StepAndLoadPreset(1); }, true},
+        {"the first result by name", [this] { mBrowser->LoadFirstResult(); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SignalLog signals(page);
+        c.act();
+        const Strings heard = signals.Take();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "OpenGuiPageInstrument()"), c.told ? 1 : 0);
+    }
+}
+
 // A view bound to a filter before the page is built (a hardware screen's list, say) is laid out
 // once the page exists: shown while its filter holds a choice, with only the chosen items while the
 // filter's panel is closed.

@@ -4546,6 +4546,7 @@ public:
     void RefreshFilterDisplay() override {}
     void Announce(const std::string&) override {}
     bool IsThirdGenerationKeyboard() const override { return false; }
+    void ShowLikedMode(bool) override {}
     int mRedraws = 0;
 };
 

@@ -861,6 +861,12 @@ void OutputHWManager::ShowSplitPointSetting()
                     true);
 }
 
+void OutputHWManager::SetLikedMode(bool on)
+{
+    if (mScreenComponent != nullptr)
+        mScreenComponent->mLikedModeChanged(on ? 1 : 0);
+}
+
 bool OutputHWManager::ShowLikedState(bool liked, const std::string& presetName)
 {
     if ((mHost.GetCurrentControllerFlags() & ControllerFlags::DontDisplayLikeAnimation) != 0)

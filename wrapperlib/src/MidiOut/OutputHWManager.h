@@ -125,6 +125,9 @@ public:
     void ShowSplitPoint(std::uint8_t note, bool on);
     void ShowSplitPointSetting();
     bool ShowLikedState(bool liked, const std::string& presetName);
+    // The browser lists the liked presets alone (on) or not: a screen tree's browser is told
+    // ("LikedModeChanged"); a controller without a tree shows no such mode.
+    void SetLikedMode(bool on);
     void ShowTwoLineMessage(const std::string& line1, const std::string& line2, std::uint8_t code);
     void ShowPartRangeEditor(int field, bool editing);
     void ShowPartTranspose(int part, const std::string& valueText, bool isTranspose, int value);

@@ -78,6 +78,12 @@ void OutputHWBrowseAdaptor::Announce(const std::string& text)
     mController.AnnounceForAccessibility(text);
 }
 
+void OutputHWBrowseAdaptor::ShowLikedMode(bool on)
+{
+    if (OutputHWManager* manager = mController.GetOutputHWManager())
+        manager->SetLikedMode(on);
+}
+
 bool OutputHWBrowseAdaptor::IsThirdGenerationKeyboard() const
 {
     const OutputHWManager* manager = mController.GetOutputHWManager();

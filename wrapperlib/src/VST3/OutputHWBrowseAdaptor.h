@@ -28,6 +28,7 @@ public:
     void RefreshFilterDisplay() override;
     void Announce(const std::string& text) override;
     bool IsThirdGenerationKeyboard() const override;
+    void ShowLikedMode(bool on) override;
 
 private:
     BaseController& mController;

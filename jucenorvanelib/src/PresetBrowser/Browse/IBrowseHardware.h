@@ -31,6 +31,8 @@ public:
     virtual std::string FavoriteMark() const { return "F "; }
     // The third-generation keyboard stays at the top of the tree when browsing restarts.
     virtual bool IsThirdGenerationKeyboard() const = 0;
+    // The browser's results became, or stopped being, the liked presets alone.
+    virtual void ShowLikedMode(bool on) = 0;
 };
 
 } // namespace Norvane::JuceNorvaneLib

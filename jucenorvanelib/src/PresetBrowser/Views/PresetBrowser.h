@@ -186,6 +186,9 @@ public:
     // The header shows the names sorted ascending and the browser's sort is set to match; the
     // list is not queried again (the caller's own query follows).
     void ResetResultSort() override;
+    void ScrollResultsToTop() override;
+    // Tells the editor ("OpenGuiPageInstrument"), which may show the instrument that plays it.
+    void OnPresetChosen() override;
     using ValueQuery = boost::signals2::signal<double()>;
     ValueQuery& GetValueQuery() { return mValueQuery; }
 

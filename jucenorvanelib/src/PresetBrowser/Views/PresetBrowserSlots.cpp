@@ -218,6 +218,17 @@ void PresetBrowser::ShowResultRow(int row, float fraction)
         mList->ShowRowAtTop(static_cast<float>(row) + fraction);
 }
 
+void PresetBrowser::ScrollResultsToTop()
+{
+    if (mList != nullptr)
+        mList->ShowFirstRow();
+}
+
+void PresetBrowser::OnPresetChosen()
+{
+    Emit("PresetBrowser OpenGuiPageInstrument", mSignals.mOpenGuiPageInstrument);
+}
+
 bool PresetBrowser::IsResultListReady() const
 {
     return mList != nullptr && mList->HasShownRows();
