@@ -87,6 +87,15 @@ protected:
     {
         return BuildPage(BrowserPageTest::ResultListElement() + extra);
     }
+    // A page whose result list is taller than the viewport that scrolls it.
+    Views::PresetBrowser& BuildScrollingPage()
+    {
+        return BuildPage(
+            R"(<zoomablecomponent title="PRL Scroll" attached_comp="PRL Body" x="0" y="44" w="600" h="40")"
+            R"( zooming="0" stretch-width="1" show-scrollbar="vertical" scrollbar-width="8">)"
+            R"(<presetbrowserresultlist title="PRL Body" x="0" y="0" w="600" h="40")"
+            + BrowserPageTest::ListLook() + "/></zoomablecomponent>");
+    }
     template <class F, class... Args>
     static void Call(Views::PresetBrowser& page, const std::string& slot, Args... args)
     {
@@ -468,11 +477,7 @@ TEST_F(BrowserPageSlots, ThePagesOwnControlsRequeryClearTheSearchAndLeaveThePane
 // preset's row into view.
 TEST_F(BrowserPageSlots, TheListScrollsToTheCurrentPreset)
 {
-    Views::PresetBrowser& page = BuildPage(
-        R"(<zoomablecomponent title="PRL Scroll" attached_comp="PRL Body" x="0" y="44" w="600" h="40")"
-        R"( zooming="0" stretch-width="1" show-scrollbar="vertical" scrollbar-width="8"><presetbrowserresultlist title="PRL Body" x="0" y="0" w="600" h="40")"
-        + BrowserPageTest::ListLook()
-        + "/></zoomablecomponent>");
+    Views::PresetBrowser& page = BuildScrollingPage();
     Views::PresetBrowserResultList& list = *page.GetResultList();
     auto* container = list.GetScrollingContainer();
     ASSERT_NE(container, nullptr);
@@ -506,11 +511,7 @@ TEST_F(BrowserPageSlots, TheListScrollsToTheCurrentPreset)
 // back to every preset leaves the list where it stood.
 TEST_F(BrowserPageSlots, AnotherResultModeShowsTheListFromItsTop)
 {
-    Views::PresetBrowser& page = BuildPage(
-        R"(<zoomablecomponent title="PRL Scroll" attached_comp="PRL Body" x="0" y="44" w="600" h="40")"
-        R"( zooming="0" stretch-width="1" show-scrollbar="vertical" scrollbar-width="8"><presetbrowserresultlist title="PRL Body" x="0" y="0" w="600" h="40")"
-        + BrowserPageTest::ListLook()
-        + "/></zoomablecomponent>");
+    Views::PresetBrowser& page = BuildScrollingPage();
     Views::PresetBrowserResultList& list = *page.GetResultList();
     auto* container = list.GetScrollingContainer();
     ASSERT_NE(container, nullptr);
