@@ -33,11 +33,12 @@ void PopupsHelper::InitPopups(const DeclarativeUI::ISharedContext& context)
     mProgressBarPopup = FindShared<ProgressBarPopup>(*shared, mProgressPopupPrefix + "ProgressBarPopup");
 }
 
-void PopupsHelper::OpenMessagePopup(const std::string& title, const std::string& message, bool wait)
+void PopupsHelper::OpenMessagePopup(const std::string& title, const std::string& message, bool wait,
+                                    std::int32_t kind)
 {
     if (mMessagePopup == nullptr)
         return;
-    mMessagePopup->Reset(MessageKind::Info);
+    mMessagePopup->Reset(kind);
     if (DeclarativeUI::SmartComponent* titleComponent = mMessagePopup->GetTitleComponent())
         titleComponent->SetText(title);
     if (DeclarativeUI::SmartComponent* messageComponent = mMessagePopup->GetMessageComponent())

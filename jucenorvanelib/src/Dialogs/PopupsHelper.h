@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -27,7 +28,8 @@ public:
     virtual void InitPopups(const DeclarativeUI::ISharedContext& context);
 
     // Nothing without a message popup. With wait the popup shows no button: the caller closes it.
-    void OpenMessagePopup(const std::string& title, const std::string& message, bool wait);
+    // The kind (a MessageKind) gives the popup's icon; Info (6) unless said.
+    void OpenMessagePopup(const std::string& title, const std::string& message, bool wait, std::int32_t kind = 6);
 
     MessagePopup* GetMessagePopup() const { return mMessagePopup; }
     TextInputPopup* GetTextInputPopup() const { return mTextInputPopup; }

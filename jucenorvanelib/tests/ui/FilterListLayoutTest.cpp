@@ -819,6 +819,48 @@ TEST_F(FilterListLayout, AChosenItemsBorderGrowsWithTheUiScale)
     top.SetScaleProvider(nullptr);
 }
 
+// A name sits in its item as the list's text justification says, centred when none is given
+// (here or up the looks' chain).
+TEST_F(FilterListLayout, ANameSitsInItsItemAsTheListsJustificationSays)
+{
+    struct Case
+    {
+        const char* what;
+        std::string panel;
+        std::string list;
+        int firstInk; // the name's first column of ink, from the item's left edge, give or take 2
+    };
+    const int room = 40; // a grid cell wider than the name by this much
+    const Case cases[] = {
+        {"none given", "", "", room / 2},
+        {"left", "", R"( text-justify="l")", 0},
+        {"right", "", R"( text-justify="r")", room},
+        {"left, inherited from the panel", R"( text-justify="l")", "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int text = TextWidth("Keys");
+        ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C")"
+                              + c.panel + R"(><simplefilledcomponent title="List" x="0" y="0" w=")"
+                              + std::to_string(text + room) + R"(" h="10" item-h="20" elem-by-row="1" items="Keys")"
+                              + kLook + c.list + "/></smartcomponent>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        const juce::Rectangle<int> chip = ChipNamed(list, "Keys").mBounds;
+        int first = -1;
+        for (int x = chip.getX(); x < chip.getRight() && first < 0; ++x)
+            for (int y = chip.getY(); y < chip.getBottom(); ++y)
+                if (shot.getPixelAt(x, y).getBrightness() > 0.6f)
+                {
+                    first = x - chip.getX();
+                    break;
+                }
+        EXPECT_NEAR(first, c.firstInk, 3);
+    }
+}
+
 TEST_F(FilterListLayout, GalleryOfTheFilterLayouts)
 {
     mRoot->setSize(600, 430);

@@ -3608,6 +3608,29 @@ TEST_F(PresetDetails, AFactoryPresetIsNotDeletedAndCancelKeepsTheFile)
     EXPECT_EQ(Views::PresetInfoViewer::DeleteQuestion({"A", "B"}), "Are you sure you want to delete 2 presets?\nA, B");
 }
 
+// The panel's delete is asked, or refused for a factory preset, under the delete icon, as the
+// list's own is.
+TEST_F(PresetDetails, ThePanelsDeleteIsAskedOrRefusedUnderTheDeleteIcon)
+{
+    std::string popup = kMessagePopup;
+    popup.insert(popup.find("<label"), R"(<label title="MessagePopup Title Icon" x="0" y="10" w="10" h="20"/>)");
+    Views::PresetInfoViewer& viewer = Build(kViewer, popup);
+    for (const char* preset : {"My Lead", "Deep Bass"})
+    {
+        SCOPED_TRACE(preset);
+        MakeCurrent(RowOf(preset));
+        viewer.UpdateInfo();
+        viewer.DeletePreset();
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetTitleIconComponent()->GetText(),
+                  Norvane::JuceNorvaneLib::Dialogs::IMessagePopup::KindGlyph(
+                      Norvane::JuceNorvaneLib::Dialogs::MessageKind::Delete));
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Delete");
+        Message().OnButtonClicked(Message().GetButton(std::string(preset) == "My Lead" ? 1 : 0));
+        EXPECT_TRUE(std::filesystem::exists(viewer.GetShownPath()));
+    }
+}
+
 // After the instrument opens, the panel shows the opening preset by its file in the user's settings
 // folder: Delete refuses it, as it refuses a factory preset, and the file stays.
 TEST_F(PresetDetails, TheOpeningPresetIsRefusedByDeleteAndItsFileStays)

@@ -428,7 +428,8 @@ void PresetInfoViewer::DeletePreset()
                                        [browser](const std::string& path) { return browser->CanDeletePreset(path); });
     if (!deletable || (mInfo.mHasFactory && !mPresetManager->IsSoundDesignModeEnabled()))
     {
-        OpenMessagePopup("Delete", kRefusal, false);
+        // Refused under the delete icon, as the question would have been asked.
+        OpenMessagePopup("Delete", kRefusal, false, Dialogs::MessageKind::Delete);
         return;
     }
     // The question is about the presets shown now: the answer deletes those files, whatever is

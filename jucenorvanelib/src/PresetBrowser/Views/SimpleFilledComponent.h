@@ -314,6 +314,8 @@ public:
     // What the names are drawn and measured in: the list's text font (its typeface and size, or
     // what its looks inherit), at the UI scale, so that the names grow with their chips.
     juce::Font ItemFont() const;
+    // Where the name sits in its item: the list's text justification, centred when none is given.
+    juce::Justification ItemJustification() const;
     void resized() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 

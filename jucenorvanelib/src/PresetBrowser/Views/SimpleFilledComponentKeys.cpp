@@ -234,8 +234,11 @@ void SimpleFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
 {
     if (!mFocusedChip || *mFocusedChip >= mChips.size() || !hasKeyboardFocus(false))
         return;
+    // Drawn at the UI scale, so that its corners follow the item's own.
+    const float scale = GetScale();
     g.setColour(juce::Colour(kFocusFrameColour));
-    g.drawRoundedRectangle(mChips[*mFocusedChip].mBounds.toFloat().reduced(1.0f), mLook.mColours.mCornerSize, 2.0f);
+    g.drawRoundedRectangle(mChips[*mFocusedChip].mBounds.toFloat().reduced(scale), mLook.mColours.mCornerSize * scale,
+                           2.0f * scale);
 }
 
 void SimpleFilledComponent::focusGained(FocusChangeType cause)

@@ -459,6 +459,11 @@ juce::Font SimpleFilledComponent::ItemFont() const
     return GetTextPart().GetFont();
 }
 
+juce::Justification SimpleFilledComponent::ItemJustification() const
+{
+    return juce::Justification(GetTextPart().GetJustification());
+}
+
 juce::Font* SimpleFilledComponent::CrossFont() const
 {
     if (mCrossFontLookedUp)
@@ -496,7 +501,7 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
             g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
         }
     }
-    g.drawText(juce::String::fromUTF8(DisplayedName(chip).c_str()), text, juce::Justification::centred, true);
+    g.drawText(juce::String::fromUTF8(DisplayedName(chip).c_str()), text, ItemJustification(), true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

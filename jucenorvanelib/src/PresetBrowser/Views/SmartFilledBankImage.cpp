@@ -119,14 +119,14 @@ void SmartFilledBankImage::PaintTile(juce::Graphics& g, const Chip& chip)
         g.setColour(juce::Colours::black.withAlpha(0.55f * alpha));
         g.fillRect(caption);
         g.setColour(look.mText.withMultipliedAlpha(alpha));
-        g.drawFittedText(name, caption.reduced(4.0f, 0.0f).toNearestInt(), juce::Justification::centred, 1);
+        g.drawFittedText(name, caption.reduced(4.0f, 0.0f).toNearestInt(), ItemJustification(), 1);
     }
     else
     {
         g.setColour(GeneratedColour(chip.mName).withMultipliedAlpha(alpha));
         g.fillRoundedRectangle(tile, 6.0f);
         g.setColour(look.mText.withMultipliedAlpha(alpha));
-        g.drawFittedText(name, chip.mBounds.reduced(6), juce::Justification::centred, 3);
+        g.drawFittedText(name, chip.mBounds.reduced(6), ItemJustification(), 3);
     }
     if (chip.mSelected)
     {

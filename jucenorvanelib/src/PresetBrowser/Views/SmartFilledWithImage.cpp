@@ -136,7 +136,7 @@ void SmartFilledWithImage::PaintChip(juce::Graphics& g, const Chip& chip)
     }
     g.setColour(ChipTextColourOf(chip));
     g.setFont(ItemFont());
-    g.drawFittedText(juce::String::fromUTF8(chip.mName.c_str()), caption.reduced(2, 0), juce::Justification::centred,
+    g.drawFittedText(juce::String::fromUTF8(chip.mName.c_str()), caption.reduced(2, 0), ItemJustification(),
                      1);
 }
 
