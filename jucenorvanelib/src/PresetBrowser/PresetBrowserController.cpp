@@ -388,6 +388,24 @@ void PresetBrowserController::StartPopulationTask()
     });
 }
 
+void PresetBrowserController::ReadAgainAfterFill()
+{
+    if (mManager)
+        mManager->OnDatabaseReady();
+    // The fill wrote the default tags into a new or rebuilt database: a tags list read while it ran
+    // would otherwise stay without them until some later edit.
+    mTagsController.Reload();
+    mLivePlaylist.ReloadPlaylists();
+    LoadFilterDescriptions();
+    // However the page was shown (before the fill began, while it ran, or between its end and
+    // now), the filter lists it read lack what the fill added: they are read again with the
+    // results. While the page has never been shown only the results are, which the toolbar steps
+    // through.
+    UpdateSmartFilledControllers(false);
+    filterPresetList(true, true);
+    TellPageFillEnded();
+}
+
 void PresetBrowserController::TakePopulationResult()
 {
     std::future<void> task = std::move(mPopulation);
@@ -404,21 +422,8 @@ void PresetBrowserController::TakePopulationResult()
         mWaiting = false;
         throw;
     }
-    if (mManager)
-        mManager->OnDatabaseReady();
-    // The fill wrote the default tags into a new or rebuilt database: a tags list read while it ran
-    // would otherwise stay without them until some later edit.
-    mTagsController.Reload();
     mRefreshRequested.store(false);
-    mLivePlaylist.ReloadPlaylists();
-    LoadFilterDescriptions();
-    // However the page was shown (before the fill began, while it ran, or between its end and
-    // now), the filter lists it read lack what the fill added: they are read again with the
-    // results. While the page has never been shown only the results are, which the toolbar steps
-    // through.
-    UpdateSmartFilledControllers(false);
-    filterPresetList(true, true);
-    TellPageFillEnded();
+    ReadAgainAfterFill();
     if (mFillIncomplete.exchange(false))
     {
         mReleasePending = true;
@@ -501,15 +506,8 @@ void PresetBrowserController::timerCallback(int timerId)
         {
             mWaiting = false;
             mBackground.store(false);
-            if (mManager)
-                mManager->OnDatabaseReady();
-            // The tags, lists and descriptions too, as at the end of this instance's own fill.
-            mTagsController.Reload();
-            mLivePlaylist.ReloadPlaylists();
-            LoadFilterDescriptions();
-            UpdateSmartFilledControllers(false);
-            filterPresetList(true, true);
-            TellPageFillEnded();
+            // Another instance's fill: read again as at the end of this instance's own.
+            ReadAgainAfterFill();
         }
         else
             UpdateSmartFilledControllers(false);

@@ -723,6 +723,9 @@ private:
     void TakePopulationResult();
     // The attached page, once opened, shows what a fill that has just ended added.
     void TellPageFillEnded();
+    // After a fill, this instance's or another's: the tags, playlists, filter lists, descriptions and
+    // rows are read again and the page shown them.
+    void ReadAgainAfterFill();
     // The open list's selection becomes the current preset's row, once the list shows the rows.
     void MarkCurrentRowInList();
     // After an incomplete fill: releases its claim once the lock is gone and claims again.
