@@ -352,12 +352,15 @@ TEST(InstrumentFixUps, AFixedPresetFileHoldsTheExpectedBytes)
 {
     PresetData preset = Preset(4, {{"SUSTAIN_TIME", 0}, {"DEPTH_CHORUS", 0.2f}});
     Fix(preset);
-    PresetData expected = Preset(4, {{"SUSTAIN_TIME", 1}, {"PEDALE_SUSTAIN_ON", 1}, {"ON_CHORUS", 0},
-                                     {"TYPE_CHORUS", 0}, {"DEPTH_CHORUS", 0.2f}, {"VST3_CtrlModWheel", 0}});
     const std::string folder = ::testing::TempDir() + "/fixups";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(PresetData::WritePresetFile(folder + "/fixed", preset));
-    ASSERT_TRUE(PresetData::WritePresetFile(folder + "/expected", expected));
-    EXPECT_EQ(FileBytes(folder + "/fixed"), FileBytes(folder + "/expected"));
+    // The archive as the file holds it: the identity, then the values by name, the fixed sustain pedal,
+    // the chorus switched off with its type and the mod wheel added beside the depth that was there.
+    const std::string expected = "22 serialization::archive 10 0 7 0 7 11 Night Drive 4 Pack 4 0  7 Unknown 0 0 0 0 1 "
+                                 "0 0  0 0  0 0 0 0 -1 0 0 0  0 0 0 0 0 0 0 7 0 0 0 0 0 0 6 0 0 0 12 DEPTH_CHORUS "
+                                 "0.2 9 ON_CHORUS 0 17 PEDALE_SUSTAIN_ON 1 12 SUSTAIN_TIME 1 11 TYPE_CHORUS 0 17 "
+                                 "VST3_CtrlModWheel 0 0 0\n";
+    EXPECT_EQ(FileBytes(folder + "/fixed"), expected);
     std::filesystem::remove_all(folder);
 }

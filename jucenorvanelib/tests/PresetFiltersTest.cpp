@@ -98,6 +98,17 @@ protected:
 
 } // namespace
 
+// The designers' list takes a designer from the fifteenth preset on: fourteen are not enough.
+TEST_F(PresetFilters, ADesignerIsListedFromFifteenPresetsOn)
+{
+    for (int i = 0; i < 15; ++i)
+        Write({"Factory", "Bulk", "M" + std::to_string(i), "Pad", "Choir", "Fifteen", {}});
+    for (int i = 0; i < 14; ++i)
+        Write({"Factory", "Bulk", "N" + std::to_string(i), "Pad", "Choir", "Fourteen", {}});
+    auto controller = Filled();
+    EXPECT_EQ(controller->GetDesignersFilter().GetItems(), (Names{"Fifteen"}));
+}
+
 TEST_F(PresetFilters, ListsFollowThePresetsInEachFiltersOrder)
 {
     WriteFixture();

@@ -40,8 +40,15 @@ std::string Shell(const std::string& command)
 
 bool HaveTools()
 {
-    return Shell("for t in jq sqlite3 unzip zip zipinfo; do command -v $t; done | wc -l") == "5";
+    static const bool have = Shell("for t in jq sqlite3 unzip zip zipinfo; do command -v $t; done | wc -l") == "5";
+    return have;
 }
+
+// Only the tests that look at the files through these tools skip without them; the others run anyway.
+#define SKIP_WITHOUT_OUTSIDE_TOOLS()                                                                             \
+    if (!HaveTools())                                                                                         \
+    GTEST_SKIP() << "jq, sqlite3, unzip and zip check the files from outside (scripts/install-deps.sh)"
+
 
 std::string Quoted(const std::string& path)
 {
@@ -60,12 +67,6 @@ std::vector<std::string> FilesNamed(const fs::path& folder, const std::string& p
 class TagAndPlaylistEditing : public TagAndPlaylistFiles
 {
 protected:
-    void SetUp() override
-    {
-        if (!HaveTools())
-            GTEST_SKIP() << "jq, sqlite3, unzip and zip check the files from outside (scripts/install-deps.sh)";
-    }
-
     std::string Sql(const std::string& query)
     {
         return Shell("sqlite3 " + Quoted(mRoot + "/db.db3") + " \"" + query + "\"");
@@ -98,6 +99,7 @@ protected:
 
 TEST_F(TagAndPlaylistEditing, ATagEditReachesItsFileAndTheDatabaseAndComesBackWithARebuiltDatabase)
 {
+    SKIP_WITHOUT_OUTSIDE_TOOLS();
     const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
     const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
     Browser::TagsController tags(Browser());
@@ -143,6 +145,7 @@ TEST_F(TagAndPlaylistEditing, ATagEditReachesItsFileAndTheDatabaseAndComesBackWi
 // order, and the start writes none of their files.
 TEST_F(TagAndPlaylistEditing, PlaylistsComeBackFromTheirFoldersWithARebuiltDatabase)
 {
+    SKIP_WITHOUT_OUTSIDE_TOOLS();
     const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
     const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
     const std::string bass = WritePreset("Tarsel3/User/Mine/Bass", "Bass");
@@ -244,11 +247,19 @@ TEST_F(TagAndPlaylistEditing, APresetNameThatIsNotUtf8NeverMakesATagFileUnwritab
     std::string error;
     EXPECT_TRUE(tags.TogglePresetsInTag({latin1}, "Blue", error)) << error;
     EXPECT_TRUE(tags.TogglePresetsInTag({lead}, "Blue", error)) << error;
-    EXPECT_EQ(Jq(".presets|length", mRoot + "/Shared/Tags/Blue.json"), "2") << "jq still parses the file";
+    const std::string blue = mRoot + "/Shared/Tags/Blue.json";
+    const juce::var parsed = juce::JSON::parse(juce::File(blue));
+    ASSERT_TRUE(parsed["presets"].isArray()) << "the file is still JSON";
+    EXPECT_EQ(parsed["presets"].size(), 2);
+    if (HaveTools())
+    {
+        EXPECT_EQ(Jq(".presets|length", blue), "2") << "jq still parses the file";
+    }
 }
 
 TEST_F(TagAndPlaylistEditing, APlaylistFromTwoRowsAgreesInItsFileItsCopiesAndItsRowsAndFollowsAReorder)
 {
+    SKIP_WITHOUT_OUTSIDE_TOOLS();
     const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
     const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
     PlaylistController playlists(Browser());
@@ -305,6 +316,7 @@ TEST_F(TagAndPlaylistEditing, APlaylistFromTwoRowsAgreesInItsFileItsCopiesAndIts
 
 TEST_F(TagAndPlaylistEditing, ARenameMovesTheFolderFirstAndAFailedOneKeepsTheJson)
 {
+    SKIP_WITHOUT_OUTSIDE_TOOLS();
     const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
     PlaylistController playlists(Browser());
     std::string error;
@@ -340,6 +352,7 @@ TEST_F(TagAndPlaylistEditing, ARenameMovesTheFolderFirstAndAFailedOneKeepsTheJso
 
 TEST_F(TagAndPlaylistEditing, AnEntryThatClimbsOutOfItsPlaylistIsLeftOutAndRemovingItNeverDeletesAUserPreset)
 {
+    SKIP_WITHOUT_OUTSIDE_TOOLS();
     const std::string user = WritePreset("Tarsel3/User/Bank/Lead", "Lead");
     const std::string own = WritePreset("Tarsel3/Playlists/Evil/Song/aaaa-bbbb-cccc-dddd/Own", "Own");
     fs::create_directories(mOwn + "/Playlists/Evil");
@@ -404,6 +417,7 @@ TEST(PlaylistImportNames, AFreeNameGrowsFolderByFolderWithOneCounterUntilNoInstr
 
 TEST_F(TagAndPlaylistEditing, AnExportedPlaylistIsARealArchiveThatImportsUnderAFreeNameWithNewUuids)
 {
+    SKIP_WITHOUT_OUTSIDE_TOOLS();
     const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
     PlaylistController playlists(Browser());
     std::string name = "Tour";
@@ -449,6 +463,7 @@ TEST_F(TagAndPlaylistEditing, AnExportedPlaylistIsARealArchiveThatImportsUnderAF
 // in the error and the log, and writes nothing.
 TEST_F(TagAndPlaylistEditing, APlaylistWithoutSongsExportsItsFileAloneAndNoPlaylistNoArchive)
 {
+    SKIP_WITHOUT_OUTSIDE_TOOLS();
     PlaylistController playlists(Browser());
     std::string name = "Empty";
     std::string error;
@@ -612,6 +627,7 @@ TEST_F(TagAndPlaylistEditing, AnImportLogsWhereItStoppedOrThatTheArchiveWasRenam
 
 TEST_F(TagAndPlaylistEditing, AnArchiveThatReachesOutOrIsTooLargeIsRefusedAndLeavesNothingBehind)
 {
+    SKIP_WITHOUT_OUTSIDE_TOOLS();
     const std::string folder = mFolder.MakeFolder("archives");
     const std::string scratch = mFolder.MakeFolder("scratch") + "/work";
     const struct

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -15,14 +16,18 @@ namespace {
 
 using namespace RunningInstrument;
 
-// The NKS side of a host: it takes every message (this machine has no NKS host).
+// The NKS side of a host: it takes every message and counts the key colours among them (this machine has
+// no NKS host).
 class NksHost final : public nks::INKSHost
 {
 public:
-    Steinberg::TPtrInt PLUGIN_API vendorSpecific(Steinberg::int32, Steinberg::TPtrInt, void*, float) override
+    Steinberg::TPtrInt PLUGIN_API vendorSpecific(Steinberg::int32 index, Steinberg::TPtrInt, void*, float) override
     {
+        if ((index & 0xFFFF) == NKSHostNotifier::kKeyColourCode)
+            ++mKeyColours;
         return 1;
     }
+    std::atomic<int> mKeyColours{0};
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
@@ -71,10 +76,12 @@ TEST_F(NKSKeyColoursOnInstrumentTest, AnEditorOpeningOnAnNksHostSendsTheKeyColou
     view = OpenEditor(nks);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(RefreshRunning(nks));
+    const int sentAtOpen = host.mKeyColours;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (RefreshRunning(nks) && std::chrono::steady_clock::now() < giveUp)
         Flush();
     EXPECT_FALSE(RefreshRunning(nks)) << "the refresh fires once and stops";
+    EXPECT_GT(host.mKeyColours, sentAtOpen) << "the refresh sends the keyboard's colours";
     CloseEditor(view);
     OnMessageThread([&] { nks.GetNKSHostNotifier().SetHostInterface(nullptr); });
 }

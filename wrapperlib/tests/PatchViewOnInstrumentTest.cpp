@@ -94,6 +94,29 @@ protected:
         }
         return connections;
     }
+    // The connections a sound's file holds, read as HostConnections reads the host's: an input the file
+    // leaves out keeps its default. So a sound whose load did nothing, or lost cables on the way, shows.
+    static std::map<int, int> FileConnections(BaseController& instrument, W::CableManager& patch, const fs::path& file,
+                                              int* written = nullptr)
+    {
+        JNL::PresetData preset;
+        EXPECT_TRUE(JNL::PresetData::ReadPresetFile(file.string(), preset, JNL::PresetData::UpgradeOnRead)) << file;
+        std::map<int, int> connections;
+        for (int i = 0; i < patch.GetSettings().mNbInputs; ++i)
+        {
+            const auto id = static_cast<Steinberg::Vst::ParamID>(patch.GetInput(i)->GetParamId());
+            const auto stored = preset.mParamValues.find(instrument.GetParamName(static_cast<std::int32_t>(id)));
+            const double v = stored != preset.mParamValues.end()
+                                 ? stored->second
+                                 : instrument.getParameterObject(id)->getInfo().defaultNormalizedValue;
+            const int k = std::min(static_cast<int>(static_cast<float>(v) * kSources), kSources - 1);
+            if (k > 0)
+                connections[i] = k;
+            if (k > 0 && written != nullptr && stored != preset.mParamValues.end())
+                ++*written;
+        }
+        return connections;
+    }
     static juce::Point<int> CentreIn(W::CableManager& patch, const juce::Component& jack)
     {
         return patch.getLocalPoint(jack.getParentComponent(), jack.getPosition())
@@ -238,19 +261,25 @@ TEST_F(PatchViewOnInstrumentTest, EveryConnectionOfEveryFactorySoundIsInSightAsA
     const std::vector<fs::path> presets = FactoryPresets();
     ASSERT_EQ(presets.size(), 26u) << "the factory bank";
     int connections = 0;
+    int written = 0;
     for (const fs::path& preset : presets)
     {
         SCOPED_TRACE(preset.filename().string());
         Load(instrument, preset);
         OnMessageThread([&] {
             const std::map<int, int> host = HostConnections(instrument, Patch(editor));
+            EXPECT_EQ(host, FileConnections(instrument, Patch(editor), preset, &written))
+                << "the host holds the sound's patch";
             EXPECT_EQ(ShownConnections(editor), host);
             connections += static_cast<int>(host.size());
             // The rack's pages hold them all: the page shown at the end shows its own again.
             EXPECT_EQ(ShownConnections(editor), host) << "after a second walk through the pages";
         });
     }
-    EXPECT_GE(connections, 100) << "the bank patches its sounds";
+    // The bank's files patch 127 connections; every sound also keeps the four default connections of
+    // the LFOs' FM and width inputs, which no file writes.
+    EXPECT_EQ(written, 127) << "the bank patches its sounds";
+    EXPECT_EQ(connections, 127 + 26 * 4);
     // Closed and opened again on the last sound.
     OnMessageThread([&] {
         Destroy(editor);

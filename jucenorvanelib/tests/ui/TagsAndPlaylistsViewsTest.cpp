@@ -54,6 +54,7 @@
 #include <functional>
 #include <initializer_list>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -665,12 +666,29 @@ TEST_F(TagsAndPlaylistsViews, AFailedTagWriteShowsTheErrorAndTheFileStays)
     ASSERT_NE(popup, nullptr);
     List().NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
     List().RefreshRows();
+    const std::set<std::string> tagsBefore = List().GetTagsOfRows({0}).mTags;
     fs::rename(mPresetsRoot + "/Shared/Tags", mPresetsRoot + "/Shared/Tags.kept");
     std::ofstream(mPresetsRoot + "/Shared/Tags") << "not a folder";
+    const auto folderBytes = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] = std::string{std::istreambuf_iterator<char>(in), {}};
+        }
+        return files;
+    };
+    const auto keptBefore = folderBytes(mPresetsRoot + "/Shared/Tags.kept");
+    ASSERT_FALSE(keptBefore.empty());
     EXPECT_NO_THROW(List().keyPressed(juce::KeyPress('2', juce::ModifierKeys::commandModifier, 0)));
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->GetTitleComponent()->GetText(), "Error");
     EXPECT_NE(popup->GetMessageComponent()->GetText().find("could not be saved"), std::string::npos);
+    // Nothing was written anywhere, and the row shows the tags its files hold.
+    std::ifstream blocker(mPresetsRoot + "/Shared/Tags");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(blocker), {}), "not a folder");
+    EXPECT_EQ(folderBytes(mPresetsRoot + "/Shared/Tags.kept"), keptBefore);
+    EXPECT_EQ(List().GetTagsOfRows({0}).mTags, tagsBefore);
 }
 
 // A tag file that is a link is never written: the switch clicked in edit mode, a rename and a drop

@@ -3698,7 +3698,9 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
         ClickAt(next->bounds.getCentre());
     }
     EXPECT_EQ(sounds, 26) << "the factory bank stepped through";
-    EXPECT_GE(connections, 100);
+    // The bank's files patch 127 connections; each sound also keeps the four default connections of the
+    // LFOs' FM and width inputs, which no file writes. A sound that failed to load would miss its own.
+    EXPECT_EQ(connections, 127 + 26 * 4);
     controller->release();
     CloseEditor();
 }

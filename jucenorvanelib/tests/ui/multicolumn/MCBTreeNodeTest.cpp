@@ -153,10 +153,13 @@ TEST(MCBTreeNodeTest, SteppingOverEmptyFoldersEnds)
     root->AddChild(Folder("E1"));
     root->AddChild(Folder("E2"));
     MCBTreeNode* e1 = root->GetChild(0);
-    // Only empty folders: the walk must end rather than go round for ever.
-    e1->GetNextNode(true);
-    e1->GetPreviousNode(false);
-    SUCCEED();
+    MCBTreeNode* e2 = root->GetChild(1);
+    // Only empty folders: the walk among the siblings finds nothing and must end rather than go round for
+    // ever; past the end of the tree it comes back to the first (last) node of the starting depth.
+    EXPECT_EQ(e1->GetNextNode(true), e1);
+    EXPECT_EQ(e1->GetPreviousNode(false), e2);
+    EXPECT_EQ(e2->GetNextNode(false), e1);
+    EXPECT_EQ(e2->GetPreviousNode(true), e2);
 }
 
 TEST(MCBTreeNodeTest, RandomLeafDrawsAmongTheRootsLeavesAndNothingFromNone)
