@@ -249,6 +249,47 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLevelsAreFadersAndTheCoarseTuningsAreV
     OnMessageThread([&] { Destroy(editor); });
 }
 
+// A controller that must pick a level up shows where it stands as the fader's ghost; once its assignment
+// goes, so does the ghost. A controller in direct mode moves the level at once and leaves no ghost.
+TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirectModeLeavesNone)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    const ParamId pickedUp = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId direct = *instrument.FindParamId(0, "VOLUME_VCA2");
+    const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        Norvane::JuceNorvaneLib::MidiAssignmentConfig& config = instrument.GetCurrentMidiConfig(false);
+        config.AddCCAssignment(23, 0, static_cast<std::int32_t>(pickedUp), false, false);
+        config.FindCC(23, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverHook;
+        config.AddCCAssignment(24, 0, static_cast<std::int32_t>(direct), false, false);
+        config.FindCC(24, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverNone;
+        instrument.NotifyMidiConfigChanged();
+    });
+    ASSERT_EQ(instrument.setParamNormalized(pickedUp, 0.25), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(direct, 0.25), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(firstHelper + 23, 0.9), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(firstHelper + 24, 0.6), Steinberg::kResultOk);
+    Flush();
+    const auto ghostOf = [&](const char* name) {
+        return OnMessageThread([&] {
+            auto* fader = dynamic_cast<S::SoftBar*>(editor.builder->FindComponent(std::string("Ctl_") + name));
+            return fader != nullptr ? fader->GetGhostValue() : -2.0f;
+        });
+    };
+    EXPECT_NEAR(instrument.getParamNormalized(pickedUp), 0.25, 1e-6) << "far away: not picked up";
+    EXPECT_NEAR(ghostOf("VOLUME_VCA1"), 0.9f, 1e-5f) << "the controller's position shows";
+    EXPECT_NEAR(instrument.getParamNormalized(direct), 0.6, 1e-5);
+    EXPECT_LT(ghostOf("VOLUME_VCA2"), 0.0f) << "direct mode shows no ghost";
+
+    OnMessageThread([&] { EXPECT_TRUE(instrument.SetMIDICCAssigned(static_cast<std::int32_t>(pickedUp), -1, -1, false, false)); });
+    Flush();
+    EXPECT_LT(ghostOf("VOLUME_VCA1"), 0.0f) << "the assignment went, and its ghost with it";
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // A coarse tuning's field takes a typed number of semitones: a click focuses it, a digit opens the
 // entry, Return sets the value ("7": a fifth up, exactly) as one gesture and one undo step. (One edit a test: the history
 // merges edits that come within 120 ms of each other.)

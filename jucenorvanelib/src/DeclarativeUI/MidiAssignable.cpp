@@ -142,13 +142,14 @@ void MidiAssignable::OnLearnTargetChanged(std::int32_t selectedParamId, std::uin
     Repaint();
 }
 
-void MidiAssignable::OnAssignmentChanged(const MidiAssignmentChangeRecord& record, std::uint32_t boundParamId)
+bool MidiAssignable::OnAssignmentChanged(const MidiAssignmentChangeRecord& record, std::uint32_t boundParamId)
 {
     if (!record.Concerns(static_cast<std::int32_t>(boundParamId)))
-        return;
+        return false;
     mShownController = record.mController;
     mShownChannel = record.mChannel;
     Repaint();
+    return true;
 }
 
 bool MidiAssignable::IsDisplayed() const

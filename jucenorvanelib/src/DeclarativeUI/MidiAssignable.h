@@ -53,7 +53,8 @@ public:
     // Written by the parameter controller when a reserved MIDI-learn parameter changes.
     void OnLearnModeChanged(float value);
     void OnLearnTargetChanged(std::int32_t selectedParamId, std::uint32_t boundParamId);
-    void OnAssignmentChanged(const MidiAssignmentChangeRecord& record, std::uint32_t boundParamId);
+    // True when the record concerns the bound parameter (its marking then follows the record).
+    bool OnAssignmentChanged(const MidiAssignmentChangeRecord& record, std::uint32_t boundParamId);
 
     // Strokes the learn outline when due and selects the overlay colour into g; true when the
     // widget must now paint its shape once more (in g's current colour).

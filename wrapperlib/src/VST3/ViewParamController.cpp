@@ -137,10 +137,12 @@ void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
         if (change.mId == mLearnTargetId && change.mValue)
             assignable->OnLearnTargetChanged(*change.mValue == -1.0f ? -1 : static_cast<std::int32_t>(*change.mValue),
                                              mParamId);
+        // Where a controller stood means nothing once its assignment changed or went: the ghost goes.
         if (change.mId == mAssignmentChangedId)
             if (const auto record =
                     JuceNorvaneLib::MidiAssignmentChangeRecord::FromBytes(change.mData.data(), change.mData.size()))
-                assignable->OnAssignmentChanged(*record, mParamId);
+                if (assignable->OnAssignmentChanged(*record, mParamId))
+                    mListener->SetGhostValue(mParamId, -1.0f);
     });
 }
 
