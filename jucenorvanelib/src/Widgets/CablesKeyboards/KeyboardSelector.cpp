@@ -614,4 +614,14 @@ void KeyboardSelector::visibilityChanged()
     }
 }
 
+void KeyboardSelector::OnShowingChanged(bool showing)
+{
+    SmartComponent::OnShowingChanged(showing);
+    if (!showing)
+    {
+        ReleaseHeldKey();
+        EndDrag();
+    }
+}
+
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -102,6 +102,8 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void visibilityChanged() override;
+    // A panel or page above hidden mid-drag: the release may never come, so the drag ends here.
+    void OnShowingChanged(bool showing) override;
 
     void SetActiveZone(int first, int last);
     // The history a drag is one step of (none: the gestures alone group it).

@@ -212,6 +212,30 @@ TEST_F(KeyboardSelectorTest, AZoneDragIsOneGesturePerParameterAndOneUndoStep)
     EXPECT_FALSE(mPresets.mUndo.mOpen);
 }
 
+// A panel two levels above hidden mid-drag (a page switched, a panel closed): the release never reaches
+// the hidden selector, so the drag ends there, its gestures and its undo step with it.
+TEST_F(KeyboardSelectorTest, ADragEndsWhenAPanelAboveItHides)
+{
+    ASSERT_TRUE(BuildPatch(R"(<smartcomponent title="Page" x="0" y="0" w="700" h="100">)"
+                           R"(<smartcomponent title="Panel" x="0" y="0" w="700" h="100">)"
+                           + Selector(R"(nb-keys="61" first-key="36")", ZoneRoles()) + "</smartcomponent></smartcomponent>"))
+        << LastError();
+    Zone().SetUndoSystem(&mPresets.mUndo);
+    mStore.SetFromHost(kFirst, Note(50));
+    mStore.SetFromHost(kLast, Note(70));
+    Zone().mouseMove(MouseOn(Zone(), OnKey(60), {}));
+    ASSERT_EQ(Zone().GetMouseMode(), 7);
+    Zone().mouseDown(MouseOn(Zone(), OnKey(60)));
+    Zone().mouseDrag(MouseOn(Zone(), OnKey(64)));
+    ASSERT_TRUE(mPresets.mUndo.mOpen);
+    Find("Page")->setVisible(false);
+    EXPECT_FALSE(mPresets.mUndo.mOpen) << "the drag's undo step is closed";
+    EXPECT_EQ(std::count_if(mStore.mGestures.begin(), mStore.mGestures.end(), [](const auto& g) { return g.second; }),
+              std::count_if(mStore.mGestures.begin(), mStore.mGestures.end(), [](const auto& g) { return !g.second; }))
+        << "every gesture begun has ended";
+    EXPECT_EQ(mStore.mGestures.size(), 4u);
+}
+
 TEST_F(KeyboardSelectorTest, InRealKeyboardModeAPressHoldsItsKeyUntilReleased)
 {
     ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36" is-real-kbd="1" dontDisplayIfAllRangeAvailable="0")", Role("Held 1", "NotePressed"))))
