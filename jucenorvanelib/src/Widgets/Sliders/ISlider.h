@@ -230,7 +230,9 @@ public:
 
 protected:
     bool IsInputGuarded() const { return IsDisabledInTree() && !GetReactToMouseWhenDisabled(); }
-    // An Alt press while the debug window listens picks the slider for it and edits nothing.
+    // An Alt press while the debug window listens picks the slider for it and edits nothing. The
+    // press decides for its drag, release and double click: Alt let go or pressed half way through
+    // neither writes without a gesture nor skips the release of an edit.
     bool IsDebugPick(const juce::MouseEvent& e) const { return IsDebugListened() && e.mods.isAltDown(); }
     // Views that split themselves into zones name the parameter the pointer is over.
     void SetHoverParamId(int paramId) { mHoverParamId = paramId; }
@@ -273,6 +275,7 @@ private:
     bool mHoverFadingIn = false;
     float mHoverAmount = 0.0f;
     bool mDragging = false;
+    bool mDebugPickPress = false;
     int mHeightAtLoad = 0;
     std::size_t mParamIdxToPaint = 0;
     float mLastPaintedValue = -1.0f;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
@@ -135,9 +136,10 @@ float ISlider::GetDragOffset(const juce::MouseEvent& e) const
 void ISlider::mouseDown(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDown", [&] {
+        mDebugPickPress = IsDebugPick(e);
         if (IsInputGuarded())
             return;
-        if (IsDebugPick(e))
+        if (mDebugPickPress)
         {
             SmartComponent::mouseDown(e);
             return;
@@ -206,7 +208,7 @@ float ISlider::ComputeDragSensitivity(const juce::MouseEvent& e, int paramId)
 void ISlider::mouseDrag(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDrag", [&] {
-        if (IsInputGuarded() || IsDebugPick(e))
+        if (IsInputGuarded() || mDebugPickPress)
             return;
         mDragging = true;
         const bool skip = mDragIgnored || IsMidiLearnCapturing(-1) || ControllerOf(-1) == nullptr
@@ -314,7 +316,7 @@ void ISlider::mouseUp(const juce::MouseEvent& e)
             EndOpenGestures();
             return;
         }
-        if (IsDebugPick(e))
+        if (std::exchange(mDebugPickPress, false))
         {
             EndOpenGestures();
             SmartComponent::mouseUp(e);
@@ -369,7 +371,7 @@ void ISlider::ResetTick()
 void ISlider::mouseDoubleClick(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDoubleClick", [&] {
-        if (IsInputGuarded() || IsMidiLearnCapturing(-1) || IsDebugPick(e))
+        if (IsInputGuarded() || IsMidiLearnCapturing(-1) || mDebugPickPress || IsDebugPick(e))
             return;
         int id = GetMainParamId();
         auto* controller = ControllerOf(id);

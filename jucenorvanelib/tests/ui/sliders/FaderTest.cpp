@@ -87,6 +87,31 @@ TEST_F(FaderTest, AnAltPressForTheDebugWindowEditsNothing)
     EXPECT_NEAR(Value(kSliderLevel), 0.9f, 1e-5f);
 }
 
+// The press decides: Alt let go during a debug pick's drag writes nothing (a write would have no
+// gesture), and Alt pressed during an edit's drag neither stops it nor leaves its gesture open.
+TEST_F(FaderTest, AltChangedDuringAPressKeepsWhatThePressWas)
+{
+    ASSERT_TRUE(BuildWithStore(Plain("f", R"(fader-size="10")"))) << mStoreBuilder->GetLastError();
+    S::ISlider& f = *Slider("f");
+    f.SetDebugListened(true);
+    Value(kSliderLevel) = 0.25f;
+    const juce::ModifierKeys alt(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+    const int begins = mStore.mBeginEdits;
+    f.mouseDown(SliderMouse(f, {10.0f, 72.0f}, alt));
+    f.mouseDrag(SliderMouse(f, {10.0f, 40.0f}, kSliderLeft, 1, {}, juce::Point<float>(10.0f, 72.0f)));
+    f.mouseUp(SliderMouse(f, {10.0f, 40.0f}, {}, 1, {}, juce::Point<float>(10.0f, 72.0f)));
+    EXPECT_FLOAT_EQ(Value(kSliderLevel), 0.25f) << "a debug pick edits nothing, Alt held or not";
+    EXPECT_EQ(mStore.mBeginEdits, begins);
+
+    f.mouseDown(SliderMouse(f, {10.0f, 72.0f}, kSliderLeft));
+    f.mouseDrag(SliderMouse(f, {10.0f, 62.0f}, alt, 1, {}, juce::Point<float>(10.0f, 72.0f)));
+    f.mouseUp(SliderMouse(f, {10.0f, 62.0f}, juce::ModifierKeys(juce::ModifierKeys::altModifier), 1, {},
+                          juce::Point<float>(10.0f, 72.0f)));
+    EXPECT_GT(Value(kSliderLevel), 0.25f + 1e-3f) << "an edit goes on with Alt pressed";
+    EXPECT_EQ(mStore.mBeginEdits, begins + 1);
+    EXPECT_EQ(mStore.mEndEdits, mStore.mBeginEdits) << "and its gesture ends";
+}
+
 TEST_F(FaderTest, TheDescriptionChoosesShapeGlowAndPicturesOrIsRefused)
 {
     const std::string image = mFolder.Write("handle.png", ImageTest::Png(16, 8));
