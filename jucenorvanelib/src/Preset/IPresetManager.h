@@ -211,7 +211,14 @@ public:
     virtual void OnNksBrowserOpened() {}
     virtual void OnNksBrowserClosed() {}
     virtual bool HasSysexSupport() { return false; }
-    virtual int GetProductInfo() { return 0; }
+    // The product information of an instrument: a JSON object of texts such as "ResourcesUrl" and
+    // "FAQUrl"; false where there is none, as for this product, which publishes no addresses.
+    virtual bool GetProductInfo(juce::var& information, std::int32_t instrument)
+    {
+        (void)information;
+        (void)instrument;
+        return false;
+    }
     virtual void RefreshPresetViewer() {}
     virtual WrapperLib::OutputHWManager* GetOutputHWManager() { return nullptr; }
     // The connected hardware controller's playlist screen (not owned); null without one.

@@ -19,6 +19,7 @@
 #include "Preset/PresetLoader.h"
 #include "Preset/ProductInstrument.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/ProductUrl.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -100,6 +101,14 @@ public:
     bool IsStandalone() const override { return mStandalone; }
     bool IsPreviewMode() override { return mPreview; }
     void OnPresetBrowsed(int direction) override { mBrowsed.push_back(direction); }
+    bool GetProductInfo(juce::var& information, std::int32_t instrument) override
+    {
+        mProductInfoAsked.push_back(instrument);
+        information = mProductInfo;
+        return !mProductInfo.isVoid();
+    }
+    juce::var mProductInfo;
+    std::vector<std::int32_t> mProductInfoAsked;
     bool mSoundDesign = false;
     bool mPreview = false;
     bool mSignatureFailed = false;
@@ -1938,6 +1947,49 @@ TEST_F(PresetToolbar, ExportBankIsASubMenuEvenWithoutAUserBankAndIsOffInPreview)
         // The toolkit also turns off a sub-menu that holds nothing.
         EXPECT_EQ(bankItem->isEnabled, !c.preview && !c.banks.empty());
     }
+}
+
+// "Help" holds "User Manual" and "FAQ", enabled whether or not the product gives their addresses; the
+// address is the product information's text under "ResourcesUrl" or "FAQUrl", and an entry without one
+// does nothing.
+TEST_F(PresetToolbar, TheHelpSubMenuOffersTheUserManualAndTheFaqWithOrWithoutAnAddress)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    const auto entries = Bar().SettingsEntries();
+    EXPECT_EQ(Texts(entries, "Help"), (Strings{"User Manual", "FAQ"}));
+    const Strings top = Texts(entries);
+    const auto at = [&](const std::string& text) { return std::find(top.begin(), top.end(), text) - top.begin(); };
+    EXPECT_EQ(at("Help"), at("Tutorials") + 1) << "between Tutorials and About";
+    EXPECT_EQ(at("About"), at("Help") + 1);
+    const juce::PopupMenu menu = Toolbar::MakeToolkitMenu(entries);
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text == "Help")
+        {
+            ASSERT_NE(it.getItem().subMenu, nullptr);
+            EXPECT_TRUE(it.getItem().isEnabled);
+            EXPECT_EQ(it.getItem().subMenu->getNumItems(), 2);
+        }
+
+    // Without product information the entries ask for it and do nothing more.
+    Bar().ChooseSetting(IdOf(entries, "User Manual"));
+    Bar().ChooseSetting(IdOf(entries, "FAQ"));
+    const std::int32_t instrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+    EXPECT_EQ(mPresets.mProductInfoAsked, (std::vector<std::int32_t>{instrument, instrument}));
+
+    auto* object = new juce::DynamicObject();
+    object->setProperty("ResourcesUrl", "https://example.org/manual");
+    object->setProperty("FAQUrl", "");
+    object->setProperty("Other", 3);
+    mPresets.mProductInfo = juce::var(object);
+    using Norvane::JuceNorvaneLib::GetProductUrl;
+    using Norvane::JuceNorvaneLib::ThisInstrumentId;
+    EXPECT_EQ(GetProductUrl(&mPresets, ThisInstrumentId, "ResourcesUrl"), "https://example.org/manual");
+    EXPECT_EQ(GetProductUrl(&mPresets, ThisInstrumentId, "FAQUrl"), std::nullopt) << "an empty address";
+    EXPECT_EQ(GetProductUrl(&mPresets, ThisInstrumentId, "Missing"), std::nullopt);
+    EXPECT_EQ(GetProductUrl(&mPresets, ThisInstrumentId, "Other"), std::nullopt) << "no text";
+    EXPECT_EQ(GetProductUrl(nullptr, ThisInstrumentId, "ResourcesUrl"), std::nullopt);
+    mPresets.mProductInfo = juce::var("not an object");
+    EXPECT_EQ(GetProductUrl(&mPresets, ThisInstrumentId, "ResourcesUrl"), std::nullopt);
 }
 
 // An archive read whole that holds no preset is an import with nothing in it: the success shows

@@ -10,6 +10,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/ProductUrl.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/PresetFileChecks.h"
 #include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
@@ -521,6 +522,10 @@ std::vector<MenuEntry> BrowserToolbarPreset::SettingsEntries() const
         entries.push_back(Item(kAudioMidiSettings, "Audio Midi Settings"));
     entries.push_back(Separator());
     entries.push_back(Item(kTutorials, "Tutorials"));
+    // Offered whether or not the product has the addresses: without one an entry does nothing.
+    entries.push_back(Item(kSubMenuId, kHelpText));
+    entries.push_back(Item(kUserManual, "User Manual", true, false, kHelpText));
+    entries.push_back(Item(kFaq, "FAQ", true, false, kHelpText));
     entries.push_back(Item(kAbout, "About"));
     AddSeparator(entries);
     AddModeEntries(entries);
@@ -705,6 +710,12 @@ void BrowserToolbarPreset::ChoosePreset(int id)
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
 }
 
+void BrowserToolbarPreset::OpenProductPage(const std::string& key) const
+{
+    if (const std::optional<std::string> url = GetProductUrl(mPresetManager, ThisInstrumentId, key))
+        juce::URL(juce::String::fromUTF8(url->c_str())).launchInDefaultBrowser();
+}
+
 void BrowserToolbarPreset::ChooseSetting(int id)
 {
     static const std::map<int, void (BrowserToolbarPreset::*)()> kHandlers = {
@@ -723,6 +734,8 @@ void BrowserToolbarPreset::ChooseSetting(int id)
         (this->*found->second)();
     else if (id == kTutorials)
         EmitSignal("TutoClicked");
+    else if (id == kUserManual || id == kFaq)
+        OpenProductPage(id == kUserManual ? "ResourcesUrl" : "FAQUrl");
     else if (id == kNks2Viewer && mPresetManager != nullptr)
         mPresetManager->ShowNksDescription();
     else if (id == kAudioMidiSettings)

@@ -219,6 +219,8 @@ public:
         kNewPreset = 27,
         kDiscoverSimilarPresets = 28,
         kNks2Viewer = 29,
+        kUserManual = 30,
+        kFaq = 31,
         // "Resize Window" entries: this id and up, one per resolution of the editor's builder.
         kFirstResolutionId = 500,
         // "Theme" entries: this id and up, one per skin of the editor's builder.
@@ -239,6 +241,7 @@ public:
     static constexpr const char* kOpenDebugWindowText = "Open Debug Window ";
     static constexpr const char* kOpenTutoEditorWindowText = "Open Tuto Editor Window ";
     static constexpr const char* kNks2ViewerText = "NKS2 Viewer ";
+    static constexpr const char* kHelpText = "Help";
     static constexpr const char* kOpeningTitle = "Default Preset";
     static constexpr const char* kOpeningQuestion = "Are you sure you want to change the opening preset?";
     static constexpr const char* kSaveSoundDesignText = "Save (SD)";
@@ -402,6 +405,8 @@ public:
     // What a chosen entry does (the menus' answer, or a test's); 0 is a dismissed menu.
     void ChoosePreset(int id);
     void ChooseSetting(int id);
+    // Opens the product page stored under key (see GetProductUrl) in the web browser; nothing without one.
+    void OpenProductPage(const std::string& key) const;
     // Runs the named child's click.
     void Click(const std::string& child);
     void UpdateDisplay();
