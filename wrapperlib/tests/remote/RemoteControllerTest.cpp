@@ -1146,6 +1146,26 @@ TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
     EXPECT_EQ(Execute("export MyBank relative.bank"), "Error: the path must be absolute: relative.bank");
     EXPECT_FALSE(std::filesystem::exists("relative.tpreset"));
     EXPECT_FALSE(std::filesystem::exists("relative.bank"));
+    // The live index and its journals, by their names, through ".." or through a link, are never
+    // replaced by an archive: the instance goes on writing its rows there.
+    const std::string index = OnMessageThread<std::string>([&] { return browser.GetModel().GetDatabasePath(); });
+    const std::string indexLink = (folder.Path() / "index-link").string();
+    std::filesystem::create_symlink(index, indexLink);
+    const std::filesystem::path indexPath(index);
+    for (const std::string& target :
+         {index, index + "-wal", index + "-shm", (indexPath.parent_path() / "x" / ".." / indexPath.filename()).string(),
+          indexLink})
+    {
+        EXPECT_EQ(Execute("export MyBank " + target),
+                  "Error: " + target +
+                      " is the preset browser's index; an export never writes over it. Nothing was exported.");
+        std::ifstream in(index, std::ios::binary);
+        std::string head(15, '\0');
+        in.read(head.data(), 15);
+        EXPECT_EQ(head, "SQLite format 3") << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(indexLink));
+    EXPECT_EQ(Execute("load P1 MyBank"), "") << "the index still answers";
     // Something that is not a file is never replaced by a preset.
     const std::string fifo = (folder.Path() / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
