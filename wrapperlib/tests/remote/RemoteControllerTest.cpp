@@ -223,6 +223,24 @@ protected:
         ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset)) << path;
     }
 
+    // An exchange archive at path of count presets "P0", "P1", ... of the bank "Big".
+    bool WriteBigBank(const std::string& path, int count)
+    {
+        std::vector<Norvane::JuceNorvaneLib::PresetData> presets;
+        for (int i = 0; i < count; ++i)
+        {
+            Norvane::JuceNorvaneLib::PresetData data = HostState();
+            data.mDataParamValues.clear();
+            data.mId = {};
+            data.mId.mName = "P" + std::to_string(i);
+            data.mId.mBank = "Big";
+            data.mId.mInstrument = 2;
+            data.mId.mType = "Bass";
+            presets.push_back(std::move(data));
+        }
+        return Norvane::JuceNorvaneLib::PresetData::Export(path, presets, {}).mOk;
+    }
+
     // A browser over the preset tree at root in place of the one made over the user's presets
     // folder, filled in the foreground.
     StatePresetBrowserController& UseBrowserOver(const std::string& root)
@@ -1356,25 +1374,12 @@ TEST_F(RemoteControllerTest, EditorCommandsClickTheBrowsersFilterItemsAndRunItsS
 // hears the import's progress, then its answer.
 TEST_F(RemoteControllerTest, AnImportRunsBesideTheOtherClientsAndTellsItsProgress)
 {
-    using Norvane::JuceNorvaneLib::PresetData;
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("presets");
     WritePreset(root, "User", "K", "P", 0.3f);
     UseBrowserOver(root);
-    std::vector<PresetData> presets;
-    for (int i = 0; i < 250; ++i)
-    {
-        PresetData data = HostState();
-        data.mDataParamValues.clear();
-        data.mId = {};
-        data.mId.mName = "P" + std::to_string(i);
-        data.mId.mBank = "Big";
-        data.mId.mInstrument = 2;
-        data.mId.mType = "Bass";
-        presets.push_back(std::move(data));
-    }
     const std::string archive = (folder.Path() / "big.bank").string();
-    ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
+    ASSERT_TRUE(WriteBigBank(archive, 250));
 
     std::promise<void> entered;
     std::promise<void> release;
@@ -1606,27 +1611,14 @@ TEST_F(RemoteControllerTest, APlaylistImportSaysWhatItLeftOutAndRefusesOneTooLar
 // spends a part's time at each reading, so that each part does one step.
 TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAndOtherClientsAreAnsweredInEach)
 {
-    using Norvane::JuceNorvaneLib::PresetData;
     using namespace std::chrono_literals;
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("presets");
     const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
     WritePreset(root, "User", "K", "P", 0.3f);
     StatePresetBrowserController& browser = UseBrowserOver(root);
-    std::vector<PresetData> presets;
-    for (int i = 0; i < 250; ++i)
-    {
-        PresetData data = HostState();
-        data.mDataParamValues.clear();
-        data.mId = {};
-        data.mId.mName = "P" + std::to_string(i);
-        data.mId.mBank = "Big";
-        data.mId.mInstrument = 2;
-        data.mId.mType = "Bass";
-        presets.push_back(std::move(data));
-    }
     const std::string bank = (folder.Path() / "big.bank").string();
-    ASSERT_TRUE(PresetData::Export(bank, presets, {}).mOk);
+    ASSERT_TRUE(WriteBigBank(bank, 250));
     const std::string copy = ReadBytes(own + "/User/K/P");
     std::string entries;
     std::vector<std::pair<std::string, std::string>> files;
