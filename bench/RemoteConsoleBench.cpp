@@ -218,6 +218,8 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
     std::vector<double> getMs;
     double longestPartMs = 0;
     int parts = 0;
+    // Parts over 20 ms (a loaded machine stretches some).
+    int overLong = 0;
     for (auto _ : state)
     {
         std::atomic<bool> done{false};
@@ -227,7 +229,12 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
             // From the end of one part to the end of the next: the first ends the archive's reading.
             const auto now = std::chrono::steady_clock::now();
             if (!first)
-                longestPartMs = std::max(longestPartMs, std::chrono::duration<double, std::milli>(now - last).count());
+            {
+                const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+                longestPartMs = std::max(longestPartMs, ms);
+                if (ms > 20)
+                    ++overLong;
+            }
             first = false;
             ++parts;
             last = now;
@@ -255,6 +262,7 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
     state.counters["get_max_ms"] = getMs.back();
     state.counters["longest_part_ms"] = longestPartMs;
     state.counters["parts"] = parts;
+    state.counters["parts_over_20ms"] = overLong;
 }
 BENCHMARK(BM_ConsoleGetDuringPresetImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
