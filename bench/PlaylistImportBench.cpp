@@ -1,8 +1,11 @@
 // A playlist of 500 presets exported and imported again: unpacking, checking and moving the folder
-// on the import worker, then indexing its copies on the message thread, as a user's import runs;
-// and the same playlist reordered as the editor's drag of a row reorders it.
+// on the import worker, then indexing its copies on the message thread, as a user's import runs
+// (and the longest of the message thread's parts, as the console's import runs them); the same
+// playlist reordered as the editor's drag of a row reorders it; and the close of a browser whose
+// fill mirrors a playlist of 200,000 songs.
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
+#include "Preset/StepDeadline.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
@@ -10,8 +13,12 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace juce {
@@ -98,6 +105,100 @@ void BM_PlaylistImport500Presets(benchmark::State& state)
     state.counters["presets"] = kImportedPresets;
 }
 BENCHMARK(BM_PlaylistImport500Presets)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+// The message thread's share of an import of the 500-preset playlist, part by part as the console
+// runs it: the copies registered for StepDeadline's time at a time, then the playlist indexed in
+// one last part. Reports the longest part and the last one.
+void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
+{
+    ImportFixture fixture;
+    double longestMs = 0;
+    double indexMs = 0;
+    std::size_t parts = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(
+            (fixture.root / "Tour.nplst").string(), fixture.browser->GetModel().GetPresetsFolder());
+        if (!result.mOk)
+        {
+            state.SkipWithError(result.mError.c_str());
+            break;
+        }
+        state.ResumeTiming();
+        const auto since = [](std::chrono::steady_clock::time_point start) {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        while (result.mCopiesRegistered < result.mCopies.size())
+        {
+            const auto start = std::chrono::steady_clock::now();
+            StepDeadline deadline;
+            fixture.playlists->RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
+            longestMs = std::max(longestMs, since(start));
+            ++parts;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        result = fixture.playlists->IndexImport(result);
+        indexMs = std::max(indexMs, since(start));
+        state.PauseTiming();
+        if (!result.mOk)
+        {
+            state.SkipWithError(result.mError.c_str());
+            break;
+        }
+        fixture.playlists->DeletePlaylist(result.mName);
+        state.ResumeTiming();
+    }
+    state.counters["longest_part_ms"] = longestMs;
+    state.counters["index_part_ms"] = indexMs;
+    state.counters["parts"] = static_cast<double>(parts) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlaylistImportMessageThreadParts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A host closes the instance while its fill mirrors a playlist file of 200,000 songs (8.7 MB, below
+// the 16 MB a user file may have) into the index: the close waits for the fill, which ends at its
+// next song instead of mirroring on.
+void BM_BrowserCloseWhileAHugePlaylistIsMirrored(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::string pattern = (fs::temp_directory_path() / "tarsel-playlist-close-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+    {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path root = pattern;
+    const fs::path folder = root / kPlaylistInstrument / "Playlists" / "Huge";
+    fs::create_directories(folder);
+    {
+        std::ofstream out(folder / "Huge.json");
+        out << R"({"version":2,"name":"Huge","instrument":")" << kPlaylistInstrument << R"(","idx":0,"songs":[)";
+        for (int i = 0; i < 200000; ++i)
+            out << (i == 0 ? "" : ",") << R"({"name":"S)" << i << R"(","idx":)" << i << R"(,"presets":[]})";
+        out << "]}";
+    }
+    double closeMs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::error_code ignored;
+        fs::remove(root / "db.db3", ignored);
+        auto browser = std::make_unique<Browser::PresetBrowserController>(
+            (root / "db.db3").string(), nullptr, std::vector<std::string>{GetInstrumentName(ThisInstrumentId, true)});
+        browser->Initialize(true, true);
+        // Long enough for the fill to reach the playlist's songs (a benchmark may wait by the clock).
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        browser.reset();
+        closeMs = std::max(closeMs,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["close_ms"] = closeMs;
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+BENCHMARK(BM_BrowserCloseWhileAHugePlaylistIsMirrored)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One drag in the editor: the playlist's last entry let go behind its song's row, to the front.
 // The file is written once and the playlist's rows mirrored again, all 500 of them.

@@ -1,8 +1,16 @@
 // The remote console's round trip with the real instrument: a `get` from a client through the local
 // socket, the hop to the message thread and back, over one session. Reports the median and the 99th
-// percentile of the round trip and the requests served per second.
+// percentile of the round trip and the requests served per second; the same while another client
+// imports 1,000 presets (each answer waits at most for the import's message-thread part at hand,
+// whose longest time is reported too); and how long the console takes to close while it imports
+// a playlist of 1,000 entries.
 
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetManager.h"
+#include "Preset/StatePresetBrowserController.h"
 #include "Remote/RemoteController.h"
+#include "UserPresets/PlaylistController.h"
 #include "VST3/BaseController.h"
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
@@ -20,10 +28,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace Norvane::WrapperLib;
@@ -60,6 +71,30 @@ public:
 
     bool IsReady() const { return mReady; }
     const std::string& Name() const { return mName; }
+    RemoteController& Console() { return *mConsole; }
+    // Closes the console (on the message thread, as the controller's end does); its time.
+    std::chrono::steady_clock::duration CloseConsole()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        RunOnMessageThread([this] { mConsole.reset(); });
+        return std::chrono::steady_clock::now() - start;
+    }
+
+    // A browser over a preset tree of its own, filled in the foreground, so that imports never
+    // reach the user's presets.
+    Norvane::JuceNorvaneLib::Browser::PresetBrowserController& UseBrowserOver(const std::string& root)
+    {
+        Norvane::JuceNorvaneLib::Browser::PresetBrowserController* raw = nullptr;
+        RunOnMessageThread([&] {
+            PresetManager& manager = *mController->GetPresetManagerObject();
+            std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root, manager);
+            browser->Initialize(true, false, false);
+            raw = browser.get();
+            manager.mPresetsRoot = root;
+            manager.mPresetBrowserController = std::move(browser);
+        });
+        return *raw;
+    }
 
 private:
     TestSupport::InstrumentBundle mBundle{
@@ -105,5 +140,175 @@ void BM_ConsoleGetRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(microseconds.size()));
 }
 BENCHMARK(BM_ConsoleGetRoundTrip)->Iterations(3000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+struct ImportTree
+{
+    ImportTree()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarsel-console-import-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+        {
+            root = pattern;
+            presets = root + "/presets";
+            std::filesystem::create_directories(presets);
+        }
+    }
+    ~ImportTree()
+    {
+        std::error_code ignored;
+        if (!root.empty())
+            std::filesystem::remove_all(root, ignored);
+    }
+    // count presets of bank in an exchange archive; their files too, under presets, when written.
+    std::vector<std::string> MakePresets(const std::string& bank, int count, const std::string& archive)
+    {
+        using namespace Norvane::JuceNorvaneLib;
+        std::vector<PresetData> made;
+        std::vector<std::string> paths;
+        for (int i = 0; i < count; ++i)
+        {
+            PresetData preset;
+            preset.mId.mName = "Preset " + std::to_string(i);
+            preset.mId.mBank = bank;
+            preset.mId.mInstrument = ThisInstrumentId;
+            preset.mId.mType = "Pad";
+            preset.mParamValues["Cutoff"] = 0.5f;
+            if (archive.empty())
+            {
+                const std::filesystem::path path =
+                    std::filesystem::path(presets) / GetInstrumentName(ThisInstrumentId, true) / "User" / bank / preset.mId.mName;
+                std::filesystem::create_directories(path.parent_path());
+                PresetData::WritePresetFile(path.string(), preset);
+                paths.push_back(path.string());
+            }
+            made.push_back(std::move(preset));
+        }
+        if (!archive.empty())
+            PresetData::Export(archive, made, {});
+        return paths;
+    }
+    std::string root;
+    std::string presets;
+};
+
+std::string Import(const std::string& console, const std::string& archive)
+{
+    Norvane::IPC::IPCClient client("bench-import", console, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+    std::string answer;
+    if (client.SendRequest("import " + archive, true).IsSuccess())
+        client.WaitForReply(answer);
+    return answer;
+}
+
+// Another client's `get` while 1,000 presets are imported: each answer waits for the part of the
+// import the message thread is running (kept to a few milliseconds). The longest part is timed on
+// the import worker, from handing a part over to the next hand-over.
+void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
+{
+    ImportTree tree;
+    ConsoleBenchInstance instance;
+    if (!instance.IsReady() || tree.root.empty())
+    {
+        state.SkipWithError("the instrument did not initialise");
+        return;
+    }
+    instance.UseBrowserOver(tree.presets);
+    const std::string archive = tree.root + "/big.bank";
+    tree.MakePresets("Big", 1000, archive);
+    std::vector<double> getMs;
+    double longestPartMs = 0;
+    int parts = 0;
+    // Parts over 20 ms (a loaded machine stretches some).
+    int overLong = 0;
+    for (auto _ : state)
+    {
+        std::atomic<bool> done{false};
+        auto last = std::chrono::steady_clock::now();
+        bool first = true;
+        instance.Console().SetBetweenImportPartsForTesting([&] {
+            // From the end of one part to the end of the next: the first ends the archive's reading.
+            const auto now = std::chrono::steady_clock::now();
+            if (!first)
+            {
+                const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+                longestPartMs = std::max(longestPartMs, ms);
+                if (ms > 20)
+                    ++overLong;
+            }
+            first = false;
+            ++parts;
+            last = now;
+        });
+        std::thread importer([&] {
+            Import(instance.Name(), archive);
+            done = true;
+        });
+        Norvane::IPC::IPCClient client("bench", instance.Name(), Norvane::IPC::kKindSocket, {}, 60000, false, true);
+        std::string reply;
+        while (!done)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            if (!client.SendRequest("get VOLUME_VCA1", false).IsSuccess() || !client.WaitForReply(reply).IsSuccess())
+                break;
+            getMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        importer.join();
+        instance.Console().SetBetweenImportPartsForTesting({});
+    }
+    if (getMs.empty())
+        return;
+    std::sort(getMs.begin(), getMs.end());
+    state.counters["get_p50_ms"] = getMs[getMs.size() / 2];
+    state.counters["get_max_ms"] = getMs.back();
+    state.counters["longest_part_ms"] = longestPartMs;
+    state.counters["parts"] = parts;
+    state.counters["parts_over_20ms"] = overLong;
+}
+BENCHMARK(BM_ConsoleGetDuringPresetImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The console closes while a playlist import registers its 1,000 copies: the close abandons the
+// message thread's next part and joins the worker; the playlist stays in place for the next fill.
+void BM_ConsoleCloseDuringPlaylistImport(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ImportTree tree;
+        auto instance = std::make_unique<ConsoleBenchInstance>();
+        if (!instance->IsReady() || tree.root.empty())
+        {
+            state.SkipWithError("the instrument did not initialise");
+            return;
+        }
+        Norvane::JuceNorvaneLib::Browser::PresetBrowserController& browser =
+            instance->UseBrowserOver(tree.presets);
+        const std::vector<std::string> paths = tree.MakePresets("Mine", 1000, {});
+        const std::string archive = tree.root + "/Tour.nplst";
+        ConsoleBenchInstance::RunOnMessageThread([&] {
+            Norvane::JuceNorvaneLib::PlaylistController playlists(browser);
+            std::string name = "Tour";
+            std::string error;
+            if (!playlists.CreatePlaylist(name, paths, false, error) || !playlists.Export("Tour", archive, error))
+                std::fprintf(stderr, "the playlist could not be made: %s\n", error.c_str());
+        });
+        std::promise<void> partDone;
+        std::atomic<bool> told{false};
+        instance->Console().SetBetweenImportPartsForTesting([&] {
+            if (!told.exchange(true))
+                partDone.set_value();
+        });
+        std::thread importer([&] { Import(instance->Name(), archive); });
+        partDone.get_future().wait();
+        state.ResumeTiming();
+        const auto closed = instance->CloseConsole();
+        state.PauseTiming();
+        state.counters["close_ms"] = std::max(static_cast<double>(state.counters["close_ms"]),
+                                              std::chrono::duration<double, std::milli>(closed).count());
+        importer.join();
+        instance.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConsoleCloseDuringPlaylistImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

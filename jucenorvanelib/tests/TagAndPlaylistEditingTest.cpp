@@ -673,6 +673,30 @@ TEST_F(TagAndPlaylistEditing, AnArchiveThatReachesOutOrIsTooLargeIsRefusedAndLea
     EXPECT_EQ(Jq("[.songs[].presets[].name]", PlaylistJson("P")), R"(["N"])");
     EXPECT_FALSE(fs::exists(fs::path(mRoot).parent_path() / "outside"));
     EXPECT_EQ(PlaylistRows("P"), "1");
+    // The user is told of the entry left out.
+    EXPECT_EQ(result->mLeftOut, std::vector<std::string>{"S: /../../outside"});
+    EXPECT_EQ(PlaylistController::DescribeLeftOut(result->mLeftOut),
+              "1 entry was left out, as it names no preset copy of the playlist's own: \"S: /../../outside\".");
+}
+
+// An import whose instance goes while it unpacks stops at the next file or block, and leaves
+// nothing: no playlist in place, no scratch folder.
+TEST_F(TagAndPlaylistEditing, AnImportToldToStopWhileItUnpacksLeavesNothingBehind)
+{
+    const std::string archive =
+        MakeArchive(mFolder.MakeFolder("archives") + "/P.nplst",
+                    {{"P/P.json", kPlaylist}, {"P/S/aaaa-bbbb-cccc-dddd/N", std::string(200000, 'n')}});
+    for (const int askedBeforeStop : {0, 1, 2})
+    {
+        SCOPED_TRACE(askedBeforeStop);
+        int asked = 0;
+        const PlaylistController::ImportResult result =
+            PlaylistController::UnpackImport(archive, mRoot, [&] { return asked++ >= askedBeforeStop; });
+        EXPECT_FALSE(result.mOk);
+        EXPECT_EQ(result.mError, "The playlist import was stopped.");
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/P"));
+        EXPECT_TRUE(FilesNamed(mRoot + "/tmp", "playlist-import").empty()) << "the scratch folder goes";
+    }
 }
 
 // The import's scratch folder lies in the presets root's "tmp". In a root several users share,

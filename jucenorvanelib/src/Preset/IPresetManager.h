@@ -38,6 +38,7 @@ struct PresetCheckResultContainer;
 }
 class IUndoSystem;
 class IPlaylistHardware;
+class StepDeadline;
 class PresetBrowserController;
 
 // Receives the notifications of a preset manager on the message thread.
@@ -68,6 +69,11 @@ struct ImportSaving
     // The bank the whole import goes to, chosen with the first part.
     std::string mBank;
     bool mBankChosen = false;
+    // The presets checked so far for a name taken in their own bank, and whether one was.
+    std::size_t mBankChecked = 0;
+    bool mBankTaken = false;
+    // When not 0, a part also ends once a multiple of it is saved (progress told in round steps).
+    std::size_t mPartEvery = 0;
     ImportReport mReport;
 
     bool Done() const { return mNext >= mPresets.size(); }
@@ -349,6 +355,10 @@ public:
     // archive's bank picture becomes the bank's and its additional files stay, when any preset was
     // saved; otherwise both are taken back (see ImportedBankImage, ImportedFiles).
     void SaveImportedPresets(ImportSaving& saving, std::size_t count, bool fromImport = true);
+    // The same, as much as fits in one part of message-thread time (at least one step: a check of
+    // the bank's names or a save), so that no part holds the host for long whatever the presets
+    // cost; the list is filtered again once the last preset is saved.
+    void SaveImportedPresets(ImportSaving& saving, StepDeadline& deadline, bool fromImport = true);
     // Whether a preset of that identity (as a user preset) is listed or its file is on disk.
     bool IsImportNameTaken(const PresetDataId& id, bool sameBank);
 
@@ -390,6 +400,15 @@ private:
     std::unique_ptr<ISysexConverter> mSysexConverter;
     void DeliverListenerMessage(int code);
     bool WriteTemporaryFile(std::string& path, const std::string& bank, const PresetData& preset);
+    // One part of an import's saving: more(true) before each check of the bank's names, more(false)
+    // before each save; false ends the part. listEachPart filters the list after every part, not
+    // only after the last.
+    void SaveImportedPart(ImportSaving& saving, bool fromImport, const std::function<bool(bool forBank)>& more,
+                          bool listEachPart);
+    // The bank's choice, one name at a time while more(true) allows; true once chosen.
+    bool ChooseImportBankPart(ImportSaving& saving, const std::function<bool(bool forBank)>& more);
+    // "<bank>_<n>", the first that no bank or folder has yet.
+    std::string FreeImportBank(const std::vector<PresetData>& presets);
 };
 
 } // namespace Norvane::JuceNorvaneLib

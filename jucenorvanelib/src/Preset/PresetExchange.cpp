@@ -1,4 +1,5 @@
 #include "Preset/PresetExchange.h"
+#include "Preset/StepDeadline.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/IPresetParamWrapper.h"
@@ -626,6 +627,19 @@ bool IPresetManager::IsImportNameTaken(const PresetDataId& id, bool sameBank)
 
 void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count, bool fromImport)
 {
+    const std::size_t end = saving.mNext + std::min(count, saving.mPresets.size());
+    SaveImportedPart(saving, fromImport, [&saving, end](bool forBank) { return forBank || saving.mNext < end; },
+                     true);
+}
+
+void IPresetManager::SaveImportedPresets(ImportSaving& saving, StepDeadline& deadline, bool fromImport)
+{
+    SaveImportedPart(saving, fromImport, [&deadline](bool) { return deadline.More(); }, false);
+}
+
+void IPresetManager::SaveImportedPart(ImportSaving& saving, bool fromImport,
+                                      const std::function<bool(bool forBank)>& more, bool listEachPart)
+{
     std::vector<PresetData>& presets = saving.mPresets;
     if (presets.empty() || saving.Done())
     {
@@ -633,15 +647,12 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
         return;
     }
     PresetBrowserController* browser = mPresetBrowserController.get();
-    if (!saving.mBankChosen)
-    {
-        saving.mBankChosen = true;
-        saving.mBank = ChooseImportBank(presets);
-    }
+    if (!saving.mBankChosen && !ChooseImportBankPart(saving, more))
+        return;
     const std::string& bank = saving.mBank;
 
-    const std::size_t end = std::min(presets.size(), saving.mNext + count);
-    for (; saving.mNext < end; ++saving.mNext)
+    for (bool boundary = false; !boundary && !saving.Done() && more(false);
+         ++saving.mNext, boundary = saving.mPartEvery != 0 && saving.mNext % saving.mPartEvery == 0)
     {
         PresetData& preset = presets[saving.mNext];
         preset.mId.mBank = bank;
@@ -666,7 +677,7 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
     mBatchSave = false;
     if (saving.Done())
         SettleImport(saving);
-    if (browser)
+    if (browser && (listEachPart || saving.Done()))
     {
         // The results too while no page has opened: the toolbar steps through them.
         browser->UpdateSmartFilledControllers(false);
@@ -674,31 +685,55 @@ void IPresetManager::SaveImportedPresets(ImportSaving& saving, std::size_t count
     }
 }
 
+namespace {
+PresetDataId InImportBank(const PresetData& preset, const std::string& name)
+{
+    PresetDataId id = preset.mId;
+    id.mBank = name;
+    id.mIsFactory = false;
+    return id;
+}
+} // namespace
+
+bool IPresetManager::ChooseImportBankPart(ImportSaving& saving, const std::function<bool(bool forBank)>& more)
+{
+    const std::vector<PresetData>& presets = saving.mPresets;
+    const std::string& bank = presets.front().mId.mBank;
+    for (; !saving.mBankTaken && saving.mBankChecked < presets.size(); ++saving.mBankChecked)
+    {
+        if (!more(true))
+            return false;
+        saving.mBankTaken = IsImportNameTaken(InImportBank(presets[saving.mBankChecked], bank), false);
+    }
+    saving.mBank = saving.mBankTaken ? FreeImportBank(presets) : bank;
+    saving.mBankChosen = true;
+    return true;
+}
+
 std::string IPresetManager::ChooseImportBank(const std::vector<PresetData>& presets)
+{
+    const std::string& bank = presets.front().mId.mBank;
+    if (std::any_of(presets.begin(), presets.end(),
+                    [&](const PresetData& preset) { return IsImportNameTaken(InImportBank(preset, bank), false); }))
+        return FreeImportBank(presets);
+    return bank;
+}
+
+std::string IPresetManager::FreeImportBank(const std::vector<PresetData>& presets)
 {
     PresetBrowserController* browser = mPresetBrowserController.get();
     std::string bank = presets.front().mId.mBank;
-    const auto inBank = [&](const PresetData& preset, const std::string& name) {
-        PresetDataId id = preset.mId;
-        id.mBank = name;
-        id.mIsFactory = false;
-        return id;
+    const std::string base = StripNumericSuffix(bank);
+    const auto taken = [&](const std::string& name) {
+        std::error_code error;
+        return (browser && browser->BankExists(name)) ||
+               fs::exists(fs::symlink_status(fs::path(GetPresetSavePath(InImportBank(presets.front(), name))).parent_path(),
+                                             error));
     };
-    if (std::any_of(presets.begin(), presets.end(),
-                    [&](const PresetData& preset) { return IsImportNameTaken(inBank(preset, bank), false); }))
+    for (int n = 1; taken(bank); ++n)
     {
-        const std::string base = StripNumericSuffix(bank);
-        const auto taken = [&](const std::string& name) {
-            std::error_code error;
-            return (browser && browser->BankExists(name)) ||
-                   fs::exists(fs::symlink_status(fs::path(GetPresetSavePath(inBank(presets.front(), name))).parent_path(),
-                                                 error));
-        };
-        for (int n = 1; taken(bank); ++n)
-        {
-            const std::string suffix = "_" + std::to_string(n);
-            bank = base.substr(0, std::min(base.size(), kMaxBankNameLength - suffix.size())) + suffix;
-        }
+        const std::string suffix = "_" + std::to_string(n);
+        bank = base.substr(0, std::min(base.size(), kMaxBankNameLength - suffix.size())) + suffix;
     }
     return bank;
 }

@@ -1,6 +1,7 @@
 #include "Preset/PresetImportJob.h"
 
 #include "CLog.h"
+#include "Preset/StepDeadline.h"
 
 #include <juce_events/juce_events.h>
 
@@ -53,7 +54,8 @@ void PresetImportJob::SaveNextPart()
         mReader.join();
     try
     {
-        mManager.SaveImportedPresets(mSaving, kPresetsPerPart);
+        StepDeadline deadline;
+        mManager.SaveImportedPresets(mSaving, deadline);
     }
     catch (const std::exception& error)
     {

@@ -12,8 +12,9 @@
 namespace Norvane::JuceNorvaneLib {
 
 // An import of one exchange archive for the editor: the archive is read and checked on a worker
-// thread, then its presets are saved a part at a time, each part in a message of its own, so that
-// the editor keeps drawing and its waiting note can count them. Destroying the job asks its worker
+// thread, then its presets are saved a part at a time, each part in a message of its own and
+// within a short time (StepDeadline), so that the editor keeps drawing and its waiting note can
+// count them. Destroying the job asks its worker
 // to stop, joins it (it never waits for the message thread, and a long read ends at its next part)
 // and drops what is still to be saved.
 //
@@ -21,7 +22,7 @@ namespace Norvane::JuceNorvaneLib {
 class PresetImportJob
 {
 public:
-    // Presets saved per message.
+    // From how many presets on the waiting note counts the saved ones.
     static constexpr std::size_t kPresetsPerPart = 100;
     using Progress = std::function<void(std::size_t saved, std::size_t total)>;
     // The whole import: the presets saved (with their final bank and name) and the report. Called

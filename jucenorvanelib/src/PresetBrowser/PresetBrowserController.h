@@ -134,6 +134,9 @@ public:
     // Stops the background population and waits for it. A derived controller calls it first in its
     // destructor: the task calls virtual functions, which must not reach a half-destroyed object.
     void StopPopulation();
+    // Whether the population was told to stop (the instance is going): long work of any thread
+    // over the database (a playlist's mirror) ends early then.
+    bool IsClosing() const { return mStopRequested.load(); }
 
     // Decides with other instances who fills the database and starts the population.
     void Initialize(bool populate, bool inBackground, bool unused = false);

@@ -652,6 +652,9 @@ void PresetBrowserController::CollectPlaylists(const fs::path& playlistsFolder, 
         found.mName = playlist.path().filename().string();
         for (const fs::directory_entry& song : fs::directory_iterator(playlist.path()))
         {
+            // A playlist folder of many thousand songs never holds up the instance's close.
+            if (mStopRequested.load())
+                return;
             if (!song.is_directory(error))
                 continue;
             auto& copies = found.mSongs.emplace_back(song.path().filename().string(),
@@ -684,7 +687,11 @@ void PresetBrowserController::MirrorPlaylists(const std::string& instrument, con
             };
             const std::size_t before = count();
             for (const auto& [song, copies] : found.mSongs)
+            {
+                if (mStopRequested.load())
+                    return;
                 file.AddPresets(song, copies);
+            }
             const bool gained = count() != before;
             if (!file.UpdateDatabase())
             {

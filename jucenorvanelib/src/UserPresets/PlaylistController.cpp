@@ -52,6 +52,7 @@ const IPlaylistController& PlaylistController::Words() const
 
 PlaylistController::~PlaylistController()
 {
+    mStopImport->store(true);
     mAlive.reset();
     if (mImportWorker.joinable())
         mImportWorker.join();

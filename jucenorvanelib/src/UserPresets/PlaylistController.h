@@ -36,6 +36,12 @@ public:
         bool mOk = false;
         std::string mName;
         std::string mError;
+        // Entries of the archive's playlist that were left out ("song: path"): the user is told.
+        std::vector<std::string> mLeftOut = {};
+        // The kept entries' copies (relative to the presets folder), registered as hidden presets
+        // a part at a time before the playlist is indexed.
+        std::vector<std::string> mCopies = {};
+        std::size_t mCopiesRegistered = 0;
     };
     using ImportDone = std::function<void(const ImportResult&)>;
 
@@ -160,7 +166,16 @@ public:
     // The two halves of Import for a caller with a thread of its own (the console's server): the
     // file work, on the caller's thread (one import in the process at a time: a second one is
     // refused), then the indexing on the message thread.
-    static ImportResult UnpackImport(const std::string& archivePath, const std::string& presetsFolder);
+    // stop, when given, is asked while the archive unpacks: true ends the import there, nothing of
+    // it left behind.
+    static ImportResult UnpackImport(const std::string& archivePath, const std::string& presetsFolder,
+                                     const std::function<bool()>& stop = {});
+    // Registers the unpacked playlist's copies as hidden presets from unpacked.mCopiesRegistered on,
+    // until more() answers false (asked before each copy but the first), in one transaction; the
+    // message thread's part of an import, so that thousands of copies never hold it for long.
+    void RegisterImportedCopies(ImportResult& unpacked, const std::function<bool()>& more);
+    // The sentence that tells the user of left-out entries ("" for none).
+    static std::string DescribeLeftOut(const std::vector<std::string>& leftOut);
     // Runs hook with the path of the import's scratch folder between unpacking an archive and putting
     // its playlist in place, so that a test can change the folders meanwhile; empty to stop. Set it
     // while no import runs.
@@ -206,11 +221,16 @@ private:
     bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit,
                       EditOptions options);
     void FinishImport(const ImportResult& worker, const ImportDone& done);
+    // One part of an editor's import on the message thread: copies registered for a short while,
+    // then the next part posted, until the playlist is indexed.
+    void ContinueImport(ImportResult result, ImportDone done);
 
     Browser::PresetBrowserController& mBrowser;
     const IPlaylistController* mWords = nullptr;
     std::thread mImportWorker;
     std::atomic<bool> mImporting{false};
+    // Set by the destructor: the worker's unpacking stops at its next block.
+    std::shared_ptr<std::atomic<bool>> mStopImport = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<PlaylistController*> mAlive;
 };
 

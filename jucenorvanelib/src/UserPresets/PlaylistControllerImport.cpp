@@ -1,5 +1,7 @@
 #include "UserPresets/PlaylistController.h"
 
+#include "Preset/StepDeadline.h"
+
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "UserPresets/PlaylistFile.h"
@@ -13,6 +15,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Norvane::JuceNorvaneLib {
@@ -56,7 +59,7 @@ PlaylistController::ImportResult Refused(const std::string& reason)
 }
 
 PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std::string& archivePath,
-                                           const std::string& presetsFolder)
+                                           const std::string& presetsFolder, const std::function<bool()>& stop)
 {
     // A scratch folder of its own, so that nothing another import or the database fill left in
     // "tmp" is taken in, and nothing of theirs is deleted. Both are opened without following a
@@ -75,7 +78,7 @@ PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std:
         {
             const std::uint64_t size = archive.GetSize();
             DescriptorInputStream in(archive.Release(), size);
-            const PlaylistImport::Outcome unpacked = PlaylistImport::UnpackArchive(&in, scratch.DescriptorPath());
+            const PlaylistImport::Outcome unpacked = PlaylistImport::UnpackArchive(&in, scratch.DescriptorPath(), {}, stop);
             if (!unpacked.mOk)
             {
                 NORVANE_LOG("playlists", CLog::Error, "[PlaylistController::Import] Couldn't unzip : ", archivePath,
@@ -89,7 +92,7 @@ PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std:
                 const PlaylistImport::Outcome placed =
                     PlaylistImport::PreparePlaylist(scratch.DescriptorPath(), fs::path(archivePath).stem().string(),
                                                     unpacked.mName, presetsFolder, kInstrument);
-                result = {placed.mOk, placed.mName, placed.mError};
+                result = {placed.mOk, placed.mName, placed.mError, placed.mLeftOut, placed.mCopies};
             }
         }
         catch (const std::exception& e)
@@ -123,20 +126,67 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
     std::weak_ptr<PlaylistController*> alive = mAlive;
     const std::string presetsFolder = mBrowser.GetModel().GetPresetsFolder();
     mImportWorker = std::thread([alive, archive = std::move(archive), archivePath, presetsFolder,
-                                 done = std::move(done)]() mutable {
-        const ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder);
+                                 stop = mStopImport, done = std::move(done)]() mutable {
+        ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder,
+                                        [stop] { return stop->load(); });
         gImportRunning = false;
         // Never waits for the message thread: the completion is posted and the worker ends.
-        juce::MessageManager::callAsync([alive, result, done] {
+        juce::MessageManager::callAsync([alive, result = std::move(result), done]() mutable {
             if (const auto self = alive.lock())
-                (*self)->FinishImport(result, done);
+                (*self)->ContinueImport(std::move(result), std::move(done));
         });
     });
     return true;
 }
 
+void PlaylistController::ContinueImport(ImportResult result, ImportDone done)
+{
+    if (result.mOk && result.mCopiesRegistered < result.mCopies.size())
+    {
+        StepDeadline deadline;
+        RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
+        if (result.mCopiesRegistered < result.mCopies.size())
+        {
+            std::weak_ptr<PlaylistController*> alive = mAlive;
+            juce::MessageManager::callAsync([alive, result = std::move(result), done = std::move(done)]() mutable {
+                if (const auto self = alive.lock())
+                    (*self)->ContinueImport(std::move(result), std::move(done));
+            });
+            return;
+        }
+    }
+    FinishImport(result, done);
+}
+
+void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const std::function<bool()>& more)
+{
+    PresetBrowserModel& model = mBrowser.GetModel();
+    const std::string presetsFolder = model.GetPresetsFolder();
+    ScopedTransaction transaction(model.GetDatabase());
+    for (; unpacked.mCopiesRegistered < unpacked.mCopies.size() && more(); ++unpacked.mCopiesRegistered)
+        PlaylistFile::RegisterCopy(mBrowser, model, presetsFolder + unpacked.mCopies[unpacked.mCopiesRegistered]);
+    if (transaction.Began())
+        transaction.Commit();
+}
+
+std::string PlaylistController::DescribeLeftOut(const std::vector<std::string>& leftOut)
+{
+    if (leftOut.empty())
+        return {};
+    constexpr std::size_t kNamed = 10;
+    std::string text = std::to_string(leftOut.size()) + (leftOut.size() == 1 ? " entry was" : " entries were") +
+                       " left out, as " + (leftOut.size() == 1 ? "it names" : "they name") +
+                       " no preset copy of the playlist's own: ";
+    for (std::size_t i = 0; i < std::min(leftOut.size(), kNamed); ++i)
+        text += (i == 0 ? "" : ", ") + PlaylistImport::QuotePathForLog(leftOut[i]);
+    if (leftOut.size() > kNamed)
+        text += " and " + std::to_string(leftOut.size() - kNamed) + " more";
+    return text + ".";
+}
+
 PlaylistController::ImportResult PlaylistController::UnpackImport(const std::string& archivePath,
-                                                                 const std::string& presetsFolder)
+                                                                 const std::string& presetsFolder,
+                                                                 const std::function<bool()>& stop)
 {
     std::string error;
     RegularFileHandle archive = OpenArchive(archivePath, error);
@@ -145,7 +195,7 @@ PlaylistController::ImportResult PlaylistController::UnpackImport(const std::str
     bool expected = false;
     if (!gImportRunning.compare_exchange_strong(expected, true))
         return {false, {}, "A playlist is being imported. Please wait until it has finished."};
-    ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder);
+    ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder, stop);
     gImportRunning = false;
     return result;
 }
@@ -171,7 +221,11 @@ void PlaylistController::FinishImport(const ImportResult& worker, const ImportDo
         try
         {
             PlaylistFile file(result.mName, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
-            file.RegisterCopies();
+            // A legacy project names its copies only in the file it became.
+            if (result.mCopies.empty())
+                file.RegisterCopies();
+            else
+                RegisterImportedCopies(result, [] { return true; });
             file.UpdateDatabase();
         }
         catch (const std::exception& e)

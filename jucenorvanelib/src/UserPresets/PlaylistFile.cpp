@@ -13,6 +13,8 @@
 #include "CSingleton.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 
 #include <sys/stat.h>
 #include <filesystem>
@@ -136,8 +138,11 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
         mPlaylistKey = mModel->QuerySingle(lookUp);
     }
     // Rows of songs the file no longer holds stay until a save rewrites the rows: an open never
-    // takes rows away.
+    // takes rows away. One transaction for all the songs' rows, not one write of the file each.
+    ScopedTransaction transaction(mModel->GetDatabase());
     SyncSongRows({.dropUnused = false});
+    if (transaction.Began())
+        transaction.Commit();
 }
 
 bool PlaylistFile::IsInsidePlaylistFolder(const std::string& path) const
@@ -167,12 +172,18 @@ void PlaylistFile::DropEntriesOutsideFolder()
 
 void PlaylistFile::RegisterCopy(const std::string& path)
 {
+    RegisterCopy(*mController, *mModel, path);
+}
+
+void PlaylistFile::RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
+                                const std::string& path)
+{
     PresetData data;
-    if (!PresetData::ReadPresetFile(path, data, 0) || !mController->AddOrUpdatePreset(data.mId, path, 0, false))
+    if (!PresetData::ReadPresetFile(path, data, 0) || !controller.AddOrUpdatePreset(data.mId, path, 0, false))
         return;
-    const std::string key = mModel->GetPresetKey(path);
+    const std::string key = model.GetPresetKey(path);
     if (!key.empty())
-        mModel->GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id = " + SqlKey(key));
+        model.GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id = " + SqlKey(key));
 }
 
 void PlaylistFile::RegisterCopies()
@@ -180,7 +191,10 @@ void PlaylistFile::RegisterCopies()
     ScopedTransaction transaction(mModel->GetDatabase());
     for (const JsonData::Song& song : mData.songs)
         for (const JsonData::PlaylistPreset& entry : song.presets)
+        {
+            ThrowIfClosing();
             RegisterCopy(mPresetsFolder + entry.path);
+        }
     if (transaction.Began())
         transaction.Commit();
 }
@@ -526,21 +540,38 @@ std::vector<std::string> PlaylistFile::SyncSongRows(SongRowOptions options)
                    });
     const std::size_t count = mData.songs.size();
     std::vector<SongRow*> chosen(count, nullptr);
-    const auto take = [&](const auto& fits) {
+    // Each song, in order, takes the first row not taken yet that fits it, rows in their order:
+    // the rows of each fit are queued by their key (name and idx, name, idx), so that a playlist
+    // of many songs is matched in one pass instead of each song against every row.
+    const auto take = [&]<class Key>(Key (*keyOf)(const std::string&, std::int32_t)) {
+        std::map<Key, std::deque<SongRow*>> queues;
+        for (SongRow& row : rows)
+            if (!row.mTaken)
+                queues[keyOf(row.mName, row.mIdx)].push_back(&row);
         for (std::size_t s = 0; s < count; ++s)
-            for (SongRow& row : rows)
-                if (chosen[s] == nullptr && !row.mTaken && fits(mData.songs[s], row))
-                {
-                    row.mTaken = true;
-                    chosen[s] = &row;
-                }
+        {
+            if (chosen[s] != nullptr)
+                continue;
+            const auto found = queues.find(keyOf(mData.songs[s].name, mData.songs[s].idx));
+            if (found == queues.end())
+                continue;
+            std::deque<SongRow*>& queue = found->second;
+            while (!queue.empty() && queue.front()->mTaken)
+                queue.pop_front();
+            if (queue.empty())
+                continue;
+            queue.front()->mTaken = true;
+            chosen[s] = queue.front();
+            queue.pop_front();
+        }
     };
-    take([](const JsonData::Song& song, const SongRow& row) { return row.mName == song.name && row.mIdx == song.idx; });
-    take([](const JsonData::Song& song, const SongRow& row) { return row.mName == song.name; });
-    take([](const JsonData::Song& song, const SongRow& row) { return row.mIdx == song.idx; });
+    take(+[](const std::string& name, std::int32_t idx) { return std::make_pair(name, idx); });
+    take(+[](const std::string& name, std::int32_t) { return name; });
+    take(+[](const std::string&, std::int32_t idx) { return idx; });
     std::vector<std::string> keys(count);
     for (std::size_t s = 0; s < count; ++s)
     {
+        ThrowIfClosing();
         const JsonData::Song& song = mData.songs[s];
         if (chosen[s] == nullptr)
         {
@@ -557,6 +588,14 @@ std::vector<std::string> PlaylistFile::SyncSongRows(SongRowOptions options)
             if (!row.mTaken)
                 database.execute("DELETE FROM Playlist_Songs WHERE key_id = " + SqlKey(row.mKey));
     return keys;
+}
+
+void PlaylistFile::ThrowIfClosing() const
+{
+    // The instance is going (its fill was told to stop): a mirror of a long playlist ends here,
+    // its transaction taken back, instead of holding up the close.
+    if (mController->IsClosing())
+        throw std::runtime_error("the playlist " + mStem + " was not mirrored: the instance is closing");
 }
 
 JsonData::Song* PlaylistFile::FindSong(const std::string& name)

@@ -73,6 +73,9 @@ public:
 
     // Registers every entry's copy as a hidden preset (an imported playlist's copies).
     void RegisterCopies();
+    // Registers the preset copy at path (a full path) as a hidden preset of the browser's index.
+    static void RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
+                             const std::string& path);
     // Moves the entry at from to the position to within its song; the positions follow.
     bool MovePreset(const std::string& songName, std::size_t from, std::size_t to);
 
@@ -162,6 +165,8 @@ private:
         bool dropUnused = true;
     };
     std::vector<std::string> SyncSongRows(SongRowOptions options);
+    // Throws std::runtime_error once the browser's instance is closing.
+    void ThrowIfClosing() const;
     // The song rows as the file has them, then every entry's Playlist_Presets row under its own
     // song's row (keys: the entries' preset keys per song, "" for a copy without a row).
     bool WriteRows(const std::vector<std::vector<std::string>>& keys);

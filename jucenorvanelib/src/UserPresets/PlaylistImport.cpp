@@ -67,7 +67,8 @@ std::vector<std::string> SafeComponents(const std::string& name, bool& safe)
     return parts;
 }
 
-bool CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t& budget)
+bool CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t& budget,
+                const std::function<bool()>& stop)
 {
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out)
@@ -75,6 +76,8 @@ bool CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t& bu
     char buffer[65536];
     for (;;)
     {
+        if (stop && stop())
+            return false;
         const int read = in.read(buffer, sizeof buffer);
         if (read <= 0)
             break;
@@ -98,9 +101,10 @@ bool IsUnpackedCopy(const UserFolder& unpacked, const std::string& song, const s
 
 // Puts every entry of the unpacked playlist right: plain song names, copies that lie at
 // song / uuid / file inside the unpacked folder and nowhere else, fresh uuids when the name
-// changed, paths below the playlist's final place. Entries that fail are left out, logged.
+// changed, paths below the playlist's final place. Entries that fail are left out, logged and
+// named in leftOut ("song: path"); the kept entries' copies go to copies.
 void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, const std::string& finalRelative,
-                    bool renewUuids)
+                    bool renewUuids, Outcome& outcome)
 {
     std::vector<JsonData::Song> songs;
     for (JsonData::Song& song : playlist.songs)
@@ -108,6 +112,8 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
         if (!IsPlainFileName(song.name))
         {
             NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] song left out: ", song.name);
+            for (const JsonData::PlaylistPreset& entry : song.presets)
+                outcome.mLeftOut.push_back(song.name + ": " + entry.path);
             continue;
         }
         std::vector<JsonData::PlaylistPreset> kept;
@@ -120,16 +126,23 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
                 !IsPlaylistUuid(entry.uuid) || !IsUnpackedCopy(unpacked, song.name, entry.uuid, parts.back()))
             {
                 NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] entry left out: ", entry.path);
+                outcome.mLeftOut.push_back(song.name + ": " + entry.path);
                 continue;
             }
             if (renewUuids)
             {
                 const std::string uuid = MakePlaylistUuid();
                 if (unpacked.OpenFolder(song.name).RenameFolder(entry.uuid, uuid) != FileRefusal::None)
+                {
+                    NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] entry left out: ", entry.path,
+                                ": its copy could not take a new uuid");
+                    outcome.mLeftOut.push_back(song.name + ": " + entry.path);
                     continue;
+                }
                 entry.uuid = uuid;
             }
             entry.path = finalRelative + "/" + song.name + "/" + entry.uuid + "/" + parts.back();
+            outcome.mCopies.push_back(entry.path);
             entry.idx = static_cast<std::int32_t>(kept.size());
             kept.push_back(std::move(entry));
         }
@@ -142,7 +155,8 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
 
 } // namespace
 
-Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFolder, const Limits& limits)
+Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFolder, const Limits& limits,
+                      const std::function<bool()>& stop)
 {
     if (archive == nullptr)
         return Refuse("The playlist file could not be opened.");
@@ -186,8 +200,11 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
     std::error_code error;
     fs::create_directories(scratch, error);
     std::uint64_t budget = limits.mMaxBytes;
+    const auto stopped = [&stop] { return stop && stop(); };
     for (const Planned& item : planned)
     {
+        if (stopped())
+            return Refuse("The playlist import was stopped.");
         fs::path target = scratch;
         for (const std::string& part : item.parts)
             target /= part;
@@ -199,8 +216,10 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
         if (item.folder)
             continue;
         std::unique_ptr<juce::InputStream> in(zip.createStreamForEntry(item.index));
-        if (in == nullptr || fs::exists(fs::symlink_status(target, error)) || !CopyCapped(*in, target, budget))
-            return Refuse(budget == 0 ? "The playlist archive is too large." : "The playlist archive could not be unpacked.");
+        if (in == nullptr || fs::exists(fs::symlink_status(target, error)) || !CopyCapped(*in, target, budget, stop))
+            return Refuse(stopped()     ? "The playlist import was stopped."
+                          : budget == 0 ? "The playlist archive is too large."
+                                        : "The playlist archive could not be unpacked.");
     }
     return {true, {}, first};
 }
@@ -291,6 +310,9 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     }
     if (!text.IsRead())
         return Refuse("The playlist file could not be read: " + text.Reason(unpacked.PathOf(json)));
+    if (text.text.size() > kMaxPlaylistFileBytes)
+        return Refuse("The playlist file is larger than a playlist may be (" +
+                      std::to_string(kMaxPlaylistFileBytes >> 20) + " MB).");
 
     nlohmann::json document;
     try
@@ -327,11 +349,22 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         return Refuse(std::string("The playlist file could not be read: ") + e.what());
     }
 
+    std::size_t entries = 0;
+    for (const JsonData::Song& song : playlist.songs)
+        entries += song.presets.size();
+    if (playlist.songs.size() > kMaxSongs)
+        return Refuse("The playlist holds " + std::to_string(playlist.songs.size()) +
+                      " songs; a playlist may hold at most " + std::to_string(kMaxSongs) + ".");
+    if (entries > kMaxPlaylistEntries)
+        return Refuse("The playlist holds " + std::to_string(entries) + " presets; a playlist may hold at most " +
+                      std::to_string(kMaxPlaylistEntries) + ".");
+
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
     playlist.name = finalName;
     playlist.version = 2;
+    Outcome outcome{true, {}, finalName};
     RebuildEntries(playlist, unpacked, "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
-                   finalName != name);
+                   finalName != name, outcome);
     const std::string rewritten =
         JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (unpacked.Replace(finalName + ".json", rewritten) != FileRefusal::None ||
@@ -347,7 +380,7 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         return Refuse("The playlist could not be put in place: " + playlists.PathOf(finalName) + " " +
                       std::string(DescribeFileRefusal(moved)));
     }
-    return {true, {}, finalName};
+    return outcome;
 }
 
 std::string QuotePathForLog(const std::string& path)

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace juce {
 class InputStream;
@@ -27,6 +29,14 @@ struct Limits
     std::uint64_t mMaxBytes = 2ull << 30;
 };
 
+// What an imported playlist may hold, far above any real set list: its file (1 MB holds about
+// 20,000 songs, or 4,000 entries with long names), its songs and its entries (each a preset copy).
+// Larger ones are refused whole with the reason, before anything is put in place: each song and
+// entry is a row of the index, written on the host's message thread.
+inline constexpr std::uint64_t kMaxPlaylistFileBytes = 4ull << 20;
+inline constexpr std::size_t kMaxSongs = 2000;
+inline constexpr std::size_t kMaxPlaylistEntries = 5000;
+
 // The largest archive file an import opens. It is read from its descriptor entry by entry, never
 // whole, so memory does not grow with it; the cap keeps an import from reading for minutes through
 // a file that could not unpack within Limits::mMaxBytes anyway: the export deflates every entry,
@@ -40,11 +50,18 @@ struct Outcome
     std::string mError;
     // Unpack: the archive's top folder; Prepare: the playlist's name once in place.
     std::string mName;
+    // Prepare: the entries left out ("song: path", as the file named them), which the user is told of.
+    std::vector<std::string> mLeftOut = {};
+    // Prepare: every kept entry's copy, relative to the presets folder as the file names them.
+    std::vector<std::string> mCopies = {};
 };
 
 // Unpacks the archive into scratchFolder (made when missing). mName is the first component of the
-// entry names in byte order, which is the playlist's name at export time.
-Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFolder, const Limits& limits = {});
+// entry names in byte order, which is the playlist's name at export time. stop, when given, is
+// asked between files and between blocks of a file: true refuses the archive there (the caller
+// removes the scratch folder).
+Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFolder, const Limits& limits = {},
+                      const std::function<bool()>& stop = {});
 
 // Finds the unpacked playlist (under the archive file's stem, else the archive's top folder),
 // checks that it belongs to instrument, gives it a name that no instrument's playlists use (new

@@ -45,6 +45,25 @@ std::int32_t FindInstrumentByExactName(const std::string& name)
     return 0;
 }
 
+// Whether path names the index or one of its journals, also through a link or "..": such a
+// file must never be replaced by another.
+bool IsIndexFile(const std::string& path, const std::string& index)
+{
+    if (index.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const std::string canonicalIndex = std::filesystem::weakly_canonical(index, error).string();
+    if (error)
+        return false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (target == canonicalIndex + suffix)
+            return true;
+    return false;
+}
+
 // The id of an instrument named as the table does, or with its major version; 0 when none is.
 std::int32_t ResolveInstrument(const std::string& name)
 {
@@ -282,6 +301,11 @@ std::string RemoteController::Export(const Tokens& tokens)
     if (!IsAbsolutePath(path))
         return "Error: the path must be absolute: " + path;
     Browser& browser = GetBrowser();
+    // The archive would replace the index while this instance writes its rows there (its rows
+    // would go to the unlinked file, and the next start would throw the archive away).
+    if (IsIndexFile(path, browser.GetModel().GetDatabasePath()))
+        return "Error: " + path +
+               " is the preset browser's index; an export never writes over it. Nothing was exported.";
     std::vector<JuceNorvaneLib::PresetData> presets;
     for (const JuceNorvaneLib::PresetDataId& id :
          browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 2, JuceNorvaneLib::ThisInstrumentId, true)))

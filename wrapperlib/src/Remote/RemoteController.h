@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -93,6 +94,12 @@ public:
     bool IsServing() { return mServer.IsListening(); }
     // Run on the import worker before it reads the archive: a test holds an import there.
     void SetBeforeImportForTesting(std::function<void()> hook) { mBeforeImportForTesting = std::move(hook); }
+    // Run on the import worker after each part it handed the message thread (a test asks the
+    // other clients' questions there); the clock that ends those parts (a test steps it). Set
+    // both while no import runs.
+    void SetBetweenImportPartsForTesting(std::function<void()> hook) { mBetweenImportPartsForTesting = std::move(hook); }
+    using ImportClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetImportClockForTesting(ImportClock clock) { mImportClock = std::move(clock); }
 
     static constexpr std::size_t kSlotCount = 3;
 
@@ -147,8 +154,9 @@ private:
     using MessageThreadRunner = std::function<bool(const std::function<void()>& work)>;
     // The import, from ExecuteCommand (on the message thread) or from the server's thread: the
     // archive is read, checked and unpacked on the calling thread, and only short parts (the
-    // checks, saving a hundred presets, indexing a playlist) run on the message thread, so that a
-    // large import never holds the host's message thread for long.
+    // checks, saving presets or registering a playlist's copies for a few milliseconds each,
+    // indexing a playlist) run on the message thread, so that a large import never holds the
+    // host's message thread for long.
     // Progress texts for the importing client ("Saved 100 of 3000 presets"); may be empty.
     using ImportProgress = std::function<void(const std::string& text)>;
     std::string RunImport(const Tokens& tokens, const MessageThreadRunner& onMessageThread,
@@ -161,6 +169,8 @@ private:
     void RunImportOnWorker(const std::shared_ptr<IPC::IMessageServer::Session>& session, const Tokens& tokens,
                            bool expectsReply);
     std::string ImportPlaylistArchive(const std::string& path, const MessageThreadRunner& onMessageThread);
+    // Between two message-thread parts of an import, on the thread that runs it.
+    void AfterImportPart();
     // A system-exclusive dump goes to the preset manager's converter, as the toolbar's import sends
     // it: its presets are written beside the dump and the browser filters its list again. A product
     // without a converter, a dump that is no regular file and one that converts to nothing are
@@ -210,6 +220,8 @@ private:
     // Set by the destructor: the import stops at its next step instead of reading on.
     std::atomic<bool> mStopImport{false};
     std::function<void()> mBeforeImportForTesting;
+    std::function<void()> mBetweenImportPartsForTesting;
+    ImportClock mImportClock;
 };
 
 } // namespace Norvane::WrapperLib

@@ -8,6 +8,7 @@
 #include "CLog.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetExchange.h"
+#include "Preset/StepDeadline.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "VST3/BaseController.h"
@@ -25,8 +26,8 @@ namespace {
 
 using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
 
-// Presets saved per visit of the message thread.
-constexpr std::size_t kPresetsPerPart = 100;
+// From how many presets on the importing client is told the progress, every so many presets.
+constexpr std::size_t kPresetsPerProgress = 100;
 
 CLog& Log()
 {
@@ -128,12 +129,15 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         return failed + ": " + saving.mReport.Describe();
 
     std::string error;
+    std::size_t told = 0;
+    saving.mPartEvery = kPresetsPerProgress;
     while (!saving.Done())
     {
         const bool ran = onMessageThread([&] {
             try
             {
-                manager->SaveImportedPresets(saving, kPresetsPerPart);
+                JuceNorvaneLib::StepDeadline deadline(mImportClock);
+                manager->SaveImportedPresets(saving, deadline);
             }
             catch (const std::exception& e)
             {
@@ -148,14 +152,17 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
                 saving.mReport.mFiles.Discard();
             return {};
         }
-        if (saving.mPresets.size() > kPresetsPerPart)
+        if (saving.mPresets.size() > kPresetsPerProgress && saving.mNext != told &&
+            (saving.mNext / kPresetsPerProgress != told / kPresetsPerProgress || saving.Done()))
         {
+            told = saving.mNext;
             Log().Log("preset", CLog::Notice, "Importing ", path, ": ", saving.mNext, " of ", saving.mPresets.size(),
                       " presets");
             if (progress)
                 progress("Saved " + std::to_string(saving.mNext) + " of " + std::to_string(saving.mPresets.size()) +
                          " presets");
         }
+        AfterImportPart();
     }
     onMessageThread([&] {
         if (auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get()))
@@ -197,24 +204,49 @@ std::string RemoteController::ImportSysexDump(const std::string& path, const Mes
 
 std::string RemoteController::ImportPlaylistArchive(const std::string& path, const MessageThreadRunner& onMessageThread)
 {
+    using JuceNorvaneLib::PlaylistController;
     std::string presetsFolder;
     if (!onMessageThread([&] { presetsFolder = GetBrowser().GetModel().GetPresetsFolder(); }))
         return {};
-    const JuceNorvaneLib::PlaylistController::ImportResult unpacked =
-        JuceNorvaneLib::PlaylistController::UnpackImport(path, presetsFolder);
-    JuceNorvaneLib::PlaylistController::ImportResult result = unpacked;
-    if (unpacked.mOk && !onMessageThread([&] {
-            if (!mPlaylistImporter)
-                mPlaylistImporter = std::make_unique<JuceNorvaneLib::PlaylistController>(GetBrowser());
-            result = mPlaylistImporter->IndexImport(unpacked);
-        }))
+    PlaylistController::ImportResult result =
+        PlaylistController::UnpackImport(path, presetsFolder, [this] { return mStopImport.load(); });
+    if (mStopImport.load())
         return {};
+    // The copies are registered a part at a time; the last part indexes the playlist. An instance
+    // that goes meanwhile leaves the playlist in place, and its next fill indexes it.
+    for (bool indexed = !result.mOk; !indexed;)
+    {
+        if (!onMessageThread([&] {
+                if (!mPlaylistImporter)
+                    mPlaylistImporter = std::make_unique<PlaylistController>(GetBrowser());
+                if (result.mCopiesRegistered < result.mCopies.size())
+                {
+                    JuceNorvaneLib::StepDeadline deadline(mImportClock);
+                    mPlaylistImporter->RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
+                    return;
+                }
+                result = mPlaylistImporter->IndexImport(result);
+                indexed = true;
+            }))
+            return {};
+        if (!indexed)
+            AfterImportPart();
+    }
     if (!result.mOk)
     {
         Log().Log("playlists", CLog::Error, "Import of ", path, " failed: ", result.mError);
         return "Error: Couldn't import playlist: " + result.mError;
     }
-    return "Imported the playlist " + result.mName;
+    std::string reply = "Imported the playlist " + result.mName;
+    if (const std::string leftOut = PlaylistController::DescribeLeftOut(result.mLeftOut); !leftOut.empty())
+        reply += ". " + leftOut;
+    return reply;
+}
+
+void RemoteController::AfterImportPart()
+{
+    if (mBetweenImportPartsForTesting)
+        mBetweenImportPartsForTesting();
 }
 
 } // namespace Norvane::WrapperLib

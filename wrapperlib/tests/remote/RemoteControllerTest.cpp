@@ -44,11 +44,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -219,6 +221,24 @@ protected:
                                  "/" + bank + "/" + name;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(path, preset)) << path;
+    }
+
+    // An exchange archive at path of count presets "P0", "P1", ... of the bank "Big".
+    bool WriteBigBank(const std::string& path, int count)
+    {
+        std::vector<Norvane::JuceNorvaneLib::PresetData> presets;
+        for (int i = 0; i < count; ++i)
+        {
+            Norvane::JuceNorvaneLib::PresetData data = HostState();
+            data.mDataParamValues.clear();
+            data.mId = {};
+            data.mId.mName = "P" + std::to_string(i);
+            data.mId.mBank = "Big";
+            data.mId.mInstrument = 2;
+            data.mId.mType = "Bass";
+            presets.push_back(std::move(data));
+        }
+        return Norvane::JuceNorvaneLib::PresetData::Export(path, presets, {}).mOk;
     }
 
     // A browser over the preset tree at root in place of the one made over the user's presets
@@ -1146,6 +1166,26 @@ TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
     EXPECT_EQ(Execute("export MyBank relative.bank"), "Error: the path must be absolute: relative.bank");
     EXPECT_FALSE(std::filesystem::exists("relative.tpreset"));
     EXPECT_FALSE(std::filesystem::exists("relative.bank"));
+    // The live index and its journals, by their names, through ".." or through a link, are never
+    // replaced by an archive: the instance goes on writing its rows there.
+    const std::string index = OnMessageThread<std::string>([&] { return browser.GetModel().GetDatabasePath(); });
+    const std::string indexLink = (folder.Path() / "index-link").string();
+    std::filesystem::create_symlink(index, indexLink);
+    const std::filesystem::path indexPath(index);
+    for (const std::string& target :
+         {index, index + "-wal", index + "-shm", (indexPath.parent_path() / "x" / ".." / indexPath.filename()).string(),
+          indexLink})
+    {
+        EXPECT_EQ(Execute("export MyBank " + target),
+                  "Error: " + target +
+                      " is the preset browser's index; an export never writes over it. Nothing was exported.");
+        std::ifstream in(index, std::ios::binary);
+        std::string head(15, '\0');
+        in.read(head.data(), 15);
+        EXPECT_EQ(head, "SQLite format 3") << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(indexLink));
+    EXPECT_EQ(Execute("load P1 MyBank"), "") << "the index still answers";
     // Something that is not a file is never replaced by a preset.
     const std::string fifo = (folder.Path() / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -1334,25 +1374,12 @@ TEST_F(RemoteControllerTest, EditorCommandsClickTheBrowsersFilterItemsAndRunItsS
 // hears the import's progress, then its answer.
 TEST_F(RemoteControllerTest, AnImportRunsBesideTheOtherClientsAndTellsItsProgress)
 {
-    using Norvane::JuceNorvaneLib::PresetData;
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("presets");
     WritePreset(root, "User", "K", "P", 0.3f);
     UseBrowserOver(root);
-    std::vector<PresetData> presets;
-    for (int i = 0; i < 250; ++i)
-    {
-        PresetData data = HostState();
-        data.mDataParamValues.clear();
-        data.mId = {};
-        data.mId.mName = "P" + std::to_string(i);
-        data.mId.mBank = "Big";
-        data.mId.mInstrument = 2;
-        data.mId.mType = "Bass";
-        presets.push_back(std::move(data));
-    }
     const std::string archive = (folder.Path() / "big.bank").string();
-    ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
+    ASSERT_TRUE(WriteBigBank(archive, 250));
 
     std::promise<void> entered;
     std::promise<void> release;
@@ -1486,6 +1513,158 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
     std::filesystem::copy_file(set, upper);
     EXPECT_EQ(Ask("import " + upper), "Imported the playlist Set (2)");
     EXPECT_TRUE(std::filesystem::exists(own + "/Playlists/Set (2)/Set (2).json"));
+}
+
+namespace {
+// An archive as another machine sends one: each entry's stored name and its bytes.
+std::string MakeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& [name, bytes] : entries)
+        builder.addEntry(new juce::MemoryInputStream(bytes.data(), bytes.size(), true), 9, juce::String(name),
+                         juce::Time::getCurrentTime());
+    std::filesystem::remove(path);
+    juce::FileOutputStream out{juce::File(path)};
+    builder.writeToStream(out, nullptr);
+    return path;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One entry of a playlist file.
+std::string PlaylistEntry(const std::string& name, const std::string& uuid, const std::string& path, int idx)
+{
+    return R"({"name":")" + name + R"(","uuid":")" + uuid + R"(","path":")" + path + R"(","idx":)" +
+           std::to_string(idx) + "}";
+}
+
+std::string PlaylistJson(const std::string& name, const std::string& songs, const std::string& extra = {})
+{
+    return R"({"version":2,"name":")" + name + R"(","instrument":"Tarsel3","idx":0,"songs":[)" + songs + "]" + extra +
+           "}";
+}
+} // namespace
+
+// What a playlist import leaves out is said in its answer, and a playlist far larger than any
+// real one is refused with the reason, nothing of it put in place (each song and entry is a row
+// that the message thread writes).
+TEST_F(RemoteControllerTest, APlaylistImportSaysWhatItLeftOutAndRefusesOneTooLargeWithItsReason)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string copy = ReadBytes(own + "/User/K/P");
+    const std::string kept = "aaaa-bbbb-cccc-dddd";
+    const std::string climbing = "1111-2222-3333-4444";
+    const std::string outside = "/Tarsel3/Playlists/PL4/S/" + climbing + "/../../../../../../x";
+    const std::string pl4 = MakeArchive(
+        (folder.Path() / "PL4.nplst").string(),
+        {{"PL4/PL4.json", PlaylistJson("PL4", R"({"name":"S","idx":0,"presets":[)" +
+                                                  PlaylistEntry("N", kept, "/Tarsel3/Playlists/PL4/S/" + kept + "/N", 0) +
+                                                  "," + PlaylistEntry("X", climbing, outside, 1) + "]}")},
+         {"PL4/S/" + kept + "/N", copy},
+         {"PL4/S/" + climbing + "/x", copy}});
+    EXPECT_EQ(Ask("import " + pl4), "Imported the playlist PL4. 1 entry was left out, as it names no preset copy of "
+                                    "the playlist's own: \"S: " + outside + "\".");
+    const std::string written = ReadBytes(own + "/Playlists/PL4/PL4.json");
+    EXPECT_NE(written.find("\"N\""), std::string::npos) << written;
+    EXPECT_EQ(written.find(climbing), std::string::npos) << written;
+
+    std::string songs;
+    for (int i = 0; i < 2001; ++i)
+        songs += (i == 0 ? "" : ",") + std::string(R"({"name":"S)") + std::to_string(i) + R"(","idx":)" +
+                 std::to_string(i) + R"(,"presets":[]})";
+    std::string entries;
+    for (int i = 0; i < 5001; ++i)
+        entries += (i == 0 ? "" : ",") + PlaylistEntry("N", kept, "/Tarsel3/Playlists/Many/S/" + kept + "/N", i);
+    const struct
+    {
+        const char* name;
+        std::string json;
+        std::string reason;
+    } refused[] = {
+        {"Songs", PlaylistJson("Songs", songs), "The playlist holds 2001 songs; a playlist may hold at most 2000."},
+        {"Many", PlaylistJson("Many", R"({"name":"S","idx":0,"presets":[)" + entries + "]}"),
+         "The playlist holds 5001 presets; a playlist may hold at most 5000."},
+        {"Huge", PlaylistJson("Huge", "", R"(,"pad":")" + std::string((4u << 20) + 1, 'x') + "\""),
+         "The playlist file is larger than a playlist may be (4 MB)."},
+    };
+    for (const auto& c : refused)
+    {
+        const std::string archive = MakeArchive((folder.Path() / (std::string(c.name) + ".nplst")).string(),
+                                                {{std::string(c.name) + "/" + c.name + ".json", c.json},
+                                                 {std::string(c.name) + "/S/" + kept + "/N", copy}});
+        EXPECT_EQ(Ask("import " + archive), "Error: Couldn't import playlist: " + c.reason) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(own + "/Playlists/" + c.name)) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
+}
+
+// The import's parts on the message thread end once their time is spent, a preset or a copy at
+// least each, and the other clients are answered between every two of them: the clock here
+// spends a part's time at each reading, so that each part does one step.
+TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAndOtherClientsAreAnsweredInEach)
+{
+    using namespace std::chrono_literals;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    const std::string bank = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(WriteBigBank(bank, 250));
+    const std::string copy = ReadBytes(own + "/User/K/P");
+    std::string entries;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 12; ++i)
+    {
+        char uuid[20];
+        std::snprintf(uuid, sizeof uuid, "aaaa-bbbb-cccc-%04d", i);
+        entries += (i == 0 ? "" : ",") +
+                   PlaylistEntry("N" + std::to_string(i), uuid,
+                                 "/Tarsel3/Playlists/Set/S/" + std::string(uuid) + "/N" + std::to_string(i), i);
+        files.emplace_back("Set/S/" + std::string(uuid) + "/N" + std::to_string(i), copy);
+    }
+    files.emplace_back("Set/Set.json", PlaylistJson("Set", R"({"name":"S","idx":0,"presets":[)" + entries + "]}"));
+    const std::string set = MakeArchive((folder.Path() / "Set.nplst").string(), files);
+
+    std::atomic<long> readings{0};
+    mConsole->SetImportClockForTesting(
+        [&readings] { return std::chrono::steady_clock::time_point{} + readings.fetch_add(1) * 20ms; });
+    std::atomic<int> parts{0};
+    std::atomic<int> answered{0};
+    mConsole->SetBetweenImportPartsForTesting([&] {
+        ++parts;
+        if (Ask("get VOLUME_VCA1").starts_with("VOLUME_VCA1: "))
+            ++answered;
+    });
+    const auto import = [&](const std::string& path) {
+        Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+        std::string answer;
+        if (client.SendRequest("import " + path, true).IsSuccess())
+            client.WaitForReply(answer);
+        return answer;
+    };
+
+    const std::string imported = import(bank);
+    EXPECT_EQ(imported.rfind("Imported 250 presets: Big/", 0), 0u) << imported;
+    EXPECT_GE(parts.load(), 250) << "one preset at most per part";
+    EXPECT_EQ(answered.load(), parts.load());
+    EXPECT_EQ(OnMessageThread<int>([&] { return browser.GetResultRows().size(); }), 251) << "all listed at the end";
+
+    parts = 0;
+    answered = 0;
+    EXPECT_EQ(import(set), "Imported the playlist Set");
+    EXPECT_GE(parts.load(), 12) << "one copy at most per part";
+    EXPECT_EQ(answered.load(), parts.load());
+    mConsole->SetBetweenImportPartsForTesting({});
+    mConsole->SetImportClockForTesting({});
 }
 
 // A client that asks for something else on the connection of its running import gets its answers

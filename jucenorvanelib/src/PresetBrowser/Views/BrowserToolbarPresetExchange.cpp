@@ -339,23 +339,34 @@ void BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
         mPlaylistImporter = std::make_unique<PlaylistController>(browser);
     const std::string failedText = "An error occured while importing " + path;
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
-    const auto finish = [safe, failedText, done](bool ok, const std::string& error) {
+    // An import that left entries out says which, and that note stays on screen as a failure does.
+    const auto finish = [safe, failedText, done](bool ok, const std::string& error, const std::string& leftOut) {
         BrowserToolbarPreset* self = safe.getComponent();
         if (self == nullptr)
             return;
         RunUserAction("BrowserToolbarPreset playlist archive", self, [&] {
             if (ok)
-                return self->RefreshPlaylistsPanel();
+            {
+                self->RefreshPlaylistsPanel();
+                if (!leftOut.empty())
+                    self->ShowExchangeError(Dialogs::MessageKind::Warning, leftOut);
+                return;
+            }
             NORVANE_LOG("playlist", CLog::Error, failedText, " : ", error);
             self->ShowExchangeError(Dialogs::MessageKind::Error, failedText);
         });
-        done(ok);
+        done(ok && leftOut.empty());
     };
     std::string error;
     if (!mPlaylistImporter->Import(
-            path, [finish](const PlaylistController::ImportResult& result) { finish(result.mOk, result.mError); },
+            path,
+            [finish](const PlaylistController::ImportResult& result) {
+                const std::string leftOut = PlaylistController::DescribeLeftOut(result.mLeftOut);
+                finish(result.mOk, result.mError,
+                       leftOut.empty() ? leftOut : "The playlist " + result.mName + " was imported. " + leftOut);
+            },
             error))
-        finish(false, error);
+        finish(false, error, {});
 }
 
 void BrowserToolbarPreset::FinishImport(bool allOk)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace Norvane::JuceNorvaneLib {
+
+// The end of one part of long work on the host's message thread (an import's saving or indexing):
+// a part does items until its time is spent, at least one, and then leaves the thread to the host
+// and the other clients until its next part. The clock can be replaced (tests step it by hand).
+class StepDeadline
+{
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // Message-thread time a part may take before it stops at its next item: half the 20 ms a host's
+    // message thread may be held, so that an item that takes long still ends near it.
+    static constexpr std::chrono::milliseconds kMessageThreadPart{10};
+
+    explicit StepDeadline(const Clock& clock = {}, std::chrono::steady_clock::duration budget = kMessageThreadPart)
+        : mClock(clock), mEnd(Now() + budget)
+    {
+    }
+
+    // Whether one more item may start: always the first, later ones while time is left.
+    bool More()
+    {
+        if (mItems++ == 0)
+            return true;
+        return Now() < mEnd;
+    }
+
+private:
+    std::chrono::steady_clock::time_point Now() const
+    {
+        return mClock ? mClock() : std::chrono::steady_clock::now();
+    }
+
+    Clock mClock;
+    std::chrono::steady_clock::time_point mEnd;
+    unsigned long mItems = 0;
+};
+
+} // namespace Norvane::JuceNorvaneLib
