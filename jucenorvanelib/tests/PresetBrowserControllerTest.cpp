@@ -142,6 +142,37 @@ protected:
 
 } // namespace
 
+// An index made elsewhere (another user's, copied in) may name any file: rows whose path is
+// absolute or climbs out of the presets folder are dropped when the index opens, so the browser
+// never lists or loads a file outside it.
+TEST_F(PresetTree, RowsNamingFilesOutsideThePresetsFolderAreNeverListed)
+{
+    WriteFixture();
+    const std::string decoy = mFolder.Write("outside/decoy", "the user's private file");
+    {
+        auto first = Populated();
+        Database& db = first->GetModel().GetDatabase();
+        const auto copyDeepAs = [&db](const std::string& name, const std::string& path) {
+            db.execute("CREATE TEMP TABLE copied AS SELECT * FROM Preset_Id WHERE name = 'Deep'; "
+                       "UPDATE copied SET key_id = (SELECT max(key_id) + 1 FROM Preset_Id), name = '" + name +
+                       "', file_path = '" + path + "'; INSERT INTO Preset_Id SELECT * FROM copied; DROP TABLE copied;");
+        };
+        copyDeepAs("Bad", decoy);
+        copyDeepAs("Worse", GetInstrumentName(ThisInstrumentId, true) + "/User/../../../outside/decoy");
+        first->filterPresetList(true, false);
+        ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name IN ('Bad', 'Worse')"), "2");
+    }
+    auto controller = Populated();
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+    EXPECT_EQ(TestSupport::SingleValue(controller->GetModel().GetDatabase(),
+                                       "SELECT count(*) FROM Preset_Id WHERE name IN ('Bad', 'Worse')"),
+              "0");
+    for (int row = 0; row < static_cast<int>(controller->GetResultRows().size()); ++row)
+        controller->SelectPresetAt(row);
+    for (const std::string& load : controller->mLoads)
+        EXPECT_EQ(load.find("outside"), std::string::npos) << load;
+}
+
 TEST_F(PresetTree, FixtureTreePopulatesAndRescanReadsOnlyChangedFiles)
 {
     WriteFixture();
