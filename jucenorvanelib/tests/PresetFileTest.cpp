@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -492,6 +493,88 @@ TEST(PresetLocations, PresetsRootIsTheSystemFolderOrTheUsersDataFolderNeverBesid
         for (const std::string& line : locations.mLines.lines)
             logged = logged || line.find("[CONF] Presets located on " + root) != std::string::npos;
         EXPECT_TRUE(logged) << c.what;
+    }
+}
+
+// A machine-wide presets folder is this user's root only where it is the user's own: one other
+// users may write, another user's, or one reached through a link would let them choose what the
+// browser lists and loads and break the index for everyone; the user's data folder stands in.
+TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFolder)
+{
+    constexpr uid_t kOtherUser = 65534;
+    struct Case
+    {
+        const char* what;
+        // Arranges <system>; returns false when the case cannot be made by this process.
+        std::function<void(const fs::path& system, const fs::path& temp)> arrange;
+        bool machineWide;
+        bool needsRoot = false;
+    };
+    const auto presets = [](const fs::path& system, fs::perms mode) {
+        fs::create_directories(system / "Norvane/Presets");
+        fs::permissions(system / "Norvane/Presets", mode);
+    };
+    const Case cases[] = {
+        {"a presets folder every user may write, sticky as an installer makes it",
+         [&](const fs::path& system, const fs::path&) {
+             presets(system, fs::perms::all | fs::perms::sticky_bit);
+             std::ofstream(system / "Norvane/Presets/db.db3") << "the user's index of before";
+         },
+         false},
+        {"a group-writable presets folder",
+         [&](const fs::path& system, const fs::path&) { presets(system, fs::perms::owner_all | fs::perms::group_all); },
+         false},
+        {"the maker's folder a link to a folder of the user's",
+         [](const fs::path& system, const fs::path& temp) {
+             fs::create_directories(temp / "private");
+             fs::create_directory_symlink(temp / "private", system / "Norvane");
+         },
+         false},
+        {"another user's presets folder",
+         [&](const fs::path& system, const fs::path&) {
+             presets(system, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+             ASSERT_EQ(::chown((system / "Norvane/Presets").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         false, true},
+        {"another user's maker folder",
+         [](const fs::path& system, const fs::path&) {
+             fs::create_directories(system / "Norvane");
+             ASSERT_EQ(::chown((system / "Norvane").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         false, true},
+        {"the user's own folders in a root every user may write, sticky",
+         [&](const fs::path& system, const fs::path&) {
+             fs::permissions(system, fs::perms::all | fs::perms::sticky_bit);
+             presets(system, fs::perms::owner_all);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+        {
+            std::cout << "[  SKIPPED ] " << c.what << ": only root can give a folder to another user\n";
+            continue;
+        }
+        PresetLocations locations(true);
+        const fs::path system = locations.Path("system");
+        c.arrange(system, locations.Path(""));
+        const std::string root = GetPresetsRootFolder();
+        EXPECT_EQ(root, locations.Path(c.machineWide ? "system/Norvane/Presets" : "home/.local/share/Norvane/Presets"));
+        EXPECT_TRUE(fs::is_directory(root));
+        if (fs::exists(locations.Path("private")))
+        {
+            EXPECT_TRUE(fs::is_empty(locations.Path("private"))) << "nothing is made through the link";
+        }
+        if (!c.machineWide && fs::is_regular_file(system / "Norvane/Presets/db.db3"))
+        {
+            bool told = false;
+            for (const std::string& line : locations.mLines.lines)
+                told = told || line.find("Presets you kept in " + (system / "Norvane/Presets").string()) != std::string::npos;
+            EXPECT_TRUE(told) << "the user learns where the presets of before are";
+        }
     }
 }
 
