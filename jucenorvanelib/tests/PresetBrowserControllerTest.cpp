@@ -1774,7 +1774,7 @@ TEST_F(PresetTree, APresetNameTheScanWouldSkipIsRefusedAtSave)
     EXPECT_EQ(TestSupport::SingleValue(browser->GetModel().GetDatabase(), "SELECT count(*) FROM Preset_Id"), "2");
 }
 
-TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsStillRead)
+TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsBelowItStillRead)
 {
     const std::string p1 = TestSupport::WriteFixturePreset(mOwn, {.kind = "User", .bank = "MyBank", .name = "P1"});
     std::string key;
@@ -1801,7 +1801,7 @@ TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsStillRead)
     }
 
     // A database written before keeps absolute paths: those below the root become relative at the
-    // next opening, any other one reads as it is.
+    // next opening; a row naming a file outside the root is dropped (it is never listed or loaded).
     {
         Database db(mRoot + "/db.db3", 1000);
         ASSERT_EQ(db.execute("UPDATE Preset_Id SET file_path = '" + mRoot + "/' || file_path"), 0);
@@ -1817,9 +1817,8 @@ TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsStillRead)
               GetInstrumentName(ThisInstrumentId, true) + "/User/MyBank/P1");
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = 'P1'"), key);
     EXPECT_EQ(browser->GetModel().GetPresetKey(p1), key);
-    const auto far = browser->FindPresetFiles("Far", "", 0);
-    ASSERT_EQ(far.size(), 1u);
-    EXPECT_EQ(far[0].first, "/far/away/Far");
+    EXPECT_TRUE(browser->FindPresetFiles("Far", "", 0).empty());
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Far'"), "0");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
 #include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
 #include "LogTestSupport.h"
 #include "TempFolder.h"
@@ -575,6 +576,94 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
                 told = told || line.find("Presets you kept in " + (system / "Norvane/Presets").string()) != std::string::npos;
             EXPECT_TRUE(told) << "the user learns where the presets of before are";
         }
+    }
+}
+
+// Run only as the other user of the test below: reports its presets root and what opening the
+// index another user left in the machine-wide folder gave.
+TEST(PresetLocations, DISABLED_AnotherUserStarts)
+{
+    const char* report = std::getenv("TARSEL_OTHER_USER_REPORT");
+    const char* planted = std::getenv("TARSEL_OTHER_USER_PLANTED_INDEX");
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(planted, nullptr);
+    Norvane::Resources::DestroyInstance();
+    const std::string root = GetPresetsRootFolder();
+    {
+        PresetBrowserModel own(root + "/db.db3", 1000);
+        own.CheckSchema();
+    }
+    std::string refusal = "opened";
+    try
+    {
+        PresetBrowserModel foreign(planted, 1000);
+    }
+    catch (const DatabaseError& error)
+    {
+        refusal = error.what();
+    }
+    std::ofstream(report) << root << "\n" << refusal << "\n";
+}
+
+// Two real users of one machine-wide folder that an installer made open to all (1777): each gets a
+// root and an index of their own, and an index one of them leaves in the shared folder is never
+// the other's.
+TEST(PresetLocations, TwoUsersOfAMachineWideFolderOpenToAllEachKeepTheirOwn)
+{
+    constexpr uid_t kOtherUser = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run the instrument's code as a second user";
+    if (std::system("setpriv --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setpriv is not installed";
+    PresetLocations locations(true);
+    const fs::path temp = locations.Path("");
+    fs::permissions(temp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const fs::path shared = locations.Path("system/Norvane/Presets");
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+
+    // This user (the administrator here) starts first: the folder open to all is not its root.
+    const std::string mine = GetPresetsRootFolder();
+    EXPECT_EQ(mine, locations.Path("home/.local/share/Norvane/Presets"));
+    // ... and plants an index in the shared folder, as any user of it could.
+    const std::string planted = (shared / "db.db3").string();
+    {
+        PresetBrowserModel stranger(planted, 1000);
+        stranger.CheckSchema();
+        stranger.GetDatabase().execute("INSERT INTO Status (name, value) VALUES ('planted', '1')");
+    }
+    fs::permissions(planted, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+
+    const fs::path otherHome = locations.Path("other-home");
+    fs::create_directories(otherHome);
+    ASSERT_EQ(::chown(otherHome.c_str(), kOtherUser, kOtherUser), 0);
+    const std::string report = (otherHome / "report.txt").string();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + otherHome.string() +
+                                "' NORVANE_SYSTEM_ROOT='" + locations.Path("system") + "' TARSEL_OTHER_USER_REPORT='" +
+                                report + "' TARSEL_OTHER_USER_PLANTED_INDEX='" + planted +
+                                "' setpriv --reuid=65534 --regid=65534 --clear-groups '" + self +
+                                "' --gtest_also_run_disabled_tests --gtest_filter=PresetLocations.DISABLED_AnotherUserStarts"
+                                " > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !fs::exists(report))
+        GTEST_SKIP() << "the test program cannot run as another user here (its folders are not open to them)";
+    std::ifstream in(report);
+    std::string theirs;
+    std::string refusal;
+    std::getline(in, theirs);
+    std::getline(in, refusal);
+    EXPECT_EQ(theirs, (otherHome / ".local/share/Norvane/Presets").string());
+    EXPECT_TRUE(fs::is_regular_file(otherHome / ".local/share/Norvane/Presets/db.db3"));
+    EXPECT_NE(refusal.find(planted + " belongs to another user"), std::string::npos) << refusal;
+    for (const auto& entry : fs::directory_iterator(shared))
+    {
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+        EXPECT_NE(status.st_uid, kOtherUser) << entry.path() << ": nothing of the other user's in the shared folder";
     }
 }
 
