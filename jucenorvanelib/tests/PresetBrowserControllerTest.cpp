@@ -142,6 +142,37 @@ protected:
 
 } // namespace
 
+// An index made elsewhere (another user's, copied in) may name any file: rows whose path is
+// absolute or climbs out of the presets folder are dropped when the index opens, so the browser
+// never lists or loads a file outside it.
+TEST_F(PresetTree, RowsNamingFilesOutsideThePresetsFolderAreNeverListed)
+{
+    WriteFixture();
+    const std::string decoy = mFolder.Write("outside/decoy", "the user's private file");
+    {
+        auto first = Populated();
+        Database& db = first->GetModel().GetDatabase();
+        const auto copyDeepAs = [&db](const std::string& name, const std::string& path) {
+            db.execute("CREATE TEMP TABLE copied AS SELECT * FROM Preset_Id WHERE name = 'Deep'; "
+                       "UPDATE copied SET key_id = (SELECT max(key_id) + 1 FROM Preset_Id), name = '" + name +
+                       "', file_path = '" + path + "'; INSERT INTO Preset_Id SELECT * FROM copied; DROP TABLE copied;");
+        };
+        copyDeepAs("Bad", decoy);
+        copyDeepAs("Worse", GetInstrumentName(ThisInstrumentId, true) + "/User/../../../outside/decoy");
+        first->filterPresetList(true, false);
+        ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name IN ('Bad', 'Worse')"), "2");
+    }
+    auto controller = Populated();
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+    EXPECT_EQ(TestSupport::SingleValue(controller->GetModel().GetDatabase(),
+                                       "SELECT count(*) FROM Preset_Id WHERE name IN ('Bad', 'Worse')"),
+              "0");
+    for (int row = 0; row < static_cast<int>(controller->GetResultRows().size()); ++row)
+        controller->SelectPresetAt(row);
+    for (const std::string& load : controller->mLoads)
+        EXPECT_EQ(load.find("outside"), std::string::npos) << load;
+}
+
 TEST_F(PresetTree, FixtureTreePopulatesAndRescanReadsOnlyChangedFiles)
 {
     WriteFixture();
@@ -1743,7 +1774,7 @@ TEST_F(PresetTree, APresetNameTheScanWouldSkipIsRefusedAtSave)
     EXPECT_EQ(TestSupport::SingleValue(browser->GetModel().GetDatabase(), "SELECT count(*) FROM Preset_Id"), "2");
 }
 
-TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsStillRead)
+TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsBelowItStillRead)
 {
     const std::string p1 = TestSupport::WriteFixturePreset(mOwn, {.kind = "User", .bank = "MyBank", .name = "P1"});
     std::string key;
@@ -1770,7 +1801,7 @@ TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsStillRead)
     }
 
     // A database written before keeps absolute paths: those below the root become relative at the
-    // next opening, any other one reads as it is.
+    // next opening; a row naming a file outside the root is dropped (it is never listed or loaded).
     {
         Database db(mRoot + "/db.db3", 1000);
         ASSERT_EQ(db.execute("UPDATE Preset_Id SET file_path = '" + mRoot + "/' || file_path"), 0);
@@ -1786,9 +1817,8 @@ TEST_F(PresetTree, TheIndexMovesWithItsPresetsRootAndOldAbsoluteRowsStillRead)
               GetInstrumentName(ThisInstrumentId, true) + "/User/MyBank/P1");
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = 'P1'"), key);
     EXPECT_EQ(browser->GetModel().GetPresetKey(p1), key);
-    const auto far = browser->FindPresetFiles("Far", "", 0);
-    ASSERT_EQ(far.size(), 1u);
-    EXPECT_EQ(far[0].first, "/far/away/Far");
+    EXPECT_TRUE(browser->FindPresetFiles("Far", "", 0).empty());
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Far'"), "0");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
 #include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
 #include "LogTestSupport.h"
 #include "TempFolder.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -492,6 +494,176 @@ TEST(PresetLocations, PresetsRootIsTheSystemFolderOrTheUsersDataFolderNeverBesid
         for (const std::string& line : locations.mLines.lines)
             logged = logged || line.find("[CONF] Presets located on " + root) != std::string::npos;
         EXPECT_TRUE(logged) << c.what;
+    }
+}
+
+// A machine-wide presets folder is this user's root only where it is the user's own: one other
+// users may write, another user's, or one reached through a link would let them choose what the
+// browser lists and loads and break the index for everyone; the user's data folder stands in.
+TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFolder)
+{
+    constexpr uid_t kOtherUser = 65534;
+    struct Case
+    {
+        const char* what;
+        // Arranges <system>; returns false when the case cannot be made by this process.
+        std::function<void(const fs::path& system, const fs::path& temp)> arrange;
+        bool machineWide;
+        bool needsRoot = false;
+    };
+    const auto presets = [](const fs::path& system, fs::perms mode) {
+        fs::create_directories(system / "Norvane/Presets");
+        fs::permissions(system / "Norvane/Presets", mode);
+    };
+    const Case cases[] = {
+        {"a presets folder every user may write, sticky as an installer makes it",
+         [&](const fs::path& system, const fs::path&) {
+             presets(system, fs::perms::all | fs::perms::sticky_bit);
+             std::ofstream(system / "Norvane/Presets/db.db3") << "the user's index of before";
+         },
+         false},
+        {"a group-writable presets folder",
+         [&](const fs::path& system, const fs::path&) { presets(system, fs::perms::owner_all | fs::perms::group_all); },
+         false},
+        {"the maker's folder a link to a folder of the user's",
+         [](const fs::path& system, const fs::path& temp) {
+             fs::create_directories(temp / "private");
+             fs::create_directory_symlink(temp / "private", system / "Norvane");
+         },
+         false},
+        {"another user's presets folder",
+         [&](const fs::path& system, const fs::path&) {
+             presets(system, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+             ASSERT_EQ(::chown((system / "Norvane/Presets").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         false, true},
+        {"another user's maker folder",
+         [](const fs::path& system, const fs::path&) {
+             fs::create_directories(system / "Norvane");
+             ASSERT_EQ(::chown((system / "Norvane").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         false, true},
+        {"the user's own folders in a root every user may write, sticky",
+         [&](const fs::path& system, const fs::path&) {
+             fs::permissions(system, fs::perms::all | fs::perms::sticky_bit);
+             presets(system, fs::perms::owner_all);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+        {
+            std::cout << "[  SKIPPED ] " << c.what << ": only root can give a folder to another user\n";
+            continue;
+        }
+        PresetLocations locations(true);
+        const fs::path system = locations.Path("system");
+        c.arrange(system, locations.Path(""));
+        const std::string root = GetPresetsRootFolder();
+        EXPECT_EQ(root, locations.Path(c.machineWide ? "system/Norvane/Presets" : "home/.local/share/Norvane/Presets"));
+        EXPECT_TRUE(fs::is_directory(root));
+        if (fs::exists(locations.Path("private")))
+        {
+            EXPECT_TRUE(fs::is_empty(locations.Path("private"))) << "nothing is made through the link";
+        }
+        if (!c.machineWide && fs::is_regular_file(system / "Norvane/Presets/db.db3"))
+        {
+            bool told = false;
+            for (const std::string& line : locations.mLines.lines)
+                told = told || line.find("Presets you kept in " + (system / "Norvane/Presets").string()) != std::string::npos;
+            EXPECT_TRUE(told) << "the user learns where the presets of before are";
+        }
+    }
+}
+
+// Run only as the other user of the test below: reports its presets root and what opening the
+// index another user left in the machine-wide folder gave.
+TEST(PresetLocations, DISABLED_AnotherUserStarts)
+{
+    const char* report = std::getenv("TARSEL_OTHER_USER_REPORT");
+    const char* planted = std::getenv("TARSEL_OTHER_USER_PLANTED_INDEX");
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(planted, nullptr);
+    Norvane::Resources::DestroyInstance();
+    const std::string root = GetPresetsRootFolder();
+    {
+        PresetBrowserModel own(root + "/db.db3", 1000);
+        own.CheckSchema();
+    }
+    std::string refusal = "opened";
+    try
+    {
+        PresetBrowserModel foreign(planted, 1000);
+    }
+    catch (const DatabaseError& error)
+    {
+        refusal = error.what();
+    }
+    std::ofstream(report) << root << "\n" << refusal << "\n";
+}
+
+// Two real users of one machine-wide folder that an installer made open to all (1777): each gets a
+// root and an index of their own, and an index one of them leaves in the shared folder is never
+// the other's.
+TEST(PresetLocations, TwoUsersOfAMachineWideFolderOpenToAllEachKeepTheirOwn)
+{
+    constexpr uid_t kOtherUser = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run the instrument's code as a second user";
+    if (std::system("setpriv --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setpriv is not installed";
+    PresetLocations locations(true);
+    const fs::path temp = locations.Path("");
+    fs::permissions(temp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const fs::path shared = locations.Path("system/Norvane/Presets");
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+
+    // This user (the administrator here) starts first: the folder open to all is not its root.
+    const std::string mine = GetPresetsRootFolder();
+    EXPECT_EQ(mine, locations.Path("home/.local/share/Norvane/Presets"));
+    // ... and plants an index in the shared folder, as any user of it could.
+    const std::string planted = (shared / "db.db3").string();
+    {
+        PresetBrowserModel stranger(planted, 1000);
+        stranger.CheckSchema();
+        stranger.GetDatabase().execute("INSERT INTO Status (name, value) VALUES ('planted', '1')");
+    }
+    fs::permissions(planted, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+
+    const fs::path otherHome = locations.Path("other-home");
+    fs::create_directories(otherHome);
+    ASSERT_EQ(::chown(otherHome.c_str(), kOtherUser, kOtherUser), 0);
+    const std::string report = (otherHome / "report.txt").string();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + otherHome.string() +
+                                "' NORVANE_SYSTEM_ROOT='" + locations.Path("system") + "' TARSEL_OTHER_USER_REPORT='" +
+                                report + "' TARSEL_OTHER_USER_PLANTED_INDEX='" + planted +
+                                "' setpriv --reuid=65534 --regid=65534 --clear-groups '" + self +
+                                "' --gtest_also_run_disabled_tests --gtest_filter=PresetLocations.DISABLED_AnotherUserStarts"
+                                " > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !fs::exists(report))
+        GTEST_SKIP() << "the test program cannot run as another user here (its folders are not open to them)";
+    std::ifstream in(report);
+    std::string theirs;
+    std::string refusal;
+    std::getline(in, theirs);
+    std::getline(in, refusal);
+    EXPECT_EQ(theirs, (otherHome / ".local/share/Norvane/Presets").string());
+    EXPECT_TRUE(fs::is_regular_file(otherHome / ".local/share/Norvane/Presets/db.db3"));
+    EXPECT_NE(refusal.find(planted + " belongs to another user"), std::string::npos) << refusal;
+    for (const auto& entry : fs::directory_iterator(shared))
+    {
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+        EXPECT_NE(status.st_uid, kOtherUser) << entry.path() << ": nothing of the other user's in the shared folder";
     }
 }
 

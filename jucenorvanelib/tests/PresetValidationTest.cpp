@@ -10,6 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Norvane::JuceNorvaneLib;
 using SoundDesignManager::PresetCheckResultContainer;
@@ -318,6 +323,42 @@ TEST(PresetValidationLists, PersonNamesComeFromTheirFiles)
     const auto names = GetValidationPersonNames();
     EXPECT_EQ(names->soundDesigners, (std::set<std::string>{"Ann Example", "Bo Studio"}));
     EXPECT_EQ(names->tributeArtists, (std::set<std::string>{"The Band Tribute"}));
+    SetValidationPersonNames({});
+    std::filesystem::remove_all(folder);
+}
+
+// The lists are read on the message thread: a FIFO at a searched path must be refused, not waited
+// on (nor read from whoever writes into it), and an oversized file is refused as well.
+TEST(PresetValidationLists, AFifoOrAnOversizedFileIsRefusedAndNeverWaitedOn)
+{
+    const std::string folder = ::testing::TempDir() + "/validation-hostile";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/tributeartists.txt") << "The Band Tribute\n";
+    const std::string fifo = folder + "/sounddesigners.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A writer that answers a reader that opens the FIFO; the reader it waits for is this test's
+    // own at the end when the list refused the FIFO.
+    std::thread writer([&fifo] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0)
+        {
+            const std::string line = "Intruder\n";
+            [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+            ::close(fd);
+        }
+    });
+    EXPECT_FALSE(LoadValidationPersonNames(folder)) << "a FIFO is no list";
+    EXPECT_FALSE(GetValidationPersonNames()->soundDesigners.contains("Intruder"));
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (release >= 0)
+        ::close(release);
+
+    std::filesystem::remove(fifo);
+    std::ofstream(fifo) << std::string((1u << 20) + 1, 'a');
+    EXPECT_FALSE(LoadValidationPersonNames(folder)) << "a list larger than 1 MB is refused";
+    EXPECT_TRUE(GetValidationPersonNames()->soundDesigners.empty());
     SetValidationPersonNames({});
     std::filesystem::remove_all(folder);
 }

@@ -137,6 +137,30 @@ TEST(FactoryBankInstall, TakesNoLinkOutOfTheShippedFolderAndReportsAMissingOne)
     EXPECT_FALSE(fs::exists(temp.Path() / "Other"));
 }
 
+// Anyone who may write the presets root could put a link at the instrument folder: the bank is
+// written through the folder opened without following it, or not at all.
+TEST(FactoryBankInstall, NeverWritesThroughALinkAtTheInstrumentFolder)
+{
+    TestSupport::TempFolder temp;
+    const fs::path root = temp.MakeFolder("Presets");
+    const fs::path elsewhere = temp.MakeFolder("someone/else");
+    const std::string instrument = JNL::GetInstrumentName(JNL::ThisInstrumentId, true);
+    fs::create_directory_symlink(elsewhere, root / instrument);
+
+    const FactoryBankInstall refused = InstallFactoryBankIntoRoot(TARSEL_FACTORY_PRESETS_FOLDER, root.string());
+    EXPECT_EQ(refused.mOutcome, Outcome::Failed);
+    EXPECT_NE(refused.mError.find(instrument + " is a symbolic link"), std::string::npos) << refused.mError;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written where the link points";
+    EXPECT_TRUE(fs::is_symlink(root / instrument)) << "the link is left as it is";
+
+    // The instrument's own folder, made when missing, gets the whole bank.
+    fs::remove(root / instrument);
+    const FactoryBankInstall installed = InstallFactoryBankIntoRoot(TARSEL_FACTORY_PRESETS_FOLDER, root.string());
+    EXPECT_EQ(installed.mOutcome, Outcome::Installed) << installed.mError;
+    EXPECT_EQ(Files(root / instrument / "Factory"), Files(TARSEL_FACTORY_PRESETS_FOLDER));
+    EXPECT_FALSE(HasScratch(root / instrument));
+}
+
 // What a sound is heard as, window by window: its loudness in dB and its brightness (how much of
 // its energy is in its changes from sample to sample), over a chord and a phrase.
 struct Hearing

@@ -4,6 +4,9 @@
 #include "Resources.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cstdint>
 #include <chrono>
@@ -12,6 +15,9 @@
 #include <pthread.h>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -64,7 +70,7 @@ int CollectFirstColumn(void* argument, int count, char** values, char**)
 struct Database::Api
 {
     int (*close)(sqlite3*) = nullptr;
-    int (*open)(const char*, sqlite3**) = nullptr;
+    int (*open_v2)(const char*, sqlite3**, int, const char*) = nullptr;
     int (*busy_timeout)(sqlite3*, int) = nullptr;
     int (*busy_handler)(sqlite3*, int (*)(void*, int), void*) = nullptr;
     int (*exec)(sqlite3*, const char*, RowCallback, void*, char**) = nullptr;
@@ -97,7 +103,7 @@ struct Database::Api
     {
         bool ok = true;
         ok &= Bind(library, close, "sqlite3_close");
-        ok &= Bind(library, open, "sqlite3_open");
+        ok &= Bind(library, open_v2, "sqlite3_open_v2");
         ok &= Bind(library, busy_timeout, "sqlite3_busy_timeout");
         ok &= Bind(library, busy_handler, "sqlite3_busy_handler");
         ok &= Bind(library, exec, "sqlite3_exec");
@@ -255,25 +261,104 @@ void Database::LoadLibrary()
     mLoaded = true;
 }
 
+namespace {
+
+// SQLITE_CANTOPEN: what the engine answers for a file it may not open either.
+constexpr int kCannotOpen = 14;
+constexpr int kOpenReadWrite = 0x02;
+constexpr int kOpenCreate = 0x04;
+// SQLITE_OPEN_NOFOLLOW: the engine refuses a link at the file's name (an engine older than the
+// flag ignores it; the checks around the open still hold).
+constexpr int kOpenNoFollow = 0x01000000;
+
+// The files the engine keeps beside the index: its journals and shared memory.
+constexpr std::array<const char*, 3> kSideFileSuffixes = {"-wal", "-shm", "-journal"};
+
+// Why the entry at path may not be used as (part of) the index, or empty: the index and its side
+// files are the user's own regular files, which nobody else may write. Another user's file (a
+// shared folder) would let that user choose what the browser lists and loads and read what the
+// user saves; a link would have the engine write its tables wherever it points.
+std::string RefusalOfIndexEntry(const std::string& path, bool& missing)
+{
+    struct stat status
+    {
+    };
+    missing = false;
+    if (::lstat(path.c_str(), &status) != 0)
+    {
+        missing = errno == ENOENT;
+        return missing ? std::string() : path + " could not be looked at (" + std::strerror(errno) + ")";
+    }
+    if (S_ISLNK(status.st_mode))
+        return path + " is a symbolic link, which is never followed there";
+    if (!S_ISREG(status.st_mode))
+        return path + " is not a regular file";
+    if (status.st_uid != ::geteuid())
+        return path + " belongs to another user";
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return path + " may be written by other users";
+    return {};
+}
+
+// The first refusal among the index and its side files; empty when all may be used.
+std::string RefusalOfIndexFiles(const std::string& path)
+{
+    bool missing = false;
+    if (std::string refusal = RefusalOfIndexEntry(path, missing); !refusal.empty())
+        return refusal;
+    for (const char* suffix : kSideFileSuffixes)
+        if (std::string refusal = RefusalOfIndexEntry(path + suffix, missing); !refusal.empty())
+            return refusal;
+    return {};
+}
+
+// The path the engine opens: the index's folder as the system resolves it (the engine refuses
+// a link anywhere in the path it is given), the file's own name never resolved.
+std::string EnginePath(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."), error);
+    return error ? path : (folder / file.filename()).string();
+}
+
+} // namespace
+
 void Database::openDatabase(const std::string& path, int busyTimeoutMs)
 {
     if (!mLoaded)
         return;
     Log().Log(kCategory, CLog::Notice, "openDatabase");
-    OpenConnection(path, &mMainConnection, busyTimeoutMs);
+    if (const std::string refusal = RefusalOfIndexFiles(path); !refusal.empty())
+        throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
+    mEnginePath = EnginePath(path);
+    OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
     std::string mode;
     if (execute("PRAGMA journal_mode", KeepSingleValue, &mode) == 0 && mode != "wal" && mode != "WAL")
         execute("PRAGMA journal_mode=WAL");
+    // What the engine opened and made beside it is checked again: a file put at one of the names
+    // between the look and the open is another's all the same.
+    if (const std::string refusal = RefusalOfIndexFiles(path); !refusal.empty())
+    {
+        mApi->close(mMainConnection);
+        mMainConnection = nullptr;
+        throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
+    }
     execute("PRAGMA cache_size=-20000");
 }
 
 void Database::OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs)
 {
-    const int result = mApi->open(path.c_str(), handle);
+    const int result = mApi->open_v2(path.c_str(), handle, kOpenReadWrite | kOpenCreate | kOpenNoFollow, nullptr);
     if (result != 0)
     {
         const char* message = *handle ? mApi->errmsg(*handle) : "out of memory";
-        throw DatabaseError(result, "Failed to open/create database : " + path + " : " + (message ? message : ""));
+        const std::string text = "Failed to open/create database : " + path + " : " + (message ? message : "");
+        if (*handle != nullptr)
+            mApi->close(*handle);
+        *handle = nullptr;
+        throw DatabaseError(result, text);
     }
     if (mLoaded)
     {
@@ -513,7 +598,7 @@ void Database::OpenThreadConnection()
     std::lock_guard lock(mConnectionsMutex);
     sqlite3*& handle = mThreadConnections[ThreadIdentity()];
     if (handle == nullptr && mLoaded)
-        OpenConnection(mDatabasePath, &handle, mBusyTimeoutMs);
+        OpenConnection(mEnginePath, &handle, mBusyTimeoutMs);
 }
 
 bool Database::HasThreadConnection()

@@ -86,7 +86,9 @@ public:
 
     // Finds the engine (the shared folder's library, else the system's), opens the file in WAL
     // mode. An engine that cannot be found leaves an inert object; a file that cannot be opened
-    // throws DatabaseError.
+    // throws DatabaseError. The file and the engine's files beside it (-wal, -shm, -journal) are
+    // opened only as regular files of the user's own that nobody else may write, never through a
+    // link: anything else there is refused (DatabaseError, its reason in the text) and left as it is.
     Database(std::string path, int busyTimeoutMs);
     ~Database();
     Database(const Database&) = delete;
@@ -165,6 +167,8 @@ private:
     std::mutex mConnectionsMutex;
     std::unordered_map<std::uint64_t, sqlite3*> mThreadConnections;
     std::string mDatabasePath;
+    // mDatabasePath with its folder resolved, as the engine opens it.
+    std::string mEnginePath;
     int mBusyTimeoutMs = 0;
     bool mLoaded = false;
     std::mutex mTransactionsMutex;

@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -87,14 +88,95 @@ private:
 
 namespace {
 
-// Whether folder is one the user can keep files in: an existing folder the user may write, or
-// one the user could make (it is made then; a permission check alone says yes to root).
-bool IsUsableByUser(const fs::path& folder)
+// Closes a folder descriptor with the object.
+struct FolderDescriptor
 {
+    int fd = -1;
+    FolderDescriptor() = default;
+    explicit FolderDescriptor(int descriptor) : fd(descriptor) {}
+    ~FolderDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FolderDescriptor(const FolderDescriptor&) = delete;
+    FolderDescriptor& operator=(const FolderDescriptor&) = delete;
+};
+
+// Why the folder at fd (named path) may not hold this user's presets, or empty. A folder on the
+// way may be written by others only with the sticky bit, which keeps their hands off entries they
+// do not own; the presets folder itself is the user's alone.
+std::string RefusalOfPresetsFolder(int fd, const std::string& path, bool last)
+{
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0)
+        return path + " could not be looked at (" + std::strerror(errno) + ")";
+    const bool othersWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (status.st_uid != ::geteuid() && (last || status.st_uid != 0))
+        return path + " belongs to another user";
+    if (othersWrite && (last || (status.st_mode & S_ISVTX) == 0))
+        return path + " may be written by other users";
+    if (last && ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return path + " is not writable";
+    return {};
+}
+
+// Whether <base>/Norvane/Presets may be this user's presets root, made when missing: every folder
+// below base reached without a link, none that another user could change, the last the user's
+// own. Otherwise why not, and whether the presets folder there holds an index of the user's.
+struct MachineRootCheck
+{
+    std::string refusal;
+    bool holdsOwnIndex = false;
+};
+
+MachineRootCheck CheckMachinePresetsRoot(const std::string& base)
+{
+    MachineRootCheck check;
     std::error_code error;
-    if (fs::exists(fs::symlink_status(folder, error)))
-        return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
-    return fs::create_directories(folder, error) && !error;
+    if (!fs::exists(fs::symlink_status(base, error)))
+        fs::create_directories(base, error);
+    FolderDescriptor folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0)
+    {
+        check.refusal = base + " could not be opened (" + std::strerror(errno) + ")";
+        return check;
+    }
+    std::string path = base;
+    check.refusal = RefusalOfPresetsFolder(folder.fd, path, false);
+    for (const char* component : {"Norvane", "Presets"})
+    {
+        if (!check.refusal.empty())
+            return check;
+        path += std::string("/") + component;
+        int next = ::openat(folder.fd, component, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && ::mkdirat(folder.fd, component, 0777) == 0)
+            next = ::openat(folder.fd, component, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
+        {
+            struct stat entry
+            {
+            };
+            const bool link = ::fstatat(folder.fd, component, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode);
+            check.refusal = path + (link ? " is a symbolic link, which is never followed there"
+                                         : " could not be opened (" + std::string(std::strerror(errno)) + ")");
+            return check;
+        }
+        ::close(folder.fd);
+        folder.fd = next;
+        check.refusal = RefusalOfPresetsFolder(folder.fd, path, std::string_view(component) == "Presets");
+    }
+    if (!check.refusal.empty())
+    {
+        struct stat index
+        {
+        };
+        check.holdsOwnIndex = ::fstatat(folder.fd, kPresetsDatabaseFileName, &index, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              S_ISREG(index.st_mode) && index.st_uid == ::geteuid();
+    }
+    return check;
 }
 
 } // namespace
@@ -102,20 +184,31 @@ bool IsUsableByUser(const fs::path& folder)
 std::string GetPresetsRootFolder()
 {
     auto& resources = CSingleton<Resources>::GetInstance();
-    // The system-wide folder, shared by the users of the machine; where the user cannot write
-    // there, the user's data folder stands in. Never inside the bundle, which may be read-only.
-    std::string result = resources.GetProgramDataFolder() + "/Norvane/Presets";
-    if (!IsUsableByUser(result))
+    CLog& log = CSingleton<CLog>::GetInstance();
+    // The system-wide folder, where it is this user's own: one that other users may write, or
+    // another user's, would let them choose what this user's browser lists and loads, read what
+    // the user saves, and break the index for everyone. Then the user's data folder stands in, so
+    // that every user of a shared machine has an index and presets of their own. Never inside the
+    // bundle, which may be read-only.
+    const std::string machine = resources.GetProgramDataFolder();
+    std::string result = machine + "/Norvane/Presets";
+    if (const MachineRootCheck check = CheckMachinePresetsRoot(machine); !check.refusal.empty())
     {
         const std::string user = stlutils::Platform::UserDataHomeFolder();
         if (!user.empty())
+        {
+            log.Log("description", CLog::Info, "[CONF] The machine-wide presets folder is not used: ", check.refusal);
+            if (check.holdsOwnIndex)
+                log.Log("description", CLog::Warning, "[CONF] Presets you kept in ", result,
+                        " are not listed: that folder is not yours alone; move your banks into ", user,
+                        "/Norvane/Presets");
             result = user + "/Norvane/Presets";
+        }
     }
     std::error_code error;
     if (!fs::exists(fs::symlink_status(result, error)) && !fs::create_directories(result, error))
-        CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "[CONF] Presets folder could not be made: ",
-                                            result, " ", error.message());
-    CSingleton<CLog>::GetInstance().Log("description", CLog::Info, "[CONF] Presets located on ", result);
+        log.Log("description", CLog::Error, "[CONF] Presets folder could not be made: ", result, " ", error.message());
+    log.Log("description", CLog::Info, "[CONF] Presets located on ", result);
     return result;
 }
 

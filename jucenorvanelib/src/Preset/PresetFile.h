@@ -15,9 +15,10 @@ inline constexpr const char* kPresetsDatabaseFileName = "db.db3";
 
 // The presets root: the folder of preset files, of the temporary presets and of the preset
 // database. The maker's presets folder in the system-wide program-data folder
-// (<system root>/Norvane/Presets) when the user may write there, else the same folder in the
-// user's data folder (<user data home>/Norvane/Presets); made when missing. Never inside the
-// bundle, which may be read-only.
+// (<system root>/Norvane/Presets) when it is the user's own (the user's, written by nobody else,
+// reached without a link below the system root through folders no other user can change), else
+// the same folder in the user's data folder (<user data home>/Norvane/Presets); made when
+// missing. Never inside the bundle, which may be read-only.
 std::string GetPresetsRootFolder();
 
 // Header-only read of a preset file (the browser's scan). Flags: 1 reconciles the stored name and

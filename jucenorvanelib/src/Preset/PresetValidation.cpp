@@ -9,6 +9,7 @@
 
 #include "CLog.h"
 #include "Resources.h"
+#include "UserFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <functional>
 #include <mutex>
 
@@ -28,12 +29,22 @@ using SoundDesignManager::PresetCheckResultContainer;
 std::mutex gPersonNamesMutex;
 std::shared_ptr<const ValidationPersonNames> gPersonNames = std::make_shared<ValidationPersonNames>();
 
+// Far above any list of names the bundle ships.
+constexpr std::uint64_t kNameListSizeCap = 1u << 20;
+
+// A FIFO or a device at a searched path is refused, never waited on: the lists are read on the
+// message thread.
 bool ReadNameLines(const std::string& path, std::set<std::string>& names)
 {
-    std::ifstream file(path);
-    if (!file)
+    const FileText file = ReadRegularFile(path, {.maxBytes = kNameListSizeCap});
+    if (!file.IsRead())
+    {
+        if (file.refusal != FileRefusal::Missing)
+            NORVANE_LOG("preset", CLog::Error, "The validation list was not read: ", file.Reason(path));
         return false;
-    for (std::string line; std::getline(file, line);)
+    }
+    std::istringstream lines(file.text);
+    for (std::string line; std::getline(lines, line);)
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();

@@ -130,6 +130,7 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         DatabaseWaitLimit limit(kHostCallWaitLimit);
         mModel = OpenModel(databasePath);
         mModel->MakePresetPathsRelative();
+        mModel->RemoveRowsOutsidePresetsFolder();
         RegisterInstruments(instrumentNames);
         // The playlists menu and the default names need the list before any edit reads it again.
         mLivePlaylist.LoadPlaylists();

@@ -67,8 +67,9 @@ std::string CanonicalPath(const std::string& path, bool strict)
 PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs)
     : mDatabase(databasePath, busyTimeoutMs), mDatabasePath(databasePath)
 {
-    const fs::path parent = fs::path(CanonicalPath(databasePath, false)).parent_path();
-    mPresetsFolder = parent.empty() ? std::string() : fs::absolute(parent).string();
+    // The folder that holds the index, never the folder a link at the index's name points into.
+    const fs::path parent = fs::path(databasePath).parent_path();
+    mPresetsFolder = parent.empty() ? std::string() : fs::absolute(fs::path(CanonicalPath(parent.string(), false))).string();
 }
 
 // ---- preset paths
@@ -122,6 +123,27 @@ bool PresetBrowserModel::MakePresetPathsRelative()
                                             mPresetsFolder);
         return false;
     }
+    return true;
+}
+
+bool PresetBrowserModel::RemoveRowsOutsidePresetsFolder()
+{
+    // What the scan writes is always below the presets folder (MakePresetPathsRelative has made
+    // those rows relative): a row naming any other file came from elsewhere, and loading it would
+    // read a file of the user's that is no preset of this folder.
+    const std::string outside = "substr(file_path, 1, 1) = '/' OR file_path = '..' OR file_path LIKE '../%' OR "
+                                "file_path LIKE '%/../%' OR file_path LIKE '%/..'";
+    if (QuerySingle("SELECT 1 FROM Preset_Id WHERE " + outside + " LIMIT 1").empty())
+        return true;
+    if (mDatabase.execute("DELETE FROM Preset_Id WHERE " + outside) != 0)
+    {
+        CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error,
+                                            "The index rows naming files outside ", mPresetsFolder,
+                                            " could not be removed");
+        return false;
+    }
+    CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Warning, "Index rows naming files outside ",
+                                        mPresetsFolder, " were removed");
     return true;
 }
 

@@ -79,6 +79,10 @@ public:
     // Rows written with absolute paths below the root take the relative form; a database without
     // such rows is only read. Returns false when rows could not be rewritten (they still read).
     bool MakePresetPathsRelative();
+    // Rows naming a file outside the presets folder (an absolute path, or one that climbs out
+    // with "..") are removed: only another index than the scan's own holds them. False when they
+    // could not be removed.
+    bool RemoveRowsOutsidePresetsFolder();
 
     // ---- schema
     void CreateTables();

@@ -123,6 +123,7 @@ void PresetBrowserController::populateDatabase()
         {
             // Again here: a database that was busy when the instance opened it is converted now.
             model.MakePresetPathsRelative();
+            model.RemoveRowsOutsidePresetsFolder();
             ImportLegacyPlaylists();
             PlaylistController(*this).RemoveMissingPlaylists();
             RemoveMissingPresetFiles();

@@ -6,6 +6,7 @@
 #include "Preset/PresetFile.h"
 #include "Resources.h"
 #include "PresetFolderNames.h"
+#include "UserFolder.h"
 
 #include <unistd.h>
 
@@ -80,13 +81,29 @@ FactoryBankInstall InstallFactoryBank(const fs::path& shipped, const fs::path& f
     return result;
 }
 
+FactoryBankInstall InstallFactoryBankIntoRoot(const fs::path& shipped, const std::string& presetsRoot)
+{
+    // The instrument folder is opened without following a link (made when missing) and the bank
+    // written through that very folder: a link in its place, which anyone who may write the root
+    // could have put there, would take the bank into whatever folder it names.
+    const UserFolder instrument = UserFolder::Open(
+        presetsRoot, JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true), {.create = true});
+    if (!instrument.IsOpen())
+    {
+        FactoryBankInstall refused;
+        refused.mError = instrument.RefusalReason();
+        return refused;
+    }
+    return InstallFactoryBank(shipped, fs::path(instrument.DescriptorPath()) / FactoryFolderName);
+}
+
 void InstallShippedFactoryBank()
 {
     const fs::path shipped = fs::path(CSingleton<Resources>::GetInstance().GetResourcesFolder()) / "FactoryPresets";
-    const fs::path factory = fs::path(JuceNorvaneLib::GetPresetsRootFolder()) /
-                             JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true) /
-                             FactoryFolderName;
-    const FactoryBankInstall install = InstallFactoryBank(shipped, factory);
+    const std::string root = JuceNorvaneLib::GetPresetsRootFolder();
+    const fs::path factory =
+        fs::path(root) / JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true) / FactoryFolderName;
+    const FactoryBankInstall install = InstallFactoryBankIntoRoot(shipped, root);
     CLog& log = CSingleton<CLog>::GetInstance();
     switch (install.mOutcome)
     {

@@ -33,6 +33,11 @@ struct FactoryBankInstall
 
 FactoryBankInstall InstallFactoryBank(const std::filesystem::path& shipped, const std::filesystem::path& factoryFolder);
 
+// InstallFactoryBank into <presetsRoot>/<instrument>/Factory, reached without following a link
+// below presetsRoot: a link at the instrument folder fails the install (mError says why) and
+// nothing is written where it points.
+FactoryBankInstall InstallFactoryBankIntoRoot(const std::filesystem::path& shipped, const std::string& presetsRoot);
+
 // The bundle's bank into <presets root>/<instrument>/Factory, logged.
 void InstallShippedFactoryBank();
 

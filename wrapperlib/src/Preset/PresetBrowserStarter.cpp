@@ -25,6 +25,7 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
 {
     if (mManager.mPresetBrowserController)
         return Outcome::Started;
+    mOffReason.clear();
     std::string root;
     try
     {
@@ -33,6 +34,7 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
     catch (const std::exception& e)
     {
         Log().Log("database", CLog::Error, "No presets folder for the preset browser: ", e.what());
+        mOffReason = std::string("no presets folder: ") + e.what();
         return Outcome::Off;
     }
     // Saves and imports write below the manager's root, which is the working folder until set.
@@ -40,7 +42,7 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
     std::unique_ptr<StatePresetBrowserController> browser;
     try
     {
-        browser = StatePresetBrowserController::Create(root, mManager);
+        browser = StatePresetBrowserController::Create(root, mManager, &mOffReason);
     }
     catch (const JuceNorvaneLib::DatabaseBusy& e)
     {

@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <string>
+
 namespace Norvane::WrapperLib {
 
 class PresetManager;
@@ -49,6 +51,9 @@ public:
     bool IsFillPending() const { return mFillPending; }
     // What the timer's tick does: claims a pending fill, else tries to start again.
     void Tick();
+    // Why the browser is off for good (its index was refused or could not be opened), for the
+    // user; empty while it runs or may still start.
+    const std::string& GetOffReason() const { return mOffReason; }
 
 private:
     void timerCallback() override;
@@ -58,6 +63,7 @@ private:
     PresetManager& mManager;
     Options mOptions;
     bool mFillPending = false;
+    std::string mOffReason;
 };
 
 } // namespace Norvane::WrapperLib

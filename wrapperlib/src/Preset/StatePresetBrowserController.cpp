@@ -16,7 +16,8 @@ StatePresetBrowserController::StatePresetBrowserController(const std::string& da
 }
 
 std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Create(const std::string& presetsRoot,
-                                                                                   PresetManager& manager)
+                                                                                   PresetManager& manager,
+                                                                                   std::string* whyOff)
 {
     try
     {
@@ -32,6 +33,8 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
     {
         CSingleton<CLog>::GetInstance().Log("database", CLog::Error,
                                             "The preset browser is off: its database cannot be opened: ", e.what());
+        if (whyOff != nullptr)
+            *whyOff = e.what();
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetContent.h"
 #include "Preset/PresetExchange.h"
+#include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetSlots.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -130,7 +131,12 @@ Browser& RemoteController::GetBrowser() const
     // opened): the answer must not promise one later.
     auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get());
     if (browser == nullptr)
+    {
+        const PresetBrowserStarter* starter = mController->GetPresetBrowserStarter();
+        if (starter != nullptr && !starter->GetOffReason().empty())
+            throw std::runtime_error("the preset browser is not available: " + starter->GetOffReason() + ".");
         throw std::runtime_error("the preset browser is not available.");
+    }
     return *browser;
 }
 

@@ -9,6 +9,7 @@
 #include "Params/ParameterDescriptors.h"
 #include "Preset/ISysexConverter.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
 #include "Preset/StatePresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
@@ -561,6 +562,38 @@ TEST_F(RemoteControllerTest, ParameterNamesCompleteIgnoringCaseAndNotesPlayedAre
         return 0;
     });
     EXPECT_EQ(Ask("noteplayed"), "[60,64]");
+}
+
+// An index the instrument refuses to open (here a link at its name) leaves it without a browser:
+// the console's answer says why, and the link and what it points at are left as they are.
+TEST_F(RemoteControllerTest, ABrowserOffForARefusedIndexSaysWhy)
+{
+    TestSupport::TempFolder folder;
+    const std::string decoy = folder.Write("notes.txt", "the user's notes");
+    const std::string root = OnMessageThread<std::string>([this] {
+        mController->GetPresetManager()->mPresetBrowserController.reset();
+        return mController->GetPresetManager()->GetPresetsFolder();
+    });
+    const std::filesystem::path index = std::filesystem::path(root) / "db.db3";
+    const std::filesystem::path kept = std::filesystem::path(root) / "db.db3.kept-by-test";
+    if (std::filesystem::exists(std::filesystem::symlink_status(index)))
+        std::filesystem::rename(index, kept);
+    std::filesystem::create_symlink(decoy, index);
+    EXPECT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>(
+                  [this] { return mController->GetPresetBrowserStarter()->Start(); }),
+              PresetBrowserStarter::Outcome::Off);
+    EXPECT_EQ(Ask("next"), "Error: the preset browser is not available: the index is not opened: " + index.string() +
+                               " is a symbolic link, which is never followed there.");
+    std::ifstream in(decoy);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's notes");
+    EXPECT_TRUE(std::filesystem::is_symlink(index));
+
+    std::filesystem::remove(index);
+    if (std::filesystem::exists(std::filesystem::symlink_status(kept)))
+        std::filesystem::rename(kept, index);
+    EXPECT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>(
+                  [this] { return mController->GetPresetBrowserStarter()->Start(); }),
+              PresetBrowserStarter::Outcome::Started);
 }
 
 TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClientGetsItsText)

@@ -1,0 +1,159 @@
+// The preset index opened only as the user's own regular files: a link, a FIFO, another user's
+// file or one others may write at the index or beside it is refused and left as it is.
+#include "Database/Database.h"
+#include "DatabaseTestSupport.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Norvane::JuceNorvaneLib;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A uid no file of the test's belongs to: an entry chowned to it is another user's.
+constexpr uid_t kOtherUser = 65534;
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A database of the user's own that is not the index: one table of its own.
+void MakeOwnDatabase(const fs::path& path)
+{
+    Database db(path.string(), 1000);
+    db.execute("CREATE TABLE mine (x)");
+}
+
+} // namespace
+
+TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
+{
+    struct Case
+    {
+        const char* what;
+        // Puts the hostile entry in place; the decoy is a file of the user's outside the folder.
+        std::function<void(const fs::path& folder, const fs::path& decoy)> arrange;
+        const char* reason;
+        // Only root can give a file to another user.
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"a link to a database of the user's",
+         [](const fs::path& folder, const fs::path& decoy) {
+             MakeOwnDatabase(decoy);
+             fs::create_symlink(decoy, folder / "db.db3");
+         },
+         "db.db3 is a symbolic link, which is never followed there"},
+        {"a dangling link", [](const fs::path& folder, const fs::path& decoy) { fs::create_symlink(decoy, folder / "db.db3"); },
+         "db.db3 is a symbolic link, which is never followed there"},
+        {"a link to an empty file",
+         [](const fs::path& folder, const fs::path& decoy) {
+             std::ofstream(decoy).flush();
+             fs::create_symlink(decoy, folder / "db.db3");
+         },
+         "db.db3 is a symbolic link, which is never followed there"},
+        {"a FIFO", [](const fs::path& folder, const fs::path&) { ::mkfifo((folder / "db.db3").c_str(), 0600); },
+         "db.db3 is not a regular file"},
+        {"an index others may write",
+         [](const fs::path& folder, const fs::path&) {
+             MakeOwnDatabase(folder / "db.db3");
+             fs::permissions(folder / "db.db3", fs::perms::others_write | fs::perms::group_write, fs::perm_options::add);
+         },
+         "db.db3 may be written by other users"},
+        {"another user's index",
+         [](const fs::path& folder, const fs::path&) {
+             MakeOwnDatabase(folder / "db.db3");
+             ASSERT_EQ(::chown((folder / "db.db3").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         "db.db3 belongs to another user", true},
+        {"a link at the write-ahead log",
+         [](const fs::path& folder, const fs::path& decoy) {
+             std::ofstream(decoy) << "the user's notes";
+             fs::create_symlink(decoy, folder / "db.db3-wal");
+         },
+         "db.db3-wal is a symbolic link, which is never followed there"},
+        {"another user's shared memory beside the user's index",
+         [](const fs::path& folder, const fs::path&) {
+             MakeOwnDatabase(folder / "db.db3");
+             std::ofstream(folder / "db.db3-shm") << std::string(32768, '\x7f');
+             ASSERT_EQ(::chown((folder / "db.db3-shm").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         "db.db3-shm belongs to another user", true},
+        {"another user's journal",
+         [](const fs::path& folder, const fs::path&) {
+             std::ofstream(folder / "db.db3-journal") << "a hot journal";
+             ASSERT_EQ(::chown((folder / "db.db3-journal").c_str(), kOtherUser, kOtherUser), 0);
+         },
+         "db.db3-journal belongs to another user", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+        {
+            std::cout << "[  SKIPPED ] " << c.what << ": only root can give a file to another user\n";
+            continue;
+        }
+        TestSupport::TempFolder temp;
+        const fs::path folder = temp.MakeFolder("presets");
+        const fs::path decoy = temp.Path() / "private" / "mine.db";
+        fs::create_directories(decoy.parent_path());
+        c.arrange(folder, decoy);
+        const auto listing = [](const fs::path& where) {
+            std::map<std::string, std::string> files;
+            for (const auto& entry : fs::directory_iterator(where))
+                files[entry.path().filename().string()] =
+                    entry.is_symlink() ? "link" : (entry.is_regular_file() ? Bytes(entry.path()) : "other");
+            return files;
+        };
+        const auto beforeFolder = listing(folder);
+        const auto beforeDecoy = listing(decoy.parent_path());
+
+        std::string refused;
+        try
+        {
+            PresetBrowserModel model((folder / "db.db3").string(), 1000);
+        }
+        catch (const DatabaseError& error)
+        {
+            refused = error.what();
+        }
+        EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
+        EXPECT_EQ(listing(folder), beforeFolder) << "nothing made or changed beside the index";
+        EXPECT_EQ(listing(decoy.parent_path()), beforeDecoy) << "the link's target and its folder are left alone";
+    }
+}
+
+TEST(PresetIndexFiles, TheUsersOwnIndexOpensWhereverTheFolderAboveItIsReachedFrom)
+{
+    TestSupport::TempFolder temp;
+    const fs::path real = temp.MakeFolder("disk/presets");
+    // A presets folder reached through a link above it (a home on another disk): the folder is the
+    // installation's or the user's choice; only the index's own name is never followed.
+    fs::create_directory_symlink(temp.Path() / "disk", temp.Path() / "home");
+    const std::string path = (temp.Path() / "home/presets/db.db3").string();
+    {
+        PresetBrowserModel model(path, 1000);
+        model.CheckSchema();
+        EXPECT_EQ(model.GetPresetsFolder(), real.string());
+    }
+    ASSERT_TRUE(fs::is_regular_file(real / "db.db3"));
+    PresetBrowserModel again(path, 1000);
+    EXPECT_EQ(TestSupport::SingleValue(again.GetDatabase(), "PRAGMA journal_mode"), "wal");
+    EXPECT_NE(TestSupport::SingleValue(again.GetDatabase(), "SELECT count(*) FROM sqlite_master"), "0");
+}
