@@ -1162,6 +1162,32 @@ protected:
         return left;
     }
 
+    // The edit controller of a VST3 instance (the plug-in is one object: its component is its
+    // controller), released with the pointer.
+    using ControllerPointer =
+        std::unique_ptr<Steinberg::Vst::IEditController, void (*)(Steinberg::Vst::IEditController*)>;
+    static ControllerPointer ControllerOf(juce::AudioPluginInstance& instance)
+    {
+        struct ComponentOf final : juce::ExtensionsVisitor
+        {
+            void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+            Steinberg::FUnknown* mComponent = nullptr;
+        } visitor;
+        instance.getExtensions(visitor);
+        Steinberg::Vst::IEditController* controller = nullptr;
+        if (visitor.mComponent != nullptr)
+            visitor.mComponent->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller));
+        return ControllerPointer(controller, [](Steinberg::Vst::IEditController* c) {
+            if (c != nullptr)
+                c->release();
+        });
+    }
+    static std::string Text(const Steinberg::Vst::String128 text)
+    {
+        return juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+            .toStdString();
+    }
+
     static constexpr int kBlock = 256;
     juce::ScopedJuceInitialiser_GUI mJuce;
     juce::VSTPluginFormat mVst2;
@@ -1222,18 +1248,8 @@ TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
     EXPECT_EQ(controllers3, 2080);
 
     // A VST2 host keeps values by index: every parameter has the index it has on the VST3 face.
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
-        Steinberg::FUnknown* mComponent = nullptr;
-    } visitor;
-    vst3->getExtensions(visitor);
-    ASSERT_NE(visitor.mComponent, nullptr);
-    Steinberg::Vst::IEditController* controller = nullptr;
-    ASSERT_EQ(visitor.mComponent->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller)),
-              Steinberg::kResultOk);
-    const std::unique_ptr<Steinberg::Vst::IEditController, void (*)(Steinberg::Vst::IEditController*)> held(
-        controller, [](Steinberg::Vst::IEditController* c) { c->release(); });
+    const ControllerPointer controller = ControllerOf(*vst3);
+    ASSERT_NE(controller, nullptr);
     ScriptedHost host;
     RawEffect effect(host);
     ASSERT_NE(effect.Get(), nullptr);
@@ -1243,15 +1259,57 @@ TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
     {
         Steinberg::Vst::ParameterInfo info{};
         ASSERT_EQ(controller->getParameterInfo(i, info), Steinberg::kResultOk);
-        const std::string title = juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(info.title)))
-                                      .substring(0, kParamNameLength)
-                                      .toStdString();
+        const std::string title = Text(info.title).substr(0, kParamNameLength);
         std::array<char, 64> name{};
         effect.Dispatch(effGetParamName, i, 0, name.data());
         if (title != name.data())
             moved += " " + std::to_string(i) + ": " + title + " / " + name.data();
     }
     EXPECT_EQ(moved, "");
+}
+
+// The VST2 interface gives a value's text 7 characters and its unit a call of its own: the display
+// call answers the number of the VST3 face's text, the label call its unit, for every parameter.
+TEST_F(BothFaces, AVst2HostReadsTheValueAndItsUnitApartAsTheVst3FaceWritesThem)
+{
+    auto vst3 = Load(mVst3, kBundle);
+    ASSERT_NE(vst3, nullptr);
+    const ControllerPointer controller = ControllerOf(*vst3);
+    ASSERT_NE(controller, nullptr);
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    // Filter 1 Cutoff at a value whose text has five digits before its unit.
+    effect->setParameter(effect.Get(), effect.IndexOf("FREQ_FILTRE1"), 0.9f);
+    std::string differing;
+    int withUnits = 0;
+    for (int i = 0; i < effect->numParams; ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(i, info), Steinberg::kResultOk);
+        Steinberg::Vst::String128 full{};
+        ASSERT_EQ(controller->getParamStringByValue(info.id, effect->getParameter(effect.Get(), i), full), Steinberg::kResultOk);
+        const std::string units = Text(info.units);
+        std::string number = Text(full);
+        if (!units.empty() && number.size() > units.size() + 1 && number.ends_with(" " + units))
+        {
+            number.resize(number.size() - units.size() - 1);
+            ++withUnits;
+        }
+        std::array<char, 16> display{};
+        std::array<char, 16> label{};
+        effect.Dispatch(effGetParamDisplay, i, 0, display.data());
+        effect.Dispatch(effGetParamLabel, i, 0, label.data());
+        if (number.size() <= 7 && (display.data() != number || (units.size() <= 7 && label.data() != units)))
+            differing += " [" + Text(info.title) + ": \"" + display.data() + "\" \"" + label.data() + "\" for \"" +
+                         Text(full) + "\"]";
+    }
+    EXPECT_GT(withUnits, 100);
+    EXPECT_EQ(differing, "");
+    std::array<char, 16> cutoff{};
+    effect.Dispatch(effGetParamDisplay, effect.IndexOf("FREQ_FILTRE1"), 0, cutoff.data());
+    EXPECT_EQ(std::string(cutoff.data()).find_first_not_of("0123456789"), std::string::npos) << cutoff.data();
+    EXPECT_GE(std::strlen(cutoff.data()), 5u) << cutoff.data();
 }
 
 TEST_F(BothFaces, ANotePlayedThroughVst2SoundsAsThroughVst3WithTheControllersTheLayoutMaps)
