@@ -402,6 +402,8 @@ class Builder:
 
 
 NOT_SAVED = {"savedinstate": "0", "savedinpreset": "0"}
+# A trigger a host automates: no state or preset holds it, and one set or loaded puts it back at rest.
+TRIGGER = dict(NOT_SAVED, resetonload="1")
 NOT_SENT = {"transmittedtoprocessor": "0"}
 # Kept nowhere and never learned: the A/B comparison leaves such parameters out of its states.
 MARKER = {"notsetmodified": "1", "midiassignable": "0", "transmittedtoprocessor": "0"}
@@ -653,10 +655,10 @@ def host_parameters():
         b.add("LISSAGE%d_SEQUENCEUR" % k, "Smoothing %d" % k, EXP_MS)
     b.add("TYPE_SORTIE4_SEQUENCEUR", "Output 4 Type", Discrete(["Type %d" % k for k in range(1, 13)], bands(12)))
     b.add("PROGRESSION_SEQUENCEUR", "Progression", OFF_ON)
-    b.add("ON_LFO_SEQUENCEUR", "Start", OFF_ON, flags=NOT_SAVED)
-    b.add("OFF_LFO_SEQUENCEUR", "Stop", OFF_ON, flags=NOT_SAVED)
+    b.add("ON_LFO_SEQUENCEUR", "Start", OFF_ON, flags=TRIGGER)
+    b.add("OFF_LFO_SEQUENCEUR", "Stop", OFF_ON, flags=TRIGGER)
     for k in (1, 2, 3):
-        b.add("SET_LIGNE%d_SEQUENCEUR" % k, "Set Row %d" % k, OFF_ON, flags=NOT_SAVED)
+        b.add("SET_LIGNE%d_SEQUENCEUR" % k, "Set Row %d" % k, OFF_ON, flags=TRIGGER)
     b.cable("INPUT_FM_LFO_SEQUENCEUR", "FM")
     b.cable("INPUT_TRIG_ON_LFO_SEQUENCEUR", "Start")
     b.cable("INPUT_TRIG_OFF_LFO_SEQUENCEUR", "Stop")
@@ -672,7 +674,7 @@ def host_parameters():
               Discrete(["Stop"] + ["Step %d" % k for k in range(1, 9)] + ["Random"], bands(10)))
         b.add("LIAISON_PAS%d_SEQUENCEUR" % s, "Tie", ON_BELOW_HALF)
         b.add("REPET_PAS%d_SEQUENCEUR" % s, "Repeat", ON_BELOW_HALF)
-        b.add("SET_PAS%d_SEQUENCEUR" % s, "Set", OFF_ON, flags=NOT_SAVED)
+        b.add("SET_PAS%d_SEQUENCEUR" % s, "Set", OFF_ON, flags=TRIGGER)
         b.cable("INPUT_TRIG_SET%d_SEQUENCEUR" % s, "Set")
     b.module("Trigger Delay", "Modulation")
     b.add("MODE_TRIGG_DELAI1", "Mode", Discrete(["separate", "parallel", "series"], bands(3)))

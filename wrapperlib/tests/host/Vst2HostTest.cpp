@@ -1312,6 +1312,43 @@ TEST_F(BothFaces, AVst2HostReadsTheValueAndItsUnitApartAsTheVst3FaceWritesThem)
     EXPECT_GE(std::strlen(cutoff.data()), 5u) << cutoff.data();
 }
 
+// The sequencer's triggers (start, stop, set a row, set a step) are host parameters a host
+// automates, and no state holds them: after a state is set, whatever a host left them at, each
+// reads its rest value, through either face.
+TEST_F(BothFaces, AfterAStateIsSetTheSequencersTriggersReadTheirRestValue)
+{
+    std::vector<std::string> triggers{"ON_LFO_SEQUENCEUR", "OFF_LFO_SEQUENCEUR"};
+    for (int k = 1; k <= 3; ++k)
+        triggers.push_back("SET_LIGNE" + std::to_string(k) + "_SEQUENCEUR");
+    for (int s = 1; s <= 8; ++s)
+        triggers.push_back("SET_PAS" + std::to_string(s) + "_SEQUENCEUR");
+    for (const bool vst2 : {true, false})
+    {
+        SCOPED_TRACE(vst2 ? "VST2" : "VST3");
+        const auto load = [&] { return vst2 ? Load(mVst2, kModule) : Load(mVst3, kBundle); };
+        const auto press = [&](juce::AudioPluginInstance& instance) {
+            for (const std::string& name : triggers)
+                if (juce::AudioProcessorParameter* trigger = Find(instance, name))
+                    trigger->setValue(0.9f);
+        };
+        auto saving = load();
+        auto restoring = load();
+        ASSERT_TRUE(saving && restoring);
+        // Pressed when the state was saved, and again before it is set.
+        press(*saving);
+        juce::MemoryBlock state;
+        saving->getStateInformation(state);
+        press(*restoring);
+        restoring->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        // Saving waits until the plug-in has applied the state it was given.
+        juce::MemoryBlock settled;
+        restoring->getStateInformation(settled);
+        for (const std::string& name : triggers)
+            if (juce::AudioProcessorParameter* trigger = Find(*restoring, name))
+                EXPECT_EQ(trigger->getValue(), trigger->getDefaultValue()) << name;
+    }
+}
+
 TEST_F(BothFaces, ANotePlayedThroughVst2SoundsAsThroughVst3WithTheControllersTheLayoutMaps)
 {
     struct Renders
