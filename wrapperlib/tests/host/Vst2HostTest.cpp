@@ -1344,8 +1344,12 @@ TEST_F(BothFaces, AfterAStateIsSetTheSequencersTriggersReadTheirRestValue)
         juce::MemoryBlock settled;
         restoring->getStateInformation(settled);
         for (const std::string& name : triggers)
+        {
             if (juce::AudioProcessorParameter* trigger = Find(*restoring, name))
+            {
                 EXPECT_EQ(trigger->getValue(), trigger->getDefaultValue()) << name;
+            }
+        }
     }
 }
 
