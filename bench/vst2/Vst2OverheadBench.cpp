@@ -84,17 +84,14 @@ VstIntPtr Host(AEffect*, int opcode, int, VstIntPtr, void* ptr, float)
     return 0;
 }
 
-void Vst2Block(benchmark::State& state)
+// An effect of the module, set up for blocks of `frames`, running, with the patch set and a note
+// held; null when the module gives none.
+AEffect* StartEffect(const Module& module, int frames)
 {
-    const int frames = static_cast<int>(state.range(0));
-    Module module;
     auto* entry = module.Get<AEffect*(audioMasterCallback)>("VSTPluginMain");
     AEffect* effect = entry != nullptr ? entry(&Host) : nullptr;
     if (effect == nullptr)
-    {
-        state.SkipWithError("no VST2 effect");
-        return;
-    }
+        return nullptr;
     const auto dispatch = [effect](int opcode, int index, VstIntPtr value, void* ptr, float opt) {
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     };
@@ -122,6 +119,22 @@ void Vst2Block(benchmark::State& state)
     events->numEvents = 1;
     events->events[0] = reinterpret_cast<VstEvent*>(&note);
     dispatch(effProcessEvents, 0, 0, events, 0.0f);
+    return effect;
+}
+
+void Vst2Block(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    Module module;
+    AEffect* effect = StartEffect(module, frames);
+    if (effect == nullptr)
+    {
+        state.SkipWithError("no VST2 effect");
+        return;
+    }
+    const auto dispatch = [effect](int opcode, int index, VstIntPtr value, void* ptr, float opt) {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    };
 
     std::vector<std::vector<float>> inputs(static_cast<std::size_t>(effect->numInputs), std::vector<float>(frames));
     std::vector<std::vector<float>> outputs(static_cast<std::size_t>(effect->numOutputs), std::vector<float>(frames));
@@ -239,8 +252,7 @@ void Vst2BlockWhileTheEditorFirstOpens(benchmark::State& state)
     UiTest::MakeWindowManagerAtoms();
     constexpr int kFrames = 256;
     Module module;
-    auto* entry = module.Get<AEffect*(audioMasterCallback)>("VSTPluginMain");
-    AEffect* effect = entry != nullptr ? entry(&Host) : nullptr;
+    AEffect* effect = StartEffect(module, kFrames);
     if (effect == nullptr)
     {
         XCloseDisplay(display);
@@ -250,27 +262,12 @@ void Vst2BlockWhileTheEditorFirstOpens(benchmark::State& state)
     const auto dispatch = [effect](int opcode, int index, VstIntPtr value, void* ptr, float opt) {
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     };
-    dispatch(effOpen, 0, 0, nullptr, 0.0f);
-    dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
-    dispatch(effSetBlockSize, 0, kFrames, nullptr, 0.0f);
-    dispatch(effMainsChanged, 0, 1, nullptr, 0.0f);
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof note;
-    note.midiData[0] = static_cast<unsigned char>(0x90);
-    note.midiData[1] = 57;
-    note.midiData[2] = 100;
-    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
-    auto* events = reinterpret_cast<VstEvents*>(storage.data());
-    events->numEvents = 1;
-    events->events[0] = reinterpret_cast<VstEvent*>(&note);
-    dispatch(effProcessEvents, 0, 0, events, 0.0f);
 
     using Clock = std::chrono::steady_clock;
     std::atomic<bool> stop{false};
     std::atomic<bool> opening{false};
-    std::atomic<long> blocksBefore{0};
-    std::atomic<long> longestBefore{0};
+    std::atomic<long> blocksIdle{0};
+    std::atomic<long> longestIdle{0};
     std::atomic<long> longestOpening{0};
     std::atomic<long> blocksOpening{0};
     // Blocks in which the audio thread gave the processor up itself (it waited: a lock, a sleep, a
@@ -305,14 +302,14 @@ void Vst2BlockWhileTheEditorFirstOpens(benchmark::State& state)
             if (during && after.ru_nivcsw != before.ru_nivcsw)
                 preemptedOpening.fetch_add(1);
             (during ? faultsOpening : faultsAfter).fetch_add(after.ru_minflt + after.ru_majflt - before.ru_minflt - before.ru_majflt);
-            std::atomic<long>& longest = during ? longestOpening : longestBefore;
+            std::atomic<long>& longest = during ? longestOpening : longestIdle;
             if (micros > longest.load())
                 longest.store(micros);
-            (during ? blocksOpening : blocksBefore).fetch_add(1);
+            (during ? blocksOpening : blocksIdle).fetch_add(1);
         }
     });
     // The engine's first blocks touch its buffers for the first time: played before the opening.
-    while (blocksBefore.load() < 2000)
+    while (blocksIdle.load() < 2000)
         std::this_thread::yield();
     double openMs = 0.0;
     for (auto _ : state)
@@ -344,11 +341,11 @@ void Vst2BlockWhileTheEditorFirstOpens(benchmark::State& state)
         opening.store(false);
         // As many blocks after the opening as it took: a stretch of the same load without it.
         const long target = blocksOpening.load();
-        blocksBefore.store(0);
-        longestBefore.store(0);
+        blocksIdle.store(0);
+        longestIdle.store(0);
         waitedAfter.store(0);
         faultsAfter.store(0);
-        while (blocksBefore.load() < target)
+        while (blocksIdle.load() < target)
             std::this_thread::yield();
         dispatch(effEditClose, 0, 0, nullptr, 0.0f);
         XDestroyWindow(display, window);
@@ -358,7 +355,7 @@ void Vst2BlockWhileTheEditorFirstOpens(benchmark::State& state)
     audio.join();
     state.counters["open_ms"] = openMs;
     state.counters["longest_block_opening_us"] = static_cast<double>(longestOpening.load());
-    state.counters["longest_block_after_us"] = static_cast<double>(longestBefore.load());
+    state.counters["longest_block_after_us"] = static_cast<double>(longestIdle.load());
     state.counters["blocks_opening"] = static_cast<double>(blocksOpening.load());
     state.counters["waited_opening"] = static_cast<double>(waitedOpening.load());
     state.counters["preempted_opening"] = static_cast<double>(preemptedOpening.load());
