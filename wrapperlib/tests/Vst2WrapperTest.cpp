@@ -1,6 +1,7 @@
 // The VST2 adapter around the real plug-in object, made through a factory of the test's own: what
 // the object learns of its VST2 host.
 
+#include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/BaseController.h"
 
@@ -329,10 +330,13 @@ TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
     }
     ASSERT_GE(index, 0);
     gHostCalls.clear();
-    controller.BeginEdit(BaseController::kOriginSingleGesture, level);
-    for (const float value : {0.3f, 0.35f})
-        controller.SetParamValue(BaseController::kOriginSingleGesture, level, ParamValue(value));
-    controller.EndEdit(BaseController::kOriginSingleGesture, level);
+    // On the message thread, where the editor's controls edit.
+    CallOnMessageThread([&] {
+        controller.BeginEdit(BaseController::kOriginSingleGesture, level);
+        for (const float value : {0.3f, 0.35f})
+            controller.SetParamValue(BaseController::kOriginSingleGesture, level, ParamValue(value));
+        controller.EndEdit(BaseController::kOriginSingleGesture, level);
+    });
     const std::string i = std::to_string(index);
     EXPECT_EQ(gHostCalls, (std::vector<std::string>{"begin " + i, "automate " + i, "automate " + i, "end " + i}));
     EXPECT_FLOAT_EQ(effect->getParameter(effect, index), 0.35f);

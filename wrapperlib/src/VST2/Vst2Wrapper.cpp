@@ -253,10 +253,12 @@ void Vst2Wrapper::SetUpParameters()
         mParamIndex.emplace(info.id, static_cast<int>(mParamIds.size()));
         mParamIds.push_back(info.id);
         mControllerIndexes.push_back(i);
-        // A program change set as a value selects a preset of the playlist: a VST2 host chooses
-        // programs with effSetProgram, and a value it replays must not load one.
-        mInertParams.push_back((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0);
-        if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0 && info.unitId == Vst::kRootUnitId)
+        // The program changes of the MIDI channels' units select a preset of the playlist when set
+        // as values: a VST2 host chooses programs with effSetProgram (the root unit's program
+        // change), and a value it replays must not load one.
+        const bool programChange = (info.flags & Vst::ParameterInfo::kIsProgramChange) != 0;
+        mInertParams.push_back(programChange && info.unitId != Vst::kRootUnitId);
+        if (programChange && info.unitId == Vst::kRootUnitId)
             mProgramParamId = info.id;
     }
     mEffect.numParams = static_cast<std::int32_t>(mParamIds.size());

@@ -872,6 +872,13 @@ TEST(Vst2Entry, AProjectReopenedByAHostThatReplaysEveryParameterSoundsAsSavedRou
     ScriptedHost host;
     RawEffect effect(host);
     ASSERT_NE(effect.Get(), nullptr);
+    // Nor does a value a host sets on a MIDI channel's program change: it would select a preset.
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        const int index = effect.IndexOf("VST_ProgramChange_" + std::to_string(channel));
+        effect->setParameter(effect.Get(), index, 1.0f);
+        EXPECT_EQ(effect->getParameter(effect.Get(), index), 0.0f) << channel;
+    }
     SavedProject older = project;
     older.values.resize(older.values.size() + 2080, 0.0f);
     Reopen(effect, host, older);
