@@ -1350,12 +1350,18 @@ TEST_F(BothFaces, AfterAStateIsSetTheSequencersTriggersReadTheirRestValue)
         // Saving waits until the plug-in has applied the state it was given.
         juce::MemoryBlock settled;
         restoring->getStateInformation(settled);
+        // The plug-in's own values: the VST3 host refreshes the values it shows later, on its
+        // message loop.
+        const ControllerPointer controller = vst2 ? ControllerPointer(nullptr, nullptr) : ControllerOf(*restoring);
         for (const std::string& name : triggers)
         {
-            if (juce::AudioProcessorParameter* trigger = Find(*restoring, name))
-            {
-                EXPECT_EQ(trigger->getValue(), trigger->getDefaultValue()) << name;
-            }
+            auto* trigger = dynamic_cast<juce::HostedAudioProcessorParameter*>(Find(*restoring, name));
+            ASSERT_NE(trigger, nullptr) << name;
+            const double value =
+                vst2 ? trigger->getValue()
+                     : controller->getParamNormalized(
+                           static_cast<Steinberg::Vst::ParamID>(trigger->getParameterID().getLargeIntValue()));
+            EXPECT_EQ(value, trigger->getDefaultValue()) << name;
         }
     }
 }
