@@ -425,7 +425,7 @@ def control_label_lines(title, text, x, y, w, lines, indent, justify="c"):
 
 
 # Mapping tables whose middle entry is the neutral value of a centred knob.
-CENTRED_TABLES = {"BipolarAmount", "FineTuneRatio"}
+CENTRED_TABLES = {"BipolarAmount", "FineTuneSemitones"}
 
 
 def is_centred(param):

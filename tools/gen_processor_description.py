@@ -218,10 +218,11 @@ def fine_tune(segments, x):
 class Table:
     """A mapping table sampled on an even grid that holds every breakpoint of the curve."""
 
-    def __init__(self, name, curve, scale=1.0):
+    def __init__(self, name, curve, scale=1.0, shown=None):
         self.name = name
         self.curve = curve
         self.scale = scale
+        self.shown = shown  # what the table holds of the curve's value; None: the value itself
 
 
 TABLES = [
@@ -231,7 +232,8 @@ TABLES = [
     Table("Resonance", "ResonanceCurve"),
     Table("PulseWidth", "PulseWidthCurve"),
     Table("BipolarAmount", "BipolarAmountCurve"),
-    Table("FineTuneRatio", "FineTuneRatioCurve"),
+    # A fine tune is shown in semitones, as the coarse tunings are: the ratio's equal-tempered interval.
+    Table("FineTuneSemitones", "FineTuneRatioCurve", shown=lambda ratio: 12.0 * math.log2(ratio)),
     Table("ReleaseMs", "ReleaseTimeCurve"),
     Table("LfoRateHz", "LfoRateCurve"),
     Table("SampleAndHoldRateHz", "LfoRateCurve", 10.0),
@@ -251,7 +253,8 @@ def table_values(table, curves):
     steps = next((n for n in (20, 100, 1000) if all(abs(b * n - round(b * n)) < 1e-6 for b in breaks)), None)
     if steps is None:
         fail("no even grid holds the breakpoints of " + table.curve)
-    values = [f32(table.scale * curves.functions[table.curve](f32(k / steps))) for k in range(steps + 1)]
+    shown = table.shown or (lambda value: value)
+    values = [f32(shown(table.scale * curves.functions[table.curve](f32(k / steps)))) for k in range(steps + 1)]
     if any(b <= a for a, b in zip(values, values[1:])):
         fail(table.curve + " does not rise strictly; a mapping table cannot hold it")
     return values
@@ -260,11 +263,12 @@ def table_values(table, curves):
 # ---- Parameter kinds
 
 class Continuous:
-    def __init__(self, table=None, unit=None, linear=None, exponential=False):
+    def __init__(self, table=None, unit=None, linear=None, exponential=False, precision=None):
         self.table = table
         self.unit = unit
         self.linear = linear          # (min, max) of a straight mapping in engine units
         self.exponential = exponential
+        self.precision = precision    # decimals of the value's text; None: as many as its size wants
 
 
 class Discrete:
@@ -308,11 +312,13 @@ CUTOFF = Continuous("CutoffHz", "Hz")
 RESONANCE = Continuous("Resonance")
 WIDTH = Continuous("PulseWidth")
 AMOUNT = Continuous("BipolarAmount")
-FINE_TUNE = Continuous("FineTuneRatio")
+FINE_TUNE = Continuous("FineTuneSemitones", "st")
 RELEASE = Continuous("ReleaseMs", "ms")
 LFO_RATE = Continuous("LfoRateHz", "Hz")
 DELAY_TIME = Continuous("DelayTimeMs", "ms")
-SEMITONES = Continuous(unit="st", linear=(-12.0, 12.0))
+# The engine tunes by whole semitones: the value's text, which the host and the value line show,
+# is the whole number the coarse-tune field shows.
+SEMITONES = Continuous(unit="st", linear=(-12.0, 12.0), precision=0)
 
 OFF_ON = Discrete(["Off", "On"], from_half, list_name="OffOn")
 # The engine switches these on below 0.5: "On" sends 0.
@@ -396,6 +402,8 @@ class Builder:
 
 
 NOT_SAVED = {"savedinstate": "0", "savedinpreset": "0"}
+# A trigger a host automates: no state or preset holds it, and one set or loaded puts it back at rest.
+TRIGGER = dict(NOT_SAVED, resetonload="1")
 NOT_SENT = {"transmittedtoprocessor": "0"}
 # Kept nowhere and never learned: the A/B comparison leaves such parameters out of its states.
 MARKER = {"notsetmodified": "1", "midiassignable": "0", "transmittedtoprocessor": "0"}
@@ -647,10 +655,10 @@ def host_parameters():
         b.add("LISSAGE%d_SEQUENCEUR" % k, "Smoothing %d" % k, EXP_MS)
     b.add("TYPE_SORTIE4_SEQUENCEUR", "Output 4 Type", Discrete(["Type %d" % k for k in range(1, 13)], bands(12)))
     b.add("PROGRESSION_SEQUENCEUR", "Progression", OFF_ON)
-    b.add("ON_LFO_SEQUENCEUR", "Start", OFF_ON, flags=NOT_SAVED)
-    b.add("OFF_LFO_SEQUENCEUR", "Stop", OFF_ON, flags=NOT_SAVED)
+    b.add("ON_LFO_SEQUENCEUR", "Start", OFF_ON, flags=TRIGGER)
+    b.add("OFF_LFO_SEQUENCEUR", "Stop", OFF_ON, flags=TRIGGER)
     for k in (1, 2, 3):
-        b.add("SET_LIGNE%d_SEQUENCEUR" % k, "Set Row %d" % k, OFF_ON, flags=NOT_SAVED)
+        b.add("SET_LIGNE%d_SEQUENCEUR" % k, "Set Row %d" % k, OFF_ON, flags=TRIGGER)
     b.cable("INPUT_FM_LFO_SEQUENCEUR", "FM")
     b.cable("INPUT_TRIG_ON_LFO_SEQUENCEUR", "Start")
     b.cable("INPUT_TRIG_OFF_LFO_SEQUENCEUR", "Stop")
@@ -666,7 +674,7 @@ def host_parameters():
               Discrete(["Stop"] + ["Step %d" % k for k in range(1, 9)] + ["Random"], bands(10)))
         b.add("LIAISON_PAS%d_SEQUENCEUR" % s, "Tie", ON_BELOW_HALF)
         b.add("REPET_PAS%d_SEQUENCEUR" % s, "Repeat", ON_BELOW_HALF)
-        b.add("SET_PAS%d_SEQUENCEUR" % s, "Set", OFF_ON, flags=NOT_SAVED)
+        b.add("SET_PAS%d_SEQUENCEUR" % s, "Set", OFF_ON, flags=TRIGGER)
         b.cable("INPUT_TRIG_SET%d_SEQUENCEUR" % s, "Set")
     b.module("Trigger Delay", "Modulation")
     b.add("MODE_TRIGG_DELAI1", "Mode", Discrete(["separate", "parallel", "series"], bands(3)))
@@ -899,6 +907,8 @@ def parameter_lines(entry, init, indent):
             pairs += [("mapping-min", "0"), ("mapping-max", number_text(EXP_MAX))]
         elif kind.linear:
             pairs += [("mapping-min", number_text(kind.linear[0])), ("mapping-max", number_text(kind.linear[1]))]
+        if kind.precision is not None:
+            pairs.append(("mapping-precision", str(kind.precision)))
         if kind.unit:
             pairs.append(("unit", kind.unit))
         pairs.append(("defaultvalnorm", number_text(default_of(entry, init))))

@@ -14,6 +14,7 @@
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/MessageManagerControlled.h"
+#include "Widgets/Sliders/views/TextSlider.h"
 
 #include <juce_core/juce_core.h>
 
@@ -210,6 +211,41 @@ TEST_F(EditorTextsOnInstrumentTest, TheValueLineNamesTheControlAndShowsTheHostsT
         }
         Destroy(editor);
     });
+}
+
+// One text for one value: an oscillator's coarse-tune field shows the text the host and the value
+// line show for its value, on the semitones and between them; and every tuning's text, coarse and
+// fine, carries its unit.
+TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndEveryTuningItsUnit)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    for (const float value : {0.0f, 0.26f, 0.51f, 0.53f, 0.74f, 1.0f})
+    {
+        SCOPED_TRACE(value);
+        for (int o = 1; o <= 9; ++o)
+            ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, "ACCORD_OSC" + std::to_string(o)), value),
+                      Steinberg::kResultOk);
+        Flush();
+        OnMessageThread([&] {
+            for (int o = 1; o <= 9; ++o)
+            {
+                const std::string name = "ACCORD_OSC" + std::to_string(o);
+                auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_" + name));
+                ASSERT_NE(field, nullptr) << name;
+                EXPECT_EQ(field->GetText(), HostText(instrument, *instrument.FindParamId(0, name))) << name;
+            }
+        });
+    }
+    std::vector<std::string> tunings{"TUNE_GENERAL"};
+    for (int o = 1; o <= 9; ++o)
+        for (const char* tuning : {"ACCORD_OSC", "TUNE_OSC"})
+            tunings.push_back(tuning + std::to_string(o));
+    for (const std::string& name : tunings)
+        EXPECT_TRUE(HostText(instrument, *instrument.FindParamId(0, name)).ends_with(" st")) << name;
+    OnMessageThread([&] { Destroy(editor); });
 }
 
 // A jack's menu is titled with its input's name and an output's menu lists the inputs it can

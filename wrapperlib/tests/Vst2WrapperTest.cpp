@@ -1,6 +1,7 @@
 // The VST2 adapter around the real plug-in object, made through a factory of the test's own: what
 // the object learns of its VST2 host.
 
+#include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/BaseController.h"
 
@@ -180,6 +181,12 @@ VstIntPtr Host(AEffect*, int opcode, int index, VstIntPtr value, void* ptr, floa
         std::strcpy(static_cast<char*>(ptr), gProduct.c_str());
         return 1;
     }
+    if (opcode == audioMasterBeginEdit)
+        gHostCalls.push_back("begin " + std::to_string(index));
+    else if (opcode == audioMasterAutomate)
+        gHostCalls.push_back("automate " + std::to_string(index));
+    else if (opcode == audioMasterEndEdit)
+        gHostCalls.push_back("end " + std::to_string(index));
     return 0;
 }
 
@@ -299,4 +306,39 @@ TEST_F(Vst2Wrapped, TheEditorEmbedsTheViewInTheHostsWindowAndAnNksHostSeesSemito
         dispatch(effClose, 0, 0, nullptr);
         EXPECT_EQ(view.mReferences, 0u) << "the view is released with the effect";
     }
+}
+
+// A knob turned in the editor, as its parameter controller turns it (a gesture of single-gesture
+// edits), reaches a VST2 host as its rules say: begin, the values, end, all at the knob's index.
+TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
+{
+    gProduct = "Harness Host";
+    gNksCallbacks = 0;
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
+                                          static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+    ASSERT_NE(effect, nullptr);
+    BaseController& controller = *factory.made;
+    const ParamId level = *controller.FindParamId(0, "VOLUME_VCA1");
+    int index = -1;
+    for (int i = 0; i < effect->numParams && index < 0; ++i)
+    {
+        std::array<char, 64> name{};
+        effect->dispatcher(effect, effGetParamName, i, 0, name.data(), 0.0f);
+        if (std::string(name.data()) == "Amp 1 Level")
+            index = i;
+    }
+    ASSERT_GE(index, 0);
+    gHostCalls.clear();
+    // On the message thread, where the editor's controls edit.
+    CallOnMessageThread([&] {
+        controller.BeginEdit(BaseController::kOriginSingleGesture, level);
+        for (const float value : {0.3f, 0.35f})
+            controller.SetParamValue(BaseController::kOriginSingleGesture, level, ParamValue(value));
+        controller.EndEdit(BaseController::kOriginSingleGesture, level);
+    });
+    const std::string i = std::to_string(index);
+    EXPECT_EQ(gHostCalls, (std::vector<std::string>{"begin " + i, "automate " + i, "automate " + i, "end " + i}));
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, index), 0.35f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

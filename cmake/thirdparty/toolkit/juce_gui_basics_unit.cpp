@@ -1,8 +1,27 @@
 // The toolkit's window module as shipped, with the accessor of its windows' refresh timer, the
 // paint they owe and their exposure listeners, and of the desktop's pointer poll
 // (ToolkitWakeups.h): its window class keeps the timer and the areas to paint private, the desktop
-// its timer base.
+// its timer base. Its helper programs start without forking the host (SpawnedChildProcess.h).
+
+// The modules below the window module, read with the window module's own settings, before the
+// name of its child process is taken for the spawned one.
+#define NS_FORMAT_FUNCTION(F, A)
+#define JUCE_CORE_INCLUDE_OBJC_HELPERS 1
+#define JUCE_CORE_INCLUDE_COM_SMART_PTR 1
+#define JUCE_CORE_INCLUDE_JNI_HELPERS 1
+#define JUCE_CORE_INCLUDE_NATIVE_HEADERS 1
+#define JUCE_EVENTS_INCLUDE_WIN32_MESSAGE_WINDOW 1
+#define JUCE_GRAPHICS_INCLUDE_COREGRAPHICS_HELPERS 1
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include "SpawnedChildProcess.h"
+
+#define ChildProcess ::Norvane::Toolkit::SpawnedChildProcess
 #include <juce_gui_basics/juce_gui_basics.cpp>
+#undef ChildProcess
 
 #include "ToolkitAccess.h"
 #include "Toolkit/ToolkitWakeups.h"

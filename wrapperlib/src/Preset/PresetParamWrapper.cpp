@@ -171,6 +171,11 @@ void PresetParamWrapper::StoreParam(JuceNorvaneLib::PresetData& preset, std::uin
     const std::string name = RecordName(paramId);
     if (!controller || name.empty())
         return;
+    // A parameter reset on load that this kind of record does not hold (a trigger a host pressed)
+    // is left out: the load puts it back at rest instead of pressing it again.
+    if (const ParameterDescriptor* descriptor = FindDescriptor(paramId);
+        descriptor != nullptr && (descriptor->mFlags & mFilter) != mFilter)
+        return;
     const std::optional<ParamValue> value = controller->GetParamValue(paramId);
     if (!value)
         return;

@@ -4,6 +4,7 @@
 #include "VST2/Vst2Wrapper.h"
 
 #include "NKS/NKSHostNotifier.h"
+#include "NorvaneProcessor/ReservedParameters.h"
 #include "VST2/Vst2ControllerFeed.h"
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2MessageThread.h"
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <type_traits>
 
 namespace Norvane::WrapperLib {
@@ -229,15 +231,34 @@ void Vst2Wrapper::SetUpParameters()
 {
     mParamIds.clear();
     mParamIndex.clear();
+    mControllerIndexes.clear();
+    mInertParams.clear();
+    // The parameters that stand for MIDI controllers are the VST3 face's way of receiving them. A
+    // VST2 host sends controllers as MIDI events (mapped to those parameters on the way to the
+    // processor) and replays every parameter it lists when it reopens a project, which would play
+    // them as controller moves: they are not listed. They follow the instrument's own parameters,
+    // so leaving them out keeps every other index where the VST3 face has it.
+    std::optional<Vst::ParamID> firstHelper;
+    if (const auto* controller = dynamic_cast<const BaseController*>(mController.get()))
+        firstHelper = controller->GetFirstMidiCcHelperId();
+    const auto isHelper = [&](Vst::ParamID id) {
+        return firstHelper && id >= *firstHelper && id - *firstHelper < ReservedParameters::kMidiCcHelperCount;
+    };
     const int32 count = mController ? mController->getParameterCount() : 0;
     for (int32 i = 0; i < count; ++i)
     {
         Vst::ParameterInfo info{};
-        if (mController->getParameterInfo(i, info) != kResultOk)
+        if (mController->getParameterInfo(i, info) != kResultOk || isHelper(info.id))
             continue;
         mParamIndex.emplace(info.id, static_cast<int>(mParamIds.size()));
         mParamIds.push_back(info.id);
-        if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0 && info.unitId == Vst::kRootUnitId)
+        mControllerIndexes.push_back(i);
+        // The program changes of the MIDI channels' units select a preset of the playlist when set
+        // as values: a VST2 host chooses programs with effSetProgram (the root unit's program
+        // change), and a value it replays must not load one.
+        const bool programChange = (info.flags & Vst::ParameterInfo::kIsProgramChange) != 0;
+        mInertParams.push_back(programChange && info.unitId != Vst::kRootUnitId);
+        if (programChange && info.unitId == Vst::kRootUnitId)
             mProgramParamId = info.id;
     }
     mEffect.numParams = static_cast<std::int32_t>(mParamIds.size());
@@ -441,7 +462,7 @@ bool Vst2Wrapper::ParamInfoAt(int index, Vst::ParameterInfo& info) const
 {
     if (!mController || index < 0 || index >= mEffect.numParams)
         return false;
-    return mController->getParameterInfo(index, info) == kResultOk;
+    return mController->getParameterInfo(mControllerIndexes[static_cast<std::size_t>(index)], info) == kResultOk;
 }
 
 void Vst2Wrapper::FlushParametersToController()
@@ -463,6 +484,11 @@ void Vst2Wrapper::SetParameter(int index, float value)
     if (index < 0 || index >= mEffect.numParams || !(value >= 0.0f && value <= 1.0f))
         return;
     const auto i = static_cast<std::size_t>(index);
+    // A host sets every value it kept when it reopens a project, most of them those the state
+    // already gave: the value a parameter holds changes nothing (the processor would take it as a
+    // new value; some values, the voice mode's, start anew what they set).
+    if (mInertParams[i] || GetParameter(index) == value)
+        return;
     mPendingValues[i].store(value, std::memory_order_relaxed);
     mPending[i].store(true, std::memory_order_release);
     mToProcessor.Push(Vst2ParamChange{index, value});

@@ -193,7 +193,11 @@ private:
     NKSHostNotifier* mNKSHostNotifier = nullptr;
     bool mInitialized = false;
 
+    // By VST2 index: the parameter's id, its index among the controller's parameters, and whether
+    // a host's value for it is ignored.
     std::vector<Steinberg::Vst::ParamID> mParamIds;
+    std::vector<Steinberg::int32> mControllerIndexes;
+    std::vector<bool> mInertParams;
     std::unordered_map<Steinberg::Vst::ParamID, int> mParamIndex;
     // The value a host set last, until the controller holds it (it stores host values on its own
     // message thread).

@@ -90,6 +90,18 @@ std::string ToAscii(const Vst::String128 text)
     return String(text).text8();
 }
 
+// A value text without the unit it ends with: VST2 hosts show the unit from the label call, and
+// the display call's 7 characters are the number's.
+std::string_view WithoutUnit(std::string_view text, std::string_view units)
+{
+    if (units.empty() || text.size() <= units.size() || text.substr(text.size() - units.size()) != units)
+        return text;
+    text.remove_suffix(units.size());
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
 const std::array<Vst2Wrapper::Handler, 80>& Vst2Wrapper::Handlers()
@@ -224,12 +236,12 @@ VstIntPtr Vst2Wrapper::OnGetParamLabel(const DispatchArgs& a)
 VstIntPtr Vst2Wrapper::OnGetParamDisplay(const DispatchArgs& a)
 {
     CopyText(a.ptr, "", Vst2::kShortTextSize);
-    if (a.index < 0 || a.index >= mEffect.numParams || !mController)
+    Vst::ParameterInfo info{};
+    if (!ParamInfoAt(a.index, info))
         return 0;
     Vst::String128 text{};
-    const Vst::ParamID id = mParamIds[static_cast<std::size_t>(a.index)];
-    if (mController->getParamStringByValue(id, GetParameter(a.index), text) == kResultOk)
-        CopyText(a.ptr, ToAscii(text), Vst2::kShortTextSize);
+    if (mController->getParamStringByValue(info.id, GetParameter(a.index), text) == kResultOk)
+        CopyText(a.ptr, WithoutUnit(ToAscii(text), ToAscii(info.units)), Vst2::kShortTextSize);
     return 0;
 }
 

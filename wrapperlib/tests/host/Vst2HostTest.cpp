@@ -10,6 +10,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/fst/aeffectx.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <gtest/gtest.h>
 
@@ -279,7 +281,8 @@ TEST(Vst2Entry, TheEffectNamesItselfAsTheInstrumentWithItsUniqueIdAndPackedVersi
     // "3.13.4.6366" as VST2 hosts read a vendor version: one byte each for 3, 13 and 4.
     EXPECT_EQ(effect.Dispatch(effGetVendorVersion), 0x030D04);
     EXPECT_EQ(effect->numOutputs, 2);
-    EXPECT_GT(effect->numParams, 2080);
+    // The instrument's parameters; not the MIDI controllers' (BothFaces compares the two faces' lists).
+    EXPECT_GT(effect->numParams, 800);
     // The engine renders fixed blocks: the host hears it one engine block late.
     EXPECT_EQ(effect->initialDelay, 44);
 
@@ -374,7 +377,7 @@ TEST(Vst2Entry, AModuleLinkedFromAHostsPluginFolderFindsItsBundle)
         RawEffect effect(host, link.string());
         // The description and the engine beside the real module: the full instrument.
         ASSERT_NE(effect.Get(), nullptr);
-        EXPECT_GT(effect->numParams, 2080);
+        EXPECT_GT(effect->numParams, 800);
     }
     std::filesystem::remove_all(folder);
 }
@@ -727,6 +730,162 @@ TEST(Vst2Entry, AChunkRoundTripRestoresEveryParameterOfAFreshEffect)
     EXPECT_EQ(fresh.Values(), saved);
 }
 
+namespace {
+
+double RelativeErrorEnergy(const std::vector<float>& reference, const std::vector<float>& other)
+{
+    double energy = 0.0;
+    double difference = 0.0;
+    for (std::size_t i = 0; i < reference.size() && i < other.size(); ++i)
+    {
+        energy += double(reference[i]) * reference[i];
+        difference += double(reference[i] - other[i]) * (reference[i] - other[i]);
+    }
+    return energy > 0.0 ? difference / energy : 1.0;
+}
+
+// One note of the effect's current sound, in host blocks of 256 frames at 48 kHz: the left pin.
+std::vector<float> PlayNote(const RawEffect& effect)
+{
+    constexpr int kFrames = 256;
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Dispatch(effSetBlockSize, 0, kFrames);
+    effect.Dispatch(effMainsChanged, 0, 1);
+    std::vector<std::vector<float>> channels(4, std::vector<float>(kFrames));
+    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+    VstMidiEvent note{};
+    note.type = kVstMidiType;
+    note.byteSize = sizeof note;
+    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
+    auto* events = reinterpret_cast<VstEvents*>(storage.data());
+    events->numEvents = 1;
+    events->events[0] = reinterpret_cast<VstEvent*>(&note);
+    std::vector<float> left;
+    for (int block = 0; block < 120; ++block)
+    {
+        if (block == 4 || block == 80)
+        {
+            note.midiData[0] = static_cast<char>(block == 4 ? 0x90 : 0x80);
+            note.midiData[1] = 57;
+            note.midiData[2] = 100;
+            effect.Dispatch(effProcessEvents, 0, 0, events);
+        }
+        effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), kFrames);
+        left.insert(left.end(), outputs[0], outputs[0] + kFrames);
+    }
+    effect.Dispatch(effMainsChanged, 0, 0);
+    return left;
+}
+
+// What a host keeps of an effect in its project: the chunk, and every parameter's value by index.
+struct SavedProject
+{
+    std::vector<char> chunk;
+    std::vector<float> values;
+};
+
+SavedProject Save(const RawEffect& effect)
+{
+    SavedProject saved;
+    saved.values = effect.Values();
+    // A host keeps every value inside the interface's range.
+    for (float& value : saved.values)
+        value = std::clamp(value, 0.0f, 1.0f);
+    saved.chunk = effect.Chunk();
+    return saved;
+}
+
+// A project reopened as a host that replays its parameters does it: the chunk set, then every saved
+// value set by index, in index order.
+void Reopen(const RawEffect& effect, ScriptedHost& host, const SavedProject& project)
+{
+    ASSERT_EQ(effect.SetChunk(project.chunk, static_cast<VstIntPtr>(project.chunk.size())), 1);
+    ASSERT_TRUE(host.WaitForDisplayUpdates(1));
+    for (std::size_t i = 0; i < project.values.size(); ++i)
+        effect->setParameter(effect.Get(), static_cast<int>(i), project.values[i]);
+}
+
+// The parameters whose values differ, by name.
+std::string Differing(const RawEffect& effect, const std::vector<float>& expected, const std::vector<float>& got)
+{
+    std::string differing;
+    for (std::size_t i = 0; i < expected.size() && i < got.size(); ++i)
+        if (expected[i] != got[i])
+        {
+            std::array<char, 64> name{};
+            effect.Dispatch(effGetParamName, static_cast<int>(i), 0, name.data());
+            differing += std::string(" [") + std::to_string(i) + " " + name.data() + ": " + std::to_string(expected[i]) +
+                         " -> " + std::to_string(got[i]) + "]";
+        }
+    return differing;
+}
+
+} // namespace
+
+// A host that keeps the chunk and every parameter's value in its project sets the chunk on reopening
+// and then every value it kept, by index in index order. The values change nothing the chunk
+// restored, the second time round too: none of them acts as a move of a MIDI controller or a program
+// change (a VST2 host sends those as MIDI events).
+TEST(Vst2Entry, AProjectReopenedByAHostThatReplaysEveryParameterSoundsAsSavedRoundAfterRound)
+{
+    // The sound of the project as its chunk alone restores it, in an effect of its own.
+    const auto restoredSound = [](const SavedProject& project) {
+        ScriptedHost host;
+        RawEffect effect(host);
+        if (effect.Get() == nullptr || effect.SetChunk(project.chunk, static_cast<VstIntPtr>(project.chunk.size())) != 1 ||
+            !host.WaitForDisplayUpdates(1))
+            return std::vector<float>{};
+        return PlayNote(effect);
+    };
+    SavedProject project;
+    {
+        ScriptedHost host;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        // The opening sound of a fresh instance, from the factory bank.
+        project = Save(effect);
+    }
+    const std::vector<float> sound = restoredSound(project);
+    double energy = 0.0;
+    for (const float v : sound)
+        energy += double(v) * v;
+    ASSERT_GT(energy, 1.0);
+
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        ScriptedHost host;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        Reopen(effect, host, project);
+        const SavedProject saved = Save(effect);
+        EXPECT_EQ(Differing(effect, project.values, saved.values), "");
+        EXPECT_LT(RelativeErrorEnergy(sound, PlayNote(effect)), 1e-6);
+        // Saved again, as the host does on its next save, and reopened once more.
+        project = saved;
+        EXPECT_LT(RelativeErrorEnergy(sound, restoredSound(project)), 1e-6);
+    }
+
+    // A project saved while the effect listed the controllers' parameters after its own holds values
+    // for indexes the effect no longer has: set, they change nothing.
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    // Nor does a value a host sets on a MIDI channel's program change: it would select a preset.
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        const int index = effect.IndexOf("VST_ProgramChange_" + std::to_string(channel));
+        effect->setParameter(effect.Get(), index, 1.0f);
+        EXPECT_EQ(effect->getParameter(effect.Get(), index), 0.0f) << channel;
+    }
+    SavedProject older = project;
+    older.values.resize(older.values.size() + 2080, 0.0f);
+    Reopen(effect, host, older);
+    EXPECT_EQ(Differing(effect, project.values, effect.Values()), "");
+    EXPECT_LT(RelativeErrorEnergy(sound, PlayNote(effect)), 1e-6);
+}
+
 TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)
 {
     ScriptedHost host;
@@ -880,18 +1039,6 @@ std::vector<float> PlayRaw(int setUpBlock, int hostBlock, int noteAt)
     return PlayRawPins(setUpBlock, hostBlock, noteAt)[0];
 }
 
-double RelativeErrorEnergy(const std::vector<float>& reference, const std::vector<float>& other)
-{
-    double energy = 0.0;
-    double difference = 0.0;
-    for (std::size_t i = 0; i < reference.size() && i < other.size(); ++i)
-    {
-        energy += double(reference[i]) * reference[i];
-        difference += double(reference[i] - other[i]) * (reference[i] - other[i]);
-    }
-    return energy > 0.0 ? difference / energy : 1.0;
-}
-
 } // namespace
 
 TEST(Vst2Entry, AHostBlockLongerThanTheSetUpPlaysInSlicesWithEventsInTheirPlace)
@@ -1022,6 +1169,32 @@ protected:
         return left;
     }
 
+    // The edit controller of a VST3 instance (the plug-in is one object: its component is its
+    // controller), released with the pointer.
+    using ControllerPointer =
+        std::unique_ptr<Steinberg::Vst::IEditController, void (*)(Steinberg::Vst::IEditController*)>;
+    static ControllerPointer ControllerOf(juce::AudioPluginInstance& instance)
+    {
+        struct ComponentOf final : juce::ExtensionsVisitor
+        {
+            void visitVST3Client(const VST3Client& client) override { mComponent = client.getIComponentPtr(); }
+            Steinberg::FUnknown* mComponent = nullptr;
+        } visitor;
+        instance.getExtensions(visitor);
+        Steinberg::Vst::IEditController* controller = nullptr;
+        if (visitor.mComponent != nullptr)
+            visitor.mComponent->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller));
+        return ControllerPointer(controller, [](Steinberg::Vst::IEditController* c) {
+            if (c != nullptr)
+                c->release();
+        });
+    }
+    static std::string Text(const Steinberg::Vst::String128 text)
+    {
+        return juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+            .toStdString();
+    }
+
     static constexpr int kBlock = 256;
     juce::ScopedJuceInitialiser_GUI mJuce;
     juce::VSTPluginFormat mVst2;
@@ -1058,16 +1231,139 @@ TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
     auto vst3 = Load(mVst3, kBundle);
     ASSERT_TRUE(vst2 && vst3);
     EXPECT_TRUE(vst2->acceptsMidi());
-    // The same parameters with the same values; the VST3 host orders them by unit, the VST2 host
-    // by index. Names are cut to the 31 characters the VST2 interface carries.
-    const auto listing = [](juce::AudioPluginInstance& instance) {
+    // The same parameters with the same values, but for the 2080 that stand for MIDI controllers on
+    // the VST3 face (a VST2 host sends those as MIDI events); the VST3 host orders them by unit, the
+    // VST2 host by index. Names are cut to the 31 characters the VST2 interface carries.
+    const auto listing = [](juce::AudioPluginInstance& instance, int& controllers) {
         std::vector<std::pair<std::string, float>> entries;
+        controllers = 0;
         for (juce::AudioProcessorParameter* parameter : instance.getParameters())
-            entries.emplace_back(parameter->getName(128).substring(0, 31).toStdString(), parameter->getValue());
+        {
+            const juce::String name = parameter->getName(128);
+            if (name.startsWith("MIDI CC helper "))
+                ++controllers;
+            else
+                entries.emplace_back(name.substring(0, 31).toStdString(), parameter->getValue());
+        }
         std::sort(entries.begin(), entries.end());
         return entries;
     };
-    EXPECT_EQ(listing(*vst2), listing(*vst3));
+    int controllers2 = 0;
+    int controllers3 = 0;
+    EXPECT_EQ(listing(*vst2, controllers2), listing(*vst3, controllers3));
+    EXPECT_EQ(controllers2, 0);
+    EXPECT_EQ(controllers3, 2080);
+
+    // A VST2 host keeps values by index: every parameter has the index it has on the VST3 face.
+    const ControllerPointer controller = ControllerOf(*vst3);
+    ASSERT_NE(controller, nullptr);
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    ASSERT_EQ(effect->numParams, controller->getParameterCount() - controllers3);
+    std::string moved;
+    for (int i = 0; i < effect->numParams; ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(i, info), Steinberg::kResultOk);
+        const std::string title = Text(info.title).substr(0, kParamNameLength);
+        std::array<char, 64> name{};
+        effect.Dispatch(effGetParamName, i, 0, name.data());
+        if (title != name.data())
+            moved += " " + std::to_string(i) + ": " + title + " / " + name.data();
+    }
+    EXPECT_EQ(moved, "");
+}
+
+// The VST2 interface gives a value's text 7 characters and its unit a call of its own: the display
+// call answers the number of the VST3 face's text, the label call its unit, for every parameter.
+TEST_F(BothFaces, AVst2HostReadsTheValueAndItsUnitApartAsTheVst3FaceWritesThem)
+{
+    auto vst3 = Load(mVst3, kBundle);
+    ASSERT_NE(vst3, nullptr);
+    const ControllerPointer controller = ControllerOf(*vst3);
+    ASSERT_NE(controller, nullptr);
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    // Filter 1 Cutoff at a value whose text has five digits before its unit.
+    effect->setParameter(effect.Get(), effect.IndexOf("FREQ_FILTRE1"), 0.9f);
+    std::string differing;
+    int withUnits = 0;
+    for (int i = 0; i < effect->numParams; ++i)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(i, info), Steinberg::kResultOk);
+        Steinberg::Vst::String128 full{};
+        ASSERT_EQ(controller->getParamStringByValue(info.id, effect->getParameter(effect.Get(), i), full), Steinberg::kResultOk);
+        const std::string units = Text(info.units);
+        std::string number = Text(full);
+        if (!units.empty() && number.size() > units.size() + 1 && number.ends_with(" " + units))
+        {
+            number.resize(number.size() - units.size() - 1);
+            ++withUnits;
+        }
+        std::array<char, 16> display{};
+        std::array<char, 16> label{};
+        effect.Dispatch(effGetParamDisplay, i, 0, display.data());
+        effect.Dispatch(effGetParamLabel, i, 0, label.data());
+        if (number.size() <= 7 && (display.data() != number || (units.size() <= 7 && label.data() != units)))
+            differing += " [" + Text(info.title) + ": \"" + display.data() + "\" \"" + label.data() + "\" for \"" +
+                         Text(full) + "\"]";
+    }
+    EXPECT_GT(withUnits, 100);
+    EXPECT_EQ(differing, "");
+    std::array<char, 16> cutoff{};
+    effect.Dispatch(effGetParamDisplay, effect.IndexOf("FREQ_FILTRE1"), 0, cutoff.data());
+    EXPECT_EQ(std::string(cutoff.data()).find_first_not_of("0123456789"), std::string::npos) << cutoff.data();
+    EXPECT_GE(std::strlen(cutoff.data()), 5u) << cutoff.data();
+}
+
+// The sequencer's triggers (start, stop, set a row, set a step) are host parameters a host
+// automates, and no state holds them: after a state is set, whatever a host left them at, each
+// reads its rest value, through either face.
+TEST_F(BothFaces, AfterAStateIsSetTheSequencersTriggersReadTheirRestValue)
+{
+    std::vector<std::string> triggers{"ON_LFO_SEQUENCEUR", "OFF_LFO_SEQUENCEUR"};
+    for (int k = 1; k <= 3; ++k)
+        triggers.push_back("SET_LIGNE" + std::to_string(k) + "_SEQUENCEUR");
+    for (int s = 1; s <= 8; ++s)
+        triggers.push_back("SET_PAS" + std::to_string(s) + "_SEQUENCEUR");
+    for (const bool vst2 : {true, false})
+    {
+        SCOPED_TRACE(vst2 ? "VST2" : "VST3");
+        const auto load = [&] { return vst2 ? Load(mVst2, kModule) : Load(mVst3, kBundle); };
+        const auto press = [&](juce::AudioPluginInstance& instance) {
+            for (const std::string& name : triggers)
+                if (juce::AudioProcessorParameter* trigger = Find(instance, name))
+                    trigger->setValue(0.9f);
+        };
+        auto saving = load();
+        auto restoring = load();
+        ASSERT_TRUE(saving && restoring);
+        // Pressed when the state was saved, and again before it is set.
+        press(*saving);
+        juce::MemoryBlock state;
+        saving->getStateInformation(state);
+        press(*restoring);
+        restoring->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        // Saving waits until the plug-in has applied the state it was given.
+        juce::MemoryBlock settled;
+        restoring->getStateInformation(settled);
+        // The plug-in's own values: the VST3 host refreshes the values it shows later, on its
+        // message loop.
+        const ControllerPointer controller = vst2 ? ControllerPointer(nullptr, nullptr) : ControllerOf(*restoring);
+        for (const std::string& name : triggers)
+        {
+            auto* trigger = dynamic_cast<juce::HostedAudioProcessorParameter*>(Find(*restoring, name));
+            ASSERT_NE(trigger, nullptr) << name;
+            const double value =
+                vst2 ? trigger->getValue()
+                     : controller->getParamNormalized(
+                           static_cast<Steinberg::Vst::ParamID>(trigger->getParameterID().getLargeIntValue()));
+            EXPECT_EQ(value, trigger->getDefaultValue()) << name;
+        }
+    }
 }
 
 TEST_F(BothFaces, ANotePlayedThroughVst2SoundsAsThroughVst3WithTheControllersTheLayoutMaps)
@@ -1160,7 +1456,7 @@ TEST_F(BothFaces, AStateSetThroughVst2IsWhatTheHostReadsBackAtOnceRoundAfterRoun
     for (int i = 0; i < parameters.size(); ++i)
         if (parameters[i]->getValue() == saved[static_cast<std::size_t>(i)])
             held.push_back(i);
-    ASSERT_GT(held.size(), 1000u);
+    ASSERT_GT(held.size(), 800u);
     // The twelve formant band parameters, which the engine writes back as it plays, are among them.
     for (const char* band : {"FORMANT1", "FORMANT2", "FORMANT3", "FORMANT4"})
         for (const char* field : {"_FREQ", "_GAIN", "_RES"})
@@ -1218,3 +1514,4 @@ TEST_F(BothFaces, AStateSetThroughVst2IsWhatTheHostReadsBackAtOnceRoundAfterRoun
     audio.join();
     instance->releaseResources();
 }
+

@@ -1153,7 +1153,8 @@ TEST_F(ProductInstance, HostTextsAreTheInstrumentsOwnAndTypedTextReachesTheValue
     };
     for (const Shown& c : {Shown{"CHOIX_KEYB_OSC1", 0.6, "K2"}, Shown{"CHOIX_KEYB_OSC1", 0.0, "LFO"},
                            Shown{"INPUT_FILTRE1", 1.0 / 159.0, "Osc 1 Ramp"}, Shown{"FREQ_FILTRE1", 0.55, "8516 Hz"},
-                           Shown{"TEMPS_RELEASE_VCA1", 0.12, "156 ms"}, Shown{"ACCORD_OSC1", 0.5, "0.00 st"}})
+                           Shown{"TEMPS_RELEASE_VCA1", 0.12, "156 ms"}, Shown{"ACCORD_OSC1", 0.5, "0 st"},
+                           Shown{"TUNE_OSC1", 1.0, "1.00 st"}})
     {
         SCOPED_TRACE(c.parameter);
         const Vst::ParamID id = IdOfParameter(*controller, c.parameter);
