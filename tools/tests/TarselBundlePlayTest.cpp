@@ -345,6 +345,32 @@ TEST(TarselConsole, NeverTalksToAConsoleServedByAnotherUser)
     EXPECT_EQ(stranger.BytesReceived(), 0);
 }
 
+// The client's own help and a bad command line are answered by the client: nothing is sent, so no
+// instrument needs to run (this folder serves none).
+TEST(TarselConsole, AnswersItsOwnHelpAndRefusesAnEmptyCommandLineWithoutAnInstrument)
+{
+    TestSupport::TempFolder folder;
+    TestSupport::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+    struct Case
+    {
+        const char* arguments;
+        int status;
+        const char* starts;
+    };
+    const Case cases[] = {{"--help", 0, "usage: tarsel_console"},
+                          {"-h", 0, "usage: tarsel_console"},
+                          {"", 2, "usage: tarsel_console"},
+                          {"help", 3, "no instrument answers"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const ConsoleReply reply = RunConsole(c.arguments);
+        EXPECT_EQ(reply.status, c.status) << reply.text;
+        EXPECT_TRUE(reply.text.starts_with(c.starts)) << reply.text;
+    }
+    EXPECT_NE(RunConsole("--help").text.find("'tarsel_console help' lists the instrument's commands"), std::string::npos);
+}
+
 // --set gives a value over the demo patch; --bare leaves the patch out, so only what is set plays.
 TEST(TarselBundlePlay, SetValuesPlayOverTheDemoPatchOrAloneWithBare)
 {
