@@ -14,8 +14,10 @@
 #                          times: each saved state holds the file's values, and all three are equal
 #   save-reopen            save, reopen, save, reopen: every value of the state comes back, and the
 #                          host's values equal the state
-# Not walked yet (each prints NOT CHECKED): a tour started, stepped and closed; the browser's Banks
-# row, tags and current row; a held note's pitch; the page-by-page label walk (the host test
+#   tour                   the Tours panel opens, "Getting Started" dims the editor, and Escape with the
+#                          Tours button leave the editor as it was (screenshots compared)
+# Not walked yet (each prints NOT CHECKED): a tour's steps (Next, Prev); the browser's Banks row, tags
+# and current row; a held note's pitch; the page-by-page label walk (the host test
 # vst3_editor_host_tests walks those in JUCE's hosting).
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
@@ -155,6 +157,37 @@ idle_figures() {
 }
 dirty() { xdotool getwindowname "$1" 2>/dev/null | grep -q '^\*'; }
 
+# The Tours panel (the status bar's "Tours"), its first tour ("Getting Started") and the way out: a
+# started tour dims the editor; Escape, then the Tours button, leave the editor as it was. Positions
+# are the view's (1580x1024 at 100 %), whose top left is at ox oy.
+tour_check() { # face ox oy
+  local face=$1 ox=$2 oy=$3 verdict
+  local panel="$((ox + 1230)) $((oy + 76)) 340 100" rack="$((ox + 20)) $((oy + 86)) 360 380"
+  shot "$out/$face-tour-0.png"
+  xdotool mousemove $((ox + 1513)) $((oy + 1012)) click 1
+  sleep 2; shot "$out/$face-tour-1.png"
+  xdotool mousemove $((ox + 1404)) $((oy + 119)) sleep 0.3 mousedown 1 sleep 0.15 mouseup 1
+  sleep 3; shot "$out/$face-tour-2.png"
+  xdotool key Escape
+  sleep 1
+  xdotool mousemove $((ox + 1513)) $((oy + 1012)) click 1
+  sleep 2; shot "$out/$face-tour-3.png"
+  local shown before during after left
+  # shellcheck disable=SC2086
+  shown="$(state difference "$out/$face-tour-0.png" "$out/$face-tour-1.png" $panel)"
+  # shellcheck disable=SC2086
+  before="$(state brightness "$out/$face-tour-0.png" $rack)"
+  # shellcheck disable=SC2086
+  during="$(state brightness "$out/$face-tour-2.png" $rack)"
+  # shellcheck disable=SC2086
+  after="$(state brightness "$out/$face-tour-3.png" $rack)"
+  # shellcheck disable=SC2086
+  left="$(state difference "$out/$face-tour-0.png" "$out/$face-tour-3.png" $panel)"
+  python3 -c "import sys; s, b, d, a, l = map(float, sys.argv[1:]); sys.exit(0 if s > 3 and d < 0.8 * b and abs(a - b) < 0.05 * b and l < 2 else 1)" \
+    "$shown" "$before" "$during" "$after" "$left" && verdict=PASS || verdict=FAIL
+  report tour "$face" "$verdict" "panel shown (difference $shown); the rack's brightness $before, after \"Getting Started\" $during (a tour dims it below $(python3 -c "print(round(0.8 * $before, 1))")), after Escape and Tours $after; panel left behind: difference $left (under 2 passes)"
+}
+
 walk_face() { # face
   local face=$1 session="$work/$1-session"
   echo "== $face"
@@ -195,6 +228,12 @@ walk_face() { # face
   [ "$face" = vst2 ] && full=1580x1064
   [ "$size" = "$full" ] && verdict=PASS || verdict=FAIL
   report editor-opens "$face" "$verdict" "host window $size"
+  if [ -n "$editor" ]; then
+    local ox oy
+    read -r ox oy < <(xwininfo -id "$editor" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+    # Below Ardour's 34-pixel bar.
+    tour_check "$face" "$ox" "$((oy + 34))"
+  fi
   [ -n "$editor" ] && python3 "$here/x11-close-window.py" "$editor"
   sleep 3
   local cleanAfter=yes
@@ -263,7 +302,7 @@ PY
   [ "$verdict" = FAIL ] && { head -n -1 <<<"$back1" | head -5; head -n -1 <<<"$back2" | head -5; }
 
   local unwalked
-  for unwalked in tour browser-banks-tags held-note-pitch page-labels; do
+  for unwalked in tour-steps browser-banks-tags held-note-pitch page-labels; do
     printf '%-6s %-4s %-24s %s\n' "NOT" "$face" "$unwalked" "CHECKED: not walked in Ardour yet"
   done
 }

@@ -4,6 +4,8 @@
 #   host SESSION.ardour BUNDLE          host values that disagree with the state, and the count compared
 #   compare A B                         the values that differ between two "values" listings
 #   chunk SESSION.ardour PRESET OUT     writes a copy of the session whose instance holds the preset file
+#   brightness PNG X Y W H              the mean brightness (0-255) of a region of a screenshot
+#   difference A.png B.png X Y W H      the mean difference (0-255) of a region of two screenshots
 # The state is the instance's chunk (base64, Ardour's <chunk>): for VST3 the SDK's preset container
 # whose "Comp" entry is the instrument's archive; for VST2 the archive itself. The archive lists
 # "length NAME value" pairs after its header.
@@ -12,6 +14,7 @@ import re
 import struct
 import sys
 import xml.etree.ElementTree as ET
+import zlib
 
 ARCHIVE = b'serialization::archive'
 
@@ -88,6 +91,23 @@ def host_values(session, bundle):
     return values
 
 
+def region(path, x, y, w, h):
+    # The screenshots of scripts/x11-screenshot.py: 8-bit RGB, every row unfiltered.
+    data = open(path, 'rb').read()
+    pos, idat, width = 8, b'', 0
+    while pos < len(data):
+        size = struct.unpack('>I', data[pos:pos + 4])[0]
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + size]
+        pos += 12 + size
+        if kind == b'IHDR':
+            width = struct.unpack('>I', body[:4])[0]
+        elif kind == b'IDAT':
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * 3 + 1
+    return [raw[row * stride + 1 + x * 3:row * stride + 1 + (x + w) * 3] for row in range(y, y + h)]
+
+
 def main():
     command = sys.argv[1]
     if command == 'values':
@@ -127,6 +147,14 @@ def main():
             new = struct.pack('<QQ', len(data), len(data)) + data + data
         element.text = base64.b64encode(new).decode()
         tree.write(out, encoding='UTF-8', xml_declaration=True)
+    elif command == 'brightness':
+        rows = region(sys.argv[2], *map(int, sys.argv[3:7]))
+        print(round(sum(sum(row) for row in rows) / sum(len(row) for row in rows), 1))
+    elif command == 'difference':
+        box = list(map(int, sys.argv[4:8]))
+        a, b = region(sys.argv[2], *box), region(sys.argv[3], *box)
+        total = sum(abs(p - q) for ra, rb in zip(a, b) for p, q in zip(ra, rb))
+        print(round(total / sum(len(row) for row in a), 1))
     else:
         sys.exit('unknown command ' + command)
 
