@@ -5,9 +5,10 @@
 # Usage: scripts/vst3-validate.sh VALIDATOR BUNDLE
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 VALIDATOR BUNDLE" >&2; exit 2; }
+[ -x "$1" ] || { echo "no validator at $1" >&2; exit 2; }
+# Run from a scratch folder: the path is made absolute first.
 validator="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 bundle=$2
-[ -x "$validator" ] || { echo "no validator at $1" >&2; exit 2; }
 [ -d "$bundle" ] || { echo "no bundle at $bundle" >&2; exit 2; }
 
 # The instrument's files (preferences, the factory content, the preset database) go to a scratch
