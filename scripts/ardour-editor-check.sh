@@ -299,7 +299,8 @@ PY
   [ "$(tail -1 <<<"$back1" | cut -d' ' -f1)" = 0 ] && [ "$(tail -1 <<<"$back2" | cut -d' ' -f1)" = 0 ] &&
     [ "$(tail -1 <<<"$hosted" | cut -d' ' -f1)" = 0 ] && verdict=PASS || verdict=FAIL
   report save-reopen "$face" "$verdict" "first reopening: $(tail -1 <<<"$back1") values differ, second: $(tail -1 <<<"$back2"); host values against the state: $(tail -1 <<<"$hosted") differ"
-  [ "$verdict" = FAIL ] && { head -n -1 <<<"$back1" | head -5; head -n -1 <<<"$back2" | head -5; }
+  [ "$verdict" = FAIL ] && { head -n -1 <<<"$back1" | head -5; head -n -1 <<<"$back2" | head -5; head -n -1 <<<"$hosted" | head -5; }
+  cp "$session/session.ardour" "$out/$face-reopened.ardour"
 
   local unwalked
   for unwalked in tour-steps browser-banks-tags held-note-pitch page-labels; do
