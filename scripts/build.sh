@@ -12,8 +12,7 @@ build=${TARSEL_BUILD_DIR:-build}
 unity=${TARSEL_UNITY:-ON}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="$unity" \
   -DTARSEL_UNITY_LIBRARIES="${TARSEL_UNITY_LIBRARIES:-$unity}"
-cmake --build "$build" --parallel "${TARSEL_JOBS:-$(nproc)}" --target Tarsel3 tarsel_bundle_play tarsel_play \
-  tarsel_console tarsel_strip_writer tarsel_preset_writer
+cmake --build "$build" --parallel "${TARSEL_JOBS:-$(nproc)}" --target Tarsel3 tarsel_bundle_play tarsel_play tarsel_console tarsel_strip_writer tarsel_preset_writer
 
 # The main job: the built bundle loaded through its VST3 entry, as a host does, playing into a WAV file.
 "$build/tools/tarsel_bundle_play" --bundle "$build/Tarsel3.vst3" --out "$build/Tarsel3-demo.wav"
