@@ -260,7 +260,7 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
     const ConsoleReply help = RunConsole("help", name);
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.text.starts_with("Available commands: (type 'help <command>' for more info)\n    cc "));
-    EXPECT_NE(help.text.find("\n    is_loading_preset on|off:\n        Enabled or disables smooth preset transitions."),
+    EXPECT_NE(help.text.find("\n    smooth_preset_transition on|off:\n        Enables or disables smooth preset transitions."),
               std::string::npos);
 
     const ConsoleReply set = RunConsole("set VOLUME_VCA1 0.5", name);
