@@ -6,12 +6,13 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${TARSEL_BUILD_DIR:-build}
 # Configured as command 2 (scripts/test.sh) configures, so that it reuses everything built here; but
-# only what the main job runs is built (the bundle with its engine, and the two players), the
-# libraries in batches of sources: the test programs and benchmarks are command 2's.
+# only what the main job runs and what the README has a user run is built (the bundle with its
+# engine, the two players, the console client and the strip writer), the libraries in batches of
+# sources: the test programs and benchmarks are command 2's.
 unity=${TARSEL_UNITY:-ON}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="$unity" \
   -DTARSEL_UNITY_LIBRARIES="${TARSEL_UNITY_LIBRARIES:-$unity}"
-cmake --build "$build" --parallel "${TARSEL_JOBS:-$(nproc)}" --target Tarsel3 tarsel_bundle_play tarsel_play
+cmake --build "$build" --parallel "${TARSEL_JOBS:-$(nproc)}" --target Tarsel3 tarsel_bundle_play tarsel_play tarsel_console tarsel_strip_writer tarsel_preset_writer
 
 # The main job: the built bundle loaded through its VST3 entry, as a host does, playing into a WAV file.
 "$build/tools/tarsel_bundle_play" --bundle "$build/Tarsel3.vst3" --out "$build/Tarsel3-demo.wav"

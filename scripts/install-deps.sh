@@ -16,6 +16,11 @@ packages=(
   fonts-inter fonts-font-awesome python3-fonttools
 )
 
+# The walk in Ardour (scripts/ardour-editor-check.sh), only when asked for: Ardour is large.
+if [ "${TARSEL_HOST_WALK_PACKAGES:-0}" = 1 ]; then
+  packages+=(ardour xdotool x11-utils)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -44,6 +44,17 @@ phase "running the tests"
 rm -rf "$build/test-roots"
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_TEST_JOBS" --timeout 600
 
+# The VST3 SDK's own validator, when the machine has it (../shared/tools/vst3-validator, whose README
+# says how it was built; TARSEL_VST3_VALIDATOR names another): its default and extensive suites on a
+# copy of the bundle, so that nothing it does touches the build.
+validator=${TARSEL_VST3_VALIDATOR:-../shared/tools/vst3-validator/validator}
+if [ -x "$validator" ]; then
+  phase "VST3 validator"
+  bash scripts/vst3-validate.sh "$validator" "$build/Tarsel3.vst3"
+else
+  echo "== no VST3 validator at $validator: skipped"
+fi
+
 # The race detector's and the fuzzers' builds each add most of the main build's compile time; on fewer
 # than four processors they would take the whole run past fifty minutes, so there they run only when
 # TARSEL_TSAN=1 or TARSEL_FUZZ_SECONDS asks for them.

@@ -1,6 +1,7 @@
 // Sends one command to a running instrument's remote console and prints the reply.
 //
 //   tarsel_console [--name NAME] COMMAND [ARGS...]
+//   tarsel_console --help
 //
 // The arguments are passed on as they are: blanks, quotes and backslashes inside one argument are
 // escaped so that the console sees the same arguments. Exit status: 0 for a reply, 1 for a reply
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr const char* kDefaultConsoleName = "Tarsel3.control";
+constexpr const char* kUsage = "usage: tarsel_console [--name NAME] COMMAND [ARGS...]\n       tarsel_console --help\n";
 constexpr int kTimeoutMs = 10000;
 // An import answers once it has saved every preset of the archive: thousands take a while.
 constexpr int kImportTimeoutMs = 30 * 60 * 1000;
@@ -53,9 +55,23 @@ int main(int argc, char** argv)
         else
             words.push_back(argument);
     }
+    // The client's own help: never sent to the instrument, which would answer that it has no such
+    // command, or not be running at all.
+    if (!words.empty() && (words.front() == "--help" || words.front() == "-h"))
+    {
+        std::cout << kUsage
+                  << "Sends one command to a running instrument's remote console and prints its reply.\n"
+                     "'tarsel_console help' lists the instrument's commands; 'tarsel_console help COMMAND' explains one.\n"
+                     "--name NAME talks to the instrument served as \"Norvane.NAME\" (default "
+                  << kDefaultConsoleName
+                  << ").\n"
+                     "Exit status: 0 for a reply, 1 for a reply that reports an error, 2 for a bad command line,\n"
+                     "3 when no instrument answers.\n";
+        return 0;
+    }
     if (words.empty() || name.empty())
     {
-        std::cerr << "usage: tarsel_console [--name NAME] COMMAND [ARGS...]\n";
+        std::cerr << kUsage;
         return 2;
     }
     std::string request = words.front();

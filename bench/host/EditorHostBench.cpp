@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -48,6 +49,8 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 namespace {
 
 const juce::String kBundle = TARSEL_BUNDLE;
+// How long an opened editor is left before its idle stretch is measured.
+constexpr double kOpenSettleSeconds = 8.0;
 // How long the idle stretches last: long enough for every poll of the editor to come round many
 // times (TARSEL_BENCH_IDLE_SECONDS sets another, for a profiler to look at one stretch).
 double IdleSeconds()
@@ -246,13 +249,13 @@ public:
         return seconds;
     }
 
-    // Serves the host's loop for the stretch and answers the process's processor time over it, in
-    // per cent of one core.
-    double IdleCpuPercent()
+    // Serves the host's loop for the stretch (the idle stretch unless told) and answers the
+    // process's processor time over it, in per cent of one core.
+    double IdleCpuPercent() { return IdleCpuPercent(IdleSeconds()); }
+    double IdleCpuPercent(double stretch)
     {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ProcessSeconds();
-        const double stretch = IdleSeconds();
         double elapsed = 0.0;
         while (elapsed < stretch)
         {
@@ -440,8 +443,10 @@ void BM_EditorIdleCpu(benchmark::State& state)
             return;
         }
         StopHostWindowRefresh(*editor);
-        // What the opening itself drew settles before the stretch.
-        host.MeasureIdle();
+        // What the opening itself set going settles before the stretch: its drawing, and what a
+        // change anywhere in the interface set going in the first seconds (the toolkit then sends the
+        // still pointer a move), so that each run measures the same steady state.
+        host.IdleCpuPercent(std::max(IdleSeconds(), kOpenSettleSeconds));
         open = host.MeasureIdle();
         editor.reset();
         while (juce::dispatchNextMessageOnSystemQueue(true))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Command 1 builds what its main job runs and nothing else: its targets must give the bundle, the
-# engine inside it and both players, without a test program, benchmark or fuzzer among their steps.
+# Command 1 builds what its main job runs and what the README has a user run after it, and nothing
+# else: its targets must give the bundle, the engine inside it, both players, the console client and
+# the two writers, without a test program, benchmark or fuzzer among their steps.
 # Usage: main-job-plan.sh <ninja> <configured build folder>
 set -euo pipefail
 ninja=$1
@@ -17,7 +18,8 @@ plan=$("$ninja" -C "$build" -t commands $targets)
 
 status=0
 for output in Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so Tarsel3.vst3/Contents/libtarselProcessor.so \
-              tools/tarsel_bundle_play tools/tarsel_play; do
+              tools/tarsel_bundle_play tools/tarsel_play tools/tarsel_console tools/tarsel_strip_writer \
+              tools/tarsel_preset_writer; do
   if ! grep -q -- "$output" <<<"$plan"; then
     echo "the main job's build does not make $output" >&2
     status=1

@@ -260,7 +260,7 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
     const ConsoleReply help = RunConsole("help", name);
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.text.starts_with("Available commands: (type 'help <command>' for more info)\n    cc "));
-    EXPECT_NE(help.text.find("\n    is_loading_preset on|off:\n        Enabled or disables smooth preset transitions."),
+    EXPECT_NE(help.text.find("\n    smooth_preset_transition on|off:\n        Enables or disables smooth preset transitions."),
               std::string::npos);
 
     const ConsoleReply set = RunConsole("set VOLUME_VCA1 0.5", name);
@@ -343,6 +343,32 @@ TEST(TarselConsole, NeverTalksToAConsoleServedByAnotherUser)
     EXPECT_EQ(reply.text, "no instrument answers at " + path + " (code 2): refused: " + path + " is served by uid " +
                               std::to_string(Norvane::IPC::Testing::kStrangerUid) + ", not by uid 0\n");
     EXPECT_EQ(stranger.BytesReceived(), 0);
+}
+
+// The client's own help and a bad command line are answered by the client: nothing is sent, so no
+// instrument needs to run (this folder serves none).
+TEST(TarselConsole, AnswersItsOwnHelpAndRefusesAnEmptyCommandLineWithoutAnInstrument)
+{
+    TestSupport::TempFolder folder;
+    TestSupport::ScopedEnv runtime("XDG_RUNTIME_DIR", folder.Path().c_str());
+    struct Case
+    {
+        const char* arguments;
+        int status;
+        const char* starts;
+    };
+    const Case cases[] = {{"--help", 0, "usage: tarsel_console"},
+                          {"-h", 0, "usage: tarsel_console"},
+                          {"", 2, "usage: tarsel_console"},
+                          {"help", 3, "no instrument answers"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const ConsoleReply reply = RunConsole(c.arguments);
+        EXPECT_EQ(reply.status, c.status) << reply.text;
+        EXPECT_TRUE(reply.text.starts_with(c.starts)) << reply.text;
+    }
+    EXPECT_NE(RunConsole("--help").text.find("'tarsel_console help' lists the instrument's commands"), std::string::npos);
 }
 
 // --set gives a value over the demo patch; --bare leaves the patch out, so only what is set plays.

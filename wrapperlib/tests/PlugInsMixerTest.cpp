@@ -130,11 +130,18 @@ TEST_F(PlugInsMixerTest, ARetiringMainEngineIsFadedIntoTheOutput)
     EXPECT_EQ(mHost.Left()[10], 0.25f);
 }
 
-TEST_F(PlugInsMixerTest, TheCpuLoadIsPublishedEveryHalfSecondOfAudio)
+// While an editor shows it: otherwise each value would wake the message thread for nothing while
+// the host plays.
+TEST_F(PlugInsMixerTest, TheCpuLoadIsPublishedEveryHalfSecondOfAudioWhileWanted)
 {
     Start(1);
     mMixer->SetCpuParamId(1234);
     const int blocks = 24000 / 500 + 1;
+    for (int block = 0; block < 4 * blocks; ++block)
+        mMixer->Process(mHost.Begin(500), mSwap);
+    EXPECT_EQ(mProcessData.mOutputs, 0) << "published with no editor showing it";
+
+    mMixer->SetCpuLoadWanted(true);
     for (int block = 0; block < blocks; ++block)
         mMixer->Process(mHost.Begin(500), mSwap);
     EXPECT_EQ(mProcessData.mOutputs, 1);
@@ -205,6 +212,7 @@ TEST_F(PlugInsMixerTest, ACpuValueMeetingAFullOutputQueueIsDroppedAndLogged)
     PlugInsMixer mixer(mManager, processData);
     mixer.SetSampleRate(48000.0f, std::nullopt);
     mixer.SetCpuParamId(1234);
+    mixer.SetCpuLoadWanted(true);
     std::size_t queued = 0;
     while (processData.AddParameterPacketOnOutputQueue(0, 1, 0, 0.0f))
         ++queued;

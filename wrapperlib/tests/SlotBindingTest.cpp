@@ -184,4 +184,37 @@ TEST_F(SlotBindingTest, OutputParametersAreReadBackExceptEngineIndexZero)
     EXPECT_FALSE(mManager.ReadBackEngineValues(1));
 }
 
+// While the host plays, the engine's values are read back every 30 ms of audio; only a read that
+// finds one changed leaves the lists to swap (which wakes the message thread's drain), so that a
+// sound whose values stand still keeps the plug-in asleep.
+TEST_F(SlotBindingTest, OnlyAReadBackThatChangedAValueLeavesTheListsToSwap)
+{
+    ProbeHandle probe(TARSEL_TEST_COUNTER_ENGINE);
+    // Engine index 0 is never read back: the gain (index 1) is.
+    Start(TARSEL_TEST_COUNTER_ENGINE, {{"OffsetOut", "Offset", false, ProcessorTarget::Processor,
+                                        ParamFlags::Default, true},
+                                       {"GainOut", "Gain", false, ProcessorTarget::Processor, ParamFlags::Default,
+                                        true}});
+    ASSERT_TRUE(mManager.ConnectSlotProcessor(Slot0(), false, mSlot));
+    Slot0().mHandler->GetProcessor()->SetParameter(1, 0.125f);
+    ASSERT_TRUE(mManager.ReadBackEngineValues(0));
+    EXPECT_TRUE(mManager.HasEngineValuesToSwap());
+    EXPECT_EQ(mManager.SwapEngineValueLists()[0].mListA.at(0).mValue.GetFloat(), 0.125f);
+
+    // The buffer now read into holds the values from before the change once more: one more swap.
+    ASSERT_TRUE(mManager.ReadBackEngineValues(0));
+    mManager.SwapEngineValueLists();
+    for (int read = 0; read < 3; ++read)
+    {
+        SCOPED_TRACE(read);
+        ASSERT_TRUE(mManager.ReadBackEngineValues(0));
+        EXPECT_FALSE(mManager.HasEngineValuesToSwap()) << "an unchanged engine value left the lists to swap";
+    }
+
+    Slot0().mHandler->GetProcessor()->SetParameter(1, 0.5f);
+    ASSERT_TRUE(mManager.ReadBackEngineValues(0));
+    EXPECT_TRUE(mManager.HasEngineValuesToSwap());
+    EXPECT_EQ(mManager.SwapEngineValueLists()[0].mListA.at(0).mValue.GetFloat(), 0.5f);
+}
+
 } // namespace

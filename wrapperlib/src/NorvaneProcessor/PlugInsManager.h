@@ -95,9 +95,12 @@ public:
     bool BindSlotParameters(ProcessorInstance& record, const SlotData& slotData, std::vector<SlotBindingValue>& owed);
     bool ConnectSlotProcessor(ProcessorInstance& record, bool secondLists, const SlotData& slotData,
                               ConnectCallback callback = {});
-    static void ReadEngineValue(PlugInHandler& handler, EngineValueEntry& entry);
+    // Reads the entry's value from the engine in place; true when it differs from what the entry held.
+    static bool ReadEngineValue(PlugInHandler& handler, EngineValueEntry& entry);
     // Audio thread: reads the slot's engine values into the audio side's buffer; false when the
-    // slot was skipped (no processor, or the user-interface side holds the buffer).
+    // slot was skipped (no processor, or the user-interface side holds the buffer). Only a read that
+    // changed a value leaves the lists to swap, so that an engine whose values stand still wakes
+    // nobody on the message thread while the host plays.
     bool ReadBackEngineValues(std::uint32_t slot);
     // Message thread: a copy of the values read back most recently. Taken under the guard that slot
     // connections (on whichever thread the host initialises from) rebuild the lists under.

@@ -8,6 +8,8 @@
 #include "NorvaneProcessor/IParametersModifier.h"
 #include "Params/InstrumentParamDescArray.h"
 
+#include <cstddef>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 
@@ -528,26 +530,45 @@ void PlugInsManager::UnlockAllEngineValueFlags()
         mEngineValueFlags[s].store(0, std::memory_order_release);
 }
 
-void PlugInsManager::ReadEngineValue(PlugInHandler& handler, EngineValueEntry& entry)
+namespace {
+
+// A fingerprint of a value's bytes (FNV-1a), so that a read in place can tell a change without a
+// copy of what it overwrites: the audio thread allocates nothing.
+std::uint64_t Fingerprint(const std::byte* bytes, std::uint64_t size)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::uint64_t i = 0; i < size; ++i)
+        hash = (hash ^ std::to_integer<std::uint64_t>(bytes[i])) * 1099511628211ull;
+    return hash;
+}
+
+} // namespace
+
+bool PlugInsManager::ReadEngineValue(PlugInHandler& handler, EngineValueEntry& entry)
 {
     const auto index = static_cast<std::uint32_t>(entry.mEngineIndex);
     if (entry.mValue.IsFloat())
     {
         float value = 0.0f;
-        if (handler.GetParameter(index, value))
-        {
-            entry.mValue.SetFloat(value);
-            entry.mUsedSize = sizeof(float);
-        }
-        return;
+        if (!handler.GetParameter(index, value))
+            return false;
+        const float before = entry.mValue.GetFloat();
+        const bool changed = std::memcmp(&value, &before, sizeof value) != 0 || entry.mUsedSize != sizeof(float);
+        entry.mValue.SetFloat(value);
+        entry.mUsedSize = sizeof(float);
+        return changed;
     }
     // Never more than the entry's storage holds: the engine is asked for its size first.
     std::int32_t size = 0;
     if (!handler.GetDataParameter(index, nullptr, size) || size < 0 ||
         static_cast<std::uint64_t>(size) > entry.mValue.GetLength())
-        return;
-    if (handler.GetDataParameter(index, entry.mValue.GetData(), size))
-        entry.mUsedSize = static_cast<std::uint64_t>(size);
+        return false;
+    const std::uint64_t before = Fingerprint(entry.mValue.GetData(), entry.mUsedSize);
+    const std::uint64_t usedBefore = entry.mUsedSize;
+    if (!handler.GetDataParameter(index, entry.mValue.GetData(), size))
+        return false;
+    entry.mUsedSize = static_cast<std::uint64_t>(size);
+    return entry.mUsedSize != usedBefore || Fingerprint(entry.mValue.GetData(), entry.mUsedSize) != before;
 }
 
 bool PlugInsManager::ReadBackEngineValues(std::uint32_t slot)
@@ -559,12 +580,16 @@ bool PlugInsManager::ReadBackEngineValues(std::uint32_t slot)
         return false;
     PlugInHandler& handler = *mActiveInstances[slot].mHandler;
     EngineValueLists& lists = mEngineValues[0][slot];
+    bool changed = false;
     for (EngineValueEntry& entry : lists.mListA)
-        ReadEngineValue(handler, entry);
+        changed = ReadEngineValue(handler, entry) || changed;
     if (mController && mController->WantsSecondEngineValueList(slot))
         for (EngineValueEntry& entry : lists.mListB)
-            ReadEngineValue(handler, entry);
-    mEngineValueSwapPending.store(true, std::memory_order_release);
+            changed = ReadEngineValue(handler, entry) || changed;
+    // The buffer read into holds what the message thread last took (or older values, which then
+    // count as a change once more): unchanged, there is nothing new for it.
+    if (changed)
+        mEngineValueSwapPending.store(true, std::memory_order_release);
     mEngineValueFlags[slot].store(0, std::memory_order_release);
     return true;
 }

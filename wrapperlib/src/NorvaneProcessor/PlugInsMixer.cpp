@@ -956,7 +956,7 @@ void PlugInsMixer::StatisticsEnd(const ProcessData& host)
         mAccumulatedFrames = 0.0f;
         mCpuValue = mAverageLoad;
         // A full queue drops the value; the process data logs it.
-        if (mCpuParamId != kNoParamId)
+        if (mCpuParamId != kNoParamId && mCpuLoadWanted.load(std::memory_order_relaxed))
             mProcessData.AddParameterPacketOnOutputQueue(0, mCpuParamId, 0, mCpuValue);
     }
 

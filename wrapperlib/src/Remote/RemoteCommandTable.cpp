@@ -137,7 +137,7 @@ void RemoteController::RegisterCommands()
         {{"get_preset1", "get_preset1:", "Returns the name and bank of the current preset part1",
           GetPresetDetails("get_preset1")},
          &RC::GetPreset, nullptr},
-        {{"get_preset2", "get_preset:", "Returns the name and bank of the current preset part2",
+        {{"get_preset2", "get_preset2:", "Returns the name and bank of the current preset part2",
           GetPresetDetails("get_preset2")},
          &RC::GetPreset, nullptr},
         {{"help", "help [command] :", "this help. Type 'help <command>' for more info on a specific commmand.", ""},
@@ -200,7 +200,7 @@ void RemoteController::RegisterCommands()
         {{"signal", "signal slot_name comp_name :", "Send a signal to the slot slot_name of component comp_name.",
           kSignalDetails},
          &RC::Signal, nullptr},
-        {{"smooth_preset_transition", "is_loading_preset on|off:", "Enabled or disables smooth preset transitions.",
+        {{"smooth_preset_transition", "smooth_preset_transition on|off:", "Enables or disables smooth preset transitions.",
           ""},
          &RC::SmoothPresetTransition, nullptr},
     };

@@ -13,14 +13,41 @@ Vst2ControllerFeed::Vst2ControllerFeed(Sink sink) : mSink(std::move(sink))
 
 Vst2ControllerFeed::~Vst2ControllerFeed()
 {
+    mBell.Close();
     stopTimer();
 }
 
-void Vst2ControllerFeed::Deliver()
+bool Vst2ControllerFeed::DeliverQueued()
 {
+    bool delivered = false;
     Vst2ParamChange change;
     while (mQueue.Pop(change))
+    {
         mSink(change);
+        delivered = true;
+    }
+    return delivered;
+}
+
+void Vst2ControllerFeed::timerCallback()
+{
+    mIdleDeliveries = DeliverQueued() ? 0 : mIdleDeliveries + 1;
+    // A delivery that no bell could wake again goes on ticking.
+    if (mIdleDeliveries < kIdleDeliveriesBeforeSleep || !mBell.IsListening())
+        return;
+    stopTimer();
+    mBell.Arm();
+    // A value pushed between the last look and the arming rang nobody.
+    if (DeliverQueued() && mBell.Disarm())
+        Wake();
+}
+
+void Vst2ControllerFeed::Wake()
+{
+    mIdleDeliveries = 0;
+    if (!isTimerRunning())
+        startTimer(kDeliveryIntervalMs);
+    DeliverQueued();
 }
 
 } // namespace Norvane::WrapperLib

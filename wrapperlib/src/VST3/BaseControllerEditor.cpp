@@ -7,6 +7,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "NorvaneProcessor/PlugInsMixer.h"
 #include "PerformanceManagerImpl.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -241,6 +242,8 @@ bool BaseController::LoadGuiDescription(bool checkCase)
 void BaseController::SetGuiVisible(bool visible)
 {
     mGuiVisible.store(visible);
+    if (mPlugInsMixer)
+        mPlugInsMixer->SetCpuLoadWanted(visible);
     if (!IsInitialized())
         return;
     // The editor's shortcuts reach it once its root view has the keyboard focus: asked for from the

@@ -1295,17 +1295,27 @@ TimerCensus BundleTimers()
 
 // What wakes the plug-in while nothing moves, read from its toolkit's queue of running timers and
 // played forward over two seconds: an instance whose editor never opened, the editor open and
-// idle, and the editor closed. The toolkit's timer thread wakes twice for each callback and ten
-// times a second of its own, so the budgets (callbacks over two seconds) keep it under 20 wake-ups a
-// second never opened and under 30 open.
+// idle, and the editor closed. The budgets count timer callbacks over two seconds (each costs the
+// toolkit's timer thread about two wake-ups, besides its own ten a second); the thread's real
+// wake-ups are measured by the editor benchmark (BM_EditorIdleCpu). With the editor closed or never
+// opened the host plays silence as a host with its engine running does (a block at each turn of its
+// loop): what the engine sends back while nothing changes must not keep the plug-in awake.
 TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
 {
     using namespace std::chrono_literals;
     constexpr long kNeverOpenedBudget = 9;
     constexpr long kOpenBudget = 19;
+    mInstance->prepareToPlay(48000.0, kAudioBlock);
+    juce::AudioBuffer<float> buffer(2, kAudioBlock);
+    juce::MidiBuffer midi;
+    const auto play = [&] {
+        buffer.clear();
+        mInstance->processBlock(buffer, midi);
+    };
     TimerCensus neverOpened;
     // The engine feed drains what the instance's start sent, then sleeps.
-    PumpUntilItHappens("the never-opened instance's timers settle", [&] {
+    PumpUntilItHappens("the never-opened instance's timers settle while the host plays", [&] {
+        play();
         neverOpened = BundleTimers();
         return neverOpened.CallbacksOver(2000ms) <= kNeverOpenedBudget;
     });
@@ -1324,8 +1334,21 @@ TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
     EXPECT_LE(open.CallbacksOver(2000ms), kOpenBudget) << "the open editor with nothing moving runs:" << open.Describe();
 
     CloseEditor();
-    const TimerCensus closed = BundleTimers().Besides(neverOpened);
-    EXPECT_TRUE(closed.Entries().empty()) << "the closed editor left running:" << closed.Describe();
+    TimerCensus closed = BundleTimers().Besides(neverOpened);
+    // What the open editor left for the engine feed is taken, then nothing runs that did not run
+    // before the first opening, however long the host plays.
+    const bool stopped = PumpUntilDone("the closed editor's timers stop while the host plays", [&] {
+        play();
+        closed = BundleTimers().Besides(neverOpened);
+        return closed.Entries().empty();
+    });
+    EXPECT_TRUE(stopped) << "the closed editor left running:" << closed.Describe();
+    // A second of silence more, and what it sent the message thread served.
+    for (int block = 0; block < 48000 / kAudioBlock; ++block)
+        play();
+    Drain();
+    closed = BundleTimers().Besides(neverOpened);
+    EXPECT_TRUE(closed.Entries().empty()) << "a second of silence played woke:" << closed.Describe();
 }
 
 // Every page of the editor the host shows, visited by its tab as a musician visits them, as the

@@ -59,6 +59,7 @@
 #include <optional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -450,8 +451,17 @@ TEST_F(RemoteControllerTest, HelpListsTheThirtySixCommandsInOrder)
         "Available commands: (type 'help <command>' for more info)\n    cc channel number value [number value ...] "
         ":\n        send one or more MIDI CCs on a channel.\n    click comp_name :\nclick playlist [0-9] :"));
     EXPECT_EQ(Execute("help  cc"), listing);
-    EXPECT_TRUE(Execute("help get_preset2").starts_with("get_preset:\n"));
-    EXPECT_TRUE(Execute("help smooth_preset_transition").starts_with("is_loading_preset on|off:\n"));
+    // Each command's help begins with its own name, so that the listing names every command once,
+    // under the name that runs it.
+    std::istringstream namesText(names);
+    for (std::string name; std::getline(namesText, name);)
+    {
+        SCOPED_TRACE(name);
+        const std::string help = Execute("help " + name);
+        EXPECT_TRUE(help.starts_with(name + " ") || help.starts_with(name + ":")) << help.substr(0, help.find('\n'));
+    }
+    EXPECT_TRUE(Execute("help get_preset2").starts_with("get_preset2:\n"));
+    EXPECT_TRUE(Execute("help smooth_preset_transition").starts_with("smooth_preset_transition on|off:\n"));
     const std::string set1 = Execute("help set1");
     EXPECT_NE(set1.find("    Ex: set1 Cutoff 0.5n \"Master Volume\" -6\n"), std::string::npos);
     EXPECT_EQ(set1.find("Ex: set Cutoff"), std::string::npos);

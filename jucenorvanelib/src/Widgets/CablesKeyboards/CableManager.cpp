@@ -713,6 +713,14 @@ void CableManager::WakePolling()
         startTimer(kPollMs);
 }
 
+void CableManager::OnPointerEvent(juce::Point<float> screenPosition, bool buttonEvent)
+{
+    const bool moved = mLastPointerEvent != screenPosition;
+    mLastPointerEvent = screenPosition;
+    if (buttonEvent || moved)
+        WakePolling();
+}
+
 void CableManager::WatchPointer(bool on)
 {
     if (on == mWatchingPointer)

@@ -141,6 +141,11 @@ public:
     // it again.
     bool Poll(std::int64_t nowMs, juce::Point<int> pointer, bool buttonDown);
     bool IsPolling() const { return isTimerRunning(); }
+    // A pointer event of the interface (screen coordinates) the manager watches: a press, a drag, or
+    // a move or exit to another place wakes the polling. The toolkit sends a move to the place the
+    // pointer already is whenever any component is shown, hidden or moved (a list refilled on a page
+    // out of sight); such a move wakes nothing, or a still pointer would cost a second of polls.
+    void OnPointerEvent(juce::Point<float> screenPosition, bool buttonEvent);
     static constexpr int kPollMs = 25;
     static constexpr int kSettleTicks = 24;
 
@@ -220,11 +225,11 @@ private:
     {
     public:
         explicit PointerWatch(CableManager& owner) : mOwner(owner) {}
-        void mouseMove(const juce::MouseEvent&) override { mOwner.WakePolling(); }
-        void mouseDrag(const juce::MouseEvent&) override { mOwner.WakePolling(); }
-        void mouseDown(const juce::MouseEvent&) override { mOwner.WakePolling(); }
-        void mouseUp(const juce::MouseEvent&) override { mOwner.WakePolling(); }
-        void mouseExit(const juce::MouseEvent&) override { mOwner.WakePolling(); }
+        void mouseMove(const juce::MouseEvent& e) override { mOwner.OnPointerEvent(e.getScreenPosition().toFloat(), false); }
+        void mouseDrag(const juce::MouseEvent& e) override { mOwner.OnPointerEvent(e.getScreenPosition().toFloat(), true); }
+        void mouseDown(const juce::MouseEvent& e) override { mOwner.OnPointerEvent(e.getScreenPosition().toFloat(), true); }
+        void mouseUp(const juce::MouseEvent& e) override { mOwner.OnPointerEvent(e.getScreenPosition().toFloat(), true); }
+        void mouseExit(const juce::MouseEvent& e) override { mOwner.OnPointerEvent(e.getScreenPosition().toFloat(), false); }
 
     private:
         CableManager& mOwner;
@@ -302,6 +307,8 @@ private:
     IPresetManager* mPresets;
     PointerWatch mPointerWatch{*this};
     bool mWatchingPointer = false;
+    // Where the last pointer event the watch passed on was, on the screen.
+    std::optional<juce::Point<float>> mLastPointerEvent;
     // Where the pointer watch listens (the interface's root view), while it watches.
     juce::Component::SafePointer<juce::Component> mWatchedTree;
     juce::Point<int> mLastPointer;

@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include <string>
+
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -137,6 +142,31 @@ TEST_F(CableManagerTest, ThePollStopsOnceTheCablesRestUnderAStillPointer)
     mStore.SetFromHost(kInA, Encoded(2));
     EXPECT_FALSE(Manager().GetCable(0)->IsAtRest()) << "the moved cable falls into place";
     EXPECT_TRUE(Manager().Poll(now += CableManager::kPollMs, {-90, -100}, false));
+}
+
+// The toolkit moves the pointer to where it already is whenever a component anywhere is shown,
+// hidden or moved (a list refilled on a page out of sight): such a move wakes no polling, a real
+// move or a press does.
+TEST_F(CableManagerTest, APointerEventWhereThePointerAlreadyIsWakesNoPolling)
+{
+    // The cables rest under the still pointer: the polling stops by itself.
+    const auto settle = [&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Manager().IsPolling() && std::chrono::steady_clock::now() < giveUp)
+            juce::dispatchNextMessageOnSystemQueue(false);
+        return !Manager().IsPolling();
+    };
+    const juce::Point<float> here{12.0f, 34.0f};
+    Manager().OnPointerEvent(here, false);
+    EXPECT_TRUE(Manager().IsPolling()) << "a move to another place";
+    ASSERT_TRUE(settle());
+    Manager().OnPointerEvent(here, false);
+    EXPECT_FALSE(Manager().IsPolling()) << "the toolkit's move to where the pointer is woke the polling";
+    Manager().OnPointerEvent(here, true);
+    EXPECT_TRUE(Manager().IsPolling()) << "a press";
+    ASSERT_TRUE(settle());
+    Manager().OnPointerEvent(here + juce::Point<float>(1.0f, 0.0f), false);
+    EXPECT_TRUE(Manager().IsPolling()) << "a move of one pixel";
 }
 
 // A module taken out of the rack: the cables of the jacks that stop showing are unplugged, all of
