@@ -475,6 +475,21 @@ private:
     fs::path mFolder;
 };
 
+// The bundle's starting voice in place and a host whose UI thread serves the toolkit, attached by
+// a first instance: the next instance the host makes opens with that voice.
+struct StartedHostWithStartingVoice
+{
+    StartedHostWithStartingVoice(Norvane::WrapperLib::BaseController& from, const std::string& resources,
+                                 const std::string& module)
+        : voice(from, resources), host(resources, module), firstStarted(host.Make()->initialize(&host.host))
+    {
+    }
+
+    const StartingVoiceFile voice;
+    RunLoopHost host;
+    const Steinberg::tresult firstStarted;
+};
+
 // Such a host may also end an instance on a worker while its UI thread waits: terminate, and the
 // release of an instance never terminated, take the toolkit's callbacks out of the way without
 // waiting for the message thread, and the loop serves the instance that stays.
@@ -688,10 +703,10 @@ TEST_F(DefaultPresetTest, TheProcesssLastInstanceEndingOnAWorkerRunsNoRequestInt
 TEST_F(DefaultPresetTest, AnInstanceTerminatedBeforeItsOpeningLoadOpensAfreshWhenInitialisedAgain)
 {
     using Norvane::WrapperLib::BaseController;
-    const StartingVoiceFile voice(MakeInstance(), sBundle->ResourcesFolder());
-    RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
-    ASSERT_EQ(host.Make()->initialize(&host.host), Steinberg::kResultOk);
+    StartedHostWithStartingVoice started(MakeInstance(), sBundle->ResourcesFolder(), sBundle->ModulePath());
+    ASSERT_EQ(started.firstStarted, Steinberg::kResultOk);
     Flush();
+    RunLoopHost& host = started.host;
 
     Steinberg::IPtr<BaseController> controller = host.Make();
     ASSERT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] {
@@ -717,10 +732,10 @@ TEST_F(DefaultPresetTest, AnInstanceTerminatedBeforeItsOpeningLoadOpensAfreshWhe
 TEST_F(DefaultPresetTest, AStateSavedOnTheHostsUiThreadRightAfterAWorkersInitializeHoldsTheOpeningSound)
 {
     using Norvane::WrapperLib::BaseController;
-    const StartingVoiceFile voice(MakeInstance(), sBundle->ResourcesFolder());
-    RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
-    ASSERT_EQ(host.Make()->initialize(&host.host), Steinberg::kResultOk);
+    StartedHostWithStartingVoice started(MakeInstance(), sBundle->ResourcesFolder(), sBundle->ModulePath());
+    ASSERT_EQ(started.firstStarted, Steinberg::kResultOk);
     Flush();
+    RunLoopHost& host = started.host;
 
     Steinberg::IPtr<BaseController> controller = host.Make();
     Steinberg::MemoryStream stream;

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <string>
 
 using namespace RunningInstrument;
 
@@ -33,14 +35,14 @@ constexpr InstrumentId kLivePartInstrument = 11;
 // One that plays samples, so that its actions may hold a samples manager.
 constexpr InstrumentId kPreparedPartInstrument = 66;
 
-constexpr const char* kPartDescription = R"(<?xml version="1.0" encoding="utf-8"?>
-<rootnode version="1.0.0">
-  <vst>
-    <param name="Drive"/>
-  </vst>
-  <internal/>
-</rootnode>
-)";
+// A part's description with these host parameters and no internal ones.
+std::string PartDescription(std::initializer_list<const char*> parameters)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n  <vst>\n";
+    for (const char* name : parameters)
+        text += std::string("    <param name=\"") + name + "\"/>\n";
+    return text + "  </vst>\n  <internal/>\n</rootnode>\n";
+}
 
 class SlotReloadOnInstrumentTest : public RunningInstrumentTest
 {
@@ -51,7 +53,7 @@ protected:
     }
 
     // The instrument's description in <temp>/<name>/resources, found through the search paths.
-    std::filesystem::path AddPart(InstrumentId instrument, const std::string& text = kPartDescription)
+    std::filesystem::path AddPart(InstrumentId instrument, const std::string& text = PartDescription({"Drive"}))
     {
         const std::filesystem::path folder = mFolder.Path() / NameOf(instrument) / "resources";
         std::filesystem::create_directories(folder);
@@ -182,16 +184,7 @@ TEST_F(SlotReloadOnInstrumentTest, ABrokenDescriptionLeavesThePartEmpty)
 TEST_F(SlotReloadOnInstrumentTest, APartsControllerParametersComeFromItsNamesThenItsMidiConfiguration)
 {
     BaseController& instrument = MakeInstance();
-    AddPart(kControllersInstrument, R"(<?xml version="1.0" encoding="utf-8"?>
-<rootnode version="1.0.0">
-  <vst>
-    <param name="Drive"/>
-    <param name="Tone"/>
-    <param name="VST3_PitchBend"/>
-  </vst>
-  <internal/>
-</rootnode>
-)");
+    AddPart(kControllersInstrument, PartDescription({"Drive", "Tone", "VST3_PitchBend"}));
     const std::string name = NameOf(kControllersInstrument);
     const std::filesystem::path user =
         std::filesystem::path(CSingleton<Norvane::Resources>::GetInstance().GetProgramDataFolder()) / "Norvane" / name;
@@ -263,16 +256,7 @@ TEST_F(SlotReloadOnInstrumentTest, APreparedPartsActionsNameTheIncomingInstrumen
 {
     BaseController& instrument = MakeInstance();
     AddPart(kLivePartInstrument);
-    const std::filesystem::path folder = AddPart(kPreparedPartInstrument, R"(<?xml version="1.0" encoding="utf-8"?>
-<rootnode version="1.0.0">
-  <vst>
-    <param name="Drive"/>
-    <param name="Wave"/>
-    <param name="WavePath"/>
-  </vst>
-  <internal/>
-</rootnode>
-)");
+    const std::filesystem::path folder = AddPart(kPreparedPartInstrument, PartDescription({"Drive", "Wave", "WavePath"}));
     std::ofstream(folder / (NameOf(kPreparedPartInstrument) + "_actions.xml"))
         << R"(<rootnode><samplesmanager><sample param="Wave" path_param="WavePath"/></samplesmanager></rootnode>)";
     SetPart(instrument, kLivePartInstrument);

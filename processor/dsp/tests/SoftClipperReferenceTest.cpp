@@ -28,6 +28,12 @@ namespace {
 constexpr int kHistory = 32;
 constexpr int kTaps = 66;
 
+// The value `back` places before the n-th of values, zero before the first.
+float Back(const std::vector<float>& values, std::size_t n, std::size_t back)
+{
+    return back > n ? 0.0f : values[n - back];
+}
+
 float MultiplyAdd(bool fused, float acc, float c, float x)
 {
     if (fused)
@@ -77,11 +83,6 @@ private:
     std::vector<float> mOdd;
     std::vector<float> mEven;
 
-    static float Back(const std::vector<float>& values, std::size_t n, std::size_t back)
-    {
-        return back > n ? 0.0f : values[n - back];
-    }
-
     static float Saturate(float sum)
     {
         const float* table = AtanTable();
@@ -113,6 +114,7 @@ private:
 class DoublePrecisionClipper
 {
 public:
+    // The taps written out here, not taken from the clipper, so that a change of its own shows.
     DoublePrecisionClipper()
     {
         static constexpr double kFirstHalf[kTaps / 2] = {
@@ -136,7 +138,7 @@ public:
         double even = 0.0;
         for (int m = 0; m < kHistory; ++m)
         {
-            const double x = BackOf(mInputs, n, 1 + m);
+            const double x = Back(mInputs, n, 1 + m);
             odd += mTaps[2 * m + 1] * x;
             even += mTaps[2 * m + 2] * x;
         }
@@ -145,7 +147,7 @@ public:
         mUp.push_back(Saturate(static_cast<float>(2.0 * even)));
         double out = 0.0;
         for (int k = 0; k < kTaps; ++k)
-            out += mTaps[k] * BackOf(mUp, mUp.size(), 1 + k);
+            out += mTaps[k] * Back(mUp, mUp.size(), 1 + k);
         return static_cast<float>(out);
     }
 
@@ -162,11 +164,6 @@ private:
     double mTaps[kTaps] = {};
     std::vector<float> mInputs;
     std::vector<float> mUp;
-
-    static double BackOf(const std::vector<float>& values, std::size_t n, std::size_t back)
-    {
-        return back > n ? 0.0 : values[n - back];
-    }
 
     static float Saturate(float value)
     {
