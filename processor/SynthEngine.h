@@ -137,6 +137,9 @@ struct RenderPaths
     bool mEveryVoice = false;
 };
 
+// Threads: Setup, Release and Prepare run on the processor's set-up calls; everything else,
+// Dispatch and Render first, on the audio thread, where nothing may allocate, lock or wait: the
+// tables and buffers are all made by Setup.
 class SynthEngine
 {
 public:
@@ -152,7 +155,7 @@ public:
     void Release();
     // New sample rate: rate constants of every module, every voice stopped, one silent block.
     void Prepare(float sampleRate);
-    // One engine command; unknown ids are ignored. Always 0.
+    // One engine command; unknown ids are ignored. Always 0. Audio thread.
     int Dispatch(EngineCommandRecord& record, std::uint64_t command);
 
     // Gate operations on the gate signals (index into the ten gate signals).
@@ -186,7 +189,8 @@ public:
     float VelocityValue(std::int64_t velocity) const;
     float SemitoneRatio(double position) const;
 
-    // One engine block of 44 frames. Inputs may be null; outputs hold at least one block.
+    // One engine block of 44 frames. Inputs may be null; outputs hold at least one block. Audio
+    // thread.
     void Render(const float* inputLeft, const float* inputRight, float* outputLeft, float* outputRight);
     // The frequencies oscillator 1 plays as the last block set them (key, tuning, range, bend,
     // glide, spread; not its slow drift): one per note a voice sounds (held, held over by Hold or

@@ -12,7 +12,9 @@
 namespace Norvane::Processor {
 
 // One complete engine instance as the host sees it. The host serialises every call on one
-// processor; the processor takes no lock and never allocates after creation.
+// processor; the processor takes no lock and never allocates after creation. The operations the
+// host calls from its audio thread (IProcessor.h says which: the block's parameter, MIDI, process
+// and output calls) also never wait and do no file input or output.
 class TarselProcessor final : public ILegacyProcessor<0, 2, 44>
 {
 public:

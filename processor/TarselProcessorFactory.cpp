@@ -34,18 +34,18 @@ IProcessor* TarselProcessorFactory::CreateProcessor()
     return TarselProcessor::Create().release();
 }
 
+std::int32_t TarselProcessorFactory::GetPlayedFrequencies(IProcessor* processor, float* frequencies,
+                                                          std::int32_t capacity)
+{
+    auto* tarsel = dynamic_cast<TarselProcessor*>(processor);
+    if (tarsel == nullptr || frequencies == nullptr || capacity <= 0)
+        return 0;
+    return tarsel->Engine().PlayedFrequencies(frequencies, capacity);
+}
+
 } // namespace Norvane::Processor
 
 extern "C" Norvane::Processor::IProcessorFactory* GetProcessorFactory()
 {
     return std::make_unique<Norvane::Processor::TarselProcessorFactory>().release();
-}
-
-extern "C" std::int32_t GetPlayedFrequencies(Norvane::Processor::IProcessor* processor, float* frequencies,
-                                             std::int32_t capacity)
-{
-    auto* tarsel = dynamic_cast<Norvane::Processor::TarselProcessor*>(processor);
-    if (tarsel == nullptr || frequencies == nullptr || capacity <= 0)
-        return 0;
-    return tarsel->Engine().PlayedFrequencies(frequencies, capacity);
 }

@@ -82,12 +82,12 @@ DynamicView ReadDynamicView(const char* path)
 } // namespace
 
 // Any other export could bind to the bundle's copies at load time; a shared template static
-// (such as the logger singleton) would then be destroyed by the engine. Beside the factory only the
-// C entry that reports the played frequencies to the displays is seen.
-TEST(EngineExports, OnlyTheFactoryEntryAndThePitchReportAreExported)
+// (such as the logger singleton) would then be destroyed by the engine. The factory's entry is
+// the only one: everything else, the played frequencies too, is reached through its interface.
+TEST(EngineExports, OnlyTheFactoryEntryIsExported)
 {
     const DynamicView view = ReadDynamicView(TARSEL_PROCESSOR_LIBRARY);
-    EXPECT_EQ(view.exported, (std::set<std::string>{"GetProcessorFactory", "GetPlayedFrequencies"}));
+    EXPECT_EQ(view.exported, (std::set<std::string>{"GetProcessorFactory"}));
     EXPECT_TRUE(view.uniqueBound.empty());
 }
 

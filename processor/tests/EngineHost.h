@@ -69,7 +69,7 @@ class Host
 {
 public:
     explicit Host(const EngineLibrary& library)
-        : mFactory(library.MakeFactory()), mPlayedFrequencies(library.PlayedFrequenciesEntry())
+        : mFactory(library.MakeFactory())
     {
         mProcessor = MakeProcessor(*mFactory);
         mInitialized = mProcessor->Initialize(nullptr);
@@ -85,6 +85,7 @@ public:
     }
 
     IProcessor_V9& Processor() { return *mProcessor; }
+    IProcessorFactory& Factory() { return *mFactory; }
     bool Initialized() const { return mInitialized; }
 
     // Changes and MIDI waiting for the next block, in the order given.
@@ -145,10 +146,8 @@ public:
     std::vector<float> Played()
     {
         std::vector<float> played(16, 0.0f);
-        const std::int32_t count = mPlayedFrequencies == nullptr
-                                       ? 0
-                                       : mPlayedFrequencies(mProcessor.get(), played.data(),
-                                                            static_cast<std::int32_t>(played.size()));
+        const std::int32_t count =
+            mFactory->GetPlayedFrequencies(mProcessor.get(), played.data(), static_cast<std::int32_t>(played.size()));
         played.resize(static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, 16)));
         return played;
     }
@@ -177,7 +176,6 @@ private:
 
     std::unique_ptr<IProcessorFactory> mFactory;
     std::unique_ptr<IProcessor_V9> mProcessor;
-    GetPlayedFrequenciesFunction mPlayedFrequencies = nullptr;
     bool mInitialized = false;
     std::array<float, kFrames> mLeft{};
     std::array<float, kFrames> mRight{};

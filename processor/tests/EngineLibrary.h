@@ -19,8 +19,6 @@ public:
             throw std::runtime_error(std::string("cannot open the engine library: ") + dlerror());
         mEntry = reinterpret_cast<Norvane::Processor::GetProcessorFactoryFunction>(
             dlsym(mHandle, Norvane::Processor::kGetProcessorFactoryName));
-        mPlayedFrequencies = reinterpret_cast<Norvane::Processor::GetPlayedFrequenciesFunction>(
-            dlsym(mHandle, Norvane::Processor::kGetPlayedFrequenciesName));
     }
     ~EngineLibrary() { dlclose(mHandle); }
     EngineLibrary(const EngineLibrary&) = delete;
@@ -28,8 +26,6 @@ public:
 
     void* Handle() const { return mHandle; }
     Norvane::Processor::GetProcessorFactoryFunction Entry() const { return mEntry; }
-    // The optional report of the frequencies a processor played; null when the library lacks it.
-    Norvane::Processor::GetPlayedFrequenciesFunction PlayedFrequenciesEntry() const { return mPlayedFrequencies; }
 
     std::unique_ptr<Norvane::Processor::IProcessorFactory> MakeFactory() const
     {
@@ -39,7 +35,6 @@ public:
 private:
     void* mHandle;
     Norvane::Processor::GetProcessorFactoryFunction mEntry = nullptr;
-    Norvane::Processor::GetPlayedFrequenciesFunction mPlayedFrequencies = nullptr;
 };
 
 inline std::unique_ptr<Norvane::Processor::IProcessor_V9> MakeProcessor(Norvane::Processor::IProcessorFactory& factory)

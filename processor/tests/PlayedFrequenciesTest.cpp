@@ -93,7 +93,6 @@ TEST(PlayedFrequencies, EachHeardNoteIsListedOnceUntilItsReleaseFallsSilent)
         {"mono", kMono, {57}, {NoteFrequency(57)}},
     };
     EngineLibrary library;
-    ASSERT_NE(library.PlayedFrequenciesEntry(), nullptr);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -175,7 +174,9 @@ TEST(PlayedFrequencies, TheReportFillsNoMoreThanItsCapacity)
     player.host.Blocks(20);
     EXPECT_EQ(player.host.Played().size(), 16u);
     std::vector<float> three(4, -1.0f);
-    ASSERT_EQ(library.PlayedFrequenciesEntry()(&player.host.Processor(), three.data(), 3), 3);
+    IProcessorFactory& factory = player.host.Factory();
+    ASSERT_EQ(factory.GetPlayedFrequencies(&player.host.Processor(), three.data(), 3), 3);
     EXPECT_EQ(three[3], -1.0f) << "nothing written past the capacity";
-    EXPECT_EQ(library.PlayedFrequenciesEntry()(&player.host.Processor(), nullptr, 16), 0);
+    EXPECT_EQ(factory.GetPlayedFrequencies(&player.host.Processor(), nullptr, 16), 0);
+    EXPECT_EQ(factory.GetPlayedFrequencies(nullptr, three.data(), 3), 0) << "no processor of this library";
 }

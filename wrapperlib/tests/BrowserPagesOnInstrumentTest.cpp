@@ -11,6 +11,7 @@
 #include "UiTestHarness.h"
 
 #include "GalleryPageSupport.h"
+#include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/FactoryBankInstaller.h"
@@ -1490,6 +1491,39 @@ std::pair<int, int> InkSpan(const juce::Image& image, juce::Colour colour)
         }
     return span;
 }
+// The open page hears which hardware controller the instrument talks to and whether its port is
+// held by this instance, for the description's controller name and focus button.
+TEST_F(BrowserPagesOnInstrumentTest, ThePageShowsTheConnectedControllerAndItsPortLock)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    ASSERT_NE(editor.page, nullptr);
+    Strings names;
+    std::vector<int> focus;
+    OnMessageThread([&] {
+        JNL::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(editor.page->GetSignal("ChangeMidiController", info));
+        boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+            [&](const std::string& name) { names.push_back(name); });
+        ASSERT_TRUE(editor.page->GetSignal("ChangeMidiFocusBtnState", info));
+        boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect(
+            [&](int state) { focus.push_back(state); });
+        // Choosing the model also opens its port, which reports its own state.
+        instrument.SelectMidiControllerByName("Tonedeck mk3");
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), "Tonedeck mk3");
+        using Shown = std::pair<std::int32_t, int>;
+        for (const auto& [state, shown] : {Shown{2, 1}, Shown{1, 0}, Shown{2, 1}, Shown{3, 0}})
+        {
+            instrument.ReportMidiPortLockState(state);
+            ASSERT_FALSE(focus.empty());
+            EXPECT_EQ(focus.back(), shown) << "state " << state;
+        }
+        Destroy(editor);
+    });
+}
+
 } // namespace
 
 // The playlist editor beside the tags is half the side column wide: a preset row still shows its

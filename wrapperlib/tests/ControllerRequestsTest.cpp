@@ -6,6 +6,8 @@
 
 #include "LogTestSupport.h"
 
+#include "PresetBrowser/PresetBrowserController.h"
+
 #include <gtest/gtest.h>
 
 #include <public.sdk/source/common/memorystream.h>
@@ -178,6 +180,28 @@ TEST_F(ControllerRequestsTest, OnlyTheFullSlotRefreshTellsTheBrowserAndReleasesC
         ManagerOf(instrument).mPresetBrowserController = std::move(browser);
         ManagerOf(instrument).mListeners.erase(&listener);
     });
+}
+
+// The browser hears which hardware controller the instrument talks to, by the name as given, and
+// every lock state of its MIDI port.
+TEST_F(ControllerRequestsTest, TheBrowserHearsTheConnectedControllerAndItsPortLock)
+{
+    BaseController& instrument = MakeInstance();
+    const auto browser = [&]() -> Norvane::JuceNorvaneLib::Browser::PresetBrowserController& {
+        auto* found = dynamic_cast<Norvane::JuceNorvaneLib::Browser::PresetBrowserController*>(
+            ManagerOf(instrument).mPresetBrowserController.get());
+        if (found == nullptr)
+            throw std::runtime_error("no preset browser");
+        return *found;
+    };
+    OnMessageThread([&] { instrument.SelectMidiControllerByName("tonedeck 49 MK3"); });
+    EXPECT_EQ(OnMessageThread([&] { return browser().GetConnectedControllerName(); }), "tonedeck 49 MK3");
+
+    for (const std::int32_t state : {2, 1, 3, 0})
+    {
+        OnMessageThread([&] { instrument.ReportMidiPortLockState(state); });
+        EXPECT_EQ(OnMessageThread([&] { return browser().GetMidiPortLockState(); }), state);
+    }
 }
 
 } // namespace

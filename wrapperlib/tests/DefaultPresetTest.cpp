@@ -10,6 +10,9 @@
 #include "Preset/PresetFileChecks.h"
 #include "Preset/DefaultPresetPath.h"
 #include "VST3/StartupTiming.h"
+#include "VST3/StateStream.h"
+
+#include <public.sdk/source/common/memorystream.h>
 
 #include <chrono>
 #include <cstdio>
@@ -472,6 +475,21 @@ private:
     fs::path mFolder;
 };
 
+// The bundle's starting voice in place and a host whose UI thread serves the toolkit, attached by
+// a first instance: the next instance the host makes opens with that voice.
+struct StartedHostWithStartingVoice
+{
+    StartedHostWithStartingVoice(Norvane::WrapperLib::BaseController& from, const std::string& resources,
+                                 const std::string& module)
+        : voice(from, resources), host(resources, module), firstStarted(host.Make()->initialize(&host.host))
+    {
+    }
+
+    const StartingVoiceFile voice;
+    RunLoopHost host;
+    const Steinberg::tresult firstStarted;
+};
+
 // Such a host may also end an instance on a worker while its UI thread waits: terminate, and the
 // release of an instance never terminated, take the toolkit's callbacks out of the way without
 // waiting for the message thread, and the loop serves the instance that stays.
@@ -685,10 +703,10 @@ TEST_F(DefaultPresetTest, TheProcesssLastInstanceEndingOnAWorkerRunsNoRequestInt
 TEST_F(DefaultPresetTest, AnInstanceTerminatedBeforeItsOpeningLoadOpensAfreshWhenInitialisedAgain)
 {
     using Norvane::WrapperLib::BaseController;
-    const StartingVoiceFile voice(MakeInstance(), sBundle->ResourcesFolder());
-    RunLoopHost host(sBundle->ResourcesFolder(), sBundle->ModulePath());
-    ASSERT_EQ(host.Make()->initialize(&host.host), Steinberg::kResultOk);
+    StartedHostWithStartingVoice started(MakeInstance(), sBundle->ResourcesFolder(), sBundle->ModulePath());
+    ASSERT_EQ(started.firstStarted, Steinberg::kResultOk);
     Flush();
+    RunLoopHost& host = started.host;
 
     Steinberg::IPtr<BaseController> controller = host.Make();
     ASSERT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] {
@@ -706,6 +724,50 @@ TEST_F(DefaultPresetTest, AnInstanceTerminatedBeforeItsOpeningLoadOpensAfreshWhe
     EXPECT_NEAR(value("FREQ_FILTRE1"), StartingVoiceFile::kFilter, 1e-6);
     EXPECT_NEAR(value("VOLUME_VCA1"), StartingVoiceFile::kLevel, 1e-6)
         << "a host value of the instance's first life was set over its opening sound";
+}
+
+// The host's UI thread asks for the state as soon as initialize returned on its worker, before its
+// loop could run the end of initialize: the state holds the opening sound, that end does not run a
+// second time, and what the host set after the state stays.
+TEST_F(DefaultPresetTest, AStateSavedOnTheHostsUiThreadRightAfterAWorkersInitializeHoldsTheOpeningSound)
+{
+    using Norvane::WrapperLib::BaseController;
+    StartedHostWithStartingVoice started(MakeInstance(), sBundle->ResourcesFolder(), sBundle->ModulePath());
+    ASSERT_EQ(started.firstStarted, Steinberg::kResultOk);
+    Flush();
+    RunLoopHost& host = started.host;
+
+    Steinberg::IPtr<BaseController> controller = host.Make();
+    Steinberg::MemoryStream stream;
+    Steinberg::tresult saved = Steinberg::kInternalError;
+    bool back = false;
+    host.ui.RunHostTask([&] {
+        std::promise<Steinberg::tresult> initialised;
+        std::future<Steinberg::tresult> returned = initialised.get_future();
+        std::thread worker([&] { initialised.set_value(controller->initialize(&host.host)); });
+        // Given up after a minute, should initialize wait for this thread, so that the test fails
+        // instead of hanging.
+        back = returned.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+        if (back)
+        {
+            saved = controller->getState(&stream);
+            controller->setParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1"), 0.125);
+        }
+        worker.join();
+    });
+    ASSERT_TRUE(back) << "initialize waited for the message thread";
+    ASSERT_EQ(saved, Steinberg::kResultOk);
+
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    Norvane::JuceNorvaneLib::PresetData record;
+    ASSERT_EQ(Norvane::WrapperLib::ReadHostState(&stream, record), Norvane::WrapperLib::kStateRead);
+    EXPECT_EQ(record.mId.mName, Norvane::WrapperLib::kStartingVoiceName);
+    ASSERT_TRUE(record.mParamValues.contains("FREQ_FILTRE1"));
+    EXPECT_NEAR(record.mParamValues.at("FREQ_FILTRE1"), StartingVoiceFile::kFilter, 1e-6);
+
+    Flush();
+    EXPECT_DOUBLE_EQ(controller->getParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1")), 0.125)
+        << "the end of initialize ran again over the host's value";
 }
 
 } // namespace

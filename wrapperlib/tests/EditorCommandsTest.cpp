@@ -171,6 +171,41 @@ TEST_F(EditorCommandsTest, TheOpenedEditorTakesTheKeyboardFocusThenStopsAsking)
     EXPECT_FALSE(asking());
 }
 
+// The focus timer ticks every 50 ms and goes on asking as long as the focus is outside the root
+// view: a tick that had to take the focus back keeps the timer, the next tick that finds it inside
+// stops it. The ticks are given by hand, within one turn of the message thread, so that no tick
+// of the clock comes between them.
+TEST_F(EditorCommandsTest, TheFocusTimerAsksAgainEachTickUntilTheFocusIsInside)
+{
+    BaseController& instrument = MakeInstance();
+    IPtr<IPlugView> view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    OnMessageThread([&] {
+        BaseControllerMessageListener& listener = *instrument.GetMessageListener();
+        constexpr int kTimer = BaseControllerMessageListener::kEditorFocusTimer;
+        JucedViewComp* root = instrument.GetRootView();
+        ASSERT_NE(root, nullptr);
+        const auto focusInside = [&] {
+            const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+            return focused != nullptr && (focused == root || root->isParentOf(focused));
+        };
+        instrument.SetGuiVisible(true);
+        ASSERT_TRUE(listener.isTimerRunning(kTimer));
+        EXPECT_EQ(listener.getTimerInterval(kTimer), 50);
+
+        mWindow->setWantsKeyboardFocus(true);
+        mWindow->grabKeyboardFocus();
+        ASSERT_FALSE(focusInside()) << "the focus did not leave the editor";
+        instrument.OnListenerTimer(kTimer);
+        EXPECT_TRUE(focusInside());
+        EXPECT_TRUE(listener.isTimerRunning(kTimer)) << "the tick that took the focus stopped asking";
+        instrument.OnListenerTimer(kTimer);
+        EXPECT_FALSE(listener.isTimerRunning(kTimer));
+        mWindow->setWantsKeyboardFocus(false);
+    });
+    CloseEditor(view);
+}
+
 TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
 {
     BaseController& instrument = MakeInstance();

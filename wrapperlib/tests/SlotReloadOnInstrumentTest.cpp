@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
+#include "actions/SamplesManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "VST3/ReservedIdTables.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <string>
 
 using namespace RunningInstrument;
 
@@ -28,15 +31,18 @@ constexpr InstrumentId kNoUserFolderInstrument = 7;
 constexpr InstrumentId kUserFolderInstrument = 8;
 constexpr InstrumentId kBrokenInstrument = 9;
 constexpr InstrumentId kControllersInstrument = 10;
+constexpr InstrumentId kLivePartInstrument = 11;
+// One that plays samples, so that its actions may hold a samples manager.
+constexpr InstrumentId kPreparedPartInstrument = 66;
 
-constexpr const char* kPartDescription = R"(<?xml version="1.0" encoding="utf-8"?>
-<rootnode version="1.0.0">
-  <vst>
-    <param name="Drive"/>
-  </vst>
-  <internal/>
-</rootnode>
-)";
+// A part's description with these host parameters and no internal ones.
+std::string PartDescription(std::initializer_list<const char*> parameters)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n  <vst>\n";
+    for (const char* name : parameters)
+        text += std::string("    <param name=\"") + name + "\"/>\n";
+    return text + "  </vst>\n  <internal/>\n</rootnode>\n";
+}
 
 class SlotReloadOnInstrumentTest : public RunningInstrumentTest
 {
@@ -47,7 +53,7 @@ protected:
     }
 
     // The instrument's description in <temp>/<name>/resources, found through the search paths.
-    std::filesystem::path AddPart(InstrumentId instrument, const std::string& text = kPartDescription)
+    std::filesystem::path AddPart(InstrumentId instrument, const std::string& text = PartDescription({"Drive"}))
     {
         const std::filesystem::path folder = mFolder.Path() / NameOf(instrument) / "resources";
         std::filesystem::create_directories(folder);
@@ -178,16 +184,7 @@ TEST_F(SlotReloadOnInstrumentTest, ABrokenDescriptionLeavesThePartEmpty)
 TEST_F(SlotReloadOnInstrumentTest, APartsControllerParametersComeFromItsNamesThenItsMidiConfiguration)
 {
     BaseController& instrument = MakeInstance();
-    AddPart(kControllersInstrument, R"(<?xml version="1.0" encoding="utf-8"?>
-<rootnode version="1.0.0">
-  <vst>
-    <param name="Drive"/>
-    <param name="Tone"/>
-    <param name="VST3_PitchBend"/>
-  </vst>
-  <internal/>
-</rootnode>
-)");
+    AddPart(kControllersInstrument, PartDescription({"Drive", "Tone", "VST3_PitchBend"}));
     const std::string name = NameOf(kControllersInstrument);
     const std::filesystem::path user =
         std::filesystem::path(CSingleton<Norvane::Resources>::GetInstance().GetProgramDataFolder()) / "Norvane" / name;
@@ -251,6 +248,36 @@ TEST_F(SlotReloadOnInstrumentTest, APartsControllerParametersComeFromItsNamesThe
     SetPart(instrument, kControllersInstrument);
     check({{"the user's copy", MidiControllerRow::ModWheel, 0, MakeSlotParamId(tone, 1)}});
     std::filesystem::remove_all(user);
+}
+
+// The actions of a part prepared in the loading set name the parameters of the instrument coming
+// in, not of the one still playing, even when they are built from the message thread.
+TEST_F(SlotReloadOnInstrumentTest, APreparedPartsActionsNameTheIncomingInstrumentsParameters)
+{
+    BaseController& instrument = MakeInstance();
+    AddPart(kLivePartInstrument);
+    const std::filesystem::path folder = AddPart(kPreparedPartInstrument, PartDescription({"Drive", "Wave", "WavePath"}));
+    std::ofstream(folder / (NameOf(kPreparedPartInstrument) + "_actions.xml"))
+        << R"(<rootnode><samplesmanager><sample param="Wave" path_param="WavePath"/></samplesmanager></rootnode>)";
+    SetPart(instrument, kLivePartInstrument);
+    const auto index = [](const char* parameter) {
+        const std::optional<ParamId> id = GetParamIdFromName(kPreparedPartInstrument, parameter);
+        EXPECT_TRUE(id.has_value()) << parameter;
+        return MakeSlotParamId(id.value_or(kNoParamId), 1);
+    };
+
+    const std::vector<ParamId> watched = OnMessageThread([&] {
+        const SlotData prepared{1, kPreparedPartInstrument, true};
+        EXPECT_TRUE(instrument.LoadInstrumentParamFile(kPreparedPartInstrument).mLoaded);
+        instrument.CreateSlotParameters(prepared, kPreparedPartInstrument);
+        instrument.CreateAndAddAllParamActions(prepared, NameOf(kPreparedPartInstrument));
+        const SamplesManager* samples = instrument.GetSlotState(1, true).mActions.mSamplesManager.get();
+        return samples != nullptr ? samples->GetWatchedParamIds() : std::vector<ParamId>{};
+    });
+    EXPECT_EQ(watched, (std::vector<ParamId>{index("Wave"), index("WavePath")}));
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotState(1).mActions.mSamplesManager.get(); }), nullptr)
+        << "the playing part keeps its own actions";
+    OnMessageThread([&] { instrument.CreateSlotParameters(SlotData{1, 0, true}, 0); });
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -442,6 +443,32 @@ TEST_F(PartViewOnInstrumentTest, SwitchingTheEditedPartShowsItsViewInTheOpenEdit
     EXPECT_EQ(view->removed(), Steinberg::kResultTrue);
     view = nullptr;
     TestSupport::DropHostWindow(window);
+}
+
+// Auditioning presets takes the parts' views down, also when the mode comes from another thread;
+// leaving the mode leaves them as they are.
+TEST_F(SlotViewOnInstrumentTest, PreviewModeTakesThePartsViewsDown)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    const auto open = [&] { return OnMessageThread([&] { return instrument.IsSlotViewOpen(1); }); };
+    OnMessageThread([&] { ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false)); });
+
+    OnMessageThread([&] { instrument.SetPreviewMode(false); });
+    EXPECT_TRUE(open()) << "leaving the mode keeps the view";
+    OnMessageThread([&] { instrument.SetPreviewMode(true); });
+    EXPECT_FALSE(open());
+    OnMessageThread([&] {
+        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_EQ(MainComponent(instrument, "Slot 1 View")->GetNumChildEntries(), 0u);
+        instrument.SetPreviewMode(false);
+        ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false));
+    });
+
+    std::thread worker([&] { instrument.SetPreviewMode(true); });
+    worker.join();
+    Flush();
+    EXPECT_FALSE(open()) << "the posted step ran on the message thread";
+    OnMessageThread([&] { instrument.SetPreviewMode(false); });
 }
 
 } // namespace

@@ -35,6 +35,11 @@ public:
     // amend it. Nothing here.
     virtual void OnPresetSaving(PresetData&) {}
     virtual bool IsBrowsingAllowed() const { return true; }
+    // The hardware controller the instrument now talks to, by its model name, and the lock state
+    // of its MIDI output port (0 not open, 1 open, 2 held by this instance alone): a browser keeps
+    // them for its page. Nothing here.
+    virtual void SetConnectedControllerName(const std::string& /*name*/) {}
+    virtual void SetMidiPortLockState(int /*state*/) {}
     // The file the database holds for the preset with this name, instrument, bank and factory flag.
     virtual std::string FindPresetPath(const PresetDataId&, bool /*onlyVisible*/) const { return {}; }
     virtual bool PresetExists(const PresetDataId&, bool /*compareFactory*/) const { return false; }

@@ -54,6 +54,10 @@ public:
     virtual void ShowBrowserMessage(const std::string& /*text*/, bool /*visible*/) {}
     // The browser's page number (a hardware controller's screen page).
     virtual void ShowBrowserPage(int /*page*/) {}
+    // The connected hardware controller's name and its MIDI port's lock state, as the browser
+    // keeps them.
+    virtual void ShowMidiController(const std::string& /*name*/) {}
+    virtual void ShowMidiPortLockState(int /*state*/) {}
     // Draws the page again from the browser's state.
     virtual void RefreshView() {}
     // ---- the result list, as the browser's rows are changed outside it

@@ -569,6 +569,11 @@ public:
     // The page number is kept and handed to the page.
     void SetBrowserPage(int page);
     int GetBrowserPage() const { return mBrowserPageNumber; }
+    // Kept and handed to the page, which shows them again when it is built.
+    void SetConnectedControllerName(const std::string& name) override;
+    const std::string& GetConnectedControllerName() const { return mConnectedControllerName; }
+    void SetMidiPortLockState(int state) override;
+    int GetMidiPortLockState() const { return mMidiPortLockState; }
     // The page draws itself again.
     void RefreshBrowserWidget();
     // A bound toolbar shows one of its panels on screen.
@@ -876,6 +881,8 @@ private:
     std::optional<int> mVariationKey;
     std::string mBrowserMessage;
     int mBrowserPageNumber = 0;
+    std::string mConnectedControllerName;
+    int mMidiPortLockState = 0;
     std::string mPresetFileExtensions[2];
     std::string mPresetFileWildcard;
     std::atomic<std::size_t> mHeaderReads{0};

@@ -70,6 +70,20 @@ void PresetBrowserController::SetBrowserPage(int page)
         mPage->ShowBrowserPage(page);
 }
 
+void PresetBrowserController::SetConnectedControllerName(const std::string& name)
+{
+    mConnectedControllerName = name;
+    if (mPage != nullptr)
+        mPage->ShowMidiController(name);
+}
+
+void PresetBrowserController::SetMidiPortLockState(int state)
+{
+    mMidiPortLockState = state;
+    if (mPage != nullptr)
+        mPage->ShowMidiPortLockState(state);
+}
+
 void PresetBrowserController::RefreshBrowserWidget()
 {
     if (mPage != nullptr)

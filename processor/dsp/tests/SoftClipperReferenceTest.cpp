@@ -4,13 +4,15 @@
 // wider kernels fusing each multiply-add. Signals with short and long silences (a long one lets a
 // stream settle, after which silence is answered without running the filters), blocks of uneven
 // lengths, and many streams saturated side by side, some of them skipping blocks, cleared or
-// settling while others run.
+// settling while others run. And every kernel within the reference renders' tolerance of the
+// clipper's arithmetic as first written, in double precision.
 
 #include "KernelTestSupport.h"
 #include "SoftClipper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +27,12 @@ namespace {
 
 constexpr int kHistory = 32;
 constexpr int kTaps = 66;
+
+// The value `back` places before the n-th of values, zero before the first.
+float Back(const std::vector<float>& values, std::size_t n, std::size_t back)
+{
+    return back > n ? 0.0f : values[n - back];
+}
 
 float MultiplyAdd(bool fused, float acc, float c, float x)
 {
@@ -75,11 +83,6 @@ private:
     std::vector<float> mOdd;
     std::vector<float> mEven;
 
-    static float Back(const std::vector<float>& values, std::size_t n, std::size_t back)
-    {
-        return back > n ? 0.0f : values[n - back];
-    }
-
     static float Saturate(float sum)
     {
         const float* table = AtanTable();
@@ -101,6 +104,78 @@ private:
         if (v < -10.0f)
             return table[0];
         return inside;
+    }
+};
+
+// The clipper's arithmetic as first written: both filters with the taps in double precision,
+// summed in double precision in plain order, the interpolated values rounded to float before the
+// arctangent. The single-precision kernels must stay within the tolerance the engine's reference
+// renders are held to.
+class DoublePrecisionClipper
+{
+public:
+    // The taps written out here, not taken from the clipper, so that a change of its own shows.
+    DoublePrecisionClipper()
+    {
+        static constexpr double kFirstHalf[kTaps / 2] = {
+            -0.000404385841527682, -0.000726230961160342, 4.83662115820775e-05,  0.00185822333490595,
+            0.00247612221839208,   0.000295580321019466,  -0.0021763898660213,   -0.00086460752295453,
+            0.00299427574780429,   0.00298724661574068,   -0.00242004509072902,  -0.00513120670083245,
+            0.000826966198767658,  0.00728081524803676,   0.00237858278217639,   -0.00844812024045896,
+            -0.00701133049168691,  0.00780981077931836,   0.0126821654423405,    -0.00440606640828357,
+            -0.0184736139604669,   -0.00255584166515306,  0.0230506029365308,    0.0137314876882914,
+            -0.0245846448923371,   -0.0298017110595947,   0.0204749146196215,    0.0523946745359997,
+            -0.00572614119920118,  -0.0882307071001242,   -0.0374637061816171,   0.185831745443371,
+            0.404464895440028};
+        for (int k = 0; k < kTaps / 2; ++k)
+            mTaps[k] = mTaps[kTaps - 1 - k] = kFirstHalf[k];
+    }
+
+    float Next(float sample)
+    {
+        const std::size_t n = mInputs.size();
+        double odd = 0.0;
+        double even = 0.0;
+        for (int m = 0; m < kHistory; ++m)
+        {
+            const double x = Back(mInputs, n, 1 + m);
+            odd += mTaps[2 * m + 1] * x;
+            even += mTaps[2 * m + 2] * x;
+        }
+        mInputs.push_back(sample);
+        mUp.push_back(Saturate(static_cast<float>(2.0 * odd)));
+        mUp.push_back(Saturate(static_cast<float>(2.0 * even)));
+        double out = 0.0;
+        for (int k = 0; k < kTaps; ++k)
+            out += mTaps[k] * Back(mUp, mUp.size(), 1 + k);
+        return static_cast<float>(out);
+    }
+
+    // The filter's taps as they sum: even and odd halves alike.
+    double HalfSum(int phase) const
+    {
+        double sum = 0.0;
+        for (int k = phase; k < kTaps; k += 2)
+            sum += mTaps[k];
+        return sum;
+    }
+
+private:
+    double mTaps[kTaps] = {};
+    std::vector<float> mInputs;
+    std::vector<float> mUp;
+
+    static float Saturate(float value)
+    {
+        const float* table = AtanTable();
+        if (value >= 10.0f)
+            return table[kAtanTableSize - 1];
+        if (value < -10.0f)
+            return table[0];
+        const float position = value * 819.2f + 8192.0f;
+        const int index = std::min(static_cast<int>(position), kAtanTableSize - 2);
+        const float fraction = position - static_cast<float>(static_cast<int>(position));
+        return table[index] + (table[index + 1] - table[index]) * fraction;
     }
 };
 
@@ -180,6 +255,48 @@ TEST_P(SoftClipperKernelTest, MatchesThePlainFiltersBitForBitThroughSilences)
         EXPECT_TRUE(settledInAGap);
         SoftClipper::Free(*clipper);
     }
+}
+
+// Each kernel against the double-precision filters: loud tones that saturate, quiet ones that do
+// not, noise, and a step, all within -110 dBFS of full scale (the reference renders' peak
+// tolerance).
+TEST_P(SoftClipperKernelTest, StaysWithinTheRenderToleranceOfTheDoublePrecisionFilters)
+{
+    const SoftClipperKernel kernel = GetParam();
+    const DoublePrecisionClipper taps;
+    EXPECT_NEAR(taps.HalfSum(0), 0.5031617263817776, 1e-12);
+    EXPECT_NEAR(taps.HalfSum(1), 0.5031617263817776, 1e-12);
+
+    std::vector<float> signal = Signal({{400, 3.0f, false}, {300, 0.05f, false}, {400, 20.0f, false}}, 0.31);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-6.0f, 6.0f);
+    for (int n = 0; n < 600; ++n)
+        signal.push_back(noise(random));
+    signal.insert(signal.end(), 200, 1.0f);
+    signal.insert(signal.end(), 200, 0.0f);
+
+    auto clipper = std::make_unique<SoftClipper>();
+    SoftClipper::Setup(*clipper, 4);
+    std::vector<float> out = signal;
+    constexpr auto kBlock = static_cast<std::size_t>(kModuleBlockLength);
+    for (std::size_t at = 0; at < out.size(); at += kBlock)
+        SoftClipper::ProcessWith(kernel, *clipper, out.data() + at,
+                                 static_cast<std::int64_t>(std::min(kBlock, out.size() - at)), 2);
+    DoublePrecisionClipper reference;
+    const double tolerance = std::pow(10.0, -110.0 / 20.0);
+    double worst = 0.0;
+    std::size_t worstAt = 0;
+    for (std::size_t n = 0; n < signal.size(); ++n)
+    {
+        const double difference = std::fabs(static_cast<double>(out[n]) - reference.Next(signal[n]));
+        if (difference > worst)
+        {
+            worst = difference;
+            worstAt = n;
+        }
+    }
+    EXPECT_LE(worst, tolerance) << "sample " << worstAt << " is " << 20.0 * std::log10(worst) << " dBFS away";
+    SoftClipper::Free(*clipper);
 }
 
 // Forty streams, more than two groups of lanes: each stream's blocks come and go at random, some

@@ -7,13 +7,24 @@
 namespace Norvane::Processor {
 
 // What an engine library hands out through its exported entry. The three texts follow the table
-// pointer and are read in place by the host.
+// pointer and are read in place by the host. The factory lives as long as any processor it made.
 class IProcessorFactory
 {
 public:
+    // Set-up: any thread of the host but its audio thread.
     virtual std::int32_t GetInterfaceVersion() = 0;
+    // Set-up; the host owns the processor and deletes it through its virtual destructor.
     virtual IProcessor* CreateProcessor() = 0;
     virtual ~IProcessorFactory() = default;
+    // For the displays: the frequencies `processor` (one this factory created) played in its last
+    // block, at most capacity of them, written to frequencies; answers how many, or -1 when the
+    // engine gives none (the host then shows the held keys' own pitches). Audio thread, between
+    // the processor's blocks: it neither allocates, locks nor waits.
+    virtual std::int32_t GetPlayedFrequencies(IProcessor* /*processor*/, float* /*frequencies*/,
+                                              std::int32_t /*capacity*/)
+    {
+        return -1;
+    }
 
     char mVersion[256] = {};
     char mVendor[256] = {};
@@ -25,12 +36,5 @@ public:
 using GetProcessorFactoryFunction = IProcessorFactory* (*)();
 inline constexpr const char* kGetProcessorFactoryName = "GetProcessorFactory";
 inline constexpr const char* kGetPreProcessorFactoryName = "GetPreProcessorFactory";
-
-// An optional entry an engine library may export for the displays: the frequencies the processor
-// (one this library created) played in its last block, at most capacity of them, written to
-// frequencies; answers how many. The audio thread calls it between blocks: it neither allocates,
-// locks nor waits. A library without it leaves the host to show the held keys' own pitches.
-using GetPlayedFrequenciesFunction = std::int32_t (*)(IProcessor* processor, float* frequencies, std::int32_t capacity);
-inline constexpr const char* kGetPlayedFrequenciesName = "GetPlayedFrequencies";
 
 } // namespace Norvane::Processor

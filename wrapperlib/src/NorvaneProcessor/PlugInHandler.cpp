@@ -192,8 +192,6 @@ PlugInFactories PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::s
             library.GetFunction(kGetProcessorFactoryName, false));
         auto preProcessorEntry = reinterpret_cast<GetProcessorFactoryFunction>(
             library.GetFunction(kGetPreProcessorFactoryName, false));
-        const auto playedFrequencies = reinterpret_cast<GetPlayedFrequenciesFunction>(
-            library.GetFunction(kGetPlayedFrequenciesName, false));
         if (!processorEntry)
         {
             Logger().Log("process", CLog::Error, "Factory Create Error : ", library.GetLastError());
@@ -205,7 +203,6 @@ PlugInFactories PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::s
         if (preProcessorEntry)
             factories.mPreProcessor.reset(preProcessorEntry());
         factories.mProcessor.reset(processorEntry());
-        factories.mPlayedFrequencies = playedFrequencies;
         if (!factories.mProcessor)
         {
             Logger().Log("process", CLog::Error, "ERROR : Factory could not be created");
@@ -233,13 +230,10 @@ std::unique_ptr<PlugInHandler> PlugInHandler::CreateHandler(const std::string& n
 {
     if (!factories.mPreProcessor)
     {
-        auto handler = std::make_unique<PlugInHandler>(name, instrumentId, factories.mProcessor.get(), recorder);
-        handler->SetPlayedFrequenciesEntry(factories.mPlayedFrequencies);
-        return handler;
+        return std::make_unique<PlugInHandler>(name, instrumentId, factories.mProcessor.get(), recorder);
     }
 
     auto multi = std::make_unique<MultiPlugInHandler>(name, instrumentId, factories.mProcessor.get(), recorder);
-    multi->SetPlayedFrequenciesEntry(factories.mPlayedFrequencies);
     if (sharedPreProcessor)
         multi->SetPreProcessorHandler(sharedPreProcessor.get());
     else
@@ -259,6 +253,7 @@ PlugInHandler::PlugInHandler(std::string name, std::int32_t instrumentId, IProce
     : mName(std::move(name))
     , mInstrumentId(instrumentId)
     , mRecorder(recorder)
+    , mFactory(factory)
 {
     mInfo.mMinSampleRate = kDefaultMinSampleRate;
     mInfo.mMaxSampleRate = kDefaultMaxSampleRate;
@@ -831,9 +826,10 @@ bool PlugInHandler::UpdateAsyncLoadState()
 
 std::int32_t PlugInHandler::ReadPlayedFrequencies(float* frequencies, std::int32_t capacity) const
 {
-    if (mPlayedFrequencies == nullptr || !mProcessor || !mInitialized)
+    if (mFactory == nullptr || !mProcessor || !mInitialized)
         return -1;
-    return std::clamp(mPlayedFrequencies(mProcessor.get(), frequencies, capacity), 0, std::max(capacity, 0));
+    const std::int32_t count = mFactory->GetPlayedFrequencies(mProcessor.get(), frequencies, capacity);
+    return count < 0 ? -1 : std::min(count, std::max(capacity, 0));
 }
 
 void PlugInHandler::Log(const char* text, std::int32_t kind)

@@ -33,8 +33,6 @@ struct PlugInFactories
 {
     std::unique_ptr<Processor::IProcessorFactory> mPreProcessor;
     std::unique_ptr<Processor::IProcessorFactory> mProcessor;
-    // The library's optional report of the frequencies it plays; null when it has none.
-    Processor::GetPlayedFrequenciesFunction mPlayedFrequencies = nullptr;
 };
 
 using ParamInfoMap = std::unordered_map<std::uint32_t, Processor::ParameterNameRecord>;
@@ -113,7 +111,6 @@ public:
     Rebufferizer& GetRebufferizer() { return mRebufferizer; }
     // The work buffers the engine fills beside its audio, one per feedback channel of its record.
     float** GetFeedbackChannels() { return mFeedbackPointers.data(); }
-    void SetPlayedFrequenciesEntry(Processor::GetPlayedFrequenciesFunction entry) { mPlayedFrequencies = entry; }
     // The frequencies the engine played in its last block, at most capacity of them; -1 when the
     // engine does not tell. The audio thread, between blocks.
     std::int32_t ReadPlayedFrequencies(float* frequencies, std::int32_t capacity) const;
@@ -141,7 +138,8 @@ protected:
     std::chrono::steady_clock::time_point mAsyncLoadStart;
     bool mAsyncLoading = false;
     PerformanceRecorder* mRecorder = nullptr;
-    Processor::GetPlayedFrequenciesFunction mPlayedFrequencies = nullptr;
+    // Not owned: the factory that made the processor outlives it.
+    Processor::IProcessorFactory* mFactory = nullptr;
 
 private:
     void CopyInfo(bool legacyRecord);

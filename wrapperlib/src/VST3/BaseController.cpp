@@ -219,6 +219,7 @@ tresult PLUGIN_API BaseController::terminate()
         std::lock_guard lock(mOpeningLoadMutex);
         mOpeningLoadPending = false;
         mHostValuesBeforeOpening.clear();
+        mInitializeTail = nullptr;
     }
     mNKSColorUpdater.reset();
     StopOutputTimer();

@@ -361,6 +361,9 @@ public:
     // Message thread: what initialize leaves to it (the macro mappings, a restored state, the parts'
     // slots), then the opening preset when there is one.
     void FinishInitialize(bool openingPreset);
+    // Message thread: the posted end of initialize, unless it has run. Under mOpeningLoadMutex
+    // only to take it.
+    void RunInitializeTail();
     // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
     // values the host set while it waited for this thread.
     void ApplyDefaultPreset();
@@ -1086,6 +1089,9 @@ protected:
     std::mutex mOpeningLoadMutex;
     bool mOpeningLoadPending = false;
     std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mHostValuesBeforeOpening;
+    // The end of an initialize that ran off the message thread and posted it there; run once, by
+    // whichever comes first of the posted call and a getState on the message thread.
+    std::function<void()> mInitializeTail;
     JuceNorvaneLib::PresetData mStateData;
     JuceNorvaneLib::PresetData mComponentStateData;
     std::atomic<bool> mStateReceived{false};

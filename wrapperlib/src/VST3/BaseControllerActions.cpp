@@ -6,6 +6,7 @@
 #include "actions/ActionsParameterControllerGenerator.h"
 #include "actions/ParamActionsCreator.h"
 
+#include "Params/ParamIdLookup.h"
 #include "Resources.h"
 
 namespace Norvane::WrapperLib {
@@ -35,10 +36,11 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
     context.mGenerator = &generator;
     context.mSlot = slot;
     context.mInstrumentId = state.mInstrumentId;
+    // Names resolve in the instrument of the set being built, whichever set the calling thread
+    // uses: a prepared part's rules name its incoming instrument's parameters.
     context.mParamNameToId = [this, slot, loading = slotData.mLoadingSet](const std::string& name) -> ParamId {
-        const std::optional<ParamId> id = FindParamId(slot, name);
-        (void)loading;
-        return id.value_or(kNoParamId);
+        const std::optional<ParamId> index = GetParamIdFromName(GetSlotInstrument(slot, loading), name);
+        return index ? MakeSlotParamId(*index, slot) : kNoParamId;
     };
     // Throws, after logging, what the file's reading throws; the slot keeps what it had.
     SlotActions built = ParamActionsCreator::CreateAndAddAllParamActions(path, context);

@@ -3,6 +3,9 @@
 
 #include "VST3/BaseController.h"
 
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -32,6 +35,9 @@ void BaseController::RunDeferredEditorActions()
 
 void BaseController::ReportMidiPortLockState(std::int32_t state)
 {
+    // The browser hears of every state; only the three known ones move the lock parameter.
+    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
+        mPresetManager->mPresetBrowserController->SetMidiPortLockState(state);
     if (state < 0 || state > 2)
         return;
     if (const std::optional<ParamId> lock = GetReservedStateParamId(kMidiControllerLock, 0))

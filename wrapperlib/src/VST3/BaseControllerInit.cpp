@@ -309,13 +309,16 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mPresetManager->RunOnMessageThreadAndWait(finish);
         else
         {
-            if (defaultPreset)
             {
                 std::lock_guard lock(mOpeningLoadMutex);
-                mOpeningLoadPending = true;
-                mHostValuesBeforeOpening.clear();
+                if (defaultPreset)
+                {
+                    mOpeningLoadPending = true;
+                    mHostValuesBeforeOpening.clear();
+                }
+                mInitializeTail = finish;
             }
-            RunOnMessageThreadLater(finish);
+            RunOnMessageThreadLater([this] { RunInitializeTail(); });
         }
     }
     catch (const std::exception& e)
@@ -330,6 +333,17 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
     }
     DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", 1031, "initialize");
     return kResultOk;
+}
+
+void BaseController::RunInitializeTail()
+{
+    std::function<void()> tail;
+    {
+        std::lock_guard lock(mOpeningLoadMutex);
+        tail = std::exchange(mInitializeTail, nullptr);
+    }
+    if (tail)
+        tail();
 }
 
 void BaseController::FinishInitialize(bool openingPreset)

@@ -142,16 +142,20 @@ void BaseController::SetPreviewMode(bool on)
 void BaseController::PreviewModeChanged()
 {
     const bool on = mPreviewMode.load();
-    const auto notify = [this] {
-        // The part slots have no views of their own in this editor-less instrument: only the
-        // preset manager's listeners learn of the change.
-        if (mPresetManager == nullptr)
-            return;
-        const std::vector<JuceNorvaneLib::IPresetManager::IListener*> listeners(mPresetManager->mListeners.begin(),
-                                                                             mPresetManager->mListeners.end());
-        for (JuceNorvaneLib::IPresetManager::IListener* listener : listeners)
-            if (mPresetManager->mListeners.contains(listener))
-                listener->OnPresetManagerChanged();
+    const auto notify = [this, on] {
+        if (mPresetManager != nullptr)
+        {
+            const std::vector<JuceNorvaneLib::IPresetManager::IListener*> listeners(
+                mPresetManager->mListeners.begin(), mPresetManager->mListeners.end());
+            for (JuceNorvaneLib::IPresetManager::IListener* listener : listeners)
+                if (mPresetManager->mListeners.contains(listener))
+                    listener->OnPresetManagerChanged();
+        }
+        // An auditioned preset is not the sound the parts' views are bound to: they are taken down.
+        if (on)
+            for (const std::uint32_t part : {1u, 2u})
+                if (IsSlotViewOpen(part) || GetSlotGuiBuilder(part) != nullptr)
+                    CloseSlotView(part, true);
     };
     if (IsMessageThread())
         notify();

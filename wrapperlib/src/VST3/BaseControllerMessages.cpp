@@ -350,8 +350,11 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
         }
     }
 
-    // The connected-controller name goes to the browser when there is one.
-    if (mPresetManager == nullptr || mPresetManager->mPresetBrowserController == nullptr)
+    // The browser shows the connected controller. A state restore calls this, and a browser may
+    // start only later (another process holding its database): its absence is logged, not thrown.
+    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
+        mPresetManager->mPresetBrowserController->SetConnectedControllerName(name);
+    else
         Log().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
 }
 

@@ -5,6 +5,8 @@
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EncoderDecoding.h"
@@ -264,6 +266,8 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
     {
         NORVANE_LOG("controllers", CLog::Error, "The screens of ", definition.mName, " are not shown: ", e.what());
     }
+    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
+        mPresetManager->mPresetBrowserController->SetConnectedControllerName(definition.mName);
 }
 
 void BaseController::OnControllerClosing()

@@ -118,6 +118,10 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
         // thread; a state saved without them would lose the host's last changes.
         if (!IsMessageThread() && mMessageListener && !mMessageListener->WaitForPosted(kQueuedRequestsWait))
             Log().Log("state", CLog::Warning, "The state is saved before every queued change was applied");
+        // On the message thread the end of initialize may still be queued behind this call, which
+        // cannot wait for it: it runs here, so that the state holds the opening preset.
+        if (IsMessageThread())
+            RunInitializeTail();
         mPresetManager->AssertPresetParamWrapper();
         PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
         wrapper.SetParamFilter(ParamFlags::SavedInState);

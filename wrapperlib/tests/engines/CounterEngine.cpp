@@ -185,6 +185,18 @@ public:
             return new CounterEngine(kPreProcessorParameters.data(), kPreProcessorParameters.size(), 1);
         return new CounterEngine(kProcessorParameters.data(), kProcessorParameters.size(), 0);
     }
+#ifdef TEST_ENGINE_WITH_PITCH_REPORT
+    // One pitch, a thousand times the "Offset" (none at 0): two engines set apart report apart.
+    std::int32_t GetPlayedFrequencies(IProcessor* processor, float* frequencies, std::int32_t capacity) override
+    {
+        float offset = 0.0f;
+        if (processor == nullptr || frequencies == nullptr || capacity < 1 ||
+            !processor->GetParameter(0, &offset) || offset <= 0.0f)
+            return 0;
+        frequencies[0] = 1000.0f * offset;
+        return 1;
+    }
+#endif
 
 private:
     bool mPre;
@@ -208,18 +220,3 @@ extern "C" __attribute__((visibility("default"))) TestEngineProbe* TestEnginePro
 {
     return &gProbe;
 }
-
-#ifdef TEST_ENGINE_WITH_PITCH_REPORT
-// One pitch, a thousand times the "Offset" (none at 0): two engines set apart report apart.
-extern "C" __attribute__((visibility("default"))) std::int32_t GetPlayedFrequencies(IProcessor* processor,
-                                                                                   float* frequencies,
-                                                                                   std::int32_t capacity)
-{
-    float offset = 0.0f;
-    if (processor == nullptr || frequencies == nullptr || capacity < 1 ||
-        !processor->GetParameter(0, &offset) || offset <= 0.0f)
-        return 0;
-    frequencies[0] = 1000.0f * offset;
-    return 1;
-}
-#endif

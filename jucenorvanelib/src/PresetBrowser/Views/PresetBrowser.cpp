@@ -179,6 +179,9 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     {
         browser->AttachPage(this);
         BindFilterViews(*browser);
+        // The controller may have been connected before the editor opened.
+        ShowMidiController(browser->GetConnectedControllerName());
+        ShowMidiPortLockState(browser->GetMidiPortLockState());
     }
     ShowInstrumentPicture(context);
     // The host's browsing state reads "in the browser's list" once the page exists (hardware

@@ -171,6 +171,10 @@ public:
     void ShowHideResultButton(bool shown) override;
     // The value query: what its last listener answers, 0 while none listens.
     double QueryValue() override;
+    // "ChangeMidiController" with the name; "ChangeMidiFocusBtnState" 1 while the port is held
+    // by this instance (state 2), else 0.
+    void ShowMidiController(const std::string& name) override;
+    void ShowMidiPortLockState(int state) override;
     // The list repaints the row's heart and says the selected row's new state to a screen reader.
     void ShowRowFavorite(int row) override;
     // The list's selection (quietly: nothing loads, the count follows).

@@ -298,6 +298,16 @@ void PresetBrowser::ShowHideResultButton(bool shown)
     Emit("PresetBrowser ShowHideResultButton", mSignals.mShowHideResultButton, shown ? 1 : 0);
 }
 
+void PresetBrowser::ShowMidiController(const std::string& name)
+{
+    Emit("PresetBrowser ChangeMidiController", mSignals.mChangeMidiController, name);
+}
+
+void PresetBrowser::ShowMidiPortLockState(int state)
+{
+    Emit("PresetBrowser ChangeMidiFocusBtnState", mSignals.mChangeMidiFocusBtnState, state == 2 ? 1 : 0);
+}
+
 void PresetBrowser::ShowBanksPanel(bool show)
 {
     Emit("PresetBrowser ShowHideBanksPanel", mSignals.mShowHideBanksPanel, show ? 1 : 0);
