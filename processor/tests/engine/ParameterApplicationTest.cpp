@@ -308,6 +308,19 @@ TEST_F(ParameterApplicationTest, SequencerButtonsActOnEdgesOnly)
     EXPECT_EQ(Field(Param::SET_PAS4_SEQUENCEUR), 1.0f);
     EXPECT_EQ(Read(Param::SET_PAS4_SEQUENCEUR), 0.0f);
 
+    // The start button asks for a start on both of its edges and on nothing else, 0.5 included.
+    auto startsAfter = [this](float value) {
+        Engine().mSequencer.mStartRequest = 0;
+        Set(Param::ON_LFO_SEQUENCEUR, value);
+        return Engine().mSequencer.mStartRequest;
+    };
+    EXPECT_EQ(startsAfter(1.0f), 1);
+    EXPECT_EQ(startsAfter(1.0f), 0);
+    EXPECT_EQ(startsAfter(0.5f), 0);
+    EXPECT_EQ(startsAfter(0.0f), 1);
+    EXPECT_EQ(startsAfter(0.5f), 0);
+    EXPECT_EQ(Field(Param::ON_LFO_SEQUENCEUR), 0.5f);
+
     Set(Param::SUIVANT_PAS1_SEQUENCEUR, 0.33f);
     EXPECT_FLOAT_EQ(Read(Param::SUIVANT_PAS1_SEQUENCEUR), 0.33f);
     EXPECT_FLOAT_EQ(Field(Param::SUIVANT_PAS1_SEQUENCEUR), 0.35f);
