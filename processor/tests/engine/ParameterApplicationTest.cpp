@@ -268,6 +268,8 @@ std::vector<RecordCase> RecordCases()
         {"OscillatorLowRange", {{Param::TUNE_OSC1, 1.0f}, {Param::RANGE_OSC1, 0.16f}}, [](R r) { return r.mTuneFactor; }, 32.0},
         {"OscillatorFineRange", {{Param::TUNE_OSC1, 1.0f}, {Param::RANGE_OSC1, 1.0f / 6.0f}}, [](R r) { return r.mTuneFactor; }, 1.0594631},
         {"OscillatorKeyboardTop", {{Param::CHOIX_KEYB_OSC2, 1.0f}}, [](R r) { return double(r.mKeyboardChoice + 10 * r.mFollowsKeyboard); }, 14},
+        {"OscillatorKeyboardFirst", {{Param::CHOIX_KEYB_OSC2, 0.2f}}, [](R r) { return double(r.mKeyboardChoice + 10 * r.mFollowsKeyboard); }, 10},
+        {"OscillatorKeyboardOffKeepsTheChoice", {{Param::CHOIX_KEYB_OSC2, 1.0f}, {Param::CHOIX_KEYB_OSC2, 0.1f}}, [](R r) { return double(r.mKeyboardChoice + 10 * r.mFollowsKeyboard); }, 4},
         {"PortamentoTime", {{Param::PORTAMENTO, 1.0f}}, [](R r) { return r.mTimeMs; }, 38415.0},
         {"VoiceCountTop", {{Param::CHOIX_NBR_POLYPHONIE, 1.0f}}, [](R r) { return double(r.mVoiceCount); }, 32},
         {"VoiceCountTwelfth", {{Param::CHOIX_NBR_POLYPHONIE, 12.0f / 13.0f}}, [](R r) { return double(r.mVoiceCount); }, 16},
