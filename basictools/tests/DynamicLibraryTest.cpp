@@ -86,6 +86,34 @@ TEST(DynamicLibraryTest, BundleBinaryIsFoundInsideTheBundle)
     EXPECT_TRUE(library.GetLastError().empty());
 }
 
+TEST(DynamicLibraryTest, ABundleWhoseEntryRefusesItIsReleasedAndYieldsNothing)
+{
+    TempFolder folder;
+    const std::string bundle = folder.MakeFolder("Refusing.bundle");
+    folder.MakeFolder("Refusing.bundle/Contents/x86_64-linux");
+    std::filesystem::create_symlink(TARSEL_TEST_REFUSING_BUNDLE,
+                                    folder.Path() / "Refusing.bundle/Contents/x86_64-linux/Refusing.so");
+
+    DynamicLibrary library;
+    ASSERT_TRUE(library.LoadLib(bundle.c_str(), true));
+    using Answer = int (*)();
+    {
+        // Without the entry the bundle's functions are there.
+        StreamCapture out(std::cout);
+        auto answer = reinterpret_cast<Answer>(library.GetFunction("Answer", false));
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer(), 42);
+        EXPECT_EQ(out.Text(), "");
+    }
+    StreamCapture out(std::cout);
+    EXPECT_EQ(library.GetFunction("Answer", true), nullptr);
+    EXPECT_EQ(out.Text(), "FAILED what happened here ??? \n");
+    // Released: no later lookup finds anything, and nothing more is said.
+    EXPECT_EQ(library.GetFunction("Answer", false), nullptr);
+    EXPECT_EQ(library.GetFunction("Answer", true), nullptr);
+    EXPECT_EQ(out.Text(), "FAILED what happened here ??? \n");
+}
+
 TEST(ModulePathTest, PathsOfThisProgram)
 {
     char resolved[PATH_MAX];

@@ -129,6 +129,63 @@ TEST_F(ParameterApplicationTest, EngineWideControls)
     EXPECT_EQ(Engine().mRestart, 1); // the voice buffers were reset
 }
 
+// Panic is a momentary control: only exactly 1.0 silences; anything short of it leaves the notes.
+TEST_F(ParameterApplicationTest, PanicSilencesEveryVoiceOnlyAtExactlyOne)
+{
+    mProcessor->NoteOnOff(60, 100, 0);
+    mProcessor->NoteOnOff(64, 100, 0);
+    auto gatedVoices = [this] {
+        int gated = 0;
+        for (int v = 0; v < kMaxVoices; ++v)
+            gated += Engine().GateFamily(KeyboardGate).Gate(v)[GateRecordGate] != 0 ? 1 : 0;
+        return gated;
+    };
+    ASSERT_EQ(gatedVoices(), 2);
+
+    Set(Param::Panic, 0.999f);
+    EXPECT_EQ(gatedVoices(), 2);
+    EXPECT_EQ(Engine().mKeyHeld[0] + Engine().mKeyHeld[1], 2);
+
+    Set(Param::Panic, 1.0f);
+    EXPECT_EQ(gatedVoices(), 0);
+    for (int v = 0; v < kMaxVoices; ++v)
+    {
+        EXPECT_EQ(Engine().mKeyHeld[static_cast<std::size_t>(v)], 0) << v;
+        EXPECT_EQ(Engine().GateFamily(ReleaseTrigger).Gate(v)[GateRecordGate], 1) << v;
+        for (const Envelope& envelope : Engine().mEnvelopes)
+            EXPECT_EQ(envelope.mState[static_cast<std::size_t>(v)], Envelope::StageIdle) << v;
+    }
+    EXPECT_EQ(Read(Param::Panic), 0.0f);
+}
+
+// The chorus and the phaser share one slot and one dry level: the selection decides which effect
+// a dry-level change reaches, and each send always goes out for both channels.
+TEST_F(ParameterApplicationTest, TheSharedDryLevelReachesTheEffectThatHoldsTheSlot)
+{
+    Set(Param::CHORUS_PHASER_SELECT, 0.7f);
+    EXPECT_EQ(Engine().mEffectIsChorus, 0);
+    const float chorusDry = Engine().mChorusSettings.mDryLevel;
+    Set(Param::CHORUS_DRY, 0.0f);
+    EXPECT_FLOAT_EQ(Engine().mPhaserSettings.mDryLevel, LevelDbCurve(0.0f));
+    EXPECT_EQ(Engine().mChorusSettings.mDryLevel, chorusDry) << "the dry level went to the chorus too";
+
+    Set(Param::CHORUS_PHASER_SELECT, 0.2f);
+    EXPECT_EQ(Engine().mEffectIsChorus, 1);
+    EXPECT_FLOAT_EQ(Engine().mChorusSettings.mDryLevel, LevelDbCurve(0.0f)) << "selecting the chorus re-sends it";
+    Set(Param::CHORUS_DRY, 1.0f);
+    EXPECT_FLOAT_EQ(Engine().mChorusSettings.mDryLevel, LevelDbCurve(1.0f));
+    EXPECT_FLOAT_EQ(Engine().mPhaserSettings.mDryLevel, LevelDbCurve(0.0f));
+
+    Set(Param::CHORUS_VCA2, 1.0f);
+    Set(Param::CHORUS_VCA1, 0.0f);
+    EXPECT_EQ(Engine().mChains[0].mEffectSend, 1);
+    EXPECT_EQ(Engine().mChains[1].mEffectSend, 0);
+    Engine().mChains[0].mEffectSend = -1;
+    Set(Param::CHORUS_VCA2, 0.2f);
+    EXPECT_EQ(Engine().mChains[0].mEffectSend, 1) << "the other channel's send was not sent again";
+    EXPECT_EQ(Engine().mChains[1].mEffectSend, 1);
+}
+
 struct RecordCase
 {
     const char* name;
@@ -211,6 +268,8 @@ std::vector<RecordCase> RecordCases()
         {"OscillatorLowRange", {{Param::TUNE_OSC1, 1.0f}, {Param::RANGE_OSC1, 0.16f}}, [](R r) { return r.mTuneFactor; }, 32.0},
         {"OscillatorFineRange", {{Param::TUNE_OSC1, 1.0f}, {Param::RANGE_OSC1, 1.0f / 6.0f}}, [](R r) { return r.mTuneFactor; }, 1.0594631},
         {"OscillatorKeyboardTop", {{Param::CHOIX_KEYB_OSC2, 1.0f}}, [](R r) { return double(r.mKeyboardChoice + 10 * r.mFollowsKeyboard); }, 14},
+        {"OscillatorKeyboardFirst", {{Param::CHOIX_KEYB_OSC2, 0.2f}}, [](R r) { return double(r.mKeyboardChoice + 10 * r.mFollowsKeyboard); }, 10},
+        {"OscillatorKeyboardOffKeepsTheChoice", {{Param::CHOIX_KEYB_OSC2, 1.0f}, {Param::CHOIX_KEYB_OSC2, 0.1f}}, [](R r) { return double(r.mKeyboardChoice + 10 * r.mFollowsKeyboard); }, 4},
         {"PortamentoTime", {{Param::PORTAMENTO, 1.0f}}, [](R r) { return r.mTimeMs; }, 38415.0},
         {"VoiceCountTop", {{Param::CHOIX_NBR_POLYPHONIE, 1.0f}}, [](R r) { return double(r.mVoiceCount); }, 32},
         {"VoiceCountTwelfth", {{Param::CHOIX_NBR_POLYPHONIE, 12.0f / 13.0f}}, [](R r) { return double(r.mVoiceCount); }, 16},
@@ -250,6 +309,19 @@ TEST_F(ParameterApplicationTest, SequencerButtonsActOnEdgesOnly)
     EXPECT_EQ(Record().mStep, 3);
     EXPECT_EQ(Field(Param::SET_PAS4_SEQUENCEUR), 1.0f);
     EXPECT_EQ(Read(Param::SET_PAS4_SEQUENCEUR), 0.0f);
+
+    // The start button asks for a start on both of its edges and on nothing else, 0.5 included.
+    auto startsAfter = [this](float value) {
+        Engine().mSequencer.mStartRequest = 0;
+        Set(Param::ON_LFO_SEQUENCEUR, value);
+        return Engine().mSequencer.mStartRequest;
+    };
+    EXPECT_EQ(startsAfter(1.0f), 1);
+    EXPECT_EQ(startsAfter(1.0f), 0);
+    EXPECT_EQ(startsAfter(0.5f), 0);
+    EXPECT_EQ(startsAfter(0.0f), 1);
+    EXPECT_EQ(startsAfter(0.5f), 0);
+    EXPECT_EQ(Field(Param::ON_LFO_SEQUENCEUR), 0.5f);
 
     Set(Param::SUIVANT_PAS1_SEQUENCEUR, 0.33f);
     EXPECT_FLOAT_EQ(Read(Param::SUIVANT_PAS1_SEQUENCEUR), 0.33f);

@@ -140,6 +140,26 @@ TEST_F(ProcessorBlockTest, HostTempoIsStoredWithinOneTo350)
     }
 }
 
+// A new host tempo re-applies the tempo-synchronised settings once; a tempo the engine cannot store
+// (above 350) never equals the stored one, so it re-applies them on every block.
+TEST_F(ProcessorBlockTest, TempoSyncedSettingsFollowAChangedTempoOnly)
+{
+    processor->SetParameter(Param::SYNC_TEMPO_LFO1, 1.0f);
+    const float rateAt120 = Engine().mLfos[0].mRate;
+    ASSERT_GT(rateAt120, 0.0f);
+    Block(140.0f, false);
+    EXPECT_FLOAT_EQ(Engine().mLfos[0].mRate, rateAt120 * 140.0f / 120.0f);
+    Engine().mLfos[0].mRate = -1.0f;
+    Block(140.0f, false);
+    EXPECT_EQ(Engine().mLfos[0].mRate, -1.0f) << "an unchanged tempo re-applied the settings";
+
+    Block(500.0f, false);
+    EXPECT_FLOAT_EQ(Engine().mLfos[0].mRate, rateAt120 * 350.0f / 120.0f);
+    Engine().mLfos[0].mRate = -1.0f;
+    Block(500.0f, false);
+    EXPECT_FLOAT_EQ(Engine().mLfos[0].mRate, rateAt120 * 350.0f / 120.0f);
+}
+
 TEST_F(ProcessorBlockTest, MidiNotesAndKeyPressureReachVoiceAllocation)
 {
     Midi(0x93, 60, 100); // any channel plays the same engine

@@ -124,6 +124,16 @@ TEST(ParameterValues, TheTooltipDataParameterNeverWritesPastTheCallersBuffer)
     size = 256;
     EXPECT_TRUE(p->GetDataParameter(Param::TOOLTIP_TEXT, full.data(), &size));
     EXPECT_EQ(std::string(full.data()), text);
+
+    // A parameter without a text leaves the tooltip as it was and announces nothing.
+    for (const std::int32_t silent : {Param::FREQ_OSC1, Param::INPUT_VCA1, std::int32_t{900}})
+    {
+        p->SetParameter(Param::TOOLTIP_UPDATE, static_cast<float>(silent));
+        EXPECT_FALSE(p->GetDataParameterChanges(&change, &count)) << silent;
+        full.fill('#');
+        EXPECT_TRUE(p->GetDataParameter(Param::TOOLTIP_TEXT, full.data(), &size));
+        EXPECT_EQ(std::string(full.data()), text) << silent;
+    }
 }
 
 struct RecordingOutput : CLog::Output
@@ -179,6 +189,15 @@ TEST(OutputReadouts, FormantBandsArePublishedOnceAfterAVowelChange)
         EXPECT_EQ(changes[k].mIndex, Param::FORMANT1_FREQ + k);
         EXPECT_EQ(changes[k].mValue, Read(*p, Param::FORMANT1_FREQ + k));
     }
+    EXPECT_FALSE(p->GetOutputValues(&changes, &count));
+
+    // The same vowel again is published again: the host may have moved the bands meanwhile.
+    p->SetParameter(Param::FORMANT_VOYELLE, 0.5f);
+    ASSERT_TRUE(p->GetOutputValues(&changes, &count));
+    EXPECT_EQ(count, 12);
+    // Other formant parameters publish nothing.
+    p->SetParameter(Param::FORMANT_VM_AMOUNT, 0.9f);
+    p->SetParameter(Param::FORMANT2_GAIN, 0.9f);
     EXPECT_FALSE(p->GetOutputValues(&changes, &count));
 }
 
