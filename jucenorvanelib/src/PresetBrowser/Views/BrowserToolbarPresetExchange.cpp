@@ -155,8 +155,9 @@ void BrowserToolbarPreset::ShowExchangeError(std::int32_t kind, const std::strin
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->Reset(kind);
+    // A warning (an import that left entries out) is no error; every other note of the exchange is.
     if (DeclarativeUI::SmartComponent* title = mMessagePopup->GetTitleComponent())
-        title->SetText("Error");
+        title->SetText(kind == Dialogs::MessageKind::Warning ? "Warning" : "Error");
     mMessagePopup->SetMessage(message);
     mMessagePopup->Show();
 }
