@@ -327,6 +327,28 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
     return kResultOk;
 }
 
+tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
+{
+    const bool changed = handler != componentHandler;
+    const tresult result = SingleComponentEffect::setComponentHandler(handler);
+    // The VST2 face's host reads every value itself once the effect is made.
+    if (!changed || handler == nullptr || !mInitialized.load() || mHostName == kVst2WrapperName ||
+        !mMessageListener)
+        return result;
+    {
+        // An opening load still to come tells the handler itself when it has run.
+        std::lock_guard lock(mOpeningLoadMutex);
+        if (mOpeningLoadPending)
+            return result;
+    }
+    // Posted, not called from here: the host may still be making its copy of the values.
+    mMessageListener->Post(new BaseControllerMessageListener::WorkRequest([this] {
+        if (componentHandler != nullptr && !mTerminating.load())
+            componentHandler->restartComponent(Vst::kParamValuesChanged);
+    }));
+    return result;
+}
+
 void BaseController::FinishInitialize(bool openingPreset)
 {
     EnableMacroMappings();
