@@ -1085,6 +1085,9 @@ protected:
     // Whether mDefaultPresetData is the bundle's starting voice (nothing else to fall back on), not
     // the user's opening preset, whatever its name.
     bool mDefaultPresetIsStartingVoice = false;
+    // The file the browser lists for the opening sound when it is the starting voice: its copy in
+    // the presets root (the bundle's own file is listed nowhere). Empty otherwise.
+    std::string mDefaultPresetListedPath;
     // From initialize to the opening load on the message thread: what the host set in between
     // (host threads), set again after the load so the host's value wins.
     std::mutex mOpeningLoadMutex;

@@ -466,7 +466,8 @@ void BaseController::ApplyDefaultPreset()
     // seconds too.
     const bool recording = IsPresetUndoRecording();
     SetPresetUndoRecording(false, false);
-    const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening;
+    // Loaded under the path the browser lists it by, so that its list marks the opening sound.
+    const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening{.mPath = mDefaultPresetListedPath};
     bool loaded = mPresetManager->Load(mDefaultPresetData, opening);
     if (!loaded && !mDefaultPresetIsStartingVoice)
     {
@@ -477,7 +478,8 @@ void BaseController::ApplyDefaultPreset()
         const std::string voice = FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder());
         if (std::optional<JuceNorvaneLib::PresetData> starting =
                 voice.empty() ? std::nullopt : ReadOpeningPreset(voice, JuceNorvaneLib::GetPresetsRootFolder()))
-            loaded = mPresetManager->Load(*starting, opening);
+            loaded = mPresetManager->Load(
+                *starting, {.mPath = FindInstalledStartingVoicePath(JuceNorvaneLib::GetPresetsRootFolder())});
     }
     if (!loaded)
         Log().Log("init", CLog::Warning, "The default preset could not be applied: ", mDefaultPresetData.mId.mName);
@@ -518,6 +520,7 @@ bool BaseController::LoadDefaultPreset(const std::string& bankName)
     }
     mDefaultPresetData = std::move(*preset);
     mDefaultPresetIsStartingVoice = startingVoiceRead;
+    mDefaultPresetListedPath = startingVoiceRead ? FindInstalledStartingVoicePath(root) : std::string();
     return true;
 }
 
