@@ -13,6 +13,7 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserStarter.h"
+#include "Preset/PresetFile.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetFolderNames.h"
 #include "PresetBrowser/Views/ActiveFiltersComponent.h"
@@ -707,4 +708,66 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserPageOnScreenAtALateStartShows
     });
     TestSupport::DropHostWindow(window);
     DropBrowser(instance);
+}
+
+// The start a host makes, twice over the same folders: the instance's own starter and the shipped
+// bank, the fill ended, the shipped editor built and the queue drained. The Banks row holds the
+// bank, the tags list "Liked Sounds" and every tag of the index, and the result list marks the row
+// of the sound the instance opened with.
+TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserStartedAsAHostStartsItShowsTheBankTheTagsAndTheOpeningSoundsRow)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    namespace JNL = Norvane::JuceNorvaneLib;
+    namespace fs = std::filesystem;
+    // The bundle ships its bank; the presets root has neither the bank nor an index yet.
+    const fs::path bundled = fs::path(sBundle->ResourcesFolder()) / "FactoryPresets";
+    fs::copy(TARSEL_FACTORY_PRESETS_FOLDER, bundled, fs::copy_options::recursive);
+    const fs::path factory =
+        fs::path(JNL::GetPresetsRootFolder()) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+    fs::remove_all(factory);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(fs::path(JNL::GetPresetsRootFolder()) / (std::string(JNL::kPresetsDatabaseFileName) + suffix));
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE(start);
+        BaseController& instance = MakeInstance();
+        LockedBrowser* browser = CaughtUp(instance);
+        ASSERT_NE(browser, nullptr);
+        OnMessageThread([&] {
+            browser->CompletePopulationOnce();
+            return 0;
+        });
+        auto view = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::ViewComp>("View");
+        std::unique_ptr<JucedUIBuilder> builder;
+        OnMessageThread([&] {
+            builder = BuildShippedEditor(instance, *view);
+            return 0;
+        });
+        // What the build posted to the message thread has run.
+        OnMessageThread([] { return 0; });
+        OnMessageThread([&] {
+            auto* banks = dynamic_cast<Views::SmartFilledComponent*>(builder->FindComponent("Banks Filter"));
+            auto* tags = dynamic_cast<Views::TagsListComponent*>(builder->FindComponent("Tags List"));
+            auto* list = dynamic_cast<Views::PresetBrowserResultList*>(builder->FindComponent("PRL Body"));
+            EXPECT_TRUE(banks != nullptr && tags != nullptr && list != nullptr);
+            if (banks == nullptr || tags == nullptr || list == nullptr)
+                return 0;
+            EXPECT_EQ(banks->GetViewItems(), std::optional(std::vector<std::string>{"Tarsel3 Essentials"}));
+            const std::size_t indexed = browser->GetModel().GetTags(true).size();
+            EXPECT_GT(indexed, 0u);
+            EXPECT_EQ(static_cast<std::size_t>(tags->GetNbRows()), indexed + 1) << "Liked Sounds and each tag";
+            const std::vector<std::string> marked = list->SelectedPaths();
+            EXPECT_EQ(marked.size(), 1u) << "the opening sound's row is not marked; current "
+                                         << ManagerOf(instance).mCurrentPath << " row " << browser->GetModel().mCurrentRow
+                                         << " model path " << browser->GetModel().mCurrentPath;
+            if (marked.size() == 1)
+                EXPECT_TRUE(marked[0].ends_with("/Tarsel3 Essentials/Init Ramp")) << marked[0];
+            builder.reset();
+            view.reset();
+            return 0;
+        });
+        DropBrowser(instance);
+    }
+    fs::remove_all(bundled);
+    fs::remove_all(factory);
 }

@@ -137,8 +137,9 @@ TEST_F(PresetToolbarOnInstrumentTest, APresetWhoseFileVanishedIsReportedAndTheNe
 
 // In Tarsel3's editor the settings menu's "Resize Window" lists the editor's sizes and its zoom
 // entries step the editor one size each; the built browser page tells the host that the browser
-// shows its list ("Active Filter Preset" at 1), which is no edit of the sound: no undo step.
-TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageTellsTheHostItShowsItsList)
+// edits nothing the host sees ("Active Filter Preset" keeps the value hardware browsing left) and
+// leaves the undo history alone.
+TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageEditsNothingTheHostSees)
 {
     BaseController& instrument = MakeInstance();
     ASSERT_NE(AddUserBrowser(instrument, mFolder.MakeFolder("Presets"), {{"Oak"}}, {}), nullptr);
@@ -165,7 +166,8 @@ TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageTellsTheH
         ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
     });
     ASSERT_NE(builder, nullptr);
-    EXPECT_EQ(HostOf(instrument).Announced(*browsing), std::optional<double>(1.0));
+    EXPECT_EQ(HostOf(instrument).Announced(*browsing), std::optional<double>(0.0));
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(*browsing); }), 0.0f);
     EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), steps);
 
     OnMessageThread([&] {

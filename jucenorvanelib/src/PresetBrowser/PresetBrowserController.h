@@ -261,6 +261,9 @@ public:
     virtual void OnBeforePresetFileLoad(const std::string& /*path*/) {}
     // The row with that file becomes current (none: no current preset); false when none has it.
     bool FindCurrentPresetRow(const std::string& path);
+    // The preset manager's current preset, loaded before this browser started, made the current
+    // row once the rows list it (once in the browser's life).
+    void AdoptManagersCurrentPreset();
     // FindCurrentPresetRow, and the open list marks the row found.
     bool SyncCurrentPresetRow(const std::string& path);
     void ClearCurrentPreset();
@@ -875,6 +878,8 @@ private:
     bool mRescanPending = false;
     bool mBrowserOpen = false;
     bool mCompletionDone = false;
+    // Whether the manager's current preset was taken as the current row (AdoptManagersCurrentPreset).
+    bool mCurrentAdopted = false;
     std::int32_t mOwnInstrument = 2;
     // SelectVariation's choice: the name asked for, the key found.
     std::string mVariationName;

@@ -216,7 +216,10 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
     }
     model.mFiltering = false;
     if (refilter)
+    {
+        AdoptManagersCurrentPreset();
         mActiveFilters.Refresh();
+    }
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int32_t instrument)

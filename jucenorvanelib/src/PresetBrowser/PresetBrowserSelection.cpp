@@ -108,6 +108,24 @@ void PresetBrowserController::NotifyPresetLoaded(bool skip)
         mModel->SetCurrentPreset(mManager->mCurrentPreset.mId, path, static_cast<int>(found - rows.begin()));
 }
 
+void PresetBrowserController::AdoptManagersCurrentPreset()
+{
+    // A preset loaded before this browser started (the instance's opening sound) becomes its
+    // current one the first time the rows list it; once taken, the browser follows its own.
+    if (mCurrentAdopted || mManager == nullptr || !mModel->mCurrentPath.empty() || mManager->mCurrentPath.empty() ||
+        mManager->mCurrentPreset.mId.mPlaylistPreset != 0)
+        return;
+    std::error_code error;
+    const std::string path = fs::weakly_canonical(mManager->mCurrentPath, error).string();
+    const auto& rows = mModel->mRows;
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const PresetResultRow& row) { return row.mPath == path; });
+    if (found == rows.end())
+        return;
+    mCurrentAdopted = true;
+    mModel->SetCurrentPreset(mManager->mCurrentPreset.mId, path, static_cast<int>(found - rows.begin()));
+    MarkCurrentRowInList();
+}
+
 bool PresetBrowserController::FindCurrentPresetRow(const std::string& path)
 {
     const auto& rows = mModel->mRows;

@@ -2852,9 +2852,9 @@ TEST_F(PresetToolbarPictures, TheDetailsBackgroundIsOneOfThePicturesOfThePresets
 }
 
 // The browser page shows the instrument's picture in the shared "Info Beauty Shot" once the
-// editor is built, and tells the host the browser's list is what it shows; without the picture the
-// page still builds.
-TEST_F(PresetToolbarPictures, ThePageShowsTheInstrumentsPictureAndTellsTheHostItsBrowsing)
+// editor is built, and leaves the host's browsing state as it was (an opening editor edits nothing the
+// host sees); without the picture the page still builds.
+TEST_F(PresetToolbarPictures, ThePageShowsTheInstrumentsPictureAndLeavesTheHostsBrowsingStateAlone)
 {
     const std::string beauty = R"(<smartcomponent title="Info Beauty Shot" x="0" y="340" w="40" h="40"/>)";
     const std::string relative = "instruments/" + Norvane::JuceNorvaneLib::GetInstrumentDisplayName(2) + ".png";
@@ -2869,7 +2869,7 @@ TEST_F(PresetToolbarPictures, ThePageShowsTheInstrumentsPictureAndTellsTheHostIt
         mPresets.mBrowseStates.clear();
         ASSERT_TRUE(Build("", "", PageWithHeaderElement() + beauty)) << mPresetBuilder->GetLastError();
         EXPECT_EQ(mPresetBuilder->FindComponent("Info Beauty Shot")->GetImagePath("bg-image"), present ? picture : "");
-        EXPECT_EQ(mPresets.mBrowseStates, (std::vector<double>{1.0}));
+        EXPECT_EQ(mPresets.mBrowseStates, std::vector<double>{});
     }
 }
 

@@ -98,4 +98,14 @@ std::string FindStartingVoicePath(const std::string& resourcesFolder)
     return fs::is_regular_file(file, error) ? file.string() : std::string();
 }
 
+std::string FindInstalledStartingVoicePath(const std::string& presetsRoot)
+{
+    if (presetsRoot.empty())
+        return {};
+    const fs::path file = fs::path(presetsRoot) / JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true) /
+                          FactoryFolderName / kStartingVoiceBank / kStartingVoiceName;
+    std::error_code error;
+    return fs::is_regular_file(file, error) ? file.string() : std::string();
+}
+
 } // namespace Norvane::WrapperLib

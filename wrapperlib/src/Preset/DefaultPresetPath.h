@@ -20,4 +20,9 @@ inline constexpr const char* kStartingVoiceName = "Init Ramp";
 // whatever the user did to the copy in the presets folder; empty when the bundle ships none.
 std::string FindStartingVoicePath(const std::string& resourcesFolder);
 
+// The copy of the starting voice the first start installed into the presets root's factory bank
+// (root + "/" + instrument + "/Factory/" + bank + "/" + name): the file the browser lists for it.
+// Empty when there is none (not installed, or deleted by the user).
+std::string FindInstalledStartingVoicePath(const std::string& presetsRoot);
+
 } // namespace Norvane::WrapperLib

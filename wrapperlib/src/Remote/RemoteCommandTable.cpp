@@ -82,6 +82,7 @@ const std::string kSaveToDetails =
 const std::string kSetDetails = "    By default, sets the mapped value.\n"
                                 "    If the values ends with a 'n', set the normalized value instead.\n"
                                 "    This command accepts as many pairs name/value as you want.\n"
+                                "    A parameter a macro drives is refused: set the macro instead.\n"
                                 "    Ex: set Cutoff 1234.5\n"
                                 "    Ex: set Cutoff 0.5n\n"
                                 "    Ex: set Cutoff 0.5n \"Master Volume\" -6\n";

@@ -3,6 +3,7 @@
 #include "Remote/RemoteController.h"
 
 #include "CLog.h"
+#include "Macros/ParamMappingMgr.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
@@ -274,6 +275,10 @@ std::string RemoteController::SetOneParam(std::size_t slot, const std::string& n
     const std::optional<ResolvedParam> param = ResolveParam(slot, name);
     if (!param)
         return "Error: invalid parameter name: " + name + "\n";
+    // The engine plays what the macros make of such a parameter, whatever value it holds: a set
+    // would be read back by get and never heard.
+    if (mController->GetParamMappingMgr().FindMappingRecord(param->id).IsMacroDrivenDestination())
+        return "Error: " + name + " is driven by a macro: set the macro instead.\n";
     const ParameterDescriptor& descriptor = *param->descriptor;
     if (descriptor.mDefaultValue.IsData())
     {

@@ -259,6 +259,10 @@ public:
                                                      Steinberg::Vst::ParamValue value) override;
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    // A host that keeps its own copy of the values from the parameter infos' defaults is told,
+    // once it has settled, that they changed: the opening sound was loaded in initialize, before
+    // the host could hear of it. Host thread.
+    Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
@@ -1084,6 +1088,9 @@ protected:
     // Whether mDefaultPresetData is the bundle's starting voice (nothing else to fall back on), not
     // the user's opening preset, whatever its name.
     bool mDefaultPresetIsStartingVoice = false;
+    // The file the browser lists for the opening sound when it is the starting voice: its copy in
+    // the presets root (the bundle's own file is listed nowhere). Empty otherwise.
+    std::string mDefaultPresetListedPath;
     // From initialize to the opening load on the message thread: what the host set in between
     // (host threads), set again after the load so the host's value wins.
     std::mutex mOpeningLoadMutex;

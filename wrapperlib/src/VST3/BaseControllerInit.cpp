@@ -346,6 +346,28 @@ void BaseController::RunInitializeTail()
         tail();
 }
 
+tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
+{
+    const bool changed = handler != componentHandler;
+    const tresult result = SingleComponentEffect::setComponentHandler(handler);
+    // The VST2 face's host reads every value itself once the effect is made.
+    if (!changed || handler == nullptr || !mInitialized.load() || mHostName == kVst2WrapperName ||
+        !mMessageListener)
+        return result;
+    {
+        // An opening load still to come tells the handler itself when it has run.
+        std::lock_guard lock(mOpeningLoadMutex);
+        if (mOpeningLoadPending)
+            return result;
+    }
+    // Posted, not called from here: the host may still be making its copy of the values.
+    mMessageListener->Post(new BaseControllerMessageListener::WorkRequest([this] {
+        if (componentHandler != nullptr && !mTerminating.load())
+            componentHandler->restartComponent(Vst::kParamValuesChanged);
+    }));
+    return result;
+}
+
 void BaseController::FinishInitialize(bool openingPreset)
 {
     EnableMacroMappings();
@@ -463,7 +485,8 @@ void BaseController::ApplyDefaultPreset()
     // seconds too.
     const bool recording = IsPresetUndoRecording();
     SetPresetUndoRecording(false, false);
-    const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening;
+    // Loaded under the path the browser lists it by, so that its list marks the opening sound.
+    const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening{.mPath = mDefaultPresetListedPath};
     bool loaded = mPresetManager->Load(mDefaultPresetData, opening);
     if (!loaded && !mDefaultPresetIsStartingVoice)
     {
@@ -474,7 +497,8 @@ void BaseController::ApplyDefaultPreset()
         const std::string voice = FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder());
         if (std::optional<JuceNorvaneLib::PresetData> starting =
                 voice.empty() ? std::nullopt : ReadOpeningPreset(voice, JuceNorvaneLib::GetPresetsRootFolder()))
-            loaded = mPresetManager->Load(*starting, opening);
+            loaded = mPresetManager->Load(
+                *starting, {.mPath = FindInstalledStartingVoicePath(JuceNorvaneLib::GetPresetsRootFolder())});
     }
     if (!loaded)
         Log().Log("init", CLog::Warning, "The default preset could not be applied: ", mDefaultPresetData.mId.mName);
@@ -515,6 +539,7 @@ bool BaseController::LoadDefaultPreset(const std::string& bankName)
     }
     mDefaultPresetData = std::move(*preset);
     mDefaultPresetIsStartingVoice = startingVoiceRead;
+    mDefaultPresetListedPath = startingVoiceRead ? FindInstalledStartingVoicePath(root) : std::string();
     return true;
 }
 

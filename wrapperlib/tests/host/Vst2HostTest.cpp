@@ -598,6 +598,49 @@ TEST(Vst2Editor, TheViewsSizeRequestsReachTheHostOnTheThreadThatOpenedTheEditor)
     XDestroyWindow(display, window);
 }
 
+// A project reopened with its editor shown, and an editor opened and closed again: the host is told
+// of no edit (no automation, no gesture), so the project stays as it was saved.
+TEST(Vst2Editor, OpeningAndClosingTheEditorTellsTheHostOfNoEdit)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    ScriptedHost host;
+    {
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        ERect* rect = nullptr;
+        ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                                  static_cast<unsigned>(rect->right - rect->left),
+                                                  static_cast<unsigned>(rect->bottom - rect->top), 0, 0, 0);
+        XMapWindow(display, window);
+        XSync(display, False);
+        const auto edits = [&] {
+            std::vector<std::string> found;
+            for (const std::string& call : host.Calls())
+                if (call.starts_with("automate") || call.starts_with("begin") || call.starts_with("end"))
+                    found.push_back(call);
+            return found;
+        };
+        for (int opening = 1; opening <= 2; ++opening)
+        {
+            SCOPED_TRACE(opening);
+            ASSERT_EQ(effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)), 1);
+            ASSERT_TRUE(IdleUntil(effect, display, [&] { return ViewWindowIn(display, window) != 0; }));
+            effect.Dispatch(effEditIdle);
+            EXPECT_EQ(edits(), std::vector<std::string>{}) << "at the opening";
+            effect.Dispatch(effEditClose);
+            effect.Dispatch(effEditIdle);
+            EXPECT_EQ(edits(), std::vector<std::string>{}) << "at the closing";
+        }
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+}
+
 namespace {
 
 // A part of the host's window as the screen shows it, its children included.

@@ -3,6 +3,7 @@
 
 #include "InstrumentBundle.h"
 #include "LogTestSupport.h"
+#include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
@@ -487,6 +488,34 @@ TEST_F(RemoteControllerTest, SetChangesTheParameterAndGetReadsItBack)
     EXPECT_EQ(Execute("set VOLUME_VCA1"),
               "Error: incorrect number of arguments in command 'set'.\nusage: set param value [param value ...] :");
     EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 0.5f);
+}
+
+// The engine plays what the macros make of a parameter they drive: a set of it from the console
+// would be read back by get and never heard. It is refused with the reason, through the socket,
+// and the parameters beside it in the same request are still set.
+TEST_F(RemoteControllerTest, SetRefusesAParameterAMacroDrivesAndSaysSo)
+{
+    const ParamId cutoff = *GetParamIdFromName(BaseController::kMainInstrument, "FREQ_FILTRE1");
+    const ParamId volume = *GetParamIdFromName(BaseController::kMainInstrument, "VOLUME_VCA1");
+    ASSERT_TRUE(OnMessageThread<bool>([&] {
+        return mController->GetParamMappingMgr().FindMappingRecord(cutoff).IsMacroDrivenDestination();
+    })) << "the factory layout's Macro1 drives Filter 1 Cutoff";
+    const float before = OnMessageThread<float>([&] { return mController->GetParamFloatValue(cutoff); });
+    const std::string shown = Ask("get FREQ_FILTRE1");
+    // (A reply through the socket reads without its last newline.)
+    const std::string refused = "Error: FREQ_FILTRE1 is driven by a macro: set the macro instead.";
+    for (const char* request : {"set FREQ_FILTRE1 0.05n", "set FREQ_FILTRE1 400"})
+    {
+        SCOPED_TRACE(request);
+        EXPECT_EQ(Ask(request), refused);
+        EXPECT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(cutoff); }), before);
+        EXPECT_EQ(Ask("get FREQ_FILTRE1"), shown);
+    }
+    EXPECT_EQ(Ask("set VOLUME_VCA1 0.25n FREQ_FILTRE1 0.05n"), "\"VOLUME_VCA1\" -> 0.250000n\n" + refused);
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(volume); }), 0.25f);
+    EXPECT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(cutoff); }), before);
+    // The macro itself is the console's to set.
+    EXPECT_EQ(Ask("set Macro1 0.25n"), "\"Macro1\" -> 0.250000n");
 }
 
 TEST_F(RemoteControllerTest, DiscreteValuesAreCheckedBeforeTheyBecomeAnIndex)

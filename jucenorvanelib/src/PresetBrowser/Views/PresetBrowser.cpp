@@ -184,10 +184,9 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
         ShowMidiPortLockState(browser->GetMidiPortLockState());
     }
     ShowInstrumentPicture(context);
-    // The host's browsing state reads "in the browser's list" once the page exists (hardware
-    // browsing sets it back to 0); not an edit of the sound, so no undo step.
-    if (mPresetManager != nullptr)
-        mPresetManager->SetBrowseStateParam(1.0);
+    // The host's browsing state is left as it is: an editor that opens edits nothing the host
+    // sees (the host would take it for the musician's edit). Hardware browsing writes it when it
+    // starts and ends.
     // Views bound to the filters before the page existed are laid out for the panels they sit in.
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
         browser->RelayoutFilterViews();

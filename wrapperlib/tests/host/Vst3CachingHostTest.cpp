@@ -1,0 +1,543 @@
+// The bundle's VST3 face in a host that keeps its own copy of the parameter values, as some
+// hosts do: the copy starts from the defaults the parameter infos give, the component handler is set
+// after initialize, and the copy is read again from the controller only when the plug-in says its
+// values changed (restartComponent with kParamValuesChanged) or edits one (performEdit). The host
+// offers no run loop in its context and one in its plug frame, serving it from its own thread.
+// What such a host shows must be what the instance holds, and an editor that opens or closes must
+// edit nothing.
+
+#include "InstrumentFolders.h"
+#include "WindowManagerAtoms.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Steinberg;
+
+const std::string kModule = std::string(TARSEL_BUNDLE) + "/Contents/x86_64-linux/Tarsel3.so";
+
+// Far longer than what the plug-in's own threads take on a busy machine; past it, it is not coming.
+constexpr std::chrono::seconds kEventBound{60};
+
+// The instances of this program keep their preferences and presets in folders of their own.
+class FoldersOfOurOwn final : public ::testing::Environment
+{
+public:
+    void SetUp() override { mFolders = std::make_unique<TestSupport::InstrumentFolders>(); }
+    void TearDown() override { mFolders.reset(); }
+
+private:
+    std::unique_ptr<TestSupport::InstrumentFolders> mFolders;
+};
+[[maybe_unused]] ::testing::Environment* const gFolders = ::testing::AddGlobalTestEnvironment(new FoldersOfOurOwn);
+
+// The test's objects outlive every plug-in object that holds them: counting is left out.
+#define CACHING_HOST_UNKNOWN(Interface)                                                                   \
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override                                \
+    {                                                                                                     \
+        if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Interface::iid)) \
+        {                                                                                                 \
+            *obj = static_cast<Interface*>(this);                                                         \
+            return kResultOk;                                                                             \
+        }                                                                                                 \
+        return QueryMore(iid, obj);                                                                       \
+    }                                                                                                     \
+    uint32 PLUGIN_API addRef() override { return 1; }                                                     \
+    uint32 PLUGIN_API release() override { return 1; }
+
+// The host's context: its name, and no run loop.
+class HostContext final : public Vst::IHostApplication
+{
+public:
+    CACHING_HOST_UNKNOWN(Vst::IHostApplication)
+    tresult PLUGIN_API getName(Vst::String128 name) override
+    {
+        const char* text = "Caching Host";
+        for (std::size_t i = 0; i <= std::strlen(text); ++i)
+            name[i] = static_cast<Vst::TChar>(text[i]);
+        return kResultOk;
+    }
+    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNotImplemented;
+    }
+
+private:
+    tresult QueryMore(const TUID, void** obj)
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+};
+
+// The host's copy of the values, and every edit the plug-in announced. The plug-in calls from the
+// host's thread and from its own.
+class CachingHandler final : public Vst::IComponentHandler
+{
+public:
+    CACHING_HOST_UNKNOWN(Vst::IComponentHandler)
+
+    // Seeds the copy from the parameter infos' defaults.
+    void Seed(Vst::IEditController& controller)
+    {
+        std::lock_guard lock(mMutex);
+        mController = &controller;
+        for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info{};
+            if (controller.getParameterInfo(i, info) == kResultOk)
+            {
+                mCache[info.id] = info.defaultNormalizedValue;
+                mTitles[info.id] = Ascii(info.title);
+            }
+        }
+    }
+
+    tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue value) override
+    {
+        std::lock_guard lock(mMutex);
+        mCache[id] = value;
+        mEdits.push_back(mTitles[id] + " " + std::to_string(value));
+        mChanged.notify_all();
+        return kResultOk;
+    }
+    tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        std::lock_guard lock(mMutex);
+        if ((flags & Vst::kParamValuesChanged) != 0 && mController != nullptr)
+        {
+            for (auto& [id, value] : mCache)
+                value = mController->getParamNormalized(id);
+            ++mRefreshes;
+        }
+        mChanged.notify_all();
+        return kResultOk;
+    }
+
+    int Refreshes()
+    {
+        std::lock_guard lock(mMutex);
+        return mRefreshes;
+    }
+    bool WaitForRefreshes(int count)
+    {
+        std::unique_lock lock(mMutex);
+        return mChanged.wait_for(lock, kEventBound, [&] { return mRefreshes >= count; });
+    }
+    std::vector<std::string> TakeEdits()
+    {
+        std::lock_guard lock(mMutex);
+        return std::exchange(mEdits, {});
+    }
+    // The parameters whose copy differs from the controller's value, with both values.
+    std::vector<std::string> Stale()
+    {
+        std::lock_guard lock(mMutex);
+        std::vector<std::string> stale;
+        for (const auto& [id, value] : mCache)
+            if (const Vst::ParamValue actual = mController->getParamNormalized(id); actual != value)
+                stale.push_back(mTitles[id] + ": host " + std::to_string(value) + ", instance " +
+                                std::to_string(actual));
+        return stale;
+    }
+    Vst::ParamValue Cached(Vst::ParamID id)
+    {
+        std::lock_guard lock(mMutex);
+        return mCache[id];
+    }
+    std::optional<Vst::ParamID> IdOf(const std::string& title)
+    {
+        std::lock_guard lock(mMutex);
+        for (const auto& [id, name] : mTitles)
+            if (name == title)
+                return id;
+        return std::nullopt;
+    }
+
+private:
+    static std::string Ascii(const Vst::TChar* text)
+    {
+        std::string out;
+        for (; *text != 0; ++text)
+            out += static_cast<char>(*text);
+        return out;
+    }
+    tresult QueryMore(const TUID, void** obj)
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    Vst::IEditController* mController = nullptr;
+    std::map<Vst::ParamID, Vst::ParamValue> mCache;
+    std::map<Vst::ParamID, std::string> mTitles;
+    std::vector<std::string> mEdits;
+    int mRefreshes = 0;
+};
+
+// The editor's frame, with the host's run loop: descriptors and timers served by Serve on the
+// test's thread.
+class HostFrame final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPlugFrame::iid))
+            *obj = static_cast<IPlugFrame*>(this);
+        else if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+            *obj = static_cast<Linux::IRunLoop*>(this);
+        else
+        {
+            *obj = nullptr;
+            return kNoInterface;
+        }
+        return kResultOk;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* size) override
+    {
+        return view != nullptr && size != nullptr ? view->onSize(size) : kInvalidArgument;
+    }
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        mHandlers.push_back({handler, fd});
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
+    {
+        std::erase_if(mHandlers, [&](const auto& entry) { return entry.first == handler; });
+        return kResultOk;
+    }
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval ms) override
+    {
+        mTimers.push_back({handler, ms, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)});
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override
+    {
+        std::erase_if(mTimers, [&](const Timer& timer) { return timer.handler == handler; });
+        return kResultOk;
+    }
+
+    // Serves what is ready, waiting for it up to the next timer; true while something was served.
+    bool Serve()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        auto next = now + std::chrono::milliseconds(50);
+        for (const Timer& timer : mTimers)
+            next = std::min(next, timer.due);
+        std::vector<pollfd> fds;
+        for (const auto& [handler, fd] : mHandlers)
+            fds.push_back({fd, POLLIN, 0});
+        const int wait = static_cast<int>(
+            std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+        bool served = false;
+        if (poll(fds.data(), fds.size(), wait) > 0)
+        {
+            const auto handlers = mHandlers;
+            for (std::size_t i = 0; i < fds.size(); ++i)
+                if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                {
+                    handlers[i].first->onFDIsSet(handlers[i].second);
+                    served = true;
+                }
+        }
+        const auto later = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < mTimers.size(); ++i)
+            if (mTimers[i].due <= later)
+            {
+                mTimers[i].due = later + std::chrono::milliseconds(mTimers[i].interval);
+                Linux::ITimerHandler* handler = mTimers[i].handler;
+                handler->onTimer();
+                served = true;
+            }
+        return served;
+    }
+    // Serves until the condition holds, within the bound.
+    bool ServeUntil(const std::function<bool()>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + kEventBound;
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            Serve();
+        }
+        return true;
+    }
+
+private:
+    struct Timer
+    {
+        Linux::ITimerHandler* handler;
+        Linux::TimerInterval interval;
+        std::chrono::steady_clock::time_point due;
+    };
+    std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> mHandlers;
+    std::vector<Timer> mTimers;
+};
+
+#undef CACHING_HOST_UNKNOWN
+
+// The module, entered once for the program's instances and left at its end.
+class Module
+{
+public:
+    Module() : mHandle(dlopen(kModule.c_str(), RTLD_NOW | RTLD_LOCAL))
+    {
+        if (mHandle == nullptr)
+            return;
+        auto* entry = reinterpret_cast<bool (*)(void*)>(dlsym(mHandle, "ModuleEntry"));
+        auto* factory = reinterpret_cast<IPluginFactory* (*)()>(dlsym(mHandle, "GetPluginFactory"));
+        if (entry != nullptr && factory != nullptr && entry(mHandle))
+            mFactory = factory();
+    }
+    ~Module()
+    {
+        if (mFactory != nullptr)
+        {
+            mFactory->release();
+            if (auto* exit = reinterpret_cast<bool (*)()>(dlsym(mHandle, "ModuleExit")))
+                exit();
+        }
+        if (mHandle != nullptr)
+            dlclose(mHandle);
+    }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    IPluginFactory* Factory() const { return mFactory; }
+
+private:
+    void* mHandle;
+    IPluginFactory* mFactory = nullptr;
+};
+
+// One instance as the host makes it: created, initialised with the host's context, its values
+// copied from the defaults, then given the handler.
+class CachedInstance
+{
+public:
+    explicit CachedInstance(IPluginFactory& factory)
+    {
+        PClassInfo info{};
+        if (factory.getClassInfo(0, &info) != kResultOk ||
+            factory.createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
+                kResultOk ||
+            mComponent == nullptr)
+            return;
+        if (mComponent->initialize(&mContext) != kResultOk)
+            return;
+        mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&mController));
+        if (mController == nullptr)
+            return;
+        mHandler.Seed(*mController);
+        mController->setComponentHandler(&mHandler);
+    }
+    ~CachedInstance()
+    {
+        CloseEditor();
+        if (mController != nullptr)
+        {
+            mController->setComponentHandler(nullptr);
+            mController->release();
+        }
+        if (mComponent != nullptr)
+        {
+            mComponent->terminate();
+            mComponent->release();
+        }
+    }
+    CachedInstance(const CachedInstance&) = delete;
+    CachedInstance& operator=(const CachedInstance&) = delete;
+
+    bool IsMade() const { return mController != nullptr; }
+    Vst::IComponent& Component() const { return *mComponent; }
+    Vst::IEditController& Controller() const { return *mController; }
+    CachingHandler& Host() { return mHandler; }
+    HostFrame& Frame() { return mFrame; }
+
+    // The editor in a window of the host's own, served until its view's window is in it.
+    ::testing::AssertionResult OpenEditor(Display* display)
+    {
+        mDisplay = display;
+        mView = mController->createView(Vst::ViewType::kEditor);
+        if (mView == nullptr)
+            return ::testing::AssertionFailure() << "no view";
+        mView->setFrame(&mFrame);
+        ViewRect size;
+        mView->getSize(&size);
+        mWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                      static_cast<unsigned>(std::max(1, size.getWidth())),
+                                      static_cast<unsigned>(std::max(1, size.getHeight())), 0, 0, 0);
+        XMapWindow(display, mWindow);
+        XSync(display, False);
+        if (mView->attached(reinterpret_cast<void*>(mWindow), kPlatformTypeX11EmbedWindowID) != kResultOk)
+            return ::testing::AssertionFailure() << "the view did not attach";
+        if (!mFrame.ServeUntil([&] { return HasChild(); }))
+            return ::testing::AssertionFailure() << "the view's window never came";
+        // What the opening posted to the loop is served.
+        while (mFrame.Serve())
+        {
+        }
+        return ::testing::AssertionSuccess();
+    }
+    void CloseEditor()
+    {
+        if (mView == nullptr)
+            return;
+        mView->removed();
+        mView->setFrame(nullptr);
+        mView->release();
+        mView = nullptr;
+        while (mFrame.Serve())
+        {
+        }
+        XDestroyWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+
+private:
+    bool HasChild() const
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XSync(mDisplay, False);
+        if (XQueryTree(mDisplay, mWindow, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        return count > 0;
+    }
+
+    HostContext mContext;
+    CachingHandler mHandler;
+    HostFrame mFrame;
+    Vst::IComponent* mComponent = nullptr;
+    Vst::IEditController* mController = nullptr;
+    IPlugView* mView = nullptr;
+    Display* mDisplay = nullptr;
+    Window mWindow = 0;
+};
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::ostringstream out;
+    for (std::size_t i = 0; i < lines.size() && i < 25; ++i)
+        out << "\n  " << lines[i];
+    if (lines.size() > 25)
+        out << "\n  ... " << lines.size() - 25 << " more";
+    return out.str();
+}
+
+class Vst3CachingHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDisplay = XOpenDisplay(nullptr);
+        if (mDisplay == nullptr)
+            GTEST_SKIP() << "no display";
+        // The display has no window manager.
+        UiTest::MakeWindowManagerAtoms();
+        ASSERT_NE(mModule.Factory(), nullptr) << dlerror();
+    }
+    void TearDown() override
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+
+    // The host's copy equals the instance's values, and opening and closing the editor twice edits
+    // nothing and leaves the copy equal.
+    void ExpectTheHostSeesTheValuesAndTheEditorEditsNothing(CachedInstance& instance)
+    {
+        EXPECT_EQ(Lines(instance.Host().Stale()), "") << "before any editor opened";
+        for (int opening = 1; opening <= 2; ++opening)
+        {
+            SCOPED_TRACE(opening);
+            ASSERT_TRUE(instance.OpenEditor(mDisplay));
+            EXPECT_EQ(Lines(instance.Host().TakeEdits()), "") << "edits at the opening";
+            EXPECT_EQ(Lines(instance.Host().Stale()), "") << "with the editor open";
+            instance.CloseEditor();
+            EXPECT_EQ(Lines(instance.Host().TakeEdits()), "") << "edits at the closing";
+            EXPECT_EQ(Lines(instance.Host().Stale()), "") << "with the editor closed";
+        }
+    }
+
+    Display* mDisplay = nullptr;
+    Module mModule;
+};
+
+} // namespace
+
+TEST_F(Vst3CachingHost, AFreshInstanceShowsItsStartingSoundBeforeTheEditorOpensWhichThenEditsNothing)
+{
+    CachedInstance instance(*mModule.Factory());
+    ASSERT_TRUE(instance.IsMade());
+    // The starting sound is no set of defaults: the host is told its values once it can hear it.
+    EXPECT_TRUE(instance.Host().WaitForRefreshes(1)) << "the host was never told the values changed";
+    ExpectTheHostSeesTheValuesAndTheEditorEditsNothing(instance);
+}
+
+TEST_F(Vst3CachingHost, AStateSetOnAFreshInstanceIsWhatTheHostShowsAndTheEditorOpenedThenEditsNothing)
+{
+    // A sound of the musician's, saved from one instance and set on the next as a session reopens.
+    MemoryStream* saved = new MemoryStream();
+    {
+        CachedInstance first(*mModule.Factory());
+        ASSERT_TRUE(first.IsMade());
+        ASSERT_TRUE(first.Host().WaitForRefreshes(1));
+        const std::optional<Vst::ParamID> cutoff = first.Host().IdOf("Filter 1 Cutoff");
+        ASSERT_TRUE(cutoff.has_value());
+        ASSERT_EQ(first.Controller().setParamNormalized(*cutoff, 0.125), kResultOk);
+        ASSERT_TRUE(first.Frame().ServeUntil([&] { return first.Controller().getParamNormalized(*cutoff) == 0.125; }));
+        ASSERT_EQ(first.Component().getState(saved), kResultOk);
+    }
+    CachedInstance second(*mModule.Factory());
+    ASSERT_TRUE(second.IsMade());
+    ASSERT_TRUE(second.Host().WaitForRefreshes(1));
+    const int before = second.Host().Refreshes();
+    saved->seek(0, IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(second.Component().setState(saved), kResultOk);
+    saved->release();
+    ASSERT_TRUE(second.Host().WaitForRefreshes(before + 1)) << "the host was not told of the state's values";
+    const std::optional<Vst::ParamID> cutoff = second.Host().IdOf("Filter 1 Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    EXPECT_EQ(second.Host().Cached(*cutoff), 0.125);
+    ExpectTheHostSeesTheValuesAndTheEditorEditsNothing(second);
+}
