@@ -2612,7 +2612,7 @@ def tour_actions(indent):
     offered on a first start: a host or test run on a fresh account must not meet a popup."""
     return [indent + "<tuto_action%s/>" % attributes([("title", "Tutorial"), ("launch-first-time", 0)]),
             indent + "<connect%s/>" % attributes([("src", "Tours_Button"), ("signal", "MouseUpVoid"),
-                                                  ("slot", "OpenOrClose(1)"), ("dest", "Tours Panel")]),
+                                                  ("slot", "OpenOrCloseVoid"), ("dest", "Tours Panel")]),
             indent + "<connect%s/>" % attributes([("src", "ToolbarPreset"), ("signal", "TutoClicked"),
                                                   ("slot", "OpenComponentVoid"), ("dest", "Tours Panel")]),
             indent + "<connect%s/>" % attributes([("src", "Tutorial"), ("signal", "TutoLaunched"),
