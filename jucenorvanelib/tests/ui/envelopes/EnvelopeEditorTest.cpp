@@ -229,8 +229,8 @@ TEST_F(EnvelopeEditorTest, TheStrokeHoldsTheSustainLevelBetweenTheDecayAndTheRel
         for (std::size_t role = 0; role < values.size(); ++role)
             mStore.mParams[static_cast<std::uint32_t>(11 + role)].mValue = values[role];
         std::string params;
-        for (const std::string& role : {"-1", "T1", "-1", "T2", "L2", "T3", "L3", "T4", "-1", "-1", "-1"})
-            params += R"(<multiple_params param=")" + role + R"("/>)";
+        for (const char* role : {"-1", "T1", "-1", "T2", "L2", "T3", "L3", "T4", "-1", "-1", "-1"})
+            params += std::string(R"(<multiple_params param=")") + role + R"("/>)";
         ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="400" h="200" bg-color="ff181818">)"
                           R"(<envelopeeditor title="Env" x="0" y="0" w="400" h="200" line-color="ff4fc3f7" fit-times=")"
                           + std::string(c.fitTimes ? "1" : "0") + R"(">)" + params + "</envelopeeditor></smartcomponent>"))
