@@ -48,6 +48,17 @@ protected:
         editor.list = dynamic_cast<ML::MidiAssignmentResultList*>(editor.builder->FindComponent("MidiAssignmentList"));
         ASSERT_NE(editor.list, nullptr);
     }
+    // The amp level learned on controller 20 of channel 1: the index of its row in the list, -1
+    // when the list shows none.
+    static int AssignLevelTo20(BaseController& instrument, Editor& editor)
+    {
+        const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
+        editor.list->FlushPendingRefill();
+        const auto& rows = editor.list->GetAssignmentRows();
+        const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.controller == 20; });
+        return row == rows.end() ? -1 : static_cast<int>(row - rows.begin());
+    }
 };
 
 // An assignment's row names its control as the host does ("Amp 1 Level"), never by its id
@@ -59,12 +70,8 @@ TEST_F(MidiPageOnInstrumentTest, TheListAndItsMenuNameTheControlsAsTheHostDoes)
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
-        editor.list->FlushPendingRefill();
-        const auto& rows = editor.list->GetAssignmentRows();
-        const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.controller == 20; });
-        ASSERT_NE(row, rows.end());
-        const int index = static_cast<int>(row - rows.begin());
+        const int index = AssignLevelTo20(instrument, editor);
+        ASSERT_GE(index, 0);
         const auto& model = static_cast<const Norvane::JuceNorvaneLib::Widgets::ISRows&>(*editor.list);
         EXPECT_EQ(model.GetText(index, 2), "Amp 1 Level");
         EXPECT_EQ(model.GetText(index, 0), "1");
@@ -86,16 +93,13 @@ TEST_F(MidiPageOnInstrumentTest, TheListAndItsMenuNameTheControlsAsTheHostDoes)
 TEST_F(MidiPageOnInstrumentTest, TheControllerCellShowsItsNumberOnceCentred)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
         editor.builder->FindComponent("Page_MIDI")->setVisible(true);
-        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
-        editor.list->FlushPendingRefill();
-        const auto& rows = editor.list->GetAssignmentRows();
-        const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.controller == 20; });
-        ASSERT_NE(row, rows.end());
+        const int index = AssignLevelTo20(instrument, editor);
+        ASSERT_GE(index, 0);
+        const auto row = editor.list->GetAssignmentRows().begin() + index;
         ASSERT_NE(row->controllerSelector, nullptr);
         EXPECT_EQ(row->controllerSelector->GetText(), "20");
         const juce::Rectangle<int> cell = row->controllerSelector->getBounds();

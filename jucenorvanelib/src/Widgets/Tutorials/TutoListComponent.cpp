@@ -38,7 +38,8 @@ std::unique_ptr<TutoListComponent> TutoListComponent::Create(const rapidxml::xml
 
 void TutoListComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&)
 {
-    if (auto* panel = dynamic_cast<SmartComponent*>(getParentComponent()))
+    // A list in a panel that opens on demand (hidden at first): the panel closes as a popup does.
+    if (auto* panel = dynamic_cast<SmartComponent*>(getParentComponent()); panel != nullptr && !panel->isVisible())
         mPanelCloser.Watch(*getTopLevelComponent(), *panel);
     if (mShared == nullptr)
         return;

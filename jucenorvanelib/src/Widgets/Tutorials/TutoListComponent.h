@@ -36,7 +36,8 @@ public:
                                                      DeclarativeUI::SShared& shared);
 
     // Finds the action "Tutorial" and the text box's buttons. Throws CException naming a missing
-    // text box button. The panel holding the list closes on Escape and on a click elsewhere.
+    // text box button. A hidden panel holding the list closes, once open, on Escape and on a
+    // click elsewhere.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void SetTutorialAction(TutorialAction* action) { mTutorialAction = action; }
 
