@@ -2131,6 +2131,28 @@ def jack_label(label):
     return re.sub(r"\s*\bInput\b\s*", " ", label).strip() or label
 
 
+# Outputs whose source name says nothing on their module's panel: the filter bank's output is the
+# engine's "Filter 4", the formant filter's is "Formant Filter".
+SOURCE_LABELS = {"Filter 4": "Output", "Formant Filter": "Output"}
+
+
+def label_directions(controls):
+    """Jacks of one panel that share a label say whether they are inputs or outputs ("In 1" and
+    "Out 1", "Low-Pass In" and "Low-Pass Out"). A knob and the jack that modulates it keep one label."""
+    counts = {}
+    for c in controls:
+        if c[3] in ("jack", "source"):
+            counts[c[2]] = counts.get(c[2], 0) + 1
+    named = []
+    for c in controls:
+        if c[3] in ("jack", "source") and counts[c[2]] > 1:
+            direction = "In" if c[3] == "jack" else "Out"
+            label = "%s %s" % (direction, c[2]) if c[2].isdigit() else "%s %s" % (c[2], direction)
+            c = (c[0], c[1], label) + tuple(c[3:])
+        named.append(c)
+    return named
+
+
 def add_patch_jacks(path, modules):
     """Gives each module its jacks: its cable inputs (already among its controls as "jack") learn
     their positions and default sources, and its patch sources join as "source" controls. Returns
@@ -2146,7 +2168,10 @@ def add_patch_jacks(path, modules):
         if module not in modules:
             sys.exit("the patch source %r belongs to no module" % source)
         label = source[len(module):].strip() if source.startswith(module + " ") else source
-        modules[module].append((k, source, short_label(label), "source", PATCH_FAMILIES[patch_family(source)][1]))
+        label = SOURCE_LABELS.get(source, short_label(label))
+        modules[module].append((k, source, label, "source", PATCH_FAMILIES[patch_family(source)][1]))
+    for module, controls in modules.items():
+        modules[module] = label_directions(controls)
     return sources, inputs
 
 
@@ -2612,7 +2637,7 @@ def tour_actions(indent):
     offered on a first start: a host or test run on a fresh account must not meet a popup."""
     return [indent + "<tuto_action%s/>" % attributes([("title", "Tutorial"), ("launch-first-time", 0)]),
             indent + "<connect%s/>" % attributes([("src", "Tours_Button"), ("signal", "MouseUpVoid"),
-                                                  ("slot", "OpenOrClose(1)"), ("dest", "Tours Panel")]),
+                                                  ("slot", "OpenOrCloseVoid"), ("dest", "Tours Panel")]),
             indent + "<connect%s/>" % attributes([("src", "ToolbarPreset"), ("signal", "TutoClicked"),
                                                   ("slot", "OpenComponentVoid"), ("dest", "Tours Panel")]),
             indent + "<connect%s/>" % attributes([("src", "Tutorial"), ("signal", "TutoLaunched"),

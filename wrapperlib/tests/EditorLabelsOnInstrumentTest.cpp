@@ -451,6 +451,52 @@ TEST_F(EditorLabelsOnInstrumentTest, ACableWithinARowOfJacksHangsAboveTheNextRow
     });
 }
 
+// No two jacks of a panel share a label: an input and an output of one name say which is which
+// ("Low-Pass In", "Low-Pass Out"; "In 1", "Out 1"), and the outputs named after no module of the
+// panel read "Output" (the filter bank's is the engine's "Filter 4").
+TEST_F(EditorLabelsOnInstrumentTest, NoTwoJacksOfAPanelShareALabel)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        BuiltEditor editor = BuildShippedEditor(instrument);
+        ASSERT_NE(editor.pages, nullptr);
+        int panels = 0;
+        std::map<std::string, std::vector<std::string>> labelsOf;
+        std::function<void(juce::Component&)> walk = [&](juce::Component& c) {
+            const auto* smart = dynamic_cast<const SmartComponent*>(&c);
+            if (smart != nullptr && smart->GetTitle().rfind("Panel_", 0) == 0)
+            {
+                ++panels;
+                std::map<std::string, int> seen;
+                for (const juce::Component* child : c.getChildren())
+                    if (const auto* label = dynamic_cast<const SmartComponent*>(child);
+                        label != nullptr && label->GetTitle().rfind("PatchLabel_", 0) == 0)
+                    {
+                        const std::string text = label->GetTextPart().GetText();
+                        labelsOf[smart->GetTitle()].push_back(text);
+                        EXPECT_EQ(++seen[text], 1) << smart->GetTitle() << " has two jacks labelled \"" << text << "\"";
+                    }
+            }
+            for (juce::Component* child : c.getChildren())
+                walk(*child);
+        };
+        walk(*editor.root);
+        EXPECT_GT(panels, 50);
+        using Labels = std::vector<std::string>;
+        const auto has = [&](const std::string& panel, const std::string& text) {
+            const Labels& labels = labelsOf[panel];
+            return std::find(labels.begin(), labels.end(), text) != labels.end();
+        };
+        for (const auto& [panel, text] : std::vector<std::pair<std::string, std::string>>{
+                 {"Panel_Noise", "Low-Pass In"}, {"Panel_Noise", "Low-Pass Out"}, {"Panel_Trigger_Delay", "In 1"},
+                 {"Panel_Trigger_Delay", "Out 2"}, {"Panel_Filter_Bank", "Output"}, {"Panel_Formant", "Output"}})
+            EXPECT_TRUE(has(panel, text)) << panel << " has no jack labelled \"" << text << "\"";
+        EXPECT_FALSE(has("Panel_Filter_Bank", "Filter 4")) << "the bank is no fourth filter";
+        editor.builder.reset();
+        editor.root.reset();
+    });
+}
+
 // The centre of the jack a panel labels so, in the root's coordinates; (-1, -1) when it has none.
 juce::Point<int> JackCentre(juce::Component& root, const juce::Component& panel, const std::string& label)
 {

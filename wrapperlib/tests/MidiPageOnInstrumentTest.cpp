@@ -8,6 +8,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/ISRows.h"
+#include "Widgets/MidiLearn/MidiAssignmentCells.h"
 #include "Widgets/MidiLearn/MidiAssignmentResultList.h"
 #include "Widgets/MidiLearn/NorvaneToolbarMidiConfig.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,6 +48,17 @@ protected:
         editor.list = dynamic_cast<ML::MidiAssignmentResultList*>(editor.builder->FindComponent("MidiAssignmentList"));
         ASSERT_NE(editor.list, nullptr);
     }
+    // The amp level learned on controller 20 of channel 1: the index of its row in the list, -1
+    // when the list shows none.
+    static int AssignLevelTo20(BaseController& instrument, Editor& editor)
+    {
+        const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
+        editor.list->FlushPendingRefill();
+        const auto& rows = editor.list->GetAssignmentRows();
+        const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.controller == 20; });
+        return row == rows.end() ? -1 : static_cast<int>(row - rows.begin());
+    }
 };
 
 // An assignment's row names its control as the host does ("Amp 1 Level"), never by its id
@@ -57,12 +70,8 @@ TEST_F(MidiPageOnInstrumentTest, TheListAndItsMenuNameTheControlsAsTheHostDoes)
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
-        editor.list->FlushPendingRefill();
-        const auto& rows = editor.list->GetAssignmentRows();
-        const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.controller == 20; });
-        ASSERT_NE(row, rows.end());
-        const int index = static_cast<int>(row - rows.begin());
+        const int index = AssignLevelTo20(instrument, editor);
+        ASSERT_GE(index, 0);
         const auto& model = static_cast<const Norvane::JuceNorvaneLib::Widgets::ISRows&>(*editor.list);
         EXPECT_EQ(model.GetText(index, 2), "Amp 1 Level");
         EXPECT_EQ(model.GetText(index, 0), "1");
@@ -74,6 +83,46 @@ TEST_F(MidiPageOnInstrumentTest, TheListAndItsMenuNameTheControlsAsTheHostDoes)
             offered = offered || (id == static_cast<std::int32_t>(level) && text.find("Amp 1 Level") != std::string::npos);
         }
         EXPECT_TRUE(offered) << "the amp level is not offered to learn";
+        editor.builder.reset();
+        editor.root.reset();
+    });
+}
+
+// The controller cell draws its number once, centred under the column's "CC": its ink is one
+// run of columns (two digits stand a pixel or two apart), whose middle is the cell's.
+TEST_F(MidiPageOnInstrumentTest, TheControllerCellShowsItsNumberOnceCentred)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        editor.builder->FindComponent("Page_MIDI")->setVisible(true);
+        const int index = AssignLevelTo20(instrument, editor);
+        ASSERT_GE(index, 0);
+        const auto row = editor.list->GetAssignmentRows().begin() + index;
+        ASSERT_NE(row->controllerSelector, nullptr);
+        EXPECT_EQ(row->controllerSelector->GetText(), "20");
+        const juce::Rectangle<int> cell = row->controllerSelector->getBounds();
+        const juce::Image shot = editor.list->createComponentSnapshot(cell, true, 1.0f);
+        const juce::Colour ground = shot.getPixelAt(2, shot.getHeight() / 2);
+        std::vector<int> inked;
+        for (int x = 0; x < shot.getWidth(); ++x)
+            for (int y = 0; y < shot.getHeight(); ++y)
+            {
+                const juce::Colour c = shot.getPixelAt(x, y);
+                if (std::abs(c.getRed() - ground.getRed()) + std::abs(c.getGreen() - ground.getGreen())
+                        + std::abs(c.getBlue() - ground.getBlue()) > 150)
+                {
+                    inked.push_back(x);
+                    break;
+                }
+            }
+        ASSERT_FALSE(inked.empty()) << "the number is drawn";
+        int runs = 1;
+        for (std::size_t i = 1; i < inked.size(); ++i)
+            runs += inked[i] - inked[i - 1] > 4 ? 1 : 0;
+        EXPECT_EQ(runs, 1) << "ink from x " << inked.front() << " to " << inked.back();
+        EXPECT_NEAR((inked.front() + inked.back()) / 2, cell.getWidth() / 2, 8) << "centred under the header";
         editor.builder.reset();
         editor.root.reset();
     });

@@ -182,6 +182,10 @@ TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageEditsNoth
         for (const auto& resolution : context.mResolutions)
             expected.push_back(resolution.mName);
         EXPECT_EQ(sizes, expected);
+        // A screen that holds 125 %, whatever display this machine has.
+        builder->SetDisplayQuery([](juce::Point<int>) {
+            return JNL::DeclarativeUI::UIBuilder::DisplayInfo{juce::Rectangle<int>(0, 0, 2560, 1600), 1.0};
+        });
         builder->SetResolution("100%");
         toolbar->ChooseSetting(Views::BrowserToolbarPreset::kZoomOut);
         EXPECT_EQ(context.mCurrentResolution, "75%");

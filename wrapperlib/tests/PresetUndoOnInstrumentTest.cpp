@@ -417,6 +417,76 @@ TEST_F(PresetUndoOnInstrumentTest, AnEditAfterALoadIsUndoneToTheLoadedSound)
     });
 }
 
+// The edited mark follows the sound through the history: undone back to the sound as it was
+// loaded, by steps or at once, the sound is no longer edited; a redo edits it again; undoing the
+// load brings back the edited sound played before it, edited.
+TEST_F(PresetUndoOnInstrumentTest, TheEditedMarkGoesWhenTheHistoryIsBackAtTheLoadedSound)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    TestSupport::TempFolder folder;
+    Norvane::WrapperLib::StatePresetBrowserController* browser =
+        AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak"}}, {});
+    ASSERT_NE(browser, nullptr);
+    UndoSystem& undo = instrument.GetUndo();
+    EditorParamControllerGenerator generator(instrument);
+    std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> control;
+    const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
+    OnMessageThread([&] {
+        undo.SetClock([now] { return *now; });
+        undo.SetEnabled(true);
+        control = generator.CreateParameterController(volume, nullptr, nullptr);
+    });
+    const auto edited = [&] { return OnMessageThread([&] { return ManagerOf(instrument).IsModified(); }); };
+    const auto step = [&](const std::function<void()>& what) {
+        OnMessageThread([&] {
+            *now += 1s;
+            what();
+        });
+        Flush();
+    };
+    const auto edit = [&](float value) {
+        step([&] {
+            control->BeginEdit();
+            control->SetValueFromGui(true, value);
+            control->EndEdit();
+        });
+    };
+    struct Move
+    {
+        const char* what;
+        std::function<void()> run;
+        bool edited;
+    };
+    const auto follow = [&](std::initializer_list<Move> moves) {
+        for (const Move& move : moves)
+        {
+            SCOPED_TRACE(move.what);
+            step(move.run);
+            EXPECT_EQ(edited(), move.edited);
+        }
+    };
+    edit(0.35f);
+    ASSERT_TRUE(edited());
+    step([&] { ASSERT_TRUE(browser->LoadPresetFromPath(0, 0, browser->GetResultRows().at(0).mPath, 0, true)); });
+    ASSERT_EQ(OnMessageThread([&] { return ManagerOf(instrument).mCurrentPreset.mId.mName; }), "Oak");
+    EXPECT_FALSE(edited()) << "loaded";
+    const int loaded = OnMessageThread([&] { return undo.GetCurrentTransactionIndex(); });
+    edit(0.6f);
+    edit(0.7f);
+    ASSERT_EQ(OnMessageThread([&] { return undo.GetCurrentTransactionIndex(); }), loaded + 2) << "two edits, two steps";
+    follow({Move{"one edit undone, one left", [&] { undo.Undo(); }, true},
+            Move{"undone to Oak as loaded", [&] { undo.Undo(); }, false},
+            Move{"Oak edited again", [&] { undo.Redo(); }, true},
+            Move{"straight back to Oak", [&] { undo.GoToTransaction(static_cast<std::uint32_t>(loaded)); }, false},
+            Move{"back to the edited sound before Oak",
+                 [&] { undo.GoToTransaction(static_cast<std::uint32_t>(loaded - 1)); }, true}});
+    OnMessageThread([&] {
+        undo.SetClock({});
+        control.reset();
+    });
+}
+
 // A playlist's load that throws on its way (the stage's choice of a playlist, a step of the live
 // playlist) closes the preset change it opened: the history records again, holds no step for it,
 // the next edit is a step of its own and the next step of the playlist is one step whose undoing

@@ -7,6 +7,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "LogTestSupport.h"
+#include "ResultListTestSupport.h"
 #include "WindowManagerAtoms.h"
 
 #include "Authoring/TutorialEditor/TutoEditorController.h"
@@ -68,6 +69,40 @@ protected:
     static juce::Colour Pixel(Editor& editor, int x, int y)
     {
         return editor.root->createComponentSnapshot({x, y, 1, 1}).getPixelAt(0, 0);
+    }
+    // A press and release at the centre of a component as the pointer gives them: through the
+    // editor window's peer, to whatever the toolkit finds under that point.
+    static void ClickCentre(Editor& editor, juce::Component& shown)
+    {
+        const juce::Point<int> at = editor.root->getLocalPoint(&shown, shown.getLocalBounds().getCentre());
+        juce::Component* target = editor.root->getComponentAt(at);
+        ASSERT_NE(target, nullptr) << "nothing under " << at.toString();
+        EXPECT_TRUE(target == &shown || shown.isParentOf(target))
+            << target->getName() << " is under " << shown.getName();
+        juce::ComponentPeer* peer = editor.root->getPeer();
+        ASSERT_NE(peer, nullptr);
+        using Source = juce::MouseInputSource;
+        static std::int64_t time = 1'000'000;
+        const auto send = [&](juce::ModifierKeys mods, int later) {
+            peer->handleMouseEvent(Source::InputSourceType::mouse, at.toFloat(), mods, Source::defaultPressure,
+                                   Source::defaultOrientation, time += later);
+        };
+        send({}, 1000);
+        send(juce::ModifierKeys::leftButtonModifier, 10);
+        send({}, 10);
+    }
+    static void PressKey(Editor& editor, int key)
+    {
+        juce::ComponentPeer* peer = editor.root->getPeer();
+        ASSERT_NE(peer, nullptr);
+        peer->handleKeyPress(juce::KeyPress(key));
+    }
+    // The editor in a window of its own, as a host shows it.
+    // UiTest::MakeWindowManagerAtoms() first, before the toolkit connects to the display.
+    static void Show(Editor& editor)
+    {
+        editor.root->addToDesktop(0);
+        editor.root->setVisible(true);
     }
     static void Destroy(Editor& editor)
     {
@@ -289,6 +324,69 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
         EXPECT_FALSE(editor.focus->isVisible());
         EXPECT_EQ(Pixel(editor, 1000, 990), undimmed);
         EXPECT_FALSE(keyboard->GetBackground().HasOwnColour()) << "the keyboard takes its strip's colour again";
+        Destroy(editor);
+    });
+}
+
+// The Tours panel as a pointer meets it: its button opens and closes it, Escape and a click
+// elsewhere close it; a click on an entry starts that tour, whose Next, Prev and Close step it and
+// end it, the list back.
+TEST_F(TutorialsOnInstrumentTest, TheToursPanelAndATourAnswerThePointerAndEscape)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "the editor is a window here: no display";
+    UiTest::MakeWindowManagerAtoms();
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        Show(editor);
+        SmartComponent* panel = editor.builder->FindComponent("Tours Panel");
+        SmartComponent* button = editor.builder->FindComponent("Tours_Button");
+        SmartComponent* elsewhere = editor.builder->FindComponent("Tab_Envelopes");
+        ASSERT_TRUE(panel != nullptr && button != nullptr && elsewhere != nullptr);
+        ASSERT_FALSE(panel->isVisible());
+        ClickCentre(editor, *button);
+        EXPECT_TRUE(panel->isVisible()) << "the button opens the list";
+        ClickCentre(editor, *button);
+        EXPECT_FALSE(panel->isVisible()) << "and closes it";
+        ClickCentre(editor, *button);
+        PressKey(editor, juce::KeyPress::escapeKey);
+        EXPECT_FALSE(panel->isVisible()) << "Escape closes it";
+        ClickCentre(editor, *button);
+        ClickCentre(editor, *elsewhere);
+        EXPECT_FALSE(panel->isVisible()) << "a click elsewhere closes it";
+        EXPECT_TRUE(editor.builder->FindComponent("Page_Envelopes")->isVisible()) << "and does what it does";
+
+        ClickCentre(editor, *button);
+        ASSERT_TRUE(panel->isVisible());
+        const auto items = editor.list->GetItems("Getting Started");
+        ASSERT_EQ(items.size(), 2u);
+        ClickCentre(editor, *items[0]);
+        ASSERT_EQ(editor.action->GetCurrentTutoIndex(), editor.action->GetTutoIdFromName("1_First Patch"));
+        EXPECT_FALSE(panel->isVisible()) << "the tour takes the list's place";
+        EXPECT_TRUE(editor.focus->isVisible());
+        EXPECT_EQ(editor.list->GetStepCounter()->GetText(), "1/3");
+        ClickCentre(editor, *editor.list->GetNextButton());
+        EXPECT_EQ(editor.list->GetStepCounter()->GetText(), "2/3");
+        ClickCentre(editor, *editor.list->GetPrevButton());
+        EXPECT_EQ(editor.list->GetStepCounter()->GetText(), "1/3");
+        ClickCentre(editor, *editor.list->GetCloseButton());
+        EXPECT_EQ(editor.action->GetCurrentTutoIndex(), -1);
+        EXPECT_FALSE(editor.focus->isVisible());
+        EXPECT_TRUE(panel->isVisible()) << "the list is back after the tour";
+        PressKey(editor, juce::KeyPress::escapeKey);
+        EXPECT_FALSE(panel->isVisible());
+
+        // The tour's second step plugged a cable: the sound is edited now, and the other entry asks
+        // before its tour replaces it.
+        ClickCentre(editor, *button);
+        ClickCentre(editor, *editor.list->GetItems("Getting Started")[1]);
+        auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(
+            editor.builder->FindComponent("MessagePopup"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->isVisible()) << "the question about the edited sound";
+        EXPECT_EQ(editor.action->GetCurrentTutoIndex(), -1);
         Destroy(editor);
     });
 }

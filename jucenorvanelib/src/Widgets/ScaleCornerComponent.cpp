@@ -71,11 +71,12 @@ void ScaleCornerComponent::mouseDown(const juce::MouseEvent& /*e*/)
 int ScaleCornerComponent::LargestResolutionHeight() const
 {
     // A description drawn at one of its middle sizes offers larger ones too: the drag reaches the
-    // largest of them, not only the drawn size.
+    // largest of them that fits the screen, not only the drawn size.
     int largest = 0;
     if (mBuilder != nullptr)
         for (const auto& resolution : mBuilder->GetContext().mResolutions)
-            largest = std::max(largest, resolution.mHeight);
+            if (mBuilder->FitsScreen(resolution))
+                largest = std::max(largest, resolution.mHeight);
     return largest;
 }
 
@@ -124,9 +125,10 @@ void ScaleCornerComponent::mouseUp(const juce::MouseEvent& /*e*/)
     const double ratio = total > 0 ? static_cast<double>(parent->getWidth()) / total : 0.0;
     std::vector<int> widths;
     const auto* resolutions = mBuilder != nullptr ? &mBuilder->GetContext().mResolutions : nullptr;
+    // A size larger than the screen is never the nearest: its corner would be off-screen.
     if (resolutions != nullptr)
         for (const auto& resolution : *resolutions)
-            widths.push_back(resolution.mWidth);
+            widths.push_back(mBuilder->FitsScreen(resolution) ? resolution.mWidth : std::numeric_limits<int>::max() / 2);
     const int chosen = NearestResolution(widths, mReferenceWidth, ratio);
     const int d = chosen <= 0 ? 10 : -10;
     mLimits.Apply(*parent, {0, 0, parent->getWidth() + d, parent->getHeight() + d});

@@ -432,6 +432,24 @@ void PresetManager::SetCurrentPreset(const PresetData& preset, const std::string
 {
     IPresetManager::SetCurrentPreset(preset, path, slot);
     UpdateMultiModeParam(slot);
+    RememberLoadedSound();
+}
+
+void PresetManager::RememberLoadedSound()
+{
+    // An undo that brings back an earlier preset is no load: the sound it restores may be edited.
+    const JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem();
+    if (mModified || mController == nullptr || (undo != nullptr && undo->IsBusy()))
+        return;
+    mLoadedSound = LoadedSound{mCurrentPath, mCurrentPreset.mId.mName, GetCurrentPresetData().mParamValues};
+}
+
+void PresetManager::FollowLoadedSound()
+{
+    if (!mLoadedSound || mController == nullptr || mLoadedSound->mPath != mCurrentPath
+        || mLoadedSound->mName != mCurrentPreset.mId.mName)
+        return;
+    mModified = GetCurrentPresetData().mParamValues != mLoadedSound->mValues;
 }
 
 // ---------------------------------------------------------------------------------------------

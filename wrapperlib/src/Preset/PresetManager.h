@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace Norvane::WrapperLib {
@@ -130,6 +132,14 @@ public:
     // An edit of a parameter (kNoParamId for none) of a slot: the current preset is modified.
     bool MarkPresetModified(ParamId id, int slot, int presetGroup);
     bool IsModified() const { return mModified; }
+    // After an undo or redo: the sound is edited unless it is again the one last loaded or saved
+    // (the same preset with the same values). Nothing when the history moved to another preset.
+    void FollowLoadedSound();
+    // The sound heard now, unedited, is the one an undo may bring back (a load or a save does this
+    // itself); nothing while it is edited or while the history moves.
+    void RememberLoadedSound();
+    // A restored state that was edited: no sound of this preset is known unedited.
+    void ForgetLoadedSound() { mLoadedSound.reset(); }
 
     // ---- undo ----
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;
@@ -220,7 +230,16 @@ private:
         PresetManager& mManager;
     };
 
+    // The sound as it was when it was last loaded or saved, that an undo may bring back.
+    struct LoadedSound
+    {
+        std::string mPath;
+        std::string mName;
+        std::map<std::string, float> mValues;
+    };
+
     IPresetController* mController = nullptr;
+    std::optional<LoadedSound> mLoadedSound;
     std::atomic<bool> mAbort{false};
     int mCurrentPart = 0;
 

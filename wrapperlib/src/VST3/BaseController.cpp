@@ -83,6 +83,11 @@ BaseController::BaseController(const std::string& modulePath)
     mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
     mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mDescriptorProxy);
     mMacroMappings = mParamMappingMgr.get();
+    // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
+    mUndoSystem.SetMoveEndedHandler([this] {
+        if (mPresetManager != nullptr)
+            mPresetManager->FollowLoadedSound();
+    });
 
     LocateResourceFiles(stlutils::RemoveLibPrefix(stlutils::GetFileName(modulePath)));
     mAccessibilityStatePath =

@@ -398,6 +398,9 @@ void BaseController::FinishInitialize(bool openingPreset)
     }
     if (openingPreset)
         ApplyDefaultPreset();
+    // Also the sound of an instance that opens with no preset: an undo back to it is no edit.
+    if (mPresetManager)
+        mPresetManager->RememberLoadedSound();
 }
 
 void BaseController::RegisterReservedListeners()

@@ -373,6 +373,7 @@ bool BaseController::setStateFromPresetData(const PresetData& preset, bool apply
         mPresetManager->mCurrentPreset.mChildLists = record.mChildLists;
         if (markModified)
         {
+            mPresetManager->ForgetLoadedSound();
             mPresetManager->mModified = true;
             mPresetManager->PostListenerMessage(JuceNorvaneLib::IPresetManager::kFocusedPresetChanged);
         }

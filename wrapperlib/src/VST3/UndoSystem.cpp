@@ -336,6 +336,8 @@ void UndoSystem::Move(bool fromStart)
         throw;
     }
     mBusy = false;
+    if (mMoveEnded)
+        mMoveEnded();
     NotifyListeners();
 }
 

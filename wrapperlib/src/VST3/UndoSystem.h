@@ -49,6 +49,8 @@ public:
     // Replaces the clock (one that a test drives); the times already recorded must be on the new
     // clock's scale, so it is set before the first change. Empty: the steady clock.
     void SetClock(std::function<TimePoint()> clock);
+    // Called when a move (undo, redo, a jump in the history) has reached its transaction.
+    void SetMoveEndedHandler(std::function<void()> handler) { mMoveEnded = std::move(handler); }
 
     void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) override;
     bool IsEnabled() const override { return mEnabled; }
@@ -120,6 +122,7 @@ private:
 
     std::function<TimePoint()> mClock;
     std::function<void(std::function<void()>)> mPost;
+    std::function<void()> mMoveEnded;
     // A posted retry checks both before it touches anything: the history may be gone or cleared.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
     std::uint64_t mMoveGeneration = 0;

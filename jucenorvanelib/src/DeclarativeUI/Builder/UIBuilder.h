@@ -108,7 +108,11 @@ public:
     virtual void SelectImageResolution();
     void FitResolutionToScreen();
     void FitResolutionToDisplay(int width, int height, double scale);
-    // One size up or down from the current one, by size; true when a resolution was set.
+    // Whether the window of that size fits the screen the editor is on (its user area); true when
+    // no screen is known. A size that does not fit is not offered: its corner would be off-screen.
+    bool FitsScreen(const SShared::Resolution& resolution) const;
+    // One size up or down from the current one, by size, up to the largest that fits the screen;
+    // true when a resolution was set.
     bool SelectNextResolution();
     bool SelectPreviousResolution();
     void SetSkin(const std::string& name, bool rebuild);

@@ -230,6 +230,13 @@ void UIBuilder::FitResolutionToDisplay(int width, int height, double scale)
     SetResolution(chosen);
 }
 
+bool UIBuilder::FitsScreen(const SShared::Resolution& resolution) const
+{
+    const auto display = DisplayAt(mRootView->localPointToGlobal(juce::Point<int>()));
+    return !display
+           || (resolution.mWidth <= display->mUserArea.getWidth() && resolution.mHeight <= display->mUserArea.getHeight());
+}
+
 bool UIBuilder::SelectNextResolution()
 {
     return SelectNeighbourResolution(+1);
@@ -260,7 +267,7 @@ bool UIBuilder::SelectNeighbourResolution(int direction)
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         const int n = size(i);
-        const bool beyond = direction > 0 ? n > from : n < from;
+        const bool beyond = direction > 0 ? n > from && FitsScreen(list[i]) : n < from;
         if (beyond && (!chosen || (direction > 0 ? n < size(*chosen) : n > size(*chosen))))
             chosen = i;
     }

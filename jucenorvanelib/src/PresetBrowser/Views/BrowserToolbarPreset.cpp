@@ -610,8 +610,10 @@ void BrowserToolbarPreset::AddResolutionEntries(std::vector<MenuEntry>& entries)
         return;
     const DeclarativeUI::SShared& context = mUIBuilder->GetContext();
     const std::size_t count = std::min<std::size_t>(context.mResolutions.size(), kFirstSkinId - kFirstResolutionId);
+    // A size larger than the screen the editor is on is shown but not offered.
     for (std::size_t i = 0; i < count; ++i)
-        entries.push_back(Item(kFirstResolutionId + static_cast<int>(i), context.mResolutions[i].mName, true,
+        entries.push_back(Item(kFirstResolutionId + static_cast<int>(i), context.mResolutions[i].mName,
+                               mUIBuilder->FitsScreen(context.mResolutions[i]),
                                context.mResolutions[i].mName == context.mCurrentResolution, kResizeWindowText));
 }
 
@@ -654,7 +656,8 @@ void BrowserToolbarPreset::ZoomOut()
 void BrowserToolbarPreset::ChooseResolution(std::size_t index)
 {
     // The size the menu showed at that place, if the builder still has it.
-    if (mUIBuilder != nullptr && index < mUIBuilder->GetContext().mResolutions.size())
+    if (mUIBuilder != nullptr && index < mUIBuilder->GetContext().mResolutions.size()
+        && mUIBuilder->FitsScreen(mUIBuilder->GetContext().mResolutions[index]))
         mUIBuilder->SetResolution(mUIBuilder->GetContext().mResolutions[index].mName);
 }
 

@@ -160,9 +160,12 @@ void EnvelopeEditor::AppendCurve(juce::Path& path) const
 {
     for (int k = 1; k <= 3; ++k)
         path.lineTo(ToPixel(mPoints[static_cast<std::size_t>(k)]).toFloat());
-    // The plateau and the last stage as one curve that falls late, as a release does.
+    // The sustain level held for the plateau, then the last stage, which falls fast first and
+    // slows towards its end, as a release does.
     const juce::Point<float> p3 = ToPixel(mPoints[3]).toFloat(), p4 = ToPixel(mPoints[4]).toFloat();
-    path.quadraticTo(p3.x + 0.3f * std::abs(p4.x - p3.x), p3.y + 0.92f * (p4.y - p3.y), p4.x, p4.y);
+    const float held = ToPixel({mPoints[3].x + kPlateau, mPoints[3].y}).toFloat().x;
+    path.lineTo(held, p3.y);
+    path.quadraticTo(held + 0.3f * std::abs(p4.x - held), p3.y + 0.92f * (p4.y - p3.y), p4.x, p4.y);
 }
 
 void EnvelopeEditor::PaintBackground(juce::Graphics& g)

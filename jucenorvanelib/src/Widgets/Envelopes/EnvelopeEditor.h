@@ -20,8 +20,8 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // handles are dragged to edit eleven parameters by role: the levels of points 0..4 (roles 0, 2, 4,
 // 6, 8), the times of stages 1..4 (1, 3, 5, 7), a time of stage 4 shown instead of role 7 while the
 // mode (role 10) is not 0 (role 9). Point k sits at the sum of the stage times before it; a fixed
-// plateau of 0.2 follows point 3. The view spans -0.05 .. 4.24 in time (with "fit-times" the
-// envelope's own length) and -0.03 .. 1.03 in level.
+// plateau of 0.2 follows point 3, drawn flat at its level (the sustain held). The view spans
+// -0.05 .. 4.24 in time (with "fit-times" the envelope's own length) and -0.03 .. 1.03 in level.
 //
 // A role may be unbound ("-1" in the list): an unbound level is a constant ("level-0", "level-2",
 // "level-4", ... attributes; 0 by default, 1 for point 1) and is not dragged, an unbound time is 0,

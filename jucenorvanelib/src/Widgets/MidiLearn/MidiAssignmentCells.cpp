@@ -20,6 +20,8 @@ TextBox::STextBoxAttribute ControllerBoxRecord()
     // Digits only; a number is read without the scratch editor a text filter needs.
     record.mDataType = TextBox::Dec;
     record.mEditable = true;
+    // The number sits where the column's title does.
+    record.mJustifyEditor = true;
     return record;
 }
 
@@ -99,6 +101,9 @@ MidiAssignementCC::MidiAssignementCC(const std::string& name, IMidiAssignmentMan
     : MidiAssignementWidgetBase{manager, controller, channel, false, fallback}, TextBox(name, ControllerBoxRecord()),
       mLastCommittedText(std::to_string(controller))
 {
+    // As a box read from a description ends: the editor alone shows the number, or it would be
+    // drawn twice, the drawable's text under the editor's.
+    UpdateAfterChildrenLoading();
     SetTextBoxText(mLastCommittedText);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/Button.h"
@@ -37,6 +38,9 @@ std::unique_ptr<TutoListComponent> TutoListComponent::Create(const rapidxml::xml
 
 void TutoListComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&)
 {
+    // A list in a panel that opens on demand (hidden at first): the panel closes as a popup does.
+    if (auto* panel = dynamic_cast<SmartComponent*>(getParentComponent()); panel != nullptr && !panel->isVisible())
+        mPanelCloser.Watch(*getTopLevelComponent(), *panel);
     if (mShared == nullptr)
         return;
     const auto action = mShared->mActions.find("Tutorial");
@@ -74,7 +78,9 @@ void TutoListComponent::AddItem(Category& category, const std::string& name)
     button->SetText(TutorialAction::GetTutoDisplayName(t));
     button->AddListener(this);
     button->SetBackgroundColour(juce::Colours::transparentBlack);
-    
+    // Its background is clear: a hit test by alpha would send every click to the list behind it.
+    if (const DeclarativeUI::AttributesMap::Attribute* hit = button->GetAttributesMap().Find("alpha-hit-test"))
+        hit->setter(*button, DeclarativeUI::AttributeValue(false));
     addAndMakeVisible(*button);
     category.items.push_back(std::move(button));
 }

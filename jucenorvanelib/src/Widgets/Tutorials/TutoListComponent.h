@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/Tutorials/ToursPanelCloser.h"
 #include "Widgets/Tutorials/TutoTextStyle.h"
 
 #include <memory>
@@ -35,7 +36,8 @@ public:
                                                      DeclarativeUI::SShared& shared);
 
     // Finds the action "Tutorial" and the text box's buttons. Throws CException naming a missing
-    // text box button.
+    // text box button. A hidden panel holding the list closes, once open, on Escape and on a
+    // click elsewhere.
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void SetTutorialAction(TutorialAction* action) { mTutorialAction = action; }
 
@@ -82,6 +84,7 @@ private:
     DeclarativeUI::SmartComponent* mSteps = nullptr;
     std::string mNextButtonText;
     TutorialAction* mTutorialAction = nullptr;
+    ToursPanelCloser mPanelCloser;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Tutorials

@@ -204,6 +204,66 @@ TEST_F(EnvelopeEditorTest, WithFitTimesAShortEnvelopeFillsTheViewAndAHeldPointKe
     EXPECT_FALSE(BuildEditor(kRoleNames, R"(fit-times="sometimes")"));
 }
 
+// The stroke as drawn, as Tarsel3's envelopes bind the roles (the levels of points 0, 1 and 4
+// constant): from the peak the decay falls to the sustain level, which holds for the plateau, then
+// the release falls to 0. In each column the stroke is the bluest row of the picture.
+TEST_F(EnvelopeEditorTest, TheStrokeHoldsTheSustainLevelBetweenTheDecayAndTheRelease)
+{
+    struct Case
+    {
+        const char* name;
+        float attack, slopeTime, slopeLevel, decay, sustain, release;
+        bool fitTimes;
+    };
+    const Case cases[] = {
+        {"no decay, sustain at the peak", 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.12f, true},
+        {"no decay, half sustain", 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.2f, true},
+        {"attack, decay, low sustain", 0.3f, 0.2f, 0.8f, 0.4f, 0.25f, 0.6f, false},
+        {"long release, high sustain", 0.1f, 0.0f, 1.0f, 0.3f, 0.8f, 1.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> values = {0.0f, c.attack, 1.0f, c.slopeTime, c.slopeLevel, c.decay, c.sustain,
+                                           c.release, 0.0f, 0.0f, 0.0f};
+        for (std::size_t role = 0; role < values.size(); ++role)
+            mStore.mParams[static_cast<std::uint32_t>(11 + role)].mValue = values[role];
+        std::string params;
+        for (const char* role : {"-1", "T1", "-1", "T2", "L2", "T3", "L3", "T4", "-1", "-1", "-1"})
+            params += std::string(R"(<multiple_params param=")") + role + R"("/>)";
+        ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="400" h="200" bg-color="ff181818">)"
+                          R"(<envelopeeditor title="Env" x="0" y="0" w="400" h="200" line-color="ff4fc3f7" fit-times=")"
+                          + std::string(c.fitTimes ? "1" : "0") + R"(">)" + params + "</envelopeeditor></smartcomponent>"))
+            << LastError();
+        const juce::Image shot = UiTest::RenderSnapshot(*Find("Back"));
+        const auto strokeRow = [&](float time) {
+            const int x = Editor().ToPixel({time, 0.0f}).x;
+            int best = 0;
+            for (int y = 0; y < shot.getHeight(); ++y)
+                if (shot.getPixelAt(x, y).getBlue() > shot.getPixelAt(x, best).getBlue())
+                    best = y;
+            return best;
+        };
+        const float sustainStart = Editor().GetPoint(3).x;
+        const int sustainY = Editor().ToPixel({0.0f, c.sustain}).y;
+        for (const float along : {0.2f, 0.5f, 0.8f})
+            EXPECT_NEAR(strokeRow(sustainStart + along * EnvelopeEditor::kPlateau), sustainY, 3)
+                << "the sustain level held " << along << " across the plateau";
+        const float releaseStart = sustainStart + EnvelopeEditor::kPlateau;
+        const int endY = Editor().ToPixel({0.0f, 0.0f}).y;
+        const int midRelease = strokeRow(releaseStart + 0.5f * c.release);
+        EXPECT_GT(midRelease, sustainY + 3) << "the release falls";
+        EXPECT_LT(midRelease, endY - 3) << "to 0 at its end only";
+        EXPECT_NEAR(strokeRow(releaseStart + 0.98f * c.release), endY, 6);
+        if (c.decay > 0.0f)
+        {
+            const int midDecay = strokeRow(c.attack + c.slopeTime + 0.5f * c.decay);
+            EXPECT_LT(midDecay, sustainY - 2) << "the decay is above the sustain level";
+            EXPECT_GT(midDecay, Editor().ToPixel({0.0f, c.slopeLevel}).y + 2) << "and below the slope level";
+        }
+    }
+}
+
 TEST_F(EnvelopeEditorTest, TheGalleryShowsTheCurveItsFillAndItsHandles)
 {
     ASSERT_TRUE(Build(R"(<smartcomponent title="Back" x="0" y="0" w="460" h="260" bg-color="ff181818">)"
