@@ -14,6 +14,7 @@
 #include "ZipFile.h"
 #include "xml_tools.h"
 #include "PresetFolderNames.h"
+#include "stlutils/StringUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -442,7 +443,7 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
             ReadPresetDataArchive(preset, in);
             PresetDataId& id = preset.mId;
             id.mPlaylistPreset = 0;
-            id.mBank = Trim(id.mBank).substr(0, kMaxBankNameLength);
+            id.mBank = std::string(stlutils::Utf8Prefix(Trim(id.mBank), kMaxBankNameLength));
             id.mName = Trim(id.mName);
             const std::string shown = id.mBank + "/" + id.mName;
             if (id.mBank.empty() || id.mName.empty())
@@ -697,7 +698,7 @@ std::string IPresetManager::ChooseImportBank(const std::vector<PresetData>& pres
         for (int n = 1; taken(bank); ++n)
         {
             const std::string suffix = "_" + std::to_string(n);
-            bank = base.substr(0, std::min(base.size(), kMaxBankNameLength - suffix.size())) + suffix;
+            bank = std::string(stlutils::Utf8Prefix(base, kMaxBankNameLength - suffix.size())) + suffix;
         }
     }
     return bank;
