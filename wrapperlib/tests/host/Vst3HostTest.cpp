@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -968,6 +969,58 @@ std::string FromALaterRelease(const std::string& archive)
 // does not load, is passed over: the instance opens with the factory bank's starting voice as if
 // none were saved, not with the silent description named "STATE", and the user's file stays as it
 // was for them to replace or mend.
+// A log.conf that turns the framework's failed checks into exceptions is a developer's setting: it must never take
+// the host down. A bundle whose macro description is cut short refuses its instance, and the host's scan and
+// instance request come back with the refusal instead of an exception (run in a child: an exception that left the
+// module would end the process).
+TEST(Vst3Host, ARefusedBundleDescriptionEndsTheHostsCallWithARefusalWhateverTheLogSettings)
+{
+    char pattern[] = "/tmp/tarsel-raising-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path scratch = pattern;
+    const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
+    std::filesystem::copy(kBundle, bundle, std::filesystem::copy_options::recursive);
+    const std::filesystem::path resources = bundle / "Contents/Resources";
+    {
+        std::ifstream in(resources / "mapping.pref.xml", std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(bytes.size(), 300u);
+        bytes.resize(300);
+        std::ofstream(resources / "mapping.pref.xml", std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::ofstream(resources / "log.conf") << "LogInRelease 1\ninternal info\ninit info\n";
+    EnvironmentValue home("HOME", (scratch / "home").string());
+    EnvironmentValue config("XDG_CONFIG_HOME", "");
+    EnvironmentValue data("XDG_DATA_HOME", "");
+    EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int code = 1;
+            try
+            {
+                juce::ScopedJuceInitialiser_GUI juce;
+                juce::VST3PluginFormat format;
+                juce::OwnedArray<juce::PluginDescription> found;
+                format.findAllTypesForFile(found, bundle.string());
+                juce::String error;
+                std::unique_ptr<juce::AudioPluginInstance> instance;
+                if (found.size() == 1)
+                    instance = format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+                code = instance == nullptr ? 0 : 2;
+            }
+            catch (...)
+            {
+                code = 3;
+            }
+            std::fflush(nullptr);
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::remove_all(scratch);
+}
+
 TEST(Vst3Host, ADamagedOpeningPresetIsPassedOverForTheStartingVoiceAndKept)
 {
     char pattern[] = "/tmp/tarsel-damaged-XXXXXX";
