@@ -1003,6 +1003,12 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
         EXPECT_FALSE(controller->RenameBank("Mine", bad)) << bad;
         EXPECT_FALSE(controller->DeleteBank(bad)) << bad;
     }
+    // A user bank never takes the factory bank's name, in any case.
+    for (const char* reserved : {"Factory", "factory"})
+    {
+        EXPECT_FALSE(controller->RenameBank("Mine", reserved)) << reserved;
+        EXPECT_FALSE(std::filesystem::exists(mOwn + "/User/" + reserved)) << reserved;
+    }
     // A write that fails (here: a file where the bank folder should be) keeps the old file and row.
     std::ofstream(mOwn + "/User/Blocked") << "x";
     Browser::SaveRequest blocked = rename;

@@ -21,7 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <sstream>
 #include <stdexcept>
 
@@ -130,17 +129,6 @@ std::string StripNumericSuffix(const std::string& name)
             return name;
     return name.substr(0, underscore);
 }
-
-namespace {
-// As the save dialog tells it: "factory" in any case.
-bool IsReservedImportBank(const std::string& bank)
-{
-    std::string lower = bank;
-    const auto& facet = std::use_facet<std::ctype<char>>(std::locale());
-    facet.tolower(lower.data(), lower.data() + lower.size());
-    return lower == "factory";
-}
-} // namespace
 
 bool IsSafeImportedName(const std::string& name)
 {
@@ -460,12 +448,12 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
                 failed.push_back(id);
                 continue;
             }
-            // The save dialog's rule: the factory bank's name is not one a user bank may take.
-            if (IsReservedImportBank(id.mBank))
+            // The save dialog's rules; an imported preset is the user's, so the factory bank's name is not its bank's.
+            if (const auto refusal = RefusePresetNames(id.mBank, id.mName, false))
             {
-                NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName, " With error : ", id.mBank,
-                            " is a reserved bank name");
-                out.mRefused.push_back(shown + ": " + id.mBank + " is a reserved bank name");
+                NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName, " With error : ",
+                            refusal->mMessage);
+                out.mRefused.push_back(shown + ": " + refusal->mMessage);
                 failed.push_back(id);
                 continue;
             }

@@ -959,6 +959,12 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
     EXPECT_EQ(Execute("saveas MyBank P1"), "saved");
     const std::string file = root + "/" + GetInstrumentName(2, true) + "/User/MyBank/P1";
     EXPECT_TRUE(std::filesystem::exists(file));
+    // The factory bank's name, reserved in the save dialog and in an import, is refused here too, in any case.
+    for (const std::string bank : {"Factory", "factory", "FACTORY"})
+    {
+        EXPECT_EQ(Execute("saveas " + bank + " P1"), "Error: " + bank + " is a reserved bank name");
+        EXPECT_FALSE(std::filesystem::exists(root + "/" + GetInstrumentName(2, true) + "/User/" + bank)) << bank;
+    }
     EXPECT_FALSE(std::filesystem::exists(root + "/User"));
     const std::string listing = "\"P1\" \"MyBank\" \"" + GetInstrumentName(2, true) + "\"\n";
     EXPECT_EQ(Execute("list_presets user"), listing);
