@@ -245,6 +245,18 @@ TEST(Vst3Host, ProductBundleOffersTheFactoryAndTheCompatibilityRecord)
     EXPECT_FALSE(exit()); // one exit per entry
 }
 
+// The shipped module exports what hosts look up and nothing else: the test entries the editor's host tests read are
+// built into a test-only module alone.
+TEST(Vst3Host, TheShippedModuleExportsOnlyTheHostsEntryPoints)
+{
+    const LoadedModule module(ModuleFile(kBundle));
+    ASSERT_NE(module.Handle(), nullptr);
+    for (const char* entry : {"ModuleEntry", "ModuleExit", "GetPluginFactory", "VSTPluginMain"})
+        EXPECT_NE(module.Get<void>(entry), nullptr) << entry;
+    for (const char* entry : {"TarselTestRunningTimers", "TarselTestEditorLayout"})
+        EXPECT_EQ(module.Get<void>(entry), nullptr) << entry;
+}
+
 TEST(Vst3Host, ProductBundleFindsItsDescriptionAndTheEngineBesideIt)
 {
     // The bundle's module looks up its files the way the plug-in object will: by its own path.
