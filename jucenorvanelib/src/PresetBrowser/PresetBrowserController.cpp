@@ -404,6 +404,7 @@ void PresetBrowserController::ReadAgainAfterFill()
     UpdateSmartFilledControllers(false);
     filterPresetList(true, true);
     TellPageFillEnded();
+    ShowKeptForUser();
 }
 
 void PresetBrowserController::TakePopulationResult()
