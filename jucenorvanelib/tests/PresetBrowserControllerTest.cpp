@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +32,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -888,6 +891,43 @@ TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_THROW(TestController(mRoot + "/db.db3", nullptr, {}), DatabaseError);
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// On a full disk the index is whole but cannot be read: SQLite finds no room for the file its connections share. The
+// browser is refused with the reason, as one whose index cannot be opened, instead of listing nothing and knowing no
+// bank. The full disk is a small file system of the test's own, so only the superuser runs it.
+TEST_F(PresetTree, AnIndexOnAFullDiskIsRefusedSayingTheDiskIsFull)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs the superuser";
+    if (::mount("tarsel-full-disk", mRoot.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no small file system here: " << std::strerror(errno);
+    struct Unmount
+    {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mRoot};
+    WriteFixture();
+    ASSERT_FALSE(Populated()->GetResultRows().empty());
+    {
+        std::ofstream filler(mRoot + "/filler", std::ios::binary);
+        const std::string block(64 * 1024, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush())
+        {
+        }
+    }
+
+    try
+    {
+        TestController refused(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+        ADD_FAILURE() << "a browser over an index it cannot read, listing " << refused.GetResultRows().size();
+    }
+    catch (const DatabaseError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("the disk holding " + mRoot + " is full"), std::string::npos) << e.what();
+    }
+    fs::remove(mRoot + "/filler");
+    EXPECT_FALSE(Populated()->GetResultRows().empty()) << "the index reads again once there is room";
 }
 
 // The featured list sits in the presets folder the users of a machine may share: a FIFO, a link,
