@@ -20,9 +20,11 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
 {
     try
     {
-        return std::make_unique<StatePresetBrowserController>(
+        auto browser = std::make_unique<StatePresetBrowserController>(
             presetsRoot + "/db.db3", manager,
             std::vector<std::string>{JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true)});
+        manager.mBrowserRefusal.clear();
+        return browser;
     }
     catch (const JuceNorvaneLib::DatabaseBusy&)
     {
@@ -32,6 +34,7 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
     {
         CSingleton<CLog>::GetInstance().Log("database", CLog::Error,
                                             "The preset browser is off: its database cannot be opened: ", e.what());
+        manager.mBrowserRefusal = e.what();
     }
     return nullptr;
 }

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <fcntl.h>
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <cmath>
@@ -946,6 +948,52 @@ TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAnd
     EXPECT_EQ(ResultNames(*browser), names);
 }
 
+// On a full disk the index is whole but cannot be read: the commands that need the browser say so, with the reason,
+// rather than listing nothing and knowing no bank. The full disk is a small file system of the test's own.
+TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs the superuser";
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    if (::mount("tarsel-full-disk", root.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no small file system here: " << std::strerror(errno);
+    struct Unmount
+    {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{root};
+    WritePreset(root, "User", "K", "P", 0.5f);
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P K"), "");
+    OnMessageThread<int>([this] {
+        mController->GetPresetManager()->mPresetBrowserController.reset();
+        return 0;
+    });
+    {
+        std::ofstream filler(root + "/filler", std::ios::binary);
+        const std::string block(64 * 1024, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush())
+        {
+        }
+    }
+    // The browser is made as the instrument makes it at its start.
+    EXPECT_TRUE(OnMessageThread<bool>([&] {
+        PresetManager& manager = *mController->GetPresetManagerObject();
+        manager.mPresetsRoot = root;
+        manager.mPresetBrowserController = StatePresetBrowserController::Create(root, manager);
+        return manager.mPresetBrowserController == nullptr;
+    }));
+    const std::string why = "Error: the preset browser is not available: The preset database " + root +
+                            "/db.db3 cannot be read: the disk holding " + root + " is full";
+    EXPECT_EQ(Ask("list_presets user"), why);
+    EXPECT_EQ(Ask("load P K"), why);
+    OnMessageThread<int>([this] {
+        mController->GetPresetManagerObject()->mBrowserRefusal.clear();
+        return 0;
+    });
+}
+
 TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
 {
     using Norvane::JuceNorvaneLib::GetInstrumentName;
@@ -1662,7 +1710,10 @@ TEST_F(RemoteControllerTest, AnImportIntoAnIndexThatCannotTakeItAnswersAnErrorAn
          },
          false, failed, "but the preset database could not list it", true},
         {"a full disk", {}, {}, false, failed, "could not save to file", false},
-        {"db.db3 a folder", {}, {}, true, "Error: the preset browser is not available.",
+        // The third root's: the answer says why the browser could not be made.
+        {"db.db3 a folder", {}, {}, true,
+         "Error: the preset browser is not available: Failed to open/create database : " +
+             (folder.Path() / "presets2").string() + "/db.db3 : unable to open database file",
          "The preset browser is off: its database cannot be opened", false},
     };
     int round = 0;
