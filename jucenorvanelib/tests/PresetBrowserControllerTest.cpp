@@ -13,6 +13,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,6 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -898,24 +898,12 @@ TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
 // bank. The full disk is a small file system of the test's own, so only the superuser runs it.
 TEST_F(PresetTree, AnIndexOnAFullDiskIsRefusedSayingTheDiskIsFull)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system needs the superuser";
-    if (::mount("tarsel-full-disk", mRoot.c_str(), "tmpfs", 0, "size=4m") != 0)
-        GTEST_SKIP() << "no small file system here: " << std::strerror(errno);
-    struct Unmount
-    {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{mRoot};
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
     WriteFixture();
     ASSERT_FALSE(Populated()->GetResultRows().empty());
-    {
-        std::ofstream filler(mRoot + "/filler", std::ios::binary);
-        const std::string block(64 * 1024, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush())
-        {
-        }
-    }
+    disk.Fill();
 
     try
     {
@@ -926,7 +914,7 @@ TEST_F(PresetTree, AnIndexOnAFullDiskIsRefusedSayingTheDiskIsFull)
     {
         EXPECT_NE(std::string(e.what()).find("the disk holding " + mRoot + " is full"), std::string::npos) << e.what();
     }
-    fs::remove(mRoot + "/filler");
+    disk.Free();
     EXPECT_FALSE(Populated()->GetResultRows().empty()) << "the index reads again once there is room";
 }
 

@@ -19,6 +19,7 @@
 #include "Remote/RemoteController.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedUIBuilder.h"
@@ -36,7 +37,6 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <fcntl.h>
@@ -952,17 +952,11 @@ TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAnd
 // rather than listing nothing and knowing no bank. The full disk is a small file system of the test's own.
 TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system needs the superuser";
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("presets");
-    if (::mount("tarsel-full-disk", root.c_str(), "tmpfs", 0, "size=4m") != 0)
-        GTEST_SKIP() << "no small file system here: " << std::strerror(errno);
-    struct Unmount
-    {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{root};
+    const TestSupport::SmallDisk disk(root, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
     WritePreset(root, "User", "K", "P", 0.5f);
     UseBrowserOver(root);
     ASSERT_EQ(Execute("load P K"), "");
@@ -970,13 +964,7 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
         mController->GetPresetManager()->mPresetBrowserController.reset();
         return 0;
     });
-    {
-        std::ofstream filler(root + "/filler", std::ios::binary);
-        const std::string block(64 * 1024, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush())
-        {
-        }
-    }
+    disk.Fill();
     // The browser is made as the instrument makes it at its start.
     EXPECT_TRUE(OnMessageThread<bool>([&] {
         PresetManager& manager = *mController->GetPresetManagerObject();
