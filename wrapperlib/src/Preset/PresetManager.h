@@ -191,10 +191,6 @@ public:
     bool GenerateSlotMacros(int slot, std::uint32_t macroIndex, bool single) override;
     bool ReloadSlotMappings(int slot, std::uint32_t macroIndex, bool single) override;
 
-    // Message thread: why the last try to make the preset browser gave none (its index could not be opened or read),
-    // for the answers that need a browser; empty once one was made.
-    std::string mBrowserRefusal;
-
 private:
     // Writes a reserved parameter of slot 0, when the instrument has it, with the preset origin.
     void WriteReserved(const char* name, float value);

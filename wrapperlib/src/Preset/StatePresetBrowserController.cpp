@@ -20,11 +20,9 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
 {
     try
     {
-        auto browser = std::make_unique<StatePresetBrowserController>(
+        return std::make_unique<StatePresetBrowserController>(
             presetsRoot + "/db.db3", manager,
             std::vector<std::string>{JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true)});
-        manager.mBrowserRefusal.clear();
-        return browser;
     }
     catch (const JuceNorvaneLib::DatabaseBusy&)
     {
@@ -34,7 +32,6 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
     {
         CSingleton<CLog>::GetInstance().Log("database", CLog::Error,
                                             "The preset browser is off: its database cannot be opened: ", e.what());
-        manager.mBrowserRefusal = e.what();
     }
     return nullptr;
 }

@@ -111,12 +111,7 @@ Browser& RemoteController::GetBrowser() const
     // opened): the answer must not promise one later.
     auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get());
     if (browser == nullptr)
-    {
-        // Why it could not be made (a full disk, an index that is not a file), when the instrument knows.
-        const PresetManager* own = mController->GetPresetManagerObject();
-        const std::string reason = own != nullptr ? own->mBrowserRefusal : std::string();
-        throw std::runtime_error("the preset browser is not available" + (reason.empty() ? "." : ": " + reason));
-    }
+        throw std::runtime_error("the preset browser is not available.");
     return *browser;
 }
 

@@ -948,8 +948,9 @@ TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAnd
     EXPECT_EQ(ResultNames(*browser), names);
 }
 
-// On a full disk the index is whole but cannot be read: the commands that need the browser say so, with the reason,
-// rather than listing nothing and knowing no bank. The full disk is a small file system of the test's own.
+// On a full disk the index is whole but cannot be read: the commands that need the browser answer that there is none,
+// rather than listing nothing and knowing no bank, and the log says the disk is full. The full disk is a small file
+// system of the test's own.
 TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
 {
     TestSupport::TempFolder folder;
@@ -966,20 +967,20 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
     });
     disk.Fill();
     // The browser is made as the instrument makes it at its start.
-    EXPECT_TRUE(OnMessageThread<bool>([&] {
-        PresetManager& manager = *mController->GetPresetManagerObject();
-        manager.mPresetsRoot = root;
-        manager.mPresetBrowserController = StatePresetBrowserController::Create(root, manager);
-        return manager.mPresetBrowserController == nullptr;
-    }));
-    const std::string why = "Error: the preset browser is not available: The preset database " + root +
-                            "/db.db3 cannot be read: the disk holding " + root + " is full";
-    EXPECT_EQ(Ask("list_presets user"), why);
-    EXPECT_EQ(Ask("load P K"), why);
-    OnMessageThread<int>([this] {
-        mController->GetPresetManagerObject()->mBrowserRefusal.clear();
-        return 0;
-    });
+    TestSupport::LogRecorder lines;
+    {
+        const TestSupport::ScopedLogCapture capture({{"database", CLog::Error}}, &lines);
+        EXPECT_TRUE(OnMessageThread<bool>([&] {
+            PresetManager& manager = *mController->GetPresetManagerObject();
+            manager.mPresetsRoot = root;
+            manager.mPresetBrowserController = StatePresetBrowserController::Create(root, manager);
+            return manager.mPresetBrowserController == nullptr;
+        }));
+        EXPECT_TRUE(lines.WaitForLine("cannot be read: the disk holding " + root + " is full"))
+            << ::testing::PrintToString(lines.lines);
+    }
+    for (const char* request : {"list_presets user", "load P K"})
+        EXPECT_TRUE(Ask(request).starts_with("Error: the preset browser is not available")) << request;
 }
 
 TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
@@ -1698,10 +1699,7 @@ TEST_F(RemoteControllerTest, AnImportIntoAnIndexThatCannotTakeItAnswersAnErrorAn
          },
          false, failed, "but the preset database could not list it", true},
         {"a full disk", {}, {}, false, failed, "could not save to file", false},
-        // The third root's: the answer says why the browser could not be made.
-        {"db.db3 a folder", {}, {}, true,
-         "Error: the preset browser is not available: Failed to open/create database : " +
-             (folder.Path() / "presets2").string() + "/db.db3 : unable to open database file",
+        {"db.db3 a folder", {}, {}, true, "Error: the preset browser is not available.",
          "The preset browser is off: its database cannot be opened", false},
     };
     int round = 0;
