@@ -187,6 +187,17 @@ std::size_t WellFormedSequenceLength(std::string_view text, std::size_t i)
 
 } // namespace
 
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t end = maxBytes;
+    // The byte at the cut is the first one left out: while it continues a sequence, that sequence goes whole.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 std::string WithValidUtf8(std::string_view text)
 {
     std::string result;

@@ -41,6 +41,9 @@ std::string TrimChars(std::string_view text, std::string_view chars);
 // the markup bytes after it.
 std::string WithValidUtf8(std::string_view text);
 
+// The longest start of text of at most maxBytes bytes that does not end inside a UTF-8 sequence.
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
 // True when a and b differ at most in the case of ASCII letters.
 bool EqualNoCase(std::string_view a, std::string_view b);
 

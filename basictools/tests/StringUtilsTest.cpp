@@ -121,6 +121,29 @@ TEST(StringUtilsTest, WithValidUtf8ReplacesEachMalformedByteAndKeepsTheRest)
         EXPECT_EQ(stlutils::WithValidUtf8(c.text), c.expected) << c.text;
 }
 
+TEST(StringUtilsTest, Utf8PrefixNeverEndsInsideACharacter)
+{
+    const std::string euro = "\xe2\x82\xac";
+    struct Case
+    {
+        std::string text;
+        std::size_t maxBytes;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"a" + euro + "b", 4, "a" + euro},
+        {"a" + euro + "b", 3, "a"},
+        {"a" + euro + "b", 2, "a"},
+        {euro, 2, ""},
+        {"ab", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stlutils::Utf8Prefix(c.text, c.maxBytes), c.expected) << c.text << " at " << c.maxBytes;
+}
+
 TEST(StringUtilsTest, NaturalOrderOfOrdinaryNames)
 {
     EXPECT_TRUE(NaturalLessNoCase("Item9", "item10"));

@@ -1,5 +1,6 @@
 // The one-time import of legacy playlist projects, from real ZIP archives into playlist files and
 // the preset database, as the database population runs it.
+#include "BrowserPageStub.h"
 #include "LogTestSupport.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
@@ -14,6 +15,7 @@
 #include <juce_events/juce_events.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -386,4 +388,40 @@ TEST_F(LegacyPlaylistImport, AProjectWhoseCopyFailsPartWayLeavesNoCopyAndTheOthe
                             }),
               1)
         << ::testing::PrintToString(lines.lines);
+}
+
+// Once its projects' folder is gone, a playlist whose file cannot be written (here a song's folder took the file's
+// name) is logged and shown to the user with where its projects are kept, and the backup stays.
+TEST_F(LegacyPlaylistImport, APlaylistWhoseFileCannotBeWrittenIsToldWithWhereItsProjectsAreKept)
+{
+    WriteProject("Gig", "Gig.thconcert",
+                 R"(<rootnode><playlist name="Gig.json"><preset path="Keys/Lead"/></playlist></rootnode>)",
+                 {{"Gig.json/Keys/Lead", PresetBytes("Lead")}});
+    Mark();
+    struct Page : TestSupport::BrowserPageStub
+    {
+        std::vector<std::string> shown;
+        void ShowErrorMessage(const std::string& text) override { shown.push_back(text); }
+    } page;
+    ::TestSupport::LogRecorder lines;
+    const ::TestSupport::ScopedLogging logging({{"preset", CLog::Error}}, &lines);
+
+    auto browser = std::make_unique<Browser::PresetBrowserController>(
+        Root() + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    browser->Initialize(true, false);
+    EXPECT_FALSE(fs::exists(mProjects));
+    const std::string backup = mResources + "/ProjectsBackup.zip";
+    EXPECT_TRUE(fs::is_regular_file(backup));
+    ASSERT_FALSE(fs::is_regular_file(Root() + "/Tarsel3/Playlists/Gig/Gig.json"));
+
+    browser->AttachPage(&page);
+    ASSERT_EQ(page.shown.size(), 1u);
+    EXPECT_NE(page.shown[0].find("The playlist \"Gig\""), std::string::npos) << page.shown[0];
+    EXPECT_NE(page.shown[0].find(backup), std::string::npos) << page.shown[0];
+    EXPECT_TRUE(std::any_of(lines.lines.begin(), lines.lines.end(),
+                            [&](const std::string& line) { return line.find(page.shown[0]) != std::string::npos; }))
+        << ::testing::PrintToString(lines.lines);
+    browser->AttachPage(&page);
+    EXPECT_EQ(page.shown.size(), 1u) << "told once";
+    browser->DetachPage(&page);
 }

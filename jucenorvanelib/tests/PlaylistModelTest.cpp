@@ -685,7 +685,7 @@ TEST_F(PlaylistModel, EachFailureLoggedSaysWhereItWasWritten)
          {{"IPlaylistController.cpp", "GetPlaylist", lookup + "Nope which does not exist."},
           {"PlaylistControllerEditing.cpp", "DeletePlaylist", "Error: The playlist Nope does not exist"}}},
         {"a playlist moved to a place outside the list",
-         [&] { EXPECT_FALSE(PlaylistController(Browser()).MovePlaylist(0, 5)); },
+         [&] { EXPECT_FALSE(PlaylistController(Browser()).MovePlaylist("Gig", 5)); },
          {{"PlaylistControllerReorder.cpp", "MovePlaylist", "Trying to move playlist to invalid index 5"}}},
         {"an export to a folder that cannot be made", [&] {
              std::string error;
@@ -1703,7 +1703,7 @@ TEST_F(PlaylistModel, TheHardwaresPlaylistsBranchFollowsEachPlaylistMadeRenamedO
     std::string error;
     ASSERT_TRUE(playlists.RenamePlaylist("Gig", "Show", error)) << error;
     EXPECT_EQ(branch(), (Strings{"Show", "Band"}));
-    ASSERT_TRUE(playlists.MovePlaylist(1, -1)) << "to the front";
+    ASSERT_TRUE(playlists.MovePlaylist("Band", -1)) << "to the front";
     EXPECT_EQ(branch(), (Strings{"Band", "Show"}));
     ASSERT_TRUE(playlists.DeletePlaylist("Band"));
     EXPECT_EQ(branch(), (Strings{"Show"}));

@@ -416,13 +416,13 @@ TEST_F(PlaylistReorder, PlaylistsAreNumberedAgainInTheirFilesAndRows)
         return text;
     };
     ASSERT_EQ(order(), "P0=0/0 P1=1/1 P2=2/2 P3=3/3 ");
-    ASSERT_TRUE(playlists.MovePlaylist(0, 2));
+    ASSERT_TRUE(playlists.MovePlaylist("P0", 2));
     EXPECT_EQ(order(), "P1=0/0 P2=1/1 P0=2/2 P3=3/3 ");
-    ASSERT_TRUE(playlists.MovePlaylist(3, 0));
+    ASSERT_TRUE(playlists.MovePlaylist("P3", 0));
     EXPECT_EQ(order(), "P1=0/0 P3=1/1 P2=2/2 P0=3/3 ");
-    ASSERT_TRUE(playlists.MovePlaylist(2, -1));
+    ASSERT_TRUE(playlists.MovePlaylist("P2", -1));
     EXPECT_EQ(order(), "P2=0/0 P1=1/1 P3=2/2 P0=3/3 ");
-    EXPECT_FALSE(playlists.MovePlaylist(0, 4));
+    EXPECT_FALSE(playlists.MovePlaylist("P2", 4));
     EXPECT_EQ(order(), "P2=0/0 P1=1/1 P3=2/2 P0=3/3 ");
     RestartBrowser();
     EXPECT_EQ(PlaylistController(Browser()).GetPlaylistNames(), (Strings{"P2", "P1", "P3", "P0"}));
@@ -461,8 +461,8 @@ TEST_F(PlaylistReorder, AMoveThatChangesNoOrderStillWritesItAndNumbersThePlaylis
         Strings written;
     };
     const Case cases[] = {
-        {"a playlist onto its own place", [&] { return playlists.MovePlaylist(3, 1); }, {"Gig", "P1", "P2"}},
-        {"a playlist no place holds", [&] { return playlists.MovePlaylist(99, 0); }, {"Gig", "P1", "P2"}},
+        {"a playlist onto its own place", [&] { return playlists.MovePlaylist("P1", 1); }, {"Gig", "P1", "P2"}},
+        {"a playlist no place holds", [&] { return playlists.MovePlaylist("Gone", 0); }, {"Gig", "P1", "P2"}},
         // Rows: 0 Song 1, 1 A, 2 B, 3 Song 2, 4 C.
         {"a preset onto its own row", [&] { return playlists.MovePresets("Gig", {UuidOf("Gig", "B")}, 2, error); },
          {"Gig"}},

@@ -13,6 +13,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "Resources.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -921,6 +924,31 @@ TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// On a full disk the index is whole but cannot be read: SQLite finds no room for the file its connections share. The
+// browser is refused with the reason, as one whose index cannot be opened, instead of listing nothing and knowing no
+// bank. The full disk is a small file system of the test's own, so only the superuser runs it.
+TEST_F(PresetTree, AnIndexOnAFullDiskIsRefusedSayingTheDiskIsFull)
+{
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    WriteFixture();
+    ASSERT_FALSE(Populated()->GetResultRows().empty());
+    disk.Fill();
+
+    try
+    {
+        TestController refused(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+        ADD_FAILURE() << "a browser over an index it cannot read, listing " << refused.GetResultRows().size();
+    }
+    catch (const DatabaseError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("the disk holding " + mRoot + " is full"), std::string::npos) << e.what();
+    }
+    disk.Free();
+    EXPECT_FALSE(Populated()->GetResultRows().empty()) << "the index reads again once there is room";
+}
+
 // The featured list sits in the presets folder the users of a machine may share: a FIFO, a link,
 // a list nested deeper than the parser may descend or one holding an instruction the parser would
 // loop on forever planted there is refused, and the start goes on with every preset listed and
@@ -1033,6 +1061,12 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
         EXPECT_FALSE(controller->SaveOrRenamePreset(request)) << bad;
         EXPECT_FALSE(controller->RenameBank("Mine", bad)) << bad;
         EXPECT_FALSE(controller->DeleteBank(bad)) << bad;
+    }
+    // A user bank never takes the factory bank's name, in any case.
+    for (const char* reserved : {"Factory", "factory"})
+    {
+        EXPECT_FALSE(controller->RenameBank("Mine", reserved)) << reserved;
+        EXPECT_FALSE(std::filesystem::exists(mOwn + "/User/" + reserved)) << reserved;
     }
     // A write that fails (here: a file where the bank folder should be) keeps the old file and row.
     std::ofstream(mOwn + "/User/Blocked") << "x";

@@ -236,6 +236,28 @@ TEST_F(PresetExchangeTest, ImportedPresetsGetAFreeBankAndFreeNames)
     EXPECT_EQ(longBank[0].mId.mBank, std::string(22, 'b') + "_1");
 }
 
+// A bank name is cut to its longest length between two characters: a cut inside one would leave a bank folder and
+// an index row whose name is not text.
+TEST_F(PresetExchangeTest, ALongBankNameIsCutBetweenTwoCharacters)
+{
+    const std::string archive = (mFolder.Path() / "long.zip").string();
+    const std::string accent = "\xc3\xa9";
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("Lead", std::string(23, 'a') + accent + "z"))}});
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(PresetData::Import(archive, imported, failed, {}));
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported[0].mId.mBank, std::string(23, 'a')) << "the accent's two bytes go together";
+
+    // A bank name taken already gets its suffix within the same length, cut the same way.
+    const std::string bank = std::string(21, 'b') + accent;
+    std::vector<PresetData> presets = {MakePreset("Other", bank)};
+    mBrowser->AddOrUpdatePreset(presets[0].mId, "p", 0, false);
+    mManager->AddPresetsToDataBase(presets, true);
+    EXPECT_EQ(presets[0].mId.mBank, std::string(21, 'b') + "_1");
+    EXPECT_TRUE(fs::exists(mRoot + "/Tarsel3/User/" + std::string(21, 'b') + "_1/Other"));
+}
+
 TEST_F(PresetExchangeTest, UnsafeNamesAndPathsFromAnArchiveAreRefused)
 {
     const std::string archive = (mFolder.Path() / "evil.zip").string();

@@ -158,7 +158,7 @@ TEST_F(TagAndPlaylistEditing, PlaylistsComeBackFromTheirFoldersWithARebuiltDatab
         ASSERT_TRUE(playlists.AddSong("Gig", "Encore", false, error)) << error;
         ASSERT_TRUE(playlists.InsertPresets("Gig", "Encore", 0, {bass, lead}, error)) << error;
         ASSERT_TRUE(playlists.MovePreset("Gig", "Song 1", 1, 0, error)) << error;
-        ASSERT_TRUE(playlists.MovePlaylist(1, -1));
+        ASSERT_TRUE(playlists.MovePlaylist("Rehearsal", -1));
         ASSERT_EQ(playlists.GetPlaylistNames(), (std::vector<std::string>{"Rehearsal", "Gig"}));
     }
     const auto shown = [&](const std::string& playlist) {

@@ -133,6 +133,7 @@ TEST_F(CopyToBankOnInstrumentTest, PresetsAreCopiedIntoAUserBankOrANewOneAndRefu
         {".Pads", "This bank name cannot start or end with a dot."},
         {"lpt3", "This bank name cannot be used because it's reserved by the system."},
         {"Com1", "This bank name cannot be used because it's reserved by the system."},
+        {"factory", "factory is a reserved bank name"},
         {"Flat", "Cannot create pack: Path already exists and is not a directory"},
     };
     for (const Refusal& refusal : refusals)
@@ -148,6 +149,7 @@ TEST_F(CopyToBankOnInstrumentTest, PresetsAreCopiedIntoAUserBankOrANewOneAndRefu
         });
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(user + "Flat"));
+    EXPECT_FALSE(std::filesystem::exists(user + "factory"));
 
     OnMessageThread([&] {
         Validate(*gui.input, "Pads");

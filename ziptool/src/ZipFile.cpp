@@ -30,6 +30,15 @@ constexpr std::uint16_t kVersionMadeBy = 20;
 constexpr std::uint16_t kMethodStored = 0;
 // Encryption, and the strong-encryption variant of it.
 constexpr std::uint16_t kUnsupportedFlags = 0x0001 | 0x0040;
+// The entry's name is UTF-8 (general-purpose bit 11). Without it readers take the name as code page 437.
+constexpr std::uint16_t kUtf8NameFlag = 0x0800;
+
+// Names are stored as given (the program's are UTF-8); an ASCII name reads alike either way and keeps no flag.
+std::uint16_t NameFlags(std::string_view name)
+{
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? 0 : kUtf8NameFlag;
+}
 
 std::uint32_t Crc32(std::string_view bytes)
 {
@@ -266,9 +275,10 @@ void ZipFile::Write(std::ostream& out, const ZipFile& archive)
             NORVANE_THROW("No bytes in the ZipFile for the directory record " + record.mName);
         const std::uint32_t localOffset = checkOffset(bytes.size());
 
+        const std::uint16_t flags = NameFlags(record.mName);
         Put32(bytes, kLocalHeaderSignature);
         Put16(bytes, kVersionNeeded);
-        Put16(bytes, 0);
+        Put16(bytes, flags);
         Put16(bytes, kMethodStored);
         Put16(bytes, record.mDosTime);
         Put16(bytes, record.mDosDate);
@@ -283,7 +293,7 @@ void ZipFile::Write(std::ostream& out, const ZipFile& archive)
         Put32(directory, kCentralHeaderSignature);
         Put16(directory, kVersionMadeBy);
         Put16(directory, kVersionNeeded);
-        Put16(directory, 0);
+        Put16(directory, flags);
         Put16(directory, kMethodStored);
         Put16(directory, record.mDosTime);
         Put16(directory, record.mDosDate);

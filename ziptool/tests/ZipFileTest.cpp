@@ -288,6 +288,59 @@ TEST_F(ZipFileTest, AnotherToolAcceptsWhatItWrites)
     EXPECT_EQ(FilesUnder(extracted), files);
 }
 
+// Another tool shows a name as written only when the archive says it is UTF-8 (general-purpose bit 11, in the
+// local header and in the directory); an ASCII name keeps no flag, and an archive written before the flag existed
+// still reads with the same names.
+TEST_F(ZipFileTest, ANonAsciiNameIsMarkedUtf8AndArchivesWithoutTheMarkStillRead)
+{
+    const std::string accented = "Tarsel3/User/B\xc3\xa4nk\xe2\x9c\x93/Lead";
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "plain", "a"));
+    ASSERT_TRUE(Add(zip, accented, "b"));
+    std::string bytes = Written(zip);
+
+    const std::size_t plainLocal = 0;
+    const std::size_t accentedLocal = 30 + 5 + 1;
+    const std::size_t plainCentral = accentedLocal + 30 + accented.size() + 1;
+    const std::size_t accentedCentral = plainCentral + 46 + 5;
+    const auto get16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    ASSERT_EQ(bytes.substr(accentedLocal + 30, accented.size()), accented);
+    ASSERT_EQ(bytes.substr(accentedCentral + 46, accented.size()), accented);
+    EXPECT_EQ(get16(plainLocal + 6), 0u);
+    EXPECT_EQ(get16(plainCentral + 8), 0u);
+    EXPECT_EQ(get16(accentedLocal + 6), 0x0800u) << "local header of the non-ASCII name";
+    EXPECT_EQ(get16(accentedCentral + 8), 0x0800u) << "directory record of the non-ASCII name";
+
+    ZipFile marked;
+    ASSERT_TRUE(ReadBytes(marked, bytes));
+    EXPECT_EQ(marked.GetEntries(), zip.GetEntries());
+
+    Put16(bytes, accentedLocal + 6, 0);
+    Put16(bytes, accentedCentral + 8, 0);
+    ZipFile unmarked;
+    ASSERT_TRUE(ReadBytes(unmarked, bytes)) << "an archive of an earlier version";
+    EXPECT_EQ(unmarked.GetEntries(), zip.GetEntries());
+
+    if (!HasTool("python3"))
+        GTEST_SKIP() << "no python3 on this machine to read the names as another tool does";
+    TestSupport::TempFolder folder;
+    const std::string path = (folder.Path() / "names.zip").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        ZipFile::Write(out, zip);
+    }
+    const std::string listed = (folder.Path() / "names.txt").string();
+    ASSERT_EQ(RunQuietly("python3 -c 'import sys, zipfile; open(sys.argv[2], \"w\", encoding=\"utf-8\").write("
+                         "\"\\n\".join(zipfile.ZipFile(sys.argv[1]).namelist()))' " +
+                         Quoted(path) + " " + Quoted(listed)),
+              0);
+    std::ifstream in(listed, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "plain\n" + accented);
+}
+
 TEST_F(ZipFileTest, ReadsWhatAnotherToolStoresWithTheSameNamesAndBytes)
 {
     if (!HasTool("zip"))

@@ -88,9 +88,10 @@ fs::path UserBankFolder(Browser::PresetBrowserController& browser, const std::st
 bool ConfirmNewBank(Browser::PresetBrowserController& browser, const std::vector<std::string>& paths,
                     IMessagePopup& messagePopup, const std::string& name)
 {
-    if (const int code = CheckNameValidity(name); code != 0)
+    // The copies are user presets: the factory bank's name is never theirs.
+    if (const auto refusal = RefuseBankName(name, false))
     {
-        ShowRefusal(messagePopup, GetNameValidityMessage("bank", code));
+        ShowRefusal(messagePopup, refusal->mMessage);
         return false;
     }
     const fs::path folder = UserBankFolder(browser, name);

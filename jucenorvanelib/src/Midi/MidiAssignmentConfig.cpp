@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "stlutils/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +87,9 @@ std::int32_t MidiAssignmentConfig::GetControllerIndex(std::int32_t controller, s
 void MidiAssignmentConfig::SetName(std::string_view text)
 {
     name.fill('\0');
-    std::size_t length = std::min(text.size(), kNameCapacity - 1);
     // Never cut inside a UTF-8 sequence: the XML printer refuses a broken one.
-    if (length < text.size())
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    std::memcpy(name.data(), text.data(), length);
+    const std::string_view kept = stlutils::Utf8Prefix(text, kNameCapacity - 1);
+    std::memcpy(name.data(), kept.data(), kept.size());
 }
 
 MidiCCAssignment* MidiAssignmentConfig::FindCC(std::int32_t controller, std::int32_t channel)

@@ -15,13 +15,13 @@
 #include "ZipFile.h"
 #include "xml_tools.h"
 #include "PresetFolderNames.h"
+#include "stlutils/StringUtils.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <sstream>
 #include <stdexcept>
 
@@ -130,17 +130,6 @@ std::string StripNumericSuffix(const std::string& name)
             return name;
     return name.substr(0, underscore);
 }
-
-namespace {
-// As the save dialog tells it: "factory" in any case.
-bool IsReservedImportBank(const std::string& bank)
-{
-    std::string lower = bank;
-    const auto& facet = std::use_facet<std::ctype<char>>(std::locale());
-    facet.tolower(lower.data(), lower.data() + lower.size());
-    return lower == "factory";
-}
-} // namespace
 
 bool IsSafeImportedName(const std::string& name)
 {
@@ -443,7 +432,7 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
             ReadPresetDataArchive(preset, in);
             PresetDataId& id = preset.mId;
             id.mPlaylistPreset = 0;
-            id.mBank = Trim(id.mBank).substr(0, kMaxBankNameLength);
+            id.mBank = std::string(stlutils::Utf8Prefix(Trim(id.mBank), kMaxBankNameLength));
             id.mName = Trim(id.mName);
             const std::string shown = id.mBank + "/" + id.mName;
             if (id.mBank.empty() || id.mName.empty())
@@ -460,12 +449,12 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
                 failed.push_back(id);
                 continue;
             }
-            // The save dialog's rule: the factory bank's name is not one a user bank may take.
-            if (IsReservedImportBank(id.mBank))
+            // The save dialog's rules; an imported preset is the user's, so the factory bank's name is not its bank's.
+            if (const auto refusal = RefusePresetNames(id.mBank, id.mName, false))
             {
-                NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName, " With error : ", id.mBank,
-                            " is a reserved bank name");
-                out.mRefused.push_back(shown + ": " + id.mBank + " is a reserved bank name");
+                NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName, " With error : ",
+                            refusal->mMessage);
+                out.mRefused.push_back(shown + ": " + refusal->mMessage);
                 failed.push_back(id);
                 continue;
             }
@@ -733,7 +722,7 @@ std::string IPresetManager::FreeImportBank(const std::vector<PresetData>& preset
     for (int n = 1; taken(bank); ++n)
     {
         const std::string suffix = "_" + std::to_string(n);
-        bank = base.substr(0, std::min(base.size(), kMaxBankNameLength - suffix.size())) + suffix;
+        bank = std::string(stlutils::Utf8Prefix(base, kMaxBankNameLength - suffix.size())) + suffix;
     }
     return bank;
 }

@@ -22,7 +22,6 @@
 #include <memory>
 
 #include <ext/stdio_filebuf.h>
-#include <locale>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -628,18 +627,8 @@ SaveCheckResult CheckCanSavePreset(const PresetDataId& id, bool previewMode, boo
         return refuse("Missing information", "Bank's name is mandatory");
     if (id.mType.empty())
         return refuse("Missing information", "Type's name is mandatory");
-    if (!soundDesignModeEnabled)
-    {
-        std::string lower = id.mBank;
-        const auto& facet = std::use_facet<std::ctype<char>>(std::locale());
-        facet.tolower(lower.data(), lower.data() + lower.size());
-        if (lower == "factory")
-            return refuse("Reserved bank name", id.mBank + " is a reserved bank name");
-    }
-    if (const int code = CheckNameValidity(id.mBank))
-        return refuse("Action canceled", GetNameValidityMessage("bank", code));
-    if (const int code = CheckNameValidity(id.mName))
-        return refuse("Action canceled", GetNameValidityMessage("preset", code));
+    if (auto refusal = RefusePresetNames(id.mBank, id.mName, soundDesignModeEnabled))
+        return refuse(std::move(refusal->mTitle), std::move(refusal->mMessage));
     return {};
 }
 

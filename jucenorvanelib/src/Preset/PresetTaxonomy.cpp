@@ -2,6 +2,7 @@
 
 #include "Preset/InstrumentTable.h"
 #include "ReservedFileNames.h"
+#include "stlutils/StringUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -191,6 +192,24 @@ std::string GetNameValidityMessage(const std::string& kind, int code)
     default:
         return "This " + kind + " name is not allowed.";
     }
+}
+
+std::optional<NameRefusal> RefuseBankName(const std::string& bank, bool factoryAllowed)
+{
+    if (!factoryAllowed && stlutils::EqualNoCase(bank, FactoryBankName))
+        return NameRefusal{"Reserved bank name", bank + " is a reserved bank name"};
+    if (const int code = CheckNameValidity(bank))
+        return NameRefusal{"Action canceled", GetNameValidityMessage("bank", code)};
+    return std::nullopt;
+}
+
+std::optional<NameRefusal> RefusePresetNames(const std::string& bank, const std::string& name, bool factoryAllowed)
+{
+    if (auto refusal = RefuseBankName(bank, factoryAllowed))
+        return refusal;
+    if (const int code = CheckNameValidity(name))
+        return NameRefusal{"Action canceled", GetNameValidityMessage("preset", code)};
+    return std::nullopt;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -42,5 +42,18 @@ int CheckNameValidity(const std::string& name);
 // The user-facing text of a CheckNameValidity code for a kind of name ("bank", "preset", or empty).
 std::string GetNameValidityMessage(const std::string& kind, int code);
 
+// Why a name cannot be given to what the user writes, as the save dialog tells it.
+struct NameRefusal
+{
+    std::string mTitle;
+    std::string mMessage;
+};
+// The naming rules of every path that writes a preset (the save dialog, the console, an import, a copy to a bank, a
+// move or a bank rename): the bank passes CheckNameValidity, and the factory bank's name, in any case, is reserved
+// unless the preset written may be a factory preset (sound-design mode). Nothing when the bank may be written.
+std::optional<NameRefusal> RefuseBankName(const std::string& bank, bool factoryAllowed);
+// RefuseBankName, then CheckNameValidity of the preset's name.
+std::optional<NameRefusal> RefusePresetNames(const std::string& bank, const std::string& name, bool factoryAllowed);
+
 
 } // namespace Norvane::JuceNorvaneLib

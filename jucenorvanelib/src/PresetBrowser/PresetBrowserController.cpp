@@ -13,6 +13,7 @@
 #include <chrono>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -47,6 +48,25 @@ bool IsCorruptionCode(int code)
 {
     // SQLITE_CORRUPT and SQLITE_NOTADB.
     return code == 11 || code == 26;
+}
+
+// SQLITE_IOERR and SQLITE_FULL: the index's files could not be read or grown.
+bool IsStorageFailureCode(int code)
+{
+    return (code & 0xFF) == 10 || (code & 0xFF) == 13;
+}
+
+// Why the index at databasePath could not be used, in the user's words: a full disk when the folder holding it has no
+// room left, otherwise the storage's error.
+std::string StorageFailureReason(const std::string& databasePath)
+{
+    struct statvfs space
+    {
+    };
+    const std::string folder = fs::path(databasePath).parent_path().string();
+    if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
+        return "the disk holding " + folder + " is full";
+    return "the disk holding " + folder + " reported an error";
 }
 
 // The file's identity, to tell the file a connection opened from one put in its place since.
@@ -136,6 +156,12 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         mLivePlaylist.LoadPlaylists();
         if (limit.MetBusy())
             throw DatabaseBusy("The preset database " + databasePath + " is locked by another process");
+        // An index that cannot be read lists nothing and finds no bank: on a full disk SQLite has no room for the
+        // file it shares between connections. Such a browser is refused with its reason, as one that cannot open.
+        if (const int result = mModel->GetDatabase().execute("SELECT count(*) FROM Preset_Id");
+            IsStorageFailureCode(result))
+            throw DatabaseError(result, "The preset database " + databasePath + " cannot be read: " +
+                                            StorageFailureReason(databasePath));
     }
     InitFilters();
 }
@@ -405,6 +431,7 @@ void PresetBrowserController::ReadAgainAfterFill()
     UpdateSmartFilledControllers(false);
     filterPresetList(true, true);
     TellPageFillEnded();
+    ShowKeptForUser();
 }
 
 void PresetBrowserController::TakePopulationResult()

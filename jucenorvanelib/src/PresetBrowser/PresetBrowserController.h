@@ -28,6 +28,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -527,7 +528,8 @@ public:
 
     // ---- the browser page of an open editor (not owned: the page attaches itself once built and
     // detaches in its destructor; a page that is not the attached one detaches nothing)
-    void AttachPage(IBrowserPage* page) { mPage = page; }
+    // Attaching shows what was kept for the user meanwhile (KeepForUser).
+    void AttachPage(IBrowserPage* page);
     void DetachPage(const IBrowserPage* page)
     {
         // The selection went with the page's list.
@@ -552,6 +554,10 @@ public:
     // tag file that could not follow a rename): the attached page shows it in its "Error" message;
     // without a page it is only logged.
     void TellUser(const std::string& text);
+    // Any thread (a fill's): something the user should know that no page may be there to show yet (a playlist of an
+    // earlier version that could not be written). Logged now; the page shows it on the message thread at the end of
+    // the fill, or when it attaches.
+    void KeepForUser(const std::string& text);
     // The page shows the rows; with updateBrowser its filter panels close and, unless its liked or
     // sound-banks view is in front, it goes to the list of every sound. Nothing without a page.
     void ShowResults(bool updateBrowser);
@@ -734,6 +740,8 @@ private:
     void TakePopulationResult();
     // The attached page, once opened, shows what a fill that has just ended added.
     void TellPageFillEnded();
+    // Message thread: the attached page shows the texts kept for the user, in one message.
+    void ShowKeptForUser();
     // After a fill, this instance's or another's: the tags, playlists, filter lists, descriptions and
     // rows are read again and the page shown them.
     void ReadAgainAfterFill();
@@ -835,6 +843,9 @@ private:
     IBrowseHardware* mBrowseHardware = nullptr;
     IBrowsePlaylists* mBrowsePlaylists = nullptr;
     IBrowserPage* mPage = nullptr;
+    // KeepForUser's texts not shown yet, under their mutex.
+    std::mutex mKeptForUserMutex;
+    std::vector<std::string> mKeptForUser;
     IBrowserToolbar* mToolbar = nullptr;
     HardwareButtons mHardwareButtons;
     bool mStarted = false;

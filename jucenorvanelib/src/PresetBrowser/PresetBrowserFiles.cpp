@@ -336,6 +336,14 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
     const auto stays = [](const PresetMove& move) {
         return move.mEdited.mName == move.mShown.mName && move.mEdited.mBank == move.mShown.mBank;
     };
+    // A selection moved together is held to the same naming rules as one preset.
+    for (const PresetMove& move : moves)
+        if (move.mEdited.mBank != move.mShown.mBank)
+            if (const auto refusal = RefuseBankName(move.mEdited.mBank, soundDesign))
+            {
+                message = refusal->mMessage;
+                return false;
+            }
     if (moves.size() >= 2)
     {
         for (const PresetMove& move : moves)
@@ -350,19 +358,6 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
     if (moves.empty() || stays(moves.front()))
         return true;
     const PresetMove& move = moves.front();
-    if (move.mEdited.mBank != move.mShown.mBank)
-    {
-        if (const int code = CheckNameValidity(move.mEdited.mBank); code != 0)
-        {
-            message = GetNameValidityMessage("bank", code);
-            return false;
-        }
-        if (!soundDesign && move.mEdited.mBank == FactoryBankName)
-        {
-            message = "This bank name is not allowed.";
-            return false;
-        }
-    }
     if (move.mEdited.mName != move.mShown.mName)
         if (const int code = CheckNameValidity(move.mEdited.mName); code != 0)
         {
@@ -525,7 +520,9 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
     LimitHostWait(limit);
     try
     {
-        if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || oldName == newName || oldName == FactoryBankName ||
+        // A user bank: the factory bank's name is never its new name.
+        if (!IsBankNameUsable(oldName) || !IsBankNameUsable(newName) || RefuseBankName(newName, false) ||
+            oldName == newName || oldName == FactoryBankName ||
             oldName == "Timbrehall Factory" || !IsUserBank(oldName) || NamesAnotherBank(oldName, newName))
             return false;
         const fs::path from = fs::path(GetUserFolder()) / oldName;

@@ -18,6 +18,34 @@ void PresetBrowserController::TellUser(const std::string& text)
         mPage->ShowErrorMessage(text);
 }
 
+void PresetBrowserController::KeepForUser(const std::string& text)
+{
+    CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, text);
+    std::lock_guard lock(mKeptForUserMutex);
+    mKeptForUser.push_back(text);
+}
+
+void PresetBrowserController::ShowKeptForUser()
+{
+    if (mPage == nullptr)
+        return;
+    std::string text;
+    {
+        std::lock_guard lock(mKeptForUserMutex);
+        for (const std::string& kept : mKeptForUser)
+            text += (text.empty() ? "" : "\n") + kept;
+        mKeptForUser.clear();
+    }
+    if (!text.empty())
+        mPage->ShowErrorMessage(text);
+}
+
+void PresetBrowserController::AttachPage(IBrowserPage* page)
+{
+    mPage = page;
+    ShowKeptForUser();
+}
+
 void PresetBrowserController::ShowResults(bool updateBrowser)
 {
     if (mPage != nullptr)

@@ -5,6 +5,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "UserPresets/PlaylistFile.h"
+#include "UserPresets/PlaylistLegacyImporter.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -60,6 +61,11 @@ PlaylistController::~PlaylistController()
 
 void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::vector<PlaylistSong>>& playlists)
 {
+    // The projects' folder is gone by now: the user learns of a playlist left unwritten, and where its projects are.
+    const auto tell = [this](const std::string& name, const std::string& reason) {
+        mBrowser.KeepForUser("The playlist \"" + name + "\" of an earlier version could not be written (" + reason +
+                             "). Its projects are kept in " + PlaylistLegacyImporter::GetBackupPath() + ".");
+    };
     for (const auto& [name, songs] : playlists)
     {
         try
@@ -74,11 +80,13 @@ void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::
                 for (const auto& [uuid, path] : copies)
                     RegisterCopy(mBrowser, path);
             }
-            file.Save(true);
+            if (!file.Save(true))
+                tell(name, "its file or its rows were refused");
         }
         catch (const std::exception& e)
         {
             NORVANE_LOG("playlists", CLog::Error, "Couldn't create playlist ", name, ": ", e.what());
+            tell(name, e.what());
         }
     }
 }

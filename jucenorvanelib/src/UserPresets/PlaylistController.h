@@ -113,9 +113,10 @@ public:
     // Reordering by drag and drop. What moves ends up together, in its order, right behind the item
     // at position before the move (-1: first). A position outside the list is logged and refused.
     //
-    // The playlist whose place (idx) is idx moves among this instrument's playlists, which are all
-    // numbered again, in their files and rows.
-    bool MovePlaylist(int idx, int position);
+    // The playlist of this name moves among this instrument's playlists, which are all numbered
+    // again, in their files and rows. By name, not by place: two playlists may share a place (a file
+    // of another version keeps its own idx) until this numbering.
+    bool MovePlaylist(const std::string& name, int position);
     // The entries of these uuids move behind row position of the playlist as its editor lists it
     // (songs and their entries, PlaylistFile::GetRows): an entry that lands in another song goes
     // there, its copy with it. One write of the playlist's file.

@@ -42,10 +42,10 @@ std::vector<PlaylistController::PlaylistListEntry> PlaylistController::GetPlayli
     return playlists;
 }
 
-bool PlaylistController::MovePlaylist(int idx, int position)
+bool PlaylistController::MovePlaylist(const std::string& name, int position)
 {
     std::vector<PlaylistListEntry> playlists = GetPlaylists();
-    if (!MoveAfter(playlists, [idx](const PlaylistListEntry& entry) { return entry.mIdx == idx; }, position))
+    if (!MoveAfter(playlists, [&name](const PlaylistListEntry& entry) { return entry.mName == name; }, position))
     {
         NORVANE_LOG("playlists", CLog::Error, "Trying to move playlist to invalid index ", position);
         return false;

@@ -452,6 +452,12 @@ std::string ChoosePlaylistName(const std::string& projectName)
     return candidate;
 }
 
+std::string GetBackupPath()
+{
+    return (fs::path(CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder()) / LegacyProjectsBackupName)
+        .string();
+}
+
 bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
 {
     const std::string resources = CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder();
@@ -464,7 +470,7 @@ bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
         NORVANE_LOG(kCategory, CLog::Error, " [ImportLegacyTHV::GetAvailableProjectsTHV] No project detected ", projects);
         return false;
     }
-    const std::string backup = Join(resources, std::string(LegacyProjectsBackupName));
+    const std::string backup = GetBackupPath();
     if (const FileRefusal refusal = ProbeBackup(backup); refusal != FileRefusal::None)
     {
         // Nothing is copied: the projects wait, whole, until the backup can be written.

@@ -30,6 +30,8 @@ struct PresetFileMove
 // made is taken back, result gets nothing and the projects wait for a later start. A project
 // archive ends in extension, the playlist model's archive extension (with its dot).
 bool ImportLegacyTHV(ImportResult& result, const std::string& extension);
+// The archive the projects are backed up in before their folder goes.
+std::string GetBackupPath();
 
 std::vector<std::string> GetAvailableProjectsTHV(const std::string& projectsFolder, const std::string& extension);
 bool UnzipAndRenameProject(const std::string& projectsFolder, const std::string& name, const std::string& extension);

@@ -7,6 +7,7 @@
 
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
@@ -545,6 +546,32 @@ TEST_F(PlaylistDrag, TheMenusRowsReorderThePlaylistsAndADragThatRestsOnOneOpensI
     EXPECT_EQ(Editor().GetPlaylist(), "P2");
     RunPostedTasks();
     EXPECT_EQ(lit(), (std::vector<bool>{false, false, false})) << "the posted refresh shows no open playlist";
+}
+
+// A playlist file of another version keeps its own place (idx), which another playlist may hold too until the next
+// reorder numbers them again: the playlist whose row is dragged is the one that moves.
+TEST_F(PlaylistDrag, OfTwoPlaylistsSharingAPlaceTheOneDraggedMoves)
+{
+    Views::PlaylistsMenu& menu = Menu();
+    for (const char* name : {"P1", "P2", "P3"})
+        menu.CreatePlaylist(name, {});
+    const std::string json = mPresetsRoot + "/" + JNL::GetInstrumentName(2, true) + "/Playlists/P2/P2.json";
+    nlohmann::json file;
+    {
+        std::ifstream in(json);
+        file = nlohmann::json::parse(in);
+    }
+    file["idx"] = 0;
+    std::ofstream(json, std::ios::trunc) << file.dump();
+    mBrowser->GetModel().GetDatabase().execute("UPDATE Playlists_V2 SET idx = 0 WHERE name = 'P2'");
+    menu.Refresh();
+    ASSERT_EQ(menu.GetNames(), (Strings{"P1", "P2", "P3"}));
+
+    // P2 taken and let go over P3's lower half: last.
+    menu.mouseDown(UiTest::MouseAtTime(menu, 10, 25, 0));
+    menu.itemDropped(DragFrom(menu, 55, juce::var(Views::kPlaylistsInMenu)));
+    EXPECT_EQ(menu.GetNames(), (Strings{"P1", "P3", "P2"}));
+    EXPECT_EQ(JNL::PlaylistController(*mBrowser).GetPlaylistNames(), (Strings{"P1", "P3", "P2"}));
 }
 
 // "DragEnded" clears what a drag inside the menu left shown, also once the menu's model is gone.

@@ -4347,7 +4347,8 @@ TEST_F(PresetDetailsTogether, ARenameOntoAnotherPresetOrARefusedNameIsToldAndWri
     };
     for (const Case& c :
          {Case{"Trio 3", "Trio", "You are trying to update to an existing preset.\nOperation not permitted."},
-          Case{"Trio 2", "Duo", nullptr}, Case{"Trio 2", "Factory", "This bank name is not allowed."},
+          Case{"Trio 2", "Duo", nullptr}, Case{"Trio 2", "Factory", "Factory is a reserved bank name"},
+          Case{"Trio 2", "factory", "factory is a reserved bank name"},
           Case{"Trio 2", ".Hidden", nullptr}})
     {
         SCOPED_TRACE(std::string(c.name) + " in " + c.bank);

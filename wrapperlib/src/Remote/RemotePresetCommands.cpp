@@ -72,12 +72,11 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
         return "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument";
     if (!IsPlainName(tokens[1]) || !IsPlainName(tokens[2]))
         return "Error: bank and preset names must be plain names.";
-    // The rules of the save dialog: what it refuses the console refuses too, with its words.
-    for (const auto& [kind, name] : {std::pair<const char*, const std::string&>{"bank", tokens[1]},
-                                     std::pair<const char*, const std::string&>{"preset", tokens[2]}})
-        if (const int code = JuceNorvaneLib::CheckNameValidity(name); code != 0)
-            return "Error: " + JuceNorvaneLib::GetNameValidityMessage(kind, code);
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    // The rules of the save dialog: what it refuses the console refuses too, with its words.
+    if (const auto refusal = JuceNorvaneLib::RefusePresetNames(tokens[1], tokens[2],
+                                                               manager != nullptr && manager->IsSoundDesignModeEnabled()))
+        return "Error: " + refusal->mMessage;
     if (manager == nullptr)
         return "Error: no preset manager";
     JuceNorvaneLib::PresetData copy = manager->mCurrentPreset;

@@ -8,6 +8,7 @@
 #include "VST2/Vst2MessageThread.h"
 
 #include "CLog.h"
+#include "stlutils/StringUtils.h"
 
 #include <base/source/fstring.h>
 #include <pluginterfaces/base/ustring.h>
@@ -46,12 +47,9 @@ void CopyText(void* target, std::string_view text, std::size_t size)
 {
     if (target == nullptr || size == 0)
         return;
-    std::size_t n = std::min(text.size(), size - 1);
-    if (n < text.size())
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
-    std::memcpy(target, text.data(), n);
-    static_cast<char*>(target)[n] = '\0';
+    const std::string_view kept = stlutils::Utf8Prefix(text, size - 1);
+    std::memcpy(target, kept.data(), kept.size());
+    static_cast<char*>(target)[kept.size()] = '\0';
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)

@@ -48,11 +48,12 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
-// "assert fail  => " + text + "\n" + "at file : " + file + ":" + line, then the logger's raise.
+// "assert fail  => " + text + "\n" + "at file : " + file + ":" + line. Called where the host's call ends, so the
+// logger's raise (a log.conf that turns "internal" failures into exceptions) is never asked for: its exception would
+// leave the module and end the host.
 void ReportAssertionFailure(const std::string& text, int line, const char* file)
 {
     Log().Log("internal", CLog::Error, "assert fail  => ", text, "\nat file : ", file, ':', line);
-    Log().RaiseIfExcept("internal", text);
 }
 
 std::int32_t HostTypeOf(std::int32_t application)

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,6 +244,18 @@ TEST(Vst3Host, ProductBundleOffersTheFactoryAndTheCompatibilityRecord)
     EXPECT_EQ(factory->release(), 0u);
     EXPECT_TRUE(exit());
     EXPECT_FALSE(exit()); // one exit per entry
+}
+
+// The shipped module exports what hosts look up and nothing else: the test entries the editor's host tests read are
+// built into a test-only module alone.
+TEST(Vst3Host, TheShippedModuleExportsOnlyTheHostsEntryPoints)
+{
+    const LoadedModule module(ModuleFile(kBundle));
+    ASSERT_NE(module.Handle(), nullptr);
+    for (const char* entry : {"ModuleEntry", "ModuleExit", "GetPluginFactory", "VSTPluginMain"})
+        EXPECT_NE(module.Get<void>(entry), nullptr) << entry;
+    for (const char* entry : {"TarselTestRunningTimers", "TarselTestEditorLayout"})
+        EXPECT_EQ(module.Get<void>(entry), nullptr) << entry;
 }
 
 TEST(Vst3Host, ProductBundleFindsItsDescriptionAndTheEngineBesideIt)
@@ -763,6 +777,17 @@ private:
     std::optional<std::string> mOld;
 };
 
+// A new folder in /tmp, its name starting with prefix, holding a copy of the product bundle as Tarsel3.vst3.
+std::filesystem::path ScratchWithBundle(const std::string& prefix)
+{
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("no scratch folder in /tmp");
+    const std::filesystem::path scratch = pattern;
+    std::filesystem::copy(kBundle, scratch / "Tarsel3.vst3", std::filesystem::copy_options::recursive);
+    return scratch;
+}
+
 // Every entry below folder, relative to it, with its size for files.
 std::vector<std::string> TreeOf(const std::filesystem::path& folder)
 {
@@ -776,13 +801,59 @@ std::vector<std::string> TreeOf(const std::filesystem::path& folder)
 
 } // namespace
 
+// A log.conf that turns the framework's failed checks into exceptions is a developer's setting: it must never take
+// the host down. A bundle whose macro description is cut short refuses its instance, and the host's scan and
+// instance request come back with the refusal instead of an exception (run in a child: an exception that left the
+// module would end the process).
+TEST(Vst3Host, ARefusedBundleDescriptionEndsTheHostsCallWithARefusalWhateverTheLogSettings)
+{
+    const std::filesystem::path scratch = ScratchWithBundle("tarsel-raising");
+    const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
+    const std::filesystem::path resources = bundle / "Contents/Resources";
+    {
+        std::ifstream in(resources / "mapping.pref.xml", std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(bytes.size(), 300u);
+        bytes.resize(300);
+        std::ofstream(resources / "mapping.pref.xml", std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::ofstream(resources / "log.conf") << "LogInRelease 1\ninternal info\ninit info\n";
+    EnvironmentValue home("HOME", (scratch / "home").string());
+    EnvironmentValue config("XDG_CONFIG_HOME", "");
+    EnvironmentValue data("XDG_DATA_HOME", "");
+    EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int code = 1;
+            try
+            {
+                juce::ScopedJuceInitialiser_GUI juce;
+                juce::VST3PluginFormat format;
+                juce::OwnedArray<juce::PluginDescription> found;
+                format.findAllTypesForFile(found, bundle.string());
+                juce::String error;
+                std::unique_ptr<juce::AudioPluginInstance> instance;
+                if (found.size() == 1)
+                    instance = format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+                code = instance == nullptr ? 0 : 2;
+            }
+            catch (...)
+            {
+                code = 3;
+            }
+            std::fflush(nullptr);
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::remove_all(scratch);
+}
+
 TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
 {
-    char pattern[] = "/tmp/tarsel-bundle-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::filesystem::path scratch = pattern;
+    const std::filesystem::path scratch = ScratchWithBundle("tarsel-bundle");
     const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
-    std::filesystem::copy(kBundle, bundle, std::filesystem::copy_options::recursive);
     // A file in the bundle from an earlier run of the build's own copy goes too.
     std::filesystem::remove_all(bundle / "Contents" / "tmp");
     std::filesystem::remove_all(bundle / "Contents" / "preset");

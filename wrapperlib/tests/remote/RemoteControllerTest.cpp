@@ -21,6 +21,7 @@
 #include "Remote/RemoteController.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedUIBuilder.h"
@@ -49,6 +50,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <cmath>
@@ -1038,6 +1040,41 @@ TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAnd
     EXPECT_EQ(ResultNames(*browser), names);
 }
 
+// On a full disk the index is whole but cannot be read: the commands that need the browser answer that there is none,
+// rather than listing nothing and knowing no bank, and the log says the disk is full. The full disk is a small file
+// system of the test's own.
+TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const TestSupport::SmallDisk disk(root, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    WritePreset(root, "User", "K", "P", 0.5f);
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P K"), "");
+    OnMessageThread<int>([this] {
+        mController->GetPresetManager()->mPresetBrowserController.reset();
+        return 0;
+    });
+    disk.Fill();
+    // The browser is made as the instrument makes it at its start.
+    TestSupport::LogRecorder lines;
+    {
+        const TestSupport::ScopedLogCapture capture({{"database", CLog::Error}}, &lines);
+        EXPECT_TRUE(OnMessageThread<bool>([&] {
+            PresetManager& manager = *mController->GetPresetManagerObject();
+            manager.mPresetsRoot = root;
+            manager.mPresetBrowserController = StatePresetBrowserController::Create(root, manager);
+            return manager.mPresetBrowserController == nullptr;
+        }));
+        EXPECT_TRUE(lines.WaitForLine("cannot be read: the disk holding " + root + " is full"))
+            << ::testing::PrintToString(lines.lines);
+    }
+    for (const char* request : {"list_presets user", "load P K"})
+        EXPECT_TRUE(Ask(request).starts_with("Error: the preset browser is not available")) << request;
+}
+
 TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
 {
     using Norvane::JuceNorvaneLib::GetInstrumentName;
@@ -1051,6 +1088,12 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
     EXPECT_EQ(Execute("saveas MyBank P1"), "saved");
     const std::string file = root + "/" + GetInstrumentName(2, true) + "/User/MyBank/P1";
     EXPECT_TRUE(std::filesystem::exists(file));
+    // The factory bank's name, reserved in the save dialog and in an import, is refused here too, in any case.
+    for (const std::string bank : {"Factory", "factory", "FACTORY"})
+    {
+        EXPECT_EQ(Execute("saveas " + bank + " P1"), "Error: " + bank + " is a reserved bank name");
+        EXPECT_FALSE(std::filesystem::exists(root + "/" + GetInstrumentName(2, true) + "/User/" + bank)) << bank;
+    }
     EXPECT_FALSE(std::filesystem::exists(root + "/User"));
     const std::string listing = "\"P1\" \"MyBank\" \"" + GetInstrumentName(2, true) + "\"\n";
     EXPECT_EQ(Execute("list_presets user"), listing);

@@ -46,10 +46,10 @@ void PlaylistsMenu::MovePlaylistRow(int row, int position)
 {
     if (mController == nullptr || row < 0 || row >= static_cast<int>(mNames.size()))
         return;
-    const std::vector<PlaylistController::PlaylistListEntry> playlists = mController->GetPlaylists();
-    if (row >= static_cast<int>(playlists.size()) || position < -1)
+    if (position < -1)
         return;
-    if (!mController->MovePlaylist(playlists[static_cast<std::size_t>(row)].mIdx, position))
+    // The playlist the row shows, by its name: its place may be another playlist's too.
+    if (!mController->MovePlaylist(mNames[static_cast<std::size_t>(row)], position))
         throw std::runtime_error("The playlists could not be reordered.");
     Refresh();
 }

@@ -11,6 +11,7 @@
 
 #include <CLog.h>
 #include <CSingleton.h>
+#include "stlutils/StringUtils.h"
 
 #include <filesystem>
 #include <system_error>
@@ -28,14 +29,7 @@ CLog& Log()
 
 std::string NorvaneToolbarMidiConfig::CutConfigName(const std::string& name)
 {
-    constexpr std::size_t kMax = MidiAssignmentConfig::kNameCapacity - 1;
-    if (name.size() <= kMax)
-        return name;
-    std::size_t end = kMax;
-    // Back off continuation bytes so that no UTF-8 sequence is split.
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
-    return name.substr(0, end);
+    return std::string(stlutils::Utf8Prefix(name, MidiAssignmentConfig::kNameCapacity - 1));
 }
 
 void NorvaneToolbarMidiConfig::BindSavePopup()
