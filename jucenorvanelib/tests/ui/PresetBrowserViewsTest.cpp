@@ -2440,7 +2440,7 @@ TEST_F(PresetExchange, TheSettingsMenuOffersImportAndExportOfThePresetAndOfTheUs
     std::vector<std::pair<std::string, std::string>> exchange;
     for (const auto& entry : toolbar.SettingsEntries())
         if ((entry.mId == Toolbar::kImport || entry.mId >= Toolbar::kExportPreset)
-            && entry.mSubMenu != Toolbar::kResizeWindowText)
+            && entry.mSubMenu != Toolbar::kResizeWindowText && entry.mSubMenu != Toolbar::kHelpText)
             exchange.emplace_back(entry.mSubMenu, entry.mText);
     EXPECT_EQ(exchange, (std::vector<std::pair<std::string, std::string>>{
                             {"", "Import..."}, {"Export", "Export Preset..."}, {"Export/Export Bank", "Mine"}}));
