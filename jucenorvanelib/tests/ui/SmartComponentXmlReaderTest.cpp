@@ -334,4 +334,39 @@ TEST_F(SmartComponentXmlReaderTest, TooltipContainerIsFoundByNameAndForgottenWhe
     EXPECT_EQ(widget.GetTooltipContainer(), nullptr);
 }
 
+// Buffering and opacity are read whatever the layout flags say, and only when written.
+TEST_F(SmartComponentXmlReaderTest, BufferingAndOpacityFollowTheirAttributes)
+{
+    SmartComponent parent("parent");
+    parent.setBounds(0, 0, 200, 100);
+    SmartComponent widget("w");
+    parent.addAndMakeVisible(widget);
+    TestSharedContext shared;
+    WidgetReadContext context{shared, shared.numbers, true, false, {}};
+    const auto read = [&](const char* element) {
+        const XmlSnippet xml(element);
+        InitSmartComponentFromXML(*xml.Node(), widget, context);
+    };
+
+    read(R"(<smartcomponent x="0" y="0" w="10" h="10" save-buffer-to-image="1" is-opaque="true"/>)");
+    EXPECT_TRUE(widget.IsBufferedToImage());
+    EXPECT_TRUE(widget.isOpaque());
+    const auto* cache = widget.getCachedComponentImage();
+    ASSERT_NE(cache, nullptr);
+
+    // Switched on again: the cached rendering stays. Absent: both stay as they are.
+    read(R"(<smartcomponent x="0" y="0" w="10" h="10" save-buffer-to-image="true" is-resizing="1"/>)");
+    EXPECT_EQ(widget.getCachedComponentImage(), cache);
+    read(R"(<smartcomponent x="0" y="0" w="10" h="10"/>)");
+    EXPECT_EQ(widget.getCachedComponentImage(), cache);
+    EXPECT_TRUE(widget.isOpaque());
+
+    read(R"(<smartcomponent x="0" y="0" w="10" h="10" save-buffer-to-image="0" is-opaque="false"/>)");
+    EXPECT_FALSE(widget.IsBufferedToImage());
+    EXPECT_EQ(widget.getCachedComponentImage(), nullptr);
+    EXPECT_FALSE(widget.isOpaque());
+
+    EXPECT_THROW(read(R"(<smartcomponent x="0" y="0" w="10" h="10" is-opaque="yes"/>)"), Norvane::CException);
+}
+
 } // namespace
