@@ -351,11 +351,21 @@ bool SmartComponent::SetImagePath(const std::string& key, const std::string& pat
 {
     if (path.empty())
         return false;
-    if (path != "NO_IMAGE" && !juce::File::isAbsolutePath(path))
+    if (path == "NO_IMAGE")
+    {
+        mImages[key] = path;
+        return true;
+    }
+    std::string resolved = path;
+    if (!juce::File::isAbsolutePath(path))
+    {
+        // A name as descriptions write it: found in the resource folders, as every image is.
+        if (!CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().FindImageFile(path, resolved, false, true))
+            return false;
+    }
+    else if (!juce::File(path).existsAsFile())
         return false;
-    if (path != "NO_IMAGE" && !juce::File(path).existsAsFile())
-        return false;
-    mImages[key] = path;
+    mImages[key] = resolved;
     return true;
 }
 
