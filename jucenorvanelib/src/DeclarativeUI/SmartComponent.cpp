@@ -1,9 +1,11 @@
 #include "DeclarativeUI/SmartComponent.h"
 
+#include "LookAndFeel/BaseLookAndFeel.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 
 #include "CException.h"
 #include "CLog.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/SmartComponentAH.h"
 
 #include <cmath>
@@ -275,8 +277,9 @@ juce::Rectangle<int> SmartComponent::ChildBoundsFor(const ChildEntry& entry) con
     }
     case UsingDesktopScale:
     {
-        // Without a render context the desktop scale is 1.
-        const double s = 1.0 * 0.5;
+        // Half the desktop scale; without a render context the desktop scale is 1.
+        const NorvaneContext* context = GetRenderContext();
+        const double s = (context != nullptr ? context->mDesktopScale : 1.0) * 0.5;
         return make(entry.unscaledX * s, entry.unscaledY * s, entry.unscaledW * s, entry.unscaledH * s);
     }
     case Fixed:
@@ -292,6 +295,9 @@ void SmartComponent::LayoutChildren()
             entry.child->setBounds(ChildBoundsFor(entry));
     UpdateDrawableBounds();
     SetRotation(mRotation);
+    // A look and feel of its own draws its menus at the interface's scale, as the shared one does.
+    if (auto* look = dynamic_cast<LookAndFeel::BaseLookAndFeel*>(mOwnLookAndFeel.get()))
+        look->SetScale(GetScale());
     EmitSizeSignals();
 }
 
@@ -351,11 +357,21 @@ bool SmartComponent::SetImagePath(const std::string& key, const std::string& pat
 {
     if (path.empty())
         return false;
-    if (path != "NO_IMAGE" && !juce::File::isAbsolutePath(path))
+    if (path == "NO_IMAGE")
+    {
+        mImages[key] = path;
+        return true;
+    }
+    std::string resolved = path;
+    if (!juce::File::isAbsolutePath(path))
+    {
+        // A name as descriptions write it: found in the resource folders, as every image is.
+        if (!CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().FindImageFile(path, resolved, false, true))
+            return false;
+    }
+    else if (!juce::File(path).existsAsFile())
         return false;
-    if (path != "NO_IMAGE" && !juce::File(path).existsAsFile())
-        return false;
-    mImages[key] = path;
+    mImages[key] = resolved;
     return true;
 }
 

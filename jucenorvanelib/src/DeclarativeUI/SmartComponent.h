@@ -343,7 +343,9 @@ public:
     float GetAlphaHitTestThreshold() const { return mAlphaHitTestThreshold; }
 
     // ---- images ----
-    // Stores path under key when it names a readable file (or is "NO_IMAGE"); false otherwise.
+    // Stores under key the file of path: an absolute path of a readable file, or a name found in
+    // the resource folders as the image manager finds it; "NO_IMAGE" as it is. False otherwise, and
+    // the earlier entry stays.
     bool SetImagePath(const std::string& key, const std::string& path);
     std::string GetImagePath(const std::string& key) const;
     bool GetImageSize(const std::string& key, int& width, int& height) const;

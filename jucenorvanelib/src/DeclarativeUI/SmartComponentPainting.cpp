@@ -178,7 +178,11 @@ void SmartComponent::RepaintPaintingBounds()
 void SmartComponent::SetBufferedToImage(bool buffered)
 {
     mBufferedToImage = buffered;
-    setCachedComponentImage(buffered ? new DirtyFlagImageCache(*this) : nullptr);
+    // A second switch-on keeps the rendering already cached.
+    if (!buffered)
+        setCachedComponentImage(nullptr);
+    else if (getCachedComponentImage() == nullptr)
+        setCachedComponentImage(new DirtyFlagImageCache(*this));
 }
 
 bool SmartComponent::IsBufferedToImage() const

@@ -274,6 +274,15 @@ private:
             mComponent.SetCheckBounds(ReadBool("check-bounds"));
         if (Has("should-save-bounds"))
             mComponent.SetShouldSaveBounds(ReadBool("should-save-bounds"));
+        ReadLayoutMode();
+        if (Has("save-buffer-to-image"))
+            mComponent.SetBufferedToImage(ReadBool("save-buffer-to-image"));
+        if (Has("is-opaque"))
+            mComponent.setOpaque(ReadBool("is-opaque"));
+    }
+
+    void ReadLayoutMode()
+    {
         const bool usingScale = ReadBoolWithConstants("using-scale", false);
         if (!(Has("is-resizing") || Has("using-desktop-scale") || usingScale))
             return;

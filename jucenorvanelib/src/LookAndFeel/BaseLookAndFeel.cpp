@@ -312,6 +312,11 @@ void BaseLookAndFeel::ScalePopupMenuFont(float scale)
     SetPopupMenuFont(font);
 }
 
+void BaseLookAndFeel::SetScale(float scale)
+{
+    ScalePopupMenuFont(juce::jlimit(0.1f, 10000.0f, scale));
+}
+
 juce::Font BaseLookAndFeel::getPopupMenuFont()
 {
     return mPopupMenuFont;

@@ -66,6 +66,8 @@ public:
 
     // The popup-menu font becomes the default one with its height times scale.
     void ScalePopupMenuFont(float scale);
+    // The fonts follow the interface's scale, taken within [0.1, 10000].
+    void SetScale(float scale);
 
     // A constant or string the constructor created; std::out_of_range for any other name.
     float GetConstant(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include "CException.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "LookAndFeel/BaseLookAndFeel.h"
 #include "SignalTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
@@ -232,6 +234,43 @@ TEST_F(SmartComponentTest, NoDisplayHoldsAFarCorner)
     far.setBounds(-1000000, -1000000, 10, 10);
     EXPECT_EQ(far.GetAvailableScreenHeight(), std::numeric_limits<int>::max());
     EXPECT_EQ(far.GetPopupPosition(), juce::Point<int>(SmartComponent::kUnsetPosition, SmartComponent::kUnsetPosition));
+}
+
+// The render context's scales reach the layout: half its desktop scale for the children placed by
+// it, its interface scale for the fonts of a look and feel the component owns.
+TEST_F(SmartComponentTest, LayoutFollowsTheRenderContextsScales)
+{
+    struct Case
+    {
+        float uiScale;
+        float desktopScale;
+        juce::Rectangle<int> expected; // the child starts at (10, 20, 30, 40)
+        float fontFactor;
+    };
+    const Case cases[] = {
+        {1.5f, 3.0f, {15, 30, 45, 60}, 1.5f},
+        {0.01f, 1.0f, {5, 10, 15, 20}, 0.1f}, // the fonts shrink no further than a tenth
+    };
+    for (const Case& c : cases)
+    {
+        NorvaneContext context;
+        context.mUIScale = c.uiScale;
+        context.mDesktopScale = c.desktopScale;
+        SmartComponent root("root");
+        root.SetRenderContext(&context);
+        root.SetScaleProvider(&context);
+        root.setBounds(0, 0, 100, 100);
+        root.SetOwnLookAndFeel(std::make_unique<Norvane::JuceNorvaneLib::LookAndFeel::BaseLookAndFeel>("root", root.getLookAndFeel()));
+        SmartComponent* child = Adopt(root, Make("child", {10, 20, 30, 40}));
+        child->SetLayoutMode(SmartComponent::UsingDesktopScale);
+        root.setSize(200, 300);
+        EXPECT_EQ(child->getBounds(), c.expected) << "desktop scale " << c.desktopScale;
+        auto* look = dynamic_cast<Norvane::JuceNorvaneLib::LookAndFeel::BaseLookAndFeel*>(root.GetOwnLookAndFeel());
+        ASSERT_NE(look, nullptr);
+        EXPECT_NEAR(look->getPopupMenuFont().getHeight(), look->GetDefaultPopupMenuFont().getHeight() * c.fontFactor,
+                    1e-3f)
+            << "interface scale " << c.uiScale;
+    }
 }
 
 } // namespace

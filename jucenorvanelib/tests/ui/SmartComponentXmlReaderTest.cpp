@@ -4,10 +4,14 @@
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "Graphics/DrawableImage.h"
 #include "Graphics/DrawableLine.h"
+#include "ImageTestSupport.h"
 #include "LookAndFeel/BaseLookAndFeel.h"
 #include "TestSharedContext.h"
 #include "UiTestHarness.h"
 #include "XmlSnippet.h"
+
+#include <Resources.h>
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +336,68 @@ TEST_F(SmartComponentXmlReaderTest, TooltipContainerIsFoundByNameAndForgottenWhe
     EXPECT_EQ(widget.GetTooltipContainer(), bubble.get());
     bubble.reset();
     EXPECT_EQ(widget.GetTooltipContainer(), nullptr);
+}
+
+// Buffering and opacity are read whatever the layout flags say, and only when written.
+TEST_F(SmartComponentXmlReaderTest, BufferingAndOpacityFollowTheirAttributes)
+{
+    SmartComponent parent("parent");
+    parent.setBounds(0, 0, 200, 100);
+    SmartComponent widget("w");
+    parent.addAndMakeVisible(widget);
+    TestSharedContext shared;
+    WidgetReadContext context{shared, shared.numbers, true, false, {}};
+    const auto read = [&](const char* element) {
+        const XmlSnippet xml(element);
+        InitSmartComponentFromXML(*xml.Node(), widget, context);
+    };
+
+    read(R"(<smartcomponent x="0" y="0" w="10" h="10" save-buffer-to-image="1" is-opaque="true"/>)");
+    EXPECT_TRUE(widget.IsBufferedToImage());
+    EXPECT_TRUE(widget.isOpaque());
+    const auto* cache = widget.getCachedComponentImage();
+    ASSERT_NE(cache, nullptr);
+
+    // Switched on again: the cached rendering stays. Absent: both stay as they are.
+    read(R"(<smartcomponent x="0" y="0" w="10" h="10" save-buffer-to-image="true" is-resizing="1"/>)");
+    EXPECT_EQ(widget.getCachedComponentImage(), cache);
+    read(R"(<smartcomponent x="0" y="0" w="10" h="10"/>)");
+    EXPECT_EQ(widget.getCachedComponentImage(), cache);
+    EXPECT_TRUE(widget.isOpaque());
+
+    read(R"(<smartcomponent x="0" y="0" w="10" h="10" save-buffer-to-image="0" is-opaque="false"/>)");
+    EXPECT_FALSE(widget.IsBufferedToImage());
+    EXPECT_EQ(widget.getCachedComponentImage(), nullptr);
+    EXPECT_FALSE(widget.isOpaque());
+
+    EXPECT_THROW(read(R"(<smartcomponent x="0" y="0" w="10" h="10" is-opaque="yes"/>)"), Norvane::CException);
+}
+
+// A background image named as the description names it, relative to the resource folders.
+TEST_F(SmartComponentXmlReaderTest, RelativeImageNamesAreFoundInTheResourceFolders)
+{
+    auto& resources = CSingleton<Norvane::Resources>::GetInstance();
+    const std::string saved = resources.GetResourcesFolder();
+    TestSupport::TempFolder root;
+    const std::string file = root.Write("app/Resources/imgtest/bg.png", ImageTest::Png(200, 100));
+    resources.SetResourcesFolder(root.MakeFolder("app/Resources") + "/");
+
+    SmartComponent parent("parent");
+    parent.setBounds(0, 0, 200, 100);
+    SmartComponent widget("w");
+    parent.addAndMakeVisible(widget);
+    TestSharedContext shared;
+    WidgetReadContext context{shared, shared.numbers, true, false, {}};
+    const XmlSnippet found(R"(<smartcomponent bg-image="imgtest/bg.png" x="0" y="0" w="scale" h="40"/>)");
+    InitSmartComponentFromXML(*found.Node(), widget, context);
+    EXPECT_EQ(widget.getBounds(), juce::Rectangle<int>(0, 0, 80, 40));
+    EXPECT_TRUE(juce::File(widget.GetImagePath("bg-image")) == juce::File(file)) << widget.GetImagePath("bg-image");
+    EXPECT_EQ(widget.GetImagePath("bg-image-hover"), widget.GetImagePath("bg-image"));
+
+    const XmlSnippet missing(R"(<smartcomponent bg-image="imgtest/none.png" x="0" y="0"/>)");
+    EXPECT_THROW(InitSmartComponentFromXML(*missing.Node(), widget, context), Norvane::CException);
+    EXPECT_TRUE(juce::File(widget.GetImagePath("bg-image")) == juce::File(file)); // the earlier entry stays
+    resources.SetResourcesFolder(saved);
 }
 
 } // namespace
