@@ -236,6 +236,44 @@ TEST_F(PresetExchangeTest, ImportedPresetsGetAFreeBankAndFreeNames)
     EXPECT_EQ(longBank[0].mId.mBank, std::string(22, 'b') + "_1");
 }
 
+// A bank name keeps 24 characters, not 24 bytes: a cut inside an accented letter would leave a
+// folder name that is no longer UTF-8, and a blank left at the end a name the save refuses.
+TEST_F(PresetExchangeTest, ALongImportedBankIsCutBetweenCharactersAndNeverEndsInABlank)
+{
+    const std::string e = "\xc3\xa9"; // é
+    std::string accented;
+    for (int i = 0; i < 30; ++i)
+        accented += e;
+    struct Case
+    {
+        std::string bank;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {std::string(23, 'a') + e + "bcd", std::string(23, 'a') + e},
+        {accented, accented.substr(0, 24 * e.size())},
+        {"Analog Synth Collection 2024", "Analog Synth Collection"},
+        {std::string(30, 'x'), std::string(24, 'x')},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string archive = (mFolder.Path() / "bank.zip").string();
+        WriteArchive(archive, {{"1", PresetEntry(MakePreset("Lead", c.bank))}});
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        EXPECT_TRUE(PresetData::Import(archive, imported, failed, {})) << c.bank;
+        ASSERT_EQ(imported.size(), 1u) << c.bank;
+        EXPECT_EQ(imported[0].mId.mBank, c.stored) << c.bank;
+        EXPECT_TRUE(failed.empty()) << c.bank;
+    }
+
+    // A free bank's suffix takes the place of whole characters too.
+    std::vector<PresetData> presets = {MakePreset("Other", accented.substr(0, 23 * e.size()))};
+    mBrowser->AddOrUpdatePreset(presets[0].mId, "p", 0, false);
+    mManager->AddPresetsToDataBase(presets, true);
+    EXPECT_EQ(presets[0].mId.mBank, accented.substr(0, 22 * e.size()) + "_1");
+}
+
 TEST_F(PresetExchangeTest, UnsafeNamesAndPathsFromAnArchiveAreRefused)
 {
     const std::string archive = (mFolder.Path() / "evil.zip").string();

@@ -50,6 +50,20 @@ fs::path BankImageFolder()
     return fs::path(Resources::GetInstance().GetPacksImagesFolder());
 }
 
+// The first count characters of a UTF-8 text: a cut never falls inside a character, as every byte
+// that is not a continuation byte starts one.
+std::string Utf8Prefix(const std::string& text, std::size_t count)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (!continuation && characters++ == count)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
 std::string Trim(const std::string& text)
 {
     const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -443,7 +457,9 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
             ReadPresetDataArchive(preset, in);
             PresetDataId& id = preset.mId;
             id.mPlaylistPreset = 0;
-            id.mBank = Trim(id.mBank).substr(0, kMaxBankNameLength);
+            // Cut by characters, never inside one; a blank the cut leaves at the end would make
+            // the bank a folder name the save refuses.
+            id.mBank = Trim(Utf8Prefix(Trim(id.mBank), kMaxBankNameLength));
             id.mName = Trim(id.mName);
             const std::string shown = id.mBank + "/" + id.mName;
             if (id.mBank.empty() || id.mName.empty())
@@ -733,7 +749,7 @@ std::string IPresetManager::FreeImportBank(const std::vector<PresetData>& preset
     for (int n = 1; taken(bank); ++n)
     {
         const std::string suffix = "_" + std::to_string(n);
-        bank = base.substr(0, std::min(base.size(), kMaxBankNameLength - suffix.size())) + suffix;
+        bank = Utf8Prefix(base, kMaxBankNameLength - suffix.size()) + suffix;
     }
     return bank;
 }
