@@ -371,7 +371,13 @@ TEST_F(IPresetManagerTest, InstalledVersionsDecideWhetherAPresetPlays)
     PresetData preset = MakePreset("Old", "Mine");
     preset.mId.mInstrument = 3;
     for (const auto& [version, supported] :
-         std::vector<std::pair<std::string, bool>>{{"2.1.9", true}, {"2.2", true}, {"2.3", false}, {"3.0", false}})
+         std::vector<std::pair<std::string, bool>>{{"2.1.9", true},
+                                                   {"2.2", true},
+                                                   {"2.3", false},
+                                                   {"3.0", false},
+                                                   {"2.10.1", false},
+                                                   // Read as major and minor: a text without a dot names none.
+                                                   {"3", true}})
     {
         preset.mId.mInstrumentVersion = version;
         EXPECT_EQ(Manager().IsPresetVersionSupported(preset, 3), supported) << version;

@@ -1,6 +1,8 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Norvane::JuceNorvaneLib;
@@ -186,4 +188,70 @@ TEST(PresetDataSlotTarget, APartBeyondTheChildrenIsOutOfRange)
     const PresetData current = CurrentPreset(1, 2);
     EXPECT_THROW(PresetData(Identity("Chosen", 7), current, 3, ThisInstrumentId), std::out_of_range);
     EXPECT_THROW(PresetData(Identity("Chosen", 7), CurrentPreset(0, 0), 1, ThisInstrumentId), std::out_of_range);
+}
+
+// The read-back check of every preset save: values within 1e-5 are the same, anything else in the
+// record is compared exactly, and only a value that differs is named in the log.
+TEST(PresetDataComparison, ValuesMatchWithinTheToleranceAndEveryOtherPartExactly)
+{
+    PresetData base;
+    base.mId.mName = "Lead";
+    base.mParamValues = {{"Cutoff", 0.25f}, {"Volume", 0.75f}};
+    base.mDataParamValues["Wave"] = std::string("a\0b", 3);
+    base.mChildren.resize(2);
+    base.mChildLists.resize(2);
+    base.mChildLists[1].resize(1);
+
+    struct Case
+    {
+        const char* what;
+        void (*change)(PresetData&);
+        bool equal;
+        const char* logged;
+        bool onBothSides = false;
+    };
+    const Case cases[] = {
+        {"a value a millionth away", [](PresetData& p) { p.mParamValues["Cutoff"] = 0.250001f; }, true, nullptr},
+        {"a value a ten-thousandth away", [](PresetData& p) { p.mParamValues["Cutoff"] = 0.2501f; }, false,
+         "Preset are different Cutoff : 0.25 =/= Cutoff : 0.2501"},
+        {"another name at the same place",
+         [](PresetData& p) {
+             p.mParamValues.erase("Volume");
+             p.mParamValues["Width"] = 0.75f;
+         },
+         false, "Preset are different Volume : 0.75 =/= Width : 0.75"},
+        {"one more value", [](PresetData& p) { p.mParamValues["Zoom"] = 0.f; }, false, nullptr},
+        {"one value fewer", [](PresetData& p) { p.mParamValues.erase("Volume"); }, false, nullptr},
+        {"a data byte", [](PresetData& p) { p.mDataParamValues["Wave"][2] = 'c'; }, false, nullptr},
+        {"a child", [](PresetData& p) { p.mChildren[1].mName = "Part"; }, false, nullptr},
+        {"a child list entry", [](PresetData& p) { p.mChildLists[1][0].mBank = "Bank"; }, false, nullptr},
+        {"the identity", [](PresetData& p) { p.mId.mComment = "edited"; }, false, nullptr},
+        {"a field identities do not compare", [](PresetData& p) { p.mId.mOriginalPackName = "Pack"; }, true,
+         nullptr},
+        {"no values on either side",
+         [](PresetData& p) {
+             p.mParamValues.clear();
+             p.mDataParamValues.clear();
+         },
+         true, nullptr, true},
+    };
+    for (const Case& c : cases)
+    {
+        PresetData a = base;
+        PresetData b = base;
+        c.change(b);
+        if (c.onBothSides)
+            c.change(a);
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging({{"preset", CLog::Debug}}, &recorder);
+        EXPECT_EQ(a == b, c.equal) << c.what;
+        EXPECT_EQ(b == a, c.equal) << c.what << ", the other way";
+        if (c.logged == nullptr)
+            EXPECT_TRUE(recorder.lines.empty()) << c.what << ": " << recorder.lines.front();
+        else
+        {
+            ASSERT_EQ(recorder.lines.size(), 2u) << c.what;
+            EXPECT_NE(recorder.lines[0].find(c.logged), std::string::npos) << recorder.lines[0];
+        }
+    }
 }

@@ -258,6 +258,44 @@ TEST_F(PresetExchangeTest, ALongBankNameIsCutBetweenTwoCharacters)
     EXPECT_TRUE(fs::exists(mRoot + "/Tarsel3/User/" + std::string(21, 'b') + "_1/Other"));
 }
 
+// A bank name keeps at most 24 bytes, cut between two characters; a blank the cut leaves at its end goes too, or the
+// save would refuse the folder name.
+TEST_F(PresetExchangeTest, ALongImportedBankIsCutBetweenCharactersAndNeverEndsInABlank)
+{
+    const std::string e = "\xc3\xa9"; // é
+    std::string accented;
+    for (int i = 0; i < 30; ++i)
+        accented += e;
+    struct Case
+    {
+        std::string bank;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {std::string(22, 'a') + e + "bcd", std::string(22, 'a') + e},
+        {accented, accented.substr(0, 12 * e.size())},
+        {"Analog Synth Collection 2024", "Analog Synth Collection"},
+        {std::string(30, 'x'), std::string(24, 'x')},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string archive = (mFolder.Path() / "bank.zip").string();
+        WriteArchive(archive, {{"1", PresetEntry(MakePreset("Lead", c.bank))}});
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        EXPECT_TRUE(PresetData::Import(archive, imported, failed, {})) << c.bank;
+        ASSERT_EQ(imported.size(), 1u) << c.bank;
+        EXPECT_EQ(imported[0].mId.mBank, c.stored) << c.bank;
+        EXPECT_TRUE(failed.empty()) << c.bank;
+    }
+
+    // A free bank's suffix takes the place of whole characters too.
+    std::vector<PresetData> presets = {MakePreset("Other", accented.substr(0, 12 * e.size()))};
+    mBrowser->AddOrUpdatePreset(presets[0].mId, "p", 0, false);
+    mManager->AddPresetsToDataBase(presets, true);
+    EXPECT_EQ(presets[0].mId.mBank, accented.substr(0, 11 * e.size()) + "_1");
+}
+
 TEST_F(PresetExchangeTest, UnsafeNamesAndPathsFromAnArchiveAreRefused)
 {
     const std::string archive = (mFolder.Path() / "evil.zip").string();

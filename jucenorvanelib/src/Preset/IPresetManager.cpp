@@ -7,6 +7,7 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetContent.h"
 #include "Preset/PresetSlots.h"
+#include "Preset/PresetUpgrade.h"
 
 #include "CException.h"
 #include "CLog.h"
@@ -326,10 +327,9 @@ bool IPresetManager::IsPresetVersionSupported(const PresetData& preset, int inst
     if (instrument == 0)
         return false;
     AssertPresetParamWrapper();
+    // Major and minor only: a newer patch of the same release plays on the installed one.
     const auto lower = [](const std::string& installed, const std::string& wanted) {
-        const stlutils::Version a(installed);
-        const stlutils::Version b(wanted);
-        return a.mMajor < b.mMajor || (a.mMajor == b.mMajor && a.mMinor < b.mMinor);
+        return ParseVersionString(installed) < ParseVersionString(wanted);
     };
     if (instrument == TimbrehallId)
     {

@@ -432,7 +432,9 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
             ReadPresetDataArchive(preset, in);
             PresetDataId& id = preset.mId;
             id.mPlaylistPreset = 0;
-            id.mBank = std::string(stlutils::Utf8Prefix(Trim(id.mBank), kMaxBankNameLength));
+            // Cut by characters, never inside one; a blank the cut leaves at the end would make
+            // the bank a folder name the save refuses.
+            id.mBank = Trim(std::string(stlutils::Utf8Prefix(Trim(id.mBank), kMaxBankNameLength)));
             id.mName = Trim(id.mName);
             const std::string shown = id.mBank + "/" + id.mName;
             if (id.mBank.empty() || id.mName.empty())

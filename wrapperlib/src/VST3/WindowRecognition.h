@@ -4,9 +4,9 @@
 
 namespace Norvane::WrapperLib {
 
-// Whether a component, or any component below it, is of the class View or derives from it. The
-// editor's timer asks it of the top-level window under the pointer, with the declarative root view
-// class, before it forwards a synthetic mouse move: only windows of our own interface get one.
+// Whether a component, or any component below it, is of the class View or derives from it: asked
+// of a top-level window with the declarative root view class, it tells a window of our own
+// interface from the host's. No product code asks it yet.
 template <class View>
 bool ContainsComponentOf(const juce::Component& component)
 {
