@@ -550,6 +550,9 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
              presets(system, fs::perms::owner_all);
          },
          true},
+        {"folders the instrument makes itself in such a root, whatever the umask",
+         [&](const fs::path& system, const fs::path&) { fs::permissions(system, fs::perms::all | fs::perms::sticky_bit); },
+         true},
     };
     for (const Case& c : cases)
     {
@@ -562,9 +565,17 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
         PresetLocations locations(true);
         const fs::path system = locations.Path("system");
         c.arrange(system, locations.Path(""));
+        // A umask that lets the group write, as some desktops set it.
+        const mode_t umaskBefore = ::umask(002);
         const std::string root = GetPresetsRootFolder();
+        ::umask(umaskBefore);
         EXPECT_EQ(root, locations.Path(c.machineWide ? "system/Norvane/Presets" : "home/.local/share/Norvane/Presets"));
         EXPECT_TRUE(fs::is_directory(root));
+        if (c.machineWide)
+        {
+            EXPECT_EQ(fs::status(root).permissions() & fs::perms::mask, fs::perms::owner_all)
+                << "the user's presets are the user's to read";
+        }
         if (fs::exists(locations.Path("private")))
         {
             EXPECT_TRUE(fs::is_empty(locations.Path("private"))) << "nothing is made through the link";

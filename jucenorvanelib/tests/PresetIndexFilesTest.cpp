@@ -157,3 +157,20 @@ TEST(PresetIndexFiles, TheUsersOwnIndexOpensWhereverTheFolderAboveItIsReachedFro
     EXPECT_EQ(TestSupport::SingleValue(again.GetDatabase(), "PRAGMA journal_mode"), "wal");
     EXPECT_NE(TestSupport::SingleValue(again.GetDatabase(), "SELECT count(*) FROM sqlite_master"), "0");
 }
+
+// The engine's in-memory database is no file: checking the index's files and resolving its folder
+// must leave that name alone, or a file called ":memory:" would appear wherever the program runs.
+TEST(PresetIndexFiles, AnInMemoryDatabaseLeavesNoFileBehind)
+{
+    TestSupport::TempFolder temp;
+    const fs::path before = fs::current_path();
+    fs::current_path(temp.Path());
+    {
+        Database memory(":memory:", 0);
+        EXPECT_EQ(memory.execute("CREATE TABLE t (x INTEGER)"), 0);
+        EXPECT_EQ(TestSupport::SingleValue(memory, "SELECT count(*) FROM sqlite_master"), "1");
+    }
+    const bool left = fs::exists(temp.Path() / ":memory:");
+    fs::current_path(before);
+    EXPECT_FALSE(left);
+}

@@ -314,8 +314,16 @@ std::string RefusalOfIndexFiles(const std::string& path)
 
 // The path the engine opens: the index's folder as the system resolves it (the engine refuses
 // a link anywhere in the path it is given), the file's own name never resolved.
+// The engine's own names (an in-memory database, a temporary one, a URI) are no file paths.
+bool IsEngineName(const std::string& path)
+{
+    return path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0;
+}
+
 std::string EnginePath(const std::string& path)
 {
+    if (IsEngineName(path))
+        return path;
     const std::filesystem::path file(path);
     std::error_code error;
     const std::filesystem::path folder =
@@ -330,7 +338,7 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     if (!mLoaded)
         return;
     Log().Log(kCategory, CLog::Notice, "openDatabase");
-    if (const std::string refusal = RefusalOfIndexFiles(path); !refusal.empty())
+    if (const std::string refusal = IsEngineName(path) ? std::string() : RefusalOfIndexFiles(path); !refusal.empty())
         throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
     mEnginePath = EnginePath(path);
     OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
@@ -339,7 +347,7 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
         execute("PRAGMA journal_mode=WAL");
     // What the engine opened and made beside it is checked again: a file put at one of the names
     // between the look and the open is another's all the same.
-    if (const std::string refusal = RefusalOfIndexFiles(path); !refusal.empty())
+    if (const std::string refusal = IsEngineName(path) ? std::string() : RefusalOfIndexFiles(path); !refusal.empty())
     {
         mApi->close(mMainConnection);
         mMainConnection = nullptr;

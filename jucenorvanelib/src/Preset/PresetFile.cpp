@@ -151,7 +151,10 @@ MachineRootCheck CheckMachinePresetsRoot(const std::string& base)
             return check;
         path += std::string("/") + component;
         int next = ::openat(folder.fd, component, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT && ::mkdirat(folder.fd, component, 0777) == 0)
+        // Made with modes of their own, whatever the umask: a group-writable folder would be refused
+        // at once, and the user's presets are the user's to read (the presets folder is private).
+        const mode_t mode = std::string_view(component) == "Presets" ? 0700 : 0755;
+        if (next < 0 && errno == ENOENT && ::mkdirat(folder.fd, component, mode) == 0)
             next = ::openat(folder.fd, component, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0)
         {

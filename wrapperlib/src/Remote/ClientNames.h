@@ -23,4 +23,8 @@ inline bool IsAbsolutePath(const std::string& path)
     return !path.empty() && path.front() == '/';
 }
 
+// Whether a client's path names the preset browser's index or one of its journals, also through a
+// link or "..": no command may write such a file, which this and other instances have open.
+bool IsIndexFile(const std::string& path, const std::string& index);
+
 } // namespace Norvane::WrapperLib

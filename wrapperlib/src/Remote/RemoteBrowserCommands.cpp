@@ -46,25 +46,6 @@ std::int32_t FindInstrumentByExactName(const std::string& name)
     return 0;
 }
 
-// Whether path names the index or one of its journals, also through a link or "..": such a
-// file must never be replaced by another.
-bool IsIndexFile(const std::string& path, const std::string& index)
-{
-    if (index.empty())
-        return false;
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    if (error)
-        return false;
-    const std::string canonicalIndex = std::filesystem::weakly_canonical(index, error).string();
-    if (error)
-        return false;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        if (target == canonicalIndex + suffix)
-            return true;
-    return false;
-}
-
 // The id of an instrument named as the table does, or with its major version; 0 when none is.
 std::int32_t ResolveInstrument(const std::string& name)
 {
@@ -121,6 +102,24 @@ std::string Token(const RemoteController::Tokens& tokens, std::size_t index)
 }
 
 } // namespace
+
+bool IsIndexFile(const std::string& path, const std::string& index)
+{
+    if (index.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const std::string canonicalIndex = std::filesystem::weakly_canonical(index, error).string();
+    if (error)
+        return false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (target == canonicalIndex + suffix)
+            return true;
+    return false;
+}
+
 
 Browser& RemoteController::GetBrowser() const
 {

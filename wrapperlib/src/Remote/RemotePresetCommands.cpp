@@ -8,7 +8,9 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetFile.h"
 #include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseController.h"
 #include "actions/EngineCache.h"
 
@@ -108,6 +110,14 @@ std::string RemoteController::SaveTo(const Tokens& tokens)
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
     if (manager == nullptr)
         return "Error: no preset manager";
+    // The preset would replace the index under the browsers that have it open: this instance's, or
+    // where the presets root keeps it when this instance has none.
+    auto* browser = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(
+        manager->mPresetBrowserController.get());
+    const std::string index = browser != nullptr ? browser->GetModel().GetDatabasePath()
+                                                 : JuceNorvaneLib::GetPresetsRootFolder() + "/db.db3";
+    if (IsIndexFile(tokens[1], index))
+        return "Error: " + tokens[1] + " is the preset browser's index; a preset never replaces it. Nothing was saved.";
     if (!JuceNorvaneLib::PresetData::WritePresetFile(tokens[1], manager->mCurrentPreset))
         return "Error: the preset could not be written to " + tokens[1];
     return {};

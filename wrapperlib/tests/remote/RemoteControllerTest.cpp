@@ -1288,12 +1288,14 @@ TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
     std::filesystem::create_symlink(index, indexLink);
     const std::filesystem::path indexPath(index);
     for (const std::string& target :
-         {index, index + "-wal", index + "-shm", (indexPath.parent_path() / "x" / ".." / indexPath.filename()).string(),
-          indexLink})
+         {index, index + "-wal", index + "-shm", index + "-journal",
+          (indexPath.parent_path() / "x" / ".." / indexPath.filename()).string(), indexLink})
     {
         EXPECT_EQ(Execute("export MyBank " + target),
                   "Error: " + target +
                       " is the preset browser's index; an export never writes over it. Nothing was exported.");
+        EXPECT_EQ(Execute("saveto " + target),
+                  "Error: " + target + " is the preset browser's index; a preset never replaces it. Nothing was saved.");
         std::ifstream in(index, std::ios::binary);
         std::string head(15, '\0');
         in.read(head.data(), 15);
