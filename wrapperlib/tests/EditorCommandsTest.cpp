@@ -9,6 +9,7 @@
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
+#include "Widgets/NTopLevelComponent.h"
 
 #include "WindowManagerAtoms.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -201,6 +202,43 @@ TEST_F(EditorCommandsTest, TheFocusTimerAsksAgainEachTickUntilTheFocusIsInside)
         EXPECT_TRUE(listener.isTimerRunning(kTimer)) << "the tick that took the focus stopped asking";
         instrument.OnListenerTimer(kTimer);
         EXPECT_FALSE(listener.isTimerRunning(kTimer));
+        mWindow->setWantsKeyboardFocus(false);
+    });
+    CloseEditor(view);
+}
+
+// The standalone application, having brought its window forward for a first start, asks that the
+// welcome popup take the keyboard: a showing popup gets it, a hidden one leaves the focus alone.
+TEST_F(EditorCommandsTest, TheStandaloneApplicationsFocusRequestGivesTheShownWelcomePopupTheKeyboard)
+{
+    BaseController& instrument = MakeInstance();
+    IPtr<IPlugView> view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    OnMessageThread([&] {
+        JucedUIBuilder* builder = instrument.GetGuiBuilder();
+        ASSERT_NE(builder, nullptr);
+        const auto found = builder->GetContext().mComponents.find("First Start MessagePopup");
+        ASSERT_NE(found, builder->GetContext().mComponents.end());
+        auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::NTopLevelComponent*>(found->second);
+        ASSERT_NE(popup, nullptr);
+        const auto focusInPopup = [popup] {
+            const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+            return focused != nullptr && (focused == popup || popup->isParentOf(focused));
+        };
+        constexpr std::int32_t kFocusWelcomePopup = 4;
+        mWindow->setWantsKeyboardFocus(true);
+
+        popup->Hide();
+        mWindow->grabKeyboardFocus();
+        instrument.OnStandaloneHostMessage(kFocusWelcomePopup, nullptr);
+        EXPECT_TRUE(mWindow->hasKeyboardFocus(false)) << "a hidden popup took the focus";
+
+        popup->Show();
+        mWindow->grabKeyboardFocus();
+        ASSERT_FALSE(focusInPopup());
+        instrument.OnStandaloneHostMessage(kFocusWelcomePopup, nullptr);
+        EXPECT_TRUE(focusInPopup());
+        popup->Hide();
         mWindow->setWantsKeyboardFocus(false);
     });
     CloseEditor(view);

@@ -8,10 +8,15 @@
 #include "MidiOut/ControllerDefinitions.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Remote/RemoteController.h"
+#include "VST3/JucedUIBuilder.h"
+
+#include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/SmartComponent.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include <juce_events/juce_events.h>
 
@@ -27,6 +32,9 @@ enum StandaloneMessage : std::int32_t
     kTempo = 3,
     kFocusFirstStartPopup = 4,
 };
+
+// The editor's welcome popup, which the application may ask to take the keyboard.
+constexpr std::string_view kFirstStartPopupName = "First Start MessagePopup";
 
 // Reserved state parameters the application sets.
 constexpr std::int32_t kStandaloneTempo = 19;
@@ -214,7 +222,15 @@ void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void*
         break;
     }
     case kFocusFirstStartPopup:
-        // The first-start popup belongs to the editor; without one there is nothing to focus.
+        // The application brought its window forward for a first start: the welcome popup, when
+        // the open editor shows it, takes the keyboard.
+        if (JucedUIBuilder* builder = GetGuiBuilder(); builder != nullptr && GetOpenView() != nullptr)
+        {
+            const auto& components = builder->GetContext().mComponents;
+            const auto found = components.find(kFirstStartPopupName);
+            if (found != components.end() && found->second != nullptr && found->second->isShowing())
+                found->second->grabKeyboardFocus();
+        }
         break;
     case kStartRemoteConsole:
     {
