@@ -156,15 +156,14 @@ TEST_F(CableManagerTest, APointerEventWhereThePointerAlreadyIsWakesNoPolling)
             juce::dispatchNextMessageOnSystemQueue(false);
         return !Manager().IsPolling();
     };
-    const juce::Point<float> here{12.0f, 34.0f};
-    Manager().OnPointerEvent(here, false);
-    EXPECT_TRUE(Manager().IsPolling()) << "a move to another place";
-    ASSERT_TRUE(settle());
-    Manager().OnPointerEvent(here, false);
-    EXPECT_FALSE(Manager().IsPolling()) << "the toolkit's move to where the pointer is woke the polling";
+    // Where the display's pointer really is: the toolkit's own moves, which may reach the manager while
+    // the test waits for the cables to rest, come from there too.
+    const juce::Point<float> here = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
     Manager().OnPointerEvent(here, true);
     EXPECT_TRUE(Manager().IsPolling()) << "a press";
     ASSERT_TRUE(settle());
+    Manager().OnPointerEvent(here, false);
+    EXPECT_FALSE(Manager().IsPolling()) << "the toolkit's move to where the pointer is woke the polling";
     Manager().OnPointerEvent(here + juce::Point<float>(1.0f, 0.0f), false);
     EXPECT_TRUE(Manager().IsPolling()) << "a move of one pixel";
 }
