@@ -1094,6 +1094,10 @@ protected:
     // From initialize to the opening load on the message thread: what the host set in between
     // (host threads), set again after the load so the host's value wins.
     std::mutex mOpeningLoadMutex;
+    // Held while the component handler is set and while the posted refresh tells it: a host may take
+    // its handler back on a thread of its own (a VST2 effect closing) while the refresh runs; a host that
+    // sets it again from inside the refresh finds it its own.
+    std::recursive_mutex mComponentHandlerMutex;
     bool mOpeningLoadPending = false;
     std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mHostValuesBeforeOpening;
     // The end of an initialize that ran off the message thread and posted it there; run once, by

@@ -349,8 +349,13 @@ void BaseController::RunInitializeTail()
 
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
-    const bool changed = handler != componentHandler;
-    const tresult result = SingleComponentEffect::setComponentHandler(handler);
+    bool changed = false;
+    tresult result = kResultOk;
+    {
+        std::lock_guard lock(mComponentHandlerMutex);
+        changed = handler != componentHandler;
+        result = SingleComponentEffect::setComponentHandler(handler);
+    }
     // The VST2 face's host reads every value itself once the effect is made.
     if (!changed || handler == nullptr || !mInitialized.load() || mHostName == kVst2WrapperName ||
         !mMessageListener)
@@ -363,6 +368,7 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
     }
     // Posted, not called from here: the host may still be making its copy of the values.
     mMessageListener->Post(new BaseControllerMessageListener::WorkRequest([this] {
+        std::lock_guard lock(mComponentHandlerMutex);
         if (componentHandler != nullptr && !mTerminating.load())
             componentHandler->restartComponent(Vst::kParamValuesChanged);
     }));
