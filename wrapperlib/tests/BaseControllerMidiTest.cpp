@@ -58,7 +58,11 @@ public:
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
     tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
-    tresult PLUGIN_API performEdit(Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue) override
+    {
+        edits.push_back(id);
+        return kResultOk;
+    }
     tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
     tresult PLUGIN_API restartComponent(int32 flags) override
     {
@@ -66,6 +70,7 @@ public:
         return kResultOk;
     }
     std::vector<int32> restarts;
+    std::vector<Vst::ParamID> edits;
 };
 
 // A browser that keeps playlists: what bank select and program change selected.
@@ -827,6 +832,37 @@ TEST_F(ControllerMidi, HostTitlesAreTheDisplayNamesAndAnEmptyRenameRestoresThem)
     ASSERT_TRUE(c.GetHostParamInfo(mFreq, isList, size, name));
     EXPECT_EQ(name, "FREQ_OSC1");
     EXPECT_EQ(GetParamIdFromName(2, "FREQ_OSC1"), std::optional<ParamId>(mFreq));
+}
+
+// Host kind 3 hears back a move of the pitch bend or the mod wheel that it made itself; no other
+// host hears it, and that host hears no other parameter it moved.
+TEST_F(ControllerMidi, OneHostKindHearsItsOwnWheelMovesBack)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        const ParamId pitchBend = *GetParamIdFromName(2, "VST3_PitchBend");
+        const ParamId modWheel = *GetParamIdFromName(2, "VST3_CtrlModWheel");
+        const struct
+        {
+            std::int32_t hostType;
+            ParamId id;
+            bool echoed;
+        } cases[] = {
+            {3, pitchBend, true}, {3, modWheel, true}, {3, mFreq, false}, {0, pitchBend, false}, {1, modWheel, false},
+        };
+        const std::int32_t hostType = c.mHostType;
+        double value = 0.25;
+        for (const auto& k : cases)
+        {
+            c.mHostType = k.hostType;
+            mHost.edits.clear();
+            value += 0.125;
+            EXPECT_EQ(c.setParamNormalized(k.id, value), kResultOk);
+            EXPECT_EQ(mHost.edits, k.echoed ? std::vector<Vst::ParamID>{k.id} : std::vector<Vst::ParamID>{})
+                << "host type " << k.hostType << ", parameter " << k.id;
+        }
+        c.mHostType = hostType;
+    });
 }
 
 TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)

@@ -207,7 +207,12 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
 
     bool announce = origin > kOriginSingleGesture || origin == kOriginInternal || origin == kOriginMacro ||
                     origin == kOriginSingleGesture;
-    if (mHostType == 3 && origin == kOriginMidiController)
+    // Host kind 3 keeps a wheel it moved itself only when the move is announced back to it; the
+    // wheels are not automatable there, so the echo cannot start a loop of automation.
+    if (mHostType == 3 &&
+        (origin == kOriginMidiController ||
+         (origin == kOriginHost && (d.mHostFlags & HostFlags::CanAutomate) == 0 && slot == 0 &&
+          mLiveSet.mReserved[0].IsWheelParam(id))))
         announce = true;
     announce = announce && mInitialized.load() && !mTerminating.load();
     const bool always = d.HasFlag(ParamFlags::IsAudioSamplePath);

@@ -210,4 +210,10 @@ bool ReservedIdTables::IsMidiControllerParam(ParamId id) const noexcept
     return false;
 }
 
+bool ReservedIdTables::IsWheelParam(ParamId id) const noexcept
+{
+    return FindInList(mMidiControllers[WrapperLib::MidiControllerRow::PitchBend], id, true) ||
+           FindInList(mMidiControllers[WrapperLib::MidiControllerRow::ModWheel], id, true);
+}
+
 } // namespace Norvane::WrapperLib

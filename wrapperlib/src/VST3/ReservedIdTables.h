@@ -58,6 +58,8 @@ struct ReservedIdTables
     static bool FindInList(const MidiControllerRow& row, ParamId id, bool valid) noexcept;
     // Whether id is one of the MIDI controller parameters these tables found. Audio thread safe.
     bool IsMidiControllerParam(ParamId id) const noexcept;
+    // Whether id is the pitch-bend or modulation-wheel parameter of any channel. Audio thread safe.
+    bool IsWheelParam(ParamId id) const noexcept;
 
     std::array<ParamId, kStateCount> mState{};
     std::array<ParamId, kVstCount> mVst{};

@@ -1,0 +1,136 @@
+// The running instrument's lookups by id: a missing parameter, the reserved tables by index and
+// slot, the registration of GUI controllers and the editor-destroyed notification.
+
+#include "RunningInstrumentSupport.h"
+
+#include "LogTestSupport.h"
+
+#include "VST3/ReservedIdTables.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RunningInstrument;
+
+class ControllerLookupsTest : public RunningInstrumentTest
+{
+};
+
+struct CountingListener : IParamListener
+{
+    void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override { ++heard; }
+    int heard = 0;
+};
+
+// What the throwing call said, or "" when it threw nothing.
+template <class Call>
+std::string OutOfRangeText(Call&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::out_of_range& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+
+// The id of no parameter is printed unsigned, as the host sees it, and logged before the throw.
+TEST_F(ControllerLookupsTest, AMissingParameterIsLoggedAndThrownWithItsUnsignedId)
+{
+    BaseController& instrument = MakeInstance();
+    TestSupport::LogRecorder log;
+    std::string thrown;
+    {
+        TestSupport::ScopedLogCapture capture({{"internal", CLog::Error}}, &log);
+        thrown = OnMessageThread([&] { return OutOfRangeText([&] { instrument.GetParamInterface(kNoParamId); }); });
+    }
+    EXPECT_EQ(thrown, "ParamInterface 4294967295 not found");
+    EXPECT_TRUE(log.WaitForLine("paraminterface is null"));
+    EXPECT_TRUE(log.WaitForLine("inParamId = 4294967295"));
+}
+
+// Found only within the tables and where the slot's instrument has the name; the throwing forms
+// name the entry, or give its number outside the list.
+TEST_F(ControllerLookupsTest, ReservedEntriesAreFoundByIndexAndSlotAndNamedWhenMissing)
+{
+    BaseController& instrument = MakeInstance();
+    const std::optional<ParamId> channel = instrument.FindParamId(0, "MIDI Channel");
+    ASSERT_TRUE(channel.has_value());
+    EXPECT_EQ(instrument.GetReservedInternalParamId(ReservedInternal::MidiChannel, 0), channel);
+    EXPECT_TRUE(instrument.HasReservedInternalParam(ReservedInternal::MidiChannel, 0));
+    for (const std::int32_t index : {-1, 25})
+        EXPECT_FALSE(instrument.GetReservedInternalParamId(index, 0).has_value()) << index;
+    EXPECT_FALSE(instrument.GetReservedStateParamId(69, 0).has_value());
+    EXPECT_FALSE(instrument.GetReservedVstParamId(34, 0).has_value());
+    EXPECT_FALSE(instrument.GetReservedInternalParamId(ReservedInternal::MidiChannel, 3).has_value());
+    // The part slots are empty: no entry of theirs is found.
+    EXPECT_FALSE(instrument.GetReservedInternalParamId(ReservedInternal::MidiChannel, 1).has_value());
+    EXPECT_EQ(instrument.GetReservedStateParamInterface(0, 1), nullptr);
+
+    const auto internalText = [&](std::int32_t index, std::uint32_t slot) {
+        return OnMessageThread(
+            [&] { return OutOfRangeText([&] { instrument.GetReservedInternalParamInterface(index, slot); }); });
+    };
+    const auto vstText = [&](std::int32_t index, std::uint32_t slot) {
+        return OnMessageThread(
+            [&] { return OutOfRangeText([&] { instrument.GetReservedVstParamInterface(index, slot); }); });
+    };
+    EXPECT_EQ(internalText(ReservedInternal::MidiChannel, 0), "");
+    EXPECT_EQ(internalText(ReservedInternal::MidiChannel, 1), "ParamInterface for reserved internal MIDI Channel not found");
+    EXPECT_EQ(internalText(25, 0), "ParamInterface for reserved internal 25 not found");
+    EXPECT_EQ(vstText(4, 1), "ParamInterface for reserved vst Select Preset Timeout not found");
+    EXPECT_EQ(vstText(-1, 0), "ParamInterface for reserved vst -1 not found");
+}
+
+// A second registration of one controller on one id adds nothing, yet hands out the next number;
+// the id of no parameter registers nothing and still counts.
+TEST_F(ControllerLookupsTest, RegisteringTwiceListensOnceAndCountsEachCall)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    CountingListener controller;
+    const std::vector<std::uint32_t> numbers = OnMessageThread([&] {
+        return std::vector<std::uint32_t>{instrument.RegisterController(level, &controller),
+                                          instrument.RegisterController(level, &controller),
+                                          instrument.RegisterController(kNoParamId, &controller)};
+    });
+    ASSERT_EQ(numbers.size(), 3u);
+    EXPECT_EQ(numbers[1], numbers[0] + 1);
+    EXPECT_EQ(numbers[2], numbers[1] + 1);
+
+    const auto change = [&](float v) {
+        OnMessageThread([&] {
+            ParamValue value(v);
+            instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), level, value);
+        });
+    };
+    change(0.31f);
+    EXPECT_EQ(controller.heard, 1) << "one registration, however often it was asked";
+
+    OnMessageThread([&] { instrument.UnregisterController(level, &controller); });
+    change(0.62f);
+    EXPECT_EQ(controller.heard, 1);
+}
+
+// Without an editor and without a recorded view, both faults are told.
+TEST_F(ControllerLookupsTest, AnEditorDestroyedWithoutEditorOrViewIsLoggedTwice)
+{
+    BaseController& instrument = MakeInstance();
+    TestSupport::LogRecorder log;
+    {
+        TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &log);
+        OnMessageThread([&] { instrument.editorDestroyed(nullptr); });
+    }
+    EXPECT_TRUE(log.WaitForLine("inView is null"));
+    EXPECT_TRUE(log.WaitForLine("mPlugView already destroyed and null"));
+}
+
+} // namespace
