@@ -434,7 +434,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
 TEST_F(HardwareActionsOnInstrumentTest, BrowsingWhileAPlaylistPlaysShowsAndLoadsThePlaylistsEntries)
 {
     // A playlist whose entries are the browser's rows, in reverse order; it notes what it loads.
-    class RowsPlaylist : public JuceNorvaneLib::IBrowsePlaylists
+    class RowsPlaylist : public Norvane::JuceNorvaneLib::IBrowsePlaylists
     {
     public:
         explicit RowsPlaylist(std::vector<std::string> paths) : mPaths(std::move(paths)) {}
@@ -474,7 +474,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingWhileAPlaylistPlaysShowsAndLoads
     StatePresetBrowserController* browser = AddBrowser(instrument);
     std::vector<std::string> paths = OnMessageThread([&] {
         std::vector<std::string> rows;
-        for (const JuceNorvaneLib::PresetResultRow& row : browser->GetResultRows())
+        for (const Norvane::JuceNorvaneLib::PresetResultRow& row : browser->GetResultRows())
             rows.push_back(row.mPath);
         return rows;
     });
