@@ -152,12 +152,15 @@ bool Vst2Wrapper::Init(IPluginFactory& factory)
     mController = FUnknownPtr<Vst::IEditController>(mComponent);
     if (mController)
     {
-        mController->setComponentHandler(this);
         mMidiMapping = FUnknownPtr<Vst::IMidiMapping>(mController);
         mUnitInfo = FUnknownPtr<Vst::IUnitInfo>(mController);
     }
     SetUpBuses();
     SetUpParameters();
+    // The controller may call back on its message thread once it has a handler: the parameters
+    // the callbacks walk are in place first.
+    if (mController)
+        mController->setComponentHandler(this);
     SetUpPrograms();
     if (mController)
     {
