@@ -595,6 +595,66 @@ TEST_F(ControllerMidi, AControllerTheEnginePickedUpDrivesItsParameterFromTheLast
     });
 }
 
+// A controller far from its parameter shows where it stands (a change of the pick-up origin, which
+// the controls draw as a ghost) only when it must pick the parameter up: in hook or scale mode, or
+// global naming one of them. In direct mode (none, knob, global naming none) the parameter follows it
+// at once and no ghost is sent.
+TEST_F(ControllerMidi, OnlyAControllerThatMustPickItsParameterUpSendsWhereItStands)
+{
+    struct PickUpPositions : IParamListener
+    {
+        void OnParamChanged(ParamId, const ParamValue& value, std::int32_t origin) override
+        {
+            if (origin == BaseController::kOriginMidiTakeover)
+                positions.push_back(value.GetFloat());
+        }
+        std::vector<float> positions;
+    };
+    namespace J = JuceNorvaneLib;
+    struct Case
+    {
+        std::int32_t entryMode;
+        std::int32_t globalMode;
+        bool ghost;
+        float value; // where the parameter stands after the controller's move to 0.9
+    };
+    const Case cases[] = {
+        {J::kTakeoverHook, J::kTakeoverNone, true, 0.2f},   {J::kTakeoverScale, J::kTakeoverNone, true, 0.2f},
+        {J::kTakeoverNone, J::kTakeoverHook, true, 0.2f},   {J::kTakeoverGlobal, J::kTakeoverScale, true, 0.2f},
+        {J::kTakeoverNone, J::kTakeoverNone, false, 0.9f},  {J::kTakeoverKnob, J::kTakeoverNone, false, 0.9f},
+        {J::kTakeoverKnob, J::kTakeoverHook, false, 0.9f},  {J::kTakeoverGlobal, J::kTakeoverNone, false, 0.9f},
+    };
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        std::int32_t controller = 40;
+        for (const Case& test : cases)
+        {
+            const std::string label = "entry mode " + std::to_string(test.entryMode) + ", global " +
+                                      std::to_string(test.globalMode);
+            MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+            config.AddCCAssignment(controller, 3, static_cast<std::int32_t>(mFreq), false, false);
+            config.FindCC(controller, 3)->takeoverMode = test.entryMode;
+            c.NotifyMidiConfigChanged();
+            c.SetGlobalTakeoverMode(test.globalMode);
+            Set(mFreq, 0.2f);
+            PickUpPositions listener;
+            c.AddParamListener(mFreq, &listener);
+            EXPECT_EQ(c.setParamNormalized(Helper(3, controller), 0.9), kResultOk) << label;
+            c.RemoveParamListenerById(mFreq, listener);
+            EXPECT_NEAR(Value(mFreq), test.value, 1e-5f) << label;
+            if (test.ghost)
+            {
+                ASSERT_EQ(listener.positions.size(), 1u) << label;
+                EXPECT_NEAR(listener.positions.front(), 0.9f, 1e-5f) << label;
+            }
+            else
+                EXPECT_TRUE(listener.positions.empty()) << label;
+            ++controller;
+        }
+        c.SetGlobalTakeoverMode(J::kTakeoverNone);
+    });
+}
+
 // With the bundle's MIDI files in place, an instance starts on the factory layout (controller 74
 // on channel 1 drives the cutoff). Learned on channel 2 the controller drives the cutoff there and
 // no longer on channel 1; saved as the user's default, the next instance starts with it.

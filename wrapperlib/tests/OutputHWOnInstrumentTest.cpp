@@ -1206,6 +1206,32 @@ TEST_F(OutputHWOnInstrumentTest, FilterCategoriesAndPlaylistChoicesAreLogged)
     Terminate();
 }
 
+// The controller asks to empty a part slot: only parts 1 and 2 can be emptied, and this
+// instrument's presets have neither, so each request says why nothing changed.
+TEST_F(OutputHWOnInstrumentTest, ASlotRemovalTheCurrentPresetCannotTakeIsLogged)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"controllers", CLog::Debug}}, &recorder);
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    AddBrowser(instrument);
+    struct Case
+    {
+        int mSlot;
+        const char* mLine;
+    };
+    for (const Case c : {Case{3, "OutputHWManager - Trying to remove a slot that does not exists : 3"},
+                         Case{0, "OutputHWManager - Trying to remove a slot that does not exists : 0"},
+                         Case{2, "OutputHWManager - the current preset has no part 2 to remove"}})
+    {
+        SCOPED_TRACE(c.mSlot);
+        const std::string before = OnHardware([](OutputHWManager& hw) { return hw.GetShownPresetName(); });
+        OnHardware([&](OutputHWManager& hw) { hw.RemoveSlotOnCurrentPreset(c.mSlot); });
+        EXPECT_TRUE(recorder.WaitForLine(c.mLine));
+        EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetShownPresetName(); }), before);
+    }
+    Terminate();
+}
+
 // The live playlist's position on the controller's screens: a selection, a song's row too, hands
 // the focused preset's label and its song to the screen tree of a controller whose definition asks
 // for the position, and nothing to one whose definition does not.

@@ -318,13 +318,41 @@ TEST_F(SysexUIBuilderTest, BrowserHistoryColourAndSoftConnect)
     EXPECT_EQ(browser.GetState(), TD3Browser::BrowsingPresets);
     EXPECT_FALSE(browser.IsChangingState());
 
+    // The controller's soft connect reaches the tree, which shows its buttons and itself again.
     f.mHost.TakeSent();
-    f.mManager->DispatchControllerEvent({ControllerEvent::kSoftConnect, 0, false, 0.0f});
+    f.mManager->OnSoftConnect();
     const std::vector<std::string> sent = f.mHost.TakeSent();
     ASSERT_GE(sent.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(sent[i], TestSupport::Hex({static_cast<std::uint8_t>(i + 1), 0, 0, 0}));
     EXPECT_EQ(sent.size(), 9u) << "then the tree again: button A";
+
+    // A forced refresh of the hardware display (the controller unlocked, its port opened again)
+    // sends the screen buttons again; an unforced one outside a change of state does not.
+    f.mManager->RefreshHardwareDisplay(false);
+    EXPECT_TRUE(f.mHost.TakeSent().empty());
+    f.mManager->RefreshHardwareDisplay(true);
+    const std::vector<std::string> refreshed = f.mHost.TakeSent();
+    ASSERT_GE(refreshed.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(refreshed[i], TestSupport::Hex({static_cast<std::uint8_t>(i + 1), 0, 0, 0}));
+}
+
+// Choosing a slot to browse for reaches the tree: the slot, and for a part the page's title.
+TEST_F(SysexUIBuilderTest, ASlotChosenForBrowsingReachesTheTreesBrowser)
+{
+    ASSERT_TRUE(f.Build(Description(Button("A", "0"))));
+    MidiControllerBrowser& browser = f.Browser();
+    std::vector<int> slots;
+    std::vector<std::string> titles;
+    browser.mHotswappedSlotChanged.connect([&](int slot) { slots.push_back(slot); });
+    browser.mSetTextForAddOrReplaceSlot.connect([&](const std::string& text) { titles.push_back(text); });
+    f.mManager->SelectPartForBrowsing(0);
+    f.mManager->SelectPartForBrowsing(2);
+    f.mManager->SelectPartForBrowsing(5);
+    EXPECT_EQ(slots, (std::vector<int>{0, 2}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Adding Part 0"}))
+        << "this instrument's browser browses no part, and its presets have none to replace";
 }
 
 // The instrument's own description of the controller's screens.

@@ -173,6 +173,13 @@ public:
     bool IsCurrentConfigFirst() const { return mCurrentConfigFirst.load(std::memory_order_relaxed); }
     void SetGlobalTakeoverMode(std::int32_t mode) { mGlobalTakeoverMode.store(mode, std::memory_order_relaxed); }
     std::int32_t GetGlobalTakeoverMode() const { return mGlobalTakeoverMode.load(std::memory_order_relaxed); }
+    // True when a controller in this mode must pick its parameter up (hook or scale, "global" naming
+    // one of them), false when the parameter follows it at once or by steps. Any thread.
+    bool IsPickUpMode(std::int32_t mode) const
+    {
+        const std::int32_t effective = mode == kTakeoverGlobal ? GetGlobalTakeoverMode() : mode;
+        return effective == kTakeoverHook || effective == kTakeoverScale;
+    }
     const TakeoverState& GetTakeoverState(std::int32_t set, std::int32_t controllerIndex) const
     {
         return mTakeoverStates[static_cast<std::size_t>(set)][static_cast<std::size_t>(controllerIndex)];

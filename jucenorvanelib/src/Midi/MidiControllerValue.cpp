@@ -37,12 +37,8 @@ MidiControllerValueResult ComputeMidiControllerValue(MidiConfigManager& manager,
     else
     {
         std::int32_t mode = assignment.takeoverMode;
-        if (offline && caller == MidiValueCaller::AudioThread)
-        {
-            const std::int32_t effective = mode == kTakeoverGlobal ? manager.GetGlobalTakeoverMode() : mode;
-            if (effective == kTakeoverHook || effective == kTakeoverScale)
-                mode = kTakeoverNone;
-        }
+        if (offline && caller == MidiValueCaller::AudioThread && manager.IsPickUpMode(mode))
+            mode = kTakeoverNone;
         float newValue = current;
         result.apply = manager.ApplyTakeover(set, controller, channel, mode, newValue, mapped);
         result.value = newValue;

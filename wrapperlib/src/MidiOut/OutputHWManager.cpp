@@ -1199,6 +1199,8 @@ void OutputHWManager::OnSoftConnect()
 {
     Log().Log("controllers", CLog::Debug, "Received soft connect event");
     SendSoftConnect(true);
+    // The controller came back: a screen made of components shows itself whole once more.
+    DispatchControllerEvent(ControllerEvent(ControllerEvent::kSoftConnect));
 }
 
 void OutputHWManager::OnPartSelectionChanged()
@@ -1254,6 +1256,12 @@ void OutputHWManager::LeaveFilterBrowsing()
 
 void OutputHWManager::SelectPartForBrowsing(int slot)
 {
+    // The preset (0) or one of its two parts: there is nothing else to browse for.
+    if (slot < 0 || slot > 2)
+        return;
+    // A screen made of components follows the chosen slot and, for a part, titles its browsing page.
+    if (mScreenComponent != nullptr)
+        mScreenComponent->mHotswappedSlotChanged(slot);
     if (slot == 0)
     {
         RefreshPresetScreen(true);
@@ -1262,12 +1270,21 @@ void OutputHWManager::SelectPartForBrowsing(int slot)
     const int part = GetBrowsedPart();
     mPartHeaderText = (HasBothParts() && (part == 1 || part == 2) ? "Replacing Part " : "Adding Part ") +
                       std::to_string(part);
-    if (IsTDE3())
+    if (mScreenComponent != nullptr)
+    {
+        mScreenComponent->mSetTextForAddOrReplaceSlot(mPartHeaderText);
+        mScreenComponent->EnterPartBrowsing();
+    }
+    else if (IsTDE3())
         mBrowser.EnterAddingOrReplacingPart();
 }
 
-void OutputHWManager::RefreshHardwareDisplay(bool /*force*/)
+void OutputHWManager::RefreshHardwareDisplay(bool force)
 {
+    // A screen made of components draws its buttons itself: a forced refresh (the controller unlocked,
+    // its port opened again) sends them all once more.
+    if (mScreenComponent != nullptr)
+        mScreenComponent->RefreshButtons(force);
     RefreshPresetScreen(GetBrowsedPart() == 0);
 }
 

@@ -246,9 +246,10 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     else
     {
         apply = ApplyTakeover(0, k, c, mode, applied, scaled);
-        // Only a controller that must pick the parameter up shows where it stands: in direct mode the
-        // value follows it at once, and a ghost left on the value would go stale at the next edit.
-        if (mode != JuceNorvaneLib::kTakeoverNone)
+        // Only a controller that must pick the parameter up shows where it stands: in direct mode (none,
+        // knob, or global naming none) the value follows it at once, and a ghost left on the value would go
+        // stale at the next edit.
+        if (IsPickUpMode(mode))
         {
             ParamValue position(scaled);
             SetParamValue(static_cast<std::uint32_t>(kOriginMidiTakeover), target, position);
