@@ -1746,7 +1746,7 @@ LEVEL_FADER_LOOK = [("type", "ghostfader"), ("fine-tune", 1), ("bg-color", "FF1E
                     ("fader-color", TITLE_COLOUR), ("fader-hover-color", "FF8AD8FA"), ("fader-corners-size", 2),
                     ("fader-tooltip-tracking", 1)]
 # The engine tunes by whole semitones: a drag steps by one, the field shows whole numbers.
-SEMITONE_FIELD_LOOK = [("type", "discretized"), ("steps", 24), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR),
+SEMITONE_FIELD_LOOK = [("type", "discretizedghost"), ("steps", 24), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR),
                        ("text-color", VALUE_COLOUR), ("text-fontsize", 11), ("text-justify", "c"),
                        ("rounded-corners", "a"), ("rounded-corners-size", 3), ("display-unit", 1),
                        ("precision-displayed", 0)]
@@ -1757,7 +1757,7 @@ SEMITONE_FIELD_LOOK = [("type", "discretized"), ("steps", 24), ("fine-tune", 1),
 # turns inside out.
 TRIGGER_FIELDS = re.compile(r"^Key Follow \d+$")
 TRIGGER_BOUNDS = {"Trigger Low": ("Trigger High", "constrain-upper"), "Trigger High": ("Trigger Low", "constrain-lower")}
-TRIGGER_FIELD_LOOK = [("type", "constrained"), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+TRIGGER_FIELD_LOOK = [("type", "constrainedghost"), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
                       ("text-fontsize", 11), ("text-justify", "c"), ("rounded-corners", "a"),
                       ("rounded-corners-size", 3)]
 # The other end of each trigger field, by the field's parameter: (its parameter, its title).
@@ -1823,18 +1823,18 @@ def trigger_field_lines(control, x, y, w, indent, label_lines_count, _knob):
 VALUE_CONTROL_LINES = {"fader": fader_lines, "semitones": semitone_field_lines, "triggerbound": trigger_field_lines}
 
 
-# A plain knob's ghost: where a MIDI controller in pick-up mode stands until it reaches the knob's
-# value, an amber span that the blue value arc does not hide.
+# A ghost: where a MIDI controller in pick-up mode stands until it reaches the control's value, an
+# amber span that the blue value arc does not hide. Every control such a controller can drive shows it.
 KNOB_GHOST_COLOUR = "A0FFB74D"
 
 
 def styles():
     return [("Knob", KNOB_LOOK + [("type", "ghost"), ("ghost-color", KNOB_GHOST_COLOUR)]),
-            ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magnetic")]),
-            ("FeedbackKnob", KNOB_LOOK + [("type", "feedback")]),
+            ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magneticghost"), ("ghost-color", KNOB_GHOST_COLOUR)]),
+            ("FeedbackKnob", KNOB_LOOK + [("type", "feedbackghost"), ("ghost-color", KNOB_GHOST_COLOUR)]),
             ("LevelFader", LEVEL_FADER_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
-            ("SemitoneField", SEMITONE_FIELD_LOOK),
-            ("TriggerField", TRIGGER_FIELD_LOOK),
+            ("SemitoneField", SEMITONE_FIELD_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
+            ("TriggerField", TRIGGER_FIELD_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),

@@ -290,6 +290,81 @@ TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirec
     OnMessageThread([&] { Destroy(editor); });
 }
 
+// Every kind of control a controller in pick-up mode can drive shows where the controller stands:
+// a centred knob, a read-out knob, a semitone field and a trigger note field each turn amber in the
+// software renderer's picture once the controller moves away from their value, and only then.
+TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllersGhost)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    struct Case
+    {
+        const char* parameter;
+        std::string_view type;
+        std::int32_t cc;
+    };
+    const std::vector<Case> cases{{"AMOUNT_FM1_OSC1", "magneticghost", 40},
+                                  {"GAIN_FILTRE1", "feedbackghost", 41},
+                                  {"ACCORD_OSC1", "discretizedghost", 42},
+                                  {"SEUIL_INF_TRIG1", "constrainedghost", 43}};
+    const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        Norvane::JuceNorvaneLib::MidiAssignmentConfig& config = instrument.GetCurrentMidiConfig(false);
+        for (const Case& c : cases)
+        {
+            const ParamId id = *instrument.FindParamId(0, c.parameter);
+            config.AddCCAssignment(c.cc, 0, static_cast<std::int32_t>(id), false, false);
+            config.FindCC(c.cc, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverHook;
+        }
+        instrument.NotifyMidiConfigChanged();
+    });
+    for (const Case& c : cases)
+        ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, c.parameter), 0.25), Steinberg::kResultOk);
+    Flush();
+    const auto sliderOf = [&](const Case& c) { return dynamic_cast<S::ISlider*>(editor.builder->FindComponent(std::string("Ctl_") + c.parameter)); };
+    // The ghost's amber: much more red than blue, where the value arcs and fields are blue or grey.
+    const auto amberPixels = [](const juce::Image& shot) {
+        int count = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+            {
+                const juce::Colour p = shot.getPixelAt(x, y);
+                count += p.getRed() > p.getBlue() + 60 && p.getGreen() > p.getBlue() ? 1 : 0;
+            }
+        return count;
+    };
+    std::map<std::string, int> amberBefore;
+    OnMessageThread([&] {
+        for (const Case& c : cases)
+        {
+            S::ISlider* slider = sliderOf(c);
+            ASSERT_NE(slider, nullptr) << c.parameter;
+            EXPECT_EQ(slider->GetFeatureTypeName(), c.type) << c.parameter;
+            EXPECT_NE(dynamic_cast<S::WithGhost*>(slider), nullptr) << c.parameter;
+            EXPECT_LT(slider->GetGhostValue(), 0.0f) << c.parameter;
+            amberBefore[c.parameter] = amberPixels(UiTest::RenderSnapshot(*slider));
+        }
+    });
+    for (const Case& c : cases)
+        ASSERT_EQ(instrument.setParamNormalized(firstHelper + c.cc, 0.9), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.parameter);
+            S::ISlider* slider = sliderOf(c);
+            ASSERT_NE(slider, nullptr);
+            EXPECT_NEAR(instrument.getParamNormalized(*instrument.FindParamId(0, c.parameter)), 0.25, 1e-6)
+                << "far away: not picked up";
+            EXPECT_NEAR(slider->GetGhostValue(), 0.9f, 1e-5f);
+            EXPECT_GT(amberPixels(UiTest::RenderSnapshot(*slider)), amberBefore[c.parameter] + 8) << "the ghost is drawn";
+        }
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // A coarse tuning's field takes a typed number of semitones: a click focuses it, a digit opens the
 // entry, Return sets the value ("7": a fifth up, exactly) as one gesture and one undo step. (One edit a test: the history
 // merges edits that come within 120 ms of each other.)
@@ -361,7 +436,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, ATriggerZonesEndsAreNoteFieldsThatStopAtE
                 const std::string name = std::string("SEUIL_") + end + "_TRIG" + std::to_string(k);
                 auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_" + name));
                 ASSERT_NE(field, nullptr) << name;
-                EXPECT_EQ(field->GetFeatureTypeName(), "constrained") << name;
+                EXPECT_EQ(field->GetFeatureTypeName(), "constrainedghost") << name;
             }
         auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_SEUIL_INF_TRIG1"));
         ASSERT_NE(field, nullptr);
@@ -433,10 +508,10 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
             std::string_view type;
             bool centred;
         };
-        // Plain knobs show a MIDI controller's pick-up ghost, the read-out ones what the engine reports.
+        // Every knob shows a MIDI controller's pick-up ghost; the read-out ones also what the engine reports.
         for (const Case& c : {Case{"FREQ_FILTRE1", "ghost", false}, Case{"RES_FILTRE1", "ghost", false},
-                              Case{"GAIN_FILTRE1", "feedback", false}, Case{"RATE_LFO1", "feedback", false},
-                              Case{"AMOUNT_FM1_OSC1", "magnetic", true}, Case{"TUNE_OSC1", "magnetic", true}})
+                              Case{"GAIN_FILTRE1", "feedbackghost", false}, Case{"RATE_LFO1", "feedbackghost", false},
+                              Case{"AMOUNT_FM1_OSC1", "magneticghost", true}, Case{"TUNE_OSC1", "magneticghost", true}})
         {
             SCOPED_TRACE(c.parameter);
             auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent(std::string("Ctl_") + c.parameter));
