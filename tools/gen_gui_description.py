@@ -1835,6 +1835,7 @@ def styles():
             ("LevelFader", LEVEL_FADER_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
             ("SemitoneField", SEMITONE_FIELD_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
             ("TriggerField", TRIGGER_FIELD_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
+            ("StepBar", STEP_BAR_LOOK),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),
@@ -2516,6 +2517,15 @@ def filter_bank_lines(w, top, indent, bar_h=HISTOGRAM_H):
     return lines
 
 
+# A sequencer step: a bar that the row's stroke edits, drawn from the bottom as the row's axis marks
+# 0 st; its step light is a strip up the bar while the step plays, nothing while it does not (a dark
+# light is a span of nothing, drawn only without a gap; a centred bar would draw it downwards). A
+# press leaves the value to the row's stroke: a bar jumping to the pointer would write outside it.
+STEP_BAR_LOOK = [("type", "faderfeedback"), ("jump-to-mouse", 0), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
+                 ("fader-size", 4), ("fader-color", LABEL_COLOUR), ("feedback-color", TITLE_COLOUR), ("feedback-display-span", 1),
+                 ("span-gap", 2), ("span-thickness", 0.3)]
+
+
 def sequencer_row_lines(w, top, indent, row_h=STEP_ROW_H):
     inner = indent + "\t"
     width = w - 2 * PANEL_PAD
@@ -2535,10 +2545,13 @@ def sequencer_row_lines(w, top, indent, row_h=STEP_ROW_H):
         lines += params_lines([(None, "LED_SEQ_STEP%d" % s) for s in range(1, SEQUENCER_STEPS + 1)], inner)
         for step in range(1, SEQUENCER_STEPS + 1):
             name = sequencer_row_param(row, step)
-            lines.append(inner + "<fader%s/>" % attributes([
-                ("title", "Ctl_" + name), ("param", name), ("style", "kVerticalBar"), ("x", (step - 1) * pitch),
-                ("y", 0), ("w", pitch - 4), ("h", row_h), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
-                ("param-tooltip-name", SEQUENCER_DISPLAYS[name])]))
+            lines += [inner + "<softbar%s>" % attributes([
+                          ("title", "Ctl_" + name), ("param", name), ("x", (step - 1) * pitch), ("y", 0),
+                          ("w", pitch - 4), ("h", row_h), ("predefined-style", "StepBar"),
+                          ("param-tooltip-name", SEQUENCER_DISPLAYS[name])]),
+                      inner + "\t<multiple_params%s/>" % attributes([("param", "LED_SEQ_STEP%d" % step),
+                                                                    ("title", "feedback")]),
+                      inner + "</softbar>"]
         lines.append(indent + "</step-sequencer>")
     y = top + SEQUENCER_ROWS * (STEP_ROW_LABEL_H + row_h + 4) + 2
     for i, (tool, _) in enumerate(STEP_TOOLS):

@@ -4,6 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
+#include "GalleryPageSupport.h"
 #include "UiTestHarness.h"
 
 #include "DeclarativeUI/BaseView.h"
@@ -27,6 +28,7 @@
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
+#include "Widgets/Sliders/features/WithFeedback.h"
 #include "Widgets/Sliders/features/WithGhost.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
 #include "Widgets/Sliders/views/SoftBar.h"
@@ -1343,6 +1345,105 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterBankAndTheSequencerRowsAreBoundT
         }
         Destroy(editor);
     });
+}
+
+// Each sequencer step is a bar with its step light: a stroke across a row draws the steps it
+// crosses, each as one gesture for the host, and the whole stroke is one undo step; the playing
+// step's bar shows its light.
+TEST_F(GuiDescriptionOnInstrumentTest, TheSequencerStepsAreLitBarsAndAStrokeAcrossThemIsOneUndoStep)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    using Norvane::JuceNorvaneLib::Widgets::StepSequencer;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const auto stepParam = [&](int row, int step) {
+        return *instrument.FindParamId(0, "SORTIE" + std::to_string(row) + "_PAS" + std::to_string(step) + "_SEQUENCEUR");
+    };
+    std::vector<double> before;
+    for (int step = 1; step <= 8; ++step)
+        before.push_back(instrument.getParamNormalized(stepParam(1, step)));
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.GetUndo().SetEnabled(true);
+        for (int row = 1; row <= 3; ++row)
+            for (int step = 1; step <= 8; ++step)
+            {
+                const std::string name = "SORTIE" + std::to_string(row) + "_PAS" + std::to_string(step) + "_SEQUENCEUR";
+                auto* bar = dynamic_cast<S::SoftBar*>(editor.builder->FindComponent("Ctl_" + name));
+                ASSERT_NE(bar, nullptr) << name;
+                EXPECT_EQ(bar->GetFeatureTypeName(), "faderfeedback") << name;
+                EXPECT_NE(dynamic_cast<S::WithFeedback*>(bar), nullptr) << name;
+            }
+    });
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        auto* sequencer = dynamic_cast<StepSequencer*>(editor.builder->FindComponent("StepRow_1"));
+        ASSERT_NE(sequencer, nullptr);
+        UndoSystem& undo = instrument.GetUndo();
+        const int transactionsBefore = undo.GetCurrentTransactionIndex();
+        juce::Component* first = sequencer->getChildComponent(0);
+        const juce::Time now = juce::Time::getCurrentTime();
+        // From the top of step 1 across to step 4 near the top: every crossed step rises.
+        const juce::Point<float> down(2.0f, 2.0f);
+        const juce::Point<float> end(static_cast<float>(3 * first->getWidth() + 12), 4.0f);
+        const auto event = [&](juce::Point<float> at, juce::ModifierKeys mods) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, first, first, now, down, now, 1, at != down);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        first->mouseDown(event(down, left));
+        for (int step = 1; step <= 3; ++step)
+            first->mouseDrag(event({static_cast<float>(step * first->getWidth() + 12), 3.0f}, left));
+        first->mouseDrag(event(end, left));
+        first->mouseUp(event(end, {}));
+        for (int step = 1; step <= 8; ++step)
+        {
+            SCOPED_TRACE(step);
+            const ParamId id = stepParam(1, step);
+            if (step <= 4)
+            {
+                EXPECT_GT(instrument.getParamNormalized(id), 0.9);
+                EXPECT_EQ(host.Gestures(id), (std::vector<std::string>{"begin", "perform", "end"}));
+            }
+            else
+            {
+                EXPECT_EQ(instrument.getParamNormalized(id), before[static_cast<std::size_t>(step - 1)]);
+                EXPECT_TRUE(host.Gestures(id).empty());
+            }
+        }
+        EXPECT_TRUE(undo.GetOpenEdits().empty());
+        std::string names;
+        for (std::uint32_t i = 1; i <= undo.GetTransactionCount(); ++i)
+            names += undo.GetTransactionName(i) + "; ";
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1) << names;
+        undo.Undo();
+        for (int step = 1; step <= 4; ++step)
+            EXPECT_EQ(instrument.getParamNormalized(stepParam(1, step)), before[static_cast<std::size_t>(step - 1)]) << step;
+    });
+    // The engine's light of step 3 on: its bar carries the light's strip, step 2's does not.
+    ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, "LED_SEQ_STEP3"), 1.0), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] {
+        const auto lightPixels = [&](int step) {
+            auto* bar = editor.builder->FindComponent("Ctl_SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR");
+            const juce::Image shot = UiTest::RenderSnapshot(*bar);
+            int count = 0;
+            for (int y = 0; y < shot.getHeight(); ++y)
+                for (int x = 0; x < shot.getWidth(); ++x)
+                    count += shot.getPixelAt(x, y).getBrightness() > 0.85f ? 1 : 0;
+            return count;
+        };
+        auto* sequencer = dynamic_cast<StepSequencer*>(editor.builder->FindComponent("StepRow_1"));
+        ASSERT_NE(sequencer, nullptr);
+        EXPECT_EQ(sequencer->GetPlayingPosition(), 2u);
+        EXPECT_GT(lightPixels(3), lightPixels(2) + 50);
+        UiTest::WriteGalleryPage(UiTest::RenderSnapshot(*sequencer), "gallery-tarsel3-step-row.png");
+    });
+    OnMessageThread([&] { Destroy(editor); });
 }
 
 // With MIDI learn on, a press on a step of the sequencer's first row picks that step's value for
