@@ -1746,7 +1746,7 @@ LEVEL_FADER_LOOK = [("type", "ghostfader"), ("fine-tune", 1), ("bg-color", "FF1E
                     ("fader-color", TITLE_COLOUR), ("fader-hover-color", "FF8AD8FA"), ("fader-corners-size", 2),
                     ("fader-tooltip-tracking", 1)]
 # The engine tunes by whole semitones: a drag steps by one, the field shows whole numbers.
-SEMITONE_FIELD_LOOK = [("type", "discretized"), ("steps", 24), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR),
+SEMITONE_FIELD_LOOK = [("type", "discretizedghost"), ("steps", 24), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR),
                        ("text-color", VALUE_COLOUR), ("text-fontsize", 11), ("text-justify", "c"),
                        ("rounded-corners", "a"), ("rounded-corners-size", 3), ("display-unit", 1),
                        ("precision-displayed", 0)]
@@ -1757,7 +1757,7 @@ SEMITONE_FIELD_LOOK = [("type", "discretized"), ("steps", 24), ("fine-tune", 1),
 # turns inside out.
 TRIGGER_FIELDS = re.compile(r"^Key Follow \d+$")
 TRIGGER_BOUNDS = {"Trigger Low": ("Trigger High", "constrain-upper"), "Trigger High": ("Trigger Low", "constrain-lower")}
-TRIGGER_FIELD_LOOK = [("type", "constrained"), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
+TRIGGER_FIELD_LOOK = [("type", "constrainedghost"), ("fine-tune", 1), ("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR),
                       ("text-fontsize", 11), ("text-justify", "c"), ("rounded-corners", "a"),
                       ("rounded-corners-size", 3)]
 # The other end of each trigger field, by the field's parameter: (its parameter, its title).
@@ -1823,18 +1823,19 @@ def trigger_field_lines(control, x, y, w, indent, label_lines_count, _knob):
 VALUE_CONTROL_LINES = {"fader": fader_lines, "semitones": semitone_field_lines, "triggerbound": trigger_field_lines}
 
 
-# A plain knob's ghost: where a MIDI controller in pick-up mode stands until it reaches the knob's
-# value, an amber span that the blue value arc does not hide.
+# A ghost: where a MIDI controller in pick-up mode stands until it reaches the control's value, an
+# amber span that the blue value arc does not hide. Every control such a controller can drive shows it.
 KNOB_GHOST_COLOUR = "A0FFB74D"
 
 
 def styles():
     return [("Knob", KNOB_LOOK + [("type", "ghost"), ("ghost-color", KNOB_GHOST_COLOUR)]),
-            ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magnetic")]),
-            ("FeedbackKnob", KNOB_LOOK + [("type", "feedback")]),
+            ("CentredKnob", KNOB_LOOK + [("bipolar", 1), ("type", "magneticghost"), ("ghost-color", KNOB_GHOST_COLOUR)]),
+            ("FeedbackKnob", KNOB_LOOK + [("type", "feedbackghost"), ("ghost-color", KNOB_GHOST_COLOUR)]),
             ("LevelFader", LEVEL_FADER_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
-            ("SemitoneField", SEMITONE_FIELD_LOOK),
-            ("TriggerField", TRIGGER_FIELD_LOOK),
+            ("SemitoneField", SEMITONE_FIELD_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
+            ("TriggerField", TRIGGER_FIELD_LOOK + [("ghost-color", KNOB_GHOST_COLOUR)]),
+            ("StepBar", STEP_BAR_LOOK),
             ("Switch", [("text", "Off"), ("text-active", "On"), ("text-color", VALUE_COLOUR),
                         ("text-color-active", TITLE_COLOUR), ("bg-color", BUTTON_COLOUR),
                         ("bg-active-color", BUTTON_ON_COLOUR)]),
@@ -2516,6 +2517,15 @@ def filter_bank_lines(w, top, indent, bar_h=HISTOGRAM_H):
     return lines
 
 
+# A sequencer step: a bar that the row's stroke edits, drawn from the bottom as the row's axis marks
+# 0 st; its step light is a strip up the bar while the step plays, nothing while it does not (a dark
+# light is a span of nothing, drawn only without a gap; a centred bar would draw it downwards). A
+# press leaves the value to the row's stroke: a bar jumping to the pointer would write outside it.
+STEP_BAR_LOOK = [("type", "faderfeedback"), ("jump-to-mouse", 0), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
+                 ("fader-size", 4), ("fader-color", LABEL_COLOUR), ("feedback-color", TITLE_COLOUR), ("feedback-display-span", 1),
+                 ("span-gap", 2), ("span-thickness", 0.3)]
+
+
 def sequencer_row_lines(w, top, indent, row_h=STEP_ROW_H):
     inner = indent + "\t"
     width = w - 2 * PANEL_PAD
@@ -2535,10 +2545,13 @@ def sequencer_row_lines(w, top, indent, row_h=STEP_ROW_H):
         lines += params_lines([(None, "LED_SEQ_STEP%d" % s) for s in range(1, SEQUENCER_STEPS + 1)], inner)
         for step in range(1, SEQUENCER_STEPS + 1):
             name = sequencer_row_param(row, step)
-            lines.append(inner + "<fader%s/>" % attributes([
-                ("title", "Ctl_" + name), ("param", name), ("style", "kVerticalBar"), ("x", (step - 1) * pitch),
-                ("y", 0), ("w", pitch - 4), ("h", row_h), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
-                ("param-tooltip-name", SEQUENCER_DISPLAYS[name])]))
+            lines += [inner + "<softbar%s>" % attributes([
+                          ("title", "Ctl_" + name), ("param", name), ("x", (step - 1) * pitch), ("y", 0),
+                          ("w", pitch - 4), ("h", row_h), ("predefined-style", "StepBar"),
+                          ("param-tooltip-name", SEQUENCER_DISPLAYS[name])]),
+                      inner + "\t<multiple_params%s/>" % attributes([("param", "LED_SEQ_STEP%d" % step),
+                                                                    ("title", "feedback")]),
+                      inner + "</softbar>"]
         lines.append(indent + "</step-sequencer>")
     y = top + SEQUENCER_ROWS * (STEP_ROW_LABEL_H + row_h + 4) + 2
     for i, (tool, _) in enumerate(STEP_TOOLS):

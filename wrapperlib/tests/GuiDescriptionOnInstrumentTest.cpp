@@ -4,6 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
+#include "GalleryPageSupport.h"
 #include "UiTestHarness.h"
 
 #include "DeclarativeUI/BaseView.h"
@@ -27,6 +28,7 @@
 #include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/Sequencers/StepSequencer.h"
 #include "Widgets/Sliders/features/WithDiscretization.h"
+#include "Widgets/Sliders/features/WithFeedback.h"
 #include "Widgets/Sliders/features/WithGhost.h"
 #include "Widgets/Sliders/features/WithMagnetism.h"
 #include "Widgets/Sliders/views/SoftBar.h"
@@ -290,6 +292,81 @@ TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirec
     OnMessageThread([&] { Destroy(editor); });
 }
 
+// Every kind of control a controller in pick-up mode can drive shows where the controller stands:
+// a centred knob, a read-out knob, a semitone field and a trigger note field each turn amber in the
+// software renderer's picture once the controller moves away from their value, and only then.
+TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllersGhost)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    struct Case
+    {
+        const char* parameter;
+        std::string_view type;
+        std::int32_t cc;
+    };
+    const std::vector<Case> cases{{"AMOUNT_FM1_OSC1", "magneticghost", 40},
+                                  {"GAIN_FILTRE1", "feedbackghost", 41},
+                                  {"ACCORD_OSC1", "discretizedghost", 42},
+                                  {"SEUIL_INF_TRIG1", "constrainedghost", 43}};
+    const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        Norvane::JuceNorvaneLib::MidiAssignmentConfig& config = instrument.GetCurrentMidiConfig(false);
+        for (const Case& c : cases)
+        {
+            const ParamId id = *instrument.FindParamId(0, c.parameter);
+            config.AddCCAssignment(c.cc, 0, static_cast<std::int32_t>(id), false, false);
+            config.FindCC(c.cc, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverHook;
+        }
+        instrument.NotifyMidiConfigChanged();
+    });
+    for (const Case& c : cases)
+        ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, c.parameter), 0.25), Steinberg::kResultOk);
+    Flush();
+    const auto sliderOf = [&](const Case& c) { return dynamic_cast<S::ISlider*>(editor.builder->FindComponent(std::string("Ctl_") + c.parameter)); };
+    // The ghost's amber: much more red than blue, where the value arcs and fields are blue or grey.
+    const auto amberPixels = [](const juce::Image& shot) {
+        int count = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+            {
+                const juce::Colour p = shot.getPixelAt(x, y);
+                count += p.getRed() > p.getBlue() + 60 && p.getGreen() > p.getBlue() ? 1 : 0;
+            }
+        return count;
+    };
+    std::map<std::string, int> amberBefore;
+    OnMessageThread([&] {
+        for (const Case& c : cases)
+        {
+            S::ISlider* slider = sliderOf(c);
+            ASSERT_NE(slider, nullptr) << c.parameter;
+            EXPECT_EQ(slider->GetFeatureTypeName(), c.type) << c.parameter;
+            EXPECT_NE(dynamic_cast<S::WithGhost*>(slider), nullptr) << c.parameter;
+            EXPECT_LT(slider->GetGhostValue(), 0.0f) << c.parameter;
+            amberBefore[c.parameter] = amberPixels(UiTest::RenderSnapshot(*slider));
+        }
+    });
+    for (const Case& c : cases)
+        ASSERT_EQ(instrument.setParamNormalized(firstHelper + c.cc, 0.9), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.parameter);
+            S::ISlider* slider = sliderOf(c);
+            ASSERT_NE(slider, nullptr);
+            EXPECT_NEAR(instrument.getParamNormalized(*instrument.FindParamId(0, c.parameter)), 0.25, 1e-6)
+                << "far away: not picked up";
+            EXPECT_NEAR(slider->GetGhostValue(), 0.9f, 1e-5f);
+            EXPECT_GT(amberPixels(UiTest::RenderSnapshot(*slider)), amberBefore[c.parameter] + 8) << "the ghost is drawn";
+        }
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // A coarse tuning's field takes a typed number of semitones: a click focuses it, a digit opens the
 // entry, Return sets the value ("7": a fifth up, exactly) as one gesture and one undo step. (One edit a test: the history
 // merges edits that come within 120 ms of each other.)
@@ -361,7 +438,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, ATriggerZonesEndsAreNoteFieldsThatStopAtE
                 const std::string name = std::string("SEUIL_") + end + "_TRIG" + std::to_string(k);
                 auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_" + name));
                 ASSERT_NE(field, nullptr) << name;
-                EXPECT_EQ(field->GetFeatureTypeName(), "constrained") << name;
+                EXPECT_EQ(field->GetFeatureTypeName(), "constrainedghost") << name;
             }
         auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_SEUIL_INF_TRIG1"));
         ASSERT_NE(field, nullptr);
@@ -433,10 +510,10 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
             std::string_view type;
             bool centred;
         };
-        // Plain knobs show a MIDI controller's pick-up ghost, the read-out ones what the engine reports.
+        // Every knob shows a MIDI controller's pick-up ghost; the read-out ones also what the engine reports.
         for (const Case& c : {Case{"FREQ_FILTRE1", "ghost", false}, Case{"RES_FILTRE1", "ghost", false},
-                              Case{"GAIN_FILTRE1", "feedback", false}, Case{"RATE_LFO1", "feedback", false},
-                              Case{"AMOUNT_FM1_OSC1", "magnetic", true}, Case{"TUNE_OSC1", "magnetic", true}})
+                              Case{"GAIN_FILTRE1", "feedbackghost", false}, Case{"RATE_LFO1", "feedbackghost", false},
+                              Case{"AMOUNT_FM1_OSC1", "magneticghost", true}, Case{"TUNE_OSC1", "magneticghost", true}})
         {
             SCOPED_TRACE(c.parameter);
             auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent(std::string("Ctl_") + c.parameter));
@@ -1268,6 +1345,105 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterBankAndTheSequencerRowsAreBoundT
         }
         Destroy(editor);
     });
+}
+
+// Each sequencer step is a bar with its step light: a stroke across a row draws the steps it
+// crosses, each as one gesture for the host, and the whole stroke is one undo step; the playing
+// step's bar shows its light.
+TEST_F(GuiDescriptionOnInstrumentTest, TheSequencerStepsAreLitBarsAndAStrokeAcrossThemIsOneUndoStep)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    using Norvane::JuceNorvaneLib::Widgets::StepSequencer;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const auto stepParam = [&](int row, int step) {
+        return *instrument.FindParamId(0, "SORTIE" + std::to_string(row) + "_PAS" + std::to_string(step) + "_SEQUENCEUR");
+    };
+    std::vector<double> before;
+    for (int step = 1; step <= 8; ++step)
+        before.push_back(instrument.getParamNormalized(stepParam(1, step)));
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.GetUndo().SetEnabled(true);
+        for (int row = 1; row <= 3; ++row)
+            for (int step = 1; step <= 8; ++step)
+            {
+                const std::string name = "SORTIE" + std::to_string(row) + "_PAS" + std::to_string(step) + "_SEQUENCEUR";
+                auto* bar = dynamic_cast<S::SoftBar*>(editor.builder->FindComponent("Ctl_" + name));
+                ASSERT_NE(bar, nullptr) << name;
+                EXPECT_EQ(bar->GetFeatureTypeName(), "faderfeedback") << name;
+                EXPECT_NE(dynamic_cast<S::WithFeedback*>(bar), nullptr) << name;
+            }
+    });
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        auto* sequencer = dynamic_cast<StepSequencer*>(editor.builder->FindComponent("StepRow_1"));
+        ASSERT_NE(sequencer, nullptr);
+        UndoSystem& undo = instrument.GetUndo();
+        const int transactionsBefore = undo.GetCurrentTransactionIndex();
+        juce::Component* first = sequencer->getChildComponent(0);
+        const juce::Time now = juce::Time::getCurrentTime();
+        // From the top of step 1 across to step 4 near the top: every crossed step rises.
+        const juce::Point<float> down(2.0f, 2.0f);
+        const juce::Point<float> end(static_cast<float>(3 * first->getWidth() + 12), 4.0f);
+        const auto event = [&](juce::Point<float> at, juce::ModifierKeys mods) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, first, first, now, down, now, 1, at != down);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        first->mouseDown(event(down, left));
+        for (int step = 1; step <= 3; ++step)
+            first->mouseDrag(event({static_cast<float>(step * first->getWidth() + 12), 3.0f}, left));
+        first->mouseDrag(event(end, left));
+        first->mouseUp(event(end, {}));
+        for (int step = 1; step <= 8; ++step)
+        {
+            SCOPED_TRACE(step);
+            const ParamId id = stepParam(1, step);
+            if (step <= 4)
+            {
+                EXPECT_GT(instrument.getParamNormalized(id), 0.9);
+                EXPECT_EQ(host.Gestures(id), (std::vector<std::string>{"begin", "perform", "end"}));
+            }
+            else
+            {
+                EXPECT_EQ(instrument.getParamNormalized(id), before[static_cast<std::size_t>(step - 1)]);
+                EXPECT_TRUE(host.Gestures(id).empty());
+            }
+        }
+        EXPECT_TRUE(undo.GetOpenEdits().empty());
+        std::string names;
+        for (std::uint32_t i = 1; i <= undo.GetTransactionCount(); ++i)
+            names += undo.GetTransactionName(i) + "; ";
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1) << names;
+        undo.Undo();
+        for (int step = 1; step <= 4; ++step)
+            EXPECT_EQ(instrument.getParamNormalized(stepParam(1, step)), before[static_cast<std::size_t>(step - 1)]) << step;
+    });
+    // The engine's light of step 3 on: its bar carries the light's strip, step 2's does not.
+    ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, "LED_SEQ_STEP3"), 1.0), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] {
+        const auto lightPixels = [&](int step) {
+            auto* bar = editor.builder->FindComponent("Ctl_SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR");
+            const juce::Image shot = UiTest::RenderSnapshot(*bar);
+            int count = 0;
+            for (int y = 0; y < shot.getHeight(); ++y)
+                for (int x = 0; x < shot.getWidth(); ++x)
+                    count += shot.getPixelAt(x, y).getBrightness() > 0.85f ? 1 : 0;
+            return count;
+        };
+        auto* sequencer = dynamic_cast<StepSequencer*>(editor.builder->FindComponent("StepRow_1"));
+        ASSERT_NE(sequencer, nullptr);
+        EXPECT_EQ(sequencer->GetPlayingPosition(), 2u);
+        EXPECT_GT(lightPixels(3), lightPixels(2) + 50);
+        UiTest::WriteGalleryPage(UiTest::RenderSnapshot(*sequencer), "gallery-tarsel3-step-row.png");
+    });
+    OnMessageThread([&] { Destroy(editor); });
 }
 
 // With MIDI learn on, a press on a step of the sequencer's first row picks that step's value for

@@ -42,6 +42,11 @@ struct MouseUpNotifier { static constexpr std::string_view kName = "mouseupnotif
 struct MouseDownParam { static constexpr std::string_view kName = "mousedownparam"; };
 struct ParameterSum { static constexpr std::string_view kName = "parametersum"; };
 struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
+// A pick-up controller's ghost on the kinds that edit one value: centred knobs, stepped and bounded
+// value fields.
+struct MagneticGhost { static constexpr std::string_view kName = "magneticghost"; };
+struct DiscretizedGhost { static constexpr std::string_view kName = "discretizedghost"; };
+struct ConstrainedGhost { static constexpr std::string_view kName = "constrainedghost"; };
 
 using FeatureSetsFirst = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
                                FeatureSet<Discretized, WithDiscretization>, FeatureSet<CustomReset, WithCustomResetValue>,
@@ -55,7 +60,10 @@ using FeatureSetsFirst = std::tuple<FeatureSet<NoFeature, WithNoFeature>, Featur
                                FeatureSet<Ghost, WithGhost>, FeatureSet<Highlight, WithHighlightedRegion>,
                                FeatureSet<AutoFade, WithAutoFade>, FeatureSet<Constrained, WithParamConstrainer>,
                                FeatureSet<MouseUpNotifier, WithNotifyOnMouseUp>,
-                               FeatureSet<MouseDownParam, WithMouseDownParam>, FeatureSet<ParameterSum, WithParamSum>>;
+                               FeatureSet<MouseDownParam, WithMouseDownParam>, FeatureSet<ParameterSum, WithParamSum>,
+                               FeatureSet<MagneticGhost, WithMagnetism, WithGhost>,
+                               FeatureSet<DiscretizedGhost, WithDiscretization, WithGhost>,
+                               FeatureSet<ConstrainedGhost, WithParamConstrainer, WithGhost>>;
 
 template <>
 struct FeatureSetHalf<0>

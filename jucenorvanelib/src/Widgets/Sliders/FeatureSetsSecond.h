@@ -37,6 +37,8 @@ struct MagneticRandomFader { static constexpr std::string_view kName = "magnetic
 struct RandomFaderAndTooltip { static constexpr std::string_view kName = "radomfaderandtooltip"; };
 struct Feedback { static constexpr std::string_view kName = "feedback"; };
 struct FaderFeedback { static constexpr std::string_view kName = "faderfeedback"; };
+// A read-out knob that also shows a pick-up controller's ghost.
+struct FeedbackGhost { static constexpr std::string_view kName = "feedbackghost"; };
 struct MagneticFeedback { static constexpr std::string_view kName = "magneticfeedback"; };
 struct MagneticHiddenAndVaryingFeedback { static constexpr std::string_view kName = "magnetichiddenandvaryingfeedback"; };
 
@@ -51,6 +53,7 @@ using FeatureSetsSecond = std::tuple<FeatureSet<Switch, WithSwitch>,
                                      FeatureSet<MagneticFaderSwitch, WithMagnetism, WithFader, WithSwitch>,
                                      FeatureSet<AutoFold, WithAutoFoldFader>, FeatureSet<Feedback, WithFeedback>,
                                      FeatureSet<FaderFeedback, WithFeedback, WithFader>,
+                                     FeatureSet<FeedbackGhost, WithFeedback, WithGhost>,
                                      FeatureSet<MagneticFeedback, WithMagnetism, WithFeedback>,
                                      FeatureSet<MagneticHiddenAndVaryingFeedback, WithMagnetism, WithHideOnDefaultValue,
                                                 WithVaryingColor, WithFeedback>,

@@ -150,6 +150,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kSetRows{
      {"WithModulationDisplay", "WithHighlightedRegion", "WithDiscretization", "WithMagnetism"}},
     {"magneticmodulationhighlight", {"WithMagnetism", "WithModulationDisplay", "WithHighlightedRegion"}},
     {"modulationdiscretized", {"WithModulationDisplay", "WithDiscretization"}},
+    {"magneticghost", {"WithMagnetism", "WithGhost"}},
+    {"discretizedghost", {"WithDiscretization", "WithGhost"}},
+    {"constrainedghost", {"WithParamConstrainer", "WithGhost"}},
+    {"feedbackghost", {"WithFeedback", "WithGhost"}},
 };
 
 std::string Demangled(const std::type_info& type)
@@ -619,6 +623,10 @@ const std::map<std::string, std::size_t> kAddedEntries{
     {"magneticconstrainedfader", 31},
     {"autofade", 5},
     {"autofold", 32},
+    {"magneticghost", 2},
+    {"discretizedghost", 4},
+    {"constrainedghost", 4},
+    {"feedbackghost", 14},
 };
 
 // The entries each feature declares, by name, from the features' schema table; the features not
@@ -676,7 +684,7 @@ class SliderSchemaTableTest : public SliderCompositionCoverageTest, public ::tes
 {
 };
 
-// Per view, all 46 sets: the schema is named as the view's, holds every entry of the set without
+// Per view, all 50 sets: the schema is named as the view's, holds every entry of the set without
 // features (the view's and "type") and exactly the table's count more, and "type" reads the set's
 // word. Together the views cover the 414 compositions.
 TEST_P(SliderSchemaTableTest, EachSetAddsExactlyTheTablesEntriesToTheViewsSchema)

@@ -175,7 +175,8 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
                                          "magneticmodulation", "magneticmodfader", "doubleandmod", "modfader",
                                          "doublemodfader", "modulationhighlight", "modulationhighlightdiscretized",
                                          "magneticmodulationhighlightdiscretized", "magneticmodulationhighlight",
-                                         "modulationdiscretized"};
+                                         "modulationdiscretized", "magneticghost", "discretizedghost",
+                                         "constrainedghost", "feedbackghost"};
     // The tip region the "highlight" set keeps: eight bytes of data, no region yet.
     mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
     mStore.mParams[20].mDataSize = 8;
