@@ -770,7 +770,9 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserStartedAsAHostStartsItShowsTh
                                          << ManagerOf(instance).mCurrentPath << " row " << browser->GetModel().mCurrentRow
                                          << " model path " << browser->GetModel().mCurrentPath;
             if (marked.size() == 1)
+            {
                 EXPECT_TRUE(marked[0].ends_with("/Tarsel3 Essentials/Init Ramp")) << marked[0];
+            }
             builder.reset();
             view.reset();
             return 0;
