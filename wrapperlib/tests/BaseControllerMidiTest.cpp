@@ -66,6 +66,10 @@ public:
     tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
     tresult PLUGIN_API restartComponent(int32 flags) override
     {
+        // The values refresh a handler is sent once it is set arrives on the plug-in's message thread
+        // at a time of its own; these tests watch the other restarts, which their own calls cause.
+        if (flags == Vst::kParamValuesChanged)
+            return kResultOk;
         restarts.push_back(flags);
         return kResultOk;
     }
