@@ -32,6 +32,16 @@ protected:
         return R"(<slider title=")" + title + R"(" type="fader" param=")" + param + R"(" x="0" y="0" w="20" h="100" )"
                + attributes + "/>";
     }
+    // A plain fader at 0.25 that the debug window listens to; null when the description is refused.
+    S::ISlider* DebugListenedFader()
+    {
+        if (!BuildWithStore(Plain("f", R"(fader-size="10")")))
+            return nullptr;
+        S::ISlider* fader = Slider("f");
+        fader->SetDebugListened(true);
+        Value(kSliderLevel) = 0.25f;
+        return fader;
+    }
 };
 
 // A 10 px handle on 100 px: at 0.25 it spans 67.5..77.5, at 0.75 22.5..32.5; a press beside it
@@ -69,10 +79,9 @@ TEST_F(FaderTest, TheHandleSitsAtTheValueAndAPressBesideItJumpsThere)
 // no gesture; without Alt the press beside the handle jumps as ever.
 TEST_F(FaderTest, AnAltPressForTheDebugWindowEditsNothing)
 {
-    ASSERT_TRUE(BuildWithStore(Plain("f", R"(fader-size="10")"))) << mStoreBuilder->GetLastError();
-    S::ISlider& f = *Slider("f");
-    f.SetDebugListened(true);
-    Value(kSliderLevel) = 0.25f;
+    S::ISlider* listened = DebugListenedFader();
+    ASSERT_NE(listened, nullptr) << mStoreBuilder->GetLastError();
+    S::ISlider& f = *listened;
     const juce::ModifierKeys alt(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
     const int begins = mStore.mBeginEdits;
     f.mouseDown(SliderMouse(f, {10.0f, 10.0f}, alt));
@@ -91,10 +100,9 @@ TEST_F(FaderTest, AnAltPressForTheDebugWindowEditsNothing)
 // gesture), and Alt pressed during an edit's drag neither stops it nor leaves its gesture open.
 TEST_F(FaderTest, AltChangedDuringAPressKeepsWhatThePressWas)
 {
-    ASSERT_TRUE(BuildWithStore(Plain("f", R"(fader-size="10")"))) << mStoreBuilder->GetLastError();
-    S::ISlider& f = *Slider("f");
-    f.SetDebugListened(true);
-    Value(kSliderLevel) = 0.25f;
+    S::ISlider* listened = DebugListenedFader();
+    ASSERT_NE(listened, nullptr) << mStoreBuilder->GetLastError();
+    S::ISlider& f = *listened;
     const juce::ModifierKeys alt(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
     const int begins = mStore.mBeginEdits;
     f.mouseDown(SliderMouse(f, {10.0f, 72.0f}, alt));
