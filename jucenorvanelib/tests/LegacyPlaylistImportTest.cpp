@@ -54,7 +54,9 @@ protected:
 
     std::string Root() const { return GetPresetsRootFolder(); }
 
-    static std::string PresetBytes(const std::string& name)
+    // Written in this test's own folder: tests run side by side, and a file of the system's temporary
+    // folder under a fixed name would be read by one while another writes or removes it.
+    std::string PresetBytes(const std::string& name) const
     {
         PresetData preset;
         preset.mId.mName = name;
@@ -63,7 +65,7 @@ protected:
         preset.mId.mInstrument = ThisInstrumentId;
         preset.mId.mType = "Lead";
         preset.mParamValues["Cutoff"] = 0.75f;
-        const std::string path = (fs::temp_directory_path() / ("legacy-" + name)).string();
+        const std::string path = (mFolder.Path() / ("legacy-" + name)).string();
         EXPECT_TRUE(PresetData::WritePresetFile(path, preset));
         std::ifstream in(path, std::ios::binary);
         std::stringstream bytes;
