@@ -1,6 +1,10 @@
 #include "DescriptionTestSupport.h"
 
+#include "xml/XmlTextDocument.h"
+
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 using namespace DescriptionTestSupport;
 using testing::HasSubstr;
@@ -95,6 +99,28 @@ TEST_F(DescriptionConstantsTest, IncludesResolveAgainstTheIncludingFileAndParseO
     EXPECT_FLOAT_EQ(ProbeDefault(), 0.375f);
     // The cache lives for one reading only.
     EXPECT_TRUE(mLoader->GetPredefinedInfo().mIncludedFiles.empty());
+}
+
+TEST_F(DescriptionConstantsTest, AFileIncludedUnderTwoNamesIsReadFromDiskOnce)
+{
+    // The second include finds the document parsed by the first, although the file has changed on
+    // disk since: one reading reads each file once, under its canonical path.
+    mFolder.Write("sub/a.xml", "<first/>");
+    ContentLoader::SPredefinedInfo info;
+    info.mCurrentFile = mFolder.File("desc.xml");
+    const auto plain = ParseXmlText("<xmlfile filename=\"sub/a.xml\"/>", false);
+    std::string canonical;
+    XmlFileDocument& first = ContentLoader::LoadIncludedXmlFile(plain->GetRoot(), info, canonical);
+    EXPECT_EQ(canonical, std::filesystem::canonical(mFolder.File("sub/a.xml")).string());
+
+    mFolder.Write("sub/a.xml", "<second/>");
+    const auto roundabout = ParseXmlText("<xmlfile filename=\"./sub/../sub/a.xml\"/>", false);
+    std::string canonicalAgain;
+    XmlFileDocument& again = ContentLoader::LoadIncludedXmlFile(roundabout->GetRoot(), info, canonicalAgain);
+    EXPECT_EQ(&again, &first);
+    EXPECT_EQ(canonicalAgain, canonical);
+    EXPECT_STREQ(again.GetRoot()->name(), "first");
+    EXPECT_EQ(info.mIncludedFiles.size(), 1u);
 }
 
 TEST_F(DescriptionConstantsTest, IncludeRefusals)

@@ -54,6 +54,30 @@ TEST_F(ParamReaderTest, NamesTextsAndRouting)
     EXPECT_EQ(Param("Later").mProcessorTarget, ProcessorTarget::SharedByPreAndProcessor);
 }
 
+TEST_F(ParamReaderTest, EngineNamesTakeTheBlockPrefixesTheEngineBindsBy)
+{
+    // The engine binds a parameter by this name: a wrong prefix leaves the parameter unbound.
+    ASSERT_EQ(Read(Description("<block name=\"Osc\" nbblock=\"2\"><param name=\"Freq\"/>"
+                               "<param name=\"Pitch\" processor_paramname=\"PITCH\"/>"
+                               "<param name=\"Bare\" processor_paramname=\"\"/></block>"
+                               "<block name=\"Keep\" block_procname_no_prefix=\"1\">"
+                               "<param name=\"Raw\" processor_paramname=\"RAW\"/></block>"
+                               "<block name=\"Flat\" underscore=\"0\" block_procname=\"LFO\">"
+                               "<param name=\"Rate\" processor_paramname=\"RATE\"/>"
+                               "<param name=\"Depth\"/></block>")),
+              Norvane::MultiThreadLoader::Loaded);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Osc2_Freq", "Osc2_Freq"}, // absent: the full name, prefix included
+        {"Osc2_Pitch", "Osc2_PITCH"},
+        {"Osc1_Bare", "Osc1"},
+        {"Keep_Raw", "RAW"},
+        {"FlatRate", "LFORATE"},
+        {"FlatDepth", "FlatDepth"},
+    };
+    for (const auto& [name, engineName] : cases)
+        EXPECT_EQ(Param(name).processor_paramname, engineName) << name;
+}
+
 TEST_F(ParamReaderTest, Refusals)
 {
     const std::vector<ErrorCase> cases = {
