@@ -63,6 +63,28 @@ TEST_F(ContentLoaderTest, ReadMidiCcHelpersAreTheReservedListInItsOrder)
     }
 }
 
+TEST_F(ContentLoaderTest, TheMainInstrumentListsItsAutomatableHostParametersInTheLog)
+{
+    const std::string body = "<param name=\"Cutoff\" display_name=\"Filter cutoff\"/>"
+                             "<param name=\"Meter\" automatable=\"0\"/>";
+    ASSERT_EQ(Read(Description(body)), Norvane::MultiThreadLoader::Loaded);
+    const auto listing = [this]() -> std::string {
+        for (const std::string& line : mLog.Lines())
+            if (const std::size_t at = line.find("VST Parameters:\n"); at != std::string::npos)
+                return line.substr(at);
+        return {};
+    };
+    // The listing stops at the first parameter the host cannot automate.
+    EXPECT_EQ(listing(), "VST Parameters:\n0: VST3_CtrlAllSoundsOff\n1: VST3_CtrlAllNotesOff\n2: Filter cutoff\n\n");
+
+    // Another instrument's description, read with the processors the first read registered.
+    CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    const std::size_t before = mLog.Lines().size();
+    ASSERT_EQ(Read(Description(body), false), Norvane::MultiThreadLoader::Loaded);
+    for (std::size_t i = before; i < mLog.Lines().size(); ++i)
+        EXPECT_THAT(mLog.Lines()[i], testing::Not(HasSubstr("VST Parameters:")));
+}
+
 TEST_F(ContentLoaderTest, OtherInstrumentsReadWithoutProcessorsHelpersOrMandatoryParameters)
 {
     // The plug-in's own description registers the processors first.
