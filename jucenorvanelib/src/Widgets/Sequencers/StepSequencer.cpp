@@ -461,26 +461,35 @@ void StepSequencer::ApplyTool(int x, int y)
     if (x < 0 || height <= 0)
         return;
     mCurrentValue = std::clamp(static_cast<float>(height - y) / static_cast<float>(height), 0.0f, 1.0f);
+    // A quick stroke reaches the widget as events some steps apart: the draw and erase tools write
+    // every step the pointer crossed since the last event, not only the one it is over now.
     switch (mTool)
     {
-    case kDraw: SetStepValue(mCurrentStep, mCurrentValue); break;
-    case kErase: SetStepValue(mCurrentStep, mAttributes.resetValue); break;
-    case kLine:
-    {
-        const bool anchorFirst = mAnchorStep <= mCurrentStep;
-        const std::size_t lo = anchorFirst ? mAnchorStep : mCurrentStep;
-        const std::size_t hi = anchorFirst ? mCurrentStep : mAnchorStep;
-        const float vLo = anchorFirst ? mAnchorValue : mCurrentValue;
-        const float vHi = anchorFirst ? mCurrentValue : mAnchorValue;
-        if (lo == hi)
-            SetStepValue(lo, mCurrentValue);
-        else
-            for (std::size_t k = 0; k <= hi - lo; ++k)
-                SetStepValue(lo + k, vLo + static_cast<float>(k) * (vHi - vLo) / static_cast<float>(hi - lo));
+    case kDraw: SetStepsAlong(mLastStep, mLastValue, mCurrentStep, mCurrentValue); break;
+    case kErase:
+        SetStepsAlong(mLastStep, mAttributes.resetValue, mCurrentStep, mAttributes.resetValue);
         break;
-    }
+    case kLine: SetStepsAlong(mAnchorStep, mAnchorValue, mCurrentStep, mCurrentValue); break;
     default: break;
     }
+    mLastStep = mCurrentStep;
+    mLastValue = mCurrentValue;
+}
+
+void StepSequencer::SetStepsAlong(std::size_t from, float fromValue, std::size_t to, float toValue)
+{
+    if (from == to)
+    {
+        SetStepValue(to, toValue);
+        return;
+    }
+    const bool forward = from < to;
+    const std::size_t lo = forward ? from : to;
+    const std::size_t hi = forward ? to : from;
+    const float vLo = forward ? fromValue : toValue;
+    const float vHi = forward ? toValue : fromValue;
+    for (std::size_t k = 0; k <= hi - lo; ++k)
+        SetStepValue(lo + k, vLo + static_cast<float>(k) * (vHi - vLo) / static_cast<float>(hi - lo));
 }
 
 void StepSequencer::AfterEdit()
@@ -530,8 +539,9 @@ void StepSequencer::onSmartComponentMouseDown(SmartComponent* step, const juce::
         }
         if (mTool != kPassThrough && mStroke == nullptr)
             mStroke = std::make_unique<Actions::ScopedUndoTransaction>(Undo(), "Edit Steps");
-        mAnchorStep = mCurrentStep = StepUnder(x);
+        mAnchorStep = mCurrentStep = mLastStep = StepUnder(x);
         mAnchorValue = static_cast<float>(getHeight() - y) / static_cast<float>(getHeight());
+        mLastValue = std::clamp(mAnchorValue, 0.0f, 1.0f);
         ApplyTool(x, y);
         AfterEdit();
     });

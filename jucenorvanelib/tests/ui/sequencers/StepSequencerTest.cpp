@@ -232,6 +232,30 @@ TEST_F(StepSequencerTest, DrawAndEraseFollowThePointerAcrossSteps)
     EXPECT_EQ(sequencer->GetTool(), StepSequencer::kErase);
 }
 
+// A quick stroke reaches the sequencer as events several steps apart: draw and erase write every
+// step the pointer crossed, as one undo step with each step's gesture closed.
+TEST_F(StepSequencerTest, AQuickStrokeWritesEveryStepItCrossed)
+{
+    StepSequencer* sequencer = BuildSequencer();
+    ASSERT_NE(sequencer, nullptr) << LastError();
+    // From the top of step 1 to the bottom of step 5 in one drag event.
+    Stroke({{1 * kStepPitch + 10, 0}, {5 * kStepPitch + 10, kHeight}});
+    const std::vector<float> drawn = {0.5f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.5f, 0.5f};
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(Value(i + 1), drawn[i], 1e-6) << "step " << i;
+    EXPECT_EQ(mUndo.mNames, std::vector<std::string>{"Edit Steps"});
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+
+    // Erase back over them the other way, again in one event.
+    sequencer->SelectCurrentTool(StepSequencer::kErase);
+    Stroke({{5 * kStepPitch + 10, 30}, {2 * kStepPitch + 10, 30}});
+    const std::vector<float> erased = {0.5f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(Value(i + 1), erased[i], 1e-6) << "step " << i;
+    EXPECT_EQ(mUndo.mNames, (std::vector<std::string>{"Edit Steps", "Edit Steps"}));
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
 TEST_F(StepSequencerTest, APopupClickWithTheDrawToolIsLeftToTheStepAndTheToolComesBack)
 {
     StepSequencer* sequencer = BuildSequencer();
