@@ -465,31 +465,30 @@ void StepSequencer::ApplyTool(int x, int y)
     // every step the pointer crossed since the last event, not only the one it is over now.
     switch (mTool)
     {
-    case kDraw: SetStepsAlong(mLastStep, mLastValue, mCurrentStep, mCurrentValue); break;
+    case kDraw: SetStepsAlong(mLastStep, mLastValue, mCurrentStep, mCurrentValue, {.fromWritten = true}); break;
     case kErase:
-        SetStepsAlong(mLastStep, mAttributes.resetValue, mCurrentStep, mAttributes.resetValue);
+        SetStepsAlong(mLastStep, mAttributes.resetValue, mCurrentStep, mAttributes.resetValue, {.fromWritten = true});
         break;
-    case kLine: SetStepsAlong(mAnchorStep, mAnchorValue, mCurrentStep, mCurrentValue); break;
+    case kLine: SetStepsAlong(mAnchorStep, mAnchorValue, mCurrentStep, mCurrentValue, {}); break;
     default: break;
     }
     mLastStep = mCurrentStep;
     mLastValue = mCurrentValue;
 }
 
-void StepSequencer::SetStepsAlong(std::size_t from, float fromValue, std::size_t to, float toValue)
+void StepSequencer::SetStepsAlong(std::size_t from, float fromValue, std::size_t to, float toValue, StepsAlong options)
 {
     if (from == to)
     {
         SetStepValue(to, toValue);
         return;
     }
-    const bool forward = from < to;
-    const std::size_t lo = forward ? from : to;
-    const std::size_t hi = forward ? to : from;
-    const float vLo = forward ? fromValue : toValue;
-    const float vHi = forward ? toValue : fromValue;
-    for (std::size_t k = 0; k <= hi - lo; ++k)
-        SetStepValue(lo + k, vLo + static_cast<float>(k) * (vHi - vLo) / static_cast<float>(hi - lo));
+    const float span = static_cast<float>(from < to ? to - from : from - to);
+    for (std::size_t k = options.fromWritten ? 1 : 0; k <= static_cast<std::size_t>(span); ++k)
+    {
+        const std::size_t step = from < to ? from + k : from - k;
+        SetStepValue(step, fromValue + static_cast<float>(k) * (toValue - fromValue) / span);
+    }
 }
 
 void StepSequencer::AfterEdit()

@@ -130,8 +130,13 @@ private:
     void ReadPosition();
     void UpdateStepColoursAndWidths();
     void SetStepsOwnDragging(bool on);
+    struct StepsAlong
+    {
+        // `from` holds its value already (the stroke's last event wrote it): only the steps after it.
+        bool fromWritten = false;
+    };
     // Writes the steps from `from` to `to`, their values evenly between the two given.
-    void SetStepsAlong(std::size_t from, float fromValue, std::size_t to, float toValue);
+    void SetStepsAlong(std::size_t from, float fromValue, std::size_t to, float toValue, StepsAlong options);
     void EndEdits(const DeclarativeUI::SmartComponent* except);
     void AfterEdit();
     IUndoSystem* Undo() const;
