@@ -37,7 +37,7 @@ public:
 };
 
 // The host side of edits: every gesture and value the object reports, in order.
-class EditRecorder : public Vst::IComponentHandler
+class EditRecorder : public Vst::IComponentHandler, public Vst::IComponentHandler2
 {
 public:
     struct Call
@@ -50,9 +50,19 @@ public:
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
         QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
+        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
+        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler2::iid, Vst::IComponentHandler2)
         *obj = nullptr;
         return kNoInterface;
     }
+    tresult PLUGIN_API setDirty(TBool state) override
+    {
+        mDirtied += state ? 1 : 0;
+        return kResultOk;
+    }
+    tresult PLUGIN_API requestOpenEditor(FIDString) override { return kNotImplemented; }
+    tresult PLUGIN_API startGroupEdit() override { return kNotImplemented; }
+    tresult PLUGIN_API finishGroupEdit() override { return kNotImplemented; }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
     tresult PLUGIN_API beginEdit(Vst::ParamID id) override { return Record("begin", id); }
@@ -65,6 +75,7 @@ public:
         return std::any_of(mCalls.begin(), mCalls.end(), [id](const Call& call) { return call.id == id; });
     }
     std::vector<Call> mCalls;
+    int mDirtied = 0;
 
 private:
     tresult Record(const char* what, Vst::ParamID id)
@@ -239,6 +250,38 @@ TEST_F(ControllerMacrosTest, AMacroDrivenDestinationIsNeverReportedToTheHostAsAn
     gesture("Reso", 0.4f);
     EXPECT_EQ(host.mCalls.size(), 3u);
     EXPECT_TRUE(host.Mentions(Id("Reso")));
+    mController->setComponentHandler(nullptr);
+}
+
+// A destination the macros drive, moved in the editor or by a single edit, changes the sound without a
+// value the host records: the host is told that its session changed. The macro's own moves of it, and
+// edits the host sees as values, are not such news.
+TEST_F(ControllerMacrosTest, AMacroDrivenDestinationMovedByTheMusicianMarksTheHostsSessionChanged)
+{
+    mController->mInitialized = true;
+    EditRecorder host;
+    mController->setComponentHandler(&host);
+    const auto gesture = [&](const std::string& name, float value) {
+        mController->BeginEdit(BaseController::kOriginFirstAction, Id(name));
+        Set(BaseController::kOriginFirstAction, name, value);
+        mController->EndEdit(BaseController::kOriginFirstAction, Id(name));
+    };
+    gesture("Cutoff", 0.3f);
+    EXPECT_EQ(host.mDirtied, 0) << "an edit the host records as a value";
+
+    MapMacro1ToCutoff();
+    host.mCalls.clear();
+    gesture("Macro1", 0.8f);
+    Set(BaseController::kOriginMacro, "Cutoff", 0.4f);
+    Set(BaseController::kOriginMacroSilent, "Cutoff", 0.45f);
+    EXPECT_EQ(host.mDirtied, 0) << "the macro and its moves of the destination";
+
+    gesture("Cutoff", 0.5f);
+    EXPECT_GT(host.mDirtied, 0);
+    const int afterDrag = host.mDirtied;
+    Set(BaseController::kOriginSingleGesture, "Cutoff", 0.6f);
+    EXPECT_GT(host.mDirtied, afterDrag);
+    EXPECT_FALSE(host.Mentions(Id("Cutoff"))) << "still no value of the destination in the host's automation";
     mController->setComponentHandler(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The VST2 adapter around the real plug-in object, made through a factory of the test's own: what
 // the object learns of its VST2 host.
 
+#include "Macros/ParamMappingMgr.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/BaseController.h"
@@ -164,6 +165,7 @@ private:
 std::string gProduct;
 VstIntPtr gNksCallbacks = 0;
 std::vector<std::string> gHostCalls;
+int gUpdateDisplays = 0;
 
 VstIntPtr Host(AEffect*, int opcode, int index, VstIntPtr value, void* ptr, float)
 {
@@ -187,6 +189,8 @@ VstIntPtr Host(AEffect*, int opcode, int index, VstIntPtr value, void* ptr, floa
         gHostCalls.push_back("automate " + std::to_string(index));
     else if (opcode == audioMasterEndEdit)
         gHostCalls.push_back("end " + std::to_string(index));
+    else if (opcode == Vst2::kHostUpdateDisplay)
+        ++gUpdateDisplays;
     return 0;
 }
 
@@ -310,6 +314,43 @@ TEST_F(Vst2Wrapped, TheEditorEmbedsTheViewInTheHostsWindowAndAnNksHostSeesSemito
 
 // A knob turned in the editor, as its parameter controller turns it (a gesture of single-gesture
 // edits), reaches a VST2 host as its rules say: begin, the values, end, all at the knob's index.
+// A destination the macros drive keeps its values out of the host's automation (the macro's gesture
+// stands for it), but moving it changes the sound: the host is asked to read the values again, the
+// VST2 call hosts take for a plug-in that changed.
+TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveAsksTheHostToReadItAgain)
+{
+    gProduct = "Harness Host";
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
+                                          static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+    ASSERT_NE(effect, nullptr);
+    BaseController& controller = *factory.made;
+    const ParamId cutoff = *controller.FindParamId(0, "FREQ_FILTRE1");
+    const ParamId macro = *controller.FindParamId(0, "Macro1");
+    const auto gesture = [&](ParamId id, float value) {
+        CallOnMessageThread([&] {
+            controller.BeginEdit(BaseController::kOriginSingleGesture, id);
+            controller.SetParamValue(BaseController::kOriginSingleGesture, id, ParamValue(value));
+            controller.EndEdit(BaseController::kOriginSingleGesture, id);
+        });
+    };
+    gesture(cutoff, 0.4f);
+    CallOnMessageThread([&] { controller.GetParamMappingMgr().SetMappedParameterModel(macro, cutoff, 1); });
+    gHostCalls.clear();
+    gUpdateDisplays = 0;
+    gesture(macro, 0.5f);
+    EXPECT_EQ(gUpdateDisplays, 0) << "the macro's own edit reaches the host as values";
+    const std::vector<std::string> macroCalls = gHostCalls;
+    EXPECT_FALSE(macroCalls.empty());
+
+    gHostCalls.clear();
+    gesture(cutoff, 0.6f);
+    EXPECT_GT(gUpdateDisplays, 0);
+    for (const std::string& call : gHostCalls)
+        EXPECT_EQ(call.rfind("automate", 0), std::string::npos) << call;
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
 TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
 {
     gProduct = "Harness Host";

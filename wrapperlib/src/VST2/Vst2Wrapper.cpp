@@ -426,11 +426,19 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
     return kResultOk;
 }
 
+tresult PLUGIN_API Vst2Wrapper::setDirty(TBool state)
+{
+    if (state)
+        UpdateDisplay();
+    return kResultOk;
+}
+
 tresult PLUGIN_API Vst2Wrapper::queryInterface(const TUID iid, void** obj)
 {
     QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
     QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
     QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
+    QUERY_INTERFACE(iid, obj, Vst::IComponentHandler2::iid, Vst::IComponentHandler2)
     *obj = nullptr;
     return kNoInterface;
 }

@@ -41,6 +41,7 @@ class Vst2ControllerFeed;
 // events. The effect lives from Create until the host's close call deletes it.
 class Vst2Wrapper final : public Steinberg::Vst::IHostApplication,
                           public Steinberg::Vst::IComponentHandler,
+                          public Steinberg::Vst::IComponentHandler2,
                           public INKSVst2Effect
 {
 public:
@@ -67,6 +68,15 @@ public:
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override;
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
+
+    // ---- IComponentHandler2
+    // VST2 has no call that marks a host's project changed: a change the host cannot see as a
+    // value (an edit of a destination the macros drive) asks it to read the values again, the call
+    // its hosts take for "the plug-in changed".
+    Steinberg::tresult PLUGIN_API setDirty(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API requestOpenEditor(Steinberg::FIDString) override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kNotImplemented; }
 
     // Lives as long as the effect; references taken by the plug-in do not own it.
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;

@@ -241,6 +241,13 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
                     Log().Log("message", CLog::Warning, "could not send vst param perform edit : id ", id, " name ",
                               parameter->GetName(), " value ", q.GetFloat());
             }
+            else if (origin == kOriginSingleGesture || origin >= kOriginFirstAction)
+            {
+                // The musician moved a destination the macros drive: its value stays out of the host's
+                // automation, but the sound is no longer the one the host saved, so its session is
+                // marked changed (a host without the second handler interface is simply not told).
+                setDirty(true);
+            }
         }
         else
         {

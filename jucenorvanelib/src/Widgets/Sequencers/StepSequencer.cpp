@@ -461,25 +461,33 @@ void StepSequencer::ApplyTool(int x, int y)
     if (x < 0 || height <= 0)
         return;
     mCurrentValue = std::clamp(static_cast<float>(height - y) / static_cast<float>(height), 0.0f, 1.0f);
+    // A quick stroke reaches the widget as events some steps apart: the draw and erase tools write
+    // every step the pointer crossed since the last event, not only the one it is over now.
     switch (mTool)
     {
-    case kDraw: SetStepValue(mCurrentStep, mCurrentValue); break;
-    case kErase: SetStepValue(mCurrentStep, mAttributes.resetValue); break;
-    case kLine:
-    {
-        const bool anchorFirst = mAnchorStep <= mCurrentStep;
-        const std::size_t lo = anchorFirst ? mAnchorStep : mCurrentStep;
-        const std::size_t hi = anchorFirst ? mCurrentStep : mAnchorStep;
-        const float vLo = anchorFirst ? mAnchorValue : mCurrentValue;
-        const float vHi = anchorFirst ? mCurrentValue : mAnchorValue;
-        if (lo == hi)
-            SetStepValue(lo, mCurrentValue);
-        else
-            for (std::size_t k = 0; k <= hi - lo; ++k)
-                SetStepValue(lo + k, vLo + static_cast<float>(k) * (vHi - vLo) / static_cast<float>(hi - lo));
+    case kDraw: SetStepsAlong(mLastStep, mLastValue, mCurrentStep, mCurrentValue, {.fromWritten = true}); break;
+    case kErase:
+        SetStepsAlong(mLastStep, mAttributes.resetValue, mCurrentStep, mAttributes.resetValue, {.fromWritten = true});
         break;
-    }
+    case kLine: SetStepsAlong(mAnchorStep, mAnchorValue, mCurrentStep, mCurrentValue, {}); break;
     default: break;
+    }
+    mLastStep = mCurrentStep;
+    mLastValue = mCurrentValue;
+}
+
+void StepSequencer::SetStepsAlong(std::size_t from, float fromValue, std::size_t to, float toValue, StepsAlong options)
+{
+    if (from == to)
+    {
+        SetStepValue(to, toValue);
+        return;
+    }
+    const float span = static_cast<float>(from < to ? to - from : from - to);
+    for (std::size_t k = options.fromWritten ? 1 : 0; k <= static_cast<std::size_t>(span); ++k)
+    {
+        const std::size_t step = from < to ? from + k : from - k;
+        SetStepValue(step, fromValue + static_cast<float>(k) * (toValue - fromValue) / span);
     }
 }
 
@@ -530,8 +538,9 @@ void StepSequencer::onSmartComponentMouseDown(SmartComponent* step, const juce::
         }
         if (mTool != kPassThrough && mStroke == nullptr)
             mStroke = std::make_unique<Actions::ScopedUndoTransaction>(Undo(), "Edit Steps");
-        mAnchorStep = mCurrentStep = StepUnder(x);
+        mAnchorStep = mCurrentStep = mLastStep = StepUnder(x);
         mAnchorValue = static_cast<float>(getHeight() - y) / static_cast<float>(getHeight());
+        mLastValue = std::clamp(mAnchorValue, 0.0f, 1.0f);
         ApplyTool(x, y);
         AfterEdit();
     });

@@ -130,6 +130,13 @@ private:
     void ReadPosition();
     void UpdateStepColoursAndWidths();
     void SetStepsOwnDragging(bool on);
+    struct StepsAlong
+    {
+        // `from` holds its value already (the stroke's last event wrote it): only the steps after it.
+        bool fromWritten = false;
+    };
+    // Writes the steps from `from` to `to`, their values evenly between the two given.
+    void SetStepsAlong(std::size_t from, float fromValue, std::size_t to, float toValue, StepsAlong options);
     void EndEdits(const DeclarativeUI::SmartComponent* except);
     void AfterEdit();
     IUndoSystem* Undo() const;
@@ -157,6 +164,9 @@ private:
     float mAnchorValue = 0.0f;
     std::size_t mCurrentStep = 0;
     float mCurrentValue = 0.0f;
+    // Where the stroke's last event wrote (the draw and erase tools fill the steps since then).
+    std::size_t mLastStep = 0;
+    float mLastValue = 0.0f;
     std::size_t mPosition = 0;
     std::size_t mLength = 0;
     // The steps whose edit gesture is open, in the order they began.

@@ -209,6 +209,25 @@ TEST_F(StepSequencerTest, SoftBarStepsTakeTheSameStrokes)
     EXPECT_EQ(mUndo.mNames, std::vector<std::string>{"Edit Steps"});
 }
 
+// A step that would jump to the pointer on a press of its own leaves the press to the row: the pressed
+// step is written once, by the stroke, inside its undo step.
+TEST_F(StepSequencerTest, AStepThatJumpsToThePointerLeavesThePressToTheRowsStroke)
+{
+    StepSequencer* sequencer = BuildSequencer(Sequencer(R"(max-step="8" min-step="8" link="0" accent="0")",
+                                                        R"(<multiple_params param="Length"/><multiple_params param="Position"/>)",
+                                                        8, R"(softbar type="fader" fader-size="4" jump-to-mouse="1" bg-color="ff2a2f36")"));
+    ASSERT_NE(sequencer, nullptr) << LastError();
+    mStore.mWrites.clear();
+    Stroke({{3 * kStepPitch + 10, 20}, {4 * kStepPitch + 10, 40}});
+    ASSERT_EQ(mStore.mWrites.size(), 2u) << "one write a step";
+    EXPECT_EQ(mStore.mWrites[0].mParamId, 4u);
+    EXPECT_NEAR(mStore.mWrites[0].mValue, 0.8f, 1e-6);
+    EXPECT_EQ(mStore.mWrites[1].mParamId, 5u);
+    EXPECT_NEAR(mStore.mWrites[1].mValue, 0.6f, 1e-6);
+    EXPECT_EQ(mUndo.mNames, std::vector<std::string>{"Edit Steps"});
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
 TEST_F(StepSequencerTest, DrawAndEraseFollowThePointerAcrossSteps)
 {
     StepSequencer* sequencer = BuildSequencer();
@@ -230,6 +249,30 @@ TEST_F(StepSequencerTest, DrawAndEraseFollowThePointerAcrossSteps)
     sequencer->SelectCurrentTool(3);
     sequencer->SelectCurrentTool(-1);
     EXPECT_EQ(sequencer->GetTool(), StepSequencer::kErase);
+}
+
+// A quick stroke reaches the sequencer as events several steps apart: draw and erase write every
+// step the pointer crossed, as one undo step with each step's gesture closed.
+TEST_F(StepSequencerTest, AQuickStrokeWritesEveryStepItCrossed)
+{
+    StepSequencer* sequencer = BuildSequencer();
+    ASSERT_NE(sequencer, nullptr) << LastError();
+    // From the top of step 1 to the bottom of step 5 in one drag event.
+    Stroke({{1 * kStepPitch + 10, 0}, {5 * kStepPitch + 10, kHeight}});
+    const std::vector<float> drawn = {0.5f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.5f, 0.5f};
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(Value(i + 1), drawn[i], 1e-6) << "step " << i;
+    EXPECT_EQ(mUndo.mNames, std::vector<std::string>{"Edit Steps"});
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+
+    // Erase back over them the other way, again in one event.
+    sequencer->SelectCurrentTool(StepSequencer::kErase);
+    Stroke({{5 * kStepPitch + 10, 30}, {2 * kStepPitch + 10, 30}});
+    const std::vector<float> erased = {0.5f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(Value(i + 1), erased[i], 1e-6) << "step " << i;
+    EXPECT_EQ(mUndo.mNames, (std::vector<std::string>{"Edit Steps", "Edit Steps"}));
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
 }
 
 TEST_F(StepSequencerTest, APopupClickWithTheDrawToolIsLeftToTheStepAndTheToolComesBack)

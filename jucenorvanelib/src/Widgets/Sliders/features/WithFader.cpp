@@ -526,7 +526,10 @@ bool WithFader::HandleMouseEvent(int kind, const juce::MouseEvent& e, int& param
         slider.mDragReleasePos =
             slider.mAutomaticResetMs == -1 ? ISliderAttribute::kReleaseAtValue : ISliderAttribute::kReleaseAtMiddle;
     }
-    if (!mJumpToMouse || paramId != PaintedParamId() || slider.getWidth() <= 0 || slider.getHeight() <= 0)
+    // A slider whose drags a parent owns (a step of a sequencer's row) leaves the press's value to
+    // that parent too: written here it would land outside the parent's stroke and its undo step.
+    if (!mJumpToMouse || slider.IsDragIgnored() || paramId != PaintedParamId() || slider.getWidth() <= 0 ||
+        slider.getHeight() <= 0)
         return false;
     if (const auto* assignable = slider.GetMidiAssignable(slider.GetParamIdxToPaint());
         assignable != nullptr && assignable->GetOverlayColour().getAlpha() != 0)

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The UI library's folders stand on floors, each floor using only what stands below it.
+
+Reads every `#include "..."` of jucenorvanelib/src, resolves it to a file of the library (the including
+file's folder first, then the library's include root) and checks that it points to a floor below the
+includer's, or to the includer's own floor without closing a cycle of folders there. The floors are
+listed bottom to top in scripts/floors.conf; an include that breaks the order and is listed in
+scripts/floors-pending.txt is an arrow still to be cut and is reported as such, not as a failure.
+
+Usage: check-floors.py [--root DIR] [--conf FILE] [--pending FILE] [--write-pending]
+Exits 1 and prints the offending includes when a new arrow runs up or sideways into a cycle, or when
+the pending list names an include that is gone (so the list only ever shrinks).
+"""
+from __future__ import annotations
+
+import argparse
+import re
+import sys
+from collections import defaultdict
+from pathlib import Path
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inl", ".ipp"}
+
+
+def read_floors(conf: Path) -> list[list[str]]:
+    """One floor a line, bottom first: the folders (relative to the library's src) that stand on it."""
+    floors = []
+    for line in conf.read_text().splitlines():
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        _, _, folders = line.partition(":")
+        floors.append(folders.split())
+    return floors
+
+
+class FloorMap:
+    """Which floor and which folder a file of the library belongs to. An entry "X" holds X and all below
+    it; "X/*" holds each subfolder of X as a folder of its own (so that X's own files can stand on
+    another floor than its subfolders); the most specific entry wins."""
+
+    def __init__(self, floors: list[list[str]]):
+        entries = [(folder.rstrip("/"), level) for level, floor in enumerate(floors) for folder in floor]
+        # Longer prefixes first; of one base, its "/*" entry before the folder itself.
+        self.entries = sorted(entries, key=lambda entry: (-len(entry[0].removesuffix("/*")), not entry[0].endswith("/*")))
+
+    def place(self, relative: str) -> tuple[str, int] | None:
+        for folder, level in self.entries:
+            if folder.endswith("/*"):
+                base = folder[:-2] + "/"
+                rest = relative[len(base):] if relative.startswith(base) else ""
+                if "/" in rest:
+                    return base + rest.split("/", 1)[0], level
+            elif relative.startswith(folder + "/"):
+                return folder, level
+        return None
+
+
+def resolve(root: Path, includer: Path, name: str) -> Path | None:
+    for candidate in (includer.parent / name, root / name):
+        if candidate.is_file():
+            try:
+                return candidate.resolve().relative_to(root.resolve())
+            except ValueError:
+                return None
+    return None
+
+
+def includes(root: Path):
+    for path in sorted(root.rglob("*")):
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+            continue
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = resolve(root, path, match.group(1))
+            if target is not None:
+                yield path.relative_to(root).as_posix(), number, target.as_posix()
+
+
+def cycles(edges: dict[str, set[str]]) -> list[list[str]]:
+    """The strongly connected components of more than one folder (Tarjan's algorithm, iterative)."""
+    index: dict[str, int] = {}
+    low: dict[str, int] = {}
+    on_stack: set[str] = set()
+    stack: list[str] = []
+    found = []
+    counter = 0
+    nodes = set(edges) | {t for targets in edges.values() for t in targets}
+    for start in sorted(nodes):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, ()))))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter
+                    counter += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, ())))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                if len(component) > 1:
+                    found.append(sorted(component))
+    return found
+
+
+def check(root: Path, floors: list[list[str]], pending: set[str]) -> tuple[list[str], list[str], set[str]]:
+    """The new offending includes, the pending ones still there, and every offending include seen."""
+    placing = FloorMap(floors)
+    offending: dict[str, str] = {}
+    sideways: dict[str, set[str]] = defaultdict(set)
+    sideways_lines: dict[tuple[str, str], list[str]] = defaultdict(list)
+    for includer, number, target in includes(root):
+        source = placing.place(includer)
+        destination = placing.place(target)
+        if source is None or destination is None:
+            continue
+        source_folder, destination_folder = source[0], destination[0]
+        if source_folder == destination_folder:
+            continue
+        key = f"{includer} -> {target}"
+        if destination[1] > source[1]:
+            offending[key] = f"{includer}:{number}: includes {target} (floor {destination[1] + 1} above {source[1] + 1})"
+        elif destination[1] == source[1]:
+            sideways[source_folder].add(destination_folder)
+            sideways_lines[(source_folder, destination_folder)].append((key, f"{includer}:{number}: includes {target}"))
+    for component in cycles(sideways):
+        members = set(component)
+        for (a, b), lines in sideways_lines.items():
+            if a in members and b in members:
+                for key, text in lines:
+                    offending[key] = text + f" (a cycle of {', '.join(component)})"
+    new = [text for key, text in sorted(offending.items()) if key not in pending]
+    gone = sorted(pending - set(offending))
+    return new, gone, set(offending)
+
+
+def main() -> int:
+    here = Path(__file__).resolve().parent
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", type=Path, default=here.parent / "jucenorvanelib" / "src")
+    parser.add_argument("--conf", type=Path, default=here / "floors.conf")
+    parser.add_argument("--pending", type=Path, default=here / "floors-pending.txt")
+    parser.add_argument("--write-pending", action="store_true",
+                        help="write every offending include into the pending list (when the order is first set)")
+    args = parser.parse_args()
+    floors = read_floors(args.conf)
+    pending = set()
+    if args.pending.is_file():
+        pending = {line.strip() for line in args.pending.read_text().splitlines()
+                   if line.strip() and not line.startswith("#")}
+    new, gone, seen = check(args.root, floors, pending)
+    if args.write_pending:
+        header = "# Includes that still break the floors of scripts/floors.conf, to be cut (never added to).\n"
+        args.pending.write_text(header + "".join(key + "\n" for key in sorted(seen)))
+        print(f"{len(seen)} offending includes written to {args.pending}")
+        return 0
+    for text in new:
+        print("new arrow against the floors: " + text)
+    for key in gone:
+        print("gone from the code, take it off " + args.pending.name + ": " + key)
+    print(f"floors: {len(seen) - len(new)} includes still to cut, {len(new)} new, {len(gone)} listed but gone")
+    return 1 if new or gone else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""The floor check on small trees: it passes a tree that keeps its floors, and fails on an include that
+runs up, on a cycle within a floor, and on a pending arrow that is gone from the code."""
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+SCRIPT = Path(__file__).resolve().parent.parent / "check-floors.py"
+FLOORS = "low: Base\nmiddle: Widgets\nfamilies: Widgets/*\ntop: Browser Tools\n"
+
+
+class FloorCheck(unittest.TestCase):
+    def run_check(self, files, pending=""):
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder) / "src"
+            for name, text in files.items():
+                (root / name).parent.mkdir(parents=True, exist_ok=True)
+                (root / name).write_text(text)
+            (Path(folder) / "floors.conf").write_text(FLOORS)
+            (Path(folder) / "pending.txt").write_text(pending)
+            done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "--conf",
+                                   str(Path(folder) / "floors.conf"), "--pending", str(Path(folder) / "pending.txt")],
+                                  capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    KEEPS = {
+        "Base/Value.h": "#pragma once\n",
+        "Widgets/Button.h": '#include "Base/Value.h"\n',
+        "Widgets/Sliders/Knob.h": '#include "Widgets/Button.h"\n#include "Base/Value.h"\n',
+        "Widgets/Lists/List.h": '#include "Widgets/Sliders/Knob.h"\n',
+        "Browser/View.cpp": '#include "Widgets/Lists/List.h"\n#include "Tools/Tool.h"\n#include <vector>\n',
+        "Tools/Tool.h": '#include "Base/Value.h"\n#include "Missing/Elsewhere.h"\n',
+    }
+
+    def test_a_tree_that_keeps_its_floors_passes(self):
+        code, out = self.run_check(self.KEEPS)
+        self.assertEqual(code, 0, out)
+        self.assertIn("0 new", out)
+
+    def test_what_breaks_the_floors_fails_and_is_named(self):
+        cases = [
+            ("an include up a floor", {"Base/Value.h": '#include "Widgets/Button.h"\n'},
+             "Base/Value.h:1: includes Widgets/Button.h"),
+            ("a root control that includes a family", {"Widgets/Button.h": '#include "Widgets/Sliders/Knob.h"\n'},
+             "Widgets/Button.h:1: includes Widgets/Sliders/Knob.h"),
+            ("a file found beside its includer", {"Base/Value.h": '#include "../Browser/View.cpp"\n'},
+             "Base/Value.h:1: includes Browser/View.cpp"),
+            ("a cycle of two folders on one floor", {"Tools/Tool.h": '#include "Browser/View.cpp"\n'},
+             "a cycle of Browser, Tools"),
+            ("a cycle of two families", {"Widgets/Sliders/Knob.h": '#include "Widgets/Lists/List.h"\n'},
+             "a cycle of Widgets/Lists, Widgets/Sliders"),
+        ]
+        for what, change, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check({**self.KEEPS, **change})
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+    def test_a_pending_arrow_is_reported_until_cut_and_its_entry_must_then_go(self):
+        up = {**self.KEEPS, "Base/Value.h": '#include "Widgets/Button.h"\n'}
+        pending = "Base/Value.h -> Widgets/Button.h\n"
+        code, out = self.run_check(up, pending)
+        self.assertEqual(code, 0, out)
+        self.assertIn("1 includes still to cut", out)
+        code, out = self.run_check(self.KEEPS, pending)
+        self.assertEqual(code, 1, out)
+        self.assertIn("take it off", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
