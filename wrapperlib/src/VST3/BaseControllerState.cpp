@@ -43,12 +43,6 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
-void LogConditionFailure(int line, const char* explanation)
-{
-    Log().Log("state", CLog::Error, "Condition failed  => false\nin file : ", Detail::SourceFileName(__FILE__), ':',
-              line, '\n', explanation);
-}
-
 bool DumpsWanted()
 {
     return Log().IsEnabled("state", CLog::Debug);
@@ -110,80 +104,68 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
 {
     return GuardEntry("IComponent::getState", kResultFalse, [&]() -> tresult {
         Log().Log("state", CLog::Debug, "getState");
-        try
-        {
-            if (state == nullptr)
-                throw std::invalid_argument("no stream to write the state to");
-            if (mPresetManager == nullptr)
-                throw std::runtime_error("no preset manager to build the state from");
-            // Edits and states the host gave on its own thread are still queued for the message
-            // thread; a state saved without them would lose the host's last changes.
-            if (!IsMessageThread() && mMessageListener && !mMessageListener->WaitForPosted(kQueuedRequestsWait))
-                Log().Log("state", CLog::Warning, "The state is saved before every queued change was applied");
-            // On the message thread the end of initialize may still be queued behind this call, which
-            // cannot wait for it: it runs here, so that the state holds the opening preset.
-            if (IsMessageThread())
-                RunInitializeTail();
-            mPresetManager->AssertPresetParamWrapper();
-            PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
-            wrapper.SetParamFilter(ParamFlags::SavedInState);
-            PresetData record = mPresetManager->BuildCurrentPresetData(wrapper, 0, 0);
+        if (state == nullptr)
+            throw std::invalid_argument("no stream to write the state to");
+        if (mPresetManager == nullptr)
+            throw std::runtime_error("no preset manager to build the state from");
+        // Edits and states the host gave on its own thread are still queued for the message
+        // thread; a state saved without them would lose the host's last changes.
+        if (!IsMessageThread() && mMessageListener && !mMessageListener->WaitForPosted(kQueuedRequestsWait))
+            Log().Log("state", CLog::Warning, "The state is saved before every queued change was applied");
+        // On the message thread the end of initialize may still be queued behind this call, which
+        // cannot wait for it: it runs here, so that the state holds the opening preset.
+        if (IsMessageThread())
+            RunInitializeTail();
+        mPresetManager->AssertPresetParamWrapper();
+        PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
+        wrapper.SetParamFilter(ParamFlags::SavedInState);
+        PresetData record = mPresetManager->BuildCurrentPresetData(wrapper, 0, 0);
 
-            // Before any preset was loaded the current identity names no instrument; the running one
-            // is the instrument of the state.
-            const std::int32_t runningInstrument = record.mId.mInstrument;
-            record.mId = mPresetManager->mCurrentPreset.mId;
-            if (record.mId.mInstrument == 0)
-                record.mId.mInstrument = runningInstrument;
-            if (record.mId.mName.empty() || record.mId.mBank.empty())
-            {
-                record.mId.mName = "STATE";
-                record.mId.mBank = "STATE";
-            }
-            record.mChildren = mPresetManager->mCurrentPreset.mChildren;
-            record.mChildLists = mPresetManager->mCurrentPreset.mChildLists;
-
-            std::map<std::string, std::string>& reserved = record.mDataParamValues;
-            reserved[kStateModified] = mPresetManager->mModified ? "1" : "0";
-            // Browser entries only where there is a browser to restore them to; the state itself is
-            // written either way.
-            if (const IStateBrowser* browser = StateBrowserOf(*mPresetManager))
-            {
-                if (browser->GetBrowserMode() == 1 && mPresetManager->mCurrentPreset.mId.mIsFavorite)
-                    reserved[kStateLiked] = "1";
-                if (browser->HasLivePlaylistController() && !browser->GetCurrentPlaylistEntryId().empty())
-                {
-                    reserved[kStatePlaylist] = browser->GetCurrentPlaylistName();
-                    reserved[kStatePlaylistEntry] = browser->GetCurrentPlaylistEntryId();
-                }
-                if (browser->IsStageViewActive())
-                    reserved[kStateStageView] = "1";
-            }
-            if (mHostName != kStandaloneName || GetCurrentMidiConfig(false).modified)
-            {
-                const std::string midiConfig = GetCurrentMidiConfigAsXml();
-                if (!midiConfig.empty())
-                    reserved[kStateMidiConfig] = midiConfig;
-            }
-            else
-                reserved.erase(kStateMidiConfig);
-
-            Log().Log("state", CLog::Info, "[getState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
-            if (!WriteStateArchive(state, record))
-                return kResultFalse;
-            if (DumpsWanted())
-                DumpRecord("debug_getStateController.bin", record);
-            return kResultOk;
-        }
-        catch (const std::exception& e)
+        // Before any preset was loaded the current identity names no instrument; the running one
+        // is the instrument of the state.
+        const std::int32_t runningInstrument = record.mId.mInstrument;
+        record.mId = mPresetManager->mCurrentPreset.mId;
+        if (record.mId.mInstrument == 0)
+            record.mId.mInstrument = runningInstrument;
+        if (record.mId.mName.empty() || record.mId.mBank.empty())
         {
-            LogConditionFailure(__LINE__, e.what());
+            record.mId.mName = "STATE";
+            record.mId.mBank = "STATE";
         }
-        catch (...)
+        record.mChildren = mPresetManager->mCurrentPreset.mChildren;
+        record.mChildLists = mPresetManager->mCurrentPreset.mChildLists;
+
+        std::map<std::string, std::string>& reserved = record.mDataParamValues;
+        reserved[kStateModified] = mPresetManager->mModified ? "1" : "0";
+        // Browser entries only where there is a browser to restore them to; the state itself is
+        // written either way.
+        if (const IStateBrowser* browser = StateBrowserOf(*mPresetManager))
         {
-            LogConditionFailure(__LINE__, "unknown exception");
+            if (browser->GetBrowserMode() == 1 && mPresetManager->mCurrentPreset.mId.mIsFavorite)
+                reserved[kStateLiked] = "1";
+            if (browser->HasLivePlaylistController() && !browser->GetCurrentPlaylistEntryId().empty())
+            {
+                reserved[kStatePlaylist] = browser->GetCurrentPlaylistName();
+                reserved[kStatePlaylistEntry] = browser->GetCurrentPlaylistEntryId();
+            }
+            if (browser->IsStageViewActive())
+                reserved[kStateStageView] = "1";
         }
-        return kResultFalse;
+        if (mHostName != kStandaloneName || GetCurrentMidiConfig(false).modified)
+        {
+            const std::string midiConfig = GetCurrentMidiConfigAsXml();
+            if (!midiConfig.empty())
+                reserved[kStateMidiConfig] = midiConfig;
+        }
+        else
+            reserved.erase(kStateMidiConfig);
+
+        Log().Log("state", CLog::Info, "[getState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        if (!WriteStateArchive(state, record))
+            return kResultFalse;
+        if (DumpsWanted())
+            DumpRecord("debug_getStateController.bin", record);
+        return kResultOk;
     });
 }
 
@@ -196,61 +178,49 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
             NORVANE_LOG("state", CLog::Notice, "Empty state");
             return kResultOk;
         }
-        try
+        const std::int32_t call = ++mStateCallCount;
+        if (DumpsWanted())
+            DumpIncomingStream(state, call);
+
+        PresetData record;
+        const std::int32_t result = readState(state, record);
+        Log().Log("state", CLog::Info, "[setState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        if (result != kStateRead)
         {
-            const std::int32_t call = ++mStateCallCount;
-            if (DumpsWanted())
-                DumpIncomingStream(state, call);
+            Log().Log("state", CLog::Warning, "setState error", result);
+            return result == kStateNothingToRead ? kResultOk : kResultFalse;
+        }
 
-            PresetData record;
-            const std::int32_t result = readState(state, record);
-            Log().Log("state", CLog::Info, "[setState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
-            if (result != kStateRead)
-            {
-                Log().Log("state", CLog::Warning, "setState error", result);
-                return result == kStateNothingToRead ? kResultOk : kResultFalse;
-            }
+        if (mComponentStateData.mId.mTransientFlag != 0)
+        {
+            for (const auto& [name, value] : mComponentStateData.mParamValues)
+                record.mParamValues[name] = value;
+            mComponentStateData = PresetData();
+        }
+        // A state that cannot load is refused here, where the host still hears of it: the load
+        // itself may run later on the message thread.
+        if (const std::optional<std::string> refusal = FindStateRefusal(record))
+        {
+            Log().Log("state", CLog::Warning, "The state is refused: ", *refusal);
+            return kResultFalse;
+        }
+        mStateReceived.store(true);
+        mStateData = record;
+        if (DumpsWanted())
+            DumpRecord("debug_setStateController" + std::to_string(call) + ".bin", mStateData);
 
-            if (mComponentStateData.mId.mTransientFlag != 0)
-            {
-                for (const auto& [name, value] : mComponentStateData.mParamValues)
-                    record.mParamValues[name] = value;
-                mComponentStateData = PresetData();
-            }
-            // A state that cannot load is refused here, where the host still hears of it: the load
-            // itself may run later on the message thread.
-            if (const std::optional<std::string> refusal = FindStateRefusal(record))
-            {
-                Log().Log("state", CLog::Warning, "The state is refused: ", *refusal);
+        if (!mInitialized.load() || !mMessageListener)
+            mStatePending = true; // initialize applies it
+        else if (IsMessageThread())
+        {
+            if (!ApplyStateRecord(std::move(record)))
                 return kResultFalse;
-            }
-            mStateReceived.store(true);
-            mStateData = record;
-            if (DumpsWanted())
-                DumpRecord("debug_setStateController" + std::to_string(call) + ".bin", mStateData);
+        }
+        else
+            mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
 
-            if (!mInitialized.load() || !mMessageListener)
-                mStatePending = true; // initialize applies it
-            else if (IsMessageThread())
-            {
-                if (!ApplyStateRecord(std::move(record)))
-                    return kResultFalse;
-            }
-            else
-                mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
-
-            OnStateSet();
-            return kResultOk;
-        }
-        catch (const std::exception& e)
-        {
-            LogConditionFailure(__LINE__, e.what());
-        }
-        catch (...)
-        {
-            LogConditionFailure(__LINE__, "unknown exception");
-        }
-        return kResultFalse;
+        OnStateSet();
+        return kResultOk;
     });
 }
 

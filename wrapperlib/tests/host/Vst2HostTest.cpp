@@ -4,6 +4,7 @@
 
 #include "HostParameterNames.h"
 #include "InstrumentFolders.h"
+#include "ScratchBundle.h"
 #include "WindowManagerAtoms.h"
 #include "VST3/ProductInfo.h"
 
@@ -29,9 +30,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1561,30 +1560,16 @@ TEST_F(BothFaces, AStateSetThroughVst2IsWhatTheHostReadsBackAtOnceRoundAfterRoun
 }
 
 
-namespace {
-
-std::string TextOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
 // Whatever a call of the effect throws inside the module ends there: the host's call answers the
 // refusal (0, or a silent block), the reason is logged (the audio thread's and the parameter calls'
 // by the next idle or on/off call of the host's user-interface thread), and the effect goes on.
 // Logging is on with LogInRelease 1. Each row makes one call throw through the test module's seam.
 TEST(Vst2Entry, AnExceptionInsideAnyCallOfTheEffectEndsTheHostsCallWithItsRefusalAndTheEffectGoesOn)
 {
-    std::string pattern = "/tmp/tarsel-vst2-faults-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path scratch = pattern;
+    const std::filesystem::path scratch = HostTestSupport::ScratchWithCopyOf(TARSEL_TEST_BUNDLE, "tarsel-vst2-faults");
     const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
-    std::filesystem::copy(TARSEL_TEST_BUNDLE, bundle, std::filesystem::copy_options::recursive);
     const std::filesystem::path log = scratch / "log.txt";
-    std::ofstream(bundle / "Contents/Resources/log.conf")
-        << "LogInRelease 1\nExtendedFilename 0\nOutputFile " << log.string() << "\n";
+    HostTestSupport::LogInReleaseTo(bundle, log);
     const std::string module = (bundle / "Contents/x86_64-linux/Tarsel3.so").string();
     {
         ScriptedHost host;
@@ -1652,7 +1637,7 @@ TEST(Vst2Entry, AnExceptionInsideAnyCallOfTheEffectEndsTheHostsCallWithItsRefusa
         }
         // The host's next on/off call writes what its audio thread and its parameter calls caught.
         effect.Dispatch(effMainsChanged, 0, 0);
-        const std::string logged = TextOf(log);
+        const std::string logged = HostTestSupport::FileText(log);
         for (const std::string line :
              {"VSTPluginMain refused: test fault inside VSTPluginMain",
               "AEffect::dispatcher refused: test fault inside AEffect::dispatcher",

@@ -9,6 +9,7 @@
 
 #include "HostParameterNames.h"
 #include "HostStateText.h"
+#include "ScratchBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -784,12 +785,7 @@ private:
 // A new folder in /tmp, its name starting with prefix, holding a copy of the product bundle as Tarsel3.vst3.
 std::filesystem::path ScratchWithBundle(const std::string& prefix)
 {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("no scratch folder in /tmp");
-    const std::filesystem::path scratch = pattern;
-    std::filesystem::copy(kBundle, scratch / "Tarsel3.vst3", std::filesystem::copy_options::recursive);
-    return scratch;
+    return HostTestSupport::ScratchWithCopyOf(kBundle, prefix);
 }
 
 // Every entry below folder, relative to it, with its size for files.
@@ -1427,11 +1423,7 @@ private:
     int (*mArm)(const char*);
 };
 
-std::string FileText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using HostTestSupport::FileText;
 
 // Waits until the file holds the text (lines the plug-in's own threads write); false past the bound.
 bool WaitForText(const std::filesystem::path& file, const std::string& text)
@@ -1454,13 +1446,10 @@ bool WaitForText(const std::filesystem::path& file, const std::string& text)
 // Each row makes one entry point throw through the test module's seam.
 TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTheHostGoesOn)
 {
-    std::string pattern = "/tmp/tarsel-entry-faults-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path scratch = pattern;
+    const std::filesystem::path scratch = HostTestSupport::ScratchWithCopyOf(kTestBundle, "tarsel-entry-faults");
     const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
-    std::filesystem::copy(kTestBundle, bundle, std::filesystem::copy_options::recursive);
     const std::filesystem::path log = scratch / "log.txt";
-    std::ofstream(bundle / "Contents/Resources/log.conf") << "LogInRelease 1\nExtendedFilename 0\nOutputFile " << log.string() << "\n";
+    HostTestSupport::LogInReleaseTo(bundle, log);
     EnvironmentValue home("HOME", (scratch / "home").string());
     EnvironmentValue config("XDG_CONFIG_HOME", "");
     EnvironmentValue data("XDG_DATA_HOME", "");
