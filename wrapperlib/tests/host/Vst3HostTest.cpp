@@ -788,6 +788,25 @@ std::filesystem::path ScratchWithBundle(const std::string& prefix)
     return HostTestSupport::ScratchWithCopyOf(kBundle, prefix);
 }
 
+// The bundle's one instrument as a host scans and makes it, at 48 kHz in blocks of 256; null (the
+// test failed) when there is none.
+std::unique_ptr<juce::AudioPluginInstance> MakeInstance(juce::VST3PluginFormat& format, const std::filesystem::path& bundle)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, bundle.string());
+    if (found.size() != 1)
+    {
+        ADD_FAILURE() << found.size() << " plug-ins found in " << bundle;
+        return nullptr;
+    }
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> instance =
+        format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+    if (instance == nullptr)
+        ADD_FAILURE() << error;
+    return instance;
+}
+
 // Every entry below folder, relative to it, with its size for files.
 std::vector<std::string> TreeOf(const std::filesystem::path& folder)
 {
@@ -876,13 +895,8 @@ TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
         EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
         juce::ScopedJuceInitialiser_GUI juce;
         juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile(found, bundle.string());
-        ASSERT_EQ(found.size(), 1);
-        juce::String error;
-        std::unique_ptr<juce::AudioPluginInstance> instance =
-            format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
-        ASSERT_NE(instance, nullptr) << error;
+        std::unique_ptr<juce::AudioPluginInstance> instance = MakeInstance(format, bundle);
+        ASSERT_NE(instance, nullptr);
         instance->prepareToPlay(48000.0, 256);
         PatchASine(*instance, 0.7f);
         juce::AudioBuffer<float> buffer(2, 256);
@@ -1457,13 +1471,8 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
     {
         juce::ScopedJuceInitialiser_GUI juce;
         juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile(found, bundle.string());
-        ASSERT_EQ(found.size(), 1);
-        juce::String error;
-        std::unique_ptr<juce::AudioPluginInstance> instance =
-            format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
-        ASSERT_NE(instance, nullptr) << error;
+        std::unique_ptr<juce::AudioPluginInstance> instance = MakeInstance(format, bundle);
+        ASSERT_NE(instance, nullptr);
         instance->prepareToPlay(48000.0, 256);
         // The host's module: the same mapping JUCE opened.
         const LoadedModule module(ModuleFile(bundle.string()));
