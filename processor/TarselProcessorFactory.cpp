@@ -30,8 +30,16 @@ std::int32_t TarselProcessorFactory::GetInterfaceVersion()
 
 IProcessor* TarselProcessorFactory::CreateProcessor()
 {
-    // The host owns the processor from here and deletes it through its virtual destructor.
-    return TarselProcessor::Create().release();
+    // The host owns the processor from here and deletes it through its virtual destructor. Nothing
+    // thrown crosses into the host's library: a processor that cannot be built is none.
+    try
+    {
+        return TarselProcessor::Create().release();
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 
 std::int32_t TarselProcessorFactory::GetPlayedFrequencies(IProcessor* processor, float* frequencies,
@@ -45,7 +53,15 @@ std::int32_t TarselProcessorFactory::GetPlayedFrequencies(IProcessor* processor,
 
 } // namespace Norvane::Processor
 
+// The library's entry: null when the factory cannot be made, never an exception into the host.
 extern "C" Norvane::Processor::IProcessorFactory* GetProcessorFactory()
 {
-    return std::make_unique<Norvane::Processor::TarselProcessorFactory>().release();
+    try
+    {
+        return std::make_unique<Norvane::Processor::TarselProcessorFactory>().release();
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }

@@ -44,7 +44,10 @@ TEST(MidiAssignmentConfig, ControllerIndexRefusesOutOfRangePairs)
         EXPECT_EQ(MidiAssignmentConfig::GetControllerIndex(controller, channel), -1) << controller << "/" << channel;
 }
 
-TEST(MidiAssignmentConfig, FailedIndexCheckIsReportedThenEscalated)
+// With logging on (a log.conf with LogInRelease 1 and every category at its default level, which
+// reaches "except"), a failed check is reported and the caller refused; it used to escalate to an
+// exception that a host's MIDI call carried out of the module.
+TEST(MidiAssignmentConfig, FailedIndexCheckIsReportedAndRefusedWhateverTheLogSettings)
 {
     struct Case
     {
@@ -57,15 +60,9 @@ TEST(MidiAssignmentConfig, FailedIndexCheckIsReportedThenEscalated)
                          Case{3, 16, "channel < MidiAssignmentConfig::kNbChannels", "out of range channel"}})
     {
         XmlTestSupport::LogCapture log({"internal"});
-        try
-        {
-            MidiAssignmentConfig::GetControllerIndex(c.controller, c.channel);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const std::logic_error& error)
-        {
-            EXPECT_STREQ(error.what(), c.condition);
-        }
+        std::int32_t index = 0;
+        EXPECT_NO_THROW(index = MidiAssignmentConfig::GetControllerIndex(c.controller, c.channel));
+        EXPECT_EQ(index, -1);
         ASSERT_EQ(log.Lines().size(), 1u);
         const std::string& line = log.Lines()[0];
         EXPECT_NE(line.find(std::string("assert fail  => ") + c.condition + "\nat file : MidiAssignmentConfig.cpp:"),

@@ -1,4 +1,5 @@
 #include "MidiTestSupport.h"
+#include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,23 @@ TEST(MidiConfigManager, AssignAndRemoveNotifyEachChangeAndResetTakeover)
     EXPECT_FALSE(manager.SetMIDICCAssigned(9, 3, 16, false, false));
     EXPECT_FALSE(manager.SetMIDICCAssigned(9, 130, 0, false, false));
     EXPECT_FALSE(manager.SetMIDICCAssigned(9, -2, 0, false, false));
+    EXPECT_TRUE(manager.GetCurrentMidiConfig(false).ccAssignments.empty());
+}
+
+// With logging on at the levels a log.conf of LogInRelease 1 gives, an out-of-range controller is
+// reported and refused; it used to throw out of the call.
+TEST(MidiConfigManager, AnOutOfRangeControllerIsLoggedAndRefusedWhateverTheLogSettings)
+{
+    TestMidiManager manager;
+    for (const auto& [controller, channel] : std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 16}, {130, 0}, {-2, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << controller << "/" << channel);
+        XmlTestSupport::LogCapture log({"internal"});
+        bool assigned = true;
+        EXPECT_NO_THROW(assigned = manager.SetMIDICCAssigned(9, controller, channel, false, false));
+        EXPECT_FALSE(assigned);
+        EXPECT_NE(log.All().find("assert fail  => "), std::string::npos) << log.All();
+    }
     EXPECT_TRUE(manager.GetCurrentMidiConfig(false).ccAssignments.empty());
 }
 

@@ -12,14 +12,12 @@ namespace Norvane::JuceNorvaneLib {
 
 namespace {
 
-// Index checks report like the framework's assertions and may escalate to an exception when the
-// category is configured to do so.
+// Index checks report like the framework's assertions; the caller is refused with -1 whatever the
+// log settings (an exception from here would reach the host through the MIDI calls).
 void ReportFailedCheck(const char* condition, int line, const char* message)
 {
-    CLog& log = CSingleton<CLog>::GetInstance();
-    log.Log("internal", CLog::Error, "assert fail  => ", condition, "\nat file : ",
-            Detail::SourceFileName(__FILE__), ':', line, '\n', message);
-    log.RaiseIfExcept("internal", condition);
+    CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "assert fail  => ", condition, "\nat file : ",
+                                        Detail::SourceFileName(__FILE__), ':', line, '\n', message);
 }
 
 template <class Stored>

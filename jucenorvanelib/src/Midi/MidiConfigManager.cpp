@@ -406,10 +406,9 @@ bool MidiConfigManager::SetMIDICCAssigned(std::int32_t paramId, std::int32_t con
     }
     if (controller != -1)
     {
-        CLog& log = Logger();
-        log.Log("internal", CLog::Error, "assert fail  => false\nat file : ", Detail::SourceFileName(__FILE__), ':',
-                __LINE__, "\nSetMIDICCAssigned: out of range controller ", controller);
-        log.RaiseIfExcept("internal", "false");
+        // Refused whatever the log settings: the caller hears of it through the answer.
+        Logger().Log("internal", CLog::Error, "assert fail  => false\nat file : ", Detail::SourceFileName(__FILE__),
+                     ':', __LINE__, "\nSetMIDICCAssigned: out of range controller ", controller);
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSInterfaces.h"
+#include "VST3/EntryGuard.h"
 
 #include <functional>
 
@@ -19,7 +20,9 @@ public:
     Steinberg::TPtrInt PLUGIN_API vendorSpecific(Steinberg::int32 index, Steinberg::TPtrInt value, void* data,
                                                  float /*opt*/) override
     {
-        return mNotifier.HandleVendorSpecific(index, value, data) ? 1 : 0;
+        return GuardEntry("INKS1Plugin::vendorSpecific", Steinberg::TPtrInt{0}, [&]() -> Steinberg::TPtrInt {
+            return mNotifier.HandleVendorSpecific(index, value, data) ? 1 : 0;
+        });
     }
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
@@ -41,7 +44,11 @@ public:
 
     NKSMetadataFace(Steinberg::FUnknown& owner, Writer writer) : mOwner(owner), mWriter(std::move(writer)) {}
 
-    Steinberg::tresult PLUGIN_API getMetadata(Steinberg::IBStream* stream) override { return mWriter(stream); }
+    Steinberg::tresult PLUGIN_API getMetadata(Steinberg::IBStream* stream) override
+    {
+        return GuardEntry("INKSMetadataPlugin::getMetadata", Steinberg::tresult{Steinberg::kResultFalse},
+                          [&] { return mWriter(stream); });
+    }
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
     {

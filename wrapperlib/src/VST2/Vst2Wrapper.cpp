@@ -9,6 +9,7 @@
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseController.h"
+#include "VST3/EntryGuard.h"
 
 #include "CLog.h"
 
@@ -521,10 +522,21 @@ Vst2Wrapper* Vst2Wrapper::From(AEffect* effect)
     return effect != nullptr ? static_cast<Vst2Wrapper*>(effect->object) : nullptr;
 }
 
+// Both may come on the host's audio thread: a failure is only counted there (logging allocates).
 void Vst2Wrapper::SetParameterEntry(AEffect* effect, int index, float value)
 {
-    if (Vst2Wrapper* wrapper = From(effect))
+    Vst2Wrapper* wrapper = From(effect);
+    if (wrapper == nullptr)
+        return;
+    try
+    {
+        ProbeEntryFault("AEffect::setParameter");
         wrapper->SetParameter(index, value);
+    }
+    catch (...)
+    {
+        wrapper->mParameterCallFailures.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 float Vst2Wrapper::GetParameterEntry(AEffect* effect, int index)
@@ -534,12 +546,22 @@ float Vst2Wrapper::GetParameterEntry(AEffect* effect, int index)
         return 0.0f;
     try
     {
+        ProbeEntryFault("AEffect::getParameter");
         return wrapper->GetParameter(index);
     }
     catch (...)
     {
+        wrapper->mParameterCallFailures.fetch_add(1, std::memory_order_relaxed);
         return 0.0f;
     }
+}
+
+void Vst2Wrapper::LogCaughtCallFailures()
+{
+    mProcessFailures.LogPending(Detail::SourceFileName(__FILE__), "the VST2 processing call");
+    if (const std::uint32_t count = mParameterCallFailures.exchange(0, std::memory_order_relaxed); count != 0)
+        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "[VST2] ", count,
+                                            " setParameter or getParameter calls failed and were refused");
 }
 
 } // namespace Norvane::WrapperLib

@@ -5,6 +5,7 @@
 #include "VST2/Vst2EventList.h"
 #include "VST2/Vst2ParamQueue.h"
 #include "VST2/Vst2ParameterChanges.h"
+#include "VST3/AudioCallFailures.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -184,6 +185,9 @@ private:
     void FillProcessContext();
     void SetParameter(int index, float value);
     float GetParameter(int index) const;
+    // What the host's audio-thread calls and its parameter calls caught, written to the log; on the
+    // host's user-interface thread (the dispatcher's idle and on/off calls).
+    void LogCaughtCallFailures();
     void AddMidiEvent(const VstMidiEvent& midi);
 
     AEffect mEffect{};
@@ -242,6 +246,11 @@ private:
     Vst2ParameterChanges mBlockChanges;
     Steinberg::Vst::ProcessContext mContext{};
     bool mHasContext = false;
+
+    // Failures caught in the processing calls (recorded on the audio thread, which must not log),
+    // and the number caught in setParameter and getParameter, which any thread may call.
+    AudioCallFailures mProcessFailures;
+    std::atomic<std::uint32_t> mParameterCallFailures{0};
 };
 
 } // namespace Norvane::WrapperLib

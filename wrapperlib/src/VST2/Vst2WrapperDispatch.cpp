@@ -6,6 +6,7 @@
 #include "VST2/Vst2ControllerFeed.h"
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2MessageThread.h"
+#include "VST3/EntryGuard.h"
 
 #include "CLog.h"
 #include "stlutils/StringUtils.h"
@@ -157,19 +158,12 @@ VstIntPtr Vst2Wrapper::DispatchEntry(AEffect* effect, int opcode, int index, Vst
     const Handler handler = Handlers()[static_cast<std::size_t>(opcode)];
     if (handler == nullptr)
         return 0;
-    try
-    {
+    return GuardEntry("AEffect::dispatcher", VstIntPtr{0}, [&] {
+        // Calls of the host's user-interface thread: what the audio thread caught can be written now.
+        if (opcode == effEditIdle || opcode == effMainsChanged)
+            wrapper->LogCaughtCallFailures();
         return (wrapper->*handler)(DispatchArgs{opcode, index, value, ptr, opt});
-    }
-    catch (const std::exception& e)
-    {
-        CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[VST2] opcode ", opcode, ": ", e.what());
-    }
-    catch (...)
-    {
-        CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[VST2] opcode ", opcode, ": unknown exception");
-    }
-    return 0;
+    });
 }
 
 VstIntPtr Vst2Wrapper::OnClose(const DispatchArgs&)

@@ -2,6 +2,7 @@
 // calls with the block's events, parameter values and time information.
 
 #include "VST2/Vst2Wrapper.h"
+#include "VST3/EntryGuard.h"
 
 #include <pluginterfaces/vst/ivstevents.h>
 
@@ -288,20 +289,36 @@ void Vst2Wrapper::ProcessAccumulating(float** inputs, float** outputs, int frame
     }
 }
 
+namespace {
+
+// Nothing may reach the host's audio thread: a failed block is silent instead.
+void SilenceFailedVst2Block(const AEffect* effect, float** outputs, int frames)
+{
+    for (std::int32_t c = 0; outputs != nullptr && c < effect->numOutputs; ++c)
+        if (outputs[c] != nullptr && frames > 0)
+            std::fill_n(outputs[c], frames, 0.0f);
+}
+
+} // namespace
+
 void Vst2Wrapper::ProcessReplacingEntry(AEffect* effect, float** inputs, float** outputs, int frames)
 {
     if (Vst2Wrapper* wrapper = From(effect))
     {
         try
         {
+            ProbeEntryFault("AEffect::processReplacing");
             wrapper->ProcessReplacing(inputs, outputs, frames);
+        }
+        catch (const std::exception& error)
+        {
+            wrapper->mProcessFailures.Record(error.what(), __LINE__);
+            SilenceFailedVst2Block(effect, outputs, frames);
         }
         catch (...)
         {
-            // Nothing may reach the host's audio thread: the block is silent instead.
-            for (std::int32_t c = 0; outputs != nullptr && c < effect->numOutputs; ++c)
-                if (outputs[c] != nullptr && frames > 0)
-                    std::fill_n(outputs[c], frames, 0.0f);
+            wrapper->mProcessFailures.Record(nullptr, __LINE__);
+            SilenceFailedVst2Block(effect, outputs, frames);
         }
     }
 }
@@ -310,12 +327,19 @@ void Vst2Wrapper::ProcessAccumulatingEntry(AEffect* effect, float** inputs, floa
 {
     if (Vst2Wrapper* wrapper = From(effect))
     {
+        // What the block had added before it failed stays: the host's own samples cannot be told apart.
         try
         {
+            ProbeEntryFault("AEffect::process");
             wrapper->ProcessAccumulating(inputs, outputs, frames);
+        }
+        catch (const std::exception& error)
+        {
+            wrapper->mProcessFailures.Record(error.what(), __LINE__);
         }
         catch (...)
         {
+            wrapper->mProcessFailures.Record(nullptr, __LINE__);
         }
     }
 }

@@ -17,16 +17,18 @@ void AudioCallFailures::Record(const char* text, int line) noexcept
     mEntries.Push(entry);
 }
 
-void AudioCallFailures::LogPending(const char* file)
+void AudioCallFailures::LogPending(const char* file, std::string_view call)
 {
     Entry entry;
     while (mEntries.Pop(entry))
     {
-        const std::string_view message = entry.mHasText ? std::string_view(entry.mText.data())
-                                                        : std::string_view("Unknown error in BaseController process");
-        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "assert fail  => false\nat file : ", file, ':',
-                                            entry.mLine, '\n', entry.mHasText ? "Error in BaseController process : " : "",
-                                            message);
+        CLog& log = CSingleton<CLog>::GetInstance();
+        if (entry.mHasText)
+            log.Log("internal", CLog::Error, "assert fail  => false\nat file : ", file, ':', entry.mLine,
+                    "\nError in ", call, " : ", std::string_view(entry.mText.data()));
+        else
+            log.Log("internal", CLog::Error, "assert fail  => false\nat file : ", file, ':', entry.mLine,
+                    "\nUnknown error in ", call);
     }
 }
 

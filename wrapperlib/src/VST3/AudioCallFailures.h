@@ -23,9 +23,9 @@ public:
     void Record(const char* text, int line) noexcept;
 
     // Logs every recorded failure, oldest first, as an assertion report of category "internal" at
-    // level error: "assert fail  => false", "at file : <file>:<line>", then "Error in
-    // BaseController process : " with the text, or "Unknown error in BaseController process".
-    void LogPending(const char* file);
+    // level error: "assert fail  => false", "at file : <file>:<line>", then "Error in <call> : "
+    // with the text, or "Unknown error in <call>".
+    void LogPending(const char* file, std::string_view call = "BaseController process");
 
 private:
     struct Entry

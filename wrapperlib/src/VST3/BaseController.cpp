@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/ControllerCallbacks.h"
+#include "VST3/EntryGuard.h"
 
 #include "Streams/SoundWatch.h"
 #include "Remote/RemoteController.h"
@@ -196,139 +197,141 @@ void BaseController::StopOutputTimer()
 
 tresult PLUGIN_API BaseController::terminate()
 {
-    // The toolkit's message thread (timers, posted requests) is not the host's thread that terminates:
-    // hold it for the whole tear-down, so no callback is under way while the objects it reads go.
-    // Without waiting for it when it is a host's UI thread, which may be waiting for this call.
-    const MessageThreadHold messageThreadHeld;
-    // The host's run loop is handed back last, whichever way this returns: once no host loop is
-    // left, our own thread serves the toolkit, and nothing holds it from dispatching.
-    const HostRunLoopHandBack handBack(*this);
-    DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
-                                    "terminate");
-    mTerminating.store(true);
-    // The console's commands reach what is torn down below; a request waiting for this thread is
-    // abandoned.
-    mRemoteController.reset();
-    // The editor's widgets listen to the parameters that go below.
-    DestroyGui();
-    // The engine streams go with the engine hosting below: the handles the stream parameters hold
-    // find nothing from now on.
-    for (const auto& [id, handle] : mBoundStreams)
-        mStreamRegistry.Remove(handle);
-    mBoundStreams.clear();
-    // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
-    mMessageListener.reset();
-    // An opening load still queued went with the listener: the host's values kept for it stay
-    // with it, and recording them ends (the next initialize starts its own).
-    {
-        std::lock_guard lock(mOpeningLoadMutex);
-        mOpeningLoadPending = false;
-        mHostValuesBeforeOpening.clear();
-        mInitializeTail = nullptr;
-    }
-    mNKSColorUpdater.reset();
-    StopOutputTimer();
-    const auto guarded = [this](auto&& step) -> bool {
-        try
+    return GuardEntry("IPluginBase::terminate", kResultFalse, [&]() -> tresult {
+        // The toolkit's message thread (timers, posted requests) is not the host's thread that terminates:
+        // hold it for the whole tear-down, so no callback is under way while the objects it reads go.
+        // Without waiting for it when it is a host's UI thread, which may be waiting for this call.
+        const MessageThreadHold messageThreadHeld;
+        // The host's run loop is handed back last, whichever way this returns: once no host loop is
+        // left, our own thread serves the toolkit, and nothing holds it from dispatching.
+        const HostRunLoopHandBack handBack(*this);
+        DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                        "terminate");
+        mTerminating.store(true);
+        // The console's commands reach what is torn down below; a request waiting for this thread is
+        // abandoned.
+        mRemoteController.reset();
+        // The editor's widgets listen to the parameters that go below.
+        DestroyGui();
+        // The engine streams go with the engine hosting below: the handles the stream parameters hold
+        // find nothing from now on.
+        for (const auto& [id, handle] : mBoundStreams)
+            mStreamRegistry.Remove(handle);
+        mBoundStreams.clear();
+        // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
+        mMessageListener.reset();
+        // An opening load still queued went with the listener: the host's values kept for it stay
+        // with it, and recording them ends (the next initialize starts its own).
         {
-            step();
-            return true;
+            std::lock_guard lock(mOpeningLoadMutex);
+            mOpeningLoadPending = false;
+            mHostValuesBeforeOpening.clear();
+            mInitializeTail = nullptr;
         }
-        catch (const std::exception& e)
-        {
-            TerminateBase();
-            Log().Log("internal", CLog::Error, "could not terminate with exception : ", e.what());
-        }
-        catch (...)
-        {
-            TerminateBase();
-            Log().Log("internal", CLog::Error, "could not terminate");
-        }
-        return false;
-    };
-
-    if (!guarded([&] {
-            if (mPresetManager)
-                mPresetManager->Terminate();
-        }))
-        return kResultFalse;
-
-    mProcessorContentLoader.reset();
-
-    // The screen's last words go out before the parameters are reset; the output manager stops
-    // following parameters then, so that the resets never reach the hardware (a blank screen
-    // over the last words).
-    if (!guarded([&] {
-            TerminateOutputHW();
-            mOutputMidiListener.reset();
-        }))
-        return kResultFalse;
-
-    if (!guarded([&] {
-            ResetSlotDataParams(mLiveSet.mSlots[0].mInstrumentId, 0);
-            const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 1;
-            for (std::uint32_t slot = 1; slot < std::min(slots, kSlotCount); ++slot)
-                if (mLiveSet.mSlots[slot].mInstrumentId != 0)
-                    ResetSlotDataParams(mLiveSet.mSlots[slot].mInstrumentId, slot);
-            mPlugInsMixer.reset();
-            mPlugInsManager.reset();
-            mProcessDataManager.reset();
-            // The hardware hears the close actions before the manager and its port go.
-            TerminateOutputMidi();
-            DetachMacroManager();
-            // The editor view belongs to the editor's own code; the record is only forgotten here.
-            mPlugView = nullptr;
-        }))
-        return kResultFalse;
-
-    if (!guarded([&] {
-            for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-                SaveSlotPreferenceParams(slot);
-        }))
-        return kResultFalse;
-
-    for (ParamSet* set : {&mLiveSet, &mLoadingSet})
-        for (SlotState& slot : set->mSlots)
-            slot.mActions.Clear();
-    mPresetBrowserStarter.reset();
-    mPresetManager.reset();
-
-    mLiveSet.mSlots[0].mInternalParams.clear();
-    mLoadingSet.mSlots[0].mInternalParams.clear();
-    for (ParamSet* set : {&mLiveSet, &mLoadingSet})
-    {
-        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-        {
-            SlotState& state = set->mSlots[slot];
-            if (slot > 0)
-                state.mInternalParams.clear();
-            state.mVstParams.clear();
-            state.mActions.mPolyLimiter.SetInstrument(0, 0);
-            state.mInstrumentId = 0;
-            state.mDisplayName.clear();
-        }
-    }
-    DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
-                                   "terminate");
-
-    if (!guarded([&] {
-            mNKSHostNotifier.SetHostInterface(nullptr);
-            if (mHostNksInterface != nullptr)
+        mNKSColorUpdater.reset();
+        StopOutputTimer();
+        const auto guarded = [this](auto&& step) -> bool {
+            try
             {
-                mHostNksInterface->release();
-                mHostNksInterface = nullptr;
+                step();
+                return true;
             }
-            ClearHostParameters(parameters);
-            ClearHostParameters(mLoadingParameters);
-            SingleComponentEffect::terminate();
-        }))
-        return kResultFalse;
+            catch (const std::exception& e)
+            {
+                TerminateBase();
+                Log().Log("internal", CLog::Error, "could not terminate with exception : ", e.what());
+            }
+            catch (...)
+            {
+                TerminateBase();
+                Log().Log("internal", CLog::Error, "could not terminate");
+            }
+            return false;
+        };
 
-    mDefaultPresetData = JuceNorvaneLib::PresetData();
-    mDefaultPresetIsStartingVoice = false;
-    mInitialized.store(false);
-    ShutdownGui();
-    return kResultOk;
+        if (!guarded([&] {
+                if (mPresetManager)
+                    mPresetManager->Terminate();
+            }))
+            return kResultFalse;
+
+        mProcessorContentLoader.reset();
+
+        // The screen's last words go out before the parameters are reset; the output manager stops
+        // following parameters then, so that the resets never reach the hardware (a blank screen
+        // over the last words).
+        if (!guarded([&] {
+                TerminateOutputHW();
+                mOutputMidiListener.reset();
+            }))
+            return kResultFalse;
+
+        if (!guarded([&] {
+                ResetSlotDataParams(mLiveSet.mSlots[0].mInstrumentId, 0);
+                const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 1;
+                for (std::uint32_t slot = 1; slot < std::min(slots, kSlotCount); ++slot)
+                    if (mLiveSet.mSlots[slot].mInstrumentId != 0)
+                        ResetSlotDataParams(mLiveSet.mSlots[slot].mInstrumentId, slot);
+                mPlugInsMixer.reset();
+                mPlugInsManager.reset();
+                mProcessDataManager.reset();
+                // The hardware hears the close actions before the manager and its port go.
+                TerminateOutputMidi();
+                DetachMacroManager();
+                // The editor view belongs to the editor's own code; the record is only forgotten here.
+                mPlugView = nullptr;
+            }))
+            return kResultFalse;
+
+        if (!guarded([&] {
+                for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+                    SaveSlotPreferenceParams(slot);
+            }))
+            return kResultFalse;
+
+        for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+            for (SlotState& slot : set->mSlots)
+                slot.mActions.Clear();
+        mPresetBrowserStarter.reset();
+        mPresetManager.reset();
+
+        mLiveSet.mSlots[0].mInternalParams.clear();
+        mLoadingSet.mSlots[0].mInternalParams.clear();
+        for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+        {
+            for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+            {
+                SlotState& state = set->mSlots[slot];
+                if (slot > 0)
+                    state.mInternalParams.clear();
+                state.mVstParams.clear();
+                state.mActions.mPolyLimiter.SetInstrument(0, 0);
+                state.mInstrumentId = 0;
+                state.mDisplayName.clear();
+            }
+        }
+        DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                       "terminate");
+
+        if (!guarded([&] {
+                mNKSHostNotifier.SetHostInterface(nullptr);
+                if (mHostNksInterface != nullptr)
+                {
+                    mHostNksInterface->release();
+                    mHostNksInterface = nullptr;
+                }
+                ClearHostParameters(parameters);
+                ClearHostParameters(mLoadingParameters);
+                SingleComponentEffect::terminate();
+            }))
+            return kResultFalse;
+
+        mDefaultPresetData = JuceNorvaneLib::PresetData();
+        mDefaultPresetIsStartingVoice = false;
+        mInitialized.store(false);
+        ShutdownGui();
+        return kResultOk;
+    });
 }
 
 void BaseController::ShutdownGui()

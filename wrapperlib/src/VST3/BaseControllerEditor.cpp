@@ -2,6 +2,7 @@
 // the host views made around it at each opening, and the editor's visible state.
 
 #include "VST3/BaseController.h"
+#include "VST3/EntryGuard.h"
 #include "VST3/ControllerCallbacks.h"
 
 #include "CLog.h"
@@ -66,22 +67,24 @@ private:
 
 IPlugView* PLUGIN_API BaseController::createView(FIDString name)
 {
-    if (name == nullptr || std::strcmp(name, Vst::ViewType::kEditor) != 0)
-        return nullptr;
-    IPlugView* view = nullptr;
-    try
-    {
-        CallOnMessageThread([&] { view = CreateEditorView(); });
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("internal", CLog::Error, "exception caught when creating view :", e.what());
-    }
-    catch (...)
-    {
-        Log().Log("internal", CLog::Error, "non std exception caught when creating view");
-    }
-    return view;
+    return GuardEntry("IEditController::createView", nullptr, [&]() -> IPlugView* {
+        if (name == nullptr || std::strcmp(name, Vst::ViewType::kEditor) != 0)
+            return nullptr;
+        IPlugView* view = nullptr;
+        try
+        {
+            CallOnMessageThread([&] { view = CreateEditorView(); });
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("internal", CLog::Error, "exception caught when creating view :", e.what());
+        }
+        catch (...)
+        {
+            Log().Log("internal", CLog::Error, "non std exception caught when creating view");
+        }
+        return view;
+    });
 }
 
 IPlugView* BaseController::CreateEditorView()

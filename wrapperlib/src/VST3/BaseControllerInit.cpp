@@ -1,6 +1,7 @@
 // initialize: the constructed object becomes a running instrument.
 
 #include "VST3/BaseController.h"
+#include "VST3/EntryGuard.h"
 
 #include "MidiOut/ControllerDefinitions.h"
 #include "NorvaneProcessor/ContentLoader.h"
@@ -153,187 +154,189 @@ std::optional<JuceNorvaneLib::PresetData> ReadOpeningPreset(const std::string& c
 
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 {
-    if (mInitialized.load() && !IsWrapperHost())
-        return kResultOk;
-    DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 610, "initialize");
-    Log().Log("description", CLog::Notice, "VST3 32 bits");
+    return GuardEntry("IPluginBase::initialize", kResultFalse, [&]() -> tresult {
+        if (mInitialized.load() && !IsWrapperHost())
+            return kResultOk;
+        DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 610, "initialize");
+        Log().Log("description", CLog::Notice, "VST3 32 bits");
 
-    try
-    {
-        if (GetGuiInstanceCount() != 0)
-            Log().Log("gui", CLog::Error, "JUCE already initialized, ", GetGuiInstanceCount(), " running.");
-        else
-            Log().Log("gui", CLog::Notice, "JUCE INITIALIZE GUI");
-        RegisterGuiInstance(this);
-
-        mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
-        mMessageListener->Post(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
-        mLiveSet.mListeners.SetSwitchedOff(false);
-        mLoadingSet.mListeners.SetSwitchedOff(false);
-
-        // The host context: the SDK's rule, one per initialisation.
-        if (hostContext != nullptr)
-            return kResultFalse;
-        if (SingleComponentEffect::initialize(context) != kResultOk)
-            return kResultFalse;
-        AttachHostRunLoop(context);
-
-        // The user's own folder holds the files the instance writes for itself; never the bundle.
-        // Made (and filled from where earlier versions kept it) before anything is read from it.
-        CSingleton<Resources>::GetInstance().PrepareUserTmpFolder();
-
-        // The first instance on a machine (or for a user) brings the shipped sounds in before the
-        // browser fills its database from the folders.
-        InstallShippedFactoryBank();
-        mPresetManager = std::make_unique<PresetManager>(this);
-        mPresetManager->mListeners.insert(this);
-        mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
-        // An index refused (a link, another user's file) leaves the instrument without a browser:
-        // the user hears why, not only the log.
-        if (mPresetBrowserStarter->Start() == PresetBrowserStarter::Outcome::Off &&
-            !mPresetBrowserStarter->GetOffReason().empty())
-            PostDeferredEditorAction([notice = "The preset browser is off: " + mPresetBrowserStarter->GetOffReason()](
-                                         BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
-        mLiveSet.mSlots[0].mPreferences.Load();
-        // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
-        // neither read nor saved: the user hears why, not only the log.
-        if (std::string notice = mLiveSet.mSlots[0].mPreferences.GetRefusalNotice(); !notice.empty())
-            PostDeferredEditorAction(
-                [notice = std::move(notice)](BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
-
-        if (mLiveSet.mSlots[0].mInstrumentId == 0)
-            mLiveSet.mSlots[0].mInstrumentId = kMainInstrument;
-        const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
-        // The controller models become the items of the "MIDI Controller" parameter.
-        mControllerNames = ReadControllerNames(GetOutputMidiControllersFile());
-        // Before the engine: its process-data manager feeds the manager's output queues.
-        CreateOutputMidiManager();
-        mContentLoader = CreateContentLoader(instrument, true, mControllerNames);
-
-        mHostName.clear();
-        if (FUnknownPtr<Vst::IHostApplication> host(context); host)
+        try
         {
-            Vst::String128 name{};
-            if (host->getName(name) == kResultOk)
-                mHostName = ToUtf8(name);
-        }
+            if (GetGuiInstanceCount() != 0)
+                Log().Log("gui", CLog::Error, "JUCE already initialized, ", GetGuiInstanceCount(), " running.");
+            else
+                Log().Log("gui", CLog::Notice, "JUCE INITIALIZE GUI");
+            RegisterGuiInstance(this);
 
-        BindHostNks(context);
+            mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
+            mMessageListener->Post(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
+            mLiveSet.mListeners.SetSwitchedOff(false);
+            mLoadingSet.mListeners.SetSwitchedOff(false);
 
-        MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
-        {
-            CTiming timing("Read Parameter XML " + stlutils::GetFileName(mParamXML), CLog::Notice, true, "timing");
-            status = mContentLoader->LoadOnce(mParamXML, {});
-            if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
-                mResourcesVersion = descriptors->mGeneratedVersion;
-        }
-        if (status == MultiThreadLoader::Failed || FindParameterDescriptors(instrument) == nullptr)
-            return kResultFalse;
+            // The host context: the SDK's rule, one per initialisation.
+            if (hostContext != nullptr)
+                return kResultFalse;
+            if (SingleComponentEffect::initialize(context) != kResultOk)
+                return kResultFalse;
+            AttachHostRunLoop(context);
 
-        for (const bool loading : {false, true})
-        {
-            SetOf(loading).mSlots[0].mInstrumentId = 0;
-            CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
-        }
-        if (!InitializeMacroManager(instrument))
-            return kResultFalse;
-        BuildUnitsAndProgramLists();
+            // The user's own folder holds the files the instance writes for itself; never the bundle.
+            // Made (and filled from where earlier versions kept it) before anything is read from it.
+            CSingleton<Resources>::GetInstance().PrepareUserTmpFolder();
 
-        CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
+            // The first instance on a machine (or for a user) brings the shipped sounds in before the
+            // browser fills its database from the folders.
+            InstallShippedFactoryBank();
+            mPresetManager = std::make_unique<PresetManager>(this);
+            mPresetManager->mListeners.insert(this);
+            mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
+            // An index refused (a link, another user's file) leaves the instrument without a browser:
+            // the user hears why, not only the log.
+            if (mPresetBrowserStarter->Start() == PresetBrowserStarter::Outcome::Off &&
+                !mPresetBrowserStarter->GetOffReason().empty())
+                PostDeferredEditorAction([notice = "The preset browser is off: " + mPresetBrowserStarter->GetOffReason()](
+                                             BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
+            mLiveSet.mSlots[0].mPreferences.Load();
+            // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
+            // neither read nor saved: the user hears why, not only the log.
+            if (std::string notice = mLiveSet.mSlots[0].mPreferences.GetRefusalNotice(); !notice.empty())
+                PostDeferredEditorAction(
+                    [notice = std::move(notice)](BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
 
-        if (!InitProcessing())
-            return kResultFalse;
+            if (mLiveSet.mSlots[0].mInstrumentId == 0)
+                mLiveSet.mSlots[0].mInstrumentId = kMainInstrument;
+            const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+            // The controller models become the items of the "MIDI Controller" parameter.
+            mControllerNames = ReadControllerNames(GetOutputMidiControllersFile());
+            // Before the engine: its process-data manager feeds the manager's output queues.
+            CreateOutputMidiManager();
+            mContentLoader = CreateContentLoader(instrument, true, mControllerNames);
 
-        mPresetLoading = true;
-        {
-            ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
-            SetUpSlotsInEngine(GetSlotContext(0));
-        }
-        mPresetLoading = false;
-        // A host that restores a state gives the first sound itself; the default preset is read
-        // now and loaded over the connected engine like any preset once everything is set up.
-        const bool defaultPreset = !mStateReceived.load() && LoadDefaultPreset({});
-        {
-            ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
-            ApplySlotPreferenceParams(0);
-        }
-
-        RegisterReservedListeners();
-        if (const std::optional<ParamId> panic = GetParamIdFromName(instrument, "Panic"))
-            mPanicParamId = *panic;
-        mHostApplication = DetectHostApplication();
-        mHostType = HostTypeOf(mHostApplication);
-
-        // After the parameters exist: the configurations and the controllers file's actions name
-        // them, and the output manager's feedback follows the configurations' RPN assignments.
-        LoadMidiLearnConfigurations();
-        const bool controllersRead = LoadOutputMidiControllers();
-        // After the preset manager and its browser, and the output manager that carries its writes.
-        CreateOutputHWManager();
-        // Last: the choice may be made on the message thread at once, where it drives the hardware
-        // manager, which must not be under construction here then.
-        if (controllersRead)
-            ChooseHardwareController();
-
-        OnSlotsSetUp();
-        PublishMultiCoreRequest();
-
-        mInitialized.store(true);
-        mTerminating.store(false);
-        for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
-            listener->OnPresetLoaded();
-        // The rest belongs to the message thread. While that is a thread of ours, this call waits
-        // for it: a host may set or read values as soon as initialize returns, and the opening sound
-        // is in force by then. While the host's own loop serves it, this call does not wait: the
-        // host's thread may be waiting for this very call to return. What the host sets meanwhile
-        // is kept and set again after the opening sound (see ApplyDefaultPreset), so the host's
-        // value wins as if the sound had been in force before.
-        // Run there, what fails is logged: nothing thrown may reach the toolkit's loop, or leave
-        // the call above waiting.
-        const auto finish = [this, defaultPreset] {
-            try
+            mHostName.clear();
+            if (FUnknownPtr<Vst::IHostApplication> host(context); host)
             {
-                FinishInitialize(defaultPreset);
+                Vst::String128 name{};
+                if (host->getName(name) == kResultOk)
+                    mHostName = ToUtf8(name);
             }
-            catch (const std::exception& e)
+
+            BindHostNks(context);
+
+            MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
             {
-                Log().Log("init", CLog::Error, "The end of initialize failed on the message thread: ", e.what());
+                CTiming timing("Read Parameter XML " + stlutils::GetFileName(mParamXML), CLog::Notice, true, "timing");
+                status = mContentLoader->LoadOnce(mParamXML, {});
+                if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
+                    mResourcesVersion = descriptors->mGeneratedVersion;
             }
-            // Even when it failed before the opening load: the host's values are no longer kept.
-            std::lock_guard lock(mOpeningLoadMutex);
-            mOpeningLoadPending = false;
-            mHostValuesBeforeOpening.clear();
-        };
-        if (IsMessageThread())
-            FinishInitialize(defaultPreset);
-        else if (!LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
-            mPresetManager->RunOnMessageThreadAndWait(finish);
-        else
-        {
+            if (status == MultiThreadLoader::Failed || FindParameterDescriptors(instrument) == nullptr)
+                return kResultFalse;
+
+            for (const bool loading : {false, true})
             {
-                std::lock_guard lock(mOpeningLoadMutex);
-                if (defaultPreset)
+                SetOf(loading).mSlots[0].mInstrumentId = 0;
+                CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
+            }
+            if (!InitializeMacroManager(instrument))
+                return kResultFalse;
+            BuildUnitsAndProgramLists();
+
+            CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
+
+            if (!InitProcessing())
+                return kResultFalse;
+
+            mPresetLoading = true;
+            {
+                ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
+                SetUpSlotsInEngine(GetSlotContext(0));
+            }
+            mPresetLoading = false;
+            // A host that restores a state gives the first sound itself; the default preset is read
+            // now and loaded over the connected engine like any preset once everything is set up.
+            const bool defaultPreset = !mStateReceived.load() && LoadDefaultPreset({});
+            {
+                ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
+                ApplySlotPreferenceParams(0);
+            }
+
+            RegisterReservedListeners();
+            if (const std::optional<ParamId> panic = GetParamIdFromName(instrument, "Panic"))
+                mPanicParamId = *panic;
+            mHostApplication = DetectHostApplication();
+            mHostType = HostTypeOf(mHostApplication);
+
+            // After the parameters exist: the configurations and the controllers file's actions name
+            // them, and the output manager's feedback follows the configurations' RPN assignments.
+            LoadMidiLearnConfigurations();
+            const bool controllersRead = LoadOutputMidiControllers();
+            // After the preset manager and its browser, and the output manager that carries its writes.
+            CreateOutputHWManager();
+            // Last: the choice may be made on the message thread at once, where it drives the hardware
+            // manager, which must not be under construction here then.
+            if (controllersRead)
+                ChooseHardwareController();
+
+            OnSlotsSetUp();
+            PublishMultiCoreRequest();
+
+            mInitialized.store(true);
+            mTerminating.store(false);
+            for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
+                listener->OnPresetLoaded();
+            // The rest belongs to the message thread. While that is a thread of ours, this call waits
+            // for it: a host may set or read values as soon as initialize returns, and the opening sound
+            // is in force by then. While the host's own loop serves it, this call does not wait: the
+            // host's thread may be waiting for this very call to return. What the host sets meanwhile
+            // is kept and set again after the opening sound (see ApplyDefaultPreset), so the host's
+            // value wins as if the sound had been in force before.
+            // Run there, what fails is logged: nothing thrown may reach the toolkit's loop, or leave
+            // the call above waiting.
+            const auto finish = [this, defaultPreset] {
+                try
                 {
-                    mOpeningLoadPending = true;
-                    mHostValuesBeforeOpening.clear();
+                    FinishInitialize(defaultPreset);
                 }
-                mInitializeTail = finish;
+                catch (const std::exception& e)
+                {
+                    Log().Log("init", CLog::Error, "The end of initialize failed on the message thread: ", e.what());
+                }
+                // Even when it failed before the opening load: the host's values are no longer kept.
+                std::lock_guard lock(mOpeningLoadMutex);
+                mOpeningLoadPending = false;
+                mHostValuesBeforeOpening.clear();
+            };
+            if (IsMessageThread())
+                FinishInitialize(defaultPreset);
+            else if (!LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
+                mPresetManager->RunOnMessageThreadAndWait(finish);
+            else
+            {
+                {
+                    std::lock_guard lock(mOpeningLoadMutex);
+                    if (defaultPreset)
+                    {
+                        mOpeningLoadPending = true;
+                        mHostValuesBeforeOpening.clear();
+                    }
+                    mInitializeTail = finish;
+                }
+                RunOnMessageThreadLater([this] { RunInitializeTail(); });
             }
-            RunOnMessageThreadLater([this] { RunInitializeTail(); });
         }
-    }
-    catch (const std::exception& e)
-    {
-        ReportAssertionFailure(e.what(), 1036, "BaseController");
-        return kResultFalse;
-    }
-    catch (...)
-    {
-        ReportAssertionFailure("false", 1041, "BaseController");
-        return kResultFalse;
-    }
-    DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", 1031, "initialize");
-    return kResultOk;
+        catch (const std::exception& e)
+        {
+            ReportAssertionFailure(e.what(), 1036, "BaseController");
+            return kResultFalse;
+        }
+        catch (...)
+        {
+            ReportAssertionFailure("false", 1041, "BaseController");
+            return kResultFalse;
+        }
+        DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", 1031, "initialize");
+        return kResultOk;
+    });
 }
 
 void BaseController::RunInitializeTail()
@@ -349,30 +352,32 @@ void BaseController::RunInitializeTail()
 
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
-    bool changed = false;
-    tresult result = kResultOk;
-    {
-        std::lock_guard lock(mComponentHandlerMutex);
-        changed = handler != componentHandler;
-        result = SingleComponentEffect::setComponentHandler(handler);
-    }
-    // The VST2 face's host reads every value itself once the effect is made.
-    if (!changed || handler == nullptr || !mInitialized.load() || mHostName == kVst2WrapperName ||
-        !mMessageListener)
-        return result;
-    {
-        // An opening load still to come tells the handler itself when it has run.
-        std::lock_guard lock(mOpeningLoadMutex);
-        if (mOpeningLoadPending)
+    return GuardEntry("IEditController::setComponentHandler", kResultFalse, [&]() -> tresult {
+        bool changed = false;
+        tresult result = kResultOk;
+        {
+            std::lock_guard lock(mComponentHandlerMutex);
+            changed = handler != componentHandler;
+            result = SingleComponentEffect::setComponentHandler(handler);
+        }
+        // The VST2 face's host reads every value itself once the effect is made.
+        if (!changed || handler == nullptr || !mInitialized.load() || mHostName == kVst2WrapperName ||
+            !mMessageListener)
             return result;
-    }
-    // Posted, not called from here: the host may still be making its copy of the values.
-    mMessageListener->Post(new BaseControllerMessageListener::WorkRequest([this] {
-        std::lock_guard lock(mComponentHandlerMutex);
-        if (componentHandler != nullptr && !mTerminating.load())
-            componentHandler->restartComponent(Vst::kParamValuesChanged);
-    }));
-    return result;
+        {
+            // An opening load still to come tells the handler itself when it has run.
+            std::lock_guard lock(mOpeningLoadMutex);
+            if (mOpeningLoadPending)
+                return result;
+        }
+        // Posted, not called from here: the host may still be making its copy of the values.
+        mMessageListener->Post(new BaseControllerMessageListener::WorkRequest([this] {
+            std::lock_guard lock(mComponentHandlerMutex);
+            if (componentHandler != nullptr && !mTerminating.load())
+                componentHandler->restartComponent(Vst::kParamValuesChanged);
+        }));
+        return result;
+    });
 }
 
 void BaseController::FinishInitialize(bool openingPreset)

@@ -3,6 +3,7 @@
 // the decoding of hardware encoders and buttons.
 
 #include "VST3/BaseController.h"
+#include "VST3/EntryGuard.h"
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetBrowserController.h"
@@ -75,70 +76,72 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
                                                                Vst::CtrlNumber midiControllerNumber,
                                                                Vst::ParamID& id)
 {
-    const std::int32_t c = channel;
-    const std::int32_t k = midiControllerNumber;
-    // Negative channels and controllers would name helper ids of other channels or none at all.
-    if (c < 0 || k < 0)
-        return kResultFalse;
-    if (!mMpeEnabled && mMidiInputChannel != 0 && (c > 15 || c != mMidiInputChannel - 1))
-        return kResultFalse;
-    if (c > 15)
-        return kResultFalse;
+    return GuardEntry("IMidiMapping::getMidiControllerAssignment", kResultFalse, [&]() -> tresult {
+        const std::int32_t c = channel;
+        const std::int32_t k = midiControllerNumber;
+        // Negative channels and controllers would name helper ids of other channels or none at all.
+        if (c < 0 || k < 0)
+            return kResultFalse;
+        if (!mMpeEnabled && mMidiInputChannel != 0 && (c > 15 || c != mMidiInputChannel - 1))
+            return kResultFalse;
+        if (c > 15)
+            return kResultFalse;
 
-    const InstrumentId instrument = GetSlotInstrument(0, false);
-    if (busIndex == 0)
-    {
-        if (mMpeEnabled)
+        const InstrumentId instrument = GetSlotInstrument(0, false);
+        if (busIndex == 0)
         {
-            if (mMpeGlobalChannel == 15 && c < 15 - mMpeNoteChannelCount)
-                return kResultFalse;
-            if (mMpeGlobalChannel == 0 && c > mMpeNoteChannelCount)
-                return kResultFalse;
-            if (k == Vst::kAfterTouch || k == Vst::kPitchBend || k == mMpeSlideController)
+            if (mMpeEnabled)
             {
-                if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
+                if (mMpeGlobalChannel == 15 && c < 15 - mMpeNoteChannelCount)
+                    return kResultFalse;
+                if (mMpeGlobalChannel == 0 && c > mMpeNoteChannelCount)
+                    return kResultFalse;
+                if (k == Vst::kAfterTouch || k == Vst::kPitchBend || k == mMpeSlideController)
                 {
-                    const std::int32_t tableChannel = c == mMpeGlobalChannel ? -1 : c;
-                    const std::int32_t tableController = k == mMpeSlideController ? 74 : k;
-                    const auto& bindings = descriptors->GetMidiControllerBindings();
-                    const auto found = bindings.find({tableChannel, tableController});
-                    if (found != bindings.end())
+                    if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
                     {
-                        id = found->second;
-                        return kResultOk;
+                        const std::int32_t tableChannel = c == mMpeGlobalChannel ? -1 : c;
+                        const std::int32_t tableController = k == mMpeSlideController ? 74 : k;
+                        const auto& bindings = descriptors->GetMidiControllerBindings();
+                        const auto found = bindings.find({tableChannel, tableController});
+                        if (found != bindings.end())
+                        {
+                            id = found->second;
+                            return kResultOk;
+                        }
                     }
                 }
             }
+            if (const std::optional<ParamId> fixed = GetMidiChannelParamId(instrument, k, c))
+            {
+                id = *fixed;
+                return kResultOk;
+            }
         }
-        if (const std::optional<ParamId> fixed = GetMidiChannelParamId(instrument, k, c))
-        {
-            id = *fixed;
-            return kResultOk;
-        }
-    }
-    if (k >= kNbControllers)
-        return kResultFalse;
-    const std::optional<ParamId> first = GetFirstMidiCcHelperId();
-    if (!first)
-        return kResultFalse;
-    id = *first + static_cast<ParamId>(c * kNbControllers + k);
-    Logger().Log("midi", CLog::Debug, "BaseController", "getMidiControllerAssignment", 2332,
-                 "get midi assignment : cc %u, chan %u, tag %u\n", k, c, id);
+        if (k >= kNbControllers)
+            return kResultFalse;
+        const std::optional<ParamId> first = GetFirstMidiCcHelperId();
+        if (!first)
+            return kResultFalse;
+        id = *first + static_cast<ParamId>(c * kNbControllers + k);
+        Logger().Log("midi", CLog::Debug, "BaseController", "getMidiControllerAssignment", 2332,
+                     "get midi assignment : cc %u, chan %u, tag %u\n", k, c, id);
 
-    if (mPresetManager && (instrument == 1 || instrument == 50 || instrument == 60))
-    {
-        // These instruments leave controllers assigned to their preset parameters to MIDI learn
-        // instead of the host's own mapping.
-        const MidiAssignment assignment = GetAssignment(k, c, true);
-        if (assignment.found && assignment.paramId != -1 &&
-            static_cast<ParamId>(assignment.paramId) < kParamIdsPerSlot && !IsMidiLearnActive())
+        if (mPresetManager && (instrument == 1 || instrument == 50 || instrument == 60))
         {
-            const ParameterDescriptor* target = GetParamDescriptorById(static_cast<ParamId>(assignment.paramId));
-            if (target && (target->mMappingRoles & 0x1) == 0 && target->HasFlag(ParamFlags::SavedInPreset))
-                return kResultFalse;
+            // These instruments leave controllers assigned to their preset parameters to MIDI learn
+            // instead of the host's own mapping.
+            const MidiAssignment assignment = GetAssignment(k, c, true);
+            if (assignment.found && assignment.paramId != -1 &&
+                static_cast<ParamId>(assignment.paramId) < kParamIdsPerSlot && !IsMidiLearnActive())
+            {
+                const ParameterDescriptor* target = GetParamDescriptorById(static_cast<ParamId>(assignment.paramId));
+                if (target && (target->mMappingRoles & 0x1) == 0 && target->HasFlag(ParamFlags::SavedInPreset))
+                    return kResultFalse;
+            }
         }
-    }
-    return kResultOk;
+        return kResultOk;
+    });
 }
 
 tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)

@@ -1,6 +1,7 @@
 // The one road of every parameter change, and the host-facing edit operations around it.
 
 #include "VST3/BaseController.h"
+#include "VST3/EntryGuard.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -289,8 +290,7 @@ void BaseController::PushParamToProcessor(ParamId id, const ParamValue& value)
 
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::ParamValue value)
 {
-    try
-    {
+    return GuardEntry("IEditController::setParamNormalized", kResultFalse, [&]() -> tresult {
         {
             // Set now, and again once the opening load has run on the message thread.
             std::lock_guard lock(mOpeningLoadMutex);
@@ -351,16 +351,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
         ParamValue newValue(static_cast<float>(value));
         SetParamValue(static_cast<std::uint32_t>(kOriginHost), id, newValue);
         return kResultOk;
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("internal", CLog::Error, "assert fail  => false\nat file : BaseController:2687 ", e.what());
-    }
-    catch (...)
-    {
-        Log().Log("internal", CLog::Error, "assert fail  => false\nat file : BaseController:2693");
-    }
-    return kResultFalse;
+    });
 }
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)

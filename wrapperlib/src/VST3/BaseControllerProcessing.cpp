@@ -3,6 +3,7 @@
 // the object.
 
 #include "VST3/BaseController.h"
+#include "VST3/EntryGuard.h"
 
 #include "Streams/SoundWatch.h"
 
@@ -202,15 +203,17 @@ private:
 tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
                                                       Vst::SpeakerArrangement* outputs, int32 numOuts)
 {
-    // The engine renders stereo, which a mono output receives mixed down, and reads a stereo
-    // side-chain; only the first bus of each direction is looked at.
-    if (numIns != 0 && (inputs == nullptr || SpeakerCount(inputs[0]) != 2))
-        return kResultFalse;
-    if (numOuts != 0 && (outputs == nullptr || SpeakerCount(outputs[0]) < 1 || SpeakerCount(outputs[0]) > 2))
-        return kResultFalse;
-    // A host that names fewer buses than there are keeps the others as they are.
-    SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
-    return kResultTrue;
+    return GuardEntry("IAudioProcessor::setBusArrangements", kResultFalse, [&]() -> tresult {
+        // The engine renders stereo, which a mono output receives mixed down, and reads a stereo
+        // side-chain; only the first bus of each direction is looked at.
+        if (numIns != 0 && (inputs == nullptr || SpeakerCount(inputs[0]) != 2))
+            return kResultFalse;
+        if (numOuts != 0 && (outputs == nullptr || SpeakerCount(outputs[0]) < 1 || SpeakerCount(outputs[0]) > 2))
+            return kResultFalse;
+        // A host that names fewer buses than there are keeps the others as they are.
+        SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
+        return kResultTrue;
+    });
 }
 
 bool BaseController::InitProcessing()
@@ -321,77 +324,82 @@ bool BaseController::SetUpSlotsInEngine(const SlotData& slotData, const SlotConn
 
 tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
 {
-    Log().Log("init", CLog::Notice, "setupProcessing");
-    tresult result = kResultOk;
-    if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
-    {
-        Log().Log("init", CLog::Error, "AudioEffect::setupProcessing failed ");
-        result = kResultFalse;
-    }
-    else
-        mProcessSetup = setup;
+    return GuardEntry("IAudioProcessor::setupProcessing", kResultFalse, [&]() -> tresult {
+        Log().Log("init", CLog::Notice, "setupProcessing");
+        tresult result = kResultOk;
+        if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
+        {
+            Log().Log("init", CLog::Error, "AudioEffect::setupProcessing failed ");
+            result = kResultFalse;
+        }
+        else
+            mProcessSetup = setup;
 
-    const float requested = static_cast<float>(setup.sampleRate);
-    if (mSampleRates.Contains(requested))
-    {
-        mSampleRateSupported.store(true, std::memory_order_release);
-        HideSampleRateNotice();
-    }
-    else if (mSampleRateSupported.exchange(false, std::memory_order_acq_rel))
-        PostControllerRequest(eNotifySamplerateUnsupported, 3, 0.0f);
-    const float rate = mSampleRates.Clamp(requested);
+        const float requested = static_cast<float>(setup.sampleRate);
+        if (mSampleRates.Contains(requested))
+        {
+            mSampleRateSupported.store(true, std::memory_order_release);
+            HideSampleRateNotice();
+        }
+        else if (mSampleRateSupported.exchange(false, std::memory_order_acq_rel))
+            PostControllerRequest(eNotifySamplerateUnsupported, 3, 0.0f);
+        const float rate = mSampleRates.Clamp(requested);
 
-    if (mPlugInsMixer)
-    {
-        std::optional<std::int32_t> fixedBlockSize;
-        if (mHostName == kStandaloneName && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock < 4096)
-            fixedBlockSize = setup.maxSamplesPerBlock;
-        mPlugInsMixer->SetSampleRate(rate, fixedBlockSize);
-    }
-    else
-        Log().Log("init", CLog::Error, "No plugin mixer at this stage ");
+        if (mPlugInsMixer)
+        {
+            std::optional<std::int32_t> fixedBlockSize;
+            if (mHostName == kStandaloneName && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock < 4096)
+                fixedBlockSize = setup.maxSamplesPerBlock;
+            mPlugInsMixer->SetSampleRate(rate, fixedBlockSize);
+        }
+        else
+            Log().Log("init", CLog::Error, "No plugin mixer at this stage ");
 
-    const auto frames = static_cast<std::size_t>(std::max<int32>(setup.maxSamplesPerBlock, 0));
-    for (std::vector<float>& copy : mInputCopies)
-        copy.assign(frames, 0.0f);
-    for (std::vector<float>& channel : mMonoOutputPair)
-        channel.assign(frames, 0.0f);
-    // Handles of the previous taps find nothing from now on; the taps themselves go once the
-    // displays can no longer be reading them.
-    std::vector<std::unique_ptr<FeedbackStream>> replaced;
-    for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
-    {
-        mStreamRegistry.Remove(mOutputTapHandles[c]);
-        replaced.push_back(std::exchange(
-            mOutputTaps[c], std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames, rate)));
-        mOutputTaps[c]->SetSoundWatch(mSoundWatch.get());
-        mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
-    }
-    RetireStreams(std::move(replaced));
-    if (mProcessDataManager && !RebindEngineStreams(rate))
-        result = kResultFalse;
-    mSwapState.fastFadeStep = static_cast<float>(1.0 / (0.005 * static_cast<double>(rate)));
-    mSwapState.slowFadeStep = 0.5f / rate;
-    return result;
+        const auto frames = static_cast<std::size_t>(std::max<int32>(setup.maxSamplesPerBlock, 0));
+        for (std::vector<float>& copy : mInputCopies)
+            copy.assign(frames, 0.0f);
+        for (std::vector<float>& channel : mMonoOutputPair)
+            channel.assign(frames, 0.0f);
+        // Handles of the previous taps find nothing from now on; the taps themselves go once the
+        // displays can no longer be reading them.
+        std::vector<std::unique_ptr<FeedbackStream>> replaced;
+        for (std::size_t c = 0; c < mOutputTaps.size(); ++c)
+        {
+            mStreamRegistry.Remove(mOutputTapHandles[c]);
+            replaced.push_back(std::exchange(
+                mOutputTaps[c], std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames, rate)));
+            mOutputTaps[c]->SetSoundWatch(mSoundWatch.get());
+            mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
+        }
+        RetireStreams(std::move(replaced));
+        if (mProcessDataManager && !RebindEngineStreams(rate))
+            result = kResultFalse;
+        mSwapState.fastFadeStep = static_cast<float>(1.0 / (0.005 * static_cast<double>(rate)));
+        mSwapState.slowFadeStep = 0.5f / rate;
+        return result;
+    });
 }
 
 tresult PLUGIN_API BaseController::setActive(TBool state)
 {
-    if (mPlugInsMixer)
-    {
-        mPlugInsMixer->SetSlotThreads(state != 0);
-        if (state == 0)
-            ResetEngineExchanges();
-    }
-    if (state != 0 && IsAAXWrapper() && mPanicParamId != kNoParamId)
-        for (const float value : {1.0f, 0.0f})
+    return GuardEntry("IComponent::setActive", kResultFalse, [&]() -> tresult {
+        if (mPlugInsMixer)
         {
-            ParamValue pulse(value);
-            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), mPanicParamId, pulse);
+            mPlugInsMixer->SetSlotThreads(state != 0);
+            if (state == 0)
+                ResetEngineExchanges();
         }
-    return SingleComponentEffect::setActive(state);
+        if (state != 0 && IsAAXWrapper() && mPanicParamId != kNoParamId)
+            for (const float value : {1.0f, 0.0f})
+            {
+                ParamValue pulse(value);
+                SetParamValue(static_cast<std::uint32_t>(kOriginInternal), mPanicParamId, pulse);
+            }
+        return SingleComponentEffect::setActive(state);
+    });
 }
 
+// Some hosts call it on their audio thread; it only stores a flag, so it has nothing to catch.
 tresult PLUGIN_API BaseController::setProcessing(TBool state)
 {
     if (state == 0)
@@ -401,11 +409,13 @@ tresult PLUGIN_API BaseController::setProcessing(TBool state)
 
 uint32 PLUGIN_API BaseController::getLatencySamples()
 {
-    // The engine renders fixed blocks: the host block is late by one of them.
-    if (mPlugInsManager && mPlugInsManager->GetSlotCount() > 0)
-        if (PlugInHandler* handler = mPlugInsManager->GetActiveHandler(0))
-            return static_cast<uint32>(handler->GetInfo().mBlockSize);
-    return 0;
+    return GuardEntry("IAudioProcessor::getLatencySamples", 0u, [&]() -> uint32 {
+        // The engine renders fixed blocks: the host block is late by one of them.
+        if (mPlugInsManager && mPlugInsManager->GetSlotCount() > 0)
+            if (PlugInHandler* handler = mPlugInsManager->GetActiveHandler(0))
+                return static_cast<uint32>(handler->GetInfo().mBlockSize);
+        return 0;
+    });
 }
 
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
@@ -421,6 +431,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
     bool failed = false;
     try
     {
+        ProbeEntryFault("IAudioProcessor::process");
         bool produced = false;
         const bool audible = data.numSamples > 0 && data.numOutputs > 0;
         if (!audible)

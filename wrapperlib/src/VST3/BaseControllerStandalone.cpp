@@ -2,6 +2,7 @@
 // the numbered messages it sends the plug-in.
 
 #include "VST3/BaseController.h"
+#include "VST3/EntryGuard.h"
 
 #include "CLog.h"
 #include "MidiOut/ControllerDefinition.h"
@@ -254,33 +255,39 @@ void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void*
 Steinberg::tresult PLUGIN_API BaseController::StandaloneHostLinkBridge::attachStandaloneHost(
     JuceNorvaneLib::IStandaloneHost* host)
 {
-    const bool ran = RunOnMessageThread([this, host] {
-        if (host != nullptr)
-            mOwner.OnStandaloneHostAttached(host);
-        else
-            mOwner.RemoveHostListener();
+    using Steinberg::tresult;
+    return GuardEntry("IStandaloneHostLink::attachStandaloneHost", Steinberg::kResultFalse, [&]() -> tresult {
+        const bool ran = RunOnMessageThread([this, host] {
+            if (host != nullptr)
+                mOwner.OnStandaloneHostAttached(host);
+            else
+                mOwner.RemoveHostListener();
+        });
+        return ran ? Steinberg::kResultOk : Steinberg::kResultFalse;
     });
-    return ran ? Steinberg::kResultOk : Steinberg::kResultFalse;
 }
 
 Steinberg::tresult PLUGIN_API BaseController::StandaloneHostLinkBridge::sendStandaloneHostMessage(
     Steinberg::int32 messageId, const void* payload)
 {
-    bool done = false;
-    const bool ran = RunOnMessageThread([this, messageId, payload, &done] {
-        try
-        {
-            mOwner.OnStandaloneHostMessage(messageId, payload);
-            // The application tells its user whether the console it asked for serves.
-            done = messageId != kStartRemoteConsole ||
-                   (mOwner.mRemoteController != nullptr && mOwner.mRemoteController->IsServing());
-        }
-        catch (const std::exception& error)
-        {
-            CSingleton<CLog>::GetInstance().Log("standalone", CLog::Error, "standalone message ", messageId, " failed: ", error.what());
-        }
+    using Steinberg::tresult;
+    return GuardEntry("IStandaloneHostLink::sendStandaloneHostMessage", Steinberg::kResultFalse, [&]() -> tresult {
+        bool done = false;
+        const bool ran = RunOnMessageThread([this, messageId, payload, &done] {
+            try
+            {
+                mOwner.OnStandaloneHostMessage(messageId, payload);
+                // The application tells its user whether the console it asked for serves.
+                done = messageId != kStartRemoteConsole ||
+                       (mOwner.mRemoteController != nullptr && mOwner.mRemoteController->IsServing());
+            }
+            catch (const std::exception& error)
+            {
+                CSingleton<CLog>::GetInstance().Log("standalone", CLog::Error, "standalone message ", messageId, " failed: ", error.what());
+            }
+        });
+        return ran && done ? Steinberg::kResultOk : Steinberg::kResultFalse;
     });
-    return ran && done ? Steinberg::kResultOk : Steinberg::kResultFalse;
 }
 
 } // namespace Norvane::WrapperLib

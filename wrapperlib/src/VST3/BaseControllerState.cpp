@@ -5,6 +5,7 @@
 #include "VST3/DiagnosticLog.h"
 #include "VST3/IStateBrowser.h"
 #include "VST3/StateStream.h"
+#include "VST3/EntryGuard.h"
 
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -40,12 +41,6 @@ constexpr std::chrono::milliseconds kQueuedRequestsWait{5000};
 CLog& Log()
 {
     return CSingleton<CLog>::GetInstance();
-}
-
-void LogConditionFailure(int line, const char* explanation)
-{
-    Log().Log("state", CLog::Error, "Condition failed  => false\nin file : ", Detail::SourceFileName(__FILE__), ':',
-              line, '\n', explanation);
 }
 
 bool DumpsWanted()
@@ -107,9 +102,8 @@ IStateBrowser* StateBrowserOf(JuceNorvaneLib::IPresetManager& manager)
 
 tresult PLUGIN_API BaseController::getState(IBStream* state)
 {
-    Log().Log("state", CLog::Debug, "getState");
-    try
-    {
+    return GuardEntry("IComponent::getState", kResultFalse, [&]() -> tresult {
+        Log().Log("state", CLog::Debug, "getState");
         if (state == nullptr)
             throw std::invalid_argument("no stream to write the state to");
         if (mPresetManager == nullptr)
@@ -172,28 +166,18 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
         if (DumpsWanted())
             DumpRecord("debug_getStateController.bin", record);
         return kResultOk;
-    }
-    catch (const std::exception& e)
-    {
-        LogConditionFailure(__LINE__, e.what());
-    }
-    catch (...)
-    {
-        LogConditionFailure(__LINE__, "unknown exception");
-    }
-    return kResultFalse;
+    });
 }
 
 tresult PLUGIN_API BaseController::setState(IBStream* state)
 {
-    Log().Log("state", CLog::Debug, "setState");
-    if (state == nullptr)
-    {
-        NORVANE_LOG("state", CLog::Notice, "Empty state");
-        return kResultOk;
-    }
-    try
-    {
+    return GuardEntry("IComponent::setState", kResultFalse, [&]() -> tresult {
+        Log().Log("state", CLog::Debug, "setState");
+        if (state == nullptr)
+        {
+            NORVANE_LOG("state", CLog::Notice, "Empty state");
+            return kResultOk;
+        }
         const std::int32_t call = ++mStateCallCount;
         if (DumpsWanted())
             DumpIncomingStream(state, call);
@@ -237,16 +221,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
 
         OnStateSet();
         return kResultOk;
-    }
-    catch (const std::exception& e)
-    {
-        LogConditionFailure(__LINE__, e.what());
-    }
-    catch (...)
-    {
-        LogConditionFailure(__LINE__, "unknown exception");
-    }
-    return kResultFalse;
+    });
 }
 
 std::optional<std::string> BaseController::FindStateRefusal(const PresetData& record)
@@ -281,9 +256,11 @@ void BaseController::ApplyPendingState()
 
 tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 {
-    if (mHostName == kVst3AuWrapperName && DetectHostApplication() == 15)
-        readState(state, mComponentStateData);
-    return kResultOk;
+    return GuardEntry("IEditController::setComponentState", kResultFalse, [&]() -> tresult {
+        if (mHostName == kVst3AuWrapperName && DetectHostApplication() == 15)
+            readState(state, mComponentStateData);
+        return kResultOk;
+    });
 }
 
 std::int32_t BaseController::readState(IBStream* state, PresetData& target)

@@ -2,6 +2,7 @@
 // parameters of slot 0.
 
 #include "VST3/BaseController.h"
+#include "VST3/EntryGuard.h"
 
 #include "Params/InstrumentParamDescArray.h"
 #include "VST3/UnitsAndProgramLists.h"
@@ -43,8 +44,10 @@ void BaseController::ClearUnitsAndProgramLists()
 tresult PLUGIN_API BaseController::getUnitByBus(Vst::MediaType type, Vst::BusDirection dir, int32 busIndex,
                                                 int32 channel, Vst::UnitID& unitId)
 {
-    return UnitsAndProgramLists::GetUnitOfEventChannel(type, dir, busIndex, channel, unitId) ? kResultOk
-                                                                                          : kResultFalse;
+    return GuardEntry("IUnitInfo::getUnitByBus", kResultFalse, [&]() -> tresult {
+        return UnitsAndProgramLists::GetUnitOfEventChannel(type, dir, busIndex, channel, unitId) ? kResultOk
+                                                                                              : kResultFalse;
+    });
 }
 
 } // namespace Norvane::WrapperLib

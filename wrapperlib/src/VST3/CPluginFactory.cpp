@@ -1,5 +1,7 @@
 #include "CPluginFactory.h"
 
+#include "VST3/EntryGuard.h"
+
 #include "CLog.h"
 
 #include <cstring>
@@ -194,38 +196,40 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
     if (obj == nullptr)
         return kInvalidArgument;
     *obj = nullptr;
-    if (cid == nullptr || iid == nullptr)
-        return kInvalidArgument;
+    return GuardEntry("IPluginFactory::createInstance", kResultFalse, [&]() -> tresult {
+        if (cid == nullptr || iid == nullptr)
+            return kInvalidArgument;
 
-    for (const ClassEntry& entry : mClasses)
-    {
-        if (std::memcmp(entry.mInfo.cid, cid, sizeof(TUID)) != 0)
-            continue;
-        // The host must never see an exception: a create function that throws has failed.
-        FUnknown* instance = nullptr;
-        try
+        for (const ClassEntry& entry : mClasses)
         {
-            instance = entry.mCreate(entry.mContext);
+            if (std::memcmp(entry.mInfo.cid, cid, sizeof(TUID)) != 0)
+                continue;
+            // The host must never see an exception: a create function that throws has failed.
+            FUnknown* instance = nullptr;
+            try
+            {
+                instance = entry.mCreate(entry.mContext);
+            }
+            catch (const std::exception& e)
+            {
+                LogCaughtFailure(__LINE__, e.what());
+            }
+            catch (...)
+            {
+                LogCaughtFailure(__LINE__, "unknown exception");
+            }
+            if (instance == nullptr)
+                return kNoInterface;
+            TUID interfaceId;
+            std::memcpy(interfaceId, iid, sizeof interfaceId);
+            const tresult result = instance->queryInterface(interfaceId, obj);
+            instance->release();
+            if (result != kResultOk)
+                *obj = nullptr;
+            return result;
         }
-        catch (const std::exception& e)
-        {
-            LogCaughtFailure(__LINE__, e.what());
-        }
-        catch (...)
-        {
-            LogCaughtFailure(__LINE__, "unknown exception");
-        }
-        if (instance == nullptr)
-            return kNoInterface;
-        TUID interfaceId;
-        std::memcpy(interfaceId, iid, sizeof interfaceId);
-        const tresult result = instance->queryInterface(interfaceId, obj);
-        instance->release();
-        if (result != kResultOk)
-            *obj = nullptr;
-        return result;
-    }
-    return kNoInterface;
+        return kNoInterface;
+    });
 }
 
 tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* /*context*/)

@@ -1,4 +1,5 @@
 #include "VST3/JucedBaseView.h"
+#include "VST3/EntryGuard.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -75,24 +76,11 @@ JucedBaseView::~JucedBaseView()
 
 tresult JucedBaseView::Guarded(const char* where, const std::function<tresult()>& call)
 {
-    tresult result = kResultFalse;
-    try
-    {
-        CallOnMessageThread([&] {
-            GuiBorder::Run(where, [&] { result = call(); });
-        });
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("gui", CLog::Error, "Exception caught in ", where, ": ", e.what());
-        result = kResultFalse;
-    }
-    catch (...)
-    {
-        Log().Log("gui", CLog::Error, "Exception caught in ", where, ": unknown exception");
-        result = kResultFalse;
-    }
-    return result;
+    return GuardEntry(where, kResultFalse, [&]() -> tresult {
+        tresult result = kResultFalse;
+        CallOnMessageThread([&] { GuiBorder::Run(where, [&] { result = call(); }); });
+        return result;
+    });
 }
 
 tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(FIDString type)

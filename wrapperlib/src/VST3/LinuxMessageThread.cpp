@@ -1,6 +1,7 @@
 #include "VST3/LinuxMessageThread.h"
 
 #include "CLog.h"
+#include "VST3/EntryGuard.h"
 #include "VST3/QueuedDisplayEvents.h"
 #include "Streams/WakeBell.h"
 
@@ -35,7 +36,10 @@ public:
     explicit FdHandler(LinuxMessageThread& owner) : mOwner(owner) {}
     virtual ~FdHandler() = default;
 
-    void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override { mOwner.OnFdReady(fd); }
+    void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override
+    {
+        GuardVoidEntry("IEventHandler::onFDIsSet", [&] { mOwner.OnFdReady(fd); });
+    }
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
     {

@@ -1,6 +1,7 @@
 #include "PluginCompatibility.h"
 
 #include "ProductInfo.h"
+#include "VST3/EntryGuard.h"
 
 #include "CLog.h"
 
@@ -115,16 +116,18 @@ uint32 PLUGIN_API PluginCompatibility::release()
 
 tresult PLUGIN_API PluginCompatibility::getCompatibilityJSON(IBStream* stream)
 {
-    if (stream == nullptr)
-    {
-        CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error, "[VST2 -> VST3] Failed to open the stream");
-        return kResultFalse;
-    }
-    const std::string record = BuildRecord();
-    const tresult result = stream->write(const_cast<char*>(record.data()), static_cast<int32>(record.size()));
-    if (result != kResultOk)
-        CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error, "[VST2 -> VST3] Failed to write into the stream");
-    return result;
+    return GuardEntry("IPluginCompatibility::getCompatibilityJSON", kResultFalse, [&]() -> tresult {
+        if (stream == nullptr)
+        {
+            CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error, "[VST2 -> VST3] Failed to open the stream");
+            return kResultFalse;
+        }
+        const std::string record = BuildRecord();
+        const tresult result = stream->write(const_cast<char*>(record.data()), static_cast<int32>(record.size()));
+        if (result != kResultOk)
+            CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error, "[VST2 -> VST3] Failed to write into the stream");
+        return result;
+    });
 }
 
 } // namespace Norvane::WrapperLib

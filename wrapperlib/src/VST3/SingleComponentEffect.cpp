@@ -1,5 +1,7 @@
 #include "SingleComponentEffect.h"
 
+#include "VST3/EntryGuard.h"
+
 namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
@@ -208,6 +210,101 @@ uint32 PLUGIN_API SingleComponentEffect::getTailSamples()
 uint32 PLUGIN_API SingleComponentEffect::getProcessContextRequirements()
 {
     return 0;
+}
+
+int32 PLUGIN_API SingleComponentEffect::getParameterCount()
+{
+    return GuardEntry("IEditController::getParameterCount", 0, [&] { return EditControllerEx1::getParameterCount(); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info)
+{
+    return GuardEntry("IEditController::getParameterInfo", kResultFalse,
+                      [&] { return EditControllerEx1::getParameterInfo(paramIndex, info); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getParamStringByValue(ParamID tag, Vst::ParamValue valueNormalized, String128 string)
+{
+    return GuardEntry("IEditController::getParamStringByValue", kResultFalse,
+                      [&] { return EditControllerEx1::getParamStringByValue(tag, valueNormalized, string); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getParamValueByString(ParamID tag, TChar* string, Vst::ParamValue& valueNormalized)
+{
+    return GuardEntry("IEditController::getParamValueByString", kResultFalse,
+                      [&] { return EditControllerEx1::getParamValueByString(tag, string, valueNormalized); });
+}
+
+Vst::ParamValue PLUGIN_API SingleComponentEffect::normalizedParamToPlain(ParamID tag, Vst::ParamValue valueNormalized)
+{
+    return GuardEntry("IEditController::normalizedParamToPlain", valueNormalized,
+                      [&] { return EditControllerEx1::normalizedParamToPlain(tag, valueNormalized); });
+}
+
+Vst::ParamValue PLUGIN_API SingleComponentEffect::plainParamToNormalized(ParamID tag, Vst::ParamValue plainValue)
+{
+    return GuardEntry("IEditController::plainParamToNormalized", plainValue,
+                      [&] { return EditControllerEx1::plainParamToNormalized(tag, plainValue); });
+}
+
+int32 PLUGIN_API SingleComponentEffect::getUnitCount()
+{
+    return GuardEntry("IUnitInfo::getUnitCount", 0, [&] { return EditControllerEx1::getUnitCount(); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getUnitInfo(int32 unitIndex, UnitInfo& info)
+{
+    return GuardEntry("IUnitInfo::getUnitInfo", kResultFalse,
+                      [&] { return EditControllerEx1::getUnitInfo(unitIndex, info); });
+}
+
+int32 PLUGIN_API SingleComponentEffect::getProgramListCount()
+{
+    return GuardEntry("IUnitInfo::getProgramListCount", 0, [&] { return EditControllerEx1::getProgramListCount(); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
+{
+    return GuardEntry("IUnitInfo::getProgramListInfo", kResultFalse,
+                      [&] { return EditControllerEx1::getProgramListInfo(listIndex, info); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
+{
+    return GuardEntry("IUnitInfo::getProgramName", kResultFalse,
+                      [&] { return EditControllerEx1::getProgramName(listId, programIndex, name); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getProgramInfo(ProgramListID listId, int32 programIndex, Vst::CString attributeId,
+                                                         String128 attributeValue)
+{
+    return GuardEntry("IUnitInfo::getProgramInfo", kResultFalse, [&] {
+        return EditControllerEx1::getProgramInfo(listId, programIndex, attributeId, attributeValue);
+    });
+}
+
+tresult PLUGIN_API SingleComponentEffect::hasProgramPitchNames(ProgramListID listId, int32 programIndex)
+{
+    return GuardEntry("IUnitInfo::hasProgramPitchNames", kResultFalse,
+                      [&] { return EditControllerEx1::hasProgramPitchNames(listId, programIndex); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch,
+                                                              String128 name)
+{
+    return GuardEntry("IUnitInfo::getProgramPitchName", kResultFalse,
+                      [&] { return EditControllerEx1::getProgramPitchName(listId, programIndex, midiPitch, name); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::selectUnit(UnitID unitId)
+{
+    return GuardEntry("IUnitInfo::selectUnit", kResultFalse, [&] { return EditControllerEx1::selectUnit(unitId); });
+}
+
+tresult PLUGIN_API SingleComponentEffect::setUnitProgramData(int32 listOrUnitId, int32 programIndex, IBStream* data)
+{
+    return GuardEntry("IUnitInfo::setUnitProgramData", kResultFalse,
+                      [&] { return EditControllerEx1::setUnitProgramData(listOrUnitId, programIndex, data); });
 }
 
 tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID iid, void** obj)

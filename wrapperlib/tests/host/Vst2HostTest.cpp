@@ -4,6 +4,7 @@
 
 #include "HostParameterNames.h"
 #include "InstrumentFolders.h"
+#include "ScratchBundle.h"
 #include "WindowManagerAtoms.h"
 #include "VST3/ProductInfo.h"
 
@@ -1558,3 +1559,98 @@ TEST_F(BothFaces, AStateSetThroughVst2IsWhatTheHostReadsBackAtOnceRoundAfterRoun
     instance->releaseResources();
 }
 
+
+// Whatever a call of the effect throws inside the module ends there: the host's call answers the
+// refusal (0, or a silent block), the reason is logged (the audio thread's and the parameter calls'
+// by the next idle or on/off call of the host's user-interface thread), and the effect goes on.
+// Logging is on with LogInRelease 1. Each row makes one call throw through the test module's seam.
+TEST(Vst2Entry, AnExceptionInsideAnyCallOfTheEffectEndsTheHostsCallWithItsRefusalAndTheEffectGoesOn)
+{
+    const std::filesystem::path scratch = HostTestSupport::ScratchWithCopyOf(TARSEL_TEST_BUNDLE, "tarsel-vst2-faults");
+    const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
+    const std::filesystem::path log = scratch / "log.txt";
+    HostTestSupport::LogInReleaseTo(bundle, log);
+    const std::string module = (bundle / "Contents/x86_64-linux/Tarsel3.so").string();
+    {
+        ScriptedHost host;
+        RawEffect effect(host, module);
+        ASSERT_NE(effect.Get(), nullptr);
+        // The effect's own mapping: its seam arms the entry named.
+        void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        ASSERT_NE(handle, nullptr);
+        auto* arm = reinterpret_cast<int (*)(const char*)>(dlsym(handle, "TarselTestFaultEntry"));
+        ASSERT_NE(arm, nullptr);
+        auto* entry = reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(handle, "VSTPluginMain"));
+        ASSERT_NE(entry, nullptr);
+
+        effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        effect.Dispatch(effSetBlockSize, 0, 128);
+        effect.Dispatch(effMainsChanged, 0, 1);
+        effect->setParameter(effect.Get(), 0, 0.75f);
+        ASSERT_EQ(effect->getParameter(effect.Get(), 0), 0.75f);
+        const VstIntPtr version = effect.Dispatch(effGetVendorVersion);
+        ASSERT_NE(version, 0);
+        std::vector<std::vector<float>> channels(4, std::vector<float>(128, 0.5f));
+        std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+        std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+
+        struct Row
+        {
+            const char* entry;
+            std::function<double()> call;
+            double refusal;
+        };
+        const std::vector<Row> rows = {
+            {"VSTPluginMain", [&] { return entry(&HostCallback) == nullptr ? 0.0 : 1.0; }, 0.0},
+            {"AEffect::dispatcher", [&] { return double(effect.Dispatch(effGetVendorVersion)); }, 0.0},
+            {"AEffect::getParameter", [&] { return double(effect->getParameter(effect.Get(), 0)); }, 0.0},
+            {"AEffect::setParameter",
+             [&] {
+                 effect->setParameter(effect.Get(), 0, 0.25f);
+                 return 0.0;
+             },
+             0.0},
+            {"AEffect::processReplacing",
+             [&] {
+                 effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), 128);
+                 return double(std::max(*std::max_element(channels[2].begin(), channels[2].end()),
+                                        *std::max_element(channels[3].begin(), channels[3].end())));
+             },
+             0.0},
+            {"AEffect::process",
+             [&] {
+                 std::fill(channels[2].begin(), channels[2].end(), 0.5f);
+                 effect->process(effect.Get(), inputs.data(), outputs.data(), 128);
+                 // Nothing added to what the host had.
+                 return double(*std::max_element(channels[2].begin(), channels[2].end()));
+             },
+             0.5},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.entry);
+            double answer = -1.0;
+            ASSERT_EQ(arm(row.entry), 0);
+            EXPECT_NO_THROW(answer = row.call());
+            arm(nullptr);
+            EXPECT_EQ(answer, row.refusal);
+        }
+        // The host's next on/off call writes what its audio thread and its parameter calls caught.
+        effect.Dispatch(effMainsChanged, 0, 0);
+        const std::string logged = HostTestSupport::FileText(log);
+        for (const std::string line :
+             {"VSTPluginMain refused: test fault inside VSTPluginMain",
+              "AEffect::dispatcher refused: test fault inside AEffect::dispatcher",
+              "Error in the VST2 processing call : test fault inside AEffect::processReplacing",
+              "Error in the VST2 processing call : test fault inside AEffect::process\n",
+              "[VST2] 2 setParameter or getParameter calls failed and were refused"})
+            EXPECT_NE(logged.find(line), std::string::npos) << line;
+
+        // The refused calls changed nothing, and the effect goes on.
+        EXPECT_EQ(effect->getParameter(effect.Get(), 0), 0.75f);
+        EXPECT_EQ(effect.Dispatch(effGetVendorVersion), version);
+        EXPECT_FALSE(effect.Chunk().empty());
+        dlclose(handle);
+    }
+    std::filesystem::remove_all(scratch);
+}

@@ -9,14 +9,17 @@
 
 #include "HostParameterNames.h"
 #include "HostStateText.h"
+#include "ScratchBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <pluginterfaces/vst/ivstunits.h>
 #include <public.sdk/source/common/memorystream.h>
 
@@ -33,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -40,6 +44,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -254,7 +259,7 @@ TEST(Vst3Host, TheShippedModuleExportsOnlyTheHostsEntryPoints)
     ASSERT_NE(module.Handle(), nullptr);
     for (const char* entry : {"ModuleEntry", "ModuleExit", "GetPluginFactory", "VSTPluginMain"})
         EXPECT_NE(module.Get<void>(entry), nullptr) << entry;
-    for (const char* entry : {"TarselTestRunningTimers", "TarselTestEditorLayout"})
+    for (const char* entry : {"TarselTestRunningTimers", "TarselTestEditorLayout", "TarselTestFaultEntry"})
         EXPECT_EQ(module.Get<void>(entry), nullptr) << entry;
 }
 
@@ -780,12 +785,26 @@ private:
 // A new folder in /tmp, its name starting with prefix, holding a copy of the product bundle as Tarsel3.vst3.
 std::filesystem::path ScratchWithBundle(const std::string& prefix)
 {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("no scratch folder in /tmp");
-    const std::filesystem::path scratch = pattern;
-    std::filesystem::copy(kBundle, scratch / "Tarsel3.vst3", std::filesystem::copy_options::recursive);
-    return scratch;
+    return HostTestSupport::ScratchWithCopyOf(kBundle, prefix);
+}
+
+// The bundle's one instrument as a host scans and makes it, at 48 kHz in blocks of 256; null (the
+// test failed) when there is none.
+std::unique_ptr<juce::AudioPluginInstance> MakeInstance(juce::VST3PluginFormat& format, const std::filesystem::path& bundle)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, bundle.string());
+    if (found.size() != 1)
+    {
+        ADD_FAILURE() << found.size() << " plug-ins found in " << bundle;
+        return nullptr;
+    }
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> instance =
+        format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
+    if (instance == nullptr)
+        ADD_FAILURE() << error;
+    return instance;
 }
 
 // Every entry below folder, relative to it, with its size for files.
@@ -876,13 +895,8 @@ TEST(Vst3Host, AReadOnlyBundlePlaysSavesAndRestoresAndNothingIsWrittenInsideIt)
         EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
         juce::ScopedJuceInitialiser_GUI juce;
         juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile(found, bundle.string());
-        ASSERT_EQ(found.size(), 1);
-        juce::String error;
-        std::unique_ptr<juce::AudioPluginInstance> instance =
-            format.createInstanceFromDescription(*found[0], 48000.0, 256, error);
-        ASSERT_NE(instance, nullptr) << error;
+        std::unique_ptr<juce::AudioPluginInstance> instance = MakeInstance(format, bundle);
+        ASSERT_NE(instance, nullptr);
         instance->prepareToPlay(48000.0, 256);
         PatchASine(*instance, 0.7f);
         juce::AudioBuffer<float> buffer(2, 256);
@@ -1395,4 +1409,313 @@ TEST_F(ProductInstance, AMacroMovedByTheHostMovesItsDestinationsInTheEngine)
     EXPECT_GT(Brightness(bright), 2.0 * Brightness(dark));
     EXPECT_LT(Brightness(darkAgain), 0.5 * Brightness(bright)) << "moved back, the macro closes the filters again";
     mInstance->releaseResources();
+}
+
+namespace {
+
+const std::string kTestBundle = TARSEL_TEST_BUNDLE;
+
+// The test module's fault seam (TarselTestFaultEntry): while a fault lives, every call of the
+// entry it names throws from inside that entry's guard, as a failing body would.
+class EntryFault
+{
+public:
+    EntryFault(const LoadedModule& module, const char* entry) : mArm(module.Get<int(const char*)>("TarselTestFaultEntry"))
+    {
+        if (mArm == nullptr || mArm(entry) != 0)
+            ADD_FAILURE() << "the test module does not fault " << entry;
+    }
+    ~EntryFault()
+    {
+        if (mArm != nullptr)
+            mArm(nullptr);
+    }
+    EntryFault(const EntryFault&) = delete;
+    EntryFault& operator=(const EntryFault&) = delete;
+
+private:
+    int (*mArm)(const char*);
+};
+
+using HostTestSupport::FileText;
+
+// Waits until the file holds the text (lines the plug-in's own threads write); false past the bound.
+bool WaitForText(const std::filesystem::path& file, const std::string& text)
+{
+    const auto until = std::chrono::steady_clock::now() + kEventBound;
+    while (FileText(file).find(text) == std::string::npos)
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+} // namespace
+
+// Whatever an entry point's body throws ends in that entry point: the host's call comes back with the
+// entry's own refusal, the reason is logged, and the host and the instance go on. Logging is on with
+// LogInRelease 1 at the default levels, which once turned the framework's failed checks into exceptions.
+// Each row makes one entry point throw through the test module's seam.
+TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTheHostGoesOn)
+{
+    const std::filesystem::path scratch = HostTestSupport::ScratchWithCopyOf(kTestBundle, "tarsel-entry-faults");
+    const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
+    const std::filesystem::path log = scratch / "log.txt";
+    HostTestSupport::LogInReleaseTo(bundle, log);
+    EnvironmentValue home("HOME", (scratch / "home").string());
+    EnvironmentValue config("XDG_CONFIG_HOME", "");
+    EnvironmentValue data("XDG_DATA_HOME", "");
+    EnvironmentValue system("NORVANE_SYSTEM_ROOT", (scratch / "system").string());
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        juce::VST3PluginFormat format;
+        std::unique_ptr<juce::AudioPluginInstance> instance = MakeInstance(format, bundle);
+        ASSERT_NE(instance, nullptr);
+        instance->prepareToPlay(48000.0, 256);
+        // The host's module: the same mapping JUCE opened.
+        const LoadedModule module(ModuleFile(bundle.string()));
+        ASSERT_NE(module.Handle(), nullptr);
+
+        Vst::IComponent* component = ComponentOf(*instance);
+        ASSERT_NE(component, nullptr);
+        FUnknownPtr<Vst::IAudioProcessor> processor(component);
+        FUnknownPtr<Vst::IEditController> controller(component);
+        FUnknownPtr<Vst::IMidiMapping> midiMapping(component);
+        FUnknownPtr<Vst::IUnitInfo> units(component);
+        ASSERT_TRUE(processor && controller && midiMapping && units);
+        auto* getFactory = module.Get<IPluginFactory*()>("GetPluginFactory");
+        auto* moduleEntry = module.Get<bool(void*)>("ModuleEntry");
+        auto* moduleExit = module.Get<bool()>("ModuleExit");
+        ASSERT_TRUE(getFactory && moduleEntry && moduleExit);
+        IPluginFactory* factory = getFactory();
+        ASSERT_NE(factory, nullptr);
+        IPlugView* view = controller->createView(Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        PClassInfo compatibilityClass;
+        ASSERT_EQ(factory->getClassInfo(1, &compatibilityClass), kResultOk);
+
+        Vst::ParameterInfo firstInfo{};
+        ASSERT_EQ(controller->getParameterInfo(0, firstInfo), kResultOk);
+        const Vst::ParamID first = firstInfo.id;
+        const Vst::ParamValue before = controller->getParamNormalized(first);
+        constexpr int kBlock = 256;
+        std::vector<std::vector<float>> outputs(2, std::vector<float>(kBlock, 0.5f));
+        std::vector<float*> outputPointers{outputs[0].data(), outputs[1].data()};
+
+        // What each row's call answers: a tresult, a count, a pointer or a value, widened.
+        using Call = std::function<double()>;
+        struct Row
+        {
+            const char* entry;
+            Call call;
+            double refusal;
+        };
+        const auto result = [](tresult r) { return static_cast<double>(r); };
+        const std::vector<Row> rows = {
+            {"GetPluginFactory", [&] { return getFactory() == nullptr ? 0.0 : 1.0; }, 0.0},
+            {"ModuleEntry", [&] { return moduleEntry(module.Handle()) ? 1.0 : 0.0; }, 0.0},
+            {"ModuleExit", [&] { return moduleExit() ? 1.0 : 0.0; }, 0.0},
+            {"IPluginFactory::createInstance",
+             [&] {
+                 void* made = reinterpret_cast<void*>(1);
+                 const tresult r = factory->createInstance(compatibilityClass.cid, IPluginCompatibility_iid, &made);
+                 EXPECT_EQ(made, nullptr);
+                 return result(r);
+             },
+             result(kResultFalse)},
+            {"IPluginBase::initialize", [&] { return result(component->initialize(nullptr)); }, result(kResultFalse)},
+            {"IPluginBase::terminate", [&] { return result(component->terminate()); }, result(kResultFalse)},
+            {"IComponent::setActive", [&] { return result(component->setActive(true)); }, result(kResultFalse)},
+            {"IComponent::getState",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(component->getState(stream));
+             },
+             result(kResultFalse)},
+            {"IComponent::setState",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(component->setState(stream));
+             },
+             result(kResultFalse)},
+            {"IAudioProcessor::setBusArrangements",
+             [&] {
+                 Vst::SpeakerArrangement in = Vst::SpeakerArr::kStereo;
+                 Vst::SpeakerArrangement out = Vst::SpeakerArr::kStereo;
+                 return result(processor->setBusArrangements(&in, 1, &out, 1));
+             },
+             result(kResultFalse)},
+            {"IAudioProcessor::setupProcessing",
+             [&] {
+                 Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, 48000.0};
+                 return result(processor->setupProcessing(setup));
+             },
+             result(kResultFalse)},
+            {"IAudioProcessor::getLatencySamples", [&] { return double(processor->getLatencySamples()); }, 0.0},
+            {"IAudioProcessor::process",
+             [&] {
+                 Vst::AudioBusBuffers bus{};
+                 bus.numChannels = 2;
+                 bus.channelBuffers32 = outputPointers.data();
+                 Vst::ProcessData block{};
+                 block.processMode = Vst::kRealtime;
+                 block.symbolicSampleSize = Vst::kSample32;
+                 block.numSamples = kBlock;
+                 block.numOutputs = 1;
+                 block.outputs = &bus;
+                 const tresult r = processor->process(block);
+                 for (const auto& channel : outputs)
+                     EXPECT_EQ(*std::max_element(channel.begin(), channel.end()), 0.0f) << "a failed block is silent";
+                 return result(r);
+             },
+             result(kResultFalse)},
+            {"IEditController::setComponentState",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(controller->setComponentState(stream));
+             },
+             result(kResultFalse)},
+            {"IEditController::setComponentHandler", [&] { return result(controller->setComponentHandler(nullptr)); },
+             result(kResultFalse)},
+            {"IEditController::setParamNormalized",
+             [&] { return result(controller->setParamNormalized(first, before > 0.5 ? 0.25 : 0.75)); },
+             result(kResultFalse)},
+            {"IEditController::getParameterCount", [&] { return double(controller->getParameterCount()); }, 0.0},
+            {"IEditController::getParameterInfo",
+             [&] {
+                 Vst::ParameterInfo info{};
+                 return result(controller->getParameterInfo(0, info));
+             },
+             result(kResultFalse)},
+            {"IEditController::getParamStringByValue",
+             [&] {
+                 Vst::String128 text{};
+                 return result(controller->getParamStringByValue(first, 0.5, text));
+             },
+             result(kResultFalse)},
+            {"IEditController::getParamValueByString",
+             [&] {
+                 Vst::String128 text{u'1', 0};
+                 Vst::ParamValue value = 0.0;
+                 return result(controller->getParamValueByString(first, text, value));
+             },
+             result(kResultFalse)},
+            {"IEditController::normalizedParamToPlain", [&] { return controller->normalizedParamToPlain(first, 0.375); },
+             0.375},
+            {"IEditController::plainParamToNormalized", [&] { return controller->plainParamToNormalized(first, 0.625); },
+             0.625},
+            {"IEditController::createView",
+             [&] {
+                 IPlugView* made = controller->createView(Vst::ViewType::kEditor);
+                 if (made != nullptr)
+                     made->release();
+                 return made == nullptr ? 0.0 : 1.0;
+             },
+             0.0},
+            {"IMidiMapping::getMidiControllerAssignment",
+             [&] {
+                 Vst::ParamID id = 0;
+                 return result(midiMapping->getMidiControllerAssignment(0, 0, 7, id));
+             },
+             result(kResultFalse)},
+            {"IUnitInfo::getUnitCount", [&] { return double(units->getUnitCount()); }, 0.0},
+            {"IUnitInfo::getUnitInfo",
+             [&] {
+                 Vst::UnitInfo info{};
+                 return result(units->getUnitInfo(0, info));
+             },
+             result(kResultFalse)},
+            {"IUnitInfo::getProgramListCount", [&] { return double(units->getProgramListCount()); }, 0.0},
+            {"IUnitInfo::getProgramListInfo",
+             [&] {
+                 Vst::ProgramListInfo info{};
+                 return result(units->getProgramListInfo(0, info));
+             },
+             result(kResultFalse)},
+            {"IUnitInfo::getProgramName",
+             [&] {
+                 Vst::ProgramListInfo info{};
+                 EXPECT_EQ(units->getProgramListInfo(0, info), kResultOk);
+                 Vst::String128 name{};
+                 return result(units->getProgramName(info.id, 0, name));
+             },
+             result(kResultFalse)},
+            {"IUnitInfo::getUnitByBus",
+             [&] {
+                 Vst::UnitID unit = 0;
+                 return result(units->getUnitByBus(Vst::kEvent, Vst::kInput, 0, 0, unit));
+             },
+             result(kResultFalse)},
+            {"JucedBaseView::getSize",
+             [&] {
+                 ViewRect rect;
+                 return result(view->getSize(&rect));
+             },
+             result(kResultFalse)},
+            {"JucedBaseView::onSize",
+             [&] {
+                 ViewRect rect(0, 0, 640, 480);
+                 return result(view->onSize(&rect));
+             },
+             result(kResultFalse)},
+            {"JucedBaseView::checkSizeConstraint",
+             [&] {
+                 ViewRect rect(0, 0, 640, 480);
+                 return result(view->checkSizeConstraint(&rect));
+             },
+             result(kResultFalse)},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.entry);
+            double answer = 0.0;
+            {
+                const EntryFault fault(module, row.entry);
+                EXPECT_NO_THROW(answer = row.call());
+            }
+            EXPECT_EQ(answer, row.refusal);
+            // The audio thread's failure is logged later (below).
+            if (std::string_view(row.entry) != "IAudioProcessor::process")
+            {
+                EXPECT_NE(FileText(log).find(std::string(row.entry) + " refused: test fault inside " + row.entry),
+                          std::string::npos)
+                    << "the reason is logged";
+            }
+        }
+        // The failed block is logged off the audio thread, by the plug-in's message thread.
+        EXPECT_TRUE(WaitForText(log, "Error in BaseController process : test fault inside IAudioProcessor::process"));
+
+        // Nothing was changed by the refused calls, and the same calls answer again.
+        EXPECT_EQ(controller->getParamNormalized(first), before);
+        EXPECT_GT(controller->getParameterCount(), 0);
+        EXPECT_GT(units->getProgramListCount(), 0);
+        IPluginCompatibility* compatibility = nullptr;
+        ASSERT_EQ(factory->createInstance(compatibilityClass.cid, IPluginCompatibility_iid,
+                                          reinterpret_cast<void**>(&compatibility)),
+                  kResultOk);
+        compatibility->release();
+        view->release();
+        factory->release();
+        // The host goes on: the instance still plays and saves its state.
+        PatchASine(*instance, 0.7f);
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.9f), 0);
+        float peak = 0.0f;
+        for (int block = 0; block < 40 && peak == 0.0f; ++block)
+        {
+            buffer.clear();
+            instance->processBlock(buffer, midi);
+            midi.clear();
+            peak = buffer.getMagnitude(0, 256);
+        }
+        EXPECT_GT(peak, 0.0f);
+        juce::MemoryBlock state;
+        instance->getStateInformation(state);
+        EXPECT_GT(state.getSize(), 0u);
+        instance->releaseResources();
+    }
+    std::filesystem::remove_all(scratch);
 }

@@ -3,21 +3,9 @@
 
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/AudioModuleCreator.h"
+#include "VST3/EntryGuard.h"
 #include "VST3/PluginFactoryEntry.h"
 #include "VST3/ProductInfo.h"
-
-#include "CLog.h"
-
-#include <exception>
-
-namespace {
-
-void LogEntryFailure(const char* explanation)
-{
-    CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "[VST2] VSTPluginMain: ", explanation);
-}
-
-} // namespace
 
 extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host)
 {
@@ -25,19 +13,9 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
     // A host that does not answer the version query is not a VST2 host.
     if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
-    try
-    {
+    return WL::GuardEntry("VSTPluginMain", nullptr, [&] {
         Steinberg::IPluginFactory* factory = WL::AcquirePluginFactory(&WL::CreateAudioModule);
         return WL::Vst2Wrapper::Create(factory, WL::ProductInfo::kAudioModuleClassId.data(),
                                        static_cast<std::int32_t>(WL::ProductInfo::kVst2UniqueId), host);
-    }
-    catch (const std::exception& e)
-    {
-        LogEntryFailure(e.what());
-    }
-    catch (...)
-    {
-        LogEntryFailure("unknown exception");
-    }
-    return nullptr;
+    });
 }
