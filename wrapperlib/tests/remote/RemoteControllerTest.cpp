@@ -1324,6 +1324,88 @@ TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
     EXPECT_EQ(Execute("load P3 MyBank"), "");
 }
 
+// The console writes where its user names, but never over the instrument's own files: nothing
+// into the configuration folder the instrument reads back at its start (a report only beside the
+// settings), no file of the presets folder but the loaded preset's own, and no report outside the
+// folder it is named into.
+TEST_F(RemoteControllerTest, ConsoleWritesNeverLandOnTheInstrumentsOwnFiles)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "MyBank", "P1", 0.6f);
+    WritePreset(root, "User", "Other", "Q1", 0.3f);
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P1 MyBank"), "");
+    const std::string user = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/";
+    const std::string config = CSingleton<Norvane::Resources>::GetInstance().PrepareUserTmpFolder();
+    ASSERT_FALSE(config.empty());
+    const std::string configLink = (folder.Path() / "settings-link").string();
+    std::filesystem::create_symlink(config, configLink);
+
+    // What the configuration folder holds before, byte for byte (a file missing stays missing).
+    const auto contents = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(config))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] =
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        return files;
+    };
+    const auto before = contents();
+
+    const std::string inConfig = " is in the instrument's configuration folder " + config + ", which holds its settings; ";
+    for (const std::string& target :
+         {config + "/plugin.pref.xml", config + "/x/../controllers.prefmidi.xml", configLink + "/defaultpreset.pref",
+          config + "/bank.zip"})
+    {
+        EXPECT_EQ(Execute("export MyBank " + target),
+                  "Error: " + target + inConfig + "an export is never written there. Nothing was exported.");
+        EXPECT_EQ(Execute("saveto " + target),
+                  "Error: " + target + inConfig + "a preset is never saved there with saveto. Nothing was saved.");
+    }
+    // Another bank's preset, one of the same bank and a tag file keep their bytes; the loaded
+    // preset's own file may be written over, as save does.
+    WritePreset(root, "User", "MyBank", "P2", 0.2f);
+    const std::string tag = folder.Write("presets/Shared/Tags/Red.json", "{}");
+    const std::string inPresets = " is a file of the presets folder " + root + " (a preset, a tag, a playlist or the index); ";
+    for (const std::string& target : {user + "Other/Q1", user + "MyBank/P2", tag})
+    {
+        EXPECT_EQ(Execute("saveto " + target),
+                  "Error: " + target + inPresets + "saveto replaces no file there but the loaded preset's own. Nothing was saved.");
+        EXPECT_EQ(Execute("export MyBank " + target),
+                  "Error: " + target + inPresets + "an export never replaces it. Nothing was exported.");
+    }
+    EXPECT_FLOAT_EQ(FileVolume(user + "Other/Q1"), 0.3f);
+    EXPECT_FLOAT_EQ(FileVolume(user + "MyBank/P2"), 0.2f);
+    EXPECT_EQ(Execute("saveto " + user + "MyBank/P1"), "");
+    EXPECT_FLOAT_EQ(FileVolume(user + "MyBank/P1"), 0.6f);
+    // Anywhere else, and a new file beside the presets, is the user's choice.
+    EXPECT_EQ(Execute("saveto " + (folder.Path() / "copy.tpreset").string()), "");
+    EXPECT_EQ(Execute("export MyBank " + (folder.Path() / "MyBank.bank").string()), "Export ok !");
+
+    // A report named without a folder lands in the configuration folder, never elsewhere, and never
+    // over the settings.
+    for (const std::string name : {"../../escaped.txt", "sub/report.json", ".."})
+        EXPECT_EQ(Ask("perf dump \"" + name + "\""),
+                  "Error: a report named without a folder is written in " + config + ", and '" + name +
+                      "' names another folder: name the file alone, or give a whole path. Nothing was written.");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(config) / "../../escaped.txt"));
+    for (const std::string& name : {std::string("plugin.pref.xml"), config + "/plugin.prefmidi.xml",
+                                    configLink + "/controllers.prefmidi.xml"})
+    {
+        const std::string path = name.front() == '/' ? name : config + "/" + name;
+        EXPECT_EQ(Ask("perf dump \"" + name + "\""), "Error: " + path + " is one of the instrument's own files in " +
+                                                         config + "; a report never replaces it. Nothing was written.");
+    }
+    EXPECT_EQ(Ask("perf dump \"" + user + "Other/Q1\""),
+              "Error: " + user + "Other/Q1" + inPresets + "a report never replaces it. Nothing was written.");
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(DumpedPath(Ask("perf dump mine.json")), config + "/mine.json");
+    std::filesystem::remove(config + "/mine.json");
+}
+
 namespace {
 
 // The host's editor of the console's instrument, open until the test lets it go.
