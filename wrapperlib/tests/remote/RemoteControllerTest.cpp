@@ -1095,12 +1095,21 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
         EXPECT_FALSE(std::filesystem::exists(root + "/" + GetInstrumentName(2, true) + "/User/" + bank)) << bank;
     }
     EXPECT_FALSE(std::filesystem::exists(root + "/User"));
+    // A name no file can take gets that reason, as an import gives it, counted in bytes (an accented
+    // letter takes two).
+    const std::string tooLong = ": it is longer than 255 bytes.";
+    for (const auto& [request, reply] : std::vector<std::pair<std::string, std::string>>{
+             {"saveas MyBank " + std::string(256, 'n'), "This preset name cannot be used as a file name" + tooLong},
+             {"saveas MyBank \"" + std::string(254, 'n') + "\u00e9\"", "This preset name cannot be used as a file name" + tooLong},
+             {"saveas " + std::string(256, 'b') + " P2", "This bank name cannot be used as a file name" + tooLong}})
+        EXPECT_EQ(Execute(request), "Error: " + reply) << request.substr(0, 20);
     const std::string listing = "\"P1\" \"MyBank\" \"" + GetInstrumentName(2, true) + "\"\n";
     EXPECT_EQ(Execute("list_presets user"), listing);
     // The listing's instrument name, and the plain one, filter the listing.
     EXPECT_EQ(Execute("list_presets all \"\" " + GetInstrumentName(2, true)), listing);
     EXPECT_EQ(Execute("list_presets all \"\" " + GetInstrumentName(2, false)), listing);
     EXPECT_EQ(Execute("load P1 MyBank"), "");
+    EXPECT_EQ(Execute("saveas MyBank " + std::string(255, 'n')), "saved");
     EXPECT_EQ(Execute("deletebank MyBank"), "Deleted bank MyBank");
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(Execute("list_presets user"), "");
