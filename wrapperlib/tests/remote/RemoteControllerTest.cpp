@@ -1814,6 +1814,49 @@ TEST_F(RemoteControllerTest, APlaylistImportSaysWhatItLeftOutAndRefusesOneTooLar
     EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
 }
 
+// An imported playlist takes the name of its folder in the archive, whatever name its file gives
+// (as a renamed archive file keeps it); a name that a file can take is imported however long, and
+// one it cannot is refused with that reason.
+TEST_F(RemoteControllerTest, APlaylistImportTakesItsFoldersNameAndSaysWhenANameIsTooLongForAFile)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string playlists = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/Playlists/";
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string copy = ReadBytes(root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/K/P");
+    const std::string uuid = "aaaa-bbbb-cccc-dddd";
+    const auto archive = [&](const std::string& file, const std::string& name, const std::string& named) {
+        const std::string songs = R"({"name":"S","idx":0,"presets":[)" +
+                                  PlaylistEntry("N", uuid, "/Tarsel3/Playlists/" + name + "/S/" + uuid + "/N", 0) + "]}";
+        return MakeArchive((folder.Path() / file).string(),
+                           {{name + "/" + name + ".json", PlaylistJson(named, songs)}, {name + "/S/" + uuid + "/N", copy}});
+    };
+
+    EXPECT_EQ(Ask("import " + archive("Other.nplst", "Other", "PL9")), "Imported the playlist Other");
+    const std::string other = ReadBytes(playlists + "Other/Other.json");
+    EXPECT_NE(other.find("\"name\":\"Other\""), std::string::npos) << other;
+    EXPECT_EQ(other.find("PL9"), std::string::npos) << other;
+    EXPECT_FALSE(std::filesystem::exists(playlists + "PL9"));
+
+    const std::string longest(250, 'L');
+    const std::string longArchive = archive("long.nplst", longest, longest);
+    EXPECT_EQ(Ask("import " + longArchive), "Imported the playlist " + longest);
+    EXPECT_NE(ReadBytes(playlists + longest + "/" + longest + ".json").find(uuid), std::string::npos);
+    const std::string tooLong = ", which cannot be used as a file name: it is longer than 255 bytes.";
+    // A second one is "<name> (1)", whose file would take 259 bytes.
+    EXPECT_EQ(Ask("import " + longArchive),
+              "Error: Couldn't import playlist: The playlist's file would be named " + std::string(40, 'L') +
+                  "....json" + tooLong);
+    EXPECT_FALSE(std::filesystem::exists(playlists + longest + " (1)"));
+    const std::string longer(251, 'M');
+    EXPECT_EQ(Ask("import " + archive("longer.nplst", longer, longer)),
+              "Error: Couldn't import playlist: The playlist archive holds the name " + std::string(40, 'M') + "..." +
+                  tooLong);
+    EXPECT_FALSE(std::filesystem::exists(playlists + longer));
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
+}
+
 // The import's parts on the message thread end once their time is spent, a preset or a copy at
 // least each, and the other clients are answered between every two of them: the clock here
 // spends a part's time at each reading, so that each part does one step.
