@@ -196,14 +196,26 @@ std::string FileText::Reason(std::string_view path) const
     return reason;
 }
 
+namespace {
+
+// ".<name>.tmp-" with as much of name as leaves room for the two numbers after it (at most 11
+// digits each, as IsStaleTemporaryFile reads them) within the 255 bytes a file name may take: a
+// name that fits, however long, can still be written through a temporary file.
+std::string TemporaryNamePrefix(std::string_view name)
+{
+    constexpr std::size_t kKept = 255 - (1 + 5 + 11 + 1 + 11);
+    std::string prefix = ".";
+    prefix += name.substr(0, kKept);
+    return prefix + ".tmp-";
+}
+
+} // namespace
+
 std::string TemporaryFileName(std::string_view name)
 {
     // Unique within the process by the counter and across processes by the process number.
     static std::atomic<unsigned> counter{0};
-    std::string temporary = ".";
-    temporary += name;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    return temporary;
+    return TemporaryNamePrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
 int RemoveStaleTemporaryFilesOf(const std::string& path)
@@ -214,7 +226,7 @@ int RemoveStaleTemporaryFilesOf(const std::string& path)
     DIR* listing = folder.IsOpen() ? ::opendir(folder.GetPath().c_str()) : nullptr;
     if (listing == nullptr)
         return 0;
-    const std::string prefix = "." + name + ".tmp-";
+    const std::string prefix = TemporaryNamePrefix(name);
     const std::time_t now = std::time(nullptr);
     int removed = 0;
     while (const dirent* entry = ::readdir(listing))

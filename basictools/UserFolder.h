@@ -241,7 +241,8 @@ private:
 
 // The name of a new temporary file for a write of the file name in the same folder, the one form
 // every writer of the program uses: ".<name>.tmp-<process>-<counter>", hidden from every scan and
-// told apart by IsStaleTemporaryFile once its writer is gone.
+// told apart by IsStaleTemporaryFile once its writer is gone. A long name is cut in it, so that the
+// temporary name fits where the name itself does (255 bytes).
 std::string TemporaryFileName(std::string_view name);
 
 // Whether name is the temporary file of an interrupted write, as the program names them

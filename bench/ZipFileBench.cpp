@@ -1,9 +1,16 @@
+#include "Preset/PresetData.h"
+#include "Preset/PresetExchange.h"
 #include "ZipFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using Norvane::WrapperLib::ZipFile;
 
@@ -61,3 +68,65 @@ static void BM_ZipReadBankOf200Presets(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * written.size()));
 }
 BENCHMARK(BM_ZipReadBankOf200Presets)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A figure of /proc/self/status in MB ("VmRSS", "VmHWM"); 0 where the system has none.
+double StatusMegabytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return 0.0;
+}
+
+// Starts the peak of the resident memory again from the present (Linux: "5" to clear_refs).
+bool ResetPeakMemory()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return static_cast<bool>(refs);
+}
+
+} // namespace
+
+// An import of an exchange archive of one stored entry of 200 MB (below the 256 MB an import
+// takes) that is no preset, the reproducer of an attack run: the archive is read once and its
+// entries where they lie, so the peak grows by about the archive's size (peak_over_archive near 1);
+// a copy of each entry and another for its stream had held it three times (674 MB peak).
+static void BM_ImportArchiveOfOneLargeStoredEntryPeakMemory(benchmark::State& state)
+{
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("tarsel-zip-bench-" + std::to_string(::getpid())))
+                                   .string();
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/large.bank";
+    constexpr std::size_t kEntryBytes = 200u << 20;
+    {
+        ZipFile zip;
+        std::stringstream entry(std::string(kEntryBytes, 'x'));
+        zip.AddFile("Tarsel3/User/Big/Huge", entry);
+        std::ofstream out(path, std::ios::binary);
+        ZipFile::Write(out, zip);
+    }
+    double growth = 0.0;
+    bool measured = true;
+    for (auto _ : state)
+    {
+        measured = ResetPeakMemory() && measured;
+        const double before = StatusMegabytes("VmRSS");
+        std::vector<Norvane::JuceNorvaneLib::PresetData> presets;
+        std::vector<Norvane::JuceNorvaneLib::PresetDataId> failed;
+        Norvane::JuceNorvaneLib::ImportReport report;
+        benchmark::DoNotOptimize(Norvane::JuceNorvaneLib::PresetData::Import(path, presets, failed, {}, &report));
+        growth = std::max(growth, StatusMegabytes("VmHWM") - before);
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["peak_growth_MB"] = growth;
+    state.counters["peak_over_archive"] = growth / (kEntryBytes >> 20);
+    if (!measured)
+        state.SkipWithError("the peak of the resident memory cannot be reset here");
+}
+BENCHMARK(BM_ImportArchiveOfOneLargeStoredEntryPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -165,6 +165,18 @@ TEST_F(UserFolderTest, ReplaceKeepAsideAndRenameWorkOnTheEntriesThemselves)
     EXPECT_EQ(folder.Replace("../escape", "x"), FileRefusal::BadName);
     EXPECT_EQ(folder.Read("../../outside/notes.txt").refusal, FileRefusal::BadName);
     EXPECT_FALSE(fs::exists(mRoot + "/Shared/escape"));
+
+    // The longest name a file may take is written through a temporary name that fits too, known
+    // for what it is once its writer is gone, and nothing of it stays beside the file.
+    const std::string longest(255, 'L');
+    ASSERT_EQ(folder.Replace(longest, "long"), FileRefusal::None);
+    ASSERT_EQ(folder.Replace(longest, "longer"), FileRefusal::None);
+    EXPECT_EQ(Bytes(mRoot + "/Shared/Tags/" + longest), "longer");
+    const std::string temporary = TemporaryFileName(longest);
+    EXPECT_LE(temporary.size(), 255u) << temporary;
+    EXPECT_TRUE(IsStaleTemporaryFile(temporary, 0, 2 * 24 * 60 * 60)) << temporary;
+    for (const auto& entry : fs::directory_iterator(mRoot + "/Shared/Tags"))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 TEST_F(UserFolderTest, AFileAboveTheCapIsRefusedUnread)

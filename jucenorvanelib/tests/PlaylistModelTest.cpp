@@ -525,6 +525,13 @@ TEST_F(PlaylistModel, RefusalsAndTheFirstSongSpeakTheModelsWords)
         {"a reserved playlist name",
          [](C& c, E& e) { std::string n = "CON"; return c.CreatePlaylist(n, {}, true, e); },
          "This %P name cannot be used because it's reserved by the system."},
+        {"a playlist name its file cannot take",
+         [](C& c, E& e) { std::string n(251, 'n'); return c.CreatePlaylist(n, {}, true, e); },
+         "This %P name cannot be used as a file name: its file, the name and \".json\", would be longer than 255 "
+         "bytes."},
+        {"a rename to a name its file cannot take",
+         [](C& c, E& e) { return c.RenamePlaylist("Gig", std::string(256, 'n'), e); },
+         "This %P name cannot be used as a file name: it is longer than 255 bytes."},
         {"a taken playlist name, not made unique",
          [](C& c, E& e) { std::string n = "Gig"; return c.CreatePlaylist(n, {}, false, e); },
          "This %P already exists."},

@@ -83,4 +83,10 @@ TEST(PresetTaxonomy, ReservedDeviceNamesAreRefusedWholeAndInAnyCase)
                           Case{"COM10", 0}, Case{"LPT0", 0}, Case{"CON1", 0}, Case{"Console", 0}, Case{"", 1},
                           Case{" Pad", 2}, Case{"Pad.", 3}})
         EXPECT_EQ(CheckNameValidity(c.name), c.code) << '"' << c.name << '"';
+    // No file or folder takes a name over 255 bytes; an accented letter counts two.
+    EXPECT_EQ(CheckNameValidity(std::string(255, 'n')), 0);
+    EXPECT_EQ(CheckNameValidity(std::string(256, 'n')), 6);
+    EXPECT_EQ(CheckNameValidity(std::string(254, 'n') + "\u00e9"), 6);
+    EXPECT_EQ(GetNameValidityMessage("playlist", 6),
+              "This playlist name cannot be used as a file name: it is longer than 255 bytes.");
 }

@@ -65,13 +65,16 @@ class StopChecks
 public:
     explicit StopChecks(const std::function<bool()>& stopRequested) : mStopRequested(stopRequested) {}
 
-    // Crc32 of bytes in pieces, appending each piece to copy, counting them; none when asked to stop.
-    std::optional<std::uint32_t> Crc32AndCopy(std::string_view bytes, std::string& copy)
+    // Crc32 of bytes in pieces, appending each piece to copy when there is one, counting them; none
+    // when asked to stop.
+    std::optional<std::uint32_t> Crc32AndCopy(std::string_view bytes, std::string* copy)
     {
-        copy.reserve(bytes.size());
+        if (copy != nullptr)
+            copy->reserve(bytes.size());
         if (!mStopRequested)
         {
-            copy.assign(bytes);
+            if (copy != nullptr)
+                copy->assign(bytes);
             return Crc32(bytes);
         }
         uLong crc = crc32(0L, Z_NULL, 0);
@@ -79,7 +82,8 @@ public:
         {
             const std::size_t piece = std::min(bytes.size(), kStopCheckBytes - mSince);
             crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(piece));
-            copy.append(bytes.substr(0, piece));
+            if (copy != nullptr)
+                copy->append(bytes.substr(0, piece));
             bytes.remove_prefix(piece);
             mSince += piece;
             if (mSince == kStopCheckBytes)
@@ -334,17 +338,27 @@ bool ZipFile::Read(ZipFile& archive, std::istream& stream)
     return Read(archive, bytes, {});
 }
 
-bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<bool()>& stopRequested)
-{
+namespace {
 
+enum class Parsed
+{
+    Entries,
+    NoArchive,
+    Stopped,
+};
+
+// The entries of the archive in all, every offset, size and name checked against the bytes that are
+// there (the CRCs are left to the caller, which reads the bytes anyway). Throws CException for a
+// damaged archive.
+Parsed ParseEntries(std::string_view all, StopChecks& checks, std::vector<ParsedEntry>& entries)
+{
     bool found = false;
     const std::size_t endAt = FindEndRecord(all, found);
     if (!found)
     {
         CSingleton<CLog>::GetInstance().Log("common", CLog::Warning, "No zip archive found in a stream of ",
                                             all.size(), " bytes");
-        archive = ZipFile();
-        return false;
+        return Parsed::NoArchive;
     }
 
     // Every number below comes from the file: each is checked against the bytes that are there
@@ -361,14 +375,12 @@ bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<b
     if (count > directorySize / kCentralHeaderSize)
         Malformed("the central directory is too small for " + std::to_string(count) + " entries");
 
-    StopChecks checks(stopRequested);
-    std::vector<ParsedEntry> entries;
     entries.reserve(count);
     std::size_t at = directoryOffset;
     for (std::size_t index = 0; index < count; ++index)
     {
         if (checks.CountRecord())
-            return false;
+            return Parsed::Stopped;
         if (endAt - at < kCentralHeaderSize || Get32(all, at) != kCentralHeaderSignature)
             Malformed("central directory record " + std::to_string(index) + " is missing");
         const std::uint16_t flags = Get16(all, at + 8);
@@ -407,7 +419,7 @@ bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<b
     for (ParsedEntry& entry : entries)
     {
         if (checks.CountRecord())
-            return false;
+            return Parsed::Stopped;
         const std::size_t local = entry.localOffset;
         if (local > directoryOffset || directoryOffset - local < kLocalHeaderSize ||
             Get32(all, local) != kLocalHeaderSignature)
@@ -434,6 +446,20 @@ bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<b
     for (std::size_t index = 1; index < byOffset.size(); ++index)
         if (byOffset[index - 1]->dataOffset + byOffset[index - 1]->size > byOffset[index]->localOffset)
             Malformed("entries " + byOffset[index - 1]->name + " and " + byOffset[index]->name + " overlap");
+    return Parsed::Entries;
+}
+
+} // namespace
+
+bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<bool()>& stopRequested)
+{
+    StopChecks checks(stopRequested);
+    std::vector<ParsedEntry> entries;
+    const Parsed parsed = ParseEntries(all, checks, entries);
+    if (parsed == Parsed::NoArchive)
+        archive = ZipFile();
+    if (parsed != Parsed::Entries)
+        return false;
 
     ZipFile result;
     for (const ParsedEntry& entry : entries)
@@ -442,7 +468,7 @@ bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<b
             return false;
         // Checked and copied together, so that a stop ends the copy of a large entry too.
         std::string content;
-        const std::optional<std::uint32_t> crc = checks.Crc32AndCopy(all.substr(entry.dataOffset, entry.size), content);
+        const std::optional<std::uint32_t> crc = checks.Crc32AndCopy(all.substr(entry.dataOffset, entry.size), &content);
         if (!crc)
             return false;
         if (*crc != entry.crc)
@@ -458,6 +484,31 @@ bool ZipFile::Read(ZipFile& archive, std::string_view all, const std::function<b
         result.mDirectory.push_back(std::move(record));
     }
     archive = std::move(result);
+    return true;
+}
+
+bool ZipFile::ReadInPlace(std::string_view all, EntryViews& entries, const std::function<bool()>& stopRequested)
+{
+    entries.clear();
+    StopChecks checks(stopRequested);
+    std::vector<ParsedEntry> parsed;
+    if (ParseEntries(all, checks, parsed) != Parsed::Entries)
+        return false;
+    EntryViews views;
+    for (const ParsedEntry& entry : parsed)
+    {
+        if (checks.CountRecord())
+            return false;
+        const std::string_view bytes = all.substr(entry.dataOffset, entry.size);
+        const std::optional<std::uint32_t> crc = checks.Crc32AndCopy(bytes, nullptr);
+        if (!crc)
+            return false;
+        if (*crc != entry.crc)
+            Malformed("the CRC of " + entry.name + " does not match its bytes");
+        if (!views.emplace(entry.name, bytes).second)
+            Malformed("the entry " + entry.name + " appears twice");
+    }
+    entries = std::move(views);
     return true;
 }
 

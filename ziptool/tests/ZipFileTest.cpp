@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "LogTestSupport.h"
 #include "TempFolder.h"
+#include "ViewInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -475,6 +476,8 @@ TEST_F(ZipFileTest, RefusesEveryDamagedFieldWholeAndLeavesTheArchiveAsItWas)
         ZipFile zip;
         ASSERT_TRUE(Add(zip, "kept", "k"));
         EXPECT_THROW(ReadBytes(zip, bytes), CException);
+        ZipFile::EntryViews views;
+        EXPECT_THROW(ZipFile::ReadInPlace(bytes, views, {}), CException);
         EXPECT_EQ(zip.GetEntries().size(), 1u);
         EXPECT_EQ(zip.GetEntries().count("kept"), 1u);
         EXPECT_EQ(zip.GetDirectory().size(), 1u);
@@ -596,4 +599,57 @@ TEST_F(ZipFileTest, AStopRequestEndsTheReadOfAnArchiveOfManySmallEntries)
         ASSERT_EQ(kept.GetEntries().size(), 1u);
         EXPECT_EQ(kept.GetEntries().begin()->first, "kept");
     }
+}
+
+// An archive read in place is held once, whatever the size of its entries: each entry is a view
+// of the archive's own bytes, checked as Read checks it, and an entry's stream reads, tells and
+// seeks inside that view.
+TEST_F(ZipFileTest, AnArchiveReadInPlaceIsHeldOnceAndCheckedAsARead)
+{
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "big", std::string(9u << 20, 'b')));
+    ASSERT_TRUE(Add(zip, "small", "s"));
+    ASSERT_TRUE(Add(zip, "empty", ""));
+    const std::string bytes = Written(zip);
+
+    ZipFile::EntryViews views;
+    int asked = 0;
+    ASSERT_TRUE(ZipFile::ReadInPlace(bytes, views, [&] { return ++asked < 0; }));
+    ASSERT_EQ(views.size(), 3u);
+    for (const auto& [name, view] : views)
+    {
+        EXPECT_EQ(view, zip.GetEntries().at(name)) << name;
+        EXPECT_TRUE(view.data() >= bytes.data() && view.data() + view.size() <= bytes.data() + bytes.size())
+            << name << " lies outside the archive's bytes";
+    }
+    // The CRCs are checked a few megabytes at a time, each step asking whether to stop, as Read does.
+    EXPECT_EQ(asked, 2);
+    for (const int stopAt : {1, 2})
+    {
+        int question = 0;
+        EXPECT_FALSE(ZipFile::ReadInPlace(bytes, views, [&] { return ++question >= stopAt; })) << stopAt;
+        EXPECT_EQ(question, stopAt);
+        EXPECT_TRUE(views.empty());
+    }
+    EXPECT_FALSE(ZipFile::ReadInPlace("no archive in here", views, {}));
+    EXPECT_TRUE(views.empty());
+
+    ASSERT_TRUE(ZipFile::ReadInPlace(bytes, views, {}));
+    Norvane::ViewInputStream in(views.at("big"));
+    std::string head(4, '\0');
+    ASSERT_TRUE(in.read(head.data(), 4));
+    EXPECT_EQ(head, "bbbb");
+    EXPECT_EQ(in.tellg(), std::streampos(4));
+    in.seekg(-1, std::ios::end);
+    EXPECT_EQ(in.tellg(), std::streampos((9 << 20) - 1));
+    EXPECT_EQ(in.get(), 'b');
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+    in.clear();
+    in.seekg(1, std::ios::end);
+    EXPECT_TRUE(in.fail()) << "a seek past the entry's end";
+    in.clear();
+    in.seekg(0);
+    EXPECT_EQ(in.tellg(), std::streampos(0));
+    Norvane::ViewInputStream empty(views.at("empty"));
+    EXPECT_EQ(empty.get(), std::char_traits<char>::eof());
 }

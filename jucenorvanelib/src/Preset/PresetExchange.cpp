@@ -12,6 +12,7 @@
 #include "CLog.h"
 #include "Resources.h"
 #include "UserFolder.h"
+#include "ViewInputStream.h"
 #include "ZipFile.h"
 #include "xml_tools.h"
 #include "PresetFolderNames.h"
@@ -382,10 +383,12 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
     }
     if (stopped())
         return false;
-    ZipFile zip;
+    // The entries are read where they lie in the file's bytes: an archive is held once, however
+    // large its entries (a copy of each, and another for its stream, held a large one three times).
+    ZipFile::EntryViews entries;
     try
     {
-        if (!ZipFile::Read(zip, file.text, stopped))
+        if (!ZipFile::ReadInPlace(file.text, entries, stopped))
         {
             // Stopped while its entries were checked: the report says so already.
             if (wasStopped)
@@ -404,13 +407,13 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
 
     std::vector<PresetData> working = presets;
     bool result = true;
-    for (const auto& [entryName, content] : zip.GetEntries())
+    for (const auto& [entryName, content] : entries)
     {
         if (stopped())
             return false;
         try
         {
-            std::istringstream in(content);
+            ViewInputStream in(content);
             if (EndsWith(entryName, ".png"))
             {
                 std::vector<FileToImport> files;

@@ -170,6 +170,8 @@ int CheckNameValidity(const std::string& name)
     facet.toupper(upper.data(), upper.data() + upper.size());
     if (ReservedFileNames().count(upper))
         return 4;
+    if (name.size() > kMaxFileNameBytes)
+        return 6;
     return 0;
 }
 
@@ -189,6 +191,9 @@ std::string GetNameValidityMessage(const std::string& kind, int code)
         return "This " + kind + " name cannot be used because it's reserved by the system.";
     case 5:
         return "This " + kind + " already exists.";
+    case 6:
+        return "This " + kind + " name cannot be used as a file name: it is longer than " +
+               std::to_string(kMaxFileNameBytes) + " bytes.";
     default:
         return "This " + kind + " name is not allowed.";
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,7 +38,10 @@ bool IsFactoryBank(std::int64_t instrumentId, const std::string& bank);
 void AddCharacteristic(const std::string& name, const std::string& category,
                        std::map<std::string, std::vector<std::string>>& characteristics);
 
-// 0 valid, 1 empty, 2 starts or ends with a space, 3 with a dot, 4 reserved by the system.
+// The longest name a file or folder may take, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+// 0 valid, 1 empty, 2 starts or ends with a space, 3 with a dot, 4 reserved by the system, 6 longer
+// than kMaxFileNameBytes: no file or folder can take it.
 int CheckNameValidity(const std::string& name);
 // The user-facing text of a CheckNameValidity code for a kind of name ("bank", "preset", or empty).
 std::string GetNameValidityMessage(const std::string& kind, int code);

@@ -43,6 +43,14 @@ bool NameIsUsable(const std::string& name, const std::string& playlistWord, std:
         error = "This " + playlistWord + " name cannot hold \"/\".";
         return false;
     }
+    // The playlist's file is its name with ".json" after it.
+    if (name.size() + 5 > kMaxFileNameBytes)
+    {
+        error = "This " + playlistWord +
+                " name cannot be used as a file name: its file, the name and \".json\", would be longer than " +
+                std::to_string(kMaxFileNameBytes) + " bytes.";
+        return false;
+    }
     return true;
 }
 

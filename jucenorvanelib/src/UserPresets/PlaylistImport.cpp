@@ -1,6 +1,7 @@
 #include "UserPresets/PlaylistImport.h"
 
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetTaxonomy.h"
 #include "UserPresets/JsonData.h"
 #include "UserPresets/JsonFile.h"
 #include "UserPresets/PlaylistFile.h"
@@ -9,6 +10,7 @@
 #include "CSingleton.h"
 #include "PresetFolderNames.h"
 #include "UserFolder.h"
+#include "stlutils/StringUtils.h"
 
 #include <juce_core/juce_core.h>
 
@@ -65,6 +67,19 @@ std::vector<std::string> SafeComponents(const std::string& name, bool& safe)
     if (parts.empty())
         safe = false;
     return parts;
+}
+
+// A name as a refusal shows it: its first 40 bytes (cut between characters) when it is longer.
+std::string ShortenedName(const std::string& name)
+{
+    constexpr std::size_t kShown = 40;
+    return name.size() <= kShown ? name : std::string(stlutils::Utf8Prefix(name, kShown)) + "...";
+}
+
+std::string TooLongForAFile(const std::string& what)
+{
+    return what + ", which cannot be used as a file name: it is longer than " + std::to_string(kMaxFileNameBytes) +
+           " bytes.";
 }
 
 bool CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t& budget,
@@ -187,6 +202,9 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
         std::vector<std::string> parts = SafeComponents(name, safe);
         if (!safe || entry->isSymbolicLink)
             return Refuse("The playlist archive holds a file that points outside its folder: " + name);
+        for (const std::string& part : parts)
+            if (part.size() > kMaxFileNameBytes)
+                return Refuse(TooLongForAFile("The playlist archive holds the name " + ShortenedName(part)));
         declared += static_cast<std::uint64_t>(std::max<juce::int64>(entry->uncompressedSize, 0));
         if (declared > limits.mMaxBytes)
             return Refuse("The playlist archive is too large.");
@@ -359,7 +377,15 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         return Refuse("The playlist holds " + std::to_string(entries) + " presets; a playlist may hold at most " +
                       std::to_string(kMaxPlaylistEntries) + ".");
 
+    // The archive's folder names the playlist, as its export named it (and a renamed archive file
+    // keeps it); the name its file gives is rewritten, as it is when the name is made unique.
+    if (playlist.name != name)
+        LogImport(CLog::Warning, "The playlist file names the playlist ", playlist.name,
+                  "; it takes the name of its folder in the archive, ", name);
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
+    // Its file is the name with ".json" after it, which no file system takes past 255 bytes.
+    if (finalName.size() + 5 > kMaxFileNameBytes)
+        return Refuse(TooLongForAFile("The playlist's file would be named " + ShortenedName(finalName) + ".json"));
     playlist.name = finalName;
     playlist.version = 2;
     Outcome outcome{true, {}, finalName};

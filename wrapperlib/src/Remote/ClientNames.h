@@ -27,4 +27,33 @@ inline bool IsAbsolutePath(const std::string& path)
 // link or "..": no command may write such a file, which this and other instances have open.
 bool IsIndexFile(const std::string& path, const std::string& index);
 
+// The folders of the instrument's own files, which the console's writes keep out of: the user's
+// configuration folder (settings, MIDI configurations, the opening preset, which the instrument
+// reads back at its next start) and the presets folder (presets, tags, playlists, the index).
+struct OwnFiles
+{
+    std::string mConfigurationFolder;
+    std::string mPresetsFolder;
+    // The loaded preset's file: saveto may write over it, as save does.
+    std::string mCurrentPreset;
+};
+
+enum class ConsoleWrite
+{
+    Export,
+    SaveTo,
+    Report,
+};
+
+// Why a console write to target would land on the instrument's own files, for the user; empty
+// when it may be written. The console writes where its user names, but never into the
+// configuration folder (a report only beside the settings, never over them) and never over a
+// file of the presets folder (saveto over the loaded preset's own file alone). A link at target or
+// on its way is judged by where it leads too.
+std::string RefuseOwnFile(const std::string& target, ConsoleWrite write, const OwnFiles& own);
+
+// Whether a file name of the configuration folder is one the instrument reads back: its settings,
+// its MIDI configurations, its opening preset, or a copy of one kept aside.
+bool IsConfigurationFileName(const std::string& name);
+
 } // namespace Norvane::WrapperLib

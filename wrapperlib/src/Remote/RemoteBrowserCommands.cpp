@@ -11,10 +11,12 @@
 #include "Preset/PresetContent.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetBrowserStarter.h"
+#include "Preset/PresetFile.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetSlots.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Remote/ClientNames.h"
+#include "Resources.h"
 #include "VST3/BaseController.h"
 
 #include <algorithm>
@@ -120,6 +122,79 @@ bool IsIndexFile(const std::string& path, const std::string& index)
     return false;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsWithin(const fs::path& path, const fs::path& folder)
+{
+    const auto [inFolder, inPath] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return inFolder == folder.end() && inPath != path.end();
+}
+
+fs::path Resolved(const std::string& folder)
+{
+    std::error_code error;
+    const fs::path resolved = folder.empty() ? fs::path() : fs::weakly_canonical(folder, error);
+    return error ? fs::path() : resolved;
+}
+
+// Where a write to target lands: in its folder as resolved (a write goes through the links on its
+// way) and, when target is a link, where that leads.
+std::vector<fs::path> Landings(const std::string& target)
+{
+    std::vector<fs::path> landings;
+    const fs::path given(target);
+    if (const fs::path folder = Resolved(given.parent_path().string()); !folder.empty())
+        landings.push_back(folder / given.filename());
+    if (const fs::path resolved = Resolved(target); !resolved.empty())
+        landings.push_back(resolved);
+    return landings;
+}
+
+} // namespace
+
+bool IsConfigurationFileName(const std::string& name)
+{
+    for (const std::string own : {"plugin.pref.xml", "plugin.prefmidi.xml", "controllers.prefmidi.xml"})
+        if (name == own || name.starts_with(own + "."))
+            return true;
+    // "defaultpreset.pref", an effect's "defaultpreset<suffix>.pref", and their copies kept aside.
+    return name.starts_with("defaultpreset") && (name.ends_with(".pref") || name.find(".pref.") != std::string::npos);
+}
+
+std::string RefuseOwnFile(const std::string& target, ConsoleWrite write, const OwnFiles& own)
+{
+    const fs::path configuration = Resolved(own.mConfigurationFolder);
+    const fs::path presets = Resolved(own.mPresetsFolder);
+    const fs::path current = Resolved(own.mCurrentPreset);
+    for (const fs::path& landing : Landings(target))
+    {
+        if (!configuration.empty() && IsWithin(landing, configuration))
+        {
+            if (write == ConsoleWrite::Export)
+                return target + " is in the instrument's configuration folder " + own.mConfigurationFolder +
+                       ", which holds its settings; an export is never written there";
+            if (write == ConsoleWrite::SaveTo)
+                return target + " is in the instrument's configuration folder " + own.mConfigurationFolder +
+                       ", which holds its settings; a preset is never saved there with saveto";
+            if (IsConfigurationFileName(landing.filename().string()))
+                return target + " is one of the instrument's own files in " + own.mConfigurationFolder +
+                       "; a report never replaces it";
+        }
+        std::error_code error;
+        if (presets.empty() || !IsWithin(landing, presets) || !fs::exists(fs::symlink_status(landing, error)))
+            continue;
+        if (write == ConsoleWrite::SaveTo && !current.empty() && landing == current)
+            continue;
+        const std::string what = target + " is a file of the presets folder " + own.mPresetsFolder +
+                                 " (a preset, a tag, a playlist or the index)";
+        if (write == ConsoleWrite::SaveTo)
+            return what + "; saveto replaces no file there but the loaded preset's own";
+        return what + (write == ConsoleWrite::Export ? "; an export never replaces it" : "; a report never replaces it");
+    }
+    return {};
+}
 
 Browser& RemoteController::GetBrowser() const
 {
@@ -137,6 +212,20 @@ Browser& RemoteController::GetBrowser() const
         throw std::runtime_error("the preset browser is not available.");
     }
     return *browser;
+}
+
+OwnFiles RemoteController::GetOwnFiles() const
+{
+    OwnFiles own;
+    own.mConfigurationFolder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
+    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    auto* browser = manager != nullptr ? dynamic_cast<Browser*>(manager->mPresetBrowserController.get()) : nullptr;
+    // Without a browser, where the presets root keeps its files all the same.
+    own.mPresetsFolder =
+        browser != nullptr ? browser->GetModel().GetPresetsFolder() : JuceNorvaneLib::GetPresetsRootFolder();
+    if (manager != nullptr)
+        own.mCurrentPreset = manager->mCurrentPath;
+    return own;
 }
 
 std::string RemoteController::StepPreset(const Tokens& tokens)
@@ -311,6 +400,8 @@ std::string RemoteController::Export(const Tokens& tokens)
     if (IsIndexFile(path, browser.GetModel().GetDatabasePath()))
         return "Error: " + path +
                " is the preset browser's index; an export never writes over it. Nothing was exported.";
+    if (const std::string refusal = RefuseOwnFile(path, ConsoleWrite::Export, GetOwnFiles()); !refusal.empty())
+        return "Error: " + refusal + ". Nothing was exported.";
     std::vector<JuceNorvaneLib::PresetData> presets;
     for (const JuceNorvaneLib::PresetDataId& id :
          browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 2, JuceNorvaneLib::ThisInstrumentId, true)))

@@ -30,6 +30,7 @@ class PresetBrowserController;
 namespace Norvane::WrapperLib {
 
 class BaseController;
+struct OwnFiles;
 struct ParameterDescriptor;
 
 // The remote console: one-line text commands from another process on the same machine (through
@@ -183,6 +184,8 @@ private:
     std::string DeleteBank(const Tokens& tokens);
     // The preset browser; throws std::runtime_error when the instrument has none.
     JuceNorvaneLib::Browser::PresetBrowserController& GetBrowser() const;
+    // The folders of the instrument's own files, which the console's writes keep out of.
+    OwnFiles GetOwnFiles() const;
     // One line per preset: its name, bank and instrument, each in double quotes. Origin 0 factory,
     // 1 user, 2 both; an empty bank and instrument 0 mean every one.
     std::string ListPresets(int origin, const std::string& bank, std::int32_t instrument) const;

@@ -10,6 +10,7 @@
 #include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
 #include "PerformanceManagerImpl.h"
+#include "Remote/ClientNames.h"
 #include "Resources.h"
 #include "VST3/BaseController.h"
 
@@ -35,10 +36,11 @@ std::string TokenOr(const RemoteController::Tokens& tokens, std::size_t index, c
     return tokens.size() > index && !tokens[index].empty() ? tokens[index] : fallback;
 }
 
-// A relative report name lands in the user's own folder, never in the host's working folder,
-// which may be the read-only bundle. An absolute path is the client's choice: the console only
+// A report named without a folder lands in the user's own folder, never in the host's working
+// folder, which may be the read-only bundle; a name with a folder part (or "..") would land
+// elsewhere, unseen, and is refused. An absolute path is the client's choice: the console only
 // serves the instrument's own user.
-std::filesystem::path PerfReportPath(const std::string& file)
+std::filesystem::path PerfReportPath(const std::string& file, std::string& error)
 {
     const std::filesystem::path given(file);
     if (given.is_absolute())
@@ -46,6 +48,12 @@ std::filesystem::path PerfReportPath(const std::string& file)
     const std::string folder = CSingleton<Resources>::GetInstance().PrepareUserTmpFolder();
     if (folder.empty())
         throw std::runtime_error("no user folder for the performance report.");
+    if (!IsPlainName(file))
+    {
+        error = "a report named without a folder is written in " + folder + ", and '" + file +
+                "' names another folder: name the file alone, or give a whole path";
+        return {};
+    }
     return std::filesystem::path(folder) / given;
 }
 
@@ -61,7 +69,7 @@ std::string PerfStop(PerformanceManagerImpl& recorder, const RemoteController::T
     return "Stopped recording performance statistics.";
 }
 
-std::string PerfDump(PerformanceManagerImpl& recorder, const RemoteController::Tokens& tokens)
+std::string PerfDump(PerformanceManagerImpl& recorder, const RemoteController::Tokens& tokens, const OwnFiles& own)
 {
     std::uint64_t flags = PerformanceManagerImpl::ReportAudio | PerformanceManagerImpl::ReportFrames |
                           PerformanceManagerImpl::ReportNamedDataPoints;
@@ -72,7 +80,12 @@ std::string PerfDump(PerformanceManagerImpl& recorder, const RemoteController::T
         else if (tokens[i] == "only_named_dps")
             flags = PerformanceManagerImpl::ReportNamedDataPoints;
     }
-    const std::string path = PerfReportPath(TokenOr(tokens, 2, "perflog.json")).string();
+    std::string error;
+    const std::string path = PerfReportPath(TokenOr(tokens, 2, "perflog.json"), error).string();
+    if (error.empty())
+        error = RefuseOwnFile(path, ConsoleWrite::Report, own);
+    if (!error.empty())
+        return "Error: " + error + ". Nothing was written.";
     if (!recorder.WriteReport(path.c_str(), flags | PerformanceManagerImpl::ClearAfterReport))
         return "Error: could not write performance statistics to file '" + path + "'.";
     return "Dumped performance statistics to file '" + path + "'.";
@@ -205,7 +218,6 @@ std::string RemoteController::Perf(const Tokens& tokens)
     static const std::map<std::string, PerfOperation> operations = {
         {"start", &PerfStart},
         {"stop", &PerfStop},
-        {"dump", &PerfDump},
         {"clean_named_dps", &PerfCleanNamedDataPoints},
         {"get_named_dp_value", &PerfGetNamedDataPointValue},
     };
@@ -213,6 +225,8 @@ std::string RemoteController::Perf(const Tokens& tokens)
         return "Error: no access to perf manager.";
     if (tokens.size() < 2)
         return "Error: incorrect number of arguements in command 'perf'";
+    if (tokens[1] == "dump")
+        return PerfDump(mController->GetPerformanceRecorder(), tokens, GetOwnFiles());
     const auto operation = operations.find(tokens[1]);
     if (operation == operations.end())
         return "Error: unknown perf command '" + tokens[1] + "'";

@@ -118,6 +118,8 @@ std::string RemoteController::SaveTo(const Tokens& tokens)
                                                  : JuceNorvaneLib::GetPresetsRootFolder() + "/db.db3";
     if (IsIndexFile(tokens[1], index))
         return "Error: " + tokens[1] + " is the preset browser's index; a preset never replaces it. Nothing was saved.";
+    if (const std::string refusal = RefuseOwnFile(tokens[1], ConsoleWrite::SaveTo, GetOwnFiles()); !refusal.empty())
+        return "Error: " + refusal + ". Nothing was saved.";
     if (!JuceNorvaneLib::PresetData::WritePresetFile(tokens[1], manager->mCurrentPreset))
         return "Error: the preset could not be written to " + tokens[1];
     return {};

@@ -1095,12 +1095,21 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
         EXPECT_FALSE(std::filesystem::exists(root + "/" + GetInstrumentName(2, true) + "/User/" + bank)) << bank;
     }
     EXPECT_FALSE(std::filesystem::exists(root + "/User"));
+    // A name no file can take gets that reason, as an import gives it, counted in bytes (an accented
+    // letter takes two).
+    const std::string tooLong = ": it is longer than 255 bytes.";
+    for (const auto& [request, reply] : std::vector<std::pair<std::string, std::string>>{
+             {"saveas MyBank " + std::string(256, 'n'), "This preset name cannot be used as a file name" + tooLong},
+             {"saveas MyBank \"" + std::string(254, 'n') + "\u00e9\"", "This preset name cannot be used as a file name" + tooLong},
+             {"saveas " + std::string(256, 'b') + " P2", "This bank name cannot be used as a file name" + tooLong}})
+        EXPECT_EQ(Execute(request), "Error: " + reply) << request.substr(0, 20);
     const std::string listing = "\"P1\" \"MyBank\" \"" + GetInstrumentName(2, true) + "\"\n";
     EXPECT_EQ(Execute("list_presets user"), listing);
     // The listing's instrument name, and the plain one, filter the listing.
     EXPECT_EQ(Execute("list_presets all \"\" " + GetInstrumentName(2, true)), listing);
     EXPECT_EQ(Execute("list_presets all \"\" " + GetInstrumentName(2, false)), listing);
     EXPECT_EQ(Execute("load P1 MyBank"), "");
+    EXPECT_EQ(Execute("saveas MyBank " + std::string(255, 'n')), "saved");
     EXPECT_EQ(Execute("deletebank MyBank"), "Deleted bank MyBank");
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(Execute("list_presets user"), "");
@@ -1322,6 +1331,88 @@ TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
     queryOnly(false);
     EXPECT_EQ(Execute("saveas MyBank P3"), "saved");
     EXPECT_EQ(Execute("load P3 MyBank"), "");
+}
+
+// The console writes where its user names, but never over the instrument's own files: nothing
+// into the configuration folder the instrument reads back at its start (a report only beside the
+// settings), no file of the presets folder but the loaded preset's own, and no report outside the
+// folder it is named into.
+TEST_F(RemoteControllerTest, ConsoleWritesNeverLandOnTheInstrumentsOwnFiles)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "MyBank", "P1", 0.6f);
+    WritePreset(root, "User", "Other", "Q1", 0.3f);
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P1 MyBank"), "");
+    const std::string user = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/";
+    const std::string config = CSingleton<Norvane::Resources>::GetInstance().PrepareUserTmpFolder();
+    ASSERT_FALSE(config.empty());
+    const std::string configLink = (folder.Path() / "settings-link").string();
+    std::filesystem::create_symlink(config, configLink);
+
+    // What the configuration folder holds before, byte for byte (a file missing stays missing).
+    const auto contents = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(config))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] =
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        return files;
+    };
+    const auto before = contents();
+
+    const std::string inConfig = " is in the instrument's configuration folder " + config + ", which holds its settings; ";
+    for (const std::string& target :
+         {config + "/plugin.pref.xml", config + "/x/../controllers.prefmidi.xml", configLink + "/defaultpreset.pref",
+          config + "/bank.zip"})
+    {
+        EXPECT_EQ(Execute("export MyBank " + target),
+                  "Error: " + target + inConfig + "an export is never written there. Nothing was exported.");
+        EXPECT_EQ(Execute("saveto " + target),
+                  "Error: " + target + inConfig + "a preset is never saved there with saveto. Nothing was saved.");
+    }
+    // Another bank's preset, one of the same bank and a tag file keep their bytes; the loaded
+    // preset's own file may be written over, as save does.
+    WritePreset(root, "User", "MyBank", "P2", 0.2f);
+    const std::string tag = folder.Write("presets/Shared/Tags/Red.json", "{}");
+    const std::string inPresets = " is a file of the presets folder " + root + " (a preset, a tag, a playlist or the index); ";
+    for (const std::string& target : {user + "Other/Q1", user + "MyBank/P2", tag})
+    {
+        EXPECT_EQ(Execute("saveto " + target),
+                  "Error: " + target + inPresets + "saveto replaces no file there but the loaded preset's own. Nothing was saved.");
+        EXPECT_EQ(Execute("export MyBank " + target),
+                  "Error: " + target + inPresets + "an export never replaces it. Nothing was exported.");
+    }
+    EXPECT_FLOAT_EQ(FileVolume(user + "Other/Q1"), 0.3f);
+    EXPECT_FLOAT_EQ(FileVolume(user + "MyBank/P2"), 0.2f);
+    EXPECT_EQ(Execute("saveto " + user + "MyBank/P1"), "");
+    EXPECT_FLOAT_EQ(FileVolume(user + "MyBank/P1"), 0.6f);
+    // Anywhere else, and a new file beside the presets, is the user's choice.
+    EXPECT_EQ(Execute("saveto " + (folder.Path() / "copy.tpreset").string()), "");
+    EXPECT_EQ(Execute("export MyBank " + (folder.Path() / "MyBank.bank").string()), "Export ok !");
+
+    // A report named without a folder lands in the configuration folder, never elsewhere, and never
+    // over the settings.
+    for (const std::string name : {"../../escaped.txt", "sub/report.json", ".."})
+        EXPECT_EQ(Ask("perf dump \"" + name + "\""),
+                  "Error: a report named without a folder is written in " + config + ", and '" + name +
+                      "' names another folder: name the file alone, or give a whole path. Nothing was written.");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(config) / "../../escaped.txt"));
+    for (const std::string& name : {std::string("plugin.pref.xml"), config + "/plugin.prefmidi.xml",
+                                    configLink + "/controllers.prefmidi.xml"})
+    {
+        const std::string path = name.front() == '/' ? name : config + "/" + name;
+        EXPECT_EQ(Ask("perf dump \"" + name + "\""), "Error: " + path + " is one of the instrument's own files in " +
+                                                         config + "; a report never replaces it. Nothing was written.");
+    }
+    EXPECT_EQ(Ask("perf dump \"" + user + "Other/Q1\""),
+              "Error: " + user + "Other/Q1" + inPresets + "a report never replaces it. Nothing was written.");
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(DumpedPath(Ask("perf dump mine.json")), config + "/mine.json");
+    std::filesystem::remove(config + "/mine.json");
 }
 
 namespace {
@@ -1720,6 +1811,49 @@ TEST_F(RemoteControllerTest, APlaylistImportSaysWhatItLeftOutAndRefusesOneTooLar
         EXPECT_EQ(Ask("import " + archive), "Error: Couldn't import playlist: " + c.reason) << c.name;
         EXPECT_FALSE(std::filesystem::exists(own + "/Playlists/" + c.name)) << c.name;
     }
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
+}
+
+// An imported playlist takes the name of its folder in the archive, whatever name its file gives
+// (as a renamed archive file keeps it); a name that a file can take is imported however long, and
+// one it cannot is refused with that reason.
+TEST_F(RemoteControllerTest, APlaylistImportTakesItsFoldersNameAndSaysWhenANameIsTooLongForAFile)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string playlists = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/Playlists/";
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string copy = ReadBytes(root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/K/P");
+    const std::string uuid = "aaaa-bbbb-cccc-dddd";
+    const auto archive = [&](const std::string& file, const std::string& name, const std::string& named) {
+        const std::string songs = R"({"name":"S","idx":0,"presets":[)" +
+                                  PlaylistEntry("N", uuid, "/Tarsel3/Playlists/" + name + "/S/" + uuid + "/N", 0) + "]}";
+        return MakeArchive((folder.Path() / file).string(),
+                           {{name + "/" + name + ".json", PlaylistJson(named, songs)}, {name + "/S/" + uuid + "/N", copy}});
+    };
+
+    EXPECT_EQ(Ask("import " + archive("Other.nplst", "Other", "PL9")), "Imported the playlist Other");
+    const std::string other = ReadBytes(playlists + "Other/Other.json");
+    EXPECT_NE(other.find("\"name\":\"Other\""), std::string::npos) << other;
+    EXPECT_EQ(other.find("PL9"), std::string::npos) << other;
+    EXPECT_FALSE(std::filesystem::exists(playlists + "PL9"));
+
+    const std::string longest(250, 'L');
+    const std::string longArchive = archive("long.nplst", longest, longest);
+    EXPECT_EQ(Ask("import " + longArchive), "Imported the playlist " + longest);
+    EXPECT_NE(ReadBytes(playlists + longest + "/" + longest + ".json").find(uuid), std::string::npos);
+    const std::string tooLong = ", which cannot be used as a file name: it is longer than 255 bytes.";
+    // A second one is "<name> (1)", whose file would take 259 bytes.
+    EXPECT_EQ(Ask("import " + longArchive),
+              "Error: Couldn't import playlist: The playlist's file would be named " + std::string(40, 'L') +
+                  "....json" + tooLong);
+    EXPECT_FALSE(std::filesystem::exists(playlists + longest + " (1)"));
+    const std::string longer(251, 'M');
+    EXPECT_EQ(Ask("import " + archive("longer.nplst", longer, longer)),
+              "Error: Couldn't import playlist: The playlist archive holds the name " + std::string(40, 'M') + "..." +
+                  tooLong);
+    EXPECT_FALSE(std::filesystem::exists(playlists + longer));
     EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
 }
 
