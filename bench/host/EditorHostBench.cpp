@@ -1,16 +1,20 @@
 // What a host pays for the instrument's editor, measured through the built bundle in JUCE's VST3
 // hosting (the plug-in embeds into the host's window and is served by the host's run loop): the
-// first opening of an instance's editor and the host's question whether there is one, a
-// reopening (the interface is kept), each until the window shows the interface; the processor
+// first opening of an instance's editor with the host's question whether there is one, a
+// reopening (the interface is kept), each until the window shows the interface, and a switch to a
+// page never shown until the window shows it, each with the pages whose widgets were made; the processor
 // time the process spends and how often the plug-in's timer thread wakes while nothing moves
 // (loaded, open, closed; per cent of one core and wake-ups a second over a stretch of the host's
 // message loop); the process's resident memory closed, open and after 200 reopenings; and what
 // the toolbar's output views cost while a chord sounds.
 // NORVANE_RENDERER=opengl or =software chooses the renderer. Needs a display (run under xvfb-run).
+// The bundle is the one with the test entries (the product's module and entries that answer only
+// when asked, under TARSEL_TEST=1, which the benchmarks set): the pages made are counted through one.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
+#include <dlfcn.h>
 #include <poll.h>
 
 #if defined(__GLIBC__)
@@ -26,9 +30,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +42,7 @@
 // Last: the X11 headers define short macro names (None, Bool, Status) that clash with others.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include "BenchDisplay.h"
 #include "HostParameterNames.h"
@@ -58,6 +65,68 @@ double IdleSeconds()
     const char* text = std::getenv("TARSEL_BENCH_IDLE_SECONDS");
     const double seconds = text != nullptr ? std::atof(text) : 0.0;
     return seconds > 0.0 ? seconds : 3.0;
+}
+
+// What the module's page entry says of the open editor (the first one open): its pages, how many
+// hold their widgets and the page that shows; no pages when the module has no such entry (a bundle
+// from before it).
+struct EditorPages
+{
+    int mPages = 0;
+    int mBuilt = 0;
+    std::string mShown;
+};
+
+EditorPages PagesOfOpenEditor()
+{
+    using Entry = int (*)(char*, int);
+    setenv("TARSEL_TEST", "1", 1);
+    // Looked up at each call: the host unloads the module with its last instance, and a module loaded
+    // again may be elsewhere.
+    void* module = dlopen((kBundle + "/Contents/x86_64-linux/Tarsel3.so").toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
+    const auto entry = module != nullptr ? reinterpret_cast<Entry>(dlsym(module, "TarselTestEditorPages")) : nullptr;
+    if (module != nullptr)
+        dlclose(module);
+    EditorPages pages;
+    const int length = entry != nullptr ? entry(nullptr, 0) : -1;
+    if (length <= 0)
+        return pages;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    entry(text.data(), static_cast<int>(text.size()));
+    std::istringstream line(text.substr(0, text.find('\n')));
+    std::string word;
+    line >> word >> pages.mPages >> word >> pages.mBuilt >> word >> pages.mShown;
+    return pages;
+}
+
+// The page tabs of the description (the "Tab_" buttons, whose page is "Page_" and the rest of the
+// name) with their centres in the root's coordinates, in the description's order.
+struct PageTab
+{
+    std::string mPage;
+    juce::Point<int> mCentre;
+};
+
+std::vector<PageTab> PageTabs()
+{
+    std::vector<PageTab> tabs;
+    std::unique_ptr<juce::XmlElement> root =
+        juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/Tarsel3_gui.xml"));
+    const juce::XmlElement* components = root != nullptr ? root->getChildByName("components") : nullptr;
+    std::function<void(const juce::XmlElement&, juce::Point<int>)> walk = [&](const juce::XmlElement& node,
+                                                                              juce::Point<int> origin) {
+        for (const juce::XmlElement* child : node.getChildIterator())
+        {
+            const juce::Point<int> at = origin + juce::Point<int>(child->getIntAttribute("x"), child->getIntAttribute("y"));
+            if (const juce::String title = child->getStringAttribute("title"); title.startsWith("Tab_"))
+                tabs.push_back({"Page_" + title.substring(4).toStdString(),
+                                at + juce::Point<int>(child->getIntAttribute("w"), child->getIntAttribute("h")) / 2});
+            walk(*child, at);
+        }
+    };
+    if (components != nullptr)
+        walk(*components, {});
+    return tabs;
 }
 
 double ResidentMegabytes()
@@ -207,6 +276,27 @@ public:
         return nullptr;
     }
 
+    // A click of the first button at a point of the open editor, as a user's (the display's test
+    // extension), and the serving of the loop until the editor shows the page and the window shows
+    // its drawing (the window's bands differ from what they showed before the click); false when it
+    // never did.
+    bool SwitchPage(juce::AudioProcessorEditor& editor, const PageTab& tab)
+    {
+        const std::vector<unsigned long> before = Bands(editor);
+        const juce::Point<int> at = editor.getScreenPosition() + tab.mCentre;
+        XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0);
+        XTestFakeButtonEvent(mDisplay, 1, True, 0);
+        XTestFakeButtonEvent(mDisplay, 1, False, 0);
+        XFlush(mDisplay);
+        for (int turn = 0; turn < 20000; ++turn)
+        {
+            juce::dispatchNextMessageOnSystemQueue(false);
+            if (PagesOfOpenEditor().mShown == tab.mPage && Bands(editor) != before)
+                return true;
+        }
+        return false;
+    }
+
     // The mean time of the host's own calls of an opening, without the first paint.
     double MeanAttachMs() const { return mOpenings > 0 ? mAttachMs / mOpenings : 0.0; }
     void ResetAttachTimes()
@@ -274,29 +364,34 @@ public:
     }
 
 private:
-    // The colours in three bands across the window: reading the whole window at every turn of the
-    // loop would cost more than what is measured.
-    std::size_t ShownColours(juce::Component& editor)
+    // The pixels of three bands across the window: reading the whole window at every turn of the
+    // loop would cost more than what is measured. Empty while the window cannot be read.
+    std::vector<unsigned long> Bands(juce::Component& editor)
     {
         juce::ComponentPeer* peer = editor.getPeer();
         if (peer == nullptr || editor.getHeight() < 8)
-            return 0;
+            return {};
         XSync(mDisplay, False);
         const auto window = reinterpret_cast<Window>(peer->getNativeHandle());
-        std::set<unsigned long> colours;
+        std::vector<unsigned long> pixels;
         for (const int band : {1, 2, 3})
         {
             const int y = editor.getHeight() * band / 4;
             XImage* image = XGetImage(mDisplay, window, 0, y, static_cast<unsigned>(editor.getWidth()), 2, AllPlanes,
                                       ZPixmap);
             if (image == nullptr)
-                return 0;
+                return {};
             for (int row = 0; row < 2; ++row)
                 for (int x = 0; x < editor.getWidth(); ++x)
-                    colours.insert(XGetPixel(image, x, row));
+                    pixels.push_back(XGetPixel(image, x, row));
             XDestroyImage(image);
         }
-        return colours.size();
+        return pixels;
+    }
+    std::size_t ShownColours(juce::Component& editor)
+    {
+        const std::vector<unsigned long> pixels = Bands(editor);
+        return std::set<unsigned long>(pixels.begin(), pixels.end()).size();
     }
 
     struct HostTimer final : juce::Timer
@@ -322,9 +417,20 @@ void StopHostWindowRefresh(juce::AudioProcessorEditor& editor)
         Norvane::Toolkit::SetWindowRefreshRunning(*hostWindow, false);
 }
 
-// Each iteration opens the editor of a fresh instance: the whole interface is built. The host's
-// question whether there is an editor (it makes a view and lets go of it) comes first, as JUCE's
-// hosting asks it, and is timed apart.
+// The pages of the open editor as counters: how many its description has and how many hold their
+// widgets (none reported by a bundle without the page entry).
+void CountPages(benchmark::State& state, const EditorPages& pages)
+{
+    if (pages.mPages == 0)
+        return;
+    state.counters["pages"] = pages.mPages;
+    state.counters["pages_built"] = pages.mBuilt;
+}
+
+// Each iteration opens the editor of a fresh instance as a host does and pays for it: the host's
+// question whether there is an editor (it makes a view and lets go of it, as JUCE's hosting asks
+// it), then the opening until the window shows the interface. The question's share is reported
+// apart, and the pages made by the time the window shows.
 void BM_EditorFirstOpen(benchmark::State& state)
 {
     if (!BenchDisplay::HasDisplay(state))
@@ -337,6 +443,7 @@ void BM_EditorFirstOpen(benchmark::State& state)
         return;
     }
     double askedMs = 0.0;
+    EditorPages pages;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -346,6 +453,7 @@ void BM_EditorFirstOpen(benchmark::State& state)
             state.SkipWithError("no instance");
             return;
         }
+        state.ResumeTiming();
         const auto asked = std::chrono::steady_clock::now();
         if (!instance->hasEditor())
         {
@@ -353,7 +461,6 @@ void BM_EditorFirstOpen(benchmark::State& state)
             return;
         }
         askedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
-        state.ResumeTiming();
         std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
         state.PauseTiming();
         if (editor == nullptr)
@@ -361,14 +468,64 @@ void BM_EditorFirstOpen(benchmark::State& state)
             state.SkipWithError("the editor did not show");
             return;
         }
+        pages = PagesOfOpenEditor();
         editor.reset();
         instance.reset();
         state.ResumeTiming();
     }
     state.counters["attach_ms"] = host.MeanAttachMs();
     state.counters["has_editor_ms"] = askedMs / static_cast<double>(state.iterations());
+    CountPages(state, pages);
 }
 BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each iteration opens the editor of a fresh instance (not timed) and shows a page that was never
+// shown by a click on its tab, timed until the window shows it; the argument is the tab's place
+// among the description's tabs (the first page shows at the opening). The pages made are counted
+// after the switch.
+void BM_EditorSwitchToPageNeverShown(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return;
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    Host host;
+    const std::vector<PageTab> tabs = PageTabs();
+    const auto index = static_cast<std::size_t>(state.range(0));
+    if (!host.Ready() || index >= tabs.size())
+    {
+        state.SkipWithError(host.Ready() ? "the description has no such tab" : "the bundle was not found");
+        return;
+    }
+    state.SetLabel(tabs[index].mPage);
+    EditorPages pages;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<juce::AudioPluginInstance> instance = host.MakeInstance();
+        std::unique_ptr<juce::AudioProcessorEditor> editor = instance != nullptr ? host.Open(*instance) : nullptr;
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the editor did not show");
+            return;
+        }
+        // What the opening set going is served first: the switch alone is timed.
+        host.IdleCpuPercent(0.5);
+        state.ResumeTiming();
+        const bool shown = host.SwitchPage(*editor, tabs[index]);
+        state.PauseTiming();
+        if (!shown)
+        {
+            state.SkipWithError("the page did not show");
+            return;
+        }
+        pages = PagesOfOpenEditor();
+        editor.reset();
+        instance.reset();
+        state.ResumeTiming();
+    }
+    CountPages(state, pages);
+}
+BENCHMARK(BM_EditorSwitchToPageNeverShown)->DenseRange(1, 7)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One instance's editor closed and opened again and again (the interface is kept), each opening
 // until the window shows it.
@@ -406,6 +563,7 @@ void BM_EditorReopen(benchmark::State& state)
             return;
         }
     }
+    CountPages(state, PagesOfOpenEditor());
     editor.reset();
     state.counters["attach_ms"] = host.MeanAttachMs();
 }

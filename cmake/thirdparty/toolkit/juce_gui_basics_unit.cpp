@@ -46,10 +46,15 @@ struct AreasToPaintTag
 {
     friend constexpr auto Reach(AreasToPaintTag);
 };
+struct DesktopTag
+{
+    friend constexpr auto Reach(DesktopTag);
+};
 template struct PrivateMember<RefreshTimerTag, &juce::LinuxComponentPeer::vBlankManager>;
 template struct PrivateMember<RefreshRateTag, &juce::LinuxComponentPeer::updateVBlankTimer>;
 template struct PrivateMember<RepainterTag, &juce::LinuxComponentPeer::repainter>;
 template struct PrivateMember<AreasToPaintTag, &juce::LinuxComponentPeer::LinuxRepaintManager::regionsNeedingRepaint>;
+template struct PrivateMember<DesktopTag, &juce::Desktop::instance>;
 
 } // namespace Detail
 
@@ -89,20 +94,24 @@ void RemoveWindowExposeListener(juce::ComponentPeer& window, juce::Component& li
 }
 
 // The desktop polls the pointer with a timer it inherits privately: a cast in the C form reaches a
-// private base.
-juce::Timer& PointerPoll()
+// private base. Null while the desktop was not made: it polls nothing then, and making it only to
+// ask would cost what its making costs (it asks a helper program for the desktop's theme and waits).
+juce::Timer* PointerPoll()
 {
-    return *(juce::Timer*) &juce::Desktop::getInstance();
+    juce::Desktop* desktop = *Reach(DesktopTag{});
+    return desktop != nullptr ? (juce::Timer*) desktop : nullptr;
 }
 
 void StopPointerPoll()
 {
-    PointerPoll().stopTimer();
+    if (juce::Timer* poll = PointerPoll())
+        poll->stopTimer();
 }
 
 bool IsPointerPollRunning()
 {
-    return PointerPoll().isTimerRunning();
+    const juce::Timer* poll = PointerPoll();
+    return poll != nullptr && poll->isTimerRunning();
 }
 
 bool IsWindowPaintOwed(juce::ComponentPeer& window)

@@ -45,7 +45,8 @@ void RemoveWindowExposeListener(juce::ComponentPeer& window, juce::Component& li
 // whole life) the toolkit polls the pointer, ten times a second and fifty once it moved, to send
 // those listeners moves made outside its windows; moves, clicks and drags over its windows reach
 // them without it. Stopping the poll loses only the moves outside; the toolkit starts it again
-// whenever a desktop-wide listener comes or goes.
+// whenever a desktop-wide listener comes or goes. Neither call makes the toolkit's desktop: before
+// it was made there is no poll.
 //
 // Thread: the message thread.
 void StopPointerPoll();

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1857,6 +1859,63 @@ TEST_F(Vst3EditorHost, TheInstanceGoesRightAfterItsEditorWhetherOpenOrClosed)
     mEditor.reset();
     mInstance.reset();
     Drain();
+}
+
+// An instance whose host watches for child processes: every thread of the process holds the
+// child-exit signal back from before the instance is made (threads take their maker's mask), so
+// that a child's exit stays pending whichever thread started it.
+class Vst3EditorQuestionHost : public Vst3EditorHost
+{
+protected:
+    void SetUp() override
+    {
+        const sigset_t exits = ChildExits();
+        ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &exits, &mFormerMask), 0);
+        mMaskSet = true;
+        Vst3EditorHost::SetUp();
+    }
+    void TearDown() override
+    {
+        Vst3EditorHost::TearDown();
+        if (mMaskSet)
+            pthread_sigmask(SIG_SETMASK, &mFormerMask, nullptr);
+    }
+    // Whether a child of the process exited since the last call, which forgets it.
+    static bool AChildExited()
+    {
+        const sigset_t exits = ChildExits();
+        const timespec now{};
+        bool exited = false;
+        while (sigtimedwait(&exits, nullptr, &now) == SIGCHLD)
+            exited = true;
+        return exited;
+    }
+
+private:
+    static sigset_t ChildExits()
+    {
+        sigset_t exits;
+        sigemptyset(&exits);
+        sigaddset(&exits, SIGCHLD);
+        return exits;
+    }
+    sigset_t mFormerMask{};
+    bool mMaskSet = false;
+};
+
+// A host asks whether there is an editor as it loads an instance (JUCE's hosting makes a view and
+// lets go of it). The toolkit asks a helper program for the desktop's theme, and waits for it, when
+// its desktop is first used: that belongs to the first opening, not to the question.
+TEST_F(Vst3EditorQuestionHost, TheHostsQuestionWhetherThereIsAnEditorStartsNoHelperProgram)
+{
+    // What the instance's making started (the fixture's preset writer among them) is forgotten.
+    Drain();
+    AChildExited();
+    ASSERT_TRUE(mInstance->hasEditor());
+    Drain();
+    EXPECT_FALSE(AChildExited());
+    // The first opening still shows the interface.
+    ASSERT_TRUE(OpenEditor());
 }
 
 } // namespace

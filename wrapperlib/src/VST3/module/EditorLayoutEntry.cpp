@@ -1,7 +1,9 @@
-// A host-side test's view of the open editors' labels and panels and of the menus that show: the
-// editors' components live in the module's own copy of the toolkit, out of a host's reach. Answers
-// only in a process started with TARSEL_TEST=1.
+// A host-side test's view of the open editors' labels and panels and of the menus that show, and a
+// benchmark's count of the pages whose widgets were made: the editors' components live in the
+// module's own copy of the toolkit, out of a host's reach. Answers only in a process started with
+// TARSEL_TEST=1.
 
+#include "DeclarativeUI/SmartComponent.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/module/EditorLayoutReport.h"
@@ -27,6 +29,31 @@ std::vector<juce::Component*> ShownEditorRoots()
     return roots;
 }
 
+// The description's pages ("Page_" components) under the root: how many there are, how many hold
+// their widgets (a page that holds none has not been made yet) and the innermost one that shows.
+struct PageCount
+{
+    int mPages = 0;
+    int mBuilt = 0;
+    std::string mShown;
+};
+
+void CountPages(const juce::Component& component, bool shows, PageCount& count)
+{
+    shows = shows && component.isVisible();
+    if (const auto* smart = dynamic_cast<const Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent*>(&component);
+        smart != nullptr && smart->GetTitle().rfind("Page_", 0) == 0)
+    {
+        ++count.mPages;
+        if (component.getNumChildComponents() > 0)
+            ++count.mBuilt;
+        if (shows)
+            count.mShown = smart->GetTitle();
+    }
+    for (const juce::Component* child : component.getChildren())
+        CountPages(*child, shows, count);
+}
+
 } // namespace
 
 // The layout of the page each open editor shows, each after an "editor <n>" line, then the popup
@@ -45,4 +72,27 @@ extern "C" __attribute__((visibility("default"))) int TarselTestEditorLayout(cha
     for (juce::Component* root : ShownEditorRoots())
         all += "editor\t" + std::to_string(shown++) + '\n' + Report::Text(*root);
     return Norvane::WrapperLib::AnswerTestEntry(all + Report::MenusText(), text, capacity);
+}
+
+// One line per open editor, in the order of TarselTestEditorLayout: "pages <n> built <m> shown
+// <title>", the pages of its description, how many of them hold their widgets and the page that
+// shows (cheap enough to ask at every turn of a host's loop, unlike the whole layout); empty with no
+// editor open.
+// Writes at most capacity bytes with the closing zero; returns the length the whole text needs, or
+// -1 outside a test.
+//
+// Thread: the plug-in's message thread (where the pages are made).
+extern "C" __attribute__((visibility("default"))) int TarselTestEditorPages(char* text, int capacity)
+{
+    if (!Norvane::WrapperLib::IsTestProcess())
+        return -1;
+    std::string all;
+    for (juce::Component* root : ShownEditorRoots())
+    {
+        PageCount count;
+        CountPages(*root, true, count);
+        all += "pages\t" + std::to_string(count.mPages) + "\tbuilt\t" + std::to_string(count.mBuilt) + "\tshown\t"
+               + count.mShown + '\n';
+    }
+    return Norvane::WrapperLib::AnswerTestEntry(all, text, capacity);
 }
