@@ -30,9 +30,9 @@
 #   page-labels            once, after the faces: the label walk of the editor's host tests
 #                          (vst3_editor_host_tests on the build's test bundle, in JUCE's hosting; its
 #                          checker reads the editor's own layout report, which Ardour cannot ask for)
-# About 2 minutes 40 seconds a face on a busy machine, and seconds for the label walk.
-# TARSEL_WALK_BREAK=tours (the Tours button wired to open only) or banks (the Banks row hidden)
-# walks a copy of the bundle broken on purpose, to show the walk catches it.
+# About 4 minutes in all on a busy machine (2 a face; the label walk takes seconds).
+# TARSEL_WALK_BREAK=tours (a clear cover over the Tours list takes the entries' clicks) or banks (the
+# Banks row hidden) walks a copy of the bundle broken on purpose, to show the walk catches it.
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
@@ -129,12 +129,13 @@ wav_preset=75969a1c-3133-4694-864b-a1fa50e43348
 # The sound a fresh instance opens with: the browser marks its row.
 opening="Init Ramp"
 
-# A broken copy of the bundle, to show that the walk catches what it walks: "tours" wires the Tours
-# button to open its panel only (it can then not be closed by it), "banks" hides the browser's
-# Banks row. Only the scratch copy is altered.
+# A broken copy of the bundle, to show that the walk catches what it walks: "tours" lays a clear
+# cover over the Tours list that takes every click, so no entry starts its tour (as when the list
+# behind the entries took the clicks); "banks" hides the browser's Banks row. Only the scratch copy
+# is altered.
 case "${TARSEL_WALK_BREAK:-}" in
   "") ;;
-  tours) sed -i 's/\(src="Tours_Button" signal="MouseUpVoid" slot="\)OpenOrCloseVoid"/\1OpenComponentVoid"/' "$gui" ;;
+  tours) sed -i 's#</tuto-list>#&<smartcomponent title="Tours Cover" x="0" y="0" w="360" h="420" bg-color="00000000" alpha-hit-test="0"/>#' "$gui" ;;
   banks) sed -i 's/\(<zoomablecomponent title="Banks Filter Scroll"\)/\1 hide="1"/' "$gui" ;;
   *) echo "TARSEL_WALK_BREAK is tours or banks, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
 esac
