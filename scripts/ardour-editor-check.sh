@@ -303,14 +303,14 @@ await() { # what shot.png test...
   return 1
 }
 
-# The Tours panel, a tour started by its entry, stepped with Next and Prev, closed with its own
-# Close; then the Tours button opens the panel and closes it again.
+# The Tours panel opened by its button, a tour started by its entry, stepped with Next and Prev,
+# closed with its own Close; then the Tours button closes the panel it opened.
 tour_check() { # face
   local face=$1 shots="$out/$1-tour" verdict=FAIL what
   local panel tour text view
   panel="$(box "Tours Panel")" tour="$(box Tutorial_Main)" text="$(box "Tuto Text Viewport")"
   view="$view_x $view_y 1580 1024"
-  what="$(tour_walk)" && verdict=PASS
+  what="$(tour_walk | paste -sd ' ')" && verdict=PASS
   report tour "$face" "$verdict" "$what"
 }
 # Prints what it saw; fails at the first step that does not happen.
@@ -334,6 +334,8 @@ tour_walk() {
   local asked=""
   await "the tour's box or its question" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$view" 0.2 ||
     { echo "a click on \"First Patch\" (line $entry of ${#found[@]}) changed nothing"; return 1; }
+  # Drawn whole before it is told apart: the tour's box, or the question asked first.
+  settle "$shots-2.png" "$view"
   if same "$shots-1.png" "$shots-2.png" "$tour" 3; then
     # A sound the session restored is asked about first (the tour loads its own): Ok goes on.
     answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
@@ -459,12 +461,16 @@ local track = Session:route_by_name("Synth")
 local note = ARDOUR.LuaAPI.new_luaproc(Session, "Tarsel Walk Held Note")
 assert(not note:isnil(), "Ardour has no held-note processor")
 assert(track:add_processor_by_index(note, 0, nil, true) == 0, "the held note went on no track")
-local export = Session:simple_export()
-export:set_folder("$work/export-$face")
-export:set_name("note")
-export:set_range(0, 2 * 48000)
-assert(export:set_preset("$wav_preset"), "no WAV export")
-assert(export:run_export(), "the export failed")
+-- Twice: the instrument may take its first blocks to set its sound up (a note it is sent then
+-- is lost); the second export is the one measured.
+for _, name in ipairs({ "first", "note" }) do
+  local export = Session:simple_export()
+  export:set_folder("$work/export-$face")
+  export:set_name(name)
+  export:set_range(0, 2 * 48000)
+  assert(export:set_preset("$wav_preset"), "no WAV export")
+  assert(export:run_export(), "the export failed")
+end
 close_session()
 LUA
   mkdir -p "$work/export-$face"
