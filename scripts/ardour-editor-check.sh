@@ -2,23 +2,37 @@
 # A musician's walk through Tarsel3 in Ardour 7 on a virtual display, for its VST3 face and its VST2
 # face: sessions made and reloaded by Ardour's Lua interpreter (ardour7-lua, the silent "None
 # (Dummy)" engine), the editor opened from the mixer strip with xdotool, the session saved with
-# Ctrl+S. Each check prints PASS or FAIL with what it measured:
+# Ctrl+S. Positions in the editor come from its description in the bundle (Tarsel3_gui.xml), and
+# what it shows is read off screenshots. Each check prints PASS or FAIL with what it measured:
 #   host-values-at-start   the host values Ardour saved for a new instance equal the instance's state
 #   editor-opens           the editor opens at its full size (1580x1058 in Ardour's VST3 frame,
 #                          1580x1064 as a VST2 window)
-#   session-clean          opening and closing the editor leaves Ardour's session unmodified
-#   host-values-after-open the values saved after the editor was open equal the state
+#   browser                the browser page against the presets' index: a box per bank on the Banks
+#                          row, the tags list with "Liked Sounds" and a row in each shown tag's colour,
+#                          the opening sound's row marked where the index's order puts it
+#   pages                  every tab shows a page of its own (a screenshot each)
+#   session-clean          opening the editor, walking its pages and closing it leaves Ardour's
+#                          session unmodified
 #   idle-closed            Ardour's processor time and the plug-in's timer thread's wake-ups a second
 #                          over ten seconds with the editor closed (the engine running)
+#   host-values-after-open the values saved after the editor was open equal the state
+#   tour                   in the editor opened again: the Tours button shows the list, its entry
+#                          "First Patch" starts the tour (Ok to the question a restored sound asks),
+#                          Next changes the step and Prev brings it back, the tour's Close takes its
+#                          box and dimming away, and the Tours button closes the panel it opened
+#   host-values-after-tour the values saved after the tour (which changed the sound) equal the state
 #   factory-loads          a session holding the factory sound "Acid Line", loaded and saved three
 #                          times: each saved state holds the file's values, and all three are equal
 #   save-reopen            save, reopen, save, reopen: every value of the state comes back, and the
 #                          host's values equal the state
-#   tour                   the Tours panel opens, "Getting Started" dims the editor, and Escape with the
-#                          Tours button leave the editor as it was (screenshots compared)
-# Not walked yet (each prints NOT CHECKED): a tour's steps (Next, Prev); the browser's Banks row, tags
-# and current row; a held note's pitch; the page-by-page label walk (the host test
-# vst3_editor_host_tests walks those in JUCE's hosting).
+#   held-note              note 69 held through a Lua processor of Ardour's into the opening sound,
+#                          exported by Ardour: its fundamental is 440 Hz within 10 cents
+#   page-labels            once, after the faces: the label walk of the editor's host tests
+#                          (vst3_editor_host_tests on the build's test bundle, in JUCE's hosting; its
+#                          checker reads the editor's own layout report, which Ardour cannot ask for)
+# About 4 minutes in all on a busy machine (2 a face; the label walk takes seconds).
+# TARSEL_WALK_BREAK=tours (a clear cover over the Tours list takes the entries' clicks) or banks (the
+# Banks row hidden) walks a copy of the bundle broken on purpose, to show the walk catches it.
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
@@ -44,6 +58,7 @@ export HOME="$work/home" VST3_PATH="$work/vst3" NORVANE_SYSTEM_ROOT="$work/syste
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 mkdir -p "$HOME/.config/ardour7" "$VST3_PATH" "$HOME/.lxvst" "$NORVANE_SYSTEM_ROOT"
 cp -a "$bundle" "$VST3_PATH/"
+gui="$VST3_PATH/Tarsel3.vst3/Contents/Resources/Tarsel3_gui.xml"
 ln -s "$VST3_PATH/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so" "$HOME/.lxvst/Tarsel3.so"
 display=":$((90 + RANDOM % 400))"
 Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -89,6 +104,45 @@ cat >"$HOME/.config/ardour7/config" <<XML
   </Extra>
 </Ardour>
 XML
+
+# A Lua processor of Ardour's that holds one note: note 69 on at the first block the transport
+# rolls (a locate sends every note off, so it goes out again after a stop).
+mkdir -p "$HOME/.config/ardour7/scripts"
+cat >"$HOME/.config/ardour7/scripts/tarsel_walk_held_note.lua" <<'LUA'
+ardour { ["type"] = "dsp", name = "Tarsel Walk Held Note", category = "Utility", license = "MIT",
+         author = "Tarsel3", description = [[Holds note 69 from the first rolling block on.]] }
+function dsp_ioconfig () return { { midi_in = 1, midi_out = 1, audio_in = 0, audio_out = 0 }, } end
+local sent = false
+function dsp_run (_, _, n_samples)
+  local count = 0
+  for _, event in pairs (midiin) do count = count + 1; midiout[count] = event end
+  if not Session:transport_rolling () then
+    sent = false
+  elseif not sent then
+    midiout[count + 1] = { time = 1, data = { 0x90, 69, 100 } }
+    sent = true
+  end
+end
+LUA
+# Ardour's "WAV @ session-rate" export preset.
+wav_preset=75969a1c-3133-4694-864b-a1fa50e43348
+# The sound a fresh instance opens with: the browser marks its row.
+opening="Init Ramp"
+
+# A broken copy of the bundle, to show that the walk catches what it walks: "tours" lays a clear
+# cover over the Tours list that takes every click, so no entry starts its tour (as when the list
+# behind the entries took the clicks); "banks" hides the browser's Banks row. Only the scratch copy
+# is altered.
+case "${TARSEL_WALK_BREAK:-}" in
+  "") ;;
+  tours) sed -i 's#</tuto-list>#&<smartcomponent title="Tours Cover" x="0" y="0" w="360" h="420" bg-color="00000000" alpha-hit-test="0"/>#' "$gui" ;;
+  banks) sed -i 's/\(<zoomablecomponent title="Banks Filter Scroll"\)/\1 hide="1"/' "$gui" ;;
+  *) echo "TARSEL_WALK_BREAK is tours or banks, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
+esac
+if [ -n "${TARSEL_WALK_BREAK:-}" ] && cmp -s "$gui" "$bundle/Contents/Resources/Tarsel3_gui.xml"; then
+  echo "TARSEL_WALK_BREAK=$TARSEL_WALK_BREAK found nothing to alter in $gui" >&2; exit 2
+fi
+[ -z "${TARSEL_WALK_BREAK:-}" ] || echo "walking a bundle broken on purpose: $TARSEL_WALK_BREAK"
 
 echo "scanning the bundle"
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$VST3_PATH/Tarsel3.vst3" >"$out/scan.log" 2>&1
@@ -139,6 +193,41 @@ wait_window() {
   done
   return 1
 }
+# The view's top left on the screen: the frame's child window of the view's size (Ardour frames the
+# VST3 view below a bar of its own; the VST2 window holds the view's socket).
+view_origin() { # window
+  xwininfo -tree -id "$1" | awk '$0 ~ / 1580x1024\+/ { split($NF, at, "+"); print at[2], at[3]; found = 1; exit } END { exit !found }'
+}
+# Takes screenshots until two in a row show the region alike (drawn and at rest); the last is at $1.
+settle() { # shot.png "x y w h"
+  shot "$1"
+  await "the screen to rest" "$work/settle.png" rests "$1" "$work/settle.png" "$2"
+}
+rests() { same "$1" "$2" "$3" 0.05 || { cp "$2" "$1"; return 1; }; }
+# Where the mixer shows the track's strip and its instrument.
+strip="260 150 140 100"
+# Opens the instrument's editor with a double-click on the instrument in the track's strip, and
+# waits until it shows and rests: sets editor, view_x and view_y.
+open_editor() {
+  editor=""
+  xdotool mousemove --sync 320 195 click --repeat 2 --delay 80 1
+  local window
+  window="$(wait_window "Tarsel3")" || return 1
+  for _ in $(seq 1 60); do viewable "$window" && break; sleep 0.5; done
+  read -r view_x view_y < <(view_origin "$window") || return 1
+  settle "$out/$face-shown.png" "$view_x $view_y 1580 1024" || return 1
+  editor=$window
+}
+# Closes it as a window manager's close button does, and waits until it is gone. What the close
+# may mark in Ardour's title shows at its next redraws: the two seconds after are looked at, not
+# waited for.
+close_editor() {
+  [ -n "$editor" ] || return 0
+  python3 "$here/x11-close-window.py" "$editor"
+  for _ in $(seq 1 40); do viewable "$editor" || break; sleep 0.25; done
+  sleep 2
+  editor=""
+}
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 editor_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 # Ardour's processor time and the plug-in's timer thread's wake-ups, over ten seconds.
@@ -155,37 +244,246 @@ idle_figures() {
   wake1="$( [ -n "$timer" ] && awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status" || echo 0)"
   echo "$(( (cpu1 - cpu0) * 100 / (10 * $(getconf CLK_TCK)) )) $(( (wake1 - wake0) / 10 ))"
 }
+# Saves the session with Ctrl+S to Ardour's window (there is no window manager to give it the
+# focus), waits for the file, and checks that the host values it holds equal the state.
+host_values_saved() { # check face window session-folder
+  local file="$4/session.ardour" wrong verdict
+  # Dated back, so that the save shows however soon it comes.
+  touch -d @0 "$file"
+  xdotool windowfocus --sync "$3" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 1 40); do [ "$(stat -c %Y "$file")" != 0 ] && break; sleep 0.25; done
+  if [ "$(stat -c %Y "$file")" = 0 ]; then
+    report "$1" "$2" FAIL "Ctrl+S did not save the session"
+    return 1
+  fi
+  wrong="$(state host "$file" "$bundle")"
+  [ "$(tail -1 <<<"$wrong" | cut -d' ' -f1)" = 0 ] && verdict=PASS || verdict=FAIL
+  report "$1" "$2" "$verdict" "$(tail -1 <<<"$wrong") host values differ from the state"
+  [ "$verdict" = FAIL ] && head -n -1 <<<"$wrong" | head -5
+  return 0
+}
 dirty() { xdotool getwindowname "$1" 2>/dev/null | grep -q '^\*'; }
 
-# The Tours panel (the status bar's "Tours"), its first tour ("Getting Started") and the way out: a
-# started tour dims the editor; Escape, then the Tours button, leave the editor as it was. Positions
-# are the view's (1580x1024 at 100 %), whose top left is at ox oy.
-tour_check() { # face ox oy
-  local face=$1 ox=$2 oy=$3 verdict
-  local panel="$((ox + 1230)) $((oy + 76)) 340 100" rack="$((ox + 20)) $((oy + 86)) 360 380"
-  shot "$out/$face-tour-0.png"
-  xdotool mousemove $((ox + 1513)) $((oy + 1012)) click 1
-  sleep 2; shot "$out/$face-tour-1.png"
-  xdotool mousemove $((ox + 1404)) $((oy + 119)) sleep 0.3 mousedown 1 sleep 0.15 mouseup 1
-  sleep 3; shot "$out/$face-tour-2.png"
-  xdotool key Escape
-  sleep 1
-  xdotool mousemove $((ox + 1513)) $((oy + 1012)) click 1
-  sleep 2; shot "$out/$face-tour-3.png"
-  local shown before during after left
-  # shellcheck disable=SC2086
-  shown="$(state difference "$out/$face-tour-0.png" "$out/$face-tour-1.png" $panel)"
-  # shellcheck disable=SC2086
-  before="$(state brightness "$out/$face-tour-0.png" $rack)"
-  # shellcheck disable=SC2086
-  during="$(state brightness "$out/$face-tour-2.png" $rack)"
-  # shellcheck disable=SC2086
-  after="$(state brightness "$out/$face-tour-3.png" $rack)"
-  # shellcheck disable=SC2086
-  left="$(state difference "$out/$face-tour-0.png" "$out/$face-tour-3.png" $panel)"
-  python3 -c "import sys; s, b, d, a, l = map(float, sys.argv[1:]); sys.exit(0 if s > 3 and d < 0.8 * b and abs(a - b) < 0.05 * b and l < 2 else 1)" \
-    "$shown" "$before" "$during" "$after" "$left" && verdict=PASS || verdict=FAIL
-  report tour "$face" "$verdict" "panel shown (difference $shown); the rack's brightness $before, after \"Getting Started\" $during (a tour dims it below $(python3 -c "print(round(0.8 * $before, 1))")), after Escape and Tours $after; panel left behind: difference $left (under 2 passes)"
+# ---- the editor, driven as a musician drives it
+# Positions come from the editor's description in the bundle walked ($gui), never from guesses: a
+# moved button fails with its name rather than a click elsewhere. The view's top left on the screen
+# is view_x view_y (below Ardour's bar), set when the editor opens.
+view_x=0 view_y=0
+# x y w h on the screen of a component of the description.
+box() {
+  local x y w h
+  read -r x y w h < <(state place "$gui" "$1") || return 1
+  echo "$((view_x + x)) $((view_y + y)) $w $h"
+}
+click_box() { # title
+  local x y w h
+  read -r x y w h < <(box "$1") || return 1
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+# --sync waits until the pointer is there, so the toolkit sees it arrive before the press.
+click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+# The mean difference of a region ("x y w h", one word) of two screenshots.
+difference() { state difference "$1" "$2" "$3"; }
+# Whether it is above (differs) or below (same) a bound.
+differs() { # a.png b.png "x y w h" bound
+  awk -v d="$(difference "$1" "$2" "$3")" -v bound="$4" 'BEGIN { exit !(d > bound) }'
+}
+same() { ! differs "$@"; }
+# Takes screenshots into the file until the test holds, at most 40 (about 15 s); says what it
+# waited for when it never held.
+await() { # what shot.png test...
+  local what=$1 shot=$2 try
+  shift 2
+  for try in $(seq 1 40); do
+    shot "$shot"
+    "$@" && return 0
+  done
+  echo "  waited in vain for $what ($try screenshots)"
+  return 1
+}
+
+# The Tours panel opened by its button, a tour started by its entry, stepped with Next and Prev,
+# closed with its own Close; then the Tours button closes the panel it opened.
+tour_check() { # face
+  local face=$1 shots="$out/$1-tour" verdict=FAIL what
+  local panel tour text view
+  panel="$(box "Tours Panel")" tour="$(box Tutorial_Main)" text="$(box "Tuto Text Viewport")"
+  view="$view_x $view_y 1580 1024"
+  what="$(tour_walk | paste -sd ' ')" && verdict=PASS
+  report tour "$face" "$verdict" "$what"
+}
+# Prints what it saw; fails at the first step that does not happen.
+tour_walk() {
+  shot "$shots-0.png"
+  click_box Tours_Button
+  await "the Tours panel to show" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$panel" 3 ||
+    { echo "the Tours button showed no panel"; return 1; }
+  # The list's entries are laid out by their text: its lines of ink, read top to bottom, are its
+  # title, headers and tours in the order the tours' files give.
+  local expected found entry
+  mapfile -t expected < <(state tour-list "$VST3_PATH/Tarsel3.vst3")
+  mapfile -t found < <(state lines "$shots-1.png" "$(box Tuto_List)")
+  [ "${#found[@]}" = "${#expected[@]}" ] ||
+    { echo "the list shows ${#found[@]} lines, its tours' files give ${#expected[@]} (${expected[*]})"; return 1; }
+  entry="$(printf '%s\n' "${expected[@]}" | grep -n -x "First Patch" | cut -d: -f1)"
+  [ -n "$entry" ] || { echo "no tour \"First Patch\" in the list (${expected[*]})"; return 1; }
+  local top bottom left right
+  read -r top bottom left right <<<"${found[$((entry - 1))]}"
+  click_at $(((left + right) / 2)) $(((top + bottom) / 2))
+  local asked=""
+  await "the tour's box or its question" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$view" 0.2 ||
+    { echo "a click on \"First Patch\" (line $entry of ${#found[@]}) changed nothing"; return 1; }
+  # Drawn whole before it is told apart: the tour's box, or the question asked first.
+  settle "$shots-2.png" "$view"
+  if same "$shots-1.png" "$shots-2.png" "$tour" 3; then
+    # A sound the session restored is asked about first (the tour loads its own): Ok goes on.
+    answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
+    asked=" after its question was answered Ok"
+    await "the tour's box" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$tour" 3 ||
+      { echo "a click on \"First Patch\" (line $entry of ${#found[@]}) and Ok started no tour"; return 1; }
+  fi
+  click_box tuto_TextBox_Next
+  await "Next to show the second step" "$shots-3.png" differs "$shots-2.png" "$shots-3.png" "$text" 2 ||
+    { echo "\"First Patch\" started; Next left the step as it was"; return 1; }
+  click_box tuto_TextBox_Prev
+  await "Prev to bring the first step back" "$shots-4.png" same "$shots-2.png" "$shots-4.png" "$text" 1 ||
+    { echo "\"First Patch\" started, Next stepped; Prev did not bring the first step back"; return 1; }
+  click_box tuto_TextBox_Close
+  # Close takes the tour's box and its dimming away and brings back the list it was started from;
+  # the sound keeps what the tour's steps did to it (a cable): that part of the view is the tour's.
+  await "Close to take the tour's box away" "$shots-5.png" same "$shots-1.png" "$shots-5.png" "$tour" 1 ||
+    { echo "\"First Patch\" started, stepped forth and back; Close left its box (difference $(difference "$shots-1.png" "$shots-5.png" "$tour"))"; return 1; }
+  local dim
+  dim="$(awk -v a="$(state brightness "$shots-1.png" "$view")" -v b="$(state brightness "$shots-5.png" "$view")" 'BEGIN { printf "%.1f", 100 * (b - a) / a }')"
+  awk -v d="$dim" 'BEGIN { exit !(d * d < 4) }' ||
+    { echo "after Close the editor is $dim % brighter than before the tour (within 2 % passes)"; return 1; }
+  same "$shots-1.png" "$shots-5.png" "$panel" 1 ||
+    { echo "after Close the Tours panel is not as the tour was started from (difference $(difference "$shots-1.png" "$shots-5.png" "$panel"))"; return 1; }
+  click_box Tours_Button
+  await "the Tours button to close its panel" "$shots-6.png" same "$shots-0.png" "$shots-6.png" "$panel" 1 ||
+    { echo "\"First Patch\" started, stepped forth and back and closed; the Tours button did not close the panel it opened (difference $(difference "$shots-0.png" "$shots-6.png" "$panel") from before it opened, under 1 passes)"; return 1; }
+  echo "\"First Patch\" (line $entry of the list's ${#found[@]}) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list; the Tours button closed the panel it opened ($(difference "$shots-0.png" "$shots-6.png" "$panel") from before)"
+}
+
+# The message's buttons are laid out when it shows: they are the boxes of the buttons' colour
+# where the screen changed, Ok the right one (its description puts "Buttons 1" right of "Buttons 2").
+answer_ok() { # before.png with-message.png
+  local ok
+  ok="$(state boxes "$2" "$(state changed "$1" "$2" "$view")" 3A4048 | sort -n | tail -1)"
+  [ -n "$ok" ] || return 1
+  local x y w h
+  read -r x y w h <<<"$ok"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# The browser page against what the index holds: one box per bank on the Banks row, the tags list
+# with "Liked Sounds" and a row in each shown tag's colour, and the current sound's row marked.
+browser_check() { # face
+  local face=$1 shot="$out/$1-browser.png" verdict=PASS
+  local index="$NORVANE_SYSTEM_ROOT/Norvane/Presets/db.db3" banks
+  click_box Tab_Browser
+  banks="$(state index "$index" | grep -c '^bank ')"
+  # The rows fill once the index is read: wait for the banks, then read everything off one shot.
+  await "the Banks row to show the index's $banks banks" "$shot" shows_banks "$shot" "$banks" || verdict=FAIL
+  local shownBanks tagRows tags=0 missing="" colour name
+  shownBanks="$(bank_boxes "$shot")"
+  [ "$shownBanks" = "$banks" ] || verdict=FAIL
+  tagRows="$(state lines "$shot" "$(box "Tags List")" | grep -c .)"
+  while read -r _ colour name; do
+    tags=$((tags + 1))
+    # The icons are drawn a little darker than the tag's colour, and thin.
+    [ "$(state colours "$shot" "$(box "Tags List")" 24 "$colour" | cut -d' ' -f2)" -ge 4 ] || missing+=" $name"
+  done < <(state index "$index" | grep '^tag ')
+  [ "$tagRows" = $((tags + 1)) ] && [ -z "$missing" ] || verdict=FAIL
+  # The current sound's row: the one row of the list filled with the marking colour, where the
+  # index's order puts the opening sound (rows of 24 pixels).
+  local marked top row="" expected
+  marked="$(state marks "$shot" "$(box "PRL Scroll")" 2F8FC0)"
+  read -r _ top _ _ < <(box "PRL Scroll")
+  expected="$(state index "$index" | grep '^preset ' | grep -n -x "preset $opening" | cut -d: -f1)"
+  [ "$(grep -c . <<<"$marked")" = 1 ] && row=$(((${marked%% *} - top) / 24 + 1))
+  [ -n "$row" ] && [ "$row" = "$expected" ] || verdict=FAIL
+  report browser "$face" "$verdict" "Banks row: $shownBanks boxes, the index holds $banks banks; tags list: $tagRows rows, \"Liked Sounds\" and the index's $tags shown tags expected, colour missing for:${missing:- none}; $(grep -c . <<<"$marked") rows marked, at row ${row:-none}; \"$opening\" is row ${expected:-none} of the index's order"
+}
+# The boxes on the Banks row of a screenshot, and whether there are at least so many.
+bank_boxes() { state items "$1" "$(box "Banks Filter Scroll")" 3A4048 2F8FC0; }
+shows_banks() { [ "$(bank_boxes "$1")" -ge "$2" ]; }
+
+# Every page by its tab, as a musician visits them: each tab shows a page of its own (the page's
+# region changes), a screenshot each; the labels of those pages are judged once, below, by the
+# label walk of the editor's host tests.
+pages_check() { # face
+  local face=$1 verdict=PASS previous="$out/$1-page-start.png" tab name unchanged=""
+  local page
+  shot "$previous"
+  page="$(box Page_Patch)"
+  # The tabs in their order, the first (the page shown) last.
+  local tabs
+  mapfile -t tabs < <(grep -o 'title="Tab_[A-Za-z_]*"' "$gui" | cut -d'"' -f2)
+  for tab in "${tabs[@]:1}" "${tabs[0]}"; do
+    name="${tab#Tab_}"
+    click_box "$tab"
+    if ! await "the $name page" "$out/$face-page-$name.png" differs "$previous" "$out/$face-page-$name.png" "$page" 2; then
+      unchanged+=" $name"; verdict=FAIL
+    fi
+    previous="$out/$face-page-$name.png"
+  done
+  report pages "$face" "$verdict" "${#tabs[@]} tabs each showed a page of their own (unchanged:${unchanged:- none}); screenshots $face-page-*.png"
+}
+
+# The labels of every page, judged by the label walk of the editor's host tests (their checker reads
+# the editor's own layout report, which only the build's test bundle answers, in JUCE's hosting):
+# every label drawn large enough and whole, none over another, the panels inside their page.
+labels_check() {
+  local tests="$build/wrapperlib/tests/host/vst3_editor_host_tests" log="$out/labels.log" verdict=FAIL
+  local walk=Vst3EditorHost.EveryPageShownByItsTabHasReadableLabelsApartAndItsPanelsInsideItApart
+  if [ ! -x "$tests" ]; then
+    report page-labels all FAIL "no label walk at $tests: build vst3_editor_host_tests"
+    return
+  fi
+  TARSEL_TEST=1 "$tests" --gtest_filter="$walk" >"$log" 2>&1 && grep -q '^\[  PASSED  \] 1 test' "$log" && verdict=PASS
+  report page-labels all "$verdict" "the label walk over every page ($walk, $(grep -c '^\[ RUN' "$log") run): $(grep -c 'Failure$' "$log") faults$( [ "$verdict" = FAIL ] && echo ", the first: $(grep -A2 -m1 'Failure$' "$log" | tail -2 | tr '\n' ' ')")"
+}
+
+# A held A4 through Ardour: a Lua processor before the instrument holds note 69 from the first
+# rolling block on, the session is exported (Ardour's own render) and the file's fundamental
+# measured between 1 and 2 seconds. 440 Hz within 10 cents passes, and the note must still sound.
+note_check() { # face
+  local face=$1 session="$work/$1-note" measured frequency level verdict
+  # A session of its own, holding the opening sound.
+  make_session "$face" "$session" || { report held-note "$face" FAIL "ardour7-lua made no session (see $out/lua.log)"; return; }
+  cat >"$work/note.lua" <<LUA
+AudioEngine:set_backend("None (Dummy)", "", "")
+local session = load_session("$session", "session")
+assert(session, "no session")
+local track = Session:route_by_name("Synth")
+local note = ARDOUR.LuaAPI.new_luaproc(Session, "Tarsel Walk Held Note")
+assert(not note:isnil(), "Ardour has no held-note processor")
+assert(track:add_processor_by_index(note, 0, nil, true) == 0, "the held note went on no track")
+-- Twice: the instrument may take its first blocks to set its sound up (a note it is sent then
+-- is lost); the second export is the one measured.
+for _, name in ipairs({ "first", "note" }) do
+  local export = Session:simple_export()
+  export:set_folder("$work/export-$face")
+  export:set_name(name)
+  export:set_range(0, 2 * 48000)
+  assert(export:set_preset("$wav_preset"), "no WAV export")
+  assert(export:run_export(), "the export failed")
+end
+close_session()
+LUA
+  mkdir -p "$work/export-$face"
+  if ! ardour7-lua "$work/note.lua" >>"$out/lua.log" 2>&1 || [ ! -f "$work/export-$face/note.wav" ]; then
+    report held-note "$face" FAIL "Ardour exported no file (see $out/lua.log)"
+    return
+  fi
+  cp "$work/export-$face/note.wav" "$out/$face-note.wav"
+  measured="$(state pitch "$out/$face-note.wav" 1 2)"
+  read -r frequency level <<<"$measured"
+  awk -v f="$frequency" -v l="$level" 'BEGIN { exit !(f > 0 && l > 0.01 && (1200 * log(f / 440) / log(2)) ^ 2 < 100) }' &&
+    verdict=PASS || verdict=FAIL
+  report held-note "$face" "$verdict" "note 69 held: $frequency Hz at level $level (RMS, 1-2 s) in Ardour's export; 440 Hz within 10 cents and a level over 0.01 pass"
 }
 
 walk_face() { # face
@@ -210,62 +508,53 @@ walk_face() { # face
     report editor-opens "$face" FAIL "Ardour did not open the session"
     shot "$out/$face-failed.png"; kill "$ardour_pid"; ardour_pid=""; return
   fi
-  sleep 5
+  settle "$out/$face-loaded.png" "0 0 1920 1200"
   local cleanBefore=yes
   dirty "$main" && cleanBefore=no
-  # The mixer (its button at the main window's top right), then a double-click on the instrument
-  # in the track's strip opens its editor.
-  xdotool mousemove 1326 72 click 1
-  sleep 3
-  xdotool mousemove 320 195 click --repeat 2 --delay 80 1
+  # The mixer (its button at the main window's top right) shows the track's strip.
+  xdotool mousemove --sync 1326 72 click 1
+  await "Ardour's mixer" "$out/$face-mixer.png" differs "$out/$face-loaded.png" "$out/$face-mixer.png" "$strip" 3
   local editor="" size="none"
-  editor="$(wait_window "Tarsel3")" && for _ in $(seq 1 60); do viewable "$editor" && break; sleep 0.5; done
-  sleep 4
-  [ -n "$editor" ] && size="$(editor_size "$editor")"
-  shot "$out/$face-editor.png"
+  open_editor && size="$(editor_size "$editor")"
+  cp "$out/$face-shown.png" "$out/$face-editor.png" 2>/dev/null
   # Ardour frames the VST3 view in a window with its own bar; the VST2 window holds the view's socket.
   local full=1580x1058
   [ "$face" = vst2 ] && full=1580x1064
   [ "$size" = "$full" ] && verdict=PASS || verdict=FAIL
   report editor-opens "$face" "$verdict" "host window $size"
   if [ -n "$editor" ]; then
-    local ox oy
-    read -r ox oy < <(xwininfo -id "$editor" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-    # Below Ardour's 34-pixel bar.
-    tour_check "$face" "$ox" "$((oy + 34))"
+    browser_check "$face"
+    pages_check "$face"
   fi
-  [ -n "$editor" ] && python3 "$here/x11-close-window.py" "$editor"
-  sleep 3
+  close_editor
   local cleanAfter=yes
   dirty "$main" && cleanAfter=no
   [ "$cleanBefore$cleanAfter" = yesyes ] && verdict=PASS || verdict=FAIL
-  report session-clean "$face" "$verdict" "unmodified after loading: $cleanBefore, after the editor opened and closed: $cleanAfter"
-
+  report session-clean "$face" "$verdict" "unmodified after loading: $cleanBefore, after the editor opened, showed every page and closed: $cleanAfter"
   local figures
   figures="$(idle_figures)"
   report idle-closed "$face" "$( [ "${figures#* }" -lt 20 ] && echo PASS || echo FAIL)" \
     "Ardour ${figures% *} % of a processor, plug-in timer thread ${figures#* } wake-ups a second (under 20 passes)"
 
-  # Ctrl+S to Ardour's window (there is no window manager to give it the focus).
-  local saved
-  saved="$(stat -c %Y.%s "$session/session.ardour")"
-  xdotool windowfocus --sync "$main" 2>/dev/null
-  xdotool key --clearmodifiers ctrl+s
-  for _ in $(seq 1 20); do [ "$(stat -c %Y.%s "$session/session.ardour")" != "$saved" ] && break; sleep 0.5; done
-  if [ "$(stat -c %Y.%s "$session/session.ardour")" = "$saved" ]; then
-    report host-values-after-open "$face" FAIL "Ctrl+S did not save the session"
+  host_values_saved host-values-after-open "$face" "$main" "$session" && cp "$session/session.ardour" "$out/$face-after-open.ardour"
+
+  # The tour changes the sound (its steps plug a cable), which a session rightly records: it comes
+  # after the checks above, in the editor opened again, and the session saved before it is what
+  # the checks below start from.
+  if open_editor; then
+    tour_check "$face"
   else
-    wrong="$(state host "$session/session.ardour" "$bundle")"
-    [ "$(tail -1 <<<"$wrong" | cut -d' ' -f1)" = 0 ] && verdict=PASS || verdict=FAIL
-    report host-values-after-open "$face" "$verdict" "$(tail -1 <<<"$wrong") host values differ from the state"
-    cp "$session/session.ardour" "$out/$face-after-open.ardour"
+    report tour "$face" FAIL "the editor did not open a second time"
   fi
+  close_editor
+  host_values_saved host-values-after-tour "$face" "$main" "$session" && cp "$session/session.ardour" "$out/$face-after-tour.ardour"
+  [ -f "$out/$face-after-open.ardour" ] && cp "$out/$face-after-open.ardour" "$session/session.ardour"
   kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
 
   # The factory sound, as a session that holds it is loaded and saved again and again.
   local preset="$bundle/Contents/Resources/FactoryPresets/Tarsel3 Essentials/Acid Line"
   state chunk "$session/session.ardour" "$preset" "$session/acid.ardour" && mv "$session/acid.ardour" "$session/session.ardour"
-  local round rounds=""
+  local round
   for round in 1 2 3; do
     reload_session "$session"
     state values "$session/session.ardour" >"$out/$face-acid-$round.txt"
@@ -302,15 +591,14 @@ PY
   [ "$verdict" = FAIL ] && { head -n -1 <<<"$back1" | head -5; head -n -1 <<<"$back2" | head -5; head -n -1 <<<"$hosted" | head -5; }
   cp "$session/session.ardour" "$out/$face-reopened.ardour"
 
-  local unwalked
-  for unwalked in tour-steps browser-banks-tags held-note-pitch page-labels; do
-    printf '%-6s %-4s %-24s %s\n' "NOT" "$face" "$unwalked" "CHECKED: not walked in Ardour yet"
-  done
+
+  note_check "$face"
 }
 
 for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
   walk_face "$face"
 done
+labels_check
 echo "screenshots, saved states and logs in $out"
 [ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
 echo "every check passed"

@@ -6,13 +6,28 @@
 #   chunk SESSION.ardour PRESET OUT     writes a copy of the session whose instance holds the preset file
 #   brightness PNG X Y W H              the mean brightness (0-255) of a region of a screenshot
 #   difference A.png B.png X Y W H      the mean difference (0-255) of a region of two screenshots
+#   place GUI.xml TITLE                 where the editor's description puts a component (x y w h in the view)
+#   tour-list BUNDLE                    the lines the Tours list shows, one a line (title, headers, tours)
+#   lines PNG X Y W H                   the bands of rows of a region that hold text (top bottom left right)
+#   marks PNG X Y W H RRGGBB            the bands of rows filled at least half with the colour (top bottom)
+#   items PNG X Y W H RRGGBB...         the most boxes of those colours side by side on one row of a region
+#   colours PNG X Y W H TOLERANCE RRGGBB...  per colour, how many pixels of a region are that near it
+#   index DB                            what the presets' index holds: "bank NAME", "tag COLOUR NAME" for the
+#                                       tags the browser shows, "preset NAME" in the browser's order
+#   changed A.png B.png X Y W H         the bounds (x y w h) of what differs between two screenshots in a region
+#   boxes PNG X Y W H RRGGBB            the boxes (x y w h), 8 pixels or larger, of a colour (their text aside)
+#   pitch WAV FROM TO                   the fundamental (Hz) and the level (RMS) of seconds FROM-TO of a file
+# A region X Y W H may also be one argument "X Y W H".
 # The state is the instance's chunk (base64, Ardour's <chunk>): for VST3 the SDK's preset container
 # whose "Comp" entry is the instrument's archive; for VST2 the archive itself. The archive lists
 # "length NAME value" pairs after its header.
 import base64
+import os
 import re
+import sqlite3
 import struct
 import sys
+import wave
 import xml.etree.ElementTree as ET
 import zlib
 
@@ -108,7 +123,149 @@ def region(path, x, y, w, h):
     return [raw[row * stride + 1 + x * 3:row * stride + 1 + (x + w) * 3] for row in range(y, y + h)]
 
 
+def place(gui, title):
+    # The description's positions are relative to the parent: the view's are their sums.
+    tree = ET.parse(gui)
+    parents = {child: parent for parent in tree.iter() for child in parent}
+    for element in tree.iter():
+        if element.get('title') == title:
+            x, y = int(element.get('x', 0)), int(element.get('y', 0))
+            parent = parents.get(element)
+            while parent is not None:
+                x, y = x + int(parent.get('x', 0)), y + int(parent.get('y', 0))
+                parent = parents.get(parent)
+            return x, y, int(element.get('w', 0)), int(element.get('h', 0))
+    sys.exit(f'the editor\'s description has no {title}')
+
+
+def tour_list(bundle):
+    # The list shows its title, then per category (in the order the files come) its header and
+    # its tours by their names less the leading number.
+    folder = bundle + '/Contents/Resources/gui_xml/tutorials'
+    categories = {}
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith('.xml'):
+            continue
+        category = ET.parse(os.path.join(folder, name)).find('category')
+        header = category.get('title') if category is not None else ''
+        stem = name[:-4]
+        shown = stem.split('_', 1)[1] if re.match(r'[+-]?\d', stem) and '_' in stem else stem
+        categories.setdefault(header, []).append(shown)
+    lines = ['Explore The Instrument']
+    for header, tours in categories.items():
+        lines += ([header] if header else []) + tours
+    return lines
+
+
+def pixels(path, x, y, w, h):
+    return [[tuple(row[i:i + 3]) for i in range(0, len(row), 3)] for row in region(path, x, y, w, h)]
+
+
+def near(pixel, colour, tolerance=12):
+    return all(abs(p - c) <= tolerance for p, c in zip(pixel, colour))
+
+
+def rgb(text):
+    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def bands(flags):
+    # Runs of consecutive true rows as (first, last).
+    runs, start = [], None
+    for i, flag in enumerate(flags + [False]):
+        if flag and start is None:
+            start = i
+        elif not flag and start is not None:
+            runs.append((start, i - 1))
+            start = None
+    return runs
+
+
+def most_common(rows):
+    counts = {}
+    for row in rows:
+        for pixel in row:
+            counts[pixel] = counts.get(pixel, 0) + 1
+    return max(counts, key=counts.get)
+
+
+def ink_lines(path, x, y, w, h):
+    # Text is drawn light on the editor's dark backgrounds (rows of a list may have backgrounds of
+    # their own): ink is a pixel whose mean channel is over 130.
+    rows = pixels(path, x, y, w, h)
+    inked = [[i for i, p in enumerate(row) if sum(p) > 390] for row in rows]
+    result = []
+    for top, bottom in bands([bool(row) for row in inked]):
+        columns = [c for row in inked[top:bottom + 1] for c in row]
+        result.append((y + top, y + bottom, x + min(columns), x + max(columns)))
+    return result
+
+
+def items(path, x, y, w, h, colours):
+    # Boxes side by side on a row: runs of anything but the region's background, 8 pixels or
+    # longer, mostly of the boxes' colours (their text breaks the colour, not the run).
+    rows = pixels(path, x, y, w, h)
+    background = most_common(rows)
+    best = 0
+    for row in rows:
+        runs = bands([not near(p, background, 6) for p in row])
+        boxes = [(first, last) for first, last in runs if last - first >= 7
+                 and 2 * sum(any(near(p, c) for c in colours) for p in row[first:last + 1]) > last - first]
+        best = max(best, len(boxes))
+    return best
+
+
+def boxes(path, x, y, w, h, colour):
+    # Each row's runs mostly of the colour, stacked: the same run on rows that follow is one box.
+    rows = pixels(path, x, y, w, h)
+    background = most_common(rows)
+    found, open_boxes = [], {}
+    for i, row in enumerate(rows + [[]]):
+        runs = set()
+        for first, last in bands([not near(p, background, 6) for p in row]):
+            if last - first >= 7 and 2 * sum(near(p, colour) for p in row[first:last + 1]) > last - first:
+                runs.add((first, last))
+        for run in list(open_boxes):
+            if run not in runs:
+                top = open_boxes.pop(run)
+                if i - top >= 8:
+                    found.append((x + run[0], y + top, run[1] - run[0] + 1, i - top))
+        for run in runs:
+            open_boxes.setdefault(run, i)
+    return found
+
+
+def pitch(path, start, end):
+    # The autocorrelation's first peak near its highest between 40 Hz and 2 kHz, refined by a
+    # parabola through its neighbours; the level is the part's RMS.
+    with wave.open(path) as audio:
+        rate, channels, width = audio.getframerate(), audio.getnchannels(), audio.getsampwidth()
+        audio.setpos(int(start * rate))
+        raw = audio.readframes(int((end - start) * rate))
+    kind = {2: 'h', 4: 'i'}[width]
+    values = struct.unpack(f'<{len(raw) // width}{kind}', raw)
+    scale = float(1 << (8 * width - 1))
+    part = [values[i] / scale for i in range(0, len(values), channels)]
+    level = (sum(v * v for v in part) / max(len(part), 1)) ** 0.5
+    part = part[:8192]
+    mean = sum(part) / max(len(part), 1)
+    part = [v - mean for v in part]
+    low, high = rate // 2000, rate // 40
+    if len(part) < 2 * high or level == 0.0:
+        return 0.0, level
+    r = {lag: sum(part[i] * part[i + lag] for i in range(len(part) - lag)) / (len(part) - lag)
+         for lag in range(low - 1, high + 2)}
+    best = max(range(low, high + 1), key=lambda lag: r[lag])
+    first = next(lag for lag in range(low, high + 1)
+                 if r[lag] > 0.9 * r[best] and r[lag] >= r[lag - 1] and r[lag] >= r[lag + 1])
+    a, b, c = r[first - 1], r[first], r[first + 1]
+    shift = 0.5 * (a - c) / (a - 2 * b + c) if a - 2 * b + c != 0 else 0.0
+    return rate / (first + shift), level
+
+
 def main():
+    # A region may come as one word, "X Y W H", as the walk's shell passes it.
+    sys.argv = [part for arg in sys.argv for part in (arg.split() if re.fullmatch(r'\d+ \d+ \d+ \d+', arg) else [arg])]
     command = sys.argv[1]
     if command == 'values':
         for name, value in sorted(state_values(sys.argv[2]).items()):
@@ -155,6 +312,49 @@ def main():
         a, b = region(sys.argv[2], *box), region(sys.argv[3], *box)
         total = sum(abs(p - q) for ra, rb in zip(a, b) for p, q in zip(ra, rb))
         print(round(total / sum(len(row) for row in a), 1))
+    elif command == 'place':
+        print(*place(sys.argv[2], sys.argv[3]))
+    elif command == 'tour-list':
+        print('\n'.join(tour_list(sys.argv[2])))
+    elif command == 'lines':
+        for line in ink_lines(sys.argv[2], *map(int, sys.argv[3:7])):
+            print(*line)
+    elif command == 'marks':
+        box = list(map(int, sys.argv[3:7]))
+        colour = rgb(sys.argv[7])
+        rows = pixels(sys.argv[2], *box)
+        for top, bottom in bands([2 * sum(near(p, colour) for p in row) >= len(row) for row in rows]):
+            print(box[1] + top, box[1] + bottom)
+    elif command == 'items':
+        print(items(sys.argv[2], *map(int, sys.argv[3:7]), [rgb(c) for c in sys.argv[7:]]))
+    elif command == 'colours':
+        rows = pixels(sys.argv[2], *map(int, sys.argv[3:7]))
+        tolerance = int(sys.argv[7])
+        for colour in sys.argv[8:]:
+            print(colour, sum(near(p, rgb(colour), tolerance) for row in rows for p in row))
+    elif command == 'index':
+        # Read only: the index belongs to the instrument, which may still hold it open.
+        index = sqlite3.connect(f'file:{sys.argv[2]}?mode=ro', uri=True)
+        for (name,) in index.execute('select name from Packs order by name'):
+            print('bank', name)
+        for colour, name in index.execute('select color, display_name from Tags_V2 where show_in_menu = 1 order by idx'):
+            print('tag', colour, name)
+        for (name,) in index.execute('select name from Preset_Id where hide_in_browser = 0 order by name collate nocase'):
+            print('preset', name)
+    elif command == 'changed':
+        box = list(map(int, sys.argv[4:8]))
+        a, b = region(sys.argv[2], *box), region(sys.argv[3], *box)
+        where = [(i, j // 3) for i, (ra, rb) in enumerate(zip(a, b)) if ra != rb for j in range(0, len(ra), 3)
+                 if sum(abs(u - v) for u, v in zip(ra[j:j + 3], rb[j:j + 3])) > 30]
+        if where:
+            rows, columns = [i for i, _ in where], [j for _, j in where]
+            print(box[0] + min(columns), box[1] + min(rows), max(columns) - min(columns) + 1, max(rows) - min(rows) + 1)
+    elif command == 'boxes':
+        for found in boxes(sys.argv[2], *map(int, sys.argv[3:7]), rgb(sys.argv[7])):
+            print(*found)
+    elif command == 'pitch':
+        frequency, level = pitch(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
+        print(f'{frequency:.2f} {level:.4f}')
     else:
         sys.exit('unknown command ' + command)
 
