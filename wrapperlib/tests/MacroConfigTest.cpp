@@ -313,6 +313,32 @@ TEST_F(MacroConfigTest, LinksAliasesAndDerivedRules)
     EXPECT_EQ(data.mDisplayNameRules[2].mCondDiscreteValue, -1);
 }
 
+// The preset-library host reads each instrument's own copy for its default macros only, and makes
+// no macro families of its own.
+TEST_F(MacroConfigTest, TheLibraryHostTakesDefaultMacrosFromEachInstrumentsCopy)
+{
+    mManager->mStagedPages[0].mInstrumentIndex = 60;
+    mResourcesFolder.Write("Tarsel3/resources/mapping.pref.xml",
+                           Root("<param name=\"Ignored\" dest_slot=\"any\"><dest name=\"A\"/></param>"
+                                "<defaultmappingmacro name=\"x\"><macro name=\"Own\"><dest name=\"Cutoff\"/>"
+                                "</macro></defaultmappingmacro>"));
+    ASSERT_EQ(Load(Root("<param name=\"P\" dest_slot=\"any\"><dest name=\"Reso\"/></param>")), "");
+
+    EXPECT_EQ(FamilyNames(), std::vector<std::string>{"P"});
+    const auto& own = mManager->mDefaultMacroGroups[2];
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].mName, "Own");
+    ASSERT_EQ(own[0].mDests.size(), 1u);
+    EXPECT_EQ(own[0].mDests[0].mName, "Cutoff");
+    EXPECT_TRUE(mManager->mDefaultMacroGroups[7].empty()) << "an instrument without a copy keeps none";
+
+    // A copy that is there but empty fails the read, named by its own path.
+    mResourcesFolder.Write("Voices2/resources/mapping.pref.xml", "");
+    EXPECT_EQ(Load(Root("")), "Error on opening mapping XML file : " +
+                                  CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder() +
+                                  "/Voices2/resources//mapping.pref.xml");
+}
+
 TEST_F(MacroConfigTest, LayoutsNameKnownControllers)
 {
     ASSERT_EQ(Load(Root("<param name=\"__HW_Mapped__\" dest_slot=\"any\"><dest name=\"A\" selectable=\"0\">"

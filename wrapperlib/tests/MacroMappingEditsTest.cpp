@@ -461,6 +461,49 @@ TEST_F(MacroDispatchTest, DirectEditsReachMirrorsOnlyForUserOrigins)
     EXPECT_FLOAT_EQ(*mController->LastWrite(Id("Knob"), 9), 0.6f);
 }
 
+// A selector as the manager sees it: the last label it was given.
+class RecordedLabel : public ISourceLabelView
+{
+public:
+    void ClearLabel() override { mLabel.clear(); }
+    void SetLabel(const std::string& text, bool) override { mLabel = text; }
+    std::int32_t GetMappingIndex() const override { return 0; }
+    bool ShowsPrefix() const override { return false; }
+    void SetParamDefined(bool defined) override { mDefined = defined; }
+    bool IsParamDefined() const override { return mDefined; }
+    void EmitDefinedState(std::int32_t) override {}
+    void SetNbDiscretizationSteps(std::int32_t) override {}
+    void SetBipolar(std::int32_t) override {}
+    bool IsClickable() const override { return false; }
+    void EnableClick() override {}
+    void SetAssociatedMacroDefined(bool) override {}
+
+    std::string mLabel;
+    bool mDefined = false;
+};
+
+TEST_F(MacroDispatchTest, AMirrorShowsTheNameItsTargetHasAfterADirectEdit)
+{
+    RecordedLabel label;
+    mManager->mPages[0].mParamSelectors[Id("Knob")].push_back(&label);
+    mManager->SetMappedParameterModel(Id("Knob"), Id("Reso"), -1);
+    const std::string plainName = mController->mNames.at(Id("Knob"));
+    EXPECT_EQ(label.mLabel, plainName);
+
+    // Reso is shown under another name while Switch is on; the switch alone tells nobody.
+    mManager->mInstrumentData[DescriptionTestSupport::kInstrument].mDisplayNameRules.push_back(
+        {"Reso", "Resonance B", "Switch", 1});
+    mController->Set("Switch", 1.0f);
+    ASSERT_EQ(mController->mNames.at(Id("Knob")), plainName);
+
+    ParamValue edited(0.4f);
+    mController->SetParamValue(kOriginFirstAction, Id("Reso"), edited);
+    EXPECT_EQ(mController->mNames.at(Id("Knob")), "Resonance B") << "the mirror's host name";
+    EXPECT_EQ(label.mLabel, "Resonance B") << "the mirror's selector";
+    EXPECT_TRUE(label.mDefined);
+    mManager->mPages[0].mParamSelectors[Id("Knob")].clear();
+}
+
 TEST_F(MacroDispatchTest, RepairOfMacroRanges)
 {
     EXPECT_TRUE(mManager->RepairMacroRanges(0, 0) == false);

@@ -164,6 +164,28 @@ TEST(ParamValue, CopyAndMoveKeepKindAndBytes)
     EXPECT_EQ(Contents(movedSmall), std::vector<std::byte>(bytes.begin(), bytes.begin() + 8));
 }
 
+// A value moved from is a fresh float whatever it held, so reusing it never reads old bytes.
+TEST(ParamValue, AMovedFromValueIsAFreshFloat)
+{
+    for (std::uint64_t n : {0u, 8u, 40u})
+    {
+        SCOPED_TRACE(n);
+        ParamValue source(0.75f);
+        if (n != 0)
+            source.SetData(Bytes(n).data(), n);
+        ParamValue target(std::move(source));
+        EXPECT_EQ(source.GetKind(), ParamValue::Float);
+        EXPECT_EQ(source.GetFloat(), 0.0f);
+        EXPECT_EQ(source.GetLength(), 4u);
+
+        ParamValue assigned;
+        assigned = std::move(target);
+        EXPECT_EQ(target.GetKind(), ParamValue::Float);
+        EXPECT_EQ(target.GetFloat(), 0.0f);
+        EXPECT_EQ(target.GetLength(), 4u);
+    }
+}
+
 TEST(ParamValue, Equality)
 {
     const float one = 1.0f;

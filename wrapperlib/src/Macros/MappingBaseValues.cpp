@@ -186,6 +186,10 @@ void ParamMappingMgr::SyncMirrorsOfDestination(const MappingList& mappings, std:
                 WriteFloat(*mController, 8, MappingGroup::IdAt(group->second.mDestValueParamIds, std::size_t(j)),
                            value.GetFloat());
         }
+        // The mirror shows its target's name, which can follow the target's state (display-name
+        // rules, aliases): its labels and host name catch up with the edit.
+        RefreshSourceLabel(std::uint32_t(mapping.mSourceId), destination, 0);
+        RefreshMappedParamName(std::uint32_t(mapping.mSourceId));
     }
     ParamValue written = value;
     mController->SetParamValue(kOriginMacroSilent, ParamId(destination), written);

@@ -61,13 +61,10 @@ ParamValue& ParamValue::operator=(ParamValue&& other) noexcept
     mKind = other.mKind;
     mStorage = other.mStorage;
     mLength = other.mLength;
-    if (other.mKind == HeapData)
-    {
-        // The block now belongs here; the source falls back to a fresh value.
-        other.mKind = Float;
-        other.mStorage.value = 0.0f;
-        other.mLength = sizeof(float);
-    }
+    // A heap block now belongs here; whatever it held, the source falls back to a fresh value.
+    other.mKind = Float;
+    other.mStorage = Storage{.value = 0.0f};
+    other.mLength = sizeof(float);
     return *this;
 }
 
