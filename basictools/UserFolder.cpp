@@ -44,17 +44,11 @@ std::vector<std::pair<dev_t, ino_t>>& ForeignFilesOverride()
     return files;
 }
 
-// Whether the entry at status is the user's own (or the administrator's): its owner is trusted,
-// and no test made it another user's.
-bool IsTrustedEntry(const struct stat& status)
+bool IsMadeForeignByTest(const struct stat& status)
 {
-    {
-        const std::lock_guard lock(TrustMutex());
-        const auto& foreign = ForeignFilesOverride();
-        if (std::find(foreign.begin(), foreign.end(), std::make_pair(status.st_dev, status.st_ino)) != foreign.end())
-            return false;
-    }
-    return IsTrustedOwner(status.st_uid);
+    const std::lock_guard lock(TrustMutex());
+    const auto& foreign = ForeignFilesOverride();
+    return std::find(foreign.begin(), foreign.end(), std::make_pair(status.st_dev, status.st_ino)) != foreign.end();
 }
 
 void CloseQuietly(int fd)
@@ -276,6 +270,26 @@ bool IsTrustedOwner(uid_t owner)
             return std::find(owners->begin(), owners->end(), owner) != owners->end();
     }
     return owner == ::geteuid() || owner == 0;
+}
+
+bool IsTheUser(uid_t owner)
+{
+    {
+        const std::lock_guard lock(TrustMutex());
+        if (const auto& owners = TrustOverride())
+            return !owners->empty() && owners->front() == owner;
+    }
+    return owner == ::geteuid();
+}
+
+bool IsUsersOwnEntry(const struct stat& status)
+{
+    return !IsMadeForeignByTest(status) && IsTheUser(status.st_uid);
+}
+
+bool IsTrustedEntry(const struct stat& status)
+{
+    return !IsMadeForeignByTest(status) && IsTrustedOwner(status.st_uid);
 }
 
 bool IsSharedFolderMode(uid_t owner, mode_t mode)

@@ -3,6 +3,7 @@
 #include "Database/Database.h"
 #include "DatabaseTestSupport.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "ScopedForeignFilesForTesting.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,8 +52,9 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
         // Puts the hostile entry in place; the decoy is a file of the user's outside the folder.
         std::function<void(const fs::path& folder, const fs::path& decoy)> arrange;
         const char* reason;
-        // Only root can give a file to another user.
-        bool needsRoot = false;
+        // The entry given to another user: by a real chown where the test runs as root, and by a
+        // forged owner (the file counted as another user's) in every run.
+        const char* foreign = nullptr;
     };
     const Case cases[] = {
         {"a link to a database of the user's",
@@ -78,9 +82,8 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
         {"another user's index",
          [](const fs::path& folder, const fs::path&) {
              MakeOwnDatabase(folder / "db.db3");
-             ASSERT_EQ(::chown((folder / "db.db3").c_str(), kOtherUser, kOtherUser), 0);
          },
-         "db.db3 belongs to another user", true},
+         "db.db3 belongs to another user", "db.db3"},
         {"a link at the write-ahead log",
          [](const fs::path& folder, const fs::path& decoy) {
              std::ofstream(decoy) << "the user's notes";
@@ -91,51 +94,67 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
          [](const fs::path& folder, const fs::path&) {
              MakeOwnDatabase(folder / "db.db3");
              std::ofstream(folder / "db.db3-shm") << std::string(32768, '\x7f');
-             ASSERT_EQ(::chown((folder / "db.db3-shm").c_str(), kOtherUser, kOtherUser), 0);
          },
-         "db.db3-shm belongs to another user", true},
+         "db.db3-shm belongs to another user", "db.db3-shm"},
         {"another user's journal",
          [](const fs::path& folder, const fs::path&) {
              std::ofstream(folder / "db.db3-journal") << "a hot journal";
-             ASSERT_EQ(::chown((folder / "db.db3-journal").c_str(), kOtherUser, kOtherUser), 0);
          },
-         "db.db3-journal belongs to another user", true},
+         "db.db3-journal belongs to another user", "db.db3-journal"},
+    };
+    enum class Owner
+    {
+        Forged,
+        Chowned
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.what);
-        if (c.needsRoot && ::geteuid() != 0)
+        for (const Owner owner : {Owner::Forged, Owner::Chowned})
         {
-            std::cout << "[  SKIPPED ] " << c.what << ": only root can give a file to another user\n";
-            continue;
-        }
-        TestSupport::TempFolder temp;
-        const fs::path folder = temp.MakeFolder("presets");
-        const fs::path decoy = temp.Path() / "private" / "mine.db";
-        fs::create_directories(decoy.parent_path());
-        c.arrange(folder, decoy);
-        const auto listing = [](const fs::path& where) {
-            std::map<std::string, std::string> files;
-            for (const auto& entry : fs::directory_iterator(where))
-                files[entry.path().filename().string()] =
-                    entry.is_symlink() ? "link" : (entry.is_regular_file() ? Bytes(entry.path()) : "other");
-            return files;
-        };
-        const auto beforeFolder = listing(folder);
-        const auto beforeDecoy = listing(decoy.parent_path());
+            if (owner == Owner::Chowned && c.foreign == nullptr)
+                continue;
+            SCOPED_TRACE(std::string(c.what) +
+                         (c.foreign == nullptr ? "" : owner == Owner::Forged ? ", forged owner" : ", chowned"));
+            if (owner == Owner::Chowned && ::geteuid() != 0)
+            {
+                std::cout << "[  SKIPPED ] " << c.what << " (chowned): only root can give a file to another user\n";
+                continue;
+            }
+            TestSupport::TempFolder temp;
+            const fs::path folder = temp.MakeFolder("presets");
+            const fs::path decoy = temp.Path() / "private" / "mine.db";
+            fs::create_directories(decoy.parent_path());
+            c.arrange(folder, decoy);
+            std::optional<Norvane::ScopedForeignFilesForTesting> forged;
+            if (c.foreign != nullptr && owner == Owner::Forged)
+                forged.emplace(std::vector<std::string>{(folder / c.foreign).string()});
+            if (c.foreign != nullptr && owner == Owner::Chowned)
+            {
+                ASSERT_EQ(::chown((folder / c.foreign).c_str(), kOtherUser, kOtherUser), 0);
+            }
+            const auto listing = [](const fs::path& where) {
+                std::map<std::string, std::string> files;
+                for (const auto& entry : fs::directory_iterator(where))
+                    files[entry.path().filename().string()] =
+                        entry.is_symlink() ? "link" : (entry.is_regular_file() ? Bytes(entry.path()) : "other");
+                return files;
+            };
+            const auto beforeFolder = listing(folder);
+            const auto beforeDecoy = listing(decoy.parent_path());
 
-        std::string refused;
-        try
-        {
-            PresetBrowserModel model((folder / "db.db3").string(), 1000);
+            std::string refused;
+            try
+            {
+                PresetBrowserModel model((folder / "db.db3").string(), 1000);
+            }
+            catch (const DatabaseError& error)
+            {
+                refused = error.what();
+            }
+            EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
+            EXPECT_EQ(listing(folder), beforeFolder) << "nothing made or changed beside the index";
+            EXPECT_EQ(listing(decoy.parent_path()), beforeDecoy) << "the link's target and its folder are left alone";
         }
-        catch (const DatabaseError& error)
-        {
-            refused = error.what();
-        }
-        EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
-        EXPECT_EQ(listing(folder), beforeFolder) << "nothing made or changed beside the index";
-        EXPECT_EQ(listing(decoy.parent_path()), beforeDecoy) << "the link's target and its folder are left alone";
     }
 }
 
