@@ -6,7 +6,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include "LogTestSupport.h"
-#include "ScopedForeignFilesForTesting.h"
+#include "ForeignEntry.h"
 #include "TempFolder.h"
 #include "UserFolder.h"
 
@@ -504,7 +504,6 @@ TEST(PresetLocations, PresetsRootIsTheSystemFolderOrTheUsersDataFolderNeverBesid
 // browser lists and loads and break the index for everyone; the user's data folder stands in.
 TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFolder)
 {
-    constexpr uid_t kOtherUser = 65534;
     struct Case
     {
         const char* what;
@@ -553,33 +552,19 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
          [&](const fs::path& system, const fs::path&) { fs::permissions(system, fs::perms::all | fs::perms::sticky_bit); },
          true},
     };
-    enum class Owner
-    {
-        Forged,
-        Chowned
-    };
     for (const Case& c : cases)
     {
-        for (const Owner owner : {Owner::Forged, Owner::Chowned})
+        for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.foreign != nullptr, c.what))
         {
-            if (owner == Owner::Chowned && c.foreign == nullptr)
-                continue;
-            SCOPED_TRACE(std::string(c.what) +
-                         (c.foreign == nullptr ? "" : owner == Owner::Forged ? ", forged owner" : ", chowned"));
-            if (owner == Owner::Chowned && ::geteuid() != 0)
-            {
-                std::cout << "[  SKIPPED ] " << c.what << " (chowned): only root can give a folder to another user\n";
-                continue;
-            }
+            SCOPED_TRACE(std::string(c.what) + (c.foreign == nullptr ? "" : TestSupport::Describe(way)));
             PresetLocations locations(true);
             const fs::path system = locations.Path("system");
             c.arrange(system, locations.Path(""));
-            std::optional<Norvane::ScopedForeignFilesForTesting> forged;
-            if (c.foreign != nullptr && owner == Owner::Forged)
-                forged.emplace(std::vector<std::string>{(system / c.foreign).string()});
-            if (c.foreign != nullptr && owner == Owner::Chowned)
+            std::optional<TestSupport::ForeignEntry> foreign;
+            if (c.foreign != nullptr)
             {
-                ASSERT_EQ(::chown((system / c.foreign).c_str(), kOtherUser, kOtherUser), 0);
+                foreign.emplace((system / c.foreign).string(), way);
+                ASSERT_TRUE(foreign->IsMade()) << c.foreign;
             }
             // A umask that lets the group write, as some desktops set it.
             const mode_t umaskBefore = ::umask(002);

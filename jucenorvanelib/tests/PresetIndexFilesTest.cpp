@@ -3,7 +3,7 @@
 #include "Database/Database.h"
 #include "DatabaseTestSupport.h"
 #include "PresetBrowser/PresetBrowserModel.h"
-#include "ScopedForeignFilesForTesting.h"
+#include "ForeignEntry.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +25,6 @@ using namespace Norvane::JuceNorvaneLib;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A uid no file of the test's belongs to: an entry chowned to it is another user's.
-constexpr uid_t kOtherUser = 65534;
 
 std::string Bytes(const fs::path& path)
 {
@@ -102,35 +99,21 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
          },
          "db.db3-journal belongs to another user", "db.db3-journal"},
     };
-    enum class Owner
-    {
-        Forged,
-        Chowned
-    };
     for (const Case& c : cases)
     {
-        for (const Owner owner : {Owner::Forged, Owner::Chowned})
+        for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.foreign != nullptr, c.what))
         {
-            if (owner == Owner::Chowned && c.foreign == nullptr)
-                continue;
-            SCOPED_TRACE(std::string(c.what) +
-                         (c.foreign == nullptr ? "" : owner == Owner::Forged ? ", forged owner" : ", chowned"));
-            if (owner == Owner::Chowned && ::geteuid() != 0)
-            {
-                std::cout << "[  SKIPPED ] " << c.what << " (chowned): only root can give a file to another user\n";
-                continue;
-            }
+            SCOPED_TRACE(std::string(c.what) + (c.foreign == nullptr ? "" : TestSupport::Describe(way)));
             TestSupport::TempFolder temp;
             const fs::path folder = temp.MakeFolder("presets");
             const fs::path decoy = temp.Path() / "private" / "mine.db";
             fs::create_directories(decoy.parent_path());
             c.arrange(folder, decoy);
-            std::optional<Norvane::ScopedForeignFilesForTesting> forged;
-            if (c.foreign != nullptr && owner == Owner::Forged)
-                forged.emplace(std::vector<std::string>{(folder / c.foreign).string()});
-            if (c.foreign != nullptr && owner == Owner::Chowned)
+            std::optional<TestSupport::ForeignEntry> foreign;
+            if (c.foreign != nullptr)
             {
-                ASSERT_EQ(::chown((folder / c.foreign).c_str(), kOtherUser, kOtherUser), 0);
+                foreign.emplace((folder / c.foreign).string(), way);
+                ASSERT_TRUE(foreign->IsMade()) << c.foreign;
             }
             const auto listing = [](const fs::path& where) {
                 std::map<std::string, std::string> files;
