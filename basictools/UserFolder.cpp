@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Norvane {
@@ -295,6 +296,32 @@ bool IsTrustedEntry(const struct stat& status)
 bool IsSharedFolderMode(uid_t owner, mode_t mode)
 {
     return !IsTrustedOwner(owner) || (mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+std::string DiskFullReason(const std::string& folder)
+{
+    // A folder a failed save was to make (a new bank) is not there: the disk is the one of the
+    // nearest folder above it.
+    std::string on = folder;
+    struct statvfs space
+    {
+    };
+    while (::statvfs(on.c_str(), &space) != 0)
+    {
+        const std::size_t slash = on.find_last_of('/');
+        if (errno != ENOENT || slash == std::string::npos || slash == 0)
+            return {};
+        on.resize(slash);
+    }
+    if (space.f_bavail == 0)
+        return "the disk holding " + folder + " is full";
+    return {};
+}
+
+std::string DiskFullNote(const std::string& folder)
+{
+    const std::string reason = DiskFullReason(folder);
+    return reason.empty() ? reason : ": " + reason;
 }
 
 ScopedTrustedOwnersForTesting::ScopedTrustedOwnersForTesting(std::initializer_list<uid_t> owners)

@@ -123,6 +123,13 @@ bool IsTrustedEntry(const struct stat& status);
 // Whether a folder with this owner and mode is shared by several users.
 bool IsSharedFolderMode(uid_t owner, mode_t mode);
 
+// "the disk holding <folder> is full" when the file system holding folder (or the nearest folder
+// above it, when it is missing) has no room left for this user, otherwise empty: why a write there
+// failed, in the user's words.
+std::string DiskFullReason(const std::string& folder);
+// ": " and DiskFullReason where it finds the disk full, otherwise empty: said right after what failed.
+std::string DiskFullNote(const std::string& folder);
+
 // Lets a test act as if only these owners were trusted, without needing another account or the
 // administrator's rights: a file the test made then counts as another user's. The first owner
 // stands for the user the program runs as. Restored at the

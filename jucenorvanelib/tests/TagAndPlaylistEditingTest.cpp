@@ -12,9 +12,12 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <sys/resource.h>
 
@@ -490,6 +493,75 @@ TEST_F(TagAndPlaylistEditing, APlaylistWithoutSongsExportsItsFileAloneAndNoPlayl
                                            std::string::npos;
                                 }),
                   1);
+    }
+}
+
+// A playlist whose rows the index does not take is no success: the import fails with the reason and
+// says where its files were placed, and the next start lists it from them as promised.
+TEST_F(TagAndPlaylistEditing, AnImportTheIndexDoesNotTakeFailsSayingWhyAndWhereItsFilesAre)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    std::string error;
+    std::string archive;
+    {
+        PlaylistController playlists(Browser());
+        std::string name = "Tour";
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {lead}, false, error)) << error;
+        archive = mFolder.MakeFolder("out") + "/Tour.nplst";
+        ASSERT_TRUE(playlists.Export("Tour", archive, error)) << error;
+    }
+    struct Case
+    {
+        const char* what;
+        // Makes the index refuse the import's writes until the returned undo runs.
+        std::function<std::function<void()>()> refuse;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another instance holds the index for writing",
+         [this] {
+             auto other = std::make_shared<Database>(mRoot + "/db.db3", 0);
+             EXPECT_EQ(other->execute("BEGIN IMMEDIATE"), 0);
+             return std::function<void()>([other] { other->execute("ROLLBACK"); });
+         },
+         "another instance of the instrument holds the index"},
+        {"the index refuses the playlist's rows",
+         [this] {
+             EXPECT_EQ(Db().execute("CREATE TRIGGER refuse_rows BEFORE INSERT ON Playlist_Presets "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                       0);
+             return std::function<void()>([this] { Db().execute("DROP TRIGGER refuse_rows"); });
+         },
+         "the index refused the playlist's rows"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string imported = "Tour (1)";
+        fs::remove_all(mOwn + "/Playlists/" + imported);
+        RestartBrowser();
+        std::optional<PlaylistController::ImportResult> result;
+        {
+            PlaylistController playlists(Browser());
+            const std::function<void()> undo = c.refuse();
+            {
+                // A held index fails the writes at once rather than after the engine's time-out.
+                const DatabaseWaitLimit noWait(std::chrono::milliseconds(0));
+                ASSERT_TRUE(playlists.Import(archive, [&](const auto& r) { result = r; }, error)) << error;
+                ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+            }
+            undo();
+            EXPECT_FALSE(result->mOk) << "no success for a playlist the browser does not list";
+            EXPECT_EQ(result->mName, imported);
+            EXPECT_NE(result->mError.find("The playlist " + imported + " was placed in " + mOwn + "/Playlists/" +
+                                          imported + ", but the preset browser's index could not take it: " + c.reason),
+                      std::string::npos)
+                << result->mError;
+        }
+        EXPECT_TRUE(fs::is_regular_file(PlaylistJson(imported))) << "the files are where the message says";
+        RestartBrowser();
+        EXPECT_EQ(PlaylistController(Browser()).GetPlaylistNames(), (std::vector<std::string>{"Tour", imported}))
+            << "the next start lists it";
     }
 }
 

@@ -1723,6 +1723,35 @@ TEST_F(RemoteControllerTest, APlaylistImportSaysWhatItLeftOutAndRefusesOneTooLar
     EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
 }
 
+// A playlist import whose rows the index does not take answers with an error that says why and
+// where its files were placed, not with a success.
+TEST_F(RemoteControllerTest, APlaylistImportTheIndexDoesNotTakeIsAnErrorSayingWhereItsFilesAre)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    const std::string kept = "aaaa-bbbb-cccc-dddd";
+    const std::string archive = MakeArchive(
+        (folder.Path() / "PL5.nplst").string(),
+        {{"PL5/PL5.json", PlaylistJson("PL5", R"({"name":"S","idx":0,"presets":[)" +
+                                                  PlaylistEntry("N", kept, "/Tarsel3/Playlists/PL5/S/" + kept + "/N", 0) +
+                                                  "]}")},
+         {"PL5/S/" + kept + "/N", ReadBytes(own + "/User/K/P")}});
+    ASSERT_EQ(OnMessageThread<int>([&] {
+                  return browser.GetModel().GetDatabase().execute(
+                      "CREATE TRIGGER refuse_rows BEFORE INSERT ON Playlist_Presets BEGIN SELECT RAISE(ABORT, 'refused'); END");
+              }),
+              0);
+    EXPECT_EQ(Ask("import " + archive),
+              "Error: Couldn't import playlist: The playlist PL5 was placed in " + own +
+                  "/Playlists/PL5, but the preset browser's index could not take it: the index refused the "
+                  "playlist's rows (the log says why). Its files stay there, and the instrument indexes them at its "
+                  "next start.");
+    EXPECT_TRUE(std::filesystem::is_regular_file(own + "/Playlists/PL5/PL5.json"));
+}
+
 // The import's parts on the message thread end once their time is spent, a preset or a copy at
 // least each, and the other clients are answered between every two of them: the clock here
 // spends a part's time at each reading, so that each part does one step.
