@@ -8,6 +8,7 @@
 #include "UserPresets/PlaylistImport.h"
 #include "UserPresets/TagFile.h"
 #include "UserFolder.h"
+#include "SmallDisk.h"
 
 #include <juce_core/juce_core.h>
 
@@ -240,6 +241,38 @@ TEST_F(TagAndPlaylistEditing, AFailedTagWriteKeepsTheFileByteForByteLeavesNoTemp
     EXPECT_FALSE(tags.TogglePresetsInTag({pad}, "Red", error));
     EXPECT_NE(error.find("could not be saved"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(mRoot + "/Shared/Tags.real/Red.json"), before);
+}
+
+// A disk that fills during a session: a tag or playlist write that finds no room says the disk is
+// full, not only that it failed, and writes go through again once there is room. The full disk is a
+// small file system of the test's own, so only the superuser runs it.
+TEST_F(TagAndPlaylistEditing, OnADiskThatFillsTagAndPlaylistWritesSayTheDiskIsFull)
+{
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    Browser::TagsController tags(Browser());
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(tags.TogglePresetsInTag({lead}, "Red", error)) << error;
+    std::string name = "Gig";
+    ASSERT_TRUE(playlists.CreatePlaylist(name, {lead}, false, error)) << error;
+    disk.Fill();
+
+    EXPECT_FALSE(tags.TogglePresetsInTag({pad}, "Red", error));
+    EXPECT_NE(error.find("could not be saved to " + mRoot + "/Shared/Tags/Red.json: the disk holding " + mRoot +
+                         "/Shared/Tags is full"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(playlists.AddSong("Gig", "Encore", false, error));
+    EXPECT_EQ(error, "The playlist \"Gig\" could not be saved: the disk holding " + mRoot +
+                         " is full. It was left as it was.");
+
+    disk.Free();
+    EXPECT_TRUE(tags.TogglePresetsInTag({pad}, "Red", error)) << error;
+    EXPECT_TRUE(playlists.AddSong("Gig", "Encore", false, error)) << error;
 }
 
 TEST_F(TagAndPlaylistEditing, APresetNameThatIsNotUtf8NeverMakesATagFileUnwritable)

@@ -1075,6 +1075,27 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
         EXPECT_TRUE(Ask(request).starts_with("Error: the preset browser is not available")) << request;
 }
 
+// A disk that fills during the session: a save or a save under a new name that finds no room says
+// the disk is full, and saves go through again once there is room (root only, as above).
+TEST_F(RemoteControllerTest, OnADiskThatFillsASaveSaysTheDiskIsFull)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const TestSupport::SmallDisk disk(root, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.5f);
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P K"), "");
+    disk.Fill();
+    EXPECT_EQ(Execute("save"), "Error: The preset could not be saved: the disk holding " + own + "/User/K is full.");
+    EXPECT_EQ(Execute("saveas Fresh P2"),
+              "Error: The preset could not be saved: the disk holding " + own + "/User/Fresh is full.");
+    disk.Free();
+    EXPECT_EQ(Execute("saveas Fresh P2"), "saved");
+}
+
 TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
 {
     using Norvane::JuceNorvaneLib::GetInstrumentName;
