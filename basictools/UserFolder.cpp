@@ -275,11 +275,6 @@ bool IsTrustedOwner(uid_t owner)
 
 bool IsTheUser(uid_t owner)
 {
-    {
-        const std::lock_guard lock(TrustMutex());
-        if (const auto& owners = TrustOverride())
-            return !owners->empty() && owners->front() == owner;
-    }
     return owner == ::geteuid();
 }
 

@@ -111,11 +111,11 @@ private:
 // and the system's administrator.
 bool IsTrustedOwner(uid_t owner);
 // Whether owner is the user the program runs as (its effective user; the administrator is not
-// this user unless the program runs as the administrator). While a test names the trusted owners,
-// the first of them stands for the user.
+// this user unless the program runs as the administrator).
 bool IsTheUser(uid_t owner);
-// Whether the entry looked at is the user's own (IsTheUser), and no test made it another user's:
-// the one check of "this file is mine" that an index, a presets folder or a journal needs.
+// Whether the entry looked at is the user's own (IsTheUser), and no test made it another user's
+// (ScopedForeignFilesForTesting): the one check of "this file is mine" that an index, a presets
+// folder or a journal needs.
 bool IsUsersOwnEntry(const struct stat& status);
 // Whether the entry looked at is the user's or the administrator's (IsTrustedOwner), and no test
 // made it another user's.
@@ -131,8 +131,7 @@ std::string DiskFullReason(const std::string& folder);
 std::string DiskFullNote(const std::string& folder);
 
 // Lets a test act as if only these owners were trusted, without needing another account or the
-// administrator's rights: a file the test made then counts as another user's. The first owner
-// stands for the user the program runs as. Restored at the
+// administrator's rights: a file the test made then counts as another user's. Restored at the
 // end of the scope; not for use beside other threads touching user files.
 class ScopedTrustedOwnersForTesting
 {
