@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Norvane {
@@ -44,17 +45,11 @@ std::vector<std::pair<dev_t, ino_t>>& ForeignFilesOverride()
     return files;
 }
 
-// Whether the entry at status is the user's own (or the administrator's): its owner is trusted,
-// and no test made it another user's.
-bool IsTrustedEntry(const struct stat& status)
+bool IsMadeForeignByTest(const struct stat& status)
 {
-    {
-        const std::lock_guard lock(TrustMutex());
-        const auto& foreign = ForeignFilesOverride();
-        if (std::find(foreign.begin(), foreign.end(), std::make_pair(status.st_dev, status.st_ino)) != foreign.end())
-            return false;
-    }
-    return IsTrustedOwner(status.st_uid);
+    const std::lock_guard lock(TrustMutex());
+    const auto& foreign = ForeignFilesOverride();
+    return std::find(foreign.begin(), foreign.end(), std::make_pair(status.st_dev, status.st_ino)) != foreign.end();
 }
 
 void CloseQuietly(int fd)
@@ -290,9 +285,50 @@ bool IsTrustedOwner(uid_t owner)
     return owner == ::geteuid() || owner == 0;
 }
 
+bool IsTheUser(uid_t owner)
+{
+    return owner == ::geteuid();
+}
+
+bool IsUsersOwnEntry(const struct stat& status)
+{
+    return !IsMadeForeignByTest(status) && IsTheUser(status.st_uid);
+}
+
+bool IsTrustedEntry(const struct stat& status)
+{
+    return !IsMadeForeignByTest(status) && IsTrustedOwner(status.st_uid);
+}
+
 bool IsSharedFolderMode(uid_t owner, mode_t mode)
 {
     return !IsTrustedOwner(owner) || (mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+std::string DiskFullReason(const std::string& folder)
+{
+    // A folder a failed save was to make (a new bank) is not there: the disk is the one of the
+    // nearest folder above it.
+    std::string on = folder;
+    struct statvfs space
+    {
+    };
+    while (::statvfs(on.c_str(), &space) != 0)
+    {
+        const std::size_t slash = on.find_last_of('/');
+        if (errno != ENOENT || slash == std::string::npos || slash == 0)
+            return {};
+        on.resize(slash);
+    }
+    if (space.f_bavail == 0)
+        return "the disk holding " + folder + " is full";
+    return {};
+}
+
+std::string DiskFullNote(const std::string& folder)
+{
+    const std::string reason = DiskFullReason(folder);
+    return reason.empty() ? reason : ": " + reason;
 }
 
 ScopedTrustedOwnersForTesting::ScopedTrustedOwnersForTesting(std::initializer_list<uid_t> owners)

@@ -110,8 +110,25 @@ private:
 // The owners whose files and folders the program moves or writes in a shared root: its own user
 // and the system's administrator.
 bool IsTrustedOwner(uid_t owner);
+// Whether owner is the user the program runs as (its effective user; the administrator is not
+// this user unless the program runs as the administrator).
+bool IsTheUser(uid_t owner);
+// Whether the entry looked at is the user's own (IsTheUser), and no test made it another user's
+// (ScopedForeignFilesForTesting): the one check of "this file is mine" that an index, a presets
+// folder or a journal needs.
+bool IsUsersOwnEntry(const struct stat& status);
+// Whether the entry looked at is the user's or the administrator's (IsTrustedOwner), and no test
+// made it another user's.
+bool IsTrustedEntry(const struct stat& status);
 // Whether a folder with this owner and mode is shared by several users.
 bool IsSharedFolderMode(uid_t owner, mode_t mode);
+
+// "the disk holding <folder> is full" when the file system holding folder (or the nearest folder
+// above it, when it is missing) has no room left for this user, otherwise empty: why a write there
+// failed, in the user's words.
+std::string DiskFullReason(const std::string& folder);
+// ": " and DiskFullReason where it finds the disk full, otherwise empty: said right after what failed.
+std::string DiskFullNote(const std::string& folder);
 
 // Lets a test act as if only these owners were trusted, without needing another account or the
 // administrator's rights: a file the test made then counts as another user's. Restored at the

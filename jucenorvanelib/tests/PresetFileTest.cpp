@@ -6,6 +6,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include "LogTestSupport.h"
+#include "ForeignEntry.h"
 #include "TempFolder.h"
 #include "UserFolder.h"
 
@@ -23,6 +24,7 @@
 #include <limits>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 using namespace Norvane::JuceNorvaneLib;
 namespace fs = std::filesystem;
@@ -502,14 +504,15 @@ TEST(PresetLocations, PresetsRootIsTheSystemFolderOrTheUsersDataFolderNeverBesid
 // browser lists and loads and break the index for everyone; the user's data folder stands in.
 TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFolder)
 {
-    constexpr uid_t kOtherUser = 65534;
     struct Case
     {
         const char* what;
         // Arranges <system>; returns false when the case cannot be made by this process.
         std::function<void(const fs::path& system, const fs::path& temp)> arrange;
         bool machineWide;
-        bool needsRoot = false;
+        // The folder below <system> given to another user: by a real chown where the test runs as
+        // root, and by a forged owner (the folder counted as another user's) in every run.
+        const char* foreign = nullptr;
     };
     const auto presets = [](const fs::path& system, fs::perms mode) {
         fs::create_directories(system / "Norvane/Presets");
@@ -535,15 +538,10 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
          [&](const fs::path& system, const fs::path&) {
              presets(system, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
-             ASSERT_EQ(::chown((system / "Norvane/Presets").c_str(), kOtherUser, kOtherUser), 0);
          },
-         false, true},
+         false, "Norvane/Presets"},
         {"another user's maker folder",
-         [](const fs::path& system, const fs::path&) {
-             fs::create_directories(system / "Norvane");
-             ASSERT_EQ(::chown((system / "Norvane").c_str(), kOtherUser, kOtherUser), 0);
-         },
-         false, true},
+         [](const fs::path& system, const fs::path&) { fs::create_directories(system / "Norvane"); }, false, "Norvane"},
         {"the user's own folders in a root every user may write, sticky",
          [&](const fs::path& system, const fs::path&) {
              fs::permissions(system, fs::perms::all | fs::perms::sticky_bit);
@@ -556,36 +554,48 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.what);
-        if (c.needsRoot && ::geteuid() != 0)
+        for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.foreign != nullptr, c.what))
         {
-            std::cout << "[  SKIPPED ] " << c.what << ": only root can give a folder to another user\n";
-            continue;
-        }
-        PresetLocations locations(true);
-        const fs::path system = locations.Path("system");
-        c.arrange(system, locations.Path(""));
-        // A umask that lets the group write, as some desktops set it.
-        const mode_t umaskBefore = ::umask(002);
-        const std::string root = GetPresetsRootFolder();
-        ::umask(umaskBefore);
-        EXPECT_EQ(root, locations.Path(c.machineWide ? "system/Norvane/Presets" : "home/.local/share/Norvane/Presets"));
-        EXPECT_TRUE(fs::is_directory(root));
-        if (c.machineWide)
-        {
-            EXPECT_EQ(fs::status(root).permissions() & fs::perms::mask, fs::perms::owner_all)
-                << "the user's presets are the user's to read";
-        }
-        if (fs::exists(locations.Path("private")))
-        {
-            EXPECT_TRUE(fs::is_empty(locations.Path("private"))) << "nothing is made through the link";
-        }
-        if (!c.machineWide && fs::is_regular_file(system / "Norvane/Presets/db.db3"))
-        {
-            bool told = false;
-            for (const std::string& line : locations.mLines.lines)
-                told = told || line.find("Presets you kept in " + (system / "Norvane/Presets").string()) != std::string::npos;
-            EXPECT_TRUE(told) << "the user learns where the presets of before are";
+            SCOPED_TRACE(std::string(c.what) + (c.foreign == nullptr ? "" : TestSupport::Describe(way)));
+            PresetLocations locations(true);
+            const fs::path system = locations.Path("system");
+            c.arrange(system, locations.Path(""));
+            std::optional<TestSupport::ForeignEntry> foreign;
+            if (c.foreign != nullptr)
+            {
+                foreign.emplace((system / c.foreign).string(), way);
+                ASSERT_TRUE(foreign->IsMade()) << c.foreign;
+            }
+            // A umask that lets the group write, as some desktops set it.
+            const mode_t umaskBefore = ::umask(002);
+            const std::string root = GetPresetsRootFolder();
+            ::umask(umaskBefore);
+            EXPECT_EQ(root, locations.Path(c.machineWide ? "system/Norvane/Presets" : "home/.local/share/Norvane/Presets"));
+            EXPECT_TRUE(fs::is_directory(root));
+            if (c.machineWide)
+            {
+                EXPECT_EQ(fs::status(root).permissions() & fs::perms::mask, fs::perms::owner_all)
+                    << "the user's presets are the user's to read";
+            }
+            if (fs::exists(locations.Path("private")))
+            {
+                EXPECT_TRUE(fs::is_empty(locations.Path("private"))) << "nothing is made through the link";
+            }
+            if (!c.machineWide && fs::is_regular_file(system / "Norvane/Presets/db.db3"))
+            {
+                bool told = false;
+                for (const std::string& line : locations.mLines.lines)
+                    told = told || line.find("Presets you kept in " + (system / "Norvane/Presets").string()) != std::string::npos;
+                EXPECT_TRUE(told) << "the user learns where the presets of before are";
+            }
+            if (c.foreign != nullptr)
+            {
+                const std::string why = (system / c.foreign).string() + " belongs to another user";
+                bool logged = false;
+                for (const std::string& line : locations.mLines.lines)
+                    logged = logged || line.find(why) != std::string::npos;
+                EXPECT_TRUE(logged) << why;
+            }
         }
     }
 }

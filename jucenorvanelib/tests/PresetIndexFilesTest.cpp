@@ -3,6 +3,7 @@
 #include "Database/Database.h"
 #include "DatabaseTestSupport.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "ForeignEntry.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +25,6 @@ using namespace Norvane::JuceNorvaneLib;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A uid no file of the test's belongs to: an entry chowned to it is another user's.
-constexpr uid_t kOtherUser = 65534;
 
 std::string Bytes(const fs::path& path)
 {
@@ -49,8 +49,9 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
         // Puts the hostile entry in place; the decoy is a file of the user's outside the folder.
         std::function<void(const fs::path& folder, const fs::path& decoy)> arrange;
         const char* reason;
-        // Only root can give a file to another user.
-        bool needsRoot = false;
+        // The entry given to another user: by a real chown where the test runs as root, and by a
+        // forged owner (the file counted as another user's) in every run.
+        const char* foreign = nullptr;
     };
     const Case cases[] = {
         {"a link to a database of the user's",
@@ -78,9 +79,8 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
         {"another user's index",
          [](const fs::path& folder, const fs::path&) {
              MakeOwnDatabase(folder / "db.db3");
-             ASSERT_EQ(::chown((folder / "db.db3").c_str(), kOtherUser, kOtherUser), 0);
          },
-         "db.db3 belongs to another user", true},
+         "db.db3 belongs to another user", "db.db3"},
         {"a link at the write-ahead log",
          [](const fs::path& folder, const fs::path& decoy) {
              std::ofstream(decoy) << "the user's notes";
@@ -91,51 +91,53 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
          [](const fs::path& folder, const fs::path&) {
              MakeOwnDatabase(folder / "db.db3");
              std::ofstream(folder / "db.db3-shm") << std::string(32768, '\x7f');
-             ASSERT_EQ(::chown((folder / "db.db3-shm").c_str(), kOtherUser, kOtherUser), 0);
          },
-         "db.db3-shm belongs to another user", true},
+         "db.db3-shm belongs to another user", "db.db3-shm"},
         {"another user's journal",
          [](const fs::path& folder, const fs::path&) {
              std::ofstream(folder / "db.db3-journal") << "a hot journal";
-             ASSERT_EQ(::chown((folder / "db.db3-journal").c_str(), kOtherUser, kOtherUser), 0);
          },
-         "db.db3-journal belongs to another user", true},
+         "db.db3-journal belongs to another user", "db.db3-journal"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.what);
-        if (c.needsRoot && ::geteuid() != 0)
+        for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.foreign != nullptr, c.what))
         {
-            std::cout << "[  SKIPPED ] " << c.what << ": only root can give a file to another user\n";
-            continue;
-        }
-        TestSupport::TempFolder temp;
-        const fs::path folder = temp.MakeFolder("presets");
-        const fs::path decoy = temp.Path() / "private" / "mine.db";
-        fs::create_directories(decoy.parent_path());
-        c.arrange(folder, decoy);
-        const auto listing = [](const fs::path& where) {
-            std::map<std::string, std::string> files;
-            for (const auto& entry : fs::directory_iterator(where))
-                files[entry.path().filename().string()] =
-                    entry.is_symlink() ? "link" : (entry.is_regular_file() ? Bytes(entry.path()) : "other");
-            return files;
-        };
-        const auto beforeFolder = listing(folder);
-        const auto beforeDecoy = listing(decoy.parent_path());
+            SCOPED_TRACE(std::string(c.what) + (c.foreign == nullptr ? "" : TestSupport::Describe(way)));
+            TestSupport::TempFolder temp;
+            const fs::path folder = temp.MakeFolder("presets");
+            const fs::path decoy = temp.Path() / "private" / "mine.db";
+            fs::create_directories(decoy.parent_path());
+            c.arrange(folder, decoy);
+            std::optional<TestSupport::ForeignEntry> foreign;
+            if (c.foreign != nullptr)
+            {
+                foreign.emplace((folder / c.foreign).string(), way);
+                ASSERT_TRUE(foreign->IsMade()) << c.foreign;
+            }
+            const auto listing = [](const fs::path& where) {
+                std::map<std::string, std::string> files;
+                for (const auto& entry : fs::directory_iterator(where))
+                    files[entry.path().filename().string()] =
+                        entry.is_symlink() ? "link" : (entry.is_regular_file() ? Bytes(entry.path()) : "other");
+                return files;
+            };
+            const auto beforeFolder = listing(folder);
+            const auto beforeDecoy = listing(decoy.parent_path());
 
-        std::string refused;
-        try
-        {
-            PresetBrowserModel model((folder / "db.db3").string(), 1000);
+            std::string refused;
+            try
+            {
+                PresetBrowserModel model((folder / "db.db3").string(), 1000);
+            }
+            catch (const DatabaseError& error)
+            {
+                refused = error.what();
+            }
+            EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
+            EXPECT_EQ(listing(folder), beforeFolder) << "nothing made or changed beside the index";
+            EXPECT_EQ(listing(decoy.parent_path()), beforeDecoy) << "the link's target and its folder are left alone";
         }
-        catch (const DatabaseError& error)
-        {
-            refused = error.what();
-        }
-        EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
-        EXPECT_EQ(listing(folder), beforeFolder) << "nothing made or changed beside the index";
-        EXPECT_EQ(listing(decoy.parent_path()), beforeDecoy) << "the link's target and its folder are left alone";
     }
 }
 

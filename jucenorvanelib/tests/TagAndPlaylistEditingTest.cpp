@@ -8,13 +8,17 @@
 #include "UserPresets/PlaylistImport.h"
 #include "UserPresets/TagFile.h"
 #include "UserFolder.h"
+#include "SmallDisk.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <sys/resource.h>
 
@@ -237,6 +241,38 @@ TEST_F(TagAndPlaylistEditing, AFailedTagWriteKeepsTheFileByteForByteLeavesNoTemp
     EXPECT_FALSE(tags.TogglePresetsInTag({pad}, "Red", error));
     EXPECT_NE(error.find("could not be saved"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(mRoot + "/Shared/Tags.real/Red.json"), before);
+}
+
+// A disk that fills during a session: a tag or playlist write that finds no room says the disk is
+// full, not only that it failed, and writes go through again once there is room. The full disk is a
+// small file system of the test's own, so only the superuser runs it.
+TEST_F(TagAndPlaylistEditing, OnADiskThatFillsTagAndPlaylistWritesSayTheDiskIsFull)
+{
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    const std::string pad = WritePreset("Tarsel3/User/Mine/Pad", "Pad");
+    Browser::TagsController tags(Browser());
+    PlaylistController playlists(Browser());
+    std::string error;
+    ASSERT_TRUE(tags.TogglePresetsInTag({lead}, "Red", error)) << error;
+    std::string name = "Gig";
+    ASSERT_TRUE(playlists.CreatePlaylist(name, {lead}, false, error)) << error;
+    disk.Fill();
+
+    EXPECT_FALSE(tags.TogglePresetsInTag({pad}, "Red", error));
+    EXPECT_NE(error.find("could not be saved to " + mRoot + "/Shared/Tags/Red.json: the disk holding " + mRoot +
+                         "/Shared/Tags is full"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(playlists.AddSong("Gig", "Encore", false, error));
+    EXPECT_EQ(error, "The playlist \"Gig\" could not be saved: the disk holding " + mRoot +
+                         " is full. It was left as it was.");
+
+    disk.Free();
+    EXPECT_TRUE(tags.TogglePresetsInTag({pad}, "Red", error)) << error;
+    EXPECT_TRUE(playlists.AddSong("Gig", "Encore", false, error)) << error;
 }
 
 TEST_F(TagAndPlaylistEditing, APresetNameThatIsNotUtf8NeverMakesATagFileUnwritable)
@@ -490,6 +526,75 @@ TEST_F(TagAndPlaylistEditing, APlaylistWithoutSongsExportsItsFileAloneAndNoPlayl
                                            std::string::npos;
                                 }),
                   1);
+    }
+}
+
+// A playlist whose rows the index does not take is no success: the import fails with the reason and
+// says where its files were placed, and the next start lists it from them as promised.
+TEST_F(TagAndPlaylistEditing, AnImportTheIndexDoesNotTakeFailsSayingWhyAndWhereItsFilesAre)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    std::string error;
+    std::string archive;
+    {
+        PlaylistController playlists(Browser());
+        std::string name = "Tour";
+        ASSERT_TRUE(playlists.CreatePlaylist(name, {lead}, false, error)) << error;
+        archive = mFolder.MakeFolder("out") + "/Tour.nplst";
+        ASSERT_TRUE(playlists.Export("Tour", archive, error)) << error;
+    }
+    struct Case
+    {
+        const char* what;
+        // Makes the index refuse the import's writes until the returned undo runs.
+        std::function<std::function<void()>()> refuse;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another instance holds the index for writing",
+         [this] {
+             auto other = std::make_shared<Database>(mRoot + "/db.db3", 0);
+             EXPECT_EQ(other->execute("BEGIN IMMEDIATE"), 0);
+             return std::function<void()>([other] { other->execute("ROLLBACK"); });
+         },
+         "another instance of the instrument holds the index"},
+        {"the index refuses the playlist's rows",
+         [this] {
+             EXPECT_EQ(Db().execute("CREATE TRIGGER refuse_rows BEFORE INSERT ON Playlist_Presets "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                       0);
+             return std::function<void()>([this] { Db().execute("DROP TRIGGER refuse_rows"); });
+         },
+         "the index refused the playlist's rows"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string imported = "Tour (1)";
+        fs::remove_all(mOwn + "/Playlists/" + imported);
+        RestartBrowser();
+        std::optional<PlaylistController::ImportResult> result;
+        {
+            PlaylistController playlists(Browser());
+            const std::function<void()> undo = c.refuse();
+            {
+                // A held index fails the writes at once rather than after the engine's time-out.
+                const DatabaseWaitLimit noWait(std::chrono::milliseconds(0));
+                ASSERT_TRUE(playlists.Import(archive, [&](const auto& r) { result = r; }, error)) << error;
+                ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
+            }
+            undo();
+            EXPECT_FALSE(result->mOk) << "no success for a playlist the browser does not list";
+            EXPECT_EQ(result->mName, imported);
+            EXPECT_NE(result->mError.find("The playlist " + imported + " was placed in " + mOwn + "/Playlists/" +
+                                          imported + ", but the preset browser's index could not take it: " + c.reason),
+                      std::string::npos)
+                << result->mError;
+        }
+        EXPECT_TRUE(fs::is_regular_file(PlaylistJson(imported))) << "the files are where the message says";
+        RestartBrowser();
+        EXPECT_EQ(PlaylistController(Browser()).GetPlaylistNames(), (std::vector<std::string>{"Tour", imported}))
+            << "the next start lists it";
     }
 }
 

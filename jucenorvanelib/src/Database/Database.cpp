@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 #include "Resources.h"
+#include "UserFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -293,7 +294,7 @@ std::string RefusalOfIndexEntry(const std::string& path, bool& missing)
         return path + " is a symbolic link, which is never followed there";
     if (!S_ISREG(status.st_mode))
         return path + " is not a regular file";
-    if (status.st_uid != ::geteuid())
+    if (!Norvane::IsUsersOwnEntry(status))
         return path + " belongs to another user";
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return path + " may be written by other users";

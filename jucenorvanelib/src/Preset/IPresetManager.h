@@ -335,6 +335,9 @@ public:
     std::string GetPresetsFolder() const;
     // The file a save of an ordinary (not playlist) preset of this identity writes.
     std::string GetPresetSavePath(const PresetDataId& id) const;
+    // What the user is told of a save of this identity that failed: "The preset could not be
+    // saved", with why where it is known ("... : the disk holding <folder> is full.").
+    std::string DescribeSaveFailure(const PresetDataId& id) const;
     SaveCheckResult CheckCanSave(const PresetDataId& id);
     SaveResult SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
                                                  bool refresh);

@@ -65,6 +65,13 @@ std::string IPresetManager::GetPresetSavePath(const PresetDataId& id) const
     return GetPresetFilePath(id, mPresetsRoot + "/" + GetInstrumentName(id.mInstrument, true), id.mIsFactory);
 }
 
+std::string IPresetManager::DescribeSaveFailure(const PresetDataId& id) const
+{
+    const std::string folder =
+        id.mPlaylistPreset == 0 ? std::filesystem::path(GetPresetSavePath(id)).parent_path().string() : mPresetsRoot;
+    return "The preset could not be saved" + DiskFullNote(folder) + ".";
+}
+
 SaveCheckResult IPresetManager::CheckCanSave(const PresetDataId& id)
 {
     return CheckCanSavePreset(id, IsPreviewMode(), IsSoundDesignModeEnabled());

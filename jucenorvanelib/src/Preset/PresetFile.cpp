@@ -113,7 +113,8 @@ std::string RefusalOfPresetsFolder(int fd, const std::string& path, bool last)
     if (::fstat(fd, &status) != 0)
         return path + " could not be looked at (" + std::strerror(errno) + ")";
     const bool othersWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    if (status.st_uid != ::geteuid() && (last || status.st_uid != 0))
+    // On the way the administrator's folders are fine too; the presets folder is the user's own.
+    if (last ? !IsUsersOwnEntry(status) : !IsTrustedEntry(status))
         return path + " belongs to another user";
     if (othersWrite && (last || (status.st_mode & S_ISVTX) == 0))
         return path + " may be written by other users";
@@ -176,7 +177,7 @@ MachineRootCheck CheckMachinePresetsRoot(const std::string& base)
         {
         };
         check.holdsOwnIndex = ::fstatat(folder.fd, kPresetsDatabaseFileName, &index, AT_SYMLINK_NOFOLLOW) == 0 &&
-                              S_ISREG(index.st_mode) && index.st_uid == ::geteuid();
+                              S_ISREG(index.st_mode) && IsUsersOwnEntry(index);
     }
     return check;
 }

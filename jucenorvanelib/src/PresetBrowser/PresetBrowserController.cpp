@@ -9,11 +9,11 @@
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "PresetFolderNames.h"
+#include "UserFolder.h"
 
 #include <chrono>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -60,12 +60,9 @@ bool IsStorageFailureCode(int code)
 // room left, otherwise the storage's error.
 std::string StorageFailureReason(const std::string& databasePath)
 {
-    struct statvfs space
-    {
-    };
     const std::string folder = fs::path(databasePath).parent_path().string();
-    if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
-        return "the disk holding " + folder + " is full";
+    if (std::string full = DiskFullReason(folder); !full.empty())
+        return full;
     return "the disk holding " + folder + " reported an error";
 }
 

@@ -6,14 +6,18 @@
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/TagFile.h"
+#include "UserFolder.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
 namespace Norvane::JuceNorvaneLib::Browser {
+
+namespace fs = std::filesystem;
 
 TagsController::TagsController(PresetBrowserController& browser)
     : mBrowser(browser), mAlive(std::make_shared<TagsController*>(this))
@@ -209,7 +213,9 @@ bool TagsController::ReportFollowingEdit(const FollowingSave& save, const std::s
         displayName = mirror.mData.display_name;
     }
     Reload();
-    mBrowser.TellUser("The tag \"" + displayName + "\" could not be saved to " + save.mPath + ": " + consequence + ".");
+    const std::string full = DiskFullReason(fs::path(save.mPath).parent_path().string());
+    mBrowser.TellUser("The tag \"" + displayName + "\" could not be saved to " + save.mPath +
+                      (full.empty() ? "" : " (" + full + ")") + ": " + consequence + ".");
     return false;
 }
 
@@ -244,7 +250,8 @@ bool TagsController::EditTag(const std::string& tagName, std::string& error, Edi
                 ": the file or a folder on its way is a link, a special file or another user's, "
                 "which the program never writes. It was left as it was.";
     else if (!written)
-        error = "The tag \"" + displayName + "\" could not be saved to " + path + ". It was left as it was.";
+        error = "The tag \"" + displayName + "\" could not be saved to " + path +
+                DiskFullNote(fs::path(path).parent_path().string()) + ". It was left as it was.";
     return written;
 }
 

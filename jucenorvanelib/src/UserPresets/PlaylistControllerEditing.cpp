@@ -139,7 +139,8 @@ bool PlaylistController::EditPlaylist(const std::string& name, std::string& erro
     if (!written)
     {
         if (error.empty())
-            error = "The playlist \"" + name + "\" could not be saved. It was left as it was.";
+            error = "The playlist \"" + name + "\" could not be saved" +
+                    DiskFullNote(mBrowser.GetModel().GetPresetsFolder()) + ". It was left as it was.";
         return false;
     }
     // Once per write: the views of the playlist played read it again.
@@ -322,7 +323,8 @@ bool PlaylistController::DuplicatePlaylist(const std::string& source, const std:
     {
         error = missing ? "The preset \"" + missing->mName + "\" of the song \"" + missing->mSong +
                               "\" could not be copied. The playlist was not duplicated."
-                        : "The playlist \"" + name + "\" could not be saved. The playlist was not duplicated.";
+                        : "The playlist \"" + name + "\" could not be saved" +
+                              DiskFullNote(mBrowser.GetModel().GetPresetsFolder()) + ". The playlist was not duplicated.";
         return false;
     }
     LivePlaylist& live = mBrowser.GetLivePlaylist();

@@ -1,5 +1,6 @@
 #include "UserPresets/PlaylistController.h"
 
+#include "Preset/InstrumentTable.h"
 #include "Preset/StepDeadline.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
@@ -16,6 +17,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace Norvane::JuceNorvaneLib {
@@ -27,6 +29,48 @@ constexpr const char* kInstrument = kPlaylistInstrument;
 
 // One import in the whole process: two would race for the same free playlist name.
 std::atomic<bool> gImportRunning{false};
+
+// How many entries of the playlist name the index lists.
+std::size_t IndexedImportEntries(Database& database, const std::string& name)
+{
+    std::size_t count = 0;
+    database.query("SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key"
+                   " WHERE p.name = ?1 AND p.instrument_key = ?2",
+                   {name, std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(kInstrument)))},
+                   [&count](const StatementRow& row) { count = static_cast<std::size_t>(row.Int(0)); });
+    return count;
+}
+
+std::size_t EntriesOf(const PlaylistFile& file)
+{
+    std::size_t count = 0;
+    for (const JsonData::Song& song : file.mData.songs)
+        count += song.presets.size();
+    return count;
+}
+
+// Whether another connection holds the index for writing now: asked without waiting.
+bool IsIndexHeldElsewhere(Database& database)
+{
+    const DatabaseWaitLimit noWait(std::chrono::milliseconds(0));
+    if (database.execute("BEGIN IMMEDIATE") == 0)
+        database.execute("ROLLBACK");
+    return noWait.MetBusy();
+}
+
+// Why an imported playlist is not listed: its files were placed, the index did not take its rows.
+// The files stay: the next start's fill finds the playlist's folder and indexes it, so the import
+// is not lost, only not listed yet.
+std::string DescribeNotIndexed(const std::string& name, const std::string& file, PresetBrowserModel& model)
+{
+    std::string reason = DiskFullReason(model.GetPresetsFolder());
+    if (reason.empty())
+        reason = IsIndexHeldElsewhere(model.GetDatabase()) ? "another instance of the instrument holds the index"
+                                                           : "the index refused the playlist's rows (the log says why)";
+    return "The playlist " + name + " was placed in " + fs::path(file).parent_path().string() +
+           ", but the preset browser's index could not take it: " + reason +
+           ". Its files stay there, and the instrument indexes them at its next start.";
+}
 
 std::function<void(const std::string&)>& BeforePlacing()
 {
@@ -226,7 +270,11 @@ void PlaylistController::FinishImport(const ImportResult& worker, const ImportDo
                 file.RegisterCopies();
             else
                 RegisterImportedCopies(result, [] { return true; });
-            file.UpdateDatabase();
+            // Rows the index did not take (a copy it could not register included) are no success:
+            // the user would look for the playlist, or some of its entries, in vain.
+            PresetBrowserModel& model = mBrowser.GetModel();
+            if (!file.UpdateDatabase() || IndexedImportEntries(model.GetDatabase(), result.mName) < EntriesOf(file))
+                result = {false, result.mName, DescribeNotIndexed(result.mName, file.GetPath(), model)};
         }
         catch (const std::exception& e)
         {

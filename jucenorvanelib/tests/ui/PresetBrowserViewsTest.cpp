@@ -2715,9 +2715,37 @@ TEST_F(PresetExchange, APickedPlaylistArchiveBecomesAPlaylistAndADamagedOneIsNam
     mAnswers = {damaged, archive};
     toolbar.Import();
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return playlists.GetPlaylistNames().size() == 3; }, 120000));
-    EXPECT_EQ(Shown(), "An error occured while importing " + damaged);
+    EXPECT_EQ(Shown(), "An error occured while importing " + damaged + ". The file is not a playlist archive.");
     EXPECT_EQ(toolbar.GetExchangeFolder().getFullPathName().toStdString(),
               std::filesystem::path(archive).parent_path().string());
+}
+
+// A playlist past the import's limits is refused with the limit it passed, on screen as the console
+// tells it, and nothing of it is listed.
+TEST_F(PresetExchange, APlaylistArchivePastTheLimitsIsRefusedSayingWhichLimit)
+{
+    Views::BrowserToolbarPreset& toolbar = Build();
+    Norvane::JuceNorvaneLib::PlaylistController playlists(*mBrowser);
+    std::string songs;
+    for (int i = 0; i < 2001; ++i)
+        songs += (i == 0 ? "" : ",") + std::string(R"({"name":"S)") + std::to_string(i) + R"(","idx":)" +
+                 std::to_string(i) + R"(,"presets":[]})";
+    const std::string json = R"({"version":2,"name":"Long","instrument":"Tarsel3","idx":0,"songs":[)" + songs + "]}";
+    const std::string archive = mOut.MakeFolder("long") + "/Long.nplst";
+    {
+        juce::ZipFile::Builder builder;
+        builder.addEntry(new juce::MemoryInputStream(json.data(), json.size(), true), 9, "Long/Long.json",
+                         juce::Time::getCurrentTime());
+        juce::FileOutputStream out{juce::File(archive)};
+        ASSERT_TRUE(builder.writeToStream(out, nullptr));
+    }
+    mAnswers = {archive};
+    toolbar.Import();
+    const std::string waiting = "Importing, please wait . . .";
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return Shown() != waiting; }, 120000));
+    EXPECT_EQ(Shown(), "An error occured while importing " + archive +
+                           ". The playlist holds 2001 songs; a playlist may hold at most 2000.");
+    EXPECT_TRUE(playlists.GetPlaylistNames().empty());
 }
 
 // Each failing file of an import is told by a popup of its failure's kind: a file the archive

@@ -366,7 +366,7 @@ std::string RemoteController::Save(const Tokens& /*tokens*/)
         !IsSameFile(manager->GetPresetSavePath(current), manager->mCurrentPath))
         return "Error: the current preset cannot be overwritten.";
     if (!manager->Save(manager->mCurrentPreset, 0, false))
-        return "Error: the preset could not be saved.";
+        return "Error: " + manager->DescribeSaveFailure(manager->mCurrentPreset.mId);
     return {};
 }
 

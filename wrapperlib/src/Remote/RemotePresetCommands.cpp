@@ -92,7 +92,7 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
     if (!manager->IsSoundDesignModeEnabled())
         copy.mId.mIsFactory = false;
     if (!manager->Save(copy, 0, false))
-        return "Error: the preset could not be saved.";
+        return "Error: " + manager->DescribeSaveFailure(copy.mId);
     // Without a browser (its index could not be opened) nothing lists the file: no success to
     // report, as with an index that cannot be written.
     if (manager->mPresetBrowserController == nullptr)

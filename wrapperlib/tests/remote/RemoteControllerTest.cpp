@@ -1075,6 +1075,27 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
         EXPECT_TRUE(Ask(request).starts_with("Error: the preset browser is not available")) << request;
 }
 
+// A disk that fills during the session: a save or a save under a new name that finds no room says
+// the disk is full, and saves go through again once there is room (root only, as above).
+TEST_F(RemoteControllerTest, OnADiskThatFillsASaveSaysTheDiskIsFull)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const TestSupport::SmallDisk disk(root, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.5f);
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P K"), "");
+    disk.Fill();
+    EXPECT_EQ(Execute("save"), "Error: The preset could not be saved: the disk holding " + own + "/User/K is full.");
+    EXPECT_EQ(Execute("saveas Fresh P2"),
+              "Error: The preset could not be saved: the disk holding " + own + "/User/Fresh is full.");
+    disk.Free();
+    EXPECT_EQ(Execute("saveas Fresh P2"), "saved");
+}
+
 TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
 {
     using Norvane::JuceNorvaneLib::GetInstrumentName;
@@ -1855,6 +1876,35 @@ TEST_F(RemoteControllerTest, APlaylistImportTakesItsFoldersNameAndSaysWhenANameI
                   tooLong);
     EXPECT_FALSE(std::filesystem::exists(playlists + longer));
     EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
+}
+
+// A playlist import whose rows the index does not take answers with an error that says why and
+// where its files were placed, not with a success.
+TEST_F(RemoteControllerTest, APlaylistImportTheIndexDoesNotTakeIsAnErrorSayingWhereItsFilesAre)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    const std::string kept = "aaaa-bbbb-cccc-dddd";
+    const std::string archive = MakeArchive(
+        (folder.Path() / "PL5.nplst").string(),
+        {{"PL5/PL5.json", PlaylistJson("PL5", R"({"name":"S","idx":0,"presets":[)" +
+                                                  PlaylistEntry("N", kept, "/Tarsel3/Playlists/PL5/S/" + kept + "/N", 0) +
+                                                  "]}")},
+         {"PL5/S/" + kept + "/N", ReadBytes(own + "/User/K/P")}});
+    ASSERT_EQ(OnMessageThread<int>([&] {
+                  return browser.GetModel().GetDatabase().execute(
+                      "CREATE TRIGGER refuse_rows BEFORE INSERT ON Playlist_Presets BEGIN SELECT RAISE(ABORT, 'refused'); END");
+              }),
+              0);
+    EXPECT_EQ(Ask("import " + archive),
+              "Error: Couldn't import playlist: The playlist PL5 was placed in " + own +
+                  "/Playlists/PL5, but the preset browser's index could not take it: the index refused the "
+                  "playlist's rows (the log says why). Its files stay there, and the instrument indexes them at its "
+                  "next start.");
+    EXPECT_TRUE(std::filesystem::is_regular_file(own + "/Playlists/PL5/PL5.json"));
 }
 
 // The import's parts on the message thread end once their time is spent, a preset or a copy at

@@ -928,7 +928,7 @@ void BrowserToolbarPreset::SaveCurrentPreset()
     if (!saved.mOk)
     {
         NORVANE_LOG("preset", CLog::Error, "could not save preset ... ", edited.mId.ToString());
-        OpenMessagePopup("Error", "The preset could not be saved.", false);
+        OpenMessagePopup("Error", mPresetManager->DescribeSaveFailure(edited.mId), false);
     }
     UpdateDisplay();
     if (saved.mOk)

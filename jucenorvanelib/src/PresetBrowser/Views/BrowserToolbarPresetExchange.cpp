@@ -354,7 +354,9 @@ void BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
                 return;
             }
             NORVANE_LOG("playlist", CLog::Error, failedText, " : ", error);
-            self->ShowExchangeError(Dialogs::MessageKind::Error, failedText);
+            // The reason is the user's to read (a limit passed, an index that did not take it),
+            // as the console tells it.
+            self->ShowExchangeError(Dialogs::MessageKind::Error, error.empty() ? failedText : failedText + ". " + error);
         });
         done(ok && leftOut.empty());
     };

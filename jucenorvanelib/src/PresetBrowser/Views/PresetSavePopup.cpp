@@ -498,7 +498,7 @@ bool PresetSavePopup::Save(const PresetData& preset)
     const SaveResult saved = mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, keepVersions, true);
     if (!saved.mOk)
     {
-        OpenMessagePopup("Error", "The preset could not be saved.", false);
+        OpenMessagePopup("Error", mPresetManager->DescribeSaveFailure(preset.mId), false);
         return false;
     }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))
