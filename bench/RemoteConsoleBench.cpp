@@ -220,6 +220,9 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
     int parts = 0;
     // Parts over 20 ms (a loaded machine stretches some).
     int overLong = 0;
+    // The last part: the last presets saved and the list refreshed.
+    double lastPartMs = 0;
+    double answerMs = 0;
     for (auto _ : state)
     {
         std::atomic<bool> done{false};
@@ -234,6 +237,7 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
                 longestPartMs = std::max(longestPartMs, ms);
                 if (ms > 20)
                     ++overLong;
+                lastPartMs = ms;
             }
             first = false;
             ++parts;
@@ -241,6 +245,8 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
         });
         std::thread importer([&] {
             Import(instance.Name(), archive);
+            // What follows the last part until the answer (a list refresh of its own, if any).
+            answerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
             done = true;
         });
         Norvane::IPC::IPCClient client("bench", instance.Name(), Norvane::IPC::kKindSocket, {}, 60000, false, true);
@@ -263,6 +269,8 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
     state.counters["longest_part_ms"] = longestPartMs;
     state.counters["parts"] = parts;
     state.counters["parts_over_20ms"] = overLong;
+    state.counters["last_part_ms"] = lastPartMs;
+    state.counters["after_last_part_ms"] = answerMs;
 }
 BENCHMARK(BM_ConsoleGetDuringPresetImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
