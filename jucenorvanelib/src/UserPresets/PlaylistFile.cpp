@@ -33,6 +33,18 @@ void RequirePlainName(const std::string& name, const char* what)
         throw std::invalid_argument(std::string("refused ") + what + " name: " + name);
 }
 
+std::function<void(PlaylistFile::MirrorStep)>& EachMirrorStepHook()
+{
+    static std::function<void(PlaylistFile::MirrorStep)> hook;
+    return hook;
+}
+
+void EachMirrorStep(PlaylistFile::MirrorStep step)
+{
+    if (const auto& hook = EachMirrorStepHook())
+        hook(step);
+}
+
 // The playlist's folder below the presets folder.
 std::string RelativeFolder(const std::string& instrument, const std::string& name)
 {
@@ -590,6 +602,11 @@ std::vector<std::string> PlaylistFile::SyncSongRows(SongRowOptions options)
     return keys;
 }
 
+void PlaylistFile::SetEachMirrorStepForTesting(std::function<void(MirrorStep)> hook)
+{
+    EachMirrorStepHook() = std::move(hook);
+}
+
 void PlaylistFile::ThrowIfClosing() const
 {
     // The instance is going (its fill was told to stop): a mirror of a long playlist ends here,
@@ -691,6 +708,8 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
     const auto songIndex = static_cast<std::size_t>(&song - mData.songs.data());
     for (const auto& [uuid, path] : copies)
     {
+        EachMirrorStep(MirrorStep::Add);
+        ThrowIfClosing();
         const std::string relative = mModel->GetRelativePresetPath(path, true);
         const bool present = std::any_of(mData.songs.begin(), mData.songs.end(), [&](const JsonData::Song& s) {
             return std::any_of(s.presets.begin(), s.presets.end(),
@@ -721,6 +740,8 @@ std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
         std::vector<JsonData::PlaylistPreset> kept;
         for (JsonData::PlaylistPreset& entry : song.presets)
         {
+            EachMirrorStep(MirrorStep::Check);
+            ThrowIfClosing();
             const std::string full = mPresetsFolder + entry.path;
             const std::string key = mModel->GetPresetKey(full);
             std::error_code error;

@@ -131,6 +131,16 @@ public:
     bool UpdateDatabase() override;
     bool Save(bool updateDatabase) override;
 
+    // Run at each entry that a mirror into the index checks (the file's entries) or adds (the
+    // copies found in the folder), on the thread that mirrors: a test holds the mirror there and
+    // closes the instance meanwhile. Set while no playlist is mirrored.
+    enum class MirrorStep
+    {
+        Check,
+        Add
+    };
+    static void SetEachMirrorStepForTesting(std::function<void(MirrorStep)> hook);
+
     const std::string& GetPlaylistKey() const { return mPlaylistKey; }
     std::string GetPlaylistFolder() const;
     // Whether path lies inside this playlist's folder, compared component by component once "."
