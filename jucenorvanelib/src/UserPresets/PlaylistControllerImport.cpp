@@ -164,7 +164,8 @@ void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const st
     const std::string presetsFolder = model.GetPresetsFolder();
     ScopedTransaction transaction(model.GetDatabase());
     for (; unpacked.mCopiesRegistered < unpacked.mCopies.size() && more(); ++unpacked.mCopiesRegistered)
-        PlaylistFile::RegisterCopy(mBrowser, model, presetsFolder + unpacked.mCopies[unpacked.mCopiesRegistered]);
+        unpacked.mCopyKeys.push_back(PlaylistFile::RegisterCopy(
+            mBrowser, model, presetsFolder + unpacked.mCopies[unpacked.mCopiesRegistered]));
     if (transaction.Began())
         transaction.Commit();
 }
@@ -223,10 +224,21 @@ void PlaylistController::FinishImport(const ImportResult& worker, const ImportDo
             PlaylistFile file(result.mName, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
             // A legacy project names its copies only in the file it became.
             if (result.mCopies.empty())
+            {
                 file.RegisterCopies();
+                file.UpdateDatabase();
+            }
             else
+            {
                 RegisterImportedCopies(result, [] { return true; });
-            file.UpdateDatabase();
+                // The copies' keys were found while they were registered, a part at a time.
+                const std::string presetsFolder = mBrowser.GetModel().GetPresetsFolder();
+                PlaylistFile::KnownKeys known;
+                for (std::size_t i = 0; i < result.mCopyKeys.size(); ++i)
+                    if (!result.mCopyKeys[i].empty())
+                        known.emplace(presetsFolder + result.mCopies[i], result.mCopyKeys[i]);
+                file.UpdateDatabase(known);
+            }
         }
         catch (const std::exception& e)
         {

@@ -187,15 +187,16 @@ void PlaylistFile::RegisterCopy(const std::string& path)
     RegisterCopy(*mController, *mModel, path);
 }
 
-void PlaylistFile::RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
-                                const std::string& path)
+std::string PlaylistFile::RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
+                                       const std::string& path)
 {
     PresetData data;
     if (!PresetData::ReadPresetFile(path, data, 0) || !controller.AddOrUpdatePreset(data.mId, path, 0, false))
-        return;
+        return {};
     const std::string key = model.GetPresetKey(path);
     if (!key.empty())
         model.GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id = " + SqlKey(key));
+    return key;
 }
 
 void PlaylistFile::RegisterCopies()
@@ -731,7 +732,7 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
     }
 }
 
-std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
+std::vector<std::vector<std::string>> PlaylistFile::CheckPresets(const KnownKeys* known)
 {
     std::vector<std::vector<std::string>> keys;
     for (JsonData::Song& song : mData.songs)
@@ -743,7 +744,9 @@ std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
             EachMirrorStep(MirrorStep::Check);
             ThrowIfClosing();
             const std::string full = mPresetsFolder + entry.path;
-            const std::string key = mModel->GetPresetKey(full);
+            const auto found = known != nullptr ? known->find(full) : KnownKeys::const_iterator{};
+            const std::string key =
+                known != nullptr && found != known->end() ? found->second : mModel->GetPresetKey(full);
             std::error_code error;
             // A copy that is there stays even while it has no row yet (a database rebuilt since,
             // a fill still running): the index leaves it out until the scan has indexed it.
@@ -775,6 +778,13 @@ bool PlaylistFile::UpdateDatabase()
         return false;
     }
     return WriteRows(CheckPresets());
+}
+
+bool PlaylistFile::UpdateDatabase(const KnownKeys& known)
+{
+    if (mAccess == UserFileAccess::Read)
+        return UpdateDatabase();
+    return WriteRows(CheckPresets(&known));
 }
 
 std::vector<std::vector<std::string>> PlaylistFile::PresetKeys() const
