@@ -201,8 +201,10 @@ std::string Import(const std::string& console, const std::string& archive)
 }
 
 // Another client's `get` while 1,000 presets are imported: each answer waits for the part of the
-// import the message thread is running (kept to a few milliseconds). The longest part is timed on
-// the import worker, from handing a part over to the next hand-over.
+// import the message thread is running (kept to a few milliseconds). A part is timed from its first
+// reading of the import's clock, on the message thread, to the worker's next hand-over; the gap
+// between two hand-overs (the worker's own work and the wait for the message thread included) is
+// reported too.
 void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
 {
     ImportTree tree;
@@ -220,27 +222,51 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
     int parts = 0;
     // Parts over 20 ms (a loaded machine stretches some).
     int overLong = 0;
+    double longestGapMs = 0;
+    // The last part: the last presets listed.
+    double lastPartMs = 0;
+    double answerMs = 0;
     for (auto _ : state)
     {
         std::atomic<bool> done{false};
         auto last = std::chrono::steady_clock::now();
         bool first = true;
-        instance.Console().SetBetweenImportPartsForTesting([&] {
-            // From the end of one part to the end of the next: the first ends the archive's reading.
+        std::atomic<bool> partStarted{false};
+        std::chrono::steady_clock::time_point partStart;
+        instance.Console().SetImportClockForTesting([&] {
             const auto now = std::chrono::steady_clock::now();
-            if (!first)
+            if (!partStarted.load())
             {
-                const double ms = std::chrono::duration<double, std::milli>(now - last).count();
-                longestPartMs = std::max(longestPartMs, ms);
-                if (ms > 20)
-                    ++overLong;
+                partStart = now;
+                partStarted.store(true);
             }
+            return now;
+        });
+        instance.Console().SetBetweenImportPartsForTesting([&] {
+            const auto now = std::chrono::steady_clock::now();
+            const auto ms = [now](std::chrono::steady_clock::time_point since) {
+                return std::chrono::duration<double, std::milli>(now - since).count();
+            };
+            if (partStarted.load())
+            {
+                const double part = ms(partStart);
+                longestPartMs = std::max(longestPartMs, part);
+                if (part > 20)
+                    ++overLong;
+                lastPartMs = part;
+                partStarted.store(false);
+            }
+            // The first hand-over ends the archive's reading.
+            if (!first)
+                longestGapMs = std::max(longestGapMs, ms(last));
             first = false;
             ++parts;
             last = now;
         });
         std::thread importer([&] {
             Import(instance.Name(), archive);
+            // What follows the last part until the answer (a list refresh of its own, if any).
+            answerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
             done = true;
         });
         Norvane::IPC::IPCClient client("bench", instance.Name(), Norvane::IPC::kKindSocket, {}, 60000, false, true);
@@ -254,6 +280,7 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
         }
         importer.join();
         instance.Console().SetBetweenImportPartsForTesting({});
+        instance.Console().SetImportClockForTesting({});
     }
     if (getMs.empty())
         return;
@@ -263,6 +290,9 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
     state.counters["longest_part_ms"] = longestPartMs;
     state.counters["parts"] = parts;
     state.counters["parts_over_20ms"] = overLong;
+    state.counters["longest_gap_ms"] = longestGapMs;
+    state.counters["last_part_ms"] = lastPartMs;
+    state.counters["after_last_part_ms"] = answerMs;
 }
 BENCHMARK(BM_ConsoleGetDuringPresetImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -12,6 +12,7 @@
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetQuery.h"
+#include "UserPresets/PlaylistFile.h"
 #include "Resources.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
@@ -23,10 +24,12 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -662,6 +665,95 @@ TEST_F(PresetTree, AFillStoppedBeforeItsEndIsNotRecordedAsFinishedAndTheNextStar
     const std::vector<std::string> names = Names(real);
     EXPECT_EQ(names.size(), 5002u);
     EXPECT_NE(std::find(names.begin(), names.end(), "New"), names.end());
+}
+
+// A host closes the instance while its fill mirrors a long playlist into the index: the mirror
+// ends at the entry it is at, whether it checks the entries the file names or adds the copies it
+// found in the folder, instead of going through all the others first (a playlist of many thousand
+// entries held the close for minutes). The mirror is held at an entry while the close is asked;
+// no entry may be taken up after it.
+TEST_F(PresetTree, AFillMirroringAPlaylistStopsAtTheEntryItIsAtOnceTheInstanceCloses)
+{
+    using Step = PlaylistFile::MirrorStep;
+    constexpr int kCopies = 40;
+    const std::string original = WritePreset("User", "K", "P");
+    const std::string playlist = mOwn + "/Playlists/Big";
+    struct Case
+    {
+        const char* what;
+        Step heldAt;
+        bool fileNamesTheCopies;
+    };
+    for (const Case& c : {Case{"checking the file's entries", Step::Check, true},
+                          Case{"adding the copies found", Step::Add, false}})
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(playlist);
+        fs::remove(mRoot + "/db.db3");
+        std::string entries;
+        for (int i = 0; i < kCopies; ++i)
+        {
+            char uuid[20];
+            std::snprintf(uuid, sizeof uuid, "aaaa-bbbb-cccc-%04d", i);
+            const std::string name = "N" + std::to_string(i);
+            fs::create_directories(playlist + "/S/" + uuid);
+            fs::copy_file(original, playlist + "/S/" + uuid + "/" + name);
+            entries += std::string(i == 0 ? "" : ",") + R"({"name":")" + name + R"(","uuid":")" + uuid +
+                       R"(","path":"/)" + GetInstrumentName(ThisInstrumentId, true) + "/Playlists/Big/S/" + uuid +
+                       "/" + name + R"(","idx":)" + std::to_string(i) + "}";
+        }
+        std::ofstream(playlist + "/Big.json")
+            << R"({"version":2,"name":"Big","instrument":")" << GetInstrumentName(ThisInstrumentId, true)
+            << R"(","idx":0,"songs":[)"
+            << (c.fileNamesTheCopies ? R"({"name":"S","idx":0,"presets":[)" + entries + "]}" : std::string())
+            << "]}";
+
+        std::promise<void> held;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> holding{false};
+        std::atomic<bool> closing{false};
+        std::atomic<int> afterTheClose{0};
+        PlaylistFile::SetEachMirrorStepForTesting([&](Step step) {
+            if (closing.load())
+                ++afterTheClose;
+            else if (step == c.heldAt && !holding.exchange(true))
+            {
+                held.set_value();
+                released.wait();
+            }
+        });
+        // The mirror is let go and the hook taken away however the case ends.
+        struct Guard
+        {
+            std::promise<void>& release;
+            bool released = false;
+            ~Guard()
+            {
+                if (!released)
+                    release.set_value();
+                PlaylistFile::SetEachMirrorStepForTesting({});
+            }
+        } guard{release};
+        // The close's first step on its own, so that the mirror is let go only once it is asked.
+        class Closing final : public TestController
+        {
+        public:
+            using TestController::RequestPopulationStop;
+            using TestController::TestController;
+        };
+        {
+            Closing instance(mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+            instance.Initialize(true, true);
+            held.get_future().wait();
+            // The close's request to stop, then the mirror let go; the instance's end waits for it.
+            instance.RequestPopulationStop();
+            closing = true;
+            guard.released = true;
+            release.set_value();
+        }
+        EXPECT_EQ(afterTheClose.load(), 0) << "entries taken up after the close";
+    }
 }
 
 TEST_F(PresetTree, AnInstanceWaitingForAFillThatStoppedFillsItself)

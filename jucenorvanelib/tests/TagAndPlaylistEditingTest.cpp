@@ -804,6 +804,42 @@ TEST_F(TagAndPlaylistEditing, AnImportToldToStopWhileItUnpacksLeavesNothingBehin
     }
 }
 
+// The part of a playlist import that indexes its entries on the message thread looks none of them
+// up one by one: their keys came with the registration of the copies, itself done a part at a
+// time. A playlist of 100 entries is indexed in a few statements, not in a hundred and more.
+TEST_F(TagAndPlaylistEditing, AnImportedPlaylistIsIndexedWithoutLookingUpEachEntryAgain)
+{
+    constexpr int kEntries = 100;
+    const std::string preset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
+    std::string entries;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < kEntries; ++i)
+    {
+        char uuid[20];
+        std::snprintf(uuid, sizeof uuid, "aaaa-bbbb-cccc-%04d", i);
+        const std::string name = "N" + std::to_string(i);
+        entries += std::string(i == 0 ? "" : ",") + R"({"name":")" + name + R"(","uuid":")" + uuid +
+                   R"(","path":"/Tarsel3/Playlists/P/S/)" + uuid + "/" + name + R"(","idx":)" + std::to_string(i) +
+                   "}";
+        files.emplace_back("P/S/" + std::string(uuid) + "/" + name, preset);
+    }
+    files.emplace_back("P/P.json", R"({"version":2,"name":"P","instrument":"Tarsel3","idx":0,"songs":[)"
+                                   R"({"name":"S","idx":0,"presets":[)" +
+                                       entries + "]}]}");
+    PlaylistController::ImportResult result =
+        PlaylistController::UnpackImport(MakeArchive(mFolder.MakeFolder("archives") + "/P.nplst", files), mRoot);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    PlaylistController playlists(Browser());
+    playlists.RegisterImportedCopies(result, [] { return true; });
+
+    const std::uint64_t before = Database::StatementsOnThisThread();
+    result = playlists.IndexImport(result);
+    const std::uint64_t statements = Database::StatementsOnThisThread() - before;
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(PlaylistRows("P"), std::to_string(kEntries));
+    EXPECT_LT(statements, kEntries / 2u);
+}
+
 // The import's scratch folder lies in the presets root's "tmp". In a root several users share,
 // another user could make "tmp" first, or put a link there: a file of the import would then be
 // written wherever it points. Such a "tmp" is refused with its reason, logged, and left as it is.

@@ -61,6 +61,15 @@ private:
 };
 
 // Result of a save: the file written, empty with ok false on failure.
+// One preset save in its three steps (IPresetManager::PrepareSave, WritePreparedSave,
+// ListPreparedSave): the copy as it is written and its file, and whether it was written.
+struct PreparedSave
+{
+    PresetData mCopy;
+    std::string mPath;
+    bool mWritten = false;
+};
+
 // The saving half of an import, done a part at a time (IPresetManager::SaveImportedPresets).
 struct ImportSaving
 {
@@ -75,6 +84,17 @@ struct ImportSaving
     // When not 0, a part also ends once a multiple of it is saved (progress told in round steps).
     std::size_t mPartEvery = 0;
     ImportReport mReport;
+    // The saving in three steps (PrepareImportedPart and the two after it): the presets made ready
+    // so far, those of them still to be listed (a null save: refused before its write), and the
+    // names given in the import's bank to presets not yet listed there.
+    struct Ready
+    {
+        std::string mShown;
+        std::optional<PreparedSave> mSave;
+    };
+    std::size_t mPrepared = 0;
+    std::vector<Ready> mReady;
+    std::set<std::string> mNamesGiven;
 
     bool Done() const { return mNext >= mPresets.size(); }
 };
@@ -341,6 +361,13 @@ public:
     SaveCheckResult CheckCanSave(const PresetDataId& id);
     SaveResult SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
                                                  bool refresh);
+    // The same save in its three steps, for a caller that writes the file on a worker (its syncs
+    // to disk may take long on a busy disk): the copy and its file made ready (message thread;
+    // null, logged, for a file the save may not go to), written (any thread; logged when not),
+    // then listed (message thread).
+    std::optional<PreparedSave> PrepareSave(const PresetData& preset, int slot, bool keepVersions);
+    static bool WritePreparedSave(PreparedSave& save);
+    SaveResult ListPreparedSave(const PreparedSave& save, bool refresh);
     bool ClearTemporaryPresets();
 
     // Exchange archives of presets and banks.
@@ -362,6 +389,17 @@ public:
     // the bank's names or a save), so that no part holds the host for long whatever the presets
     // cost; the list is filtered again once the last preset is saved.
     void SaveImportedPresets(ImportSaving& saving, StepDeadline& deadline, bool fromImport = true);
+    // The same saving for an import that has a worker of its own (the console's), each part in
+    // three steps so that no file is written on the message thread: PrepareImportedPart names and
+    // makes ready as many presets as the deadline allows (message thread), WriteImportedPart writes
+    // their files (the worker; stops between files when told), ListImportedPart lists the written
+    // ones as the deadline allows (message thread; mNext counts them), until all are listed; then
+    // SettleImportedPresets, a part of its own, installs the bank picture, keeps or takes back the
+    // additional files and refreshes the lists. The names and the bank are chosen as above.
+    void PrepareImportedPart(ImportSaving& saving, StepDeadline& deadline);
+    static void WriteImportedPart(ImportSaving& saving, const std::function<bool()>& stop);
+    void ListImportedPart(ImportSaving& saving, StepDeadline& deadline);
+    void SettleImportedPresets(ImportSaving& saving);
     // Whether a preset of that identity (as a user preset) is listed or its file is on disk.
     bool IsImportNameTaken(const PresetDataId& id, bool sameBank);
 
@@ -408,6 +446,9 @@ private:
     // only after the last.
     void SaveImportedPart(ImportSaving& saving, bool fromImport, const std::function<bool(bool forBank)>& more,
                           bool listEachPart);
+    // Gives the preset the import's bank and a name not taken there (nor in given, names of the
+    // import not listed yet).
+    void NameImportedPreset(PresetData& preset, const std::string& bank, const std::set<std::string>& given);
     // The bank's choice, one name at a time while more(true) allows; true once chosen.
     bool ChooseImportBankPart(ImportSaving& saving, const std::function<bool(bool forBank)>& more);
     // "<bank>_<n>", the first that no bank or folder has yet.

@@ -80,7 +80,16 @@ SaveCheckResult IPresetManager::CheckCanSave(const PresetDataId& id)
 SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
                                                              bool refresh)
 {
-    PresetData copy = preset;
+    std::optional<PreparedSave> save = PrepareSave(preset, slot, keepVersions);
+    if (!save || !WritePreparedSave(*save))
+        return {};
+    return ListPreparedSave(*save, refresh);
+}
+
+std::optional<PreparedSave> IPresetManager::PrepareSave(const PresetData& preset, int slot, bool keepVersions)
+{
+    PreparedSave save{preset, {}};
+    PresetData& copy = save.mCopy;
     copy.ConvertTimbrehallSlotToPluginSingle(static_cast<std::uint32_t>(slot), false);
     DeriveVariationIndex(copy);
     PresetData::UpdatePartInstruments(copy);
@@ -89,36 +98,39 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& p
         AssertPresetParamWrapper();
         UpdatePresetInstrumentVersions(*mPresetParamWrapper, copy);
     }
-
-    std::string path;
     if (copy.mId.mPlaylistPreset == 0)
     {
         // The path reported and indexed is the file written.
-        path = GetPresetSavePath(copy.mId);
-        if (!IsSafeSaveTarget(mPresetsRoot, path) || !PresetData::SaveToFileFromFullPath(copy, path))
-        {
-            NORVANE_LOG("preset", CLog::Error, "could not save to file ", copy.mId.ToString());
-            return {};
-        }
+        save.mPath = GetPresetSavePath(copy.mId);
+        if (IsSafeSaveTarget(mPresetsRoot, save.mPath))
+            return save;
     }
     else
     {
-        const std::string target =
-            mPresetBrowserController ? mPresetBrowserController->GetLivePlaylistCurrentPath() : std::string();
-        if (!PresetData::SaveToFileFromFullPath(copy, target))
-        {
-            NORVANE_LOG("preset", CLog::Error, "could not save to file ", copy.mId.ToString());
-            return {};
-        }
-        path = target;
+        save.mPath = mPresetBrowserController ? mPresetBrowserController->GetLivePlaylistCurrentPath() : std::string();
+        return save;
     }
+    NORVANE_LOG("preset", CLog::Error, "could not save to file ", copy.mId.ToString());
+    return std::nullopt;
+}
+
+bool IPresetManager::WritePreparedSave(PreparedSave& save)
+{
+    save.mWritten = PresetData::SaveToFileFromFullPath(save.mCopy, save.mPath);
+    if (!save.mWritten)
+        NORVANE_LOG("preset", CLog::Error, "could not save to file ", save.mCopy.mId.ToString());
+    return save.mWritten;
+}
+
+SaveResult IPresetManager::ListPreparedSave(const PreparedSave& save, bool refresh)
+{
     // A file the preset list does not show is not reported as saved: the user would look for it
     // in vain (a read-only or otherwise unwritable database).
-    if (mPresetBrowserController && !mPresetBrowserController->AddOrUpdatePreset(copy.mId, path, 0, true))
+    if (mPresetBrowserController && !mPresetBrowserController->AddOrUpdatePreset(save.mCopy.mId, save.mPath, 0, true))
     {
-        NORVANE_LOG("preset", CLog::Error, "the preset was written to ", QuotedPath(path),
+        NORVANE_LOG("preset", CLog::Error, "the preset was written to ", QuotedPath(save.mPath),
                     " but the preset database could not list it");
-        return {path, false};
+        return {save.mPath, false};
     }
 
     if (!mBatchSave && mPresetBrowserController)
@@ -127,7 +139,7 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& p
         mPresetBrowserController->filterPresetList(true, refresh);
     }
     mBatchSave = false;
-    return {path, true};
+    return {save.mPath, true};
 }
 
 bool IPresetManager::ClearTemporaryPresets()

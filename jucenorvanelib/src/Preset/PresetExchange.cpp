@@ -649,15 +649,7 @@ void IPresetManager::SaveImportedPart(ImportSaving& saving, bool fromImport,
          ++saving.mNext, boundary = saving.mPartEvery != 0 && saving.mNext % saving.mPartEvery == 0)
     {
         PresetData& preset = presets[saving.mNext];
-        preset.mId.mBank = bank;
-        preset.mId.mIsFactory = false;
-        if (IsImportNameTaken(preset.mId, true))
-        {
-            const std::string base = StripNumericSuffix(preset.mId.mName);
-            for (int n = 1; IsImportNameTaken(preset.mId, true) || (browser && browser->PresetNameExists(preset.mId.mName));
-                 ++n)
-                preset.mId.mName = base + "_" + std::to_string(n);
-        }
+        NameImportedPreset(preset, bank, {});
         mBatchSave = true;
         const std::string shown = preset.mId.mBank + "/" + preset.mId.mName;
         if (SavePresetFileAndUpdatePresetList(preset, 0, fromImport, false).mOk)
@@ -674,6 +666,84 @@ void IPresetManager::SaveImportedPart(ImportSaving& saving, bool fromImport,
     if (browser && (listEachPart || saving.Done()))
     {
         // The results too while no page has opened: the toolbar steps through them.
+        browser->UpdateSmartFilledControllers(false);
+        browser->filterPresetList(true, true);
+    }
+}
+
+void IPresetManager::NameImportedPreset(PresetData& preset, const std::string& bank,
+                                        const std::set<std::string>& given)
+{
+    PresetBrowserController* browser = mPresetBrowserController.get();
+    preset.mId.mBank = bank;
+    preset.mId.mIsFactory = false;
+    const auto taken = [&](bool anyBank) {
+        return IsImportNameTaken(preset.mId, true) || given.contains(preset.mId.mName) ||
+               (anyBank && browser && browser->PresetNameExists(preset.mId.mName));
+    };
+    if (!taken(false))
+        return;
+    const std::string base = StripNumericSuffix(preset.mId.mName);
+    for (int n = 1; taken(true); ++n)
+        preset.mId.mName = base + "_" + std::to_string(n);
+}
+
+void IPresetManager::PrepareImportedPart(ImportSaving& saving, StepDeadline& deadline)
+{
+    const auto more = [&deadline](bool) { return deadline.More(); };
+    if (saving.mPresets.empty() || (!saving.mBankChosen && !ChooseImportBankPart(saving, more)))
+        return;
+    for (bool boundary = false; !boundary && saving.mPrepared < saving.mPresets.size() && more(false);
+         ++saving.mPrepared, boundary = saving.mPartEvery != 0 && saving.mPrepared % saving.mPartEvery == 0)
+    {
+        PresetData& preset = saving.mPresets[saving.mPrepared];
+        NameImportedPreset(preset, saving.mBank, saving.mNamesGiven);
+        saving.mNamesGiven.insert(preset.mId.mName);
+        saving.mReady.push_back({preset.mId.mBank + "/" + preset.mId.mName, PrepareSave(preset, 0, true)});
+    }
+}
+
+void IPresetManager::WriteImportedPart(ImportSaving& saving, const std::function<bool()>& stop)
+{
+    for (ImportSaving::Ready& ready : saving.mReady)
+    {
+        if (stop && stop())
+            return;
+        if (ready.mSave && !ready.mSave->mWritten)
+            WritePreparedSave(*ready.mSave);
+    }
+}
+
+void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadline)
+{
+    // The ready presets before mNext's were listed by earlier parts.
+    const std::size_t first = saving.mPrepared - saving.mReady.size();
+    for (; saving.mNext < saving.mPrepared && deadline.More(); ++saving.mNext)
+    {
+        const ImportSaving::Ready& ready = saving.mReady[saving.mNext - first];
+        mBatchSave = true;
+        if (ready.mSave && ready.mSave->mWritten && ListPreparedSave(*ready.mSave, false).mOk)
+            saving.mReport.mImported.push_back(ready.mShown);
+        else
+        {
+            NORVANE_LOG("preset", CLog::Error, "Import : could not save to file ", ready.mShown);
+            saving.mReport.mRefused.push_back(ready.mShown + ": could not be saved");
+        }
+    }
+    mBatchSave = false;
+    if (saving.mNext == saving.mPrepared)
+    {
+        // Listed now: the index finds these names itself.
+        saving.mReady.clear();
+        saving.mNamesGiven.clear();
+    }
+}
+
+void IPresetManager::SettleImportedPresets(ImportSaving& saving)
+{
+    SettleImport(saving);
+    if (PresetBrowserController* browser = mPresetBrowserController.get())
+    {
         browser->UpdateSmartFilledControllers(false);
         browser->filterPresetList(true, true);
     }

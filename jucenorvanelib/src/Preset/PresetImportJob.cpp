@@ -14,7 +14,7 @@ PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Prog
       mAlive(std::make_shared<PresetImportJob*>(this))
 {
     std::weak_ptr<PresetImportJob*> alive = mAlive;
-    mReader = std::thread([this, alive] {
+    mWorker = std::thread([this, alive] {
         try
         {
             std::vector<PresetDataId> refused;
@@ -33,10 +33,7 @@ PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Prog
             mSaving.mReport.mError = mPath + " could not be read: " + error.what();
         }
         // Never waits for the message thread: the saving is posted there and the worker ends.
-        juce::MessageManager::callAsync([alive] {
-            if (const auto job = alive.lock())
-                (*job)->SaveNextPart();
-        });
+        PostNextPart(alive);
     });
 }
 
@@ -44,18 +41,53 @@ PresetImportJob::~PresetImportJob()
 {
     mStopping = true;
     mAlive.reset();
-    if (mReader.joinable())
-        mReader.join();
+    if (mWorker.joinable())
+        mWorker.join();
+}
+
+void PresetImportJob::PostNextPart(const std::weak_ptr<PresetImportJob*>& alive)
+{
+    juce::MessageManager::callAsync([alive] {
+        if (const auto job = alive.lock())
+            (*job)->SaveNextPart();
+    });
+}
+
+bool PresetImportJob::SaveStep()
+{
+    StepDeadline deadline;
+    if (mSaving.Done())
+    {
+        mManager.SettleImportedPresets(mSaving);
+        mSettled = true;
+        return false;
+    }
+    if (!mSaving.mReady.empty())
+    {
+        mManager.ListImportedPart(mSaving, deadline);
+        return false;
+    }
+    mManager.PrepareImportedPart(mSaving, deadline);
+    if (mSaving.mReady.empty())
+        return false;
+    // The message thread leaves the saving alone until the posted part, which joins the worker.
+    std::weak_ptr<PresetImportJob*> alive = mAlive;
+    mWorker = std::thread([this, alive] {
+        IPresetManager::WriteImportedPart(mSaving, [this] { return mStopping.load(); });
+        PostNextPart(alive);
+    });
+    return true;
 }
 
 void PresetImportJob::SaveNextPart()
 {
-    if (mReader.joinable())
-        mReader.join();
+    if (mWorker.joinable())
+        mWorker.join();
+    bool failed = false;
     try
     {
-        StepDeadline deadline;
-        mManager.SaveImportedPresets(mSaving, deadline);
+        if (SaveStep())
+            return;
     }
     catch (const std::exception& error)
     {
@@ -63,16 +95,13 @@ void PresetImportJob::SaveNextPart()
         for (; mSaving.mNext < mSaving.mPresets.size(); ++mSaving.mNext)
             mSaving.mReport.mRefused.push_back(mSaving.mPresets[mSaving.mNext].mId.mName + ": could not be saved");
         mSaving.mReport.mBankImage.Discard();
+        failed = true;
     }
     if (mProgress)
         mProgress(mSaving.mNext, mSaving.mPresets.size());
-    if (!mSaving.Done())
+    if (!failed && !mSettled)
     {
-        std::weak_ptr<PresetImportJob*> alive = mAlive;
-        juce::MessageManager::callAsync([alive] {
-            if (const auto job = alive.lock())
-                (*job)->SaveNextPart();
-        });
+        PostNextPart(mAlive);
         return;
     }
     mFinished = true;

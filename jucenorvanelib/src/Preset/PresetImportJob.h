@@ -14,11 +14,14 @@ namespace Norvane::JuceNorvaneLib {
 // An import of one exchange archive for the editor: the archive is read and checked on a worker
 // thread, then its presets are saved a part at a time, each part in a message of its own and
 // within a short time (StepDeadline), so that the editor keeps drawing and its waiting note can
-// count them. Destroying the job asks its worker
-// to stop, joins it (it never waits for the message thread, and a long read ends at its next part)
-// and drops what is still to be saved.
+// count them: a part names presets and makes them ready, a worker writes their files (their syncs
+// to disk never hold the message thread), later parts list them, and a last part settles the
+// import and refreshes the lists. Destroying the job asks its worker to stop, joins it (it never
+// waits for the message thread; a long read ends at its next part, a write at its next file) and
+// drops what is still to be saved.
 //
-// Thread: made, used and destroyed on the message thread; the worker only reads the archive.
+// Thread: made, used and destroyed on the message thread; the worker reads the archive, then
+// writes the files of each part while the message thread leaves the saving alone.
 class PresetImportJob
 {
 public:
@@ -38,6 +41,10 @@ public:
 
 private:
     void SaveNextPart();
+    // One part of the saving; true when it handed the part's files to the worker, which posts
+    // the next part once they are written.
+    bool SaveStep();
+    static void PostNextPart(const std::weak_ptr<PresetImportJob*>& alive);
 
     IPresetManager& mManager;
     std::string mPath;
@@ -45,10 +52,13 @@ private:
     Done mDone;
     ImportSaving mSaving;
     bool mFinished = false;
+    // The saving is settled and the lists refreshed (its last part ran).
+    bool mSettled = false;
     std::atomic<bool> mStopping{false};
     // Lets posted messages tell whether the job still exists.
     std::shared_ptr<PresetImportJob*> mAlive;
-    std::thread mReader;
+    // Reads the archive, then writes each part's files.
+    std::thread mWorker;
 };
 
 } // namespace Norvane::JuceNorvaneLib

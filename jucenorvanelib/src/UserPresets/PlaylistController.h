@@ -42,6 +42,9 @@ public:
         // a part at a time before the playlist is indexed.
         std::vector<std::string> mCopies = {};
         std::size_t mCopiesRegistered = 0;
+        // The index's key of each copy registered so far (empty when it has none), so that the
+        // indexing need not look them up again.
+        std::vector<std::string> mCopyKeys = {};
     };
     using ImportDone = std::function<void(const ImportResult&)>;
 

@@ -208,7 +208,8 @@ void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const st
     const std::string presetsFolder = model.GetPresetsFolder();
     ScopedTransaction transaction(model.GetDatabase());
     for (; unpacked.mCopiesRegistered < unpacked.mCopies.size() && more(); ++unpacked.mCopiesRegistered)
-        PlaylistFile::RegisterCopy(mBrowser, model, presetsFolder + unpacked.mCopies[unpacked.mCopiesRegistered]);
+        unpacked.mCopyKeys.push_back(PlaylistFile::RegisterCopy(
+            mBrowser, model, presetsFolder + unpacked.mCopies[unpacked.mCopiesRegistered]));
     if (transaction.Began())
         transaction.Commit();
 }
@@ -265,15 +266,28 @@ void PlaylistController::FinishImport(const ImportResult& worker, const ImportDo
         try
         {
             PlaylistFile file(result.mName, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
+            bool indexed = false;
             // A legacy project names its copies only in the file it became.
             if (result.mCopies.empty())
+            {
                 file.RegisterCopies();
+                indexed = file.UpdateDatabase();
+            }
             else
+            {
                 RegisterImportedCopies(result, [] { return true; });
+                // The copies' keys were found while they were registered, a part at a time.
+                const std::string presetsFolder = mBrowser.GetModel().GetPresetsFolder();
+                PlaylistFile::KnownKeys known;
+                for (std::size_t i = 0; i < result.mCopyKeys.size(); ++i)
+                    if (!result.mCopyKeys[i].empty())
+                        known.emplace(presetsFolder + result.mCopies[i], result.mCopyKeys[i]);
+                indexed = file.UpdateDatabase(known);
+            }
             // Rows the index did not take (a copy it could not register included) are no success:
             // the user would look for the playlist, or some of its entries, in vain.
             PresetBrowserModel& model = mBrowser.GetModel();
-            if (!file.UpdateDatabase() || IndexedImportEntries(model.GetDatabase(), result.mName) < EntriesOf(file))
+            if (!indexed || IndexedImportEntries(model.GetDatabase(), result.mName) < EntriesOf(file))
                 result = {false, result.mName, DescribeNotIndexed(result.mName, file.GetPath(), model)};
         }
         catch (const std::exception& e)

@@ -33,6 +33,18 @@ void RequirePlainName(const std::string& name, const char* what)
         throw std::invalid_argument(std::string("refused ") + what + " name: " + name);
 }
 
+std::function<void(PlaylistFile::MirrorStep)>& EachMirrorStepHook()
+{
+    static std::function<void(PlaylistFile::MirrorStep)> hook;
+    return hook;
+}
+
+void EachMirrorStep(PlaylistFile::MirrorStep step)
+{
+    if (const auto& hook = EachMirrorStepHook())
+        hook(step);
+}
+
 // The playlist's folder below the presets folder.
 std::string RelativeFolder(const std::string& instrument, const std::string& name)
 {
@@ -175,15 +187,16 @@ void PlaylistFile::RegisterCopy(const std::string& path)
     RegisterCopy(*mController, *mModel, path);
 }
 
-void PlaylistFile::RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
-                                const std::string& path)
+std::string PlaylistFile::RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
+                                       const std::string& path)
 {
     PresetData data;
     if (!PresetData::ReadPresetFile(path, data, 0) || !controller.AddOrUpdatePreset(data.mId, path, 0, false))
-        return;
+        return {};
     const std::string key = model.GetPresetKey(path);
     if (!key.empty())
         model.GetDatabase().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id = " + SqlKey(key));
+    return key;
 }
 
 void PlaylistFile::RegisterCopies()
@@ -590,6 +603,11 @@ std::vector<std::string> PlaylistFile::SyncSongRows(SongRowOptions options)
     return keys;
 }
 
+void PlaylistFile::SetEachMirrorStepForTesting(std::function<void(MirrorStep)> hook)
+{
+    EachMirrorStepHook() = std::move(hook);
+}
+
 void PlaylistFile::ThrowIfClosing() const
 {
     // The instance is going (its fill was told to stop): a mirror of a long playlist ends here,
@@ -691,6 +709,8 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
     const auto songIndex = static_cast<std::size_t>(&song - mData.songs.data());
     for (const auto& [uuid, path] : copies)
     {
+        EachMirrorStep(MirrorStep::Add);
+        ThrowIfClosing();
         const std::string relative = mModel->GetRelativePresetPath(path, true);
         const bool present = std::any_of(mData.songs.begin(), mData.songs.end(), [&](const JsonData::Song& s) {
             return std::any_of(s.presets.begin(), s.presets.end(),
@@ -712,7 +732,7 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
     }
 }
 
-std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
+std::vector<std::vector<std::string>> PlaylistFile::CheckPresets(const KnownKeys* known)
 {
     std::vector<std::vector<std::string>> keys;
     for (JsonData::Song& song : mData.songs)
@@ -721,8 +741,12 @@ std::vector<std::vector<std::string>> PlaylistFile::CheckPresets()
         std::vector<JsonData::PlaylistPreset> kept;
         for (JsonData::PlaylistPreset& entry : song.presets)
         {
+            EachMirrorStep(MirrorStep::Check);
+            ThrowIfClosing();
             const std::string full = mPresetsFolder + entry.path;
-            const std::string key = mModel->GetPresetKey(full);
+            const auto found = known != nullptr ? known->find(full) : KnownKeys::const_iterator{};
+            const std::string key =
+                known != nullptr && found != known->end() ? found->second : mModel->GetPresetKey(full);
             std::error_code error;
             // A copy that is there stays even while it has no row yet (a database rebuilt since,
             // a fill still running): the index leaves it out until the scan has indexed it.
@@ -754,6 +778,13 @@ bool PlaylistFile::UpdateDatabase()
         return false;
     }
     return WriteRows(CheckPresets());
+}
+
+bool PlaylistFile::UpdateDatabase(const KnownKeys& known)
+{
+    if (mAccess == UserFileAccess::Read)
+        return UpdateDatabase();
+    return WriteRows(CheckPresets(&known));
 }
 
 std::vector<std::vector<std::string>> PlaylistFile::PresetKeys() const

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,9 +74,10 @@ public:
 
     // Registers every entry's copy as a hidden preset (an imported playlist's copies).
     void RegisterCopies();
-    // Registers the preset copy at path (a full path) as a hidden preset of the browser's index.
-    static void RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
-                             const std::string& path);
+    // Registers the preset copy at path (a full path) as a hidden preset of the browser's index;
+    // its key, empty when it could not be registered.
+    static std::string RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
+                                    const std::string& path);
     // Moves the entry at from to the position to within its song; the positions follow.
     bool MovePreset(const std::string& songName, std::size_t from, std::size_t to);
 
@@ -129,7 +131,21 @@ public:
     bool Delete();
 
     bool UpdateDatabase() override;
+    // The same, with the keys of copies just registered (full path to key), which are then not
+    // looked up one by one again.
+    using KnownKeys = std::unordered_map<std::string, std::string>;
+    bool UpdateDatabase(const KnownKeys& known);
     bool Save(bool updateDatabase) override;
+
+    // Run at each entry that a mirror into the index checks (the file's entries) or adds (the
+    // copies found in the folder), on the thread that mirrors: a test holds the mirror there and
+    // closes the instance meanwhile. Set while no playlist is mirrored.
+    enum class MirrorStep
+    {
+        Check,
+        Add
+    };
+    static void SetEachMirrorStepForTesting(std::function<void(MirrorStep)> hook);
 
     const std::string& GetPlaylistKey() const { return mPlaylistKey; }
     std::string GetPlaylistFolder() const;
@@ -173,7 +189,7 @@ private:
     std::vector<std::vector<std::string>> PresetKeys() const;
     // Drops entries whose copy is gone (other playlists: gone and without a row); returns the kept
     // entries' preset keys per song, "" for a copy that has no row yet.
-    std::vector<std::vector<std::string>> CheckPresets();
+    std::vector<std::vector<std::string>> CheckPresets(const KnownKeys* known = nullptr);
 
     void AfterWrite(std::function<void()> finish, std::function<void()> undo);
     // Deletes an entry's copy, its row and its uuid folder (only ever inside this playlist's folder).

@@ -131,13 +131,13 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     std::string error;
     std::size_t told = 0;
     saving.mPartEvery = kPresetsPerProgress;
-    while (!saving.Done())
-    {
-        const bool ran = onMessageThread([&] {
+    // One step of the saving in a message-thread part of its own; false once the instance goes.
+    const auto inPart = [&](const std::function<void(JuceNorvaneLib::StepDeadline&)>& step) {
+        return onMessageThread([&] {
             try
             {
                 JuceNorvaneLib::StepDeadline deadline(mImportClock);
-                manager->SaveImportedPresets(saving, deadline);
+                step(deadline);
             }
             catch (const std::exception& e)
             {
@@ -145,13 +145,32 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
                 saving.mNext = saving.mPresets.size();
             }
         });
-        if (!ran)
+    };
+    // The instance is going: files of presets none of which was written are no one's; presets
+    // written but not listed yet stay, and the next fill lists them.
+    const auto abandon = [&saving] {
+        const bool written = std::any_of(saving.mReady.begin(), saving.mReady.end(), [](const auto& ready) {
+            return ready.mSave && ready.mSave->mWritten;
+        });
+        if (saving.mReport.mImported.empty() && !written)
+            saving.mReport.mFiles.Discard();
+        return std::string();
+    };
+    while (!saving.Done())
+    {
+        if (saving.mReady.empty())
         {
-            // The instance is going: files of presets none of which was saved are no one's.
-            if (saving.mReport.mImported.empty())
-                saving.mReport.mFiles.Discard();
-            return {};
+            if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->PrepareImportedPart(saving, deadline); }))
+                return abandon();
+            AfterImportPart();
+            // The files and their syncs to disk here, never on the message thread.
+            JuceNorvaneLib::IPresetManager::WriteImportedPart(saving, [this] { return mStopImport.load(); });
+            if (mStopImport.load())
+                return abandon();
+            continue;
         }
+        if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->ListImportedPart(saving, deadline); }))
+            return abandon();
         if (saving.mPresets.size() > kPresetsPerProgress && saving.mNext != told &&
             (saving.mNext / kPresetsPerProgress != told / kPresetsPerProgress || saving.Done()))
         {
@@ -164,10 +183,9 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         }
         AfterImportPart();
     }
-    onMessageThread([&] {
-        if (auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get()))
-            browser->filterPresetList(true, true);
-    });
+    // The bank picture, the additional files and the lists, in a last part of their own.
+    if (!inPart([&](JuceNorvaneLib::StepDeadline&) { manager->SettleImportedPresets(saving); }))
+        return {};
     if (!error.empty())
         Log().Log("preset", CLog::Error, "Import of ", path, " failed: ", error);
     // Nothing saved is no success, whatever the archive held.
