@@ -16,6 +16,7 @@
 #include <pluginterfaces/base/ustring.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -447,6 +448,21 @@ void Vst2Wrapper::UpdateDisplay()
         endEdit(0);
     }
     CallHost(Vst2::kHostUpdateDisplay);
+}
+
+std::vector<float> Vst2Wrapper::HostValues() const
+{
+    std::vector<float> values(static_cast<std::size_t>(std::max(0, mEffect.numParams)));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = GetParameter(static_cast<int>(i));
+    return values;
+}
+
+void Vst2Wrapper::AnnounceValuesChangedSince(const std::vector<float>& before)
+{
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (const float now = GetParameter(static_cast<int>(i)); now != before[i])
+            CallHost(audioMasterAutomate, static_cast<int>(i), 0, nullptr, now);
 }
 
 void Vst2Wrapper::ReportLatency()

@@ -154,6 +154,11 @@ private:
     VstIntPtr CallHost(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) const;
     bool GetHostProductString(std::string& product) const;
     void UpdateDisplay();
+    // Every value as the host reads it now, by index.
+    std::vector<float> HostValues() const;
+    // Each value that differs from its entry in before goes to the host as the effect's own change
+    // (audioMasterAutomate, outside any gesture), on the calling thread.
+    void AnnounceValuesChangedSince(const std::vector<float>& before);
     void ReportLatency();
     void ApplyProcessSetup();
     void SetActive(bool active);
