@@ -204,6 +204,8 @@ private:
     std::vector<Steinberg::int32> mControllerIndexes;
     std::vector<bool> mInertParams;
     std::unordered_map<Steinberg::Vst::ParamID, int> mParamIndex;
+    // By MIDI channel: the index of its unit's program-change parameter, or -1.
+    std::array<int, 16> mChannelProgramIndexes{};
     // The value a host set last, until the controller holds it (it stores host values on its own
     // message thread).
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
