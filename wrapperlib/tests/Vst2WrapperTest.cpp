@@ -239,6 +239,15 @@ protected:
         CSingleton<Resources>::DestroyInstance();
     }
 
+    // An effect of the factory's object for a host that names itself and offers no vendor calls.
+    static AEffect* MakeEffect(OneClassFactory& factory)
+    {
+        gProduct = "Harness Host";
+        gNksCallbacks = 0;
+        return Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
+                                   static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+    }
+
     static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
     TestSupport::TempFolder mFolder;
 };
@@ -336,11 +345,8 @@ TEST_F(Vst2Wrapped, TheEditorEmbedsTheViewInTheHostsWindowAndAnNksHostSeesSemito
 // edits), reaches a VST2 host as its rules say: begin, the values, end, all at the knob's index.
 TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
 {
-    gProduct = "Harness Host";
-    gNksCallbacks = 0;
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
-    AEffect* effect = Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
-                                          static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+    AEffect* effect = MakeEffect(factory);
     ASSERT_NE(effect, nullptr);
     BaseController& controller = *factory.made;
     const ParamId level = *controller.FindParamId(0, "VOLUME_VCA1");
@@ -372,11 +378,8 @@ TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
 // instrument selects the preset.
 TEST_F(Vst2Wrapped, AMidiProgramChangeReachesTheInstrumentAsItsChannelsProgramChange)
 {
-    gProduct = "Harness Host";
-    gNksCallbacks = 0;
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
-    AEffect* effect = Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
-                                          static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+    AEffect* effect = MakeEffect(factory);
     ASSERT_NE(effect, nullptr);
     InspectableController& controller = *factory.made;
     const ParamId programChange0 = *controller.GetReservedVstParamId(3, 0);

@@ -20,6 +20,13 @@ std::vector<float> Render(TarselProcessor& processor, int blocks)
     return left;
 }
 
+struct VoiceMode
+{
+    const char* what;
+    float mode;
+};
+constexpr VoiceMode kVoiceModes[] = {{"mono", 0.0f}, {"poly", 1.0f}, {"unison", 0.5f}};
+
 double Rms(const std::vector<float>& samples)
 {
     double energy = 0.0;
@@ -30,12 +37,7 @@ double Rms(const std::vector<float>& samples)
 
 TEST(VoiceSettingsAgain, TheSameVoiceModeAndCountAgainLeaveAHeldNoteAsItWas)
 {
-    struct Case
-    {
-        const char* what;
-        float mode;
-    };
-    for (const Case& c : {Case{"mono", 0.0f}, Case{"poly", 1.0f}, Case{"unison", 0.5f}})
+    for (const VoiceMode& c : kVoiceModes)
     {
         SCOPED_TRACE(c.what);
         std::unique_ptr<TarselProcessor> untouched = ReadyProcessor(48000.0f);
@@ -69,12 +71,7 @@ TEST(VoiceSettingsAgain, TheSameVoiceModeAndCountAgainLeaveAHeldNoteAsItWas)
 // detunes them anew.
 TEST(VoiceSettingsAgain, TheSameVoiceModeAndDetuneAgainChangeNothingAndAnotherDetuneDoes)
 {
-    struct Case
-    {
-        const char* what;
-        float mode;
-    };
-    for (const Case& c : {Case{"mono", 0.0f}, Case{"poly", 1.0f}, Case{"unison", 0.5f}})
+    for (const VoiceMode& c : kVoiceModes)
     {
         SCOPED_TRACE(c.what);
         std::unique_ptr<TarselProcessor> untouched = ReadyProcessor(48000.0f);

@@ -471,6 +471,22 @@ private:
     IPluginFactory* mFactory = nullptr;
 };
 
+// As a host lets go of an instance: the handler taken back, the controller released, the
+// component terminated and released.
+void ReleaseInstance(Vst::IComponent* component, Vst::IEditController* controller)
+{
+    if (controller != nullptr)
+    {
+        controller->setComponentHandler(nullptr);
+        controller->release();
+    }
+    if (component != nullptr)
+    {
+        component->terminate();
+        component->release();
+    }
+}
+
 // One instance as the host makes it: created, initialised with the host's context, its values
 // copied from the defaults, then given the handler.
 class CachedInstance
@@ -495,16 +511,7 @@ public:
     ~CachedInstance()
     {
         CloseEditor();
-        if (mController != nullptr)
-        {
-            mController->setComponentHandler(nullptr);
-            mController->release();
-        }
-        if (mComponent != nullptr)
-        {
-            mComponent->terminate();
-            mComponent->release();
-        }
+        ReleaseInstance(mComponent, mController);
     }
     CachedInstance(const CachedInstance&) = delete;
     CachedInstance& operator=(const CachedInstance&) = delete;
@@ -621,16 +628,7 @@ public:
         }
         if (mProcessor != nullptr)
             mProcessor->release();
-        if (mController != nullptr)
-        {
-            mController->setComponentHandler(nullptr);
-            mController->release();
-        }
-        if (mComponent != nullptr)
-        {
-            mComponent->terminate();
-            mComponent->release();
-        }
+        ReleaseInstance(mComponent, mController);
     }
     LateCopyInstance(const LateCopyInstance&) = delete;
     LateCopyInstance& operator=(const LateCopyInstance&) = delete;
