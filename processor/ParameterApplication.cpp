@@ -437,6 +437,13 @@ void TarselProcessor::SendVoiceDetune()
 {
     const float detune = Stored(Param::DETUNE_VOIES);
     const bool spreadVoices = ThirdsCode(Stored(Param::POLYPHONIE)) >= 1;
+    // A host that sets every value it kept, or a state that sets its own, sends the voice mode and
+    // the detune they already have: the voices keep their offsets and drift.
+    if (mVoiceDetuneSent && detune == mSentVoiceDetune && spreadVoices == mSentVoicesSpread)
+        return;
+    mVoiceDetuneSent = true;
+    mSentVoiceDetune = detune;
+    mSentVoicesSpread = spreadVoices;
     mCommand.mTuneFactor = detune;
     Send(spreadVoices ? C::VoiceSpread : C::VoiceDrift);
     mCommand.mTuneFactor = 0.1f;

@@ -86,6 +86,7 @@ void TarselProcessor::LoadInitPatch()
 void TarselProcessor::Reset()
 {
     mAppliedVoiceMode = -1;
+    mVoiceDetuneSent = false;
     SetParameter(Param::OFF_LFO_SEQUENCEUR, 0.0f);
     TransportStop();
     EngineCommandRecord release{};

@@ -119,6 +119,11 @@ private:
     static std::array<float, kParameterCount> NoDriverValues();
     // The voice mode last sent to the engine; -1 after a reset, so that the next one is sent.
     std::int64_t mAppliedVoiceMode = -1;
+    // The voices' detune and whether it spread them, as last sent; none after a reset. A spread
+    // draws the voices' offsets anew from a running sequence: the same two again are not sent.
+    bool mVoiceDetuneSent = false;
+    float mSentVoiceDetune = 0.0f;
+    bool mSentVoicesSpread = false;
     std::array<float, kStateFieldCount> mStateBlock{};
     std::int64_t mRenderInProgress = 0;
     double mTempo = 120.0;

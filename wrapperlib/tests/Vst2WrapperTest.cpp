@@ -18,10 +18,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Norvane;
@@ -110,8 +114,28 @@ public:
         return result;
     }
 
+    // Every program change the instrument is given, as its parameter id and value.
+    bool HandleProgramChange(ParamId id, std::int32_t channel, float value) override
+    {
+        {
+            std::lock_guard lock(programChangesMutex);
+            programChanges.emplace_back(id, value);
+        }
+        programChangesChanged.notify_all();
+        return BaseController::HandleProgramChange(id, channel, value);
+    }
+    std::vector<std::pair<ParamId, float>> WaitForProgramChanges(std::size_t count)
+    {
+        std::unique_lock lock(programChangesMutex);
+        programChangesChanged.wait_for(lock, std::chrono::seconds(60), [&] { return programChanges.size() >= count; });
+        return programChanges;
+    }
+
     RecordingView* view = nullptr;
     int viewRequests = 0;
+    std::mutex programChangesMutex;
+    std::condition_variable programChangesChanged;
+    std::vector<std::pair<ParamId, float>> programChanges;
 };
 
 // Makes the instrument class only, and keeps the object it made.
@@ -217,6 +241,15 @@ protected:
         CSingleton<InstrumentParamDescArray>::DestroyInstance();
         CSingleton<ProcessorDescriptors>::DestroyInstance();
         CSingleton<Resources>::DestroyInstance();
+    }
+
+    // An effect of the factory's object for a host that names itself and offers no vendor calls.
+    static AEffect* MakeEffect(OneClassFactory& factory)
+    {
+        gProduct = "Harness Host";
+        gNksCallbacks = 0;
+        return Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
+                                   static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
     }
 
     static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
@@ -353,11 +386,8 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveAsksTheHostToReadItA
 
 TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
 {
-    gProduct = "Harness Host";
-    gNksCallbacks = 0;
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
-    AEffect* effect = Vst2Wrapper::Create(&factory, ProductInfo::kAudioModuleClassId.data(),
-                                          static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
+    AEffect* effect = MakeEffect(factory);
     ASSERT_NE(effect, nullptr);
     BaseController& controller = *factory.made;
     const ParamId level = *controller.FindParamId(0, "VOLUME_VCA1");
@@ -381,5 +411,35 @@ TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
     const std::string i = std::to_string(index);
     EXPECT_EQ(gHostCalls, (std::vector<std::string>{"begin " + i, "automate " + i, "automate " + i, "end " + i}));
     EXPECT_FLOAT_EQ(effect->getParameter(effect, index), 0.35f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A program change a VST2 host sends as a MIDI event reaches the instrument as a VST3 host sends it:
+// as the value of the program-change parameter of the channel's unit (program / 127), from which the
+// instrument selects the preset.
+TEST_F(Vst2Wrapped, AMidiProgramChangeReachesTheInstrumentAsItsChannelsProgramChange)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    InspectableController& controller = *factory.made;
+    const ParamId programChange0 = *controller.GetReservedVstParamId(3, 0);
+    VstMidiEvent events[2]{};
+    const std::array<std::array<std::uint8_t, 2>, 2> messages{{{0xC2, 5}, {0xC0, 127}}};
+    // Room for both pointers whatever the header's own array holds.
+    std::vector<std::uint8_t> storage(sizeof(VstEvents) + 2 * sizeof(VstEvent*));
+    auto* list = reinterpret_cast<VstEvents*>(storage.data());
+    list->numEvents = 2;
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        events[i].type = kVstMidiType;
+        events[i].byteSize = sizeof(VstMidiEvent);
+        events[i].midiData[0] = static_cast<char>(messages[i][0]);
+        events[i].midiData[1] = static_cast<char>(messages[i][1]);
+        list->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
+    }
+    ASSERT_EQ(effect->dispatcher(effect, effProcessEvents, 0, 0, list, 0.0f), 1);
+    EXPECT_EQ(controller.WaitForProgramChanges(2),
+              (std::vector<std::pair<ParamId, float>>{{programChange0 + 2, 5 / 127.0f}, {programChange0, 1.0f}}));
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

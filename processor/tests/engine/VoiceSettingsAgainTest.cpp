@@ -20,6 +20,13 @@ std::vector<float> Render(TarselProcessor& processor, int blocks)
     return left;
 }
 
+struct VoiceMode
+{
+    const char* what;
+    float mode;
+};
+constexpr VoiceMode kVoiceModes[] = {{"mono", 0.0f}, {"poly", 1.0f}, {"unison", 0.5f}};
+
 double Rms(const std::vector<float>& samples)
 {
     double energy = 0.0;
@@ -30,12 +37,7 @@ double Rms(const std::vector<float>& samples)
 
 TEST(VoiceSettingsAgain, TheSameVoiceModeAndCountAgainLeaveAHeldNoteAsItWas)
 {
-    struct Case
-    {
-        const char* what;
-        float mode;
-    };
-    for (const Case& c : {Case{"mono", 0.0f}, Case{"poly", 1.0f}, Case{"unison", 0.5f}})
+    for (const VoiceMode& c : kVoiceModes)
     {
         SCOPED_TRACE(c.what);
         std::unique_ptr<TarselProcessor> untouched = ReadyProcessor(48000.0f);
@@ -61,6 +63,41 @@ TEST(VoiceSettingsAgain, TheSameVoiceModeAndCountAgainLeaveAHeldNoteAsItWas)
         const double expected = Rms(Render(*untouched, 40));
         ASSERT_GT(expected, 0.05) << "the note sounds";
         EXPECT_NEAR(Rms(Render(*setAgain, 40)), expected, expected * 0.1);
+    }
+}
+
+// The voice mode and the detune again, as a host that sets every value it kept sends them: the
+// voices keep their detune and drift, so the sound goes on sample for sample. Another detune still
+// detunes them anew.
+TEST(VoiceSettingsAgain, TheSameVoiceModeAndDetuneAgainChangeNothingAndAnotherDetuneDoes)
+{
+    for (const VoiceMode& c : kVoiceModes)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TarselProcessor> untouched = ReadyProcessor(48000.0f);
+        std::unique_ptr<TarselProcessor> setAgain = ReadyProcessor(48000.0f);
+        std::unique_ptr<TarselProcessor> detunedAnew = ReadyProcessor(48000.0f);
+        for (TarselProcessor* processor : {untouched.get(), setAgain.get(), detunedAnew.get()})
+        {
+            processor->SetParameter(Param::INPUT_VCA1, CableValue(RenderPatches::OscillatorSine(0)));
+            processor->SetParameter(Param::CHOIX_NBR_POLYPHONIE, 3.0f / 13.0f);
+            processor->SetParameter(Param::POLYPHONIE, c.mode);
+            processor->SetParameter(Param::DETUNE_VOIES, 0.25f);
+            NoteOn(*processor, 69);
+        }
+        ASSERT_EQ(Render(*untouched, 20), Render(*setAgain, 20));
+        Render(*detunedAnew, 20);
+
+        for (const std::int32_t index : {Param::POLYPHONIE, Param::DETUNE_VOIES})
+        {
+            float value = 0.0f;
+            ASSERT_TRUE(setAgain->GetParameter(index, &value));
+            setAgain->SetParameter(index, value);
+        }
+        detunedAnew->SetParameter(Param::DETUNE_VOIES, 0.5f);
+        const std::vector<float> expected = Render(*untouched, 40);
+        EXPECT_EQ(Render(*setAgain, 40), expected);
+        EXPECT_NE(Render(*detunedAnew, 40), expected);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <pluginterfaces/base/ustring.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -237,6 +238,8 @@ void Vst2Wrapper::SetUpParameters()
     mParamIndex.clear();
     mControllerIndexes.clear();
     mInertParams.clear();
+    mChannelProgramIndexes.fill(-1);
+    std::unordered_map<Vst::UnitID, int> programChangeByUnit;
     // The parameters that stand for MIDI controllers are the VST3 face's way of receiving them. A
     // VST2 host sends controllers as MIDI events (mapped to those parameters on the way to the
     // processor) and replays every parameter it lists when it reopens a project, which would play
@@ -264,6 +267,17 @@ void Vst2Wrapper::SetUpParameters()
         mInertParams.push_back(programChange && info.unitId != Vst::kRootUnitId);
         if (programChange && info.unitId == Vst::kRootUnitId)
             mProgramParamId = info.id;
+        else if (programChange)
+            programChangeByUnit.emplace(info.unitId, static_cast<int>(mParamIds.size()) - 1);
+    }
+    // A MIDI channel's program change goes to the program-change parameter of the channel's unit,
+    // as a VST3 host sends it.
+    for (std::size_t channel = 0; mUnitInfo && channel < mChannelProgramIndexes.size(); ++channel)
+    {
+        Vst::UnitID unit = Vst::kNoParentUnitId;
+        if (mUnitInfo->getUnitByBus(Vst::kEvent, Vst::kInput, 0, static_cast<int32>(channel), unit) == kResultOk)
+            if (const auto found = programChangeByUnit.find(unit); found != programChangeByUnit.end())
+                mChannelProgramIndexes[channel] = found->second;
     }
     mEffect.numParams = static_cast<std::int32_t>(mParamIds.size());
     mPendingValues = std::make_unique<std::atomic<float>[]>(mParamIds.size());
@@ -456,6 +470,21 @@ void Vst2Wrapper::UpdateDisplay()
         endEdit(0);
     }
     CallHost(Vst2::kHostUpdateDisplay);
+}
+
+std::vector<float> Vst2Wrapper::HostValues() const
+{
+    std::vector<float> values(static_cast<std::size_t>(std::max(0, mEffect.numParams)));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = GetParameter(static_cast<int>(i));
+    return values;
+}
+
+void Vst2Wrapper::AnnounceValuesChangedSince(const std::vector<float>& before)
+{
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (const float now = GetParameter(static_cast<int>(i)); now != before[i])
+            CallHost(audioMasterAutomate, static_cast<int>(i), 0, nullptr, now);
 }
 
 void Vst2Wrapper::ReportLatency()

@@ -165,6 +165,11 @@ private:
     VstIntPtr CallHost(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) const;
     bool GetHostProductString(std::string& product) const;
     void UpdateDisplay();
+    // Every value as the host reads it now, by index.
+    std::vector<float> HostValues() const;
+    // Each value that differs from its entry in before goes to the host as the effect's own change
+    // (audioMasterAutomate, outside any gesture), on the calling thread.
+    void AnnounceValuesChangedSince(const std::vector<float>& before);
     void ReportLatency();
     void ApplyProcessSetup();
     void SetActive(bool active);
@@ -213,6 +218,8 @@ private:
     std::vector<Steinberg::int32> mControllerIndexes;
     std::vector<bool> mInertParams;
     std::unordered_map<Steinberg::Vst::ParamID, int> mParamIndex;
+    // By MIDI channel: the index of its unit's program-change parameter, or -1.
+    std::array<int, 16> mChannelProgramIndexes{};
     // The value a host set last, until the controller holds it (it stores host values on its own
     // message thread).
     std::unique_ptr<std::atomic<float>[]> mPendingValues;

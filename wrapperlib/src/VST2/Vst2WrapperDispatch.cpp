@@ -437,6 +437,9 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
     // they would reach it with the next block, after the state: the engine would play them, and the
     // formant bands it derives from a vowel would come back over the restored ones.
     DiscardValuesForProcessor();
+    // A host keeps its own copy of the values and refreshes it from none of the calls that follow a
+    // state; it learns of a value the effect changed through audioMasterAutomate alone.
+    const std::vector<float> before = HostValues();
     bool applied = false;
     // Applied on the message thread, where the controller applies a state at once (from another
     // thread it only queues it): the host reads the restored values as soon as this returns, and the
@@ -456,6 +459,7 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         return 0;
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false, std::memory_order_release);
+    AnnounceValuesChangedSince(before);
     return 1;
 }
 

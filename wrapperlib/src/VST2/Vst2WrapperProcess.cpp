@@ -4,6 +4,8 @@
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/EntryGuard.h"
 
+#include "VST2/Vst2ControllerFeed.h"
+
 #include <pluginterfaces/vst/ivstevents.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ constexpr std::uint8_t kNoteOff = 0x80;
 constexpr std::uint8_t kNoteOn = 0x90;
 constexpr std::uint8_t kPolyPressure = 0xA0;
 constexpr std::uint8_t kControlChange = 0xB0;
+constexpr std::uint8_t kProgramChange = 0xC0;
 constexpr std::uint8_t kChannelPressure = 0xD0;
 constexpr std::uint8_t kPitchBend = 0xE0;
 
@@ -94,6 +97,15 @@ void Vst2Wrapper::AddMidiEvent(const VstMidiEvent& midi)
         event.type = Vst::Event::kPolyPressureEvent;
         event.polyPressure = Vst::PolyPressureEvent{channel, static_cast<int16>(data1), data2 / 127.0f, -1};
         mHostEvents.Add(event);
+        return;
+    }
+    // A program change reaches the controller as its channel's program-change value (program /
+    // 127), which the controller turns into the preset it selects, as from a VST3 host. Not the
+    // processor: the controller selects presets on its message thread, fed without a lock from here.
+    if (status == kProgramChange)
+    {
+        if (const int index = mChannelProgramIndexes[static_cast<std::size_t>(channel)]; index >= 0)
+            mToController->Push(Vst2ParamChange{index, data1 / 127.0f});
         return;
     }
     // Controllers reach the plug-in as the parameters it maps them to.

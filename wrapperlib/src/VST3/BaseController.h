@@ -56,6 +56,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::Performance {
@@ -368,6 +369,9 @@ public:
     // Message thread: the posted end of initialize, unless it has run. Under mOpeningLoadMutex
     // only to take it.
     void RunInitializeTail();
+    // restartComponent(kParamValuesChanged) to the handler, on the calling thread.
+    void TellHostValuesChanged();
+    void ApplyStateWhileTheHostWaits(JuceNorvaneLib::PresetData record);
     // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
     // values the host set while it waited for this thread.
     void ApplyDefaultPreset();
@@ -1099,6 +1103,14 @@ protected:
     // sets it again from inside the refresh finds it its own.
     std::recursive_mutex mComponentHandlerMutex;
     bool mOpeningLoadPending = false;
+    // A host whose own thread is not the message thread: that thread (the one that gave the
+    // handler), and whether the values are still to be told there when it first activates the
+    // instance (see setComponentHandler).
+    std::atomic<std::thread::id> mHostThread{};
+    std::atomic<bool> mValuesOwedAtActivation{false};
+    // While the host's thread waits in setState for the state to be applied on the message thread,
+    // which then leaves the refresh to it (see ApplyStateWhileTheHostWaits).
+    std::atomic<bool> mHostAwaitsState{false};
     std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mHostValuesBeforeOpening;
     // The end of an initialize that ran off the message thread and posted it there; run once, by
     // whichever comes first of the posted call and a getState on the message thread.

@@ -370,14 +370,31 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
             if (mOpeningLoadPending)
                 return result;
         }
-        // Posted, not called from here: the host may still be making its copy of the values.
-        mMessageListener->Post(new BaseControllerMessageListener::WorkRequest([this] {
-            std::lock_guard lock(mComponentHandlerMutex);
-            if (componentHandler != nullptr && !mTerminating.load())
-                componentHandler->restartComponent(Vst::kParamValuesChanged);
-        }));
+        if (LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
+        {
+            // The host's loop serves the message thread: posted there, the refresh reaches the host
+            // on its own thread once this call returns, when it may still be making its copy.
+            mMessageListener->Post(
+                new BaseControllerMessageListener::WorkRequest([this] { TellHostValuesChanged(); }));
+            return result;
+        }
+        // Otherwise the message thread is one of ours, and the host's own thread is this caller's:
+        // the host is told here, on it. A host may make its copy of the values only after it set the
+        // handler, and keep a second one for what it saves, begun from the defaults once the instance
+        // is part of its session, that follows only a refresh which finds values changed: the host is
+        // told again when it first activates the instance on this thread.
+        mHostThread.store(std::this_thread::get_id());
+        TellHostValuesChanged();
+        mValuesOwedAtActivation.store(true);
         return result;
     });
+}
+
+void BaseController::TellHostValuesChanged()
+{
+    std::lock_guard lock(mComponentHandlerMutex);
+    if (componentHandler != nullptr && !mTerminating.load())
+        componentHandler->restartComponent(Vst::kParamValuesChanged);
 }
 
 void BaseController::FinishInitialize(bool openingPreset)

@@ -72,8 +72,9 @@ void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
     if (slot >= kSlotCount)
         return;
     PushSlotValuesToEngine(slot);
-    // The host read the values before the load changed them, with or without an engine.
-    if (componentHandler != nullptr)
+    // The host read the values before the load changed them, with or without an engine. A host
+    // waiting in setState for this load is told on its own thread when it ends.
+    if (componentHandler != nullptr && !mHostAwaitsState.load())
         componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }
 

@@ -395,6 +395,11 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
                 ParamValue pulse(value);
                 SetParamValue(static_cast<std::uint32_t>(kOriginInternal), mPanicParamId, pulse);
             }
+        // On the host's own thread (see setComponentHandler). A host that reopens a project activates
+        // the instance before it sets the project's state; that state is told in its turn.
+        if (state != 0 && mHostThread.load() == std::this_thread::get_id() &&
+            mValuesOwedAtActivation.exchange(false))
+            TellHostValuesChanged();
         return SingleComponentEffect::setActive(state);
     });
 }

@@ -216,6 +216,8 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
             if (!ApplyStateRecord(std::move(record)))
                 return kResultFalse;
         }
+        else if (!LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
+            ApplyStateWhileTheHostWaits(std::move(record));
         else
             mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
 
@@ -241,6 +243,25 @@ std::optional<std::string> BaseController::FindStateRefusal(const PresetData& re
     if (!manager->IsPresetVersionSupported(record, record.mId.mInstrument))
         return "its instrument or its version is not installed: " + record.mId.ToString();
     return std::nullopt;
+}
+
+void BaseController::ApplyStateWhileTheHostWaits(JuceNorvaneLib::PresetData record)
+{
+    // The message thread is one of ours; the host's own is this caller's, and the host reads the
+    // values as soon as this returns. The state is applied there while this call waits, and the
+    // host is told of its values here, on its own thread: a refresh the load asked for on the
+    // message thread would reach the host on a thread not its own, and a host that takes it there
+    // then finds nothing changed when it reads the values itself.
+    // Told before the state too: a host whose copy follows only the values a refresh finds
+    // changed may hold values the instance does not (the project's, set into its copy before the
+    // state), which are then the ones the state seems not to change.
+    TellHostValuesChanged();
+    mHostAwaitsState.store(true);
+    mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
+    if (!mMessageListener->WaitForPosted(kQueuedRequestsWait))
+        Log().Log("state", CLog::Warning, "setState returns before the state was applied");
+    mHostAwaitsState.store(false);
+    TellHostValuesChanged();
 }
 
 void BaseController::ApplyPendingState()

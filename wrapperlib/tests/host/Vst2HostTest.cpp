@@ -78,6 +78,8 @@ struct ScriptedHost
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> calls;
+    // The last value each audioMasterAutomate gave, by index.
+    std::map<int, float> automated;
     int displayUpdates = 0;
     // The thread of each window size request.
     std::vector<std::thread::id> sizeWindowThreads;
@@ -145,7 +147,13 @@ VstIntPtr HostCallback(AEffect* /*effect*/, int opcode, int index, VstIntPtr val
         return host.sizeWindow && host.sizeWindow(index, static_cast<int>(value)) ? 1 : 0;
     }
     if (opcode == audioMasterAutomate)
+    {
+        {
+            std::lock_guard lock(host.mutex);
+            host.automated[index] = opt;
+        }
         host.Record("automate " + std::to_string(index) + " " + std::to_string(opt));
+    }
     else if (opcode == audioMasterBeginEdit)
         host.Record("begin " + std::to_string(index));
     else if (opcode == audioMasterEndEdit)
@@ -928,6 +936,48 @@ TEST(Vst2Entry, AProjectReopenedByAHostThatReplaysEveryParameterSoundsAsSavedRou
     Reopen(effect, host, older);
     EXPECT_EQ(Differing(effect, project.values, effect.Values()), "");
     EXPECT_LT(RelativeErrorEnergy(sound, PlayNote(effect)), 1e-6);
+}
+
+// A host that keeps its own copy of the values, as one that saves it with the project does: read
+// once when the effect joins the project, set back into the effect before the chunk as the project
+// reopens, and after that changed only by the values the effect announces. After the chunk its copy
+// is the chunk's sound, round after round.
+TEST(Vst2Entry, AHostThatKeepsItsOwnCopyOfTheValuesHoldsTheChunksAfterItIsSet)
+{
+    std::vector<char> chunk;
+    {
+        ScriptedHost host;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        for (const auto& [name, value] : kPatch)
+            effect->setParameter(effect.Get(), effect.IndexOf(name), value);
+        chunk = effect.Chunk();
+    }
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    // The opening sound's values, which the project saved before the chunk became another sound.
+    const std::vector<float> kept = effect.Values();
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        std::vector<float> copy = kept;
+        for (std::size_t i = 0; i < copy.size(); ++i)
+            effect->setParameter(effect.Get(), static_cast<int>(i), copy[i]);
+        {
+            std::lock_guard lock(host.mutex);
+            host.automated.clear();
+        }
+        ASSERT_EQ(effect.SetChunk(chunk, static_cast<VstIntPtr>(chunk.size())), 1);
+        {
+            std::lock_guard lock(host.mutex);
+            for (const auto& [index, value] : host.automated)
+                if (index >= 0 && static_cast<std::size_t>(index) < copy.size())
+                    copy[static_cast<std::size_t>(index)] = value;
+        }
+        EXPECT_EQ(Differing(effect, effect.Values(), copy), "");
+        EXPECT_NE(copy, kept);
+    }
 }
 
 TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)

@@ -5,12 +5,18 @@
 // offers no run loop in its context and one in its plug frame, serving it from its own thread.
 // What such a host shows must be what the instance holds, and an editor that opens or closes must
 // edit nothing.
+//
+// A second host makes its copy only after it gave the handler, keeps a second copy for what it
+// saves that starts from the defaults once the instance is in its session, and takes a refresh
+// only on its own thread: that second copy follows the instance only when a refresh finds values
+// that differ from the first.
 
 #include "InstrumentFolders.h"
 #include "WindowManagerAtoms.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
@@ -33,6 +39,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -309,6 +316,125 @@ private:
     std::vector<Timer> mTimers;
 };
 
+// The host that copies late. Its first copy is seeded from the defaults after the handler is set,
+// its saved copy when the instance joins its session (Join), both from the project when it reopens
+// one (Restore); a refresh reads every value, and only those that differ from the first copy reach
+// the saved one. A call on any thread but the host's
+// own is counted and not acted on: the host's tables are not for another thread.
+class LateCopyHandler final : public Vst::IComponentHandler
+{
+public:
+    CACHING_HOST_UNKNOWN(Vst::IComponentHandler)
+
+    void Seed(Vst::IEditController& controller)
+    {
+        mController = &controller;
+        for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info{};
+            if (controller.getParameterInfo(i, info) == kResultOk)
+            {
+                mCopy[info.id] = info.defaultNormalizedValue;
+                mDefaults[info.id] = info.defaultNormalizedValue;
+                mTitles[info.id] = Ascii(info.title);
+            }
+        }
+    }
+    void Join() { mSaved = mDefaults; }
+    // A project's values, as the host restores its copies before it sets the project's state.
+    void Restore(const std::map<Vst::ParamID, Vst::ParamValue>& project)
+    {
+        for (const auto& [id, value] : project)
+            if (mCopy.contains(id))
+                mCopy[id] = mSaved[id] = value;
+    }
+    // The values the project kept beside the state, which the host sets into its first copy alone
+    // just before it sets the state.
+    void RestoreFirstCopy(const std::map<Vst::ParamID, Vst::ParamValue>& project)
+    {
+        for (const auto& [id, value] : project)
+            if (mCopy.contains(id))
+                mCopy[id] = value;
+    }
+    // The host's own reading of the values, as after it set a state.
+    void Refresh()
+    {
+        for (auto& [id, value] : mCopy)
+            if (const Vst::ParamValue actual = mController->getParamNormalized(id); actual != value)
+            {
+                value = actual;
+                if (const auto saved = mSaved.find(id); saved != mSaved.end())
+                    saved->second = actual;
+            }
+    }
+
+    tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue value) override
+    {
+        if (!OnHostThread())
+            return kResultOk;
+        mCopy[id] = value;
+        mSaved[id] = value;
+        return kResultOk;
+    }
+    tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        if (OnHostThread() && (flags & Vst::kParamValuesChanged) != 0 && mController != nullptr)
+            Refresh();
+        return kResultOk;
+    }
+
+    int CallsFromOtherThreads() const { return mOtherThreadCalls.load(); }
+    // The saved values that differ from the instance's, with both values.
+    std::vector<std::string> StaleSaved() const
+    {
+        std::vector<std::string> stale;
+        for (const auto& [id, value] : mSaved)
+            if (const Vst::ParamValue actual = mController->getParamNormalized(id); actual != value)
+                stale.push_back(mTitles.at(id) + ": saved " + std::to_string(value) + ", instance " +
+                                std::to_string(actual));
+        return stale;
+    }
+    std::optional<Vst::ParamID> IdOf(const std::string& title) const
+    {
+        for (const auto& [id, name] : mTitles)
+            if (name == title)
+                return id;
+        return std::nullopt;
+    }
+    Vst::ParamValue Saved(Vst::ParamID id) const { return mSaved.at(id); }
+
+private:
+    static std::string Ascii(const Vst::TChar* text)
+    {
+        std::string out;
+        for (; *text != 0; ++text)
+            out += static_cast<char>(*text);
+        return out;
+    }
+    bool OnHostThread()
+    {
+        if (std::this_thread::get_id() == mHostThread)
+            return true;
+        ++mOtherThreadCalls;
+        return false;
+    }
+    tresult QueryMore(const TUID, void** obj)
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+
+    const std::thread::id mHostThread = std::this_thread::get_id();
+    std::atomic<int> mOtherThreadCalls{0};
+    Vst::IEditController* mController = nullptr;
+    std::map<Vst::ParamID, Vst::ParamValue> mCopy;
+    std::map<Vst::ParamID, Vst::ParamValue> mDefaults;
+    std::map<Vst::ParamID, Vst::ParamValue> mSaved;
+    std::map<Vst::ParamID, std::string> mTitles;
+};
+
 #undef CACHING_HOST_UNKNOWN
 
 // The module, entered once for the program's instances and left at its end.
@@ -345,6 +471,22 @@ private:
     IPluginFactory* mFactory = nullptr;
 };
 
+// As a host lets go of an instance: the handler taken back, the controller released, the
+// component terminated and released.
+void ReleaseInstance(Vst::IComponent* component, Vst::IEditController* controller)
+{
+    if (controller != nullptr)
+    {
+        controller->setComponentHandler(nullptr);
+        controller->release();
+    }
+    if (component != nullptr)
+    {
+        component->terminate();
+        component->release();
+    }
+}
+
 // One instance as the host makes it: created, initialised with the host's context, its values
 // copied from the defaults, then given the handler.
 class CachedInstance
@@ -369,16 +511,7 @@ public:
     ~CachedInstance()
     {
         CloseEditor();
-        if (mController != nullptr)
-        {
-            mController->setComponentHandler(nullptr);
-            mController->release();
-        }
-        if (mComponent != nullptr)
-        {
-            mComponent->terminate();
-            mComponent->release();
-        }
+        ReleaseInstance(mComponent, mController);
     }
     CachedInstance(const CachedInstance&) = delete;
     CachedInstance& operator=(const CachedInstance&) = delete;
@@ -452,6 +585,95 @@ private:
     IPlugView* mView = nullptr;
     Display* mDisplay = nullptr;
     Window mWindow = 0;
+};
+
+// One instance as the late-copying host makes it, on the test's thread: created, initialised
+// (component and controller, the same object), given the handler, its values copied, the
+// controller given the component's state, then joined to the session; activated, given a state and
+// saved when asked.
+class LateCopyInstance
+{
+public:
+    explicit LateCopyInstance(IPluginFactory& factory)
+    {
+        PClassInfo info{};
+        if (factory.getClassInfo(0, &info) != kResultOk ||
+            factory.createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
+                kResultOk ||
+            mComponent == nullptr || mComponent->initialize(&mContext) != kResultOk)
+            return;
+        mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&mController));
+        mComponent->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&mProcessor));
+        if (mController == nullptr || mProcessor == nullptr)
+            return;
+        mController->initialize(&mContext);
+        mController->setComponentHandler(&mHandler);
+        mHandler.Seed(*mController);
+        MemoryStream* state = new MemoryStream();
+        if (mComponent->getState(state) == kResultOk)
+        {
+            state->seek(0, IBStream::kIBSeekSet, nullptr);
+            mController->setComponentState(state);
+        }
+        state->release();
+        mHandler.Join();
+        mMade = true;
+    }
+    ~LateCopyInstance()
+    {
+        if (mActive)
+        {
+            mProcessor->setProcessing(false);
+            mComponent->setActive(false);
+        }
+        if (mProcessor != nullptr)
+            mProcessor->release();
+        ReleaseInstance(mComponent, mController);
+    }
+    LateCopyInstance(const LateCopyInstance&) = delete;
+    LateCopyInstance& operator=(const LateCopyInstance&) = delete;
+
+    bool IsMade() const { return mMade; }
+    Vst::IComponent& Component() const { return *mComponent; }
+    Vst::IEditController& Controller() const { return *mController; }
+    LateCopyHandler& Host() { return mHandler; }
+
+    // As the host sets a state it saved: the component's, the controller's copy of it, then its own
+    // reading of the values.
+    void SetState(IBStream& saved)
+    {
+        saved.seek(0, IBStream::kIBSeekSet, nullptr);
+        mComponent->setState(&saved);
+        saved.seek(0, IBStream::kIBSeekSet, nullptr);
+        mController->setComponentState(&saved);
+        mHandler.Refresh();
+    }
+    // The host saves its project: the instance's state, then its saved copy beside it.
+    bool Save()
+    {
+        MemoryStream* state = new MemoryStream();
+        const bool saved = mComponent->getState(state) == kResultOk;
+        state->release();
+        return saved;
+    }
+    bool Activate()
+    {
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 1024, 48000.0};
+        if (mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk)
+            return false;
+        mProcessor->setProcessing(true);
+        mActive = true;
+        return true;
+    }
+
+private:
+    HostContext mContext;
+    LateCopyHandler mHandler;
+    Vst::IComponent* mComponent = nullptr;
+    Vst::IEditController* mController = nullptr;
+    Vst::IAudioProcessor* mProcessor = nullptr;
+    bool mMade = false;
+    bool mActive = false;
 };
 
 std::string Lines(const std::vector<std::string>& lines)
@@ -540,4 +762,53 @@ TEST_F(Vst3CachingHost, AStateSetOnAFreshInstanceIsWhatTheHostShowsAndTheEditorO
     ASSERT_TRUE(cutoff.has_value());
     EXPECT_EQ(second.Host().Cached(*cutoff), 0.125);
     ExpectTheHostSeesTheValuesAndTheEditorEditsNothing(second);
+}
+
+// The host's saved copy starts from the defaults once the instance runs in its session; the
+// starting sound is no set of defaults, and the host hears of it on its own thread by the time it
+// saves the project.
+TEST_F(Vst3CachingHost, AHostThatCopiesTheValuesAfterItGaveTheHandlerSavesTheStartingSound)
+{
+    LateCopyInstance instance(*mModule.Factory());
+    ASSERT_TRUE(instance.IsMade());
+    ASSERT_TRUE(instance.Activate());
+    ASSERT_TRUE(instance.Save());
+    EXPECT_EQ(Lines(instance.Host().StaleSaved()), "");
+    EXPECT_EQ(instance.Host().CallsFromOtherThreads(), 0);
+}
+
+// A project reopened: the host restores its copies from the project, activates the instance, sets
+// the values it kept beside the state into its first copy and then sets the state, whose values it
+// reads right after and saves.
+TEST_F(Vst3CachingHost, AProjectTheLateCopyingHostReopensKeepsItsSoundInTheHostsCopies)
+{
+    MemoryStream* saved = new MemoryStream();
+    std::map<Vst::ParamID, Vst::ParamValue> project;
+    {
+        CachedInstance first(*mModule.Factory());
+        ASSERT_TRUE(first.IsMade());
+        const std::optional<Vst::ParamID> cutoff = first.Host().IdOf("Filter 1 Cutoff");
+        ASSERT_TRUE(cutoff.has_value());
+        ASSERT_EQ(first.Controller().setParamNormalized(*cutoff, 0.125), kResultOk);
+        ASSERT_TRUE(first.Frame().ServeUntil([&] { return first.Controller().getParamNormalized(*cutoff) == 0.125; }));
+        ASSERT_EQ(first.Component().getState(saved), kResultOk);
+        for (int32 i = 0; i < first.Controller().getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info{};
+            if (first.Controller().getParameterInfo(i, info) == kResultOk)
+                project[info.id] = first.Controller().getParamNormalized(info.id);
+        }
+    }
+    LateCopyInstance second(*mModule.Factory());
+    ASSERT_TRUE(second.IsMade());
+    second.Host().Restore(project);
+    ASSERT_TRUE(second.Activate());
+    second.Host().RestoreFirstCopy(project);
+    second.SetState(*saved);
+    saved->release();
+    const std::optional<Vst::ParamID> cutoff = second.Host().IdOf("Filter 1 Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    EXPECT_EQ(second.Host().Saved(*cutoff), 0.125) << "read right after the state was set";
+    ASSERT_TRUE(second.Save());
+    EXPECT_EQ(Lines(second.Host().StaleSaved()), "");
 }
