@@ -101,41 +101,46 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
          },
          "db.db3-journal belongs to another user", true},
     };
-    for (const Case& c : cases)
+    // The index read as it stands (a full disk) is held to the same rules as one opened as usual.
+    for (const bool readOnly : {false, true})
     {
-        SCOPED_TRACE(c.what);
-        if (c.needsRoot && ::geteuid() != 0)
+        for (const Case& c : cases)
         {
-            std::cout << "[  SKIPPED ] " << c.what << ": only root can give a file to another user\n";
-            continue;
-        }
-        TestSupport::TempFolder temp;
-        const fs::path folder = temp.MakeFolder("presets");
-        const fs::path decoy = temp.Path() / "private" / "mine.db";
-        fs::create_directories(decoy.parent_path());
-        c.arrange(folder, decoy);
-        const auto listing = [](const fs::path& where) {
-            std::map<std::string, std::string> files;
-            for (const auto& entry : fs::directory_iterator(where))
-                files[entry.path().filename().string()] =
-                    entry.is_symlink() ? "link" : (entry.is_regular_file() ? Bytes(entry.path()) : "other");
-            return files;
-        };
-        const auto beforeFolder = listing(folder);
-        const auto beforeDecoy = listing(decoy.parent_path());
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(readOnly ? "read as it stands" : "opened as usual");
+            if (c.needsRoot && ::geteuid() != 0)
+            {
+                std::cout << "[  SKIPPED ] " << c.what << ": only root can give a file to another user\n";
+                continue;
+            }
+            TestSupport::TempFolder temp;
+            const fs::path folder = temp.MakeFolder("presets");
+            const fs::path decoy = temp.Path() / "private" / "mine.db";
+            fs::create_directories(decoy.parent_path());
+            c.arrange(folder, decoy);
+            const auto listing = [](const fs::path& where) {
+                std::map<std::string, std::string> files;
+                for (const auto& entry : fs::directory_iterator(where))
+                    files[entry.path().filename().string()] =
+                        entry.is_symlink() ? "link" : (entry.is_regular_file() ? Bytes(entry.path()) : "other");
+                return files;
+            };
+            const auto beforeFolder = listing(folder);
+            const auto beforeDecoy = listing(decoy.parent_path());
 
-        std::string refused;
-        try
-        {
-            PresetBrowserModel model((folder / "db.db3").string(), 1000);
+            std::string refused;
+            try
+            {
+                PresetBrowserModel model((folder / "db.db3").string(), 1000, DatabaseOpenOptions{.mReadOnly = readOnly});
+            }
+            catch (const DatabaseError& error)
+            {
+                refused = error.what();
+            }
+            EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
+            EXPECT_EQ(listing(folder), beforeFolder) << "nothing made or changed beside the index";
+            EXPECT_EQ(listing(decoy.parent_path()), beforeDecoy) << "the link's target and its folder are left alone";
         }
-        catch (const DatabaseError& error)
-        {
-            refused = error.what();
-        }
-        EXPECT_NE(refused.find(c.reason), std::string::npos) << refused;
-        EXPECT_EQ(listing(folder), beforeFolder) << "nothing made or changed beside the index";
-        EXPECT_EQ(listing(decoy.parent_path()), beforeDecoy) << "the link's target and its folder are left alone";
     }
 }
 
