@@ -125,9 +125,9 @@ class PresetBrowserController : public JuceNorvaneLib::PresetBrowserController, 
 {
 public:
     // Opens (creating, or rebuilding when damaged or of other tables) the database at databasePath
-    // and registers the instruments. Throws DatabaseError when the file cannot be opened (a
-    // read-only folder), DatabaseBusy when another process holds it locked: this never waits
-    // for the lock, the caller tries again later.
+    // and registers the instruments; on a full disk it is only read (IsIndexReadOnly). Throws
+    // DatabaseError when the file cannot be opened (a read-only folder) nor read, DatabaseBusy when
+    // another process holds it locked: this never waits for the lock, the caller tries again later.
     PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
                             const std::vector<std::string>& instrumentNames);
     ~PresetBrowserController() override;
