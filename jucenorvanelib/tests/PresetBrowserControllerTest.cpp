@@ -1016,29 +1016,60 @@ TEST_F(PresetTree, UnwritablePresetsFolderRefusesTheDatabase)
     fs::permissions(mRoot, fs::perms::owner_write, fs::perm_options::add);
 }
 
-// On a full disk the index is whole but cannot be read: SQLite finds no room for the file its connections share. The
-// browser is refused with the reason, as one whose index cannot be opened, instead of listing nothing and knowing no
-// bank. The full disk is a small file system of the test's own, so only the superuser runs it.
-TEST_F(PresetTree, AnIndexOnAFullDiskIsRefusedSayingTheDiskIsFull)
+// On a full disk the index is whole but cannot be opened as usual: SQLite finds no room for the memory its connections
+// share. The browser lists and finds what the file holds (never a row naming a file outside the presets folder, which it
+// cannot remove now), refuses every write of the index saying the disk is full, and fills nothing; once there is room
+// the index opens as usual again and a save is listed. The full disk is a small file system of the test's own, so only
+// the superuser runs it.
+TEST_F(PresetTree, OnAFullDiskTheIndexIsReadAsItStandsUntilThereIsRoomAgain)
 {
     const TestSupport::SmallDisk disk(mRoot, "4m");
     if (!disk.IsMounted())
         GTEST_SKIP() << disk.Why();
     WriteFixture();
-    ASSERT_FALSE(Populated()->GetResultRows().empty());
+    std::vector<std::string> listed;
+    PresetDataId outsider;
+    outsider.mName = "Listed Elsewhere";
+    outsider.mBank = "Mine";
+    outsider.mInstrument = ThisInstrumentId;
+    const std::string outside = mFolder.MakeFolder("elsewhere") + "/Notes";
+    std::ofstream(outside) << "not a preset";
+    {
+        auto filled = Populated();
+        listed = Names(*filled);
+        ASSERT_FALSE(listed.empty());
+        // A row an earlier version wrote, which only an index opened as usual removes.
+        ASSERT_TRUE(filled->AddOrUpdatePreset(outsider, outside, 0, false));
+    }
+    PresetData saved;
+    saved.mId.mName = "Saved Later";
+    saved.mId.mBank = "Mine";
+    saved.mId.mInstrument = ThisInstrumentId;
+    saved.mId.mType = "Bass";
+    const std::string savedPath = mOwn + "/User/Mine/Saved Later";
+    ASSERT_TRUE(PresetData::WritePresetFile(savedPath, saved));
     disk.Fill();
 
-    try
-    {
-        TestController refused(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
-        ADD_FAILURE() << "a browser over an index it cannot read, listing " << refused.GetResultRows().size();
-    }
-    catch (const DatabaseError& e)
-    {
-        EXPECT_NE(std::string(e.what()).find("the disk holding " + mRoot + " is full"), std::string::npos) << e.what();
-    }
+    TestController browser(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    browser.Initialize(true, false);
+    ASSERT_TRUE(browser.IsIndexReadOnly());
+    EXPECT_EQ(browser.GetReadOnlyReason(), "the disk holding " + mRoot + " is full");
+    browser.RefreshPresetList();
+    EXPECT_EQ(Names(browser), listed) << "what the index holds is listed, nothing outside the presets folder";
+    EXPECT_TRUE(browser.GetModel().GetPresetKey(outside).empty());
+    EXPECT_FALSE(browser.GetModel().GetPresetKey(CanonicalPath(mOwn + "/User/Mine/My Bass", true)).empty());
+    EXPECT_FALSE(browser.AddOrUpdatePreset(saved.mId, savedPath, 0, false)) << "a write of a read-only index";
+    EXPECT_FALSE(browser.TryIndexWritableAgain()) << "the disk is still full";
+
     disk.Free();
-    EXPECT_FALSE(Populated()->GetResultRows().empty()) << "the index reads again once there is room";
+    ASSERT_TRUE(browser.TryIndexWritableAgain());
+    EXPECT_FALSE(browser.IsIndexReadOnly());
+    EXPECT_TRUE(browser.GetReadOnlyReason().empty());
+    ASSERT_TRUE(browser.AddOrUpdatePreset(saved.mId, savedPath, 0, false));
+    browser.RefreshPresetList();
+    std::vector<std::string> withSaved = Names(browser);
+    EXPECT_NE(std::find(withSaved.begin(), withSaved.end(), "Saved Later"), withSaved.end());
+    EXPECT_TRUE(browser.GetModel().GetPresetKey(outside).empty()) << "the index opened as usual removes the row";
 }
 
 // The featured list sits in the presets folder the users of a machine may share: a FIFO, a link,

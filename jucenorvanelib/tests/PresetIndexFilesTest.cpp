@@ -99,11 +99,14 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
          },
          "db.db3-journal belongs to another user", "db.db3-journal"},
     };
+    // The index read as it stands (a full disk) is held to the same rules as one opened as usual.
+    for (const bool readOnly : {false, true})
     for (const Case& c : cases)
     {
         for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.foreign != nullptr, c.what))
         {
             SCOPED_TRACE(std::string(c.what) + (c.foreign == nullptr ? "" : TestSupport::Describe(way)));
+            SCOPED_TRACE(readOnly ? "read as it stands" : "opened as usual");
             TestSupport::TempFolder temp;
             const fs::path folder = temp.MakeFolder("presets");
             const fs::path decoy = temp.Path() / "private" / "mine.db";
@@ -128,7 +131,7 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
             std::string refused;
             try
             {
-                PresetBrowserModel model((folder / "db.db3").string(), 1000);
+                PresetBrowserModel model((folder / "db.db3").string(), 1000, DatabaseOpenOptions{.mReadOnly = readOnly});
             }
             catch (const DatabaseError& error)
             {

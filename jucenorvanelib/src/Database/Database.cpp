@@ -205,8 +205,9 @@ void Database::SetLibraryPathOverride(std::optional<std::string> path)
     gLibraryOverride = std::move(path);
 }
 
-Database::Database(std::string path, int busyTimeoutMs)
-    : mApi(std::make_unique<Api>()), mDatabasePath(std::move(path)), mBusyTimeoutMs(busyTimeoutMs)
+Database::Database(std::string path, int busyTimeoutMs, DatabaseOpenOptions options)
+    : mApi(std::make_unique<Api>()), mDatabasePath(std::move(path)), mBusyTimeoutMs(busyTimeoutMs),
+      mReadOnly(options.mReadOnly)
 {
     LoadLibrary();
     if (mLoaded)
@@ -266,11 +267,19 @@ namespace {
 
 // SQLITE_CANTOPEN: what the engine answers for a file it may not open either.
 constexpr int kCannotOpen = 14;
+constexpr int kOpenReadOnly = 0x01;
 constexpr int kOpenReadWrite = 0x02;
 constexpr int kOpenCreate = 0x04;
 // SQLITE_OPEN_NOFOLLOW: the engine refuses a link at the file's name (an engine older than the
 // flag ignores it; the checks around the open still hold).
 constexpr int kOpenNoFollow = 0x01000000;
+constexpr int kOpenUri = 0x40;
+
+// SQLITE_IOERR and SQLITE_FULL, with their extended codes.
+bool IsStorageFailure(int code)
+{
+    return (code & 0xFF) == 10 || (code & 0xFF) == 13;
+}
 
 // The files the engine keeps beside the index: its journals and shared memory.
 constexpr std::array<const char*, 3> kSideFileSuffixes = {"-wal", "-shm", "-journal"};
@@ -332,6 +341,26 @@ std::string EnginePath(const std::string& path)
     return error ? path : (folder / file.filename()).string();
 }
 
+// The engine's name of a file it only reads as it stands: no lock taken, no file made or grown beside it (an engine
+// path is absolute, so the name has no authority; the characters the name's syntax gives a meaning are escaped).
+std::string ReadOnlyEngineName(const std::string& enginePath)
+{
+    std::string name = "file:";
+    for (const char c : enginePath)
+    {
+        if (c == '%' || c == '?' || c == '#')
+        {
+            constexpr const char* kHex = "0123456789abcdef";
+            name += '%';
+            name += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            name += kHex[static_cast<unsigned char>(c) & 0xF];
+        }
+        else
+            name += c;
+    }
+    return name + "?immutable=1";
+}
+
 } // namespace
 
 void Database::openDatabase(const std::string& path, int busyTimeoutMs)
@@ -342,9 +371,11 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     if (const std::string refusal = IsEngineName(path) ? std::string() : RefusalOfIndexFiles(path); !refusal.empty())
         throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
     mEnginePath = EnginePath(path);
+    if (mReadOnly && !IsEngineName(path))
+        mEnginePath = ReadOnlyEngineName(mEnginePath);
     OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
     std::string mode;
-    if (execute("PRAGMA journal_mode", KeepSingleValue, &mode) == 0 && mode != "wal" && mode != "WAL")
+    if (!mReadOnly && execute("PRAGMA journal_mode", KeepSingleValue, &mode) == 0 && mode != "wal" && mode != "WAL")
         execute("PRAGMA journal_mode=WAL");
     // What the engine opened and made beside it is checked again: a file put at one of the names
     // between the look and the open is another's all the same.
@@ -355,11 +386,53 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
         throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
     }
     execute("PRAGMA cache_size=-20000");
+    // What a read-only connection makes of its own (a view over the file's tables) stays in memory.
+    if (mReadOnly)
+        execute("PRAGMA temp_store=MEMORY");
+}
+
+bool Database::ReopenWritable()
+{
+    if (!mLoaded || !mReadOnly)
+        return false;
+    {
+        // A thread's own connection reads as it stands too: the file is reopened once none is left.
+        std::lock_guard lock(mConnectionsMutex);
+        if (!mThreadConnections.empty())
+            return false;
+    }
+    sqlite3* const reading = mMainConnection;
+    const std::string readingPath = mEnginePath;
+    mMainConnection = nullptr;
+    mReadOnly = false;
+    bool writable = false;
+    try
+    {
+        openDatabase(mDatabasePath, mBusyTimeoutMs);
+        writable = !IsStorageFailure(execute("SELECT count(*) FROM sqlite_master"));
+    }
+    catch (const DatabaseError& e)
+    {
+        Log().Log(kCategory, CLog::Warning, "The preset database stays read-only: ", e.what());
+    }
+    if (!writable)
+    {
+        if (mMainConnection != nullptr)
+            mApi->close(mMainConnection);
+        mMainConnection = reading;
+        mEnginePath = readingPath;
+        mReadOnly = true;
+        return false;
+    }
+    mApi->close(reading);
+    return true;
 }
 
 void Database::OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs)
 {
-    const int result = mApi->open_v2(path.c_str(), handle, kOpenReadWrite | kOpenCreate | kOpenNoFollow, nullptr);
+    const int flags = mReadOnly && !IsEngineName(mDatabasePath) ? kOpenReadOnly | kOpenUri | kOpenNoFollow
+                                                                : kOpenReadWrite | kOpenCreate | kOpenNoFollow;
+    const int result = mApi->open_v2(path.c_str(), handle, flags, nullptr);
     if (result != 0)
     {
         const char* message = *handle ? mApi->errmsg(*handle) : "out of memory";

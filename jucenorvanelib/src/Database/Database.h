@@ -72,6 +72,15 @@ private:
     bool mMetBusy = false;
 };
 
+// How a Database opens its file.
+struct DatabaseOpenOptions
+{
+    // Reads the file as it stands and never writes it nor the engine's files beside it (a full
+    // disk, where the engine finds no room for the memory its connections share): what the
+    // write-ahead log holds and the file not yet is not read, and every write is refused.
+    bool mReadOnly = false;
+};
+
 // One database file reached through an engine library opened at run time (local symbols, so a
 // host's own copy of the engine never clashes with ours). Statements are plain texts; every
 // outside text in them goes through EscapeSqlString, every key through ParseSqlKey.
@@ -89,12 +98,16 @@ public:
     // throws DatabaseError. The file and the engine's files beside it (-wal, -shm, -journal) are
     // opened only as regular files of the user's own that nobody else may write, never through a
     // link: anything else there is refused (DatabaseError, its reason in the text) and left as it is.
-    Database(std::string path, int busyTimeoutMs);
+    Database(std::string path, int busyTimeoutMs, DatabaseOpenOptions options = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     bool IsLoaded() const { return mLoaded; }
+    bool IsReadOnly() const { return mReadOnly; }
+    // A read-only database opens for reading and writing in its place when the engine can read it
+    // so (the disk has room again); false leaves it read-only, as while a thread connection is open.
+    bool ReopenWritable();
     const std::string& GetPath() const { return mDatabasePath; }
 
     // Runs every statement of sql on the calling thread's connection; a busy database is retried
@@ -171,6 +184,7 @@ private:
     std::string mEnginePath;
     int mBusyTimeoutMs = 0;
     bool mLoaded = false;
+    bool mReadOnly = false;
     std::mutex mTransactionsMutex;
     std::unordered_map<sqlite3*, bool> mOpenTransactions;
 };

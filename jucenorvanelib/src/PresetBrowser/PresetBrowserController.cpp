@@ -56,6 +56,12 @@ bool IsStorageFailureCode(int code)
     return (code & 0xFF) == 10 || (code & 0xFF) == 13;
 }
 
+// Whether the folder holding the index at databasePath has no room left for the user.
+bool IsDiskFull(const std::string& databasePath)
+{
+    return !DiskFullReason(fs::path(databasePath).parent_path().string()).empty();
+}
+
 // Why the index at databasePath could not be used, in the user's words: a full disk when the folder holding it has no
 // room left, otherwise the storage's error.
 std::string StorageFailureReason(const std::string& databasePath)
@@ -111,6 +117,9 @@ std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenModel(const std
     auto opened = FileIdentity(path);
     auto model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs);
     const int probe = model->GetDatabase().execute("SELECT count(*) FROM sqlite_master");
+    // An index that cannot be read at all now (a full disk) is neither checked nor rebuilt.
+    if (IsStorageFailureCode(probe))
+        return model;
     if (IsCorruptionCode(probe))
     {
         model.reset();
@@ -135,6 +144,42 @@ std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenModel(const std
     return model;
 }
 
+std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenReadOnlyModel(const std::string& path, int result)
+{
+    const std::string reason = StorageFailureReason(path);
+    const std::string refusal = "The preset database " + path + " cannot be read: " + reason;
+    if (!IsDiskFull(path))
+        throw DatabaseError(result, refusal);
+    auto model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs, DatabaseOpenOptions{.mReadOnly = true});
+    Database& database = model->GetDatabase();
+    // Only an index of the current tables can be read as it stands: any other would have to be rebuilt.
+    if (database.GetUserVersion() != kSchemaVersion || database.execute("SELECT count(*) FROM Preset_Id") != 0 ||
+        !model->HideRowsOutsidePresetsFolder())
+        throw DatabaseError(result, refusal);
+    mReadOnlyReason = reason;
+    Log().Log(kCategory, CLog::Error, "The preset database ", path, " is only read, its changes refused: ", reason);
+    return model;
+}
+
+bool PresetBrowserController::TryIndexWritableAgain()
+{
+    if (!IsIndexReadOnly())
+        return true;
+    {
+        DatabaseWaitLimit limit(kHostCallWaitLimit);
+        if (!mModel->GetDatabase().ReopenWritable())
+            return false;
+        mReadOnlyReason.clear();
+        mModel->CheckSchema();
+        mModel->MakePresetPathsRelative();
+        mModel->RemoveRowsOutsidePresetsFolder();
+    }
+    Log().Log(kCategory, CLog::Notice, "The preset database ", mModel->GetDatabasePath(), " is writable again");
+    Initialize(mFillWanted, mPopulateInBackground.load());
+    RefreshPresetList();
+    return true;
+}
+
 PresetBrowserController::PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
                                                  const std::vector<std::string>& instrumentNames)
     : mManager(manager)
@@ -146,19 +191,24 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         // process is treated as not there yet, and the caller tries again later.
         DatabaseWaitLimit limit(kHostCallWaitLimit);
         mModel = OpenModel(databasePath);
-        mModel->MakePresetPathsRelative();
-        mModel->RemoveRowsOutsidePresetsFolder();
+        // An index that cannot be read as usual lists nothing and finds no bank: on a full disk SQLite has no room
+        // for the memory its connections share. It is read as it stands then, every write refused with the reason.
+        if (const int result = mModel->GetDatabase().execute("SELECT count(*) FROM Preset_Id");
+            IsStorageFailureCode(result))
+        {
+            mModel.reset();
+            mModel = OpenReadOnlyModel(databasePath, result);
+        }
+        if (!IsIndexReadOnly())
+        {
+            mModel->MakePresetPathsRelative();
+            mModel->RemoveRowsOutsidePresetsFolder();
+        }
         RegisterInstruments(instrumentNames);
         // The playlists menu and the default names need the list before any edit reads it again.
         mLivePlaylist.LoadPlaylists();
         if (limit.MetBusy())
             throw DatabaseBusy("The preset database " + databasePath + " is locked by another process");
-        // An index that cannot be read lists nothing and finds no bank: on a full disk SQLite has no room for the
-        // file it shares between connections. Such a browser is refused with its reason, as one that cannot open.
-        if (const int result = mModel->GetDatabase().execute("SELECT count(*) FROM Preset_Id");
-            IsStorageFailureCode(result))
-            throw DatabaseError(result, "The preset database " + databasePath + " cannot be read: " +
-                                            StorageFailureReason(databasePath));
     }
     InitFilters();
 }
@@ -267,6 +317,13 @@ void PresetBrowserController::Initialize(bool populate, bool inBackground, bool)
 
 void PresetBrowserController::ClaimAndPopulate(bool inBackground)
 {
+    // Every fill starts here: an index that can only be read is filled once it is writable again.
+    if (IsIndexReadOnly())
+    {
+        mBackground.store(false);
+        Log().Log(kCategory, CLog::Warning, "The preset database is not filled: ", mReadOnlyReason);
+        return;
+    }
     bool fill = false;
     {
         // The host waits for the claim, not for the population. A claim that met another

@@ -125,9 +125,9 @@ class PresetBrowserController : public JuceNorvaneLib::PresetBrowserController, 
 {
 public:
     // Opens (creating, or rebuilding when damaged or of other tables) the database at databasePath
-    // and registers the instruments. Throws DatabaseError when the file cannot be opened (a
-    // read-only folder), DatabaseBusy when another process holds it locked: this never waits
-    // for the lock, the caller tries again later.
+    // and registers the instruments; on a full disk it is only read (IsIndexReadOnly). Throws
+    // DatabaseError when the file cannot be opened (a read-only folder) nor read, DatabaseBusy when
+    // another process holds it locked: this never waits for the lock, the caller tries again later.
     PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
                             const std::vector<std::string>& instrumentNames);
     ~PresetBrowserController() override;
@@ -139,8 +139,19 @@ public:
     // over the database (a playlist's mirror) ends early then.
     bool IsClosing() const { return mStopRequested.load(); }
 
-    // Decides with other instances who fills the database and starts the population.
+    // Decides with other instances who fills the database and starts the population. An index that can only be read
+    // is never filled: the fill is made once the index is writable again (TryIndexWritableAgain).
     void Initialize(bool populate, bool inBackground, bool unused = false);
+
+    // ---- an index that can only be read
+    // On a full disk the index cannot be opened as usual (the engine finds no room for the memory its connections
+    // share): the browser then lists and loads what the file holds while every write of the index is refused.
+    bool IsIndexReadOnly() const { return !mReadOnlyReason.empty(); }
+    // Why the index is only read, for the user ("the disk holding … is full"); empty while it is writable.
+    const std::string& GetReadOnlyReason() const { return mReadOnlyReason; }
+    // Opens the read-only index as usual once the disk has room again, and makes the fill Initialize was asked for;
+    // true when the index is writable (also when it was already).
+    bool TryIndexWritableAgain();
     void timerCallback(int timerId) override;
 
     PresetBrowserModel& GetModel() { return *mModel; }
@@ -708,6 +719,9 @@ private:
     // Opens the file, setting aside one that is damaged or whose tables differ from ours, and
     // brings its schema up to date.
     static std::unique_ptr<PresetBrowserModel> OpenModel(const std::string& path);
+    // The model over the index read as it stands, after an open as usual failed with result: throws DatabaseError
+    // with the reason when the disk is not full or the index cannot be read so either.
+    std::unique_ptr<PresetBrowserModel> OpenReadOnlyModel(const std::string& path, int result);
     // Bounds the database waits of a thread a host may be waiting for (every thread but the
     // population task, which has a connection of its own and waits as long as it needs).
     void LimitHostWait(std::optional<DatabaseWaitLimit>& limit);
@@ -884,6 +898,8 @@ private:
     std::atomic<bool> mPopulateInBackground{false};
     // Initialize was asked to fill (message thread).
     bool mFillWanted = false;
+    // Why the index is only read (message thread); empty while it is writable.
+    std::string mReadOnlyReason;
     // The claim passed over another instance's fill that had just ended: the timer fills once
     // that fill is older than the moment of grace (message thread).
     bool mRescanPending = false;

@@ -64,8 +64,9 @@ std::string CanonicalPath(const std::string& path, bool strict)
     return error ? path : result.string();
 }
 
-PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs)
-    : mDatabase(databasePath, busyTimeoutMs), mDatabasePath(databasePath)
+PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs,
+                                       DatabaseOpenOptions options)
+    : mDatabase(databasePath, busyTimeoutMs, options), mDatabasePath(databasePath)
 {
     // The folder that holds the index, never the folder a link at the index's name points into.
     const fs::path parent = fs::path(databasePath).parent_path();
@@ -126,13 +127,18 @@ bool PresetBrowserModel::MakePresetPathsRelative()
     return true;
 }
 
+namespace {
+// The rows naming a file outside the presets folder: an absolute path, or one that climbs out with "..".
+constexpr const char* kOutsidePresetsFolder = "substr(file_path, 1, 1) = '/' OR file_path = '..' OR "
+                                              "file_path LIKE '../%' OR file_path LIKE '%/../%' OR file_path LIKE '%/..'";
+} // namespace
+
 bool PresetBrowserModel::RemoveRowsOutsidePresetsFolder()
 {
     // What the scan writes is always below the presets folder (MakePresetPathsRelative has made
     // those rows relative): a row naming any other file came from elsewhere, and loading it would
     // read a file of the user's that is no preset of this folder.
-    const std::string outside = "substr(file_path, 1, 1) = '/' OR file_path = '..' OR file_path LIKE '../%' OR "
-                                "file_path LIKE '%/../%' OR file_path LIKE '%/..'";
+    const std::string outside = kOutsidePresetsFolder;
     if (QuerySingle("SELECT 1 FROM Preset_Id WHERE " + outside + " LIMIT 1").empty())
         return true;
     if (mDatabase.execute("DELETE FROM Preset_Id WHERE " + outside) != 0)
@@ -145,6 +151,15 @@ bool PresetBrowserModel::RemoveRowsOutsidePresetsFolder()
     CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Warning, "Index rows naming files outside ",
                                         mPresetsFolder, " were removed");
     return true;
+}
+
+bool PresetBrowserModel::HideRowsOutsidePresetsFolder()
+{
+    // A view of the connection's own by the table's name is found before the table by every query that does not name
+    // the file's schema, and refuses to be written.
+    return mDatabase.execute(std::string("CREATE TEMP VIEW IF NOT EXISTS Preset_Id AS SELECT * FROM main.Preset_Id "
+                                         "WHERE NOT (") +
+                             kOutsidePresetsFolder + ")") == 0;
 }
 
 std::string PresetBrowserModel::QuerySingle(const std::string& sql)

@@ -60,7 +60,7 @@ struct TagRecord
 class PresetBrowserModel
 {
 public:
-    PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs);
+    PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs, DatabaseOpenOptions options = {});
 
     Database& GetDatabase() { return mDatabase; }
     const std::string& GetDatabasePath() const { return mDatabasePath; }
@@ -83,6 +83,9 @@ public:
     // with "..") are removed: only another index than the scan's own holds them. False when they
     // could not be removed.
     bool RemoveRowsOutsidePresetsFolder();
+    // The same rows hidden from every query of a read-only index, which cannot remove them: false when they could not
+    // be hidden.
+    bool HideRowsOutsidePresetsFolder();
 
     // ---- schema
     void CreateTables();

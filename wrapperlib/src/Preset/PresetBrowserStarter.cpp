@@ -62,6 +62,7 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
         started.Initialize(true, false, false);
         if (late)
             TellEditor();
+        KeepTryingWhileReadOnly(started);
         return Outcome::Started;
     }
     if (late)
@@ -71,11 +72,29 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
     if (!juce::MessageManager::existsAndIsCurrentThread())
     {
         started.Initialize(true, true, false);
+        KeepTryingWhileReadOnly(started);
         return Outcome::Started;
     }
     mFillPending = true;
     startTimer(kClaimAfterStartMs);
     return Outcome::Started;
+}
+
+std::string PresetBrowserStarter::GetUserNotice() const
+{
+    if (!mOffReason.empty())
+        return "The preset browser is off: " + mOffReason;
+    const auto* browser = dynamic_cast<const StatePresetBrowserController*>(mManager.mPresetBrowserController.get());
+    if (browser == nullptr || !browser->IsIndexReadOnly())
+        return {};
+    return "The preset browser lists the presets it knows but can change nothing: " + browser->GetReadOnlyReason() +
+           ". Saves, likes, tags and imports are refused until there is room again.";
+}
+
+void PresetBrowserStarter::KeepTryingWhileReadOnly(const StatePresetBrowserController& browser)
+{
+    if (browser.IsIndexReadOnly())
+        startTimer(kTryAgainMs);
 }
 
 void PresetBrowserStarter::TellEditor()
@@ -93,16 +112,27 @@ PresetBrowserStarter::Options PresetBrowserStarter::ProgramOptions()
 
 void PresetBrowserStarter::Tick()
 {
+    // The browser this starter started, unless it has been dropped or replaced meanwhile.
+    auto* browser = dynamic_cast<StatePresetBrowserController*>(mManager.mPresetBrowserController.get());
     if (!mFillPending)
     {
+        // An index that could only be read opens as usual once the disk has room, and is filled then.
+        if (browser != nullptr && browser->IsIndexReadOnly())
+        {
+            if (browser->TryIndexWritableAgain())
+                stopTimer();
+            return;
+        }
         Start();
         return;
     }
     stopTimer();
     mFillPending = false;
-    // The browser this starter started, unless it has been dropped or replaced meanwhile.
-    if (auto* browser = dynamic_cast<StatePresetBrowserController*>(mManager.mPresetBrowserController.get()))
+    if (browser != nullptr)
+    {
         browser->Initialize(true, true, false);
+        KeepTryingWhileReadOnly(*browser);
+    }
 }
 
 void PresetBrowserStarter::timerCallback()

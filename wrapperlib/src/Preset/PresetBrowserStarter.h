@@ -7,11 +7,13 @@
 namespace Norvane::WrapperLib {
 
 class PresetManager;
+class StatePresetBrowserController;
 
 // Starts the preset browser of an instance. The host waits for the instance, so the browser never
 // waits for its database: a database another process holds locked is treated as one not there
 // yet, and the browser is tried again every few seconds until it starts, or is off for good (no
-// presets folder, a file that cannot be opened). Started on the message thread, a fill in the
+// presets folder, a file that cannot be opened). A browser over an index that can only be read (a
+// full disk) is tried every few seconds too, until its index opens as usual. Started on the message thread, a fill in the
 // background is claimed at the timer's first tick, once the host's initialize has returned: the
 // claim writes and checkpoints the database, which makes the disk wait for several syncs.
 //
@@ -54,11 +56,15 @@ public:
     // Why the browser is off for good (its index was refused or could not be opened), for the
     // user; empty while it runs or may still start.
     const std::string& GetOffReason() const { return mOffReason; }
+    // What the user is told after a start: why the browser is off, or why it only reads its index; empty otherwise.
+    std::string GetUserNotice() const;
 
 private:
     void timerCallback() override;
     // After a start that followed a locked database: the editor opened meanwhile attaches.
     void TellEditor();
+    // Starts the timer that opens a read-only index as usual again once the disk has room.
+    void KeepTryingWhileReadOnly(const StatePresetBrowserController& browser);
 
     PresetManager& mManager;
     Options mOptions;

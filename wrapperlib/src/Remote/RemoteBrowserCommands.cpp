@@ -228,6 +228,16 @@ OwnFiles RemoteController::GetOwnFiles() const
     return own;
 }
 
+std::string RemoteController::RefusalOfIndexChange() const
+{
+    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    const auto* browser = manager != nullptr ? dynamic_cast<Browser*>(manager->mPresetBrowserController.get()) : nullptr;
+    if (browser == nullptr || !browser->IsIndexReadOnly())
+        return {};
+    return "Error: the preset browser can only read its index now: " + browser->GetReadOnlyReason() +
+           ". Nothing was changed.";
+}
+
 std::string RemoteController::StepPreset(const Tokens& tokens)
 {
     Browser& browser = GetBrowser();

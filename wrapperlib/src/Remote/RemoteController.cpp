@@ -248,6 +248,10 @@ std::string RemoteController::ExecuteCommand(std::string_view request)
         return command.completer ? command.completer(tokens, *completeIndex) : std::string();
     if (!command.handler)
         return "Error: Command '" + name + "' not implemented.";
+    // Saves and bank deletions change the preset browser's index as well as the files.
+    if (name == "save" || name == "saveas" || name == "deletebank")
+        if (std::string refusal = RefusalOfIndexChange(); !refusal.empty())
+            return refusal;
     return command.handler(tokens);
 }
 

@@ -186,6 +186,9 @@ private:
     JuceNorvaneLib::Browser::PresetBrowserController& GetBrowser() const;
     // The folders of the instrument's own files, which the console's writes keep out of.
     OwnFiles GetOwnFiles() const;
+    // The answer to a command that would change the preset browser's index while the index can only be read (a full
+    // disk), saying why; empty when it may be changed or there is no browser.
+    std::string RefusalOfIndexChange() const;
     // One line per preset: its name, bank and instrument, each in double quotes. Origin 0 factory,
     // 1 user, 2 both; an empty bank and instrument 0 mean every one.
     std::string ListPresets(int origin, const std::string& bank, std::int32_t instrument) const;

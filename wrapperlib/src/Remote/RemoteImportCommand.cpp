@@ -67,7 +67,7 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
     const bool ran = onMessageThread([&] {
         if (mController->GetPresetManager() == nullptr)
             refusal = "Error: no preset manager";
-        else
+        else if (refusal = RefusalOfIndexChange(); refusal.empty())
             playlistExtension = Lower(GetBrowser().GetLivePlaylist().GetPlaylistFileExtension());
     });
     if (!ran)

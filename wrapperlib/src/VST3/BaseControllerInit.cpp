@@ -190,12 +190,12 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mPresetManager = std::make_unique<PresetManager>(this);
             mPresetManager->mListeners.insert(this);
             mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
-            // An index refused (a link, another user's file) leaves the instrument without a browser:
-            // the user hears why, not only the log.
-            if (mPresetBrowserStarter->Start() == PresetBrowserStarter::Outcome::Off &&
-                !mPresetBrowserStarter->GetOffReason().empty())
-                PostDeferredEditorAction([notice = "The preset browser is off: " + mPresetBrowserStarter->GetOffReason()](
-                                             BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
+            // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full
+            // disk with a browser that only reads it: the user hears why, not only the log.
+            mPresetBrowserStarter->Start();
+            if (std::string notice = mPresetBrowserStarter->GetUserNotice(); !notice.empty())
+                PostDeferredEditorAction(
+                    [notice = std::move(notice)](BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
             mLiveSet.mSlots[0].mPreferences.Load();
             // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
             // neither read nor saved: the user hears why, not only the log.

@@ -1040,39 +1040,62 @@ TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAnd
     EXPECT_EQ(ResultNames(*browser), names);
 }
 
-// On a full disk the index is whole but cannot be read: the commands that need the browser answer that there is none,
-// rather than listing nothing and knowing no bank, and the log says the disk is full. The full disk is a small file
-// system of the test's own.
-TEST_F(RemoteControllerTest, OnAFullDiskTheBrowsersCommandsSayTheDiskIsFull)
+// On a full disk the index is whole but cannot be opened as usual: the browser the instrument starts lists and loads
+// what the index holds, the editor is told why it changes nothing, and the commands that would change the index answer
+// that the disk is full. Once there is room the starter's retry opens the index as usual and a save is listed. The full
+// disk is a small file system of the test's own over the presets folder.
+TEST_F(RemoteControllerTest, OnAFullDiskTheBrowserListsWhatItsIndexHoldsAndChangesNothingUntilThereIsRoom)
 {
-    TestSupport::TempFolder folder;
-    const std::string root = folder.MakeFolder("presets");
+    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    const auto dropBrowser = [this] {
+        return OnMessageThread<std::string>([this] {
+            mController->GetPresetManager()->mPresetBrowserController.reset();
+            return mController->GetPresetManager()->GetPresetsFolder();
+        });
+    };
+    const std::string root = dropBrowser();
     const TestSupport::SmallDisk disk(root, "4m");
     if (!disk.IsMounted())
         GTEST_SKIP() << disk.Why();
+    // A new file system's top folder is open to all, which no presets root may be.
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    ASSERT_EQ(dropBrowser(), root);
     WritePreset(root, "User", "K", "P", 0.5f);
+    const std::string preset = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/K/P";
     UseBrowserOver(root);
-    ASSERT_EQ(Execute("load P K"), "");
-    OnMessageThread<int>([this] {
-        mController->GetPresetManager()->mPresetBrowserController.reset();
-        return 0;
-    });
+    const std::vector<std::string> listed = Lines(Execute("list_presets user"));
+    ASSERT_EQ(listed.size(), 1u);
+    dropBrowser();
     disk.Fill();
+
     // The browser is made as the instrument makes it at its start.
-    TestSupport::LogRecorder lines;
-    {
-        const TestSupport::ScopedLogCapture capture({{"database", CLog::Error}}, &lines);
-        EXPECT_TRUE(OnMessageThread<bool>([&] {
-            PresetManager& manager = *mController->GetPresetManagerObject();
-            manager.mPresetsRoot = root;
-            manager.mPresetBrowserController = StatePresetBrowserController::Create(root, manager);
-            return manager.mPresetBrowserController == nullptr;
-        }));
-        EXPECT_TRUE(lines.WaitForLine("cannot be read: the disk holding " + root + " is full"))
-            << ::testing::PrintToString(lines.lines);
-    }
-    for (const char* request : {"list_presets user", "load P K"})
-        EXPECT_TRUE(Ask(request).starts_with("Error: the preset browser is not available")) << request;
+    ASSERT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>([&] { return starter.Start(); }),
+              PresetBrowserStarter::Outcome::Started);
+    EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }),
+              "The preset browser lists the presets it knows but can change nothing: the disk holding " + root +
+                  " is full. Saves, likes, tags and imports are refused until there is room again.");
+    EXPECT_EQ(Lines(Execute("list_presets user")), listed);
+    EXPECT_EQ(Execute("load P K"), "");
+    const std::string refusal =
+        "Error: the preset browser can only read its index now: the disk holding " + root + " is full. Nothing was changed.";
+    for (const char* request : {"saveas K Q", "save", "deletebank K", "import /nowhere/bank.tmbx"})
+        EXPECT_EQ(Ask(request), refusal) << request;
+    EXPECT_TRUE(std::filesystem::exists(preset));
+
+    disk.Free();
+    // The ticks of the starter's timer: the fill it was to claim (none while the index is read-only), then the retry
+    // it makes every few seconds, which fills the index in the background.
+    StatePresetBrowserController* browser = OnMessageThread<StatePresetBrowserController*>([&] {
+        if (starter.IsFillPending())
+            starter.Tick();
+        starter.Tick();
+        return dynamic_cast<StatePresetBrowserController*>(mController->GetPresetManager()->mPresetBrowserController.get());
+    });
+    ASSERT_NE(browser, nullptr);
+    browser->WaitForPopulationTask();
+    EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }), "");
+    EXPECT_EQ(Ask("saveas K Q"), "saved");
+    EXPECT_EQ(Lines(Execute("list_presets user")).size(), 2u);
 }
 
 // A disk that fills during the session: a save or a save under a new name that finds no room says
