@@ -301,6 +301,43 @@ TEST_F(ComponentFXStackTest, DualInnerShadowStaysInTheBorderBand)
     }
 }
 
+// A cached shadow is drawn once and shown again until the widget moves or is resized: a change of
+// what the shadow would look like does not show before then. Without the cache it shows at once.
+TEST_F(ComponentFXStackTest, ACachedShadowIsRedrawnOnlyAfterAMoveOrResize)
+{
+    for (const bool useCache : {true, false})
+    {
+        SCOPED_TRACE(useCache ? "cached" : "not cached");
+        SmartComponent panel("panel");
+        panel.setBounds(0, 0, 100, 100);
+        SmartComponent widget("w");
+        panel.addAndMakeVisible(widget);
+        TestSharedContext shared;
+        WidgetReadContext context{shared, shared.numbers, true, false, {}};
+        const XmlSnippet xml(std::string(R"(<smartcomponent x="30" y="30" w="40" h="40" fx1="drop-shadow" )"
+                                         R"(fx1-drop-shadow-radius="8" fx1-use-cache=")")
+                             + (useCache ? "1" : "0") + "\"/>");
+        InitSmartComponentFromXML(*xml.Node(), widget, context);
+        ASSERT_NE(widget.GetEffects(), nullptr);
+        auto& drop = dynamic_cast<ComponentDropShadow&>(*widget.GetEffects()->front());
+        const auto redAt = [&panel](int x, int y) {
+            const juce::Colour pixel = UiTest::RenderSnapshot(panel).getPixelAt(x, y);
+            EXPECT_GT(pixel.getAlpha(), 0) << "no shadow at " << x << "," << y;
+            return pixel.getRed() > 0;
+        };
+        EXPECT_FALSE(redAt(27, 50));
+
+        drop.shadow.colour = juce::Colours::red;
+        EXPECT_EQ(redAt(27, 50), !useCache) << "a repaint alone redraws the shadow only without the cache";
+
+        widget.setBounds(31, 30, 40, 40);
+        EXPECT_TRUE(redAt(28, 50)) << "a move redraws the shadow";
+        drop.shadow.colour = juce::Colours::black;
+        widget.setBounds(31, 30, 41, 40);
+        EXPECT_FALSE(redAt(28, 50)) << "a resize redraws the shadow";
+    }
+}
+
 TEST_F(ComponentFXStackTest, DropShadowWidensThePaintingArea)
 {
     SmartComponent widget("w");
