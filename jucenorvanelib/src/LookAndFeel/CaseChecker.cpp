@@ -15,15 +15,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The name on disk of element inside folder: the element itself when an entry has exactly that
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder)))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// The name on disk of element inside a folder: the element itself when an entry has exactly that
 // name (a case-sensitive file system may hold "Knob.png" beside "knob.png"), else the first entry
 // equal to it ignoring case, else nothing.
-std::optional<std::string> NameOnDisk(const fs::path& folder, const std::string& element)
+std::optional<std::string> NameOnDisk(const std::vector<std::string>& names, const std::string& element)
 {
     std::optional<std::string> other;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    for (const std::string& name : names)
     {
-        const std::string name = entry.path().filename().string();
         if (name == element)
             return name;
         if (!other && stlutils::EqualNoCase(name, element))
@@ -56,12 +63,17 @@ void CaseChecker::Clear()
 
 void CaseChecker::CheckPathCase(const std::string& path)
 {
+    CheckPathCase(path, &ListFolder);
+}
+
+void CaseChecker::CheckPathCase(const std::string& path, FolderListing listFolder)
+{
     const fs::path absolute = fs::canonical(fs::path(path));
     fs::path current = absolute.root_path();
     for (const fs::path& part : absolute.relative_path())
     {
         const std::string element = part.string();
-        const std::optional<std::string> onDisk = NameOnDisk(current, element);
+        const std::optional<std::string> onDisk = NameOnDisk(listFolder(current.string()), element);
         current /= part;
         if (!onDisk)
             NORVANE_THROW("Internal error: path doesn't exist: " + current.string());

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::LookAndFeel {
 
@@ -32,6 +33,13 @@ public:
     // exists only in another case; std::filesystem::filesystem_error when the path cannot be
     // made canonical or a folder cannot be listed.
     static void CheckPathCase(const std::string& path);
+
+    // The names a folder holds, as its file system lists them.
+    using FolderListing = std::vector<std::string> (*)(const std::string& folder);
+    // The same check with the listing given: on a case-insensitive file system a folder lists a
+    // name in a case the path need not use. This platform's own file systems never do, so tests
+    // stand one in.
+    static void CheckPathCase(const std::string& path, FolderListing listFolder);
 
 private:
     bool mEnabled = false;

@@ -172,6 +172,13 @@ Graphics::ShapeRecord CustomShapedComponent::GetShapeRecord() const
     return shape;
 }
 
+Graphics::ShapeRecord CustomShapedComponent::GetInnerShapeRecord() const
+{
+    if (!mOptions.closed)
+        return {};
+    return SmartComponent::GetInnerShapeRecord();
+}
+
 void CustomShapedComponent::PaintBackground(juce::Graphics& g)
 {
     const juce::Rectangle<float> local = getLocalBounds().toFloat();

@@ -46,6 +46,9 @@ public:
     // The outline in the widget's coordinates: the polygon (closed), the stroked polyline (open,
     // with a visible border), or the empty shape.
     Graphics::ShapeRecord GetShapeRecord() const override;
+    // The polygon inset by the border (closed); an open polyline has no inside, so the empty shape
+    // (inner shadows draw nothing for it).
+    Graphics::ShapeRecord GetInnerShapeRecord() const override;
     const juce::Path& GetScaledPath() const { return mScaledPath; }
 
 private:

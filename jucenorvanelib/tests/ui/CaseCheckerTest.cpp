@@ -1,11 +1,15 @@
 #include "LookAndFeel/CaseChecker.h"
 #include "LookAndFeel/ConfigName.h"
 
+#include <CException.h>
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using Norvane::JuceNorvaneLib::LookAndFeel::CaseChecker;
 using Norvane::JuceNorvaneLib::LookAndFeel::ValidateConfigName;
@@ -74,6 +78,68 @@ TEST_F(CaseCheckerTest, FailedPathIsCheckedAgain)
     checker.Clear();
     fs::remove(path);
     EXPECT_THROW(checker.CheckPath(path), fs::filesystem_error);
+}
+
+// The folder a stand-in case-insensitive file system lists differently; every other folder is
+// listed as the disk has it.
+std::string gOddFolder;
+enum class OddListing
+{
+    Shouting,
+    Empty
+} gOddListing;
+
+std::vector<std::string> ListLikeACaseInsensitiveDisk(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (folder == gOddFolder && gOddListing == OddListing::Empty)
+        return names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder)))
+    {
+        std::string name = entry.path().filename().string();
+        if (folder == gOddFolder)
+            for (char& c : name)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// On a case-insensitive disk a path may name a folder in another case than the disk holds, or a
+// folder may vanish between the walk's steps: each is refused naming the path up to that folder.
+TEST_F(CaseCheckerTest, AFolderNamedInAnotherCaseThanOnDiskIsRefused)
+{
+    const std::string path = Touch("Images/knob.png");
+    const std::string root = fs::canonical(mRoot).string();
+    gOddFolder = root;
+    struct Case
+    {
+        OddListing listing;
+        std::string message;
+    };
+    const Case cases[] = {
+        {OddListing::Shouting, "Path " + root + "/Images doesn't have the right case: expected IMAGES"},
+        {OddListing::Empty, "Internal error: path doesn't exist: " + root + "/Images"},
+    };
+    for (const Case& c : cases)
+    {
+        gOddListing = c.listing;
+        try
+        {
+            CaseChecker::CheckPathCase(path, &ListLikeACaseInsensitiveDisk);
+            ADD_FAILURE() << "accepted: " << c.message;
+        }
+        catch (const Norvane::CException& error)
+        {
+            EXPECT_TRUE(std::string(error.what()).starts_with(c.message + "(")) << error.what();
+        }
+    }
+    gOddFolder = root + "/Images";
+    gOddListing = OddListing::Shouting;
+    EXPECT_THROW(CaseChecker::CheckPathCase(path, &ListLikeACaseInsensitiveDisk), Norvane::CException)
+        << "the file's own name is checked too";
+    gOddFolder.clear();
+    EXPECT_NO_THROW(CaseChecker::CheckPathCase(path, &ListLikeACaseInsensitiveDisk));
 }
 
 TEST(ConfigNameTest, RefusalsInTheirOrder)

@@ -26,6 +26,24 @@ class ComponentFXStackTest : public UiTest::UiFixture
 {
 };
 
+// A 40 x 40 widget at (30, 30) on a 100 x 100 panel, read from the given attributes.
+struct ShadowScene
+{
+    explicit ShadowScene(const std::string& attributes)
+        : xml(R"(<smartcomponent x="30" y="30" w="40" h="40" )" + attributes + "/>")
+    {
+        panel.setBounds(0, 0, 100, 100);
+        panel.addAndMakeVisible(widget);
+        WidgetReadContext context{shared, shared.numbers, true, false, {}};
+        InitSmartComponentFromXML(*xml.Node(), widget, context);
+    }
+
+    SmartComponent panel{"panel"};
+    SmartComponent widget{"w"};
+    TestSharedContext shared;
+    XmlSnippet xml;
+};
+
 const ShadowEffect* FirstShadow(const IComponentFX& fx)
 {
     if (const auto* d = dynamic_cast<const ComponentDropShadow*>(&fx))
@@ -204,15 +222,8 @@ TEST_F(ComponentFXStackTest, ShadowsPaintOnTheirSideOfTheOutline)
     };
     for (const Case& c : cases)
     {
-        SmartComponent panel("panel");
-        panel.setBounds(0, 0, 100, 100);
-        SmartComponent widget("w");
-        panel.addAndMakeVisible(widget);
-        TestSharedContext shared;
-        WidgetReadContext context{shared, shared.numbers, true, false, {}};
-        const XmlSnippet xml(R"(<smartcomponent x="30" y="30" w="40" h="40" )" + c.fx + "/>");
-        InitSmartComponentFromXML(*xml.Node(), widget, context);
-        const auto image = UiTest::RenderSnapshot(panel);
+        ShadowScene scene(c.fx);
+        const auto image = UiTest::RenderSnapshot(scene.panel);
         const auto shaded = [&image](int x, int y) { return image.getPixelAt(x, y).getAlpha() > 0; };
         EXPECT_EQ(shaded(27, 50), c.outside) << c.what;
         EXPECT_EQ(shaded(32, 50), c.band) << c.what;
@@ -283,21 +294,43 @@ TEST_F(ComponentFXStackTest, DualInnerShadowStaysInTheBorderBand)
     };
     for (const Case& c : cases)
     {
-        SmartComponent panel("panel");
-        panel.setBounds(0, 0, 100, 100);
-        SmartComponent widget("w");
-        panel.addAndMakeVisible(widget);
-        TestSharedContext shared;
-        WidgetReadContext context{shared, shared.numbers, true, false, {}};
-        const XmlSnippet xml(R"(<smartcomponent x="30" y="30" w="40" h="40" border="true" border-thickness="10"
-                                border-color="00000000" )" + c.fx + "/>");
-        InitSmartComponentFromXML(*xml.Node(), widget, context);
-        const auto image = UiTest::RenderSnapshot(panel);
+        ShadowScene scene(R"(border="true" border-thickness="10" border-color="00000000" )" + c.fx);
+        const auto image = UiTest::RenderSnapshot(scene.panel);
         const auto shaded = [&image](int x, int y) { return image.getPixelAt(x, y).getAlpha() > 0; };
         EXPECT_EQ(shaded(32, 50), c.band) << c.what;
         EXPECT_EQ(shaded(38, 50), c.band) << c.what;
         EXPECT_EQ(shaded(45, 50), c.insideBorder) << c.what;
         EXPECT_FALSE(shaded(50, 50)) << c.what;
+    }
+}
+
+// A cached shadow is drawn once and shown again until the widget moves or is resized: a change of
+// what the shadow would look like does not show before then. Without the cache it shows at once.
+TEST_F(ComponentFXStackTest, ACachedShadowIsRedrawnOnlyAfterAMoveOrResize)
+{
+    for (const bool useCache : {true, false})
+    {
+        SCOPED_TRACE(useCache ? "cached" : "not cached");
+        ShadowScene scene(std::string(R"(fx1="drop-shadow" fx1-drop-shadow-radius="8" fx1-use-cache=")")
+                    + (useCache ? "1" : "0") + "\"");
+        SmartComponent& widget = scene.widget;
+        ASSERT_NE(widget.GetEffects(), nullptr);
+        auto& drop = dynamic_cast<ComponentDropShadow&>(*widget.GetEffects()->front());
+        const auto redAt = [&scene](int x, int y) {
+            const juce::Colour pixel = UiTest::RenderSnapshot(scene.panel).getPixelAt(x, y);
+            EXPECT_GT(pixel.getAlpha(), 0) << "no shadow at " << x << "," << y;
+            return pixel.getRed() > 0;
+        };
+        EXPECT_FALSE(redAt(27, 50));
+
+        drop.shadow.colour = juce::Colours::red;
+        EXPECT_EQ(redAt(27, 50), !useCache) << "a repaint alone redraws the shadow only without the cache";
+
+        widget.setBounds(31, 30, 40, 40);
+        EXPECT_TRUE(redAt(28, 50)) << "a move redraws the shadow";
+        drop.shadow.colour = juce::Colours::black;
+        widget.setBounds(31, 30, 41, 40);
+        EXPECT_FALSE(redAt(28, 50)) << "a resize redraws the shadow";
     }
 }
 

@@ -102,6 +102,11 @@ TEST_F(CustomShapedComponentTest, AnOpenPolylineHasAnOutlineOnlyWithItsBorder)
     EXPECT_FLOAT_EQ(outline.getX(), 8.0f); // the square cap reaches half the thickness past the end
     EXPECT_FLOAT_EQ(outline.getRight(), 92.0f);
     EXPECT_FLOAT_EQ(outline.getHeight(), 4.0f);
+    // A stroked line has no inside: inner shadows have nothing to shade.
+    const auto inner = shape->GetInnerShapeRecord();
+    EXPECT_EQ(inner.kind, Norvane::JuceNorvaneLib::Graphics::ShapeRecord::Rectangle);
+    EXPECT_EQ(inner.area, juce::Rectangle<float>());
+    EXPECT_TRUE(inner.path.isEmpty());
 }
 
 } // namespace
