@@ -81,6 +81,7 @@ public:
             ReadConstantsNode(FindXmlChildElement(&root, "constants"), false, mBuilder.mShared, *this);
             if (const auto* resolutions = FindXmlChildElement(&root, "resolutions"))
                 mBuilder.BuildResolutionsNode(resolutions);
+            mBuilder.ReadLookAndFeel(FindXmlChildElement(&root, "lookandfeel"));
         }
         mBuilder.mCurrentFile = previous;
     }

@@ -299,7 +299,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
         SelectSkin();
         result = BuilderSteps::BuildConstantsAndMacros(*this, FirstChild(root, "constants"), true);
         // Colours and fonts come before the widgets, which take them when they are made.
-        LookAndFeel::NLookAndFeel::GetInstance().InitFromXML(FirstChild(root, "lookandfeel"), mShared);
+        result = ReadLookAndFeel(FirstChild(root, "lookandfeel")) && result;
         BuildResolutionsNode(FirstChild(root, "resolutions"));
         BuilderSteps::BuildPredefinedStyles(*this, FirstChild(root, "predefined-styles"));
         {
@@ -308,6 +308,9 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
             mShared.mMessageManager = nullptr;
             if (const auto* node = FirstChild(root, "sharedcomponents"))
                 BuildSharedComponentsNode(*node);
+            else if (mSharedComponents != nullptr)
+                // A description without shared components keeps none of the previous build's.
+                mSharedComponents->Build(nullptr);
         }
         if (const auto* templates = FirstChild(root, "templates"))
             BuilderSteps::LoadTemplates(*this, *templates);
@@ -339,6 +342,13 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
     NORVANE_LOG("gui", CLog::Error, mLastError);
     mCurrentFile.clear();
     return false;
+}
+
+bool UIBuilder::ReadLookAndFeel(const rapidxml::xml_node<>* node)
+{
+    if (mShared.mHost != SShared::Host::Editor)
+        return true;
+    return LookAndFeel::NLookAndFeel::GetInstance().InitFromXML(node, mShared);
 }
 
 void UIBuilder::BuildComponentsPhase(const rapidxml::xml_node<>& root, const rapidxml::xml_node<>* componentsNode)

@@ -140,6 +140,64 @@ TEST_F(UIBuilderPipelineTest, TheLookAndFeelElementReachesTheTreesLookAndFeel)
     NLookAndFeel::DestroyInstance();
 }
 
+// The look and feel is one for the whole editor: the editor's build sets it, from its own
+// description and from the files its constants and resolutions include; a part's interface built
+// for a slot view (another host kind) leaves it as it was.
+TEST_F(UIBuilderPipelineTest, OnlyTheEditorsBuildSetsTheLookAndFeelFromItsFilesAndTheirIncludes)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::NLookAndFeel;
+    const auto textColour = [] {
+        return NLookAndFeel::GetInstance().findColour(juce::ComboBox::textColourId).getARGB();
+    };
+    constexpr std::uint32_t kDescribed = 0xFF102030u;
+    const std::string colour = R"(<lookandfeel><colour name="combobox-text" value="#102030"/></lookandfeel>)";
+    mFolder.Write("gui_xml/colours.xml", "<rootnode syntax_version=\"2\">" + colour + "</rootnode>");
+    struct Case
+    {
+        const char* what;
+        SShared::Host host;
+        std::string extra;
+        bool set;
+    };
+    const std::vector<Case> cases = {
+        {"a slot view's own element", SShared::Host::HostApplication, colour, false},
+        {"a slot view's included file", SShared::Host::HostApplication,
+         R"(<constants><xmlfile filename="gui_xml/colours.xml"/></constants>)", false},
+        {"the editor's file included by its constants", SShared::Host::Editor,
+         R"(<constants><xmlfile filename="gui_xml/colours.xml"/></constants>)", true},
+        {"the editor's file included by its resolutions", SShared::Host::Editor,
+         R"(<resolutions><xmlfile filename="gui_xml/colours.xml"/></resolutions>)", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mHost = c.host;
+        const std::uint32_t before = textColour();
+        ASSERT_NE(before, kDescribed);
+        ASSERT_TRUE(Build(Description("<label title=\"a\"/>", "", c.extra))) << mBuilder->GetLastError();
+        EXPECT_EQ(textColour(), c.set ? kDescribed : before);
+        // The next case, and the next tests, start from the look and feel's defaults.
+        mRoot->setLookAndFeel(nullptr);
+        NLookAndFeel::DestroyInstance();
+    }
+}
+
+// A description without shared components keeps none of the previous build's: the tooltip
+// managers the context offered the widgets go with the objects they named.
+TEST_F(UIBuilderPipelineTest, ARebuildWithoutSharedComponentsReleasesThePreviousOnes)
+{
+    const std::string with = mFolder.Write(
+        "with.xml", Description("<label title=\"a\"/>", "", "<sharedcomponents><text_tooltip/></sharedcomponents>"));
+    const std::string without = mFolder.Write("without.xml", Description("<label title=\"b\"/>"));
+    mBuilder = std::make_unique<PlainBuilder>(mRoot.get(), mHost);
+    ASSERT_TRUE(mBuilder->BuildUI(with, "", "", false, nullptr)) << mBuilder->GetLastError();
+    EXPECT_NE(mBuilder->GetContext().mTextTooltipManager, nullptr);
+    mRoot->DeleteAllChildren();
+    ASSERT_TRUE(mBuilder->BuildUI(without, "", "", false, nullptr)) << mBuilder->GetLastError();
+    EXPECT_EQ(mBuilder->GetContext().mTextTooltipManager, nullptr);
+    EXPECT_EQ(mBuilder->GetContext().mParamTooltipManager, nullptr);
+}
+
 TEST_F(UIBuilderPipelineTest, BuildsTheTreeWithItsClassesNamesAndPlaces)
 {
     ASSERT_TRUE(Build(Description("<smartcomponent title=\"panel\" x=\"10\" y=\"20\" w=\"300\" h=\"200\">"
