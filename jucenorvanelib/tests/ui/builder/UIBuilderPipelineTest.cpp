@@ -198,6 +198,34 @@ TEST_F(UIBuilderPipelineTest, ARebuildWithoutSharedComponentsReleasesThePrevious
     EXPECT_EQ(mBuilder->GetContext().mParamTooltipManager, nullptr);
 }
 
+// SOUND_DESIGN_MODE is a variable of every description's expressions: 1 while the preset manager is
+// in sound-design mode, 0 otherwise and without a preset manager.
+TEST_F(UIBuilderPipelineTest, TheSoundDesignModeVariableFollowsThePresetManager)
+{
+    class Presets final : public Norvane::JuceNorvaneLib::IPresetManager
+    {
+    public:
+        Presets() : IPresetManager(nullptr) {}
+        bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+        bool mSoundDesign = false;
+    };
+    const std::string components = "<label title=\"a\" w=\"10 + SOUND_DESIGN_MODE * 5\"/>";
+    ASSERT_TRUE(Build(Description(components))) << mBuilder->GetLastError();
+    EXPECT_EQ(Find("a")->getWidth(), 10);
+
+    Presets presets;
+    UiTest::ParamStore store;
+    std::unique_ptr<PresetBuilder> builder;
+    for (const bool on : {false, true})
+    {
+        SCOPED_TRACE(on);
+        presets.mSoundDesign = on;
+        ASSERT_TRUE(BuildWithPresets(builder, presets, store, components)) << builder->GetLastError();
+        ASSERT_NE(builder->FindComponent("a"), nullptr);
+        EXPECT_EQ(builder->FindComponent("a")->getWidth(), on ? 15 : 10);
+    }
+}
+
 TEST_F(UIBuilderPipelineTest, BuildsTheTreeWithItsClassesNamesAndPlaces)
 {
     ASSERT_TRUE(Build(Description("<smartcomponent title=\"panel\" x=\"10\" y=\"20\" w=\"300\" h=\"200\">"
