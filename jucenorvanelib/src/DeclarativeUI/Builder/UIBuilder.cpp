@@ -17,6 +17,7 @@
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "LookAndFeel/NLookAndFeel.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Preset/IPresetManager.h"
 #include "Resources.h"
@@ -88,6 +89,8 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
       mMidiAssignmentManager(midiAssignmentManager)
 {
     mLookAndFeelRef = std::make_shared<LookAndFeel::NLookAndFeel::Ref>();
+    // The description's widgets name shared pictures by "__SHARED__".
+    LookAndFeel::NorvaneImageManager::GetInstance().InitSharedPath();
     if (midiAssignmentManager != nullptr
         && !midiAssignmentManager->IsProgramChangeController(kMidiChannels, kMidiControllersPerChannel))
         throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side",
@@ -441,7 +444,9 @@ void UIBuilder::ReportTimes() const
     log.Log("timing", CLog::Info, "[COMPONENTS+ACTIONS] BuildUI Loading time : "
                                       + std::to_string(static_cast<std::int32_t>(GetComponentsAndActionsTime()) / 1000)
                                       + " ms.");
-    log.Log("timing", CLog::Info, "[IMAGES] BuildUI Loading time : 0 ms.");
+    log.Log("timing", CLog::Info,
+            "[IMAGES] BuildUI Loading time : "
+                + std::to_string(LookAndFeel::NorvaneImageManager::GetInstance().GetTotalLoadTime() / 1000) + " ms.");
     log.Log("timing", CLog::Info,
             "[XML] Parse file OK. (" + std::to_string(mShared.mComponents.size()) + " Components)");
 }

@@ -3,6 +3,8 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "LookAndFeel/NLookAndFeel.h"
+#include "LookAndFeel/NorvaneImageManager.h"
+#include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -385,6 +387,45 @@ TEST_F(UIBuilderPipelineTest, ReportedBuildTimesLieWithinTheBuild)
     EXPECT_LE(mBuilder->GetComponentsAndActionsTime(), wall);
     EXPECT_EQ(mBuilder->GetComponentBuildTimes().count("label"), 1u);
     EXPECT_EQ(mBuilder->GetActionBuildTimes().count("connect"), 1u);
+}
+
+// Making a builder has the image manager choose its shared picture folder, so that the
+// description's widgets can name shared pictures by "__SHARED__".
+TEST_F(UIBuilderPipelineTest, ANewBuilderLetsTheDescriptionNameSharedPictures)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager;
+    CSingleton<NorvaneImageManager>::DestroyInstance();
+    auto& images = NorvaneImageManager::GetInstance();
+    ASSERT_EQ(images.SubstituteConstants("__SHARED__/p.png"), "__SHARED__/p.png");
+    const PlainBuilder builder(mRoot.get());
+    EXPECT_FALSE(images.GetSharedPath().empty());
+    EXPECT_EQ(images.SubstituteConstants("__SHARED__/p.png"), images.GetSharedPath() + "/p.png");
+}
+
+// The timing report gives the image manager's load time in milliseconds, as it has accumulated.
+TEST_F(UIBuilderPipelineTest, TheTimingReportGivesTheImagesLoadTime)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager;
+    // A picture large enough that reading it takes more than a millisecond.
+    juce::Image picture(juce::Image::RGB, 2000, 2000, false);
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            picture.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(0xFF000000u | (x * 7919u + y * 104729u))));
+    juce::MemoryBlock png;
+    {
+        juce::MemoryOutputStream out(png, false);
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    mFolder.Write("report_picture.png", std::string(static_cast<const char*>(png.getData()), png.getSize()));
+    auto& images = NorvaneImageManager::GetInstance();
+    ASSERT_TRUE(images.LoadImage("report_picture.png").isValid());
+    ASSERT_GE(images.GetTotalLoadTime(), 1000);
+
+    XmlTestSupport::LogCapture log({"timing"});
+    ASSERT_TRUE(Build(Description("<label title=\"a\"/>"))) << mBuilder->GetLastError();
+    const std::string expected =
+        "[IMAGES] BuildUI Loading time : " + std::to_string(images.GetTotalLoadTime() / 1000) + " ms.";
+    EXPECT_NE(log.All().find(expected), std::string::npos) << log.All();
 }
 
 } // namespace
