@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Dialogs/MessagePopup.h"
 #include "LookAndFeel/NLookAndFeel.h"
 
 #include <cstdlib>
@@ -81,11 +82,28 @@ void ViewComp::SetBaseView(BaseView* view)
         view->mGuiUsable = true;
 }
 
-// No message popup widget exists in this tree's widget set, so the failure always goes to the
-// alert and the view's error screen.
+// A tree that holds the shared message popup shows the error there, over what was built, and stays
+// usable; without one the failure goes to the alert and the view's error screen.
 void ViewComp::ShowLoadingError(const std::string& error)
 {
     CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "Error on GUI loading: ", error);
+    if (auto* popup = dynamic_cast<Dialogs::MessagePopup*>(FindChild(Dialogs::MessagePopup::kKindName, true, 1)))
+    {
+        // The message popup closes on its buttons only.
+        popup->Reset(Dialogs::MessageKind::Error);
+        popup->SetMessage("Error on GUI loading: " + error);
+        popup->SetButton(0, "Ok", {}, true, true);
+        popup->SetButton(
+            1, "Reinstall",
+            [this] {
+                Reinstall();
+                return true;
+            },
+            true, true);
+        popup->Show();
+        mBaseView->mGuiUsable = true;
+        return;
+    }
     mBaseView->mGuiUsable = false;
     if (!mAlertPresenter)
         return;

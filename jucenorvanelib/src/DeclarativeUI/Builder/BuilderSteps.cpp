@@ -43,7 +43,14 @@ public:
         return CanonicalPath(path);
     }
 
-    void DefinePresetMacros() override {}
+    // The browser controller keeps no instrument list, so "INSTRUMENTS_NB" and "VARIATIONS_NB"
+    // are not defined: a description of this instrument has no use for them.
+    void DefinePresetMacros() override
+    {
+        const bool soundDesign =
+            mBuilder.mPresetManager != nullptr && mBuilder.mPresetManager->IsSoundDesignModeEnabled();
+        mBuilder.mShared.mVariables.emplace("SOUND_DESIGN_MODE", soundDesign ? 1.0 : 0.0);
+    }
     bool IsHosted() const override { return mBuilder.mShared.mHost != SShared::Host::Editor; }
     std::string GetProductName() const override
     {
@@ -81,6 +88,7 @@ public:
             ReadConstantsNode(FindXmlChildElement(&root, "constants"), false, mBuilder.mShared, *this);
             if (const auto* resolutions = FindXmlChildElement(&root, "resolutions"))
                 mBuilder.BuildResolutionsNode(resolutions);
+            mBuilder.ReadLookAndFeel(FindXmlChildElement(&root, "lookandfeel"));
         }
         mBuilder.mCurrentFile = previous;
     }

@@ -17,6 +17,7 @@
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "LookAndFeel/NLookAndFeel.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Preset/IPresetManager.h"
 #include "Resources.h"
@@ -88,6 +89,8 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
       mMidiAssignmentManager(midiAssignmentManager)
 {
     mLookAndFeelRef = std::make_shared<LookAndFeel::NLookAndFeel::Ref>();
+    // The description's widgets name shared pictures by "__SHARED__".
+    LookAndFeel::NorvaneImageManager::GetInstance().InitSharedPath();
     if (midiAssignmentManager != nullptr
         && !midiAssignmentManager->IsProgramChangeController(kMidiChannels, kMidiControllersPerChannel))
         throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to values on VST3 side",
@@ -299,7 +302,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
         SelectSkin();
         result = BuilderSteps::BuildConstantsAndMacros(*this, FirstChild(root, "constants"), true);
         // Colours and fonts come before the widgets, which take them when they are made.
-        LookAndFeel::NLookAndFeel::GetInstance().InitFromXML(FirstChild(root, "lookandfeel"), mShared);
+        result = ReadLookAndFeel(FirstChild(root, "lookandfeel")) && result;
         BuildResolutionsNode(FirstChild(root, "resolutions"));
         BuilderSteps::BuildPredefinedStyles(*this, FirstChild(root, "predefined-styles"));
         {
@@ -308,6 +311,9 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
             mShared.mMessageManager = nullptr;
             if (const auto* node = FirstChild(root, "sharedcomponents"))
                 BuildSharedComponentsNode(*node);
+            else if (mSharedComponents != nullptr)
+                // A description without shared components keeps none of the previous build's.
+                mSharedComponents->Build(nullptr);
         }
         if (const auto* templates = FirstChild(root, "templates"))
             BuilderSteps::LoadTemplates(*this, *templates);
@@ -339,6 +345,13 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
     NORVANE_LOG("gui", CLog::Error, mLastError);
     mCurrentFile.clear();
     return false;
+}
+
+bool UIBuilder::ReadLookAndFeel(const rapidxml::xml_node<>* node)
+{
+    if (mShared.mHost != SShared::Host::Editor)
+        return true;
+    return LookAndFeel::NLookAndFeel::GetInstance().InitFromXML(node, mShared);
 }
 
 void UIBuilder::BuildComponentsPhase(const rapidxml::xml_node<>& root, const rapidxml::xml_node<>* componentsNode)
@@ -431,7 +444,9 @@ void UIBuilder::ReportTimes() const
     log.Log("timing", CLog::Info, "[COMPONENTS+ACTIONS] BuildUI Loading time : "
                                       + std::to_string(static_cast<std::int32_t>(GetComponentsAndActionsTime()) / 1000)
                                       + " ms.");
-    log.Log("timing", CLog::Info, "[IMAGES] BuildUI Loading time : 0 ms.");
+    log.Log("timing", CLog::Info,
+            "[IMAGES] BuildUI Loading time : "
+                + std::to_string(LookAndFeel::NorvaneImageManager::GetInstance().GetTotalLoadTime() / 1000) + " ms.");
     log.Log("timing", CLog::Info,
             "[XML] Parse file OK. (" + std::to_string(mShared.mComponents.size()) + " Components)");
 }

@@ -210,6 +210,10 @@ public:
     void ParseXmlFile(const std::string& fileName, const std::function<void(rapidxml::xml_node<>&)>& visitor);
     void BuildTemplateXmlFile(const rapidxml::xml_node<>& node);
     void IncludeXmlFile(const rapidxml::xml_node<>& node);
+    // A "lookandfeel" element (null: none) of the root file or an included file. The look and feel
+    // is the editor's, shared by every build: only the editor's own build (host 0) sets it, so a
+    // part's interface built into a slot view leaves the main description's colours and fonts.
+    bool ReadLookAndFeel(const rapidxml::xml_node<>* node);
 
     // ---- phases reached from included files and other steps
     bool BuildActionsNode(const rapidxml::xml_node<>& node);

@@ -144,6 +144,7 @@ void UIBuilder::IncludeXmlFile(const rapidxml::xml_node<>& node)
         BuilderSteps::BuildConstantsAndMacros(*this, FirstChild(root, "constants"), false);
         if (const auto* resolutions = FirstChild(root, "resolutions"))
             BuildResolutionsNode(resolutions);
+        ReadLookAndFeel(FirstChild(root, "lookandfeel"));
     });
 }
 

@@ -2,6 +2,8 @@
 #include "Debug/DebugWindow.h"
 
 #include "DeclarativeUI/BaseView.h"
+#include "Dialogs/MessagePopup.h"
+#include "ui/MessagePopupSnippet.h"
 #include "DeclarativeUI/SignalConnector.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,38 @@ TEST_F(RootViewTest, FailedBuildShowsTheAlertAndTheErrorScreen)
     const auto image = UiTest::RenderSnapshot(view);
     EXPECT_TRUE(UiTest::PixelIs(image, 5, 5, juce::Colour(0x80000000)));
     EXPECT_TRUE(UiTest::PixelIs(image, 110, 390 / 2, juce::Colour(0xFF000000)));
+    mRoot->SetBaseView(nullptr);
+}
+
+// A tree that holds the shared message popup shows a failed build's error there and stays usable:
+// no alert, no error screen; the popup's Reinstall opens the product's address and closes it.
+TEST_F(RootViewTest, AFailedBuildWithTheSharedPopupShowsItsErrorInThePopup)
+{
+    using Norvane::JuceNorvaneLib::Dialogs::MessagePopup;
+    EXPECT_FALSE(Build(Description(UiTest::kMessagePopupDescription + "<Knob title=\"k\"/>")));
+    bool alerted = false;
+    mRoot->SetAlertPresenter([&](const ViewComp::AlertRequest&) { alerted = true; });
+    std::string opened;
+    mRoot->SetUrlLauncher([&](const std::string& url) { opened = url; });
+    mRoot->SetReinstallUrl("https://example.invalid/reinstall");
+    auto* popup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+
+    CountingView view(mBuilder.get(), mRoot.get(), true);
+    view.setSize(400, 400);
+    mRoot->SetBaseView(&view);
+    EXPECT_TRUE(view.mGuiUsable);
+    EXPECT_FALSE(alerted);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Error on GUI loading: " + mBuilder->GetLastError());
+    ASSERT_NE(popup->GetButton(0), nullptr);
+    ASSERT_NE(popup->GetButton(1), nullptr);
+    EXPECT_EQ(popup->GetButton(0)->GetText(), "Ok");
+    EXPECT_EQ(popup->GetButton(1)->GetText(), "Reinstall");
+    EXPECT_TRUE(popup->GetButton(1)->isVisible());
+    popup->onSmartComponentClicked(popup->GetButton(1), popup->MakeSyntheticMouseEvent());
+    EXPECT_EQ(opened, "https://example.invalid/reinstall");
+    EXPECT_FALSE(popup->isVisible());
     mRoot->SetBaseView(nullptr);
 }
 

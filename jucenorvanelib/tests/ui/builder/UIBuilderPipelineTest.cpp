@@ -3,6 +3,8 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "LookAndFeel/NLookAndFeel.h"
+#include "LookAndFeel/NorvaneImageManager.h"
+#include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,92 @@ TEST_F(UIBuilderPipelineTest, TheLookAndFeelElementReachesTheTreesLookAndFeel)
     // The next tests start from the look and feel's defaults.
     mRoot->setLookAndFeel(nullptr);
     NLookAndFeel::DestroyInstance();
+}
+
+// The look and feel is one for the whole editor: the editor's build sets it, from its own
+// description and from the files its constants and resolutions include; a part's interface built
+// for a slot view (another host kind) leaves it as it was.
+TEST_F(UIBuilderPipelineTest, OnlyTheEditorsBuildSetsTheLookAndFeelFromItsFilesAndTheirIncludes)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::NLookAndFeel;
+    const auto textColour = [] {
+        return NLookAndFeel::GetInstance().findColour(juce::ComboBox::textColourId).getARGB();
+    };
+    constexpr std::uint32_t kDescribed = 0xFF102030u;
+    const std::string colour = R"(<lookandfeel><colour name="combobox-text" value="#102030"/></lookandfeel>)";
+    mFolder.Write("gui_xml/colours.xml", "<rootnode syntax_version=\"2\">" + colour + "</rootnode>");
+    struct Case
+    {
+        const char* what;
+        SShared::Host host;
+        std::string extra;
+        bool set;
+    };
+    const std::vector<Case> cases = {
+        {"a slot view's own element", SShared::Host::HostApplication, colour, false},
+        {"a slot view's included file", SShared::Host::HostApplication,
+         R"(<constants><xmlfile filename="gui_xml/colours.xml"/></constants>)", false},
+        {"the editor's file included by its constants", SShared::Host::Editor,
+         R"(<constants><xmlfile filename="gui_xml/colours.xml"/></constants>)", true},
+        {"the editor's file included by its resolutions", SShared::Host::Editor,
+         R"(<resolutions><xmlfile filename="gui_xml/colours.xml"/></resolutions>)", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mHost = c.host;
+        const std::uint32_t before = textColour();
+        ASSERT_NE(before, kDescribed);
+        ASSERT_TRUE(Build(Description("<label title=\"a\"/>", "", c.extra))) << mBuilder->GetLastError();
+        EXPECT_EQ(textColour(), c.set ? kDescribed : before);
+        // The next case, and the next tests, start from the look and feel's defaults.
+        mRoot->setLookAndFeel(nullptr);
+        NLookAndFeel::DestroyInstance();
+    }
+}
+
+// A description without shared components keeps none of the previous build's: the tooltip
+// managers the context offered the widgets go with the objects they named.
+TEST_F(UIBuilderPipelineTest, ARebuildWithoutSharedComponentsReleasesThePreviousOnes)
+{
+    const std::string with = mFolder.Write(
+        "with.xml", Description("<label title=\"a\"/>", "", "<sharedcomponents><text_tooltip/></sharedcomponents>"));
+    const std::string without = mFolder.Write("without.xml", Description("<label title=\"b\"/>"));
+    mBuilder = std::make_unique<PlainBuilder>(mRoot.get(), mHost);
+    ASSERT_TRUE(mBuilder->BuildUI(with, "", "", false, nullptr)) << mBuilder->GetLastError();
+    EXPECT_NE(mBuilder->GetContext().mTextTooltipManager, nullptr);
+    mRoot->DeleteAllChildren();
+    ASSERT_TRUE(mBuilder->BuildUI(without, "", "", false, nullptr)) << mBuilder->GetLastError();
+    EXPECT_EQ(mBuilder->GetContext().mTextTooltipManager, nullptr);
+    EXPECT_EQ(mBuilder->GetContext().mParamTooltipManager, nullptr);
+}
+
+// SOUND_DESIGN_MODE is a variable of every description's expressions: 1 while the preset manager is
+// in sound-design mode, 0 otherwise and without a preset manager.
+TEST_F(UIBuilderPipelineTest, TheSoundDesignModeVariableFollowsThePresetManager)
+{
+    class Presets final : public Norvane::JuceNorvaneLib::IPresetManager
+    {
+    public:
+        Presets() : IPresetManager(nullptr) {}
+        bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+        bool mSoundDesign = false;
+    };
+    const std::string components = "<label title=\"a\" w=\"10 + SOUND_DESIGN_MODE * 5\"/>";
+    ASSERT_TRUE(Build(Description(components))) << mBuilder->GetLastError();
+    EXPECT_EQ(Find("a")->getWidth(), 10);
+
+    Presets presets;
+    UiTest::ParamStore store;
+    std::unique_ptr<PresetBuilder> builder;
+    for (const bool on : {false, true})
+    {
+        SCOPED_TRACE(on);
+        presets.mSoundDesign = on;
+        ASSERT_TRUE(BuildWithPresets(builder, presets, store, components)) << builder->GetLastError();
+        ASSERT_NE(builder->FindComponent("a"), nullptr);
+        EXPECT_EQ(builder->FindComponent("a")->getWidth(), on ? 15 : 10);
+    }
 }
 
 TEST_F(UIBuilderPipelineTest, BuildsTheTreeWithItsClassesNamesAndPlaces)
@@ -299,6 +387,45 @@ TEST_F(UIBuilderPipelineTest, ReportedBuildTimesLieWithinTheBuild)
     EXPECT_LE(mBuilder->GetComponentsAndActionsTime(), wall);
     EXPECT_EQ(mBuilder->GetComponentBuildTimes().count("label"), 1u);
     EXPECT_EQ(mBuilder->GetActionBuildTimes().count("connect"), 1u);
+}
+
+// Making a builder has the image manager choose its shared picture folder, so that the
+// description's widgets can name shared pictures by "__SHARED__".
+TEST_F(UIBuilderPipelineTest, ANewBuilderLetsTheDescriptionNameSharedPictures)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager;
+    CSingleton<NorvaneImageManager>::DestroyInstance();
+    auto& images = NorvaneImageManager::GetInstance();
+    ASSERT_EQ(images.SubstituteConstants("__SHARED__/p.png"), "__SHARED__/p.png");
+    const PlainBuilder builder(mRoot.get());
+    EXPECT_FALSE(images.GetSharedPath().empty());
+    EXPECT_EQ(images.SubstituteConstants("__SHARED__/p.png"), images.GetSharedPath() + "/p.png");
+}
+
+// The timing report gives the image manager's load time in milliseconds, as it has accumulated.
+TEST_F(UIBuilderPipelineTest, TheTimingReportGivesTheImagesLoadTime)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager;
+    // A picture large enough that reading it takes more than a millisecond.
+    juce::Image picture(juce::Image::RGB, 2000, 2000, false);
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            picture.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(0xFF000000u | (x * 7919u + y * 104729u))));
+    juce::MemoryBlock png;
+    {
+        juce::MemoryOutputStream out(png, false);
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    mFolder.Write("report_picture.png", std::string(static_cast<const char*>(png.getData()), png.getSize()));
+    auto& images = NorvaneImageManager::GetInstance();
+    ASSERT_TRUE(images.LoadImage("report_picture.png").isValid());
+    ASSERT_GE(images.GetTotalLoadTime(), 1000);
+
+    XmlTestSupport::LogCapture log({"timing"});
+    ASSERT_TRUE(Build(Description("<label title=\"a\"/>"))) << mBuilder->GetLastError();
+    const std::string expected =
+        "[IMAGES] BuildUI Loading time : " + std::to_string(images.GetTotalLoadTime() / 1000) + " ms.";
+    EXPECT_NE(log.All().find(expected), std::string::npos) << log.All();
 }
 
 } // namespace
