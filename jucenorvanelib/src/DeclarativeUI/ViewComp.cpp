@@ -3,7 +3,6 @@
 #include "CLog.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
-#include "Dialogs/MessagePopup.h"
 #include "LookAndFeel/NLookAndFeel.h"
 
 #include <cstdlib>
@@ -82,25 +81,29 @@ void ViewComp::SetBaseView(BaseView* view)
         view->mGuiUsable = true;
 }
 
+namespace {
+
+ViewComp::TreeErrorPresenter& TreeErrorPresenterSlot()
+{
+    static ViewComp::TreeErrorPresenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+void ViewComp::SetTreeErrorPresenter(TreeErrorPresenter presenter)
+{
+    TreeErrorPresenterSlot() = std::move(presenter);
+}
+
 // A tree that holds the shared message popup shows the error there, over what was built, and stays
 // usable; without one the failure goes to the alert and the view's error screen.
 void ViewComp::ShowLoadingError(const std::string& error)
 {
     CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "Error on GUI loading: ", error);
-    if (auto* popup = dynamic_cast<Dialogs::MessagePopup*>(FindChild(Dialogs::MessagePopup::kKindName, true, 1)))
+    if (const TreeErrorPresenter& inTree = TreeErrorPresenterSlot();
+        inTree && inTree(*this, "Error on GUI loading: " + error, [this] { Reinstall(); }))
     {
-        // The message popup closes on its buttons only.
-        popup->Reset(Dialogs::MessageKind::Error);
-        popup->SetMessage("Error on GUI loading: " + error);
-        popup->SetButton(0, "Ok", {}, true, true);
-        popup->SetButton(
-            1, "Reinstall",
-            [this] {
-                Reinstall();
-                return true;
-            },
-            true, true);
-        popup->Show();
         mBaseView->mGuiUsable = true;
         return;
     }

@@ -45,6 +45,12 @@ public:
     using AlertPresenter = std::function<void(const AlertRequest&)>;
     // Opens an address in the user's browser (injected for the same reason).
     using UrlLauncher = std::function<void(const std::string&)>;
+    // Shows a loading error inside the built tree (the dialogs' shared message popup), with an "Ok" and
+    // a "Reinstall" choice; false when the tree holds no such popup. The dialogs stand above this
+    // view and install it, once for the process.
+    using TreeErrorPresenter =
+        std::function<bool(SmartComponent& root, const std::string& message, std::function<void()> reinstall)>;
+    static void SetTreeErrorPresenter(TreeErrorPresenter presenter);
 
     explicit ViewComp(const std::string& name);
     ~ViewComp() override;

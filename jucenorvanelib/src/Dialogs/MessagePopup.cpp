@@ -3,9 +3,39 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/ViewComp.h"
 #include "Widgets/TextBox.h"
 
 namespace Norvane::JuceNorvaneLib::Dialogs {
+
+namespace {
+
+// The root view shows a failed build's error in the tree's shared message popup, which it cannot
+// name itself (the dialogs stand above it): this popup installs the way, once for the process.
+const bool kTreeErrorPresenterInstalled = [] {
+    DeclarativeUI::ViewComp::SetTreeErrorPresenter(
+        [](DeclarativeUI::SmartComponent& root, const std::string& message, std::function<void()> reinstall) {
+            auto* popup = dynamic_cast<MessagePopup*>(root.FindChild(MessagePopup::kKindName, true, 1));
+            if (popup == nullptr)
+                return false;
+            // The message popup closes on its buttons only.
+            popup->Reset(MessageKind::Error);
+            popup->SetMessage(message);
+            popup->SetButton(0, "Ok", {}, true, true);
+            popup->SetButton(
+                1, "Reinstall",
+                [reinstall = std::move(reinstall)] {
+                    reinstall();
+                    return true;
+                },
+                true, true);
+            popup->Show();
+            return true;
+        });
+    return true;
+}();
+
+} // namespace
 
 MessagePopup::MessagePopup(const std::string& name) : NTopLevelComponent(name, kDarkeningParent | kCenterOnOpening)
 {
