@@ -56,6 +56,15 @@ struct LayoutSlot
     std::string mModule; // the module named on the strip
 };
 
+// A connection the editor draws at an input that shows.
+struct LayoutCable
+{
+    std::string mInput; // the input jack's title
+    int mValueIndex = 0; // its source's value index
+    bool mCableShown = false; // a cable to its source (a source on another page shows none)
+    bool mAtRest = false;
+};
+
 // A row of the MIDI page's list as it reads.
 struct LayoutAssignment
 {
@@ -71,6 +80,7 @@ struct EditorLayout
     std::vector<LayoutPanel> mPanels;
     std::vector<LayoutLabel> mLabels;
     std::vector<LayoutSlot> mSlots;
+    std::vector<LayoutCable> mCables;
     std::map<std::string, std::string> mLines; // a scrolling line's title -> its text
     std::vector<LayoutAssignment> mAssignments;
 
@@ -99,6 +109,8 @@ struct EditorLayout
                                           fields[8], fields[9], fields[10]});
             else if (fields[0] == "slot" && fields.size() == 5)
                 layout.mSlots.push_back({Rect<int>(fields[1]), fields[2], std::stoi(fields[3]), fields[4]});
+            else if (fields[0] == "cable" && fields.size() == 5)
+                layout.mCables.push_back({fields[1], std::stoi(fields[2]), fields[3] == "1", fields[4] == "1"});
             else if (fields[0] == "line" && fields.size() == 3)
                 layout.mLines[fields[1]] = fields[2];
             else if (fields[0] == "assignment" && fields.size() == 4)

@@ -3568,6 +3568,8 @@ protected:
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
         Vst3EditorHost::SetUp();
+        if (mInstance != nullptr)
+            mInstance->addListener(&mLoads);
         mJacks = JacksOfTheDescription();
         mSources = PatchSources();
         for (const auto& [tab, page] : PagesOfTheDescription())
@@ -3576,6 +3578,8 @@ protected:
     }
     void TearDown() override
     {
+        if (mInstance != nullptr)
+            mInstance->removeListener(&mLoads);
         Vst3EditorHost::TearDown();
         unsetenv("NORVANE_SYSTEM_ROOT");
         unsetenv("HOME");
@@ -3627,15 +3631,26 @@ protected:
             ClickAt(FindInDescription(tab)->bounds.getCentre());
             PumpUntilDone(page + " shows", [&] { return ShownLayout().mPage == page; });
             WaitUntilSettled(top);
-            // The plugs follow the sound just loaded: the page is read until it shows the host's
-            // connections or is at rest, then judged. A busy machine may leave the cables of the
-            // sound just loaded unpainted over the usual rest: a wrong page is judged only after a
-            // rest many times as long (a right one is taken at once).
+            // The editor draws the host's connections at the jacks of the page (its own record of
+            // what it draws), its cables fallen to rest: the picture is then read until it shows them.
+            // A picture that does not is judged once it rests many times as long as a repaint takes:
+            // the drawing lost what the editor holds.
+            std::map<std::string, int> onThePage;
+            for (const DescribedJack& jack : mJacks)
+                if (jack.input && jack.page == page && jack.shown && host.contains(jack.param))
+                    onThePage[jack.param] = host.at(jack.param);
+            std::optional<std::map<std::string, int>> drawn;
+            if (!PumpUntilDone(page + " draws the host's connections, its cables at rest", [&] {
+                    drawn = DrawnAtRest();
+                    return drawn == onThePage;
+                }))
+                ADD_FAILURE() << "the editor draws " << ::testing::PrintToString(drawn) << " on the page, the host holds "
+                              << ::testing::PrintToString(onThePage);
             const juce::Rectangle<int> whole{0, 0, mEditor->getWidth(), mEditor->getHeight()};
             juce::Image shot;
             std::vector<unsigned long> last;
             int changedAt = 0;
-            PumpRoundsUntil(page + " shows the host's connections or rests", [&](int rounds) {
+            PumpRoundsUntil(page + " shows the connections it draws", [&](int rounds) {
                 std::vector<unsigned long> now = PixelsIn(mDisplay, EditorWindow(), whole);
                 if (now == last)
                     return rounds - changedAt >= 20 * kRestRounds;
@@ -3647,6 +3662,21 @@ protected:
             CheckPage(shot, page, host, &shown);
         }
         return shown;
+    }
+    // The connections the editor draws at the inputs that show (the editor's report), by input
+    // parameter; none while a cable it draws still falls.
+    std::optional<std::map<std::string, int>> DrawnAtRest()
+    {
+        std::map<std::string, int> drawn;
+        for (const TestSupport::LayoutCable& cable : ShownLayout().mCables)
+        {
+            if (cable.mCableShown && !cable.mAtRest)
+                return std::nullopt;
+            const auto jack = std::find_if(mJacks.begin(), mJacks.end(),
+                                           [&](const DescribedJack& j) { return j.input && j.title == cable.mInput; });
+            drawn[jack != mJacks.end() ? jack->param : cable.mInput] = cable.mValueIndex;
+        }
+        return drawn;
     }
     // The jacks of a page in a picture of it, against the host's connections: the number of jacks
     // that disagree; with `shown`, each disagreement is a failure and the connections seen are added.
@@ -3697,8 +3727,22 @@ protected:
         return wrong;
     }
 
+    // The loads the host hears of: a sound's values go live on the message thread once the loader's
+    // thread has read it, and the plug-in then asks the host to read every value again (a restart,
+    // heard as a program change). The toolbar names the sound stepped to before its load starts.
+    struct LoadsHeard final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            loads += details.programChanged ? 1 : 0;
+        }
+        int loads = 0;
+    };
+
     std::filesystem::path mScratch;
     std::vector<std::pair<std::string, std::string>> mSavedEnvironment;
+    LoadsHeard mLoads;
     std::vector<DescribedJack> mJacks;
     std::vector<std::string> mSources;
     std::vector<std::pair<std::string, std::string>> mRackPages;
@@ -3734,15 +3778,22 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
         << "the factory bank in the browser: " << rows() << " rows";
     const auto nameShot = [&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds); };
     std::vector<unsigned long> shownName = nameShot();
+    int loadsBefore = mLoads.loads;
     ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 12});
     int sounds = 0;
     int connections = 0;
     for (int sound = 0; sound < 26; ++sound)
     {
         SCOPED_TRACE("sound " + std::to_string(sound + 1));
-        // The next sound's name in the toolbar: it is loaded.
+        // The next sound's name in the toolbar, then its load: the toolbar names the sound stepped
+        // to at once, and the load that follows on the loader's thread may end well after.
         if (!PumpUntilDone("the next sound's name shows in the toolbar", [&] { return nameShot() != shownName; }))
             break;
+        if (!PumpUntilDone("the sound loads and the host reads its values again", [&] { return mLoads.loads > loadsBefore; }))
+        {
+            ADD_FAILURE() << "the host never heard of the load of the sound the toolbar names";
+            break;
+        }
         WaitUntilSettled(name->bounds);
         shownName = nameShot();
         ++sounds;
@@ -3777,6 +3828,7 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
             EXPECT_EQ(ShownOnThePages(host), host) << "after the editor was opened again";
             shownName = nameShot();
         }
+        loadsBefore = mLoads.loads;
         ClickAt(next->bounds.getCentre());
     }
     EXPECT_EQ(sounds, 26) << "the factory bank stepped through";

@@ -181,6 +181,12 @@ public:
     int CountDrawnCables() const;
     // The value index the input at position holds.
     int GetValueIndex(int position);
+    // The value index the input at position was last drawn with (-1: unplugged, or no such input).
+    int GetDrawnIndex(int position) const
+    {
+        return position >= 0 && position < static_cast<int>(mPluggedIndex.size()) ? mPluggedIndex[static_cast<std::size_t>(position)]
+                                                                                : -1;
+    }
     // Writes value index k to the parameter as k / (N - 1), clamped to the parameter's values.
     void WriteIndex(std::uint32_t paramId, int k);
 

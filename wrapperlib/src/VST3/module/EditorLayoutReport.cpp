@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/AutoScrollLabel.h"
+#include "Widgets/CablesKeyboards/CableInput.h"
+#include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
 #include "Widgets/ISRows.h"
@@ -126,8 +128,8 @@ bool Shows(const juce::Component& component, const juce::Component& root)
 }
 
 // What a user reaches beyond the labels: the racks' position strips (each opens the menu that
-// brings a module out of the rack into its position), the scrolling lines (the value line) and the
-// rows of the MIDI page's list.
+// brings a module out of the rack into its position), the connections the cable managers draw, the
+// scrolling lines (the value line) and the rows of the MIDI page's list.
 std::string ControlLines(juce::Component& root)
 {
     namespace W = JuceNorvaneLib::Widgets;
@@ -141,6 +143,16 @@ std::string ControlLines(juce::Component& root)
                     lines += "slot\t" + Fields(root.getLocalArea(strip->getParentComponent(), strip->getBounds())) + '\t'
                              + Escaped(rack->GetTitle()) + '\t' + std::to_string(position) + '\t'
                              + Escaped(strip->GetText()) + '\n';
+        if (const auto* cables = dynamic_cast<const W::CableManager*>(&component))
+            for (int position = 0; position < cables->GetSettings().mNbInputs; ++position)
+            {
+                const W::CableInput* input = cables->GetInput(position);
+                const W::SimulatedCable* cable = cables->GetCable(position);
+                if (input != nullptr && cable != nullptr && cables->GetDrawnIndex(position) >= 0 && Shows(*input, root))
+                    lines += "cable\t" + Escaped(input->GetTitle()) + '\t' + std::to_string(cables->GetDrawnIndex(position))
+                             + '\t' + (cable->GetStyle().isVisible() ? "1" : "0") + '\t' + (cable->IsAtRest() ? "1" : "0")
+                             + '\n';
+            }
         if (const auto* line = dynamic_cast<const W::AutoScrollLabel*>(&component))
             lines += "line\t" + Escaped(line->GetTitle()) + '\t' + Escaped(line->GetTextPart().GetText()) + '\n';
         if (const auto* list = dynamic_cast<const W::MidiLearn::MidiAssignmentResultList*>(&component))

@@ -11,6 +11,9 @@
 //          <takes the pointer 0|1> <title> <text> <text as drawn> <tooltip>
 //   panel  <x y w h> <title>
 //   slot   <x y w h> <rack title> <position from 0> <module named on its strip>
+//   cable  <input title> <value index> <cable shown 0|1> <cable at rest 0|1>
+//          (a connection a cable manager draws at an input that shows: its plug, and its cable
+//          when the source shows too)
 //   line   <title> <text>                      (a scrolling line, the value line among them)
 //   assignment <host parameter id> <channel> <control>   (a row of the MIDI page's list, as shown)
 // Rectangles are in the editor root's coordinates but for a label's own area and its ink, which
