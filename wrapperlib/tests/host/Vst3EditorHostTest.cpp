@@ -2189,46 +2189,27 @@ TEST_F(Vst3BrowserFirstStartHost, AnEmbeddingNotifiedAtAPlaceholderSizeLeavesThe
     for (const FixturePreset& preset : kPresets)
         kept.insert(preset.bank);
     ASSERT_TRUE(OpenEditor());
-    // The plug-in's own window: the deepest one of the editor's size under the host's editor window.
+    // The plug-in's own window: the innermost of the editor's size under the host's editor window
+    // (the software renderer makes none inside it), and the window it is embedded in.
+    std::vector<Window> windows;
+    CollectDescendants(mDisplay, EditorWindow(), windows);
     Window plugWindow = 0;
-    Step([&] {
-        int deepest = 0;
-        std::function<void(Window, int)> descend = [&](Window window, int depth) {
-            Window root = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree(mDisplay, window, &root, &parent, &children, &count) == 0)
-                return;
-            for (unsigned int i = 0; i < count; ++i)
-            {
-                XWindowAttributes child{};
-                if (XGetWindowAttributes(mDisplay, children[i], &child) != 0 && child.width == mEditor->getWidth()
-                    && depth + 1 > deepest)
-                {
-                    deepest = depth + 1;
-                    plugWindow = children[i];
-                }
-                descend(children[i], depth + 1);
-            }
-            if (children != nullptr)
-                XFree(children);
-        };
-        descend(EditorWindow(), 0);
-    });
+    for (const Window window : windows)
+    {
+        XWindowAttributes shown{};
+        if (XGetWindowAttributes(mDisplay, window, &shown) != 0 && shown.width == mEditor->getWidth())
+            plugWindow = window;
+    }
     ASSERT_NE(plugWindow, 0u);
     XWindowAttributes attributes{};
     ASSERT_NE(XGetWindowAttributes(mDisplay, plugWindow, &attributes), 0);
-    const Window embedder = [&] {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(mDisplay, plugWindow, &root, &parent, &children, &count);
-        if (children != nullptr)
-            XFree(children);
-        return parent;
-    }();
+    Window root = 0;
+    Window embedder = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    ASSERT_NE(XQueryTree(mDisplay, plugWindow, &root, &embedder, &children, &count), 0);
+    if (children != nullptr)
+        XFree(children);
     Step([&] { XResizeWindow(mDisplay, plugWindow, 1, 1); });
     Step([&] {
         XEvent event{};
