@@ -314,7 +314,14 @@ void JucedBaseView::LayoutChildren()
     if (mInternalResize)
         ResizeHostWindow(false);
     else if (mRoot != nullptr && (mRoot->getWidth() != getWidth() || mRoot->getHeight() != getHeight()))
-        mRoot->setBounds(0, 0, getWidth(), getHeight());
+    {
+        // A size from the window system, not from the interface: an embedder tells the window of
+        // its embedding while the window still has a placeholder size (a pixel or so). The host
+        // cannot resize the interface (canResize), so the root keeps its size: laid out at the
+        // placeholder, the pages not shown kept lists squeezed to nothing (the Browser's Banks
+        // row and tags). The view goes back to the root's size.
+        setSize(mRoot->getWidth(), mRoot->getHeight());
+    }
 }
 
 void JucedBaseView::ResizeHostWindow(bool force)

@@ -2173,6 +2173,74 @@ TEST_F(Vst3BrowserFirstStartHost, TheBanksRowShowsEveryBankOfAFillThatEndedWhile
     CloseEditor();
 }
 
+// A host that embeds the view as Ardour does: its socket gives the plug-in's window a placeholder
+// size of a pixel and then tells it of the embedding (XEMBED_EMBEDDED_NOTIFY), on which the
+// toolkit takes the window's size for the view's; the window gets its real size afterwards. The
+// Browser page, opened then, shows a chip for every bank on its Banks row once the fill ends, and
+// its tags list its rows ("Liked Sounds" and the shown tags). Before, the interface was laid out at
+// the placeholder size and the page's lists kept nothing of their width.
+TEST_F(Vst3BrowserFirstStartHost, AnEmbeddingNotifiedAtAPlaceholderSizeLeavesTheBanksRowAndTheTagsWhole)
+{
+    const std::optional<Placed> tab = FindInDescription("Tab_Browser");
+    const std::optional<Placed> banks = FindInDescription("Banks Filter");
+    const std::optional<Placed> tags = FindInDescription("Tags List");
+    ASSERT_TRUE(tab && banks && tags);
+    std::set<std::string> kept = {"Essentials"};
+    for (const FixturePreset& preset : kPresets)
+        kept.insert(preset.bank);
+    ASSERT_TRUE(OpenEditor());
+    // The plug-in's own window: the innermost of the editor's size under the host's editor window
+    // (the software renderer makes none inside it), and the window it is embedded in.
+    std::vector<Window> windows;
+    CollectDescendants(mDisplay, EditorWindow(), windows);
+    Window plugWindow = 0;
+    for (const Window window : windows)
+    {
+        XWindowAttributes shown{};
+        if (XGetWindowAttributes(mDisplay, window, &shown) != 0 && shown.width == mEditor->getWidth())
+            plugWindow = window;
+    }
+    ASSERT_NE(plugWindow, 0u);
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(mDisplay, plugWindow, &attributes), 0);
+    Window root = 0;
+    Window embedder = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    ASSERT_NE(XQueryTree(mDisplay, plugWindow, &root, &embedder, &children, &count), 0);
+    if (children != nullptr)
+        XFree(children);
+    Step([&] { XResizeWindow(mDisplay, plugWindow, 1, 1); });
+    Step([&] {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = plugWindow;
+        event.xclient.message_type = XInternAtom(mDisplay, "_XEMBED", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 0; // XEMBED_EMBEDDED_NOTIFY
+        event.xclient.data.l[3] = static_cast<long>(embedder);
+        event.xclient.data.l[4] = 0;
+        XSendEvent(mDisplay, plugWindow, False, NoEventMask, &event);
+    });
+    Step([&] { XResizeWindow(mDisplay, plugWindow, attributes.width, attributes.height); });
+    ClickAt(tab->bounds.getCentre());
+    // An unchosen bank's chip is drawn in the row's item colour; a row of the tags list has text.
+    const auto chips = [&] { return Chips(*banks, 0x3A4048).size(); };
+    const auto tagRows = [&] {
+        int rows = 0;
+        for (int top = tags->bounds.getY(); top + 22 <= tags->bounds.getBottom(); top += 22)
+            if (CountColoursIn(mDisplay, EditorWindow(), {tags->bounds.getX() + 20, top + 3, 120, 16}, 1) > 3)
+                ++rows;
+        return rows;
+    };
+    EXPECT_TRUE(PumpUntilDone("the Banks row shows every bank", [&] { return chips() == kept.size(); }))
+        << chips() << " chips in the Banks row";
+    EXPECT_TRUE(PumpUntilDone("the tags list shows its rows", [&] { return tagRows() >= 4; }))
+        << tagRows() << " rows in the tags list: \"Liked Sounds\" and the three tags shown by default expected";
+    CloseEditor();
+}
+
 // Another holder has the instance's preset database locked as the host makes it and opens its
 // editor on the Browser page: the page shows no rows. Once the lock goes, the browser starts late
 // and fills the database in the background: the page then lists the preset written meanwhile and
