@@ -32,11 +32,19 @@ function(tarsel_test_environment out name)
   set(${out} "TARSEL_TEST=1;NORVANE_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-roots/${name}" PARENT_SCOPE)
 endfunction()
 
+# ONE_AT_A_TIME: the program's tests never run side by side with each other (they share the program's
+# system-wide folder, and some lay a small file system of their own over it, which the others would see).
 function(tarsel_add_gtest target)
-  add_executable(${target} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 TEST "ONE_AT_A_TIME" "" "")
+  add_executable(${target} ${TEST_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tarsel_warnings)
   target_compile_options(${target} PRIVATE ${TARSEL_TEST_OPTIMISATION})
   tarsel_batch_sources(${target})
   tarsel_test_environment(environment ${target})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  if(TEST_ONE_AT_A_TIME)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}"
+                         RESOURCE_LOCK "${target}-system-root")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()
