@@ -116,6 +116,14 @@ protected:
     }
 
     // Maps the first macro's second slot to Cutoff, as an assignment from the macro panel does.
+    // An editor drag of one parameter: its gesture around one value.
+    void Gesture(const std::string& name, float value)
+    {
+        mController->BeginEdit(BaseController::kOriginFirstAction, Id(name));
+        Set(BaseController::kOriginFirstAction, name, value);
+        mController->EndEdit(BaseController::kOriginFirstAction, Id(name));
+    }
+
     void MapMacro1ToCutoff()
     {
         Set(BaseController::kOriginSilent, "Macro Edited", 0.0f);
@@ -215,16 +223,11 @@ TEST_F(ControllerMacrosTest, AMacroDrivenDestinationIsNeverReportedToTheHostAsAn
     mController->mInitialized = true;
     EditRecorder host;
     mController->setComponentHandler(&host);
-    const auto gesture = [&](const std::string& name, float value) {
-        mController->BeginEdit(BaseController::kOriginFirstAction, Id(name));
-        Set(BaseController::kOriginFirstAction, name, value);
-        mController->EndEdit(BaseController::kOriginFirstAction, Id(name));
-    };
     const Vst::ParamID cutoff = Id("Cutoff");
     const Vst::ParamID macro = Id("Macro1");
 
     // Unmapped, an editor drag of the destination is an edit of its own.
-    gesture("Cutoff", 0.3f);
+    Gesture("Cutoff", 0.3f);
     EXPECT_EQ(host.mCalls, (std::vector<EditRecorder::Call>{{"begin", cutoff}, {"perform", cutoff}, {"end", cutoff}}));
 
     MapMacro1ToCutoff();
@@ -234,7 +237,7 @@ TEST_F(ControllerMacrosTest, AMacroDrivenDestinationIsNeverReportedToTheHostAsAn
 
     // Mapped, what moves the destination is the macro's business: the destination's own gesture
     // stands for the macro's, and its values stay out of the host's automation.
-    gesture("Cutoff", 0.5f);
+    Gesture("Cutoff", 0.5f);
     Set(BaseController::kOriginSingleGesture, "Cutoff", 0.6f);
     EXPECT_FALSE(host.mCalls.empty());
     EXPECT_FALSE(host.Mentions(cutoff));
@@ -242,12 +245,12 @@ TEST_F(ControllerMacrosTest, AMacroDrivenDestinationIsNeverReportedToTheHostAsAn
         EXPECT_EQ(call.id, macro) << call.what;
 
     host.mCalls.clear();
-    gesture("Macro1", 0.8f);
+    Gesture("Macro1", 0.8f);
     EXPECT_EQ(host.mCalls, (std::vector<EditRecorder::Call>{{"begin", macro}, {"perform", macro}, {"end", macro}}));
 
     // Other parameters are still the host's to record.
     host.mCalls.clear();
-    gesture("Reso", 0.4f);
+    Gesture("Reso", 0.4f);
     EXPECT_EQ(host.mCalls.size(), 3u);
     EXPECT_TRUE(host.Mentions(Id("Reso")));
     mController->setComponentHandler(nullptr);
@@ -261,22 +264,17 @@ TEST_F(ControllerMacrosTest, AMacroDrivenDestinationMovedByTheMusicianMarksTheHo
     mController->mInitialized = true;
     EditRecorder host;
     mController->setComponentHandler(&host);
-    const auto gesture = [&](const std::string& name, float value) {
-        mController->BeginEdit(BaseController::kOriginFirstAction, Id(name));
-        Set(BaseController::kOriginFirstAction, name, value);
-        mController->EndEdit(BaseController::kOriginFirstAction, Id(name));
-    };
-    gesture("Cutoff", 0.3f);
+    Gesture("Cutoff", 0.3f);
     EXPECT_EQ(host.mDirtied, 0) << "an edit the host records as a value";
 
     MapMacro1ToCutoff();
     host.mCalls.clear();
-    gesture("Macro1", 0.8f);
+    Gesture("Macro1", 0.8f);
     Set(BaseController::kOriginMacro, "Cutoff", 0.4f);
     Set(BaseController::kOriginMacroSilent, "Cutoff", 0.45f);
     EXPECT_EQ(host.mDirtied, 0) << "the macro and its moves of the destination";
 
-    gesture("Cutoff", 0.5f);
+    Gesture("Cutoff", 0.5f);
     EXPECT_GT(host.mDirtied, 0);
     const int afterDrag = host.mDirtied;
     Set(BaseController::kOriginSingleGesture, "Cutoff", 0.6f);
