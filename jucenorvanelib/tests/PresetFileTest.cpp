@@ -572,11 +572,8 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
             ::umask(umaskBefore);
             EXPECT_EQ(root, locations.Path(c.machineWide ? "system/Norvane/Presets" : "home/.local/share/Norvane/Presets"));
             EXPECT_TRUE(fs::is_directory(root));
-            if (c.machineWide)
-            {
-                EXPECT_EQ(fs::status(root).permissions() & fs::perms::mask, fs::perms::owner_all)
-                    << "the user's presets are the user's to read";
-            }
+            EXPECT_EQ(fs::status(root).permissions() & fs::perms::mask, fs::perms::owner_all)
+                << "the user's presets are the user's to read";
             if (fs::exists(locations.Path("private")))
             {
                 EXPECT_TRUE(fs::is_empty(locations.Path("private"))) << "nothing is made through the link";

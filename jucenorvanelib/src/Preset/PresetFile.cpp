@@ -209,8 +209,15 @@ std::string GetPresetsRootFolder()
         }
     }
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(result, error)) && !fs::create_directories(result, error))
-        log.Log("description", CLog::Error, "[CONF] Presets folder could not be made: ", result, " ", error.message());
+    if (!fs::exists(fs::symlink_status(result, error)))
+    {
+        if (!fs::create_directories(result, error))
+            log.Log("description", CLog::Error, "[CONF] Presets folder could not be made: ", result, " ",
+                    error.message());
+        else
+            // The user's presets are the user's to read, whatever the umask (as the machine-wide folder is made).
+            fs::permissions(result, fs::perms::owner_all, fs::perm_options::replace, error);
+    }
     log.Log("description", CLog::Info, "[CONF] Presets located on ", result);
     return result;
 }
