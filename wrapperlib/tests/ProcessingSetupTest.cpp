@@ -599,7 +599,8 @@ TEST_F(ProcessingSetupTest, TheScopesFrequencyIsThePitchARetunedOscillatorPlays)
         ASSERT_GT(pitch, 0.0);
         EXPECT_GT(std::abs(pitch - 220.0), 2.0) << "the oscillator no longer plays the key's own 220 Hz";
 
-        // The controller writes the list from its message-thread timer.
+        // The controller writes the list from its message-thread timer, from the engine's read-back of
+        // some block: the first lists written may be of the blocks before the change took effect.
         std::vector<float> list;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         do
@@ -612,7 +613,8 @@ TEST_F(ProcessingSetupTest, TheScopesFrequencyIsThePitchARetunedOscillatorPlays)
                     std::memcpy(read.data(), value->GetData(), read.size() * sizeof(float));
                 return read;
             });
-        } while ((list.empty() || list[0] == 0.0f) && std::chrono::steady_clock::now() < deadline);
+        } while ((list.empty() || std::abs(list[0] - pitch) > pitch * 0.002) &&
+                 std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(list.size(), 16u);
         EXPECT_NEAR(list[0], pitch, pitch * 0.002) << "the tone heard";
         EXPECT_EQ(list[1], 0.0f) << "one key, one voice";
