@@ -52,6 +52,9 @@ class TestController : public BrowserController
 {
 public:
     using BrowserController::BrowserController;
+    // As every derived controller: the fill's task calls virtual functions, which must not reach a
+    // half-destroyed object.
+    ~TestController() override { StopPopulation(); }
     std::vector<std::string> mLoads;
 
 protected:
