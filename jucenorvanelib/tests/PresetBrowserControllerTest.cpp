@@ -754,6 +754,8 @@ TEST_F(PresetTree, AFillMirroringAPlaylistStopsAtTheEntryItIsAtOnceTheInstanceCl
             closing = true;
             guard.released = true;
             release.set_value();
+            // The close's end, as the instrument's own close runs it before the browser goes.
+            instance.StopPopulation();
         }
         EXPECT_EQ(afterTheClose.load(), 0) << "entries taken up after the close";
     }
