@@ -134,7 +134,7 @@ def check(root: Path, floors: list[list[str]], pending: set[str]) -> tuple[list[
     placing = FloorMap(floors)
     offending: dict[str, str] = {}
     sideways: dict[str, set[str]] = defaultdict(set)
-    sideways_lines: dict[tuple[str, str], list[str]] = defaultdict(list)
+    sideways_lines: dict[tuple[str, str], list[tuple[str, str]]] = defaultdict(list)
     for includer, number, target in includes(root):
         source = placing.place(includer)
         destination = placing.place(target)
