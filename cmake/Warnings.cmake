@@ -42,8 +42,8 @@ function(tarsel_add_gtest target)
   tarsel_batch_sources(${target})
   tarsel_test_environment(environment ${target})
   if(TEST_ONE_AT_A_TIME)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}"
-                         RESOURCE_LOCK "${target}-system-root")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES RESOURCE_LOCK "${target}-system-root"
+                         ENVIRONMENT "${environment}")
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
   endif()
