@@ -32,6 +32,14 @@ function(tarsel_test_environment out name)
   set(${out} "TARSEL_TEST=1;NORVANE_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-roots/${name}" PARENT_SCOPE)
 endfunction()
 
+# The discovered tests' properties pass through several layers of list flattening, where a two-entry
+# ENVIRONMENT loses its second entry: each variable goes in a property of its own there.
+function(tarsel_discovered_test_properties out name)
+  set(${out} ENVIRONMENT "TARSEL_TEST=1"
+             ENVIRONMENT_MODIFICATION "NORVANE_SYSTEM_ROOT=set:${CMAKE_BINARY_DIR}/test-roots/${name}"
+      PARENT_SCOPE)
+endfunction()
+
 # ONE_AT_A_TIME: the program's tests never run side by side with each other (they share the program's
 # system-wide folder, and some lay a small file system of their own over it, which the others would see).
 function(tarsel_add_gtest target)
@@ -40,11 +48,9 @@ function(tarsel_add_gtest target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tarsel_warnings)
   target_compile_options(${target} PRIVATE ${TARSEL_TEST_OPTIMISATION})
   tarsel_batch_sources(${target})
-  tarsel_test_environment(environment ${target})
+  tarsel_discovered_test_properties(properties ${target})
   if(TEST_ONE_AT_A_TIME)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES RESOURCE_LOCK "${target}-system-root"
-                         ENVIRONMENT "${environment}")
-  else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+    list(APPEND properties RESOURCE_LOCK "${target}-system-root")
   endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
