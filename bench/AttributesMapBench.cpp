@@ -27,7 +27,7 @@ void BM_AttributesMapLookupByView(benchmark::State& state)
     std::size_t found = 0;
     for (auto _ : state)
     {
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         for (std::string_view name : names)
             found += map.Find(name) != nullptr;
         allocations += counter.Count();

@@ -59,7 +59,7 @@ void RenderFor(benchmark::State& state, double seconds, std::unique_ptr<TarselPr
     double peak = 0.0;
     for (auto _ : state)
     {
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         const std::clock_t cpuStart = std::clock();
         for (int b = 0; b < blocks; ++b)
         {
@@ -244,7 +244,7 @@ void BM_EngineRenderSimpleVoices(benchmark::State& state)
     std::size_t allocations = 0;
     for (auto _ : state)
     {
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         for (int turn = 0; turn < kTurns; ++turn)
             for (std::size_t i = 0; i < cpuMs.size(); ++i)
             {

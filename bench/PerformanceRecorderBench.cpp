@@ -23,7 +23,7 @@ void BM_RecorderPushAudioBlock(benchmark::State& state)
     recorder.Update();
     std::size_t queued = 0;
     std::int64_t dropped = 0;
-    Norvane::Processor::Testing::AllocationCounter allocations;
+    TestSupport::AllocationCounter allocations;
     for (auto _ : state)
     {
         record.mTotalTimeMs += 0.001f;
@@ -47,7 +47,7 @@ void BM_RecorderPushFrame(benchmark::State& state)
     OpenGLFrameStatistics record;
     record.mFrameMs = 1.0f;
     recorder.PushFrame(record); // the first paint's data point is no part of the steady cost
-    Norvane::Processor::Testing::AllocationCounter allocations;
+    TestSupport::AllocationCounter allocations;
     for (auto _ : state)
     {
         ++record.mFrameIndex;

@@ -46,7 +46,7 @@ void DispatchChain(benchmark::State& state, const std::string& kind, const std::
     std::size_t allocations = 0;
     for (auto _ : state)
     {
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         for (int i = 0; i < 1000; ++i)
             (*signal)(args...);
         allocations += counter.Count();

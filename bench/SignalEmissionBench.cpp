@@ -29,7 +29,7 @@ void Emission(benchmark::State& state, const std::string& slotText, Sink sink, c
     std::size_t allocations = 0;
     for (auto _ : state)
     {
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         for (int i = 0; i < 1000; ++i)
             (*signal)(args...);
         allocations += counter.Count();

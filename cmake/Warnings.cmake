@@ -40,6 +40,10 @@ function(tarsel_discovered_test_properties out name)
       PARENT_SCOPE)
 endfunction()
 
+# The test helpers every library's tests share (temporary folders, foreign entries, small disks, the
+# allocation and lock counters).
+set(TARSEL_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/basictools/tests)
+
 # ONE_AT_A_TIME: the program's tests never run side by side with each other (they share the program's
 # system-wide folder, and some lay a small file system of their own over it, which the others would see).
 function(tarsel_add_gtest target)

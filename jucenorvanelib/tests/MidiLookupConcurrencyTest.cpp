@@ -96,7 +96,7 @@ TEST(MidiLookupConcurrency, LookupAndTakeoverNeverAllocate)
 
     std::size_t allocations = 0;
     {
-        const Norvane::Processor::Testing::AllocationCounter counter;
+        const TestSupport::AllocationCounter counter;
         for (int i = 0; i < 10000; ++i)
         {
             const std::int32_t controller = i % 130;

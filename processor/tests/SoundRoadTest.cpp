@@ -154,14 +154,14 @@ TEST(SoundRoad, BlocksParameterChangesAndMidiAllocateAndLockNothingAfterCreation
     std::size_t creation = 0;
     std::unique_ptr<Host> host;
     {
-        Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         host = std::make_unique<Host>(library);
         creation = counter.Count();
     }
     ASSERT_GT(creation, 0u) << "the counter sees the library's allocations";
-    if (Testing::LockCounter::Available())
+    if (TestSupport::LockCounter::Available())
     {
-        Testing::LockCounter lockCounter;
+        TestSupport::LockCounter lockCounter;
         std::mutex mutex;
         std::lock_guard lock(mutex);
         ASSERT_EQ(lockCounter.Count(), 1u) << "the lock counter sees a lock";
@@ -173,8 +173,8 @@ TEST(SoundRoad, BlocksParameterChangesAndMidiAllocateAndLockNothingAfterCreation
     std::size_t allocations = 0;
     std::size_t locks = 0;
     {
-        Testing::AllocationCounter counter;
-        Testing::LockCounter lockCounter;
+        TestSupport::AllocationCounter counter;
+        TestSupport::LockCounter lockCounter;
         host->Parameter(Param::IN_FM1_OSC1, Cable(5));
         host->Parameter(Param::WIDTH_OSC1, 0.4f);
         for (int note = 48; note < 72; note += 3)
@@ -192,7 +192,7 @@ TEST(SoundRoad, BlocksParameterChangesAndMidiAllocateAndLockNothingAfterCreation
         locks = lockCounter.Count();
     }
     EXPECT_EQ(allocations, 0u);
-    if (Testing::LockCounter::Available())
+    if (TestSupport::LockCounter::Available())
     {
         EXPECT_EQ(locks, 0u) << "the library takes no lock on the rendering thread";
     }

@@ -222,8 +222,8 @@ TEST_F(HostingChain, TheAudioPathAllocatesAndLocksNothingAfterWarmUp)
         mProcessData.PushParamDataToProcessorFromUIThread(Id("VOLUME_VCA1"), &volume, sizeof volume);
         mHost.mData.numSamples = block % 2 == 0 ? 100 : 37;
         {
-            Norvane::Processor::Testing::AllocationCounter counter;
-            Norvane::Processor::Testing::LockCounter lockCounter;
+            TestSupport::AllocationCounter counter;
+            TestSupport::LockCounter lockCounter;
             mMixer->Process(mHost.mData, mSwap);
             allocations += counter.Count();
             locks += lockCounter.Count();
@@ -231,8 +231,8 @@ TEST_F(HostingChain, TheAudioPathAllocatesAndLocksNothingAfterWarmUp)
         mHost.ClearEvents();
         mHost.mInputEvents.NoteOff(0, 60 + block % 5);
         {
-            Norvane::Processor::Testing::AllocationCounter counter;
-            Norvane::Processor::Testing::LockCounter lockCounter;
+            TestSupport::AllocationCounter counter;
+            TestSupport::LockCounter lockCounter;
             mMixer->Process(mHost.mData, mSwap);
             allocations += counter.Count();
             locks += lockCounter.Count();
@@ -240,7 +240,7 @@ TEST_F(HostingChain, TheAudioPathAllocatesAndLocksNothingAfterWarmUp)
         mHost.ClearEvents();
     }
     EXPECT_EQ(allocations, 0u);
-    if (Norvane::Processor::Testing::LockCounter::Available())
+    if (TestSupport::LockCounter::Available())
     {
         EXPECT_EQ(locks, 0u) << "the audio thread takes no lock";
     }

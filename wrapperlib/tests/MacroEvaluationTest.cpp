@@ -243,7 +243,7 @@ TEST_F(MacroEvaluationTest, AudioThreadEvaluationAllocatesNothing)
         float ReadCachedValue(ParamId) const override { return 0.5f; }
         void WriteCachedValue(ParamId, float) override {}
     } block;
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     mManager->ConsumeChangeFlag();
     EXPECT_EQ(mManager->ComputeDestinations(mController->Id("Macro1"), 0.3f, &block, out), 2u);
     EXPECT_EQ(mManager->ComputeDestinations(mController->Id("Knob"), 0.3f, &block, out), 1u + 1u);

@@ -237,7 +237,7 @@ TEST_F(PlugInsMixerTest, TheAudioPathAllocatesNothing)
     mSwap.multiCore = true;
     for (std::int32_t frames : {16, 44, 100, 512, 4096})
         mMixer->Process(mHost.Begin(frames), mSwap);
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (int block = 0; block < 50; ++block)
         for (std::int32_t frames : {16, 44, 100, 512, 4096})
             mMixer->Process(mHost.Begin(frames), mSwap);

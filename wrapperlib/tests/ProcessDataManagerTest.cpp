@@ -665,7 +665,7 @@ TEST(ProcessDataManager, ABusyBlockAllocatesNothing)
         rig.host.mChanges.Add(kMode, {{10, 0.7}});
         for (int i = 0; i < 32; ++i)
             rig.host.mInputEvents.NoteOn(i * 8, 40 + i, 0.5f);
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         ASSERT_TRUE(rig.RunBlock());
         EXPECT_EQ(counter.Count(), 0u) << "round " << round;
         rig.manager.timerCallback();

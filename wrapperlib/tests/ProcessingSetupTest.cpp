@@ -319,7 +319,7 @@ TEST_F(ProcessingSetupTest, AFailureInsideTheAudioCallIsLoggedFromTheMessageThre
         events.mBreak = c.fault;
         std::size_t throwing = 0;
         {
-            Norvane::Processor::Testing::AllocationCounter counter;
+            TestSupport::AllocationCounter counter;
             try
             {
                 events.getEventCount();
@@ -332,7 +332,7 @@ TEST_F(ProcessingSetupTest, AFailureInsideTheAudioCallIsLoggedFromTheMessageThre
         std::size_t inCall = 0;
         Steinberg::tresult result = Steinberg::kResultOk;
         {
-            Norvane::Processor::Testing::AllocationCounter counter;
+            TestSupport::AllocationCounter counter;
             result = instrument.process(block.mData);
             inCall = counter.Count();
         }

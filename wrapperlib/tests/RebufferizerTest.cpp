@@ -309,7 +309,7 @@ TEST(Rebufferizer, TheBlockPathAllocatesNothing)
     engine.probe->mOutputValuesPerBlock = 3;
     std::size_t allocations = 0;
     {
-        Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         for (std::int32_t frames : {100, 1, 4096, 132, 43, 512})
         {
             NorvaneProcessData& data = host.Begin(frames);

@@ -263,7 +263,7 @@ TEST(AttributesMapTest, LookupByViewAllocatesNothing)
     Base object;
     const AttributesMap& map = object.GetAttributesMap();
     const std::string_view names[] = {"count", "part-width", "missing-name-long-enough-to-not-fit-sso"};
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     int found = 0;
     for (std::string_view name : names)
         found += map.Find(name) != nullptr;

@@ -78,7 +78,7 @@ protected:
 TEST(NDrawableConstructionTest, StartsUnsetAndAllocatesNothing)
 {
     alignas(NDrawable) unsigned char storage[sizeof(NDrawable)];
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     auto* built = new (storage) NDrawable();
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(built->GetParent(), nullptr);

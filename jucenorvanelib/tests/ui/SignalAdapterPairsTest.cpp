@@ -169,7 +169,7 @@ struct Emitter<void(Args...)>
             [[maybe_unused]] const std::tuple<std::remove_cvref_t<Args>...> values(
                 EmittedValue<std::remove_cvref_t<Args>>(I)...);
 #ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
-            Norvane::Processor::Testing::AllocationCounter allocations;
+            TestSupport::AllocationCounter allocations;
             signal(std::get<I>(values)...);
             const std::size_t count = allocations.Count();
 #else

@@ -415,7 +415,7 @@ TEST_F(SignalConnectorTest, EmissionThroughTheBorderAllocatesNothing)
     ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "T"));
     const std::string text = "Note";
 
-    Norvane::Processor::Testing::AllocationCounter allocations;
+    TestSupport::AllocationCounter allocations;
     SignalSlotOwner::Emit("test", out, text, 5);
     EXPECT_EQ(allocations.Count(), 0u);
     EXPECT_EQ(sum, 9);

@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace Norvane::Processor;
-using Norvane::Processor::Testing::AllocationCounter;
+using TestSupport::AllocationCounter;
 using Norvane::Processor::Testing::kTestSampleRates;
 
 namespace {

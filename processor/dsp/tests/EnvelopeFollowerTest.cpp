@@ -161,7 +161,7 @@ TEST(EnvelopeFollowerTest, ProcessDoesNotAllocate)
     FollowerRig rig(48000, 32);
     rig.Set(5.0f, -10.0f);
     rig.mAudio.Fill(0.5f);
-    Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (int b = 0; b < 300; ++b)
         EnvelopeFollower::Process(*rig.mF);
     EXPECT_EQ(counter.Count(), 0u);

@@ -372,7 +372,7 @@ TEST(EnvelopeTest, ProcessAndUpdateDoNotAllocate)
     EnvelopeRig rig(44100, 32);
     std::vector<float> out;
     out.reserve(1000 * kModuleBlockLength);
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     rig.Configure(1.0f, 5.0f, 0.5f, 10.0f, 3.0f, 0.7f, 1, 1);
     for (int v = 0; v < kMaxVoices; ++v)
         rig.mGate[v].Set(1);

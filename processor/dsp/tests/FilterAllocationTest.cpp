@@ -12,7 +12,7 @@
 namespace Norvane::Processor {
 namespace {
 
-using Testing::AllocationCounter;
+using TestSupport::AllocationCounter;
 using Testing::SourcePort;
 
 // After Setup nothing on the rendering path allocates: every filter type, every message, a rate change.

@@ -330,7 +330,7 @@ TEST(LfoTest, OwnTableWithoutAHandover)
 TEST(LfoTest, ProcessAndUpdateDoNotAllocate)
 {
     LfoRig rig(96000, 32);
-    Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     rig.Set(3.0f, 0.3f, 5.0f, 20.0f);
     rig.Run(500);
     Lfo::SetSampleRate(*rig.mLfo, 48000);

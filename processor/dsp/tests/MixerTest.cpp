@@ -287,7 +287,7 @@ TEST(MixerTest, ProcessDoesNotAllocate)
         rig.Gain(c, -3.0f, c % 2, c % 3 == 0);
     }
     rig.Link(4);
-    Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (int b = 0; b < 50; ++b)
         Mixer::Process(*rig.mMixer);
     Mixer::SetSampleRate(*rig.mMixer, 88200);

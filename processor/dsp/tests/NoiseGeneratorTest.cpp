@@ -187,7 +187,7 @@ TEST(NoiseGeneratorTest, MessagesAndEqualFrequenciesChangeOnlyWhatTheyName)
 TEST(NoiseGeneratorTest, ProcessAndUpdateNeverAllocate)
 {
     NoiseRig rig(96000.0, 32);
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     rig.Filters(300.0f, 3000.0f);
     for (int b = 0; b < 100; ++b)
         NoiseGenerator::Process(*rig.mNoise);

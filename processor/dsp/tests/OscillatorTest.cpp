@@ -657,7 +657,7 @@ TEST(OscillatorTest, SampleRateChangeKeepsTheBuffersAndRetunes)
     // The step tables of a rate are built the first time any oscillator is prepared for it; a change
     // to a rate whose tables exist allocates nothing.
     OscillatorRig tablesFor96k(96000.0);
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     Oscillator::SetSampleRate(*rig.mOsc, 96000.0f);
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(rig.mOsc->mRingSine.data(), before);
@@ -686,7 +686,7 @@ TEST(OscillatorTest, ProcessAndUpdateNeverAllocate)
         for (int port = 0; port < kOscillatorPortCount; ++port)
             rig.Use(port, v);
     }
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (int v = 0; v < kMaxVoices; ++v)
         rig.Note(v, 200.0f + 10.0f * static_cast<float>(v), 0.3f, 1 + v % 2);
     for (int b = 0; b < 200; ++b)

@@ -213,7 +213,7 @@ TEST(PatchRoutingTest, PatchedOscillatorRendersAndStopsWhenUnpatched)
     settings.mVoiceState = VoiceSounding;
     Oscillator::Update(*rig.mOsc1, settings, 3);
     Routing::Connect(*rig.mBoard, 2, 148); // oscillator 1's sine feeds the noise low-pass
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (int b = 0; b < 5; ++b)
         Oscillator::Process(*rig.mOsc1);
     EXPECT_NE(rig.mNoise->mLowPassInput[0]->mSamples[20], 0.0f);

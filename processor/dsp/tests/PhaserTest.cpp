@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace Norvane::Processor;
-using Norvane::Processor::Testing::AllocationCounter;
+using TestSupport::AllocationCounter;
 using Norvane::Processor::Testing::AmplitudeAt;
 using Norvane::Processor::Testing::kTestSampleRates;
 

@@ -12,6 +12,7 @@
 
 using namespace Norvane::Processor;
 using namespace Norvane::Processor::Testing;
+using TestSupport::AllocationCounter;
 
 namespace {
 

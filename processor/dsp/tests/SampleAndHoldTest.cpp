@@ -172,7 +172,7 @@ TEST(SampleAndHoldTest, ProcessDoesNotAllocate)
     HoldRig rig(88200, 32);
     rig.Set(300.0f, 5.0f);
     rig.mSignal.Fill(0.3f);
-    Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (int b = 0; b < 500; ++b)
         SampleAndHold::Process(*rig.mSh);
     EXPECT_EQ(counter.Count(), 0u);

@@ -11,6 +11,7 @@
 
 using namespace Norvane::Processor;
 using namespace Norvane::Processor::Testing;
+using TestSupport::AllocationCounter;
 namespace SequencerMsg = Norvane::Processor::ModuleMessages::Sequencer;
 
 namespace {

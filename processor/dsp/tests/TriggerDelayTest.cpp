@@ -133,7 +133,7 @@ TEST(TriggerDelayTest, ProcessDoesNotAllocate)
     DelayRig rig(96000, 32);
     rig.mT->mMode = TriggerDelay::ModeSerial;
     rig.mIn1.Set(1);
-    Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (int b = 0; b < 100; ++b)
         TriggerDelay::Process(*rig.mT);
     EXPECT_EQ(counter.Count(), 0u);

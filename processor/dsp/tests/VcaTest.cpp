@@ -338,7 +338,7 @@ TEST(VcaTest, ProcessDoesNotAllocate)
     rig.AttachAm(0, 0.2f, 0.5f);
     rig.mVca->mClipOn = 1;
     rig.mAudio.Fill(0.7f);
-    Norvane::Processor::Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (int b = 0; b < 100; ++b)
         Vca::Process(*rig.mVca);
     Vca::SetSampleRate(*rig.mVca, 96000);

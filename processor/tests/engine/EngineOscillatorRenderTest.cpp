@@ -274,7 +274,7 @@ TEST_F(EngineOscillatorRenderTest, SoundingOscillatorsAndNoiseAllocateNothing)
     engine->ApplyPatchCable(kVca1Audio + 1, kNoiseWhiteSource + 4.0f);   // into VCA 2
     std::size_t allocations = 0;
     {
-        Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         for (int n = 0; n < 8; ++n)
             Note(48 + 3 * n, 100);
         RenderBlocks(50);

@@ -262,7 +262,7 @@ TEST_P(EngineOscillatorPrepare, OscillatorsAndNoiseFollowTheRateWithoutAllocatin
     osc.mVoices[2].mState = VoiceSounding;
     std::size_t allocations = 0;
     {
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         Send(*engine, r, EngineCommand::SampleRate);
         allocations = counter.Count();
     }

@@ -62,7 +62,7 @@ TEST_P(EnginePrepareTest, EveryRateIsPreparedWithDelayLinesSizedForIt)
     EXPECT_EQ(engine->mDelays[1].mRight.mSamples.size(), static_cast<std::size_t>(2 * engine->mDelays[1].mRight.mLength));
     std::size_t allocations = 0;
     {
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         SendRate(p.rate);
         allocations = counter.Count();
     }
@@ -107,7 +107,7 @@ TEST(EnginePrepare, CommandsAndNotesDoNotAllocate)
     EngineCommandRecord record;
     std::size_t allocations = 0;
     {
-        Norvane::Processor::Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         for (std::uint64_t id = 0; id <= 140; ++id)
         {
             record.mMode = kNoteOnEvent;

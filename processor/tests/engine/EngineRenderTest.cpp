@@ -418,7 +418,7 @@ TEST_F(EngineRenderTest, RenderingAllocatesNothing)
 
     std::size_t allocations = 0;
     {
-        Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         for (int b = 0; b < 50; ++b)
         {
             engine->mEffectIsChorus = b % 2;

@@ -385,7 +385,7 @@ TEST_F(ParameterApplicationTest, CableValuesThatNameNoSourceAreNoCable)
 
 TEST_F(ParameterApplicationTest, SettingParametersAllocatesNothing)
 {
-    Testing::AllocationCounter counter;
+    TestSupport::AllocationCounter counter;
     for (std::int32_t index = 0; index < kParameterCount + 2; ++index)
         for (const float value : {0.0f, 0.3f, 0.75f, 1.0f})
             mProcessor->SetParameter(index, value);

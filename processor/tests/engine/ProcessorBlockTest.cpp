@@ -83,7 +83,7 @@ TEST_F(ProcessorBlockTest, AnyFrameCountStaysInsideTheCallersBuffersWithoutAlloc
         std::size_t allocations = 0;
         for (int b = 0; b < 4; ++b)
         {
-            Testing::AllocationCounter counter;
+            TestSupport::AllocationCounter counter;
             processor->Render(inputs, outputs, frames, &transport);
             allocations += counter.Count();
         }

@@ -272,7 +272,7 @@ TEST(ProcessorState, AStateFromAnotherProcessorReproducesEveryParameterBitExactl
 
     auto restored = FreshProcessor();
     {
-        Testing::AllocationCounter counter;
+        TestSupport::AllocationCounter counter;
         EXPECT_TRUE(restored->SetState(saved.data(), kStateBytes));
         EXPECT_EQ(counter.Count(), 0u);
     }

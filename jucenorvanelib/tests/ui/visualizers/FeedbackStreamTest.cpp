@@ -11,7 +11,7 @@
 namespace {
 
 using Norvane::JuceNorvaneLib::FeedbackStream;
-using Norvane::Processor::Testing::AllocationCounter;
+using TestSupport::AllocationCounter;
 
 // The audio thread writes blocks while the display reads whatever has arrived: the writer never
 // allocates nor waits (what does not fit is dropped), and the reader sees what fitted, in order.

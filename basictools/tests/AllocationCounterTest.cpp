@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-using Norvane::Processor::Testing::AllocationCounter;
+using TestSupport::AllocationCounter;
 
 TEST(AllocationCounterTest, SeesNewAndMallocButNotPlainWork)
 {

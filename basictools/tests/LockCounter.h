@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace Norvane::Processor::Testing {
+namespace TestSupport {
 
 // Counts the mutex locks (blocking or not) the calling thread takes while an instance is alive.
 // pthread_mutex_lock and pthread_mutex_trylock are replaced in this test binary, so a lock taken
@@ -24,4 +24,4 @@ private:
     std::size_t mStart;
 };
 
-} // namespace Norvane::Processor::Testing
+} // namespace TestSupport

@@ -59,7 +59,7 @@ int pthread_mutex_trylock(pthread_mutex_t* mutex)
 }
 #endif
 
-namespace Norvane::Processor::Testing {
+namespace TestSupport {
 
 LockCounter::LockCounter() : mStart(tLocks) {}
 
@@ -69,4 +69,4 @@ std::size_t LockCounter::Count() const { return tLocks - mStart; }
 
 bool LockCounter::Available() { return TARSEL_COUNT_LOCKS != 0; }
 
-} // namespace Norvane::Processor::Testing
+} // namespace TestSupport

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace Norvane::Processor::Testing {
+namespace TestSupport {
 
 // Counts the heap allocations made by the calling thread while an instance is alive. Every form
 // of global operator new and the C allocation functions are replaced in this test binary, so an
@@ -22,4 +22,4 @@ private:
     std::size_t mStart;
 };
 
-} // namespace Norvane::Processor::Testing
+} // namespace TestSupport

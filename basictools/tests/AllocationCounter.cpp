@@ -134,7 +134,7 @@ void operator delete[](void* pointer, std::align_val_t) noexcept { __libc_free(p
 void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept { __libc_free(pointer); }
 void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept { __libc_free(pointer); }
 
-namespace Norvane::Processor::Testing {
+namespace TestSupport {
 
 AllocationCounter::AllocationCounter()
     : mStart(tAllocations)
@@ -148,4 +148,4 @@ std::size_t AllocationCounter::Count() const
     return tAllocations - mStart;
 }
 
-} // namespace Norvane::Processor::Testing
+} // namespace TestSupport
