@@ -182,6 +182,8 @@ public:
     bool GetEditedMacroGroupOfCurrentPage(MappingGroup& out) const;
     bool HasMappedMacro() const;
     bool HasMacroSlotBelowMinusOne() const;
+    // Whether a destination of any macro of the current page has a stored index that matches.
+    bool AnyMappedStoredIndex(bool (*matches)(std::int32_t storedIndex)) const;
 
     // --- labels, destination dispatch, preset analysis and hardware selection
     void OnMacroNameChanged(std::uint32_t id);

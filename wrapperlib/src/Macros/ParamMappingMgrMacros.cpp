@@ -349,7 +349,7 @@ bool ParamMappingMgr::GetEditedMacroGroupOfCurrentPage(MappingGroup& out) const
     return true;
 }
 
-bool ParamMappingMgr::HasMappedMacro() const
+bool ParamMappingMgr::AnyMappedStoredIndex(bool (*matches)(std::int32_t storedIndex)) const
 {
     const std::uint32_t macros = GetMacroCount();
     if (mCurrentPage > 2)
@@ -361,28 +361,20 @@ bool ParamMappingMgr::HasMappedMacro() const
             continue;
         if (const MappingGroup* group = FindMacroGroup(page, i))
             for (const std::int32_t mapped : group->mMappedParamIds)
-                if (StoredIndexOf(mapped) != -1)
+                if (matches(StoredIndexOf(mapped)))
                     return true;
     }
     return false;
 }
 
+bool ParamMappingMgr::HasMappedMacro() const
+{
+    return AnyMappedStoredIndex([](std::int32_t storedIndex) { return storedIndex != -1; });
+}
+
 bool ParamMappingMgr::HasMacroSlotBelowMinusOne() const
 {
-    const std::uint32_t macros = GetMacroCount();
-    if (mCurrentPage > 2)
-        return false;
-    const MappingPage& page = mPages[mCurrentPage];
-    for (std::uint32_t i = 0; i < macros; ++i)
-    {
-        if (i >= page.mMacroParamIds.size())
-            continue;
-        if (const MappingGroup* group = FindMacroGroup(page, i))
-            for (const std::int32_t mapped : group->mMappedParamIds)
-                if (StoredIndexOf(mapped) < -1)
-                    return true;
-    }
-    return false;
+    return AnyMappedStoredIndex([](std::int32_t storedIndex) { return storedIndex < -1; });
 }
 
 } // namespace Norvane::WrapperLib

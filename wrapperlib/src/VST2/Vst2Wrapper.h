@@ -146,6 +146,8 @@ private:
     VstIntPtr OnGetProgramNameIndexed(const DispatchArgs&);
     VstIntPtr OnGetInputProperties(const DispatchArgs&);
     VstIntPtr OnGetOutputProperties(const DispatchArgs&);
+    // The pin of a.index among the buses' channels: its bus's name and whether it is one of a pair.
+    static VstIntPtr PinProperties(const BusLayout& buses, const DispatchArgs& a);
     VstIntPtr OnGetPlugCategory(const DispatchArgs&);
     VstIntPtr OnSetSpeakerArrangement(const DispatchArgs&);
     VstIntPtr OnGetEffectName(const DispatchArgs&);

@@ -531,39 +531,28 @@ VstIntPtr Vst2Wrapper::OnGetNumMidiOutputChannels(const DispatchArgs&)
 
 VstIntPtr Vst2Wrapper::OnGetInputProperties(const DispatchArgs& a)
 {
-    auto* pin = static_cast<VstPinProperties*>(a.ptr);
-    if (pin == nullptr || a.index < 0 || a.index >= mInputs.channels)
-        return 0;
-    for (std::size_t b = 0; b < mInputs.buffers.size(); ++b)
-    {
-        const std::int32_t first = mInputs.firstChannel[b];
-        const std::int32_t count = mInputs.buffers[b].numChannels;
-        if (a.index < first || a.index >= first + count)
-            continue;
-        *pin = VstPinProperties{};
-        CopyText(pin->label, mInputs.names[b], sizeof pin->label);
-        CopyText(pin->shortLabel, mInputs.names[b], sizeof pin->shortLabel);
-        pin->flags = kPinIsActive | (count == 2 ? kPinIsStereo : 0);
-        pin->arrangementType = count == 2 ? kArrangementStereo : kArrangementMono;
-        return 1;
-    }
-    return 0;
+    return PinProperties(mInputs, a);
 }
 
 VstIntPtr Vst2Wrapper::OnGetOutputProperties(const DispatchArgs& a)
 {
+    return PinProperties(mOutputs, a);
+}
+
+VstIntPtr Vst2Wrapper::PinProperties(const BusLayout& buses, const DispatchArgs& a)
+{
     auto* pin = static_cast<VstPinProperties*>(a.ptr);
-    if (pin == nullptr || a.index < 0 || a.index >= mOutputs.channels)
+    if (pin == nullptr || a.index < 0 || a.index >= buses.channels)
         return 0;
-    for (std::size_t b = 0; b < mOutputs.buffers.size(); ++b)
+    for (std::size_t b = 0; b < buses.buffers.size(); ++b)
     {
-        const std::int32_t first = mOutputs.firstChannel[b];
-        const std::int32_t count = mOutputs.buffers[b].numChannels;
+        const std::int32_t first = buses.firstChannel[b];
+        const std::int32_t count = buses.buffers[b].numChannels;
         if (a.index < first || a.index >= first + count)
             continue;
         *pin = VstPinProperties{};
-        CopyText(pin->label, mOutputs.names[b], sizeof pin->label);
-        CopyText(pin->shortLabel, mOutputs.names[b], sizeof pin->shortLabel);
+        CopyText(pin->label, buses.names[b], sizeof pin->label);
+        CopyText(pin->shortLabel, buses.names[b], sizeof pin->shortLabel);
         pin->flags = kPinIsActive | (count == 2 ? kPinIsStereo : 0);
         pin->arrangementType = count == 2 ? kArrangementStereo : kArrangementMono;
         return 1;
