@@ -30,6 +30,14 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
+// The whole part of a value, held to the ints; a value with none (NaN) counts as 0.
+int WholePart(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
 std::vector<std::uint32_t> IdsOf(const Expression::ParamVariables& variables)
 {
     std::vector<std::uint32_t> ids;
@@ -381,7 +389,7 @@ void Expression::Evaluate()
             if (mType == ResultType::Bool)
                 mIntResult(value > 0.0 ? 1 : 0);
             else if (mType == ResultType::Int)
-                mIntResult(static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0)));
+                mIntResult(WholePart(value));
             else
                 mDoubleResult(value);
             PushToDependents(value);
@@ -398,7 +406,7 @@ void Expression::Evaluate()
 void Expression::PushToDependents(double value)
 {
     const bool whole = mType != ResultType::Double;
-    const int truncated = std::isnan(value) ? 0 : static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+    const int truncated = WholePart(value);
     for (const auto& [dependent, variable] : mDependents)
     {
         const bool changed = whole ? dependent->mVariables.SetInt(variable, truncated)

@@ -19,7 +19,8 @@ private:
     friend std::unique_ptr<T> CreateVL(const rapidxml::xml_node<>&, const std::string&, IPresetManager*,
                                        DeclarativeUI::SShared&);
 
-    std::uint32_t mControlParamId = 0;
+    // None until the creator names it: parameter 0 is a member like any other meanwhile.
+    std::uint32_t mControlParamId = kNoParam;
 };
 
 extern template std::unique_ptr<ViewLinkedControlled>

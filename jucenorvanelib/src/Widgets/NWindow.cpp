@@ -1,5 +1,7 @@
 #include "Widgets/NWindow.h"
 
+#include "DeclarativeUI/AttributeValue.h"
+#include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "LookAndFeel/NColour.h"
@@ -131,13 +133,16 @@ void NWindow::UpdateAfterChildrenLoading()
     const float symbolSize = GetTextPart().GetScaledFontSize() / (closeScale != 0.0f ? closeScale : 1.0f);
     if (mCloseButton->GetTextPart().GetScaledFontSize() / (closeScale != 0.0f ? closeScale : 1.0f) != symbolSize)
         mCloseButton->GetTextPart().WriteFontSize(symbolSize);
+    // The whole square takes clicks: the glyph alone is small, and the band's colour may be clear.
+    mCloseButton->GetAttributesMap().GetAttributeAccessor("alpha-hit-test").setter(*mCloseButton,
+                                                                                  DeclarativeUI::AttributeValue(false));
     mCloseButton->toFront(false);
     const int m = (mTitleHeight - mCloseButton->getHeight()) / 2;
     mCloseButton->setTopLeftPosition(getWidth() - mCloseButton->getWidth() - m, m);
     // A window without area yet keeps its button as a plain child: fractions of nothing are NaN.
     if (mOwnedCloseButton != nullptr && getWidth() > 0 && getHeight() > 0)
     {
-        removeChildComponent(mCloseButton);
+        // Registered for the layouts and owned from here on; it stays the window's child in front.
         AddChild(std::move(mOwnedCloseButton));
         mCloseButton->setVisible(mShowCloseButton);
     }

@@ -243,6 +243,25 @@ TEST_F(NTopLevelComponentTest, AWindowPlacesItsCloseButtonByItsTitleHeight)
         << mBuilder->GetLastError();
 }
 
+// The close square is clickable all over, also where its colours leave it transparent: a title
+// band without a colour of its own gives the button nothing opaque to hit.
+TEST_F(NTopLevelComponentTest, TheCloseButtonTakesClicksOverItsWholeSquare)
+{
+    auto& window = dynamic_cast<NWindow&>(
+        BuildOverlay("window-title=\"Settings\" title-height=\"60\" title-bg-color=\"00000000\"", "window"));
+    window.Show();
+    Norvane::JuceNorvaneLib::Widgets::Button* close = window.GetCloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->getParentComponent(), &window);
+    EXPECT_TRUE(close->isVisible());
+    for (const juce::Point<int> at : {close->getBounds().getCentre(), close->getBounds().getTopLeft().translated(1, 1),
+                                      close->getBounds().getBottomRight().translated(-1, -1)})
+    {
+        SCOPED_TRACE(at.toString());
+        EXPECT_EQ(window.getComponentAt(at), close);
+    }
+}
+
 TEST_F(NTopLevelComponentTest, ACustomComboboxOpensItsOverlayWindow)
 {
     NTopLevelComponent& overlay = BuildOverlay("");

@@ -49,6 +49,8 @@ TEST_F(ExpressionTest, EachTypeEmitsItsResultAndPushesItToDependents)
              {R"(<e type="bool" evaluate="x-0.5" x="0.7"/>)", "double", "Result 1", "0"},
              {R"(<e type="bool" evaluate="x-0.5" x="0.7"/>)", "string", "Result 1", "0"},
              {R"(<e type="int" evaluate="x" x="-2.7"/>)", "double", "Result -2", "-2"},
+             // A value with no whole part (0/0) counts as 0 on the signal as it does for dependents.
+             {R"(<e type="int" evaluate="x/x" x="0"/>)", "double", "Result 0", "0"},
              {R"(<e type="double" evaluate="x" x="0.5"/>)", "string", "Result 0.5", "0.500000"},
              {R"(<e type="string" evaluate="${a}-${b}" a="x" b="y"/>)", "string", "Result x-y", "x-y"},
          })

@@ -207,6 +207,19 @@ TEST_F(ViewLinkedTest, TheControlledLinkFollowsItsControlParameter)
     EXPECT_EQ(mManager.mUndo.mFlags, (std::vector<bool>{false, false})) << "each switch marks the last transaction";
 }
 
+// Parameter 0 is a parameter like any other: until the creator names the control, no member is
+// taken for it, so a link that starts unlinked stays so whatever its members hold.
+TEST_F(ViewLinkedTest, AControlledLinkStartedUnlinkedStaysUnlinkedWhateverItsFirstParameterHolds)
+{
+    AddParam(0, "Z0", 0.5f);
+    AddParam(1, "Z1", 0.1f);
+    const auto link = Make<ViewLinkedControlled>(R"(param="C" start-as-unlinked="1")", Params("Z", 2));
+    EXPECT_FALSE(link->IsLinkActive());
+    EXPECT_TRUE(mManager.mUndo.mFlags.empty()) << "building the link is no switch of its control";
+    mStore.SetFromHost(1, 0.3f);
+    EXPECT_EQ(ValuesOf(0, 2), (std::vector<float>{0.5f, 0.3f}));
+}
+
 TEST_F(ViewLinkedTest, MalformedAttributesAreRefused)
 {
     struct Case
