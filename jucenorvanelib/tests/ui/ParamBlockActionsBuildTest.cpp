@@ -124,4 +124,17 @@ TEST_F(EnvelopeBlocksTest, AnEditorMovedToAnotherBlockEditsThatBlock)
     EXPECT_EQ(mStore.mParams[kEnv1 + kEditedPoint].mValue, 1.0f) << "envelope 1 is left alone";
 }
 
+// While the selector moves the editor, the points it refreshes are no edits of the selected point.
+TEST_F(EnvelopeBlocksTest, SwitchingTheBlockWritesNoParameter)
+{
+    auto* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr);
+    mStore.SetFromHost(10, 1.0f);
+    EXPECT_EQ(editor->GetSelectedPoint(), 0) << "the editor shows envelope 2";
+    EXPECT_TRUE(mStore.mWrites.empty()) << "first write: parameter " << mStore.mWrites.front().mParamId << " = "
+                                        << mStore.mWrites.front().mValue;
+    EXPECT_EQ(mStore.mParams[kEnv2 + kEditedX].mValue, 0.0f) << "envelope 2's edited time";
+    EXPECT_EQ(mStore.mParams[kEnv1 + kEditedX].mValue, 0.5f) << "envelope 1's edited time";
+}
+
 } // namespace
