@@ -49,6 +49,9 @@ void AnimatedLayout::ResizeLayout()
     const int height = horizontal ? container->getHeight() : main;
     container->SetBounds(juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
     SetLayoutComponentSize(width, height);
+    // Each child's placement record is written where the child is put, at once or at every tick
+    // of its slide, never ahead of the move: a rescale of the container meanwhile keeps every
+    // child where it shows.
     int offset = 0;
     for (const LayoutItem& item : GetItems())
     {

@@ -266,6 +266,10 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::Create(const rapidxml::x
                                                                 shared.GetNumericConstants(), -1,
                                                                 std::numeric_limits<int>::max());
 
+    // Sample paths are stored relative to the samples folder, so that a preset finds its samples
+    // wherever that folder is installed.
+    options.mPathBase = builder.GetSamplesFolderPath();
+
     if (pathShared)
         setup.mBaseFolder = fs::path(Resources::GetInstance().GetSharedFolder()) /
                             presetManager.GetPluginInstrumentName() / path;

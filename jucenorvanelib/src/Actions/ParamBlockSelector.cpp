@@ -6,8 +6,10 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SignatureTraits.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 #include "XMLUtils.h"
 #include "stlutils/StringUtils.h"
 #include "xml_tools.h"
@@ -245,6 +247,18 @@ void ParamBlockSelector::AddChildTargets(juce::Component& component, const std::
 void ParamBlockSelector::onSmartComponentDeleted(DUI::SmartComponent* component)
 {
     std::erase_if(mTargets, [component](const Target& t) { return t.mComponent == component; });
+}
+
+void ParamBlockSelector::onAllGUILoaded()
+{
+    for (const Target& target : mTargets)
+    {
+        auto* editor = dynamic_cast<Widgets::BasicMultiPointEnvelopEditor*>(target.mComponent);
+        if (editor != nullptr && !DUI::SignalConnector(*this, *editor).Connect("BlockUpdating", "UpdatingParamBlock"))
+            throw CException("Cannot connect signal BlockUpdating from ParamBlockSelector to slot UpdatingParamBlock "
+                             "from BasicMultiPointEnvelopEditor",
+                             __FILE__, __LINE__);
+    }
 }
 
 std::optional<int> ParamBlockSelector::BlockIndexOfSelector()

@@ -69,6 +69,10 @@ public:
     void SetMaxBlock(int maxBlock) { mMaxBlock = maxBlock; }
 
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
+    // Tells each multi-segment envelope editor among the targets when a block change rebinds it,
+    // so that it takes the refreshed points for no edit of its own. Throws CException when the
+    // connection cannot be made.
+    void onAllGUILoaded() override;
     void OnParamValueChanged(std::uint32_t paramId) override;
 
     int GetCurrentBlock() const { return mCurrentBlock; }

@@ -71,14 +71,16 @@ SmartComponent* SlidingTabbedGroupControlled::PageOf(int entry) const
 
 void SlidingTabbedGroupControlled::Blur(SmartComponent* page, float amount) const
 {
-    auto* blurable = dynamic_cast<Widgets::BlurableComponent*>(page);
-    if (blurable == nullptr)
-        return;
-    blurable->mBlurDirection = amount == 0.0f ? Widgets::BlurableComponent::None
-                               : mHorizontalSliding ? Widgets::BlurableComponent::Horizontal
-                                                    : Widgets::BlurableComponent::Vertical;
-    blurable->mBlurSize = amount;
-    blurable->repaint();
+    if (auto* blurable = dynamic_cast<Widgets::BlurableComponent*>(page))
+        blurable->SetMotionBlur(mHorizontalSliding ? Widgets::BlurableComponent::Horizontal
+                                                   : Widgets::BlurableComponent::Vertical,
+                                amount);
+}
+
+void SlidingTabbedGroupControlled::Unblur(SmartComponent* page) const
+{
+    if (auto* blurable = dynamic_cast<Widgets::BlurableComponent*>(page))
+        blurable->ClearMotionBlur();
 }
 
 void SlidingTabbedGroupControlled::onAllGUILoaded()
@@ -106,7 +108,7 @@ void SlidingTabbedGroupControlled::SetActivePage(int /*index*/, bool /*byClick*/
             mPlaced = true;
             return;
         }
-        Blur(PageOf(mFrom), 0.0f);
+        Unblur(PageOf(mFrom));
         mFrom = mTo;
     }
     else if (target == mFrom)
@@ -173,8 +175,8 @@ void SlidingTabbedGroupControlled::timerCallback()
         SlideStep(*out);
     else if (mTick == mSteps)
     {
-        Blur(out, 0.0f);
-        Blur(PageOf(mTo), 0.0f);
+        Unblur(out);
+        Unblur(PageOf(mTo));
         EmitSwitchVisible(mFrom);
         EmitChangeFinishedForComponent(mFrom);
         out->setVisible(false);

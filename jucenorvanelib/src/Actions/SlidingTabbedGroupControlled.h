@@ -44,6 +44,7 @@ private:
     DeclarativeUI::SmartComponent* PageOf(int entry) const;
     bool IsEntry(int index) const { return index >= 0 && static_cast<std::size_t>(index) < GetEntries().size(); }
     void Blur(DeclarativeUI::SmartComponent* page, float amount) const;
+    void Unblur(DeclarativeUI::SmartComponent* page) const;
     void Start(int target);
     void SlideStep(DeclarativeUI::SmartComponent& out);
     void EndSlide(DeclarativeUI::SmartComponent& out);

@@ -3,6 +3,8 @@
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
 
+#include <utility>
+
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 using namespace juce::gl;
@@ -46,10 +48,43 @@ void BlurableComponent::RefreshCachedImages()
         mSnapshot = Snapshot(*this);
         mSnapshotNeeded = false;
         for (auto* child : getChildren())
-            if (!child->getName().isEmpty())
+            if (!child->getName().isEmpty() && child->isVisible())
+            {
                 child->setVisible(false);
+                mHiddenChildren.emplace_back(child);
+            }
     }
     SmartComponent::RefreshCachedImages();
+}
+
+void BlurableComponent::SetMotionBlur(Direction direction, float amount)
+{
+    if (mBlurDirection == None)
+    {
+        getInterceptsMouseClicks(mSavedInterceptsClicks, mSavedAllowsClicksOnChildren);
+        setInterceptsMouseClicks(false, false);
+        mSnapshotNeeded = true;
+        mSnapshotUploaded = false;
+    }
+    if (direction == mBlurDirection && amount == mBlurSize)
+        return;
+    mBlurDirection = direction;
+    mBlurSize = amount;
+    repaint();
+}
+
+void BlurableComponent::ClearMotionBlur()
+{
+    if (mBlurDirection == None)
+        return;
+    mBlurDirection = None;
+    mBlurSize = 0.0f;
+    mSnapshotNeeded = false;
+    setInterceptsMouseClicks(mSavedInterceptsClicks, mSavedAllowsClicksOnChildren);
+    for (const auto& child : std::exchange(mHiddenChildren, {}))
+        if (child != nullptr)
+            child->setVisible(true);
+    repaint();
 }
 
 void BlurableComponent::RenderOpenGLWithinParentContext()

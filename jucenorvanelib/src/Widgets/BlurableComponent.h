@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -42,6 +43,12 @@ public:
 
     const juce::Image& GetSnapshot() const { return mSnapshot; }
 
+    // Starts or updates a blur along one direction (Horizontal or Vertical). The start of a blur
+    // asks for a snapshot and takes no clicks until ClearMotionBlur, which gives back the clicks it
+    // took before and shows again the children the snapshot stood in for.
+    void SetMotionBlur(Direction direction, float amount);
+    void ClearMotionBlur();
+
     // Written by the sliding group.
     bool mSnapshotUploaded = false;
     bool mSavedInterceptsClicks = true;
@@ -51,6 +58,8 @@ public:
     bool mSnapshotNeeded = false;
 
 private:
+    // The children the snapshot hid.
+    std::vector<juce::Component::SafePointer<juce::Component>> mHiddenChildren;
     juce::OpenGLTexture mSnapshotTexture;
     juce::Image mSnapshot;
 };

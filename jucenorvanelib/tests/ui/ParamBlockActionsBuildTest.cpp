@@ -1,6 +1,7 @@
 #include "Actions/GroupDispatcher.h"
 #include "Actions/ParamBlockModifier.h"
 #include "Actions/ParamBlockSelector.h"
+#include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 
 #include "ParamBindingTestSupport.h"
 #include "ui/builder/ParamStoreBuilder.h"
@@ -62,6 +63,78 @@ TEST_F(ParamBlockActionsBuildTest, TheActionsNodeBuildsEachTagWithTheBuildersChi
     const auto* dispatcher = dynamic_cast<GroupDispatcher*>(builder.FindAction("groups"));
     ASSERT_NE(dispatcher, nullptr);
     EXPECT_EQ(dispatcher->GetEntries().size(), 1u);
+}
+
+// Two envelopes shown in turn by one editor: each block holds two points, a curve, the edited point
+// and its time. Envelope 1 has point 1 selected, envelope 2 point 0.
+class EnvelopeBlocksTest : public ParamBlockActionsBuildTest
+{
+protected:
+    static constexpr std::uint32_t kEnv1 = 200;
+    static constexpr std::uint32_t kEnv2 = 207;
+    static constexpr std::uint32_t kEditedPoint = 5;
+    static constexpr std::uint32_t kEditedX = 6;
+
+    Norvane::JuceNorvaneLib::Widgets::BasicMultiPointEnvelopEditor* BuildEditor()
+    {
+        const char* roles[] = {"T0", "L0", "T1", "L1", "C0", "Edited Point", "Edited X"};
+        const float envelope1[] = {0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 1.0f, 0.5f};
+        const float envelope2[] = {0.0f, 0.0f, 0.8f, 1.0f, 0.5f, 0.0f, 0.0f};
+        std::string params;
+        for (std::uint32_t j = 0; j < 7; ++j)
+        {
+            mStore.mParams[kEnv1 + j] = UiTest::NamedParam(std::string("Env1 ") + roles[j], envelope1[j], 0.0f);
+            mStore.mParams[kEnv2 + j] = UiTest::NamedParam(std::string("Env2 ") + roles[j], envelope2[j], 0.0f);
+            params += std::string(R"(<multiple_params param="Env1 )") + roles[j] + R"("/>)";
+        }
+        mStore.mParams[kEnv1 + kEditedPoint].mItems = mStore.mParams[kEnv2 + kEditedPoint].mItems = {"0", "1"};
+        const std::string path = mFolder.Write("Test_gui.xml", R"(<rootnode syntax_version="2">
+            <components x="0" y="0" w="400" h="300">
+              <multisegment title="Mseg" x="0" y="0" w="400" h="200" segment-color="ff4fc3f7" max-points="2">)"
+                                                               + params + R"(</multisegment></components>
+            <actions><param_block_selector title="sel" param="Sel" block-start-param="Env${BLOCK_IDX} T0">
+              <smartcomponent title="Mseg"/></param_block_selector></actions></rootnode>)");
+        mBuilder = std::make_unique<ParamStoreBuilder>(mStore, mRoot.get());
+        if (!mBuilder->BuildUI(path, "", "", false, nullptr))
+        {
+            ADD_FAILURE() << mBuilder->GetLastError();
+            return nullptr;
+        }
+        auto* editor =
+            dynamic_cast<Norvane::JuceNorvaneLib::Widgets::BasicMultiPointEnvelopEditor*>(mBuilder->FindComponent("Mseg"));
+        if (editor != nullptr)
+            editor->SelectPoint(1, true);
+        mStore.mWrites.clear();
+        return editor;
+    }
+
+    std::unique_ptr<ParamStoreBuilder> mBuilder;
+};
+
+TEST_F(EnvelopeBlocksTest, AnEditorMovedToAnotherBlockEditsThatBlock)
+{
+    auto* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr);
+    mStore.SetFromHost(10, 1.0f);
+    ASSERT_EQ(editor->GetSelectedPoint(), 0) << "the editor shows envelope 2";
+    mStore.mWrites.clear();
+
+    EXPECT_NO_THROW(editor->SelectPoint(1, true));
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{kEnv2 + kEditedPoint, 1.0f, false}}));
+    EXPECT_EQ(mStore.mParams[kEnv1 + kEditedPoint].mValue, 1.0f) << "envelope 1 is left alone";
+}
+
+// While the selector moves the editor, the points it refreshes are no edits of the selected point.
+TEST_F(EnvelopeBlocksTest, SwitchingTheBlockWritesNoParameter)
+{
+    auto* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr);
+    mStore.SetFromHost(10, 1.0f);
+    EXPECT_EQ(editor->GetSelectedPoint(), 0) << "the editor shows envelope 2";
+    EXPECT_TRUE(mStore.mWrites.empty()) << "first write: parameter " << mStore.mWrites.front().mParamId << " = "
+                                        << mStore.mWrites.front().mValue;
+    EXPECT_EQ(mStore.mParams[kEnv2 + kEditedX].mValue, 0.0f) << "envelope 2's edited time";
+    EXPECT_EQ(mStore.mParams[kEnv1 + kEditedX].mValue, 0.5f) << "envelope 1's edited time";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Actions/SlidingTabbedGroupControlled.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/BlurableComponent.h"
 #include "Widgets/Button.h"
 
 #include "ButtonTestSupport.h"
@@ -473,6 +474,52 @@ TEST_F(SlidingTabbedGroupTest, CircularOrderTakesTheShorterWayAndAChangeMidwayRe
     EXPECT_TRUE(group->IsBackward()) << "from 2 to 1";
     EXPECT_TRUE(pages[2]->isVisible());
     EXPECT_FALSE(pages[0]->isVisible());
+}
+
+// Blurred pages: each holds one named child that the snapshot replaces while the page slides.
+TEST_F(SlidingTabbedGroupTest, BlurredPagesTakeNoClicksWhileTheySlideAndComeBackWhole)
+{
+    using Norvane::JuceNorvaneLib::Widgets::BlurableComponent;
+    std::vector<std::unique_ptr<BlurableComponent>> blurred;
+    std::vector<std::unique_ptr<SmartComponent>> contents;
+    auto group = std::make_unique<SlidingTabbedGroupControlled>("tabs", &mStore, 5);
+    group->SetSliding(500, Norvane::Easing::Linear, true, false);
+    for (int i = 0; i < 3; ++i)
+    {
+        blurred.push_back(std::make_unique<BlurableComponent>("page" + std::to_string(i)));
+        contents.push_back(std::make_unique<SmartComponent>("content" + std::to_string(i)));
+        blurred.back()->addAndMakeVisible(*contents.back());
+        blurred.back()->setBounds(0, 0, 100, 50);
+        group->AddConnection(buttons[i].get(), {blurred.back().get()}, nullptr);
+    }
+    blurred[1]->setInterceptsMouseClicks(false, true);
+    std::pair<bool, bool> before[2];
+    for (int i : {0, 1})
+        blurred[static_cast<std::size_t>(i)]->getInterceptsMouseClicks(before[i].first, before[i].second);
+    ASSERT_NE(before[0], before[1]);
+    mStore.SetFromHost(5, 0.0f);
+    mStore.SetFromHost(5, 0.5f);
+    group->timerCallback();
+    for (int i : {0, 1})
+    {
+        bool self = true, children = true;
+        blurred[static_cast<std::size_t>(i)]->getInterceptsMouseClicks(self, children);
+        EXPECT_FALSE(self || children) << "page " << i << " while it slides";
+        EXPECT_TRUE(blurred[static_cast<std::size_t>(i)]->mSnapshotNeeded) << "page " << i;
+        blurred[static_cast<std::size_t>(i)]->RefreshCachedImages();
+        EXPECT_FALSE(contents[static_cast<std::size_t>(i)]->isVisible()) << "the snapshot stands in for it";
+    }
+    for (int tick = 2; tick <= 10; ++tick)
+        group->timerCallback();
+    for (int i : {0, 1})
+    {
+        bool self = false, children = false;
+        blurred[static_cast<std::size_t>(i)]->getInterceptsMouseClicks(self, children);
+        EXPECT_EQ(std::make_pair(self, children), before[i]) << "page " << i << " after the slide";
+        EXPECT_EQ(blurred[static_cast<std::size_t>(i)]->mBlurDirection, BlurableComponent::None);
+        EXPECT_TRUE(contents[static_cast<std::size_t>(i)]->isVisible()) << "page " << i;
+    }
+    group.reset();
 }
 
 } // namespace

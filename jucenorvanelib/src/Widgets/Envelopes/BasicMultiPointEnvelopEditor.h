@@ -85,6 +85,8 @@ public:
     void EmitPointMoved(int i) override;
 
     void OnParamValueChanged(std::uint32_t paramId) override;
+    // A rebinding (a block selector showing another envelope) moves the ids the editor writes to.
+    void OnParamIdChanged(std::size_t index, std::uint32_t paramId) override;
     virtual void SetStatus(int status);
     void SendLastPointPosition();
     void PaintBackground(juce::Graphics& g) override;

@@ -143,6 +143,12 @@ void BasicMultiPointEnvelopEditor::RepaintMarker(const juce::Rectangle<float>& o
     }
 }
 
+void BasicMultiPointEnvelopEditor::OnParamIdChanged(std::size_t index, std::uint32_t paramId)
+{
+    if (index < mIds.size())
+        mIds[index] = paramId;
+}
+
 void BasicMultiPointEnvelopEditor::OnParamValueChanged(std::uint32_t paramId)
 {
     const int position = GetParamIdxFromId(paramId);

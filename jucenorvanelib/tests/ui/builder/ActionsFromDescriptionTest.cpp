@@ -1,7 +1,11 @@
 #include "UIBuilderTestSupport.h"
 
 #include "Actions/Layout.h"
+#include "Actions/ResizableTabbedGroup.h"
+#include "Actions/ResizableTabbedGroupControlled.h"
+#include "Actions/SlidingTabbedGroupControlled.h"
 #include "Actions/TabbedGroup.h"
+#include "ParamStoreBuilder.h"
 #include "Widgets/ButtonBase.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +50,50 @@ TEST_F(ActionsFromDescriptionTest, AControllerThatIsNoButtonIsRefused)
     EXPECT_NE(mBuilder->GetLastError().find("Controller (p0) on group tabs should be a ButtonBase object (button, ibutton)"),
               std::string::npos)
         << mBuilder->GetLastError();
+}
+
+// The sliding and the resizable groups from their tags: each takes its page from the parameter
+// ("Page", three values) or from its buttons, and the resizable kinds fit their base to the page.
+TEST_F(ActionsFromDescriptionTest, TheSlidingAndResizableGroupsAreBuiltFromTheirTags)
+{
+    UiTest::ParamStore store;
+    auto& page = store.mParams[5] = UiTest::NamedParam("Page", 0.0f, 0.0f);
+    page.mItems = {"A", "B", "C"};
+    const std::string components =
+        R"(<button title="b0"/><button title="b1"/><button title="b2"/><button title="c0"/><button title="c1"/>)"
+        R"(<smartcomponent title="base" w="10" h="10"/><smartcomponent title="base2" w="10" h="10"/>)"
+        R"(<smartcomponent title="p0" w="100" h="50"/><smartcomponent title="p1" w="100" h="80"/>)"
+        R"(<smartcomponent title="p2" w="100" h="20"/><smartcomponent title="q0" w="60" h="30"/>)"
+        R"(<smartcomponent title="q1" w="60" h="70"/>)";
+    const std::string actions =
+        R"(<sliding_tabbed_group title="slide" time-ms="200" horizontal-sliding="1">)"
+        R"(<controller control="b0" component="p0"/><controller control="b1" component="p1"/>)"
+        R"(<controller control="b2" component="p2"/><default param="Page"/></sliding_tabbed_group>)"
+        R"(<resizable_tabbed_group title="fit" base-component="base" base-h="5">)"
+        R"(<controller control="c0" component="q0"/><controller control="c1" component="q1"/>)"
+        R"(<default idx="0"/></resizable_tabbed_group>)"
+        R"(<resizable_tabbed_group title="fitbound" base-component="base2" base-h="5">)"
+        R"(<controller control="b0" component="p0"/><controller control="b1" component="p1"/>)"
+        R"(<controller control="b2" component="p2"/><default param="Page"/></resizable_tabbed_group>)";
+    UiTest::ParamStoreBuilder builder(store, mRoot.get());
+    ASSERT_TRUE(builder.BuildUI(mFolder.Write("Test_gui.xml", Description(components, actions)), "", "", false, nullptr))
+        << builder.GetLastError();
+
+    auto* sliding = dynamic_cast<Norvane::JuceNorvaneLib::SlidingTabbedGroupControlled*>(builder.FindAction("slide"));
+    ASSERT_NE(sliding, nullptr);
+    EXPECT_EQ(sliding->GetSteps(), 4);
+    store.SetFromHost(5, 1.0f);
+    EXPECT_TRUE(sliding->isTimerRunning()) << "a change of page slides";
+    for (int tick = 0; tick < 5; ++tick)
+        sliding->timerCallback();
+    EXPECT_FALSE(sliding->isTimerRunning());
+    EXPECT_TRUE(builder.FindComponent("p2")->isVisible());
+    EXPECT_EQ(builder.FindComponent("base2")->getHeight(), 25) << "the bound kind fits page 2 and its 5 pixels";
+
+    ASSERT_NE(dynamic_cast<Norvane::JuceNorvaneLib::ResizableTabbedGroup*>(builder.FindAction("fit")), nullptr);
+    EXPECT_EQ(builder.FindComponent("base")->getHeight(), 35) << "page q0 and the base's 5 pixels";
+    ASSERT_NE(dynamic_cast<Norvane::JuceNorvaneLib::ResizableTabbedGroupControlled*>(builder.FindAction("fitbound")),
+              nullptr);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,12 +25,13 @@ protected:
             mStore.mParams[id] = UiTest::NamedParam("P" + std::to_string(id), 0.5f, 0.0f);
     }
 
-    bool BuildWith(const std::string& action)
+    bool BuildWith(const std::string& action, const std::string& samplesFolder = "")
     {
         const std::string path = mFolder.Write("gui/Test_gui.xml", Description("<label title=\"lbl\"/>", action));
         mPresetBuilder.reset();
         mRoot->DeleteAllChildren();
         mPresetBuilder = std::make_unique<PresetBuilder>(mPresets, mStore, mRoot.get());
+        mPresetBuilder->mSamplesFolder = samplesFolder;
         return mPresetBuilder->BuildUI(path, "", "", false, nullptr);
     }
 
@@ -80,6 +84,32 @@ TEST_F(LocalPresetManagerBuildTest, AMalformedElementIsRefusedWithItsReason)
         EXPECT_NE(mPresetBuilder->GetLastError().find(c.expected), std::string::npos)
             << mPresetBuilder->GetLastError();
     }
+}
+
+// A sample path is kept relative to the samples folder the builder names, and found there again.
+TEST_F(LocalPresetManagerBuildTest, ASamplePathIsStoredInsideTheBuildersSamplesFolder)
+{
+    const std::string kick = "/samples/drums/kick.wav";
+    UiTest::StoredParam& sample = mStore.mParams[30] = UiTest::NamedParam("Sample", 0.0f, 0.0f);
+    sample.mDataSize = 256;
+    sample.mPath = true;
+    sample.mData.assign(kick.begin(), kick.end());
+    ASSERT_TRUE(BuildWith("<localpresetmanager title=\"smp\" extension=\"smp\" path=\"panels/smp\">"
+                          "<controlled-block><controlled param=\"30\"/></controlled-block></localpresetmanager>",
+                          "/samples/"))
+        << mPresetBuilder->GetLastError();
+    auto* manager = dynamic_cast<LocalPresetManager*>(mPresetBuilder->FindAction("smp"));
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->SavePreset("Kit", 0, true));
+    std::ifstream in(manager->GetBaseFolder() / "User" / "Kit.smp");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("\"drums/kick.wav\""), std::string::npos) << text;
+
+    mStore.mParams[30].mData.clear();
+    ASSERT_EQ(manager->GetPresetCount(), 1u);
+    ASSERT_TRUE(manager->LoadPreset(0, 0));
+    const auto& data = mStore.mParams[30].mData;
+    EXPECT_EQ(std::string(data.begin(), std::find(data.begin(), data.end(), std::uint8_t{0})), kick);
 }
 
 } // namespace
