@@ -100,6 +100,7 @@ class MacroControllerBridge;
 class ParamMappingMgr;
 class OutputHWBrowseAdaptor;
 class PlugInsManager;
+struct EngineValueEntry;
 class PlugInsMixer;
 class PostMessageToMessageQueue;
 class PresetBrowserStarter;
@@ -402,8 +403,11 @@ public:
     // an announcement (silent loads), or all of them when the slot awaits a refresh.
     void AnnounceUnheardValues(std::uint32_t origin);
     void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);
-    // Applies engine-reported values on the message thread (origin 3).
+    // Applies engine-reported values on the message thread (origin 3): none while a preset loads (the
+    // next tick after it brings the newest), none for an empty slot, the second list only where it is
+    // wanted, and a value only where it differs from the parameter's.
     void DeliverPendingEngineValues();
+    void ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry);
 
     // ---- Part transfer and the computer keyboard (BaseControllerPartTransfer.cpp)
     // Pairs (id, value) that a change of id to value in the slot sets as well; none in this plug-in.
@@ -1228,7 +1232,8 @@ protected:
     // The parameters whose transfer the change in progress switched; emptied when it ends.
     std::vector<ParamId> mTransferredIds;
     std::int32_t mApplyDepth = 0;
-    bool mPresetLoading = false;
+    // Set by the preset loader's thread, read on the message thread.
+    std::atomic<bool> mPresetLoading = false;
     bool mApplyingStateData = false;
     bool mLoadingStartupPreset = false;
     std::atomic<bool> mPreviewMode{false};

@@ -530,24 +530,39 @@ void BaseController::DeliverPendingEngineValues()
             SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), *id, pulse);
         }
     PublishHeldNoteFrequencies();
-    if (!mPlugInsManager)
+    // A load writes the whole sound; what the engine computed for the sound before it would undo
+    // part of it.
+    if (!mPlugInsManager || mPresetLoading.load(std::memory_order_acquire))
         return;
     const std::vector<EngineValueLists> lists = mPlugInsManager->SwapEngineValueLists();
     for (std::uint32_t slot = 0; slot < lists.size() && slot < kSlotCount; ++slot)
     {
-        for (const std::vector<EngineValueEntry>* list : {&lists[slot].mListA, &lists[slot].mListB})
-        {
-            for (const EngineValueEntry& entry : *list)
-            {
-                const ParamId id = MakeSlotParamId(entry.mParamIndex, slot);
-                ParamValue value(entry.mValue);
-                if (value.IsFloat())
-                    value.SetFloat(PlugInHandler::ScaleIProcessorValueToParam(DescriptorOf(id), entry.mEngineValueCount,
-                                                                              value.GetFloat()));
-                SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, value);
-            }
-        }
+        if (mLiveSet.mSlots[slot].mInstrumentId == 0)
+            continue;
+        for (const EngineValueEntry& entry : lists[slot].mListA)
+            ApplyEngineOutputValue(slot, entry);
+        // The audio side reads the second list only where it is wanted: elsewhere it holds old values.
+        if (WantsSecondEngineValueList(slot))
+            for (const EngineValueEntry& entry : lists[slot].mListB)
+                ApplyEngineOutputValue(slot, entry);
     }
+}
+
+void BaseController::ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry)
+{
+    const ParamId id = MakeSlotParamId(entry.mParamIndex, slot);
+    ParamValue value(entry.mValue);
+    if (value.IsFloat())
+    {
+        value.SetFloat(
+            PlugInHandler::ScaleIProcessorValueToParam(DescriptorOf(id), entry.mEngineValueCount, value.GetFloat()));
+        // The same value again would only wake the parameter's listeners and the host.
+        const BaseParameter* parameter = FindParamInterface(id);
+        if (parameter != nullptr && parameter->GetValue().IsFloat() &&
+            parameter->GetValue().GetFloat() == value.GetFloat())
+            return;
+    }
+    SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, value);
 }
 
 void BaseController::UpdateTakeoverForTransport(bool playingOrOffline)
