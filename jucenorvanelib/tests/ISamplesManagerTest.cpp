@@ -1,7 +1,7 @@
 #include "LogTestSupport.h"
 #include "TempFolder.h"
 
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "SampleBrowser/InstrumentUsesSamples.h"
 
 #include <gtest/gtest.h>

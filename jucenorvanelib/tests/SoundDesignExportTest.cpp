@@ -6,7 +6,7 @@
 #include "Authoring/SoundDesign/ParameterFilter.h"
 #include "Authoring/SoundDesign/PresetDumpTable.h"
 #include "Preset/InstrumentTable.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "TempFolder.h"
 #include "XmlTestSupport.h"
 

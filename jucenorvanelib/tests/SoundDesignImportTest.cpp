@@ -4,7 +4,7 @@
 #include "Authoring/SoundDesign/ImportBank.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetManagerTestSupport.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "Samples/SampleHelper.h"
 #include "TempFolder.h"
 #include "xml_tools.h"

@@ -1,7 +1,7 @@
 #include "DescriptionTestSupport.h"
 
 #include "NorvaneProcessor/AudioSampleReference.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 
 #include <gmock/gmock.h>
 

@@ -7,7 +7,7 @@
 #include "CException.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "actions/SampleExportHelper.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,6 +1,6 @@
 #include "Actions/ModulationManager.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"

@@ -2,7 +2,7 @@
 // for it, and the removal menu of a destination select.
 #include "Actions/ModulationManager.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/ModulationManagerDest.h"

@@ -1,7 +1,7 @@
 #include "Actions/ParamBlockModifier.h"
 
 #include "Actions/BlockPattern.h"
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "Widgets/NTopLevelComponent.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -1,4 +1,4 @@
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 
 #include "CLog.h"
 #include "ModulePath.h"

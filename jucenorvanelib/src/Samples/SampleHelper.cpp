@@ -3,7 +3,7 @@
 #include "CLog.h"
 #include "Preset/InstrumentTable.h"
 #include "Resources.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "SampleBrowser/InstrumentUsesSamples.h"
 #include "stlutils/PathUtils.h"
 #include "xml_tools.h"

@@ -1,6 +1,6 @@
 #include "NorvaneProcessor/AudioSampleReference.h"
 
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 
 namespace Norvane::WrapperLib {
 

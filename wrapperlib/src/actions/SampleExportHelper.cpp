@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "XMLUtils.h"
 #include "actions/ActionsBuildContext.h"
 #include "actions/ParseActionConstants.h"

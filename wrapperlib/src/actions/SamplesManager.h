@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "actions/FilePathIndexer.h"
 #include "actions/IParamAction.h"
 

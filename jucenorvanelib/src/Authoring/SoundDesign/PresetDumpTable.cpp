@@ -1,7 +1,7 @@
 #include "Authoring/SoundDesign/PresetDumpTable.h"
 
 #include "Preset/InstrumentTable.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "stlutils/StringUtils.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Dialogs/MessagePopup.h"
 #include "PresetBrowser/Views/MultiColumn/MCBFileTree.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "SampleBrowser/Views/SampleBankFiles.h"
 #include "SampleBrowser/Views/SamplePanelSupport.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"

@@ -7,7 +7,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "Preset/UndoTransactionScope.h"
 #include "PresetBrowser/Views/MultiColumn/MCBFileTree.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "SampleBrowser/Views/SampleBankFiles.h"
 #include "SampleBrowser/Views/SamplePanelSupport.h"
 #include "Widgets/ListsMeters/NodeAttributes.h"

@@ -1,6 +1,6 @@
 #include "Widgets/Curves/CurveEditor.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -143,7 +143,7 @@ void CurveEditor::Store(const std::vector<float>& curve, bool notify)
 void CurveEditor::Restore(const std::vector<float>& snapshot)
 {
     mUndoRedoInProgress = true;
-    const Actions::ScopedUndoTransaction transaction(mUndo ? mUndo() : nullptr, "Curve Undo");
+    const ScopedUndoTransaction transaction(mUndo ? mUndo() : nullptr, "Curve Undo");
     Store(snapshot, false);
     OnParamValueChanged(kNoParam);
 }
@@ -194,7 +194,7 @@ void CurveEditor::mouseDown(const juce::MouseEvent& e)
             mTool = kExponential;
         if (mRoles.mCurve == kNoParam)
             return;
-        mTransaction = std::make_unique<Actions::ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Draw Curve");
+        mTransaction = std::make_unique<ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Draw Curve");
         GetParameterController(static_cast<int>(mRoles.mCurve))->BeginEdit();
         mGesture = true;
     });

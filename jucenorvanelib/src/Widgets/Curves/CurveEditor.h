@@ -11,9 +11,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -125,7 +123,7 @@ private:
     float mAlphaValue = 1.0f;
     bool mGesture = false;
     UndoSystemGetter mUndo;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mTransaction;
+    std::unique_ptr<ScopedUndoTransaction> mTransaction;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

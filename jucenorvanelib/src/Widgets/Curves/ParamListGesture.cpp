@@ -1,6 +1,6 @@
 #include "Widgets/Curves/ParamListGesture.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "Widgets/EditGesture.h"
 
@@ -16,7 +16,7 @@ ParamListGesture::~ParamListGesture()
 void ParamListGesture::Begin(const std::string& name)
 {
     End();
-    mTransaction = std::make_unique<Actions::ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, name);
+    mTransaction = std::make_unique<ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, name);
 }
 
 template <class F>

@@ -10,9 +10,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -58,7 +56,7 @@ private:
 
     DeclarativeUI::IViewControlled& mView;
     UndoSystemGetter mUndo;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mTransaction;
+    std::unique_ptr<ScopedUndoTransaction> mTransaction;
     std::map<std::uint32_t, std::unique_ptr<EditGesture>> mEdits;
 };
 

@@ -1,6 +1,6 @@
 #include "Widgets/Curves/XYPad.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -182,7 +182,7 @@ void XYPad::MoveTo(juce::Point<float> mouse)
 void XYPad::BeginGesture()
 {
     EndGesture();
-    mTransaction = std::make_unique<Actions::ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Move " + getName().toStdString());
+    mTransaction = std::make_unique<ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Move " + getName().toStdString());
     GetParameterController(static_cast<int>(mSettings.mX))->BeginEdit();
     GetParameterController(static_cast<int>(mSettings.mY))->BeginEdit();
     mGesture = true;

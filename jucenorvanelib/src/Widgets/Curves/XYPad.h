@@ -12,9 +12,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 namespace DeclarativeUI {
 class SShared;
 }
@@ -116,7 +114,7 @@ private:
     bool mPinHovered = false;
     bool mGesture = false;
     UndoSystemGetter mUndo;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mTransaction;
+    std::unique_ptr<ScopedUndoTransaction> mTransaction;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

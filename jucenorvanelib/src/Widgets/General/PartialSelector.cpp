@@ -1,7 +1,7 @@
 #include "Widgets/General/PartialSelector.h"
 
 #include "Actions/ComponentFlasher.h"
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -217,7 +217,7 @@ void PartialSelector::SelectPartial(int index)
     IParameterController* current = GetParameterControllerAt(0);
     if (current == nullptr)
         return;
-    const Actions::ScopedUndoTransaction transaction(mUndo, "Select Partial");
+    const ScopedUndoTransaction transaction(mUndo, "Select Partial");
     const auto write = [](IParameterController& controller, float value) {
         const EditGesture gesture(controller);
         controller.SetValueFromGui(true, value);

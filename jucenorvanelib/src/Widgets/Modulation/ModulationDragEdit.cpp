@@ -1,6 +1,6 @@
 #include "Widgets/Modulation/ModulationDragEdit.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "Widgets/EditGesture.h"
@@ -77,7 +77,7 @@ void ModulationDragEdit::Write(DeclarativeUI::IViewControlled& binding, std::uin
         return;
     }
     if (!mTransaction)
-        mTransaction = std::make_unique<Actions::ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Assign modulation");
+        mTransaction = std::make_unique<ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Assign modulation");
     const Key key{&binding, id};
     if (mTouched.find(key) == mTouched.end())
     {

@@ -11,9 +11,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -53,7 +51,7 @@ private:
 
     bool mOpen = false;
     UndoGetter mUndo;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mTransaction;
+    std::unique_ptr<ScopedUndoTransaction> mTransaction;
     // Each touched parameter's gesture runs on a controller of its own: a form that reads its cells
     // through one repointed entry has no controller left for a cell it wrote earlier in the drag.
     std::map<Key, std::unique_ptr<DeclarativeUI::IParameterController>> mTouched;

@@ -1,6 +1,6 @@
 #include "Widgets/Screens/LfoShapeScreen.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/NorvaneContext.h"
@@ -549,7 +549,7 @@ void LfoShapeScreen::mouseDrag(const juce::MouseEvent& e)
         const auto open = std::find_if(mGestures.begin(), mGestures.end(),
                                        [id](const auto& gesture) { return gesture.first == id; });
         if (mStroke == nullptr)
-            mStroke = std::make_unique<Actions::ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Edit LFO Shape");
+            mStroke = std::make_unique<ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Edit LFO Shape");
         if (open == mGestures.end())
             mGestures.emplace_back(id, std::make_unique<EditGesture>(*controller));
         SetParamValueById(static_cast<int>(id), true, std::clamp(controller->GetValue() + delta, 0.0f, 1.0f));

@@ -18,9 +18,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 namespace DeclarativeUI {
 class SShared;
 }
@@ -179,7 +177,7 @@ private:
     bool mHorizontalDrag = false;
     bool mVerticalDrag = false;
     UndoSystemGetter mUndo;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mStroke;
+    std::unique_ptr<ScopedUndoTransaction> mStroke;
     std::vector<std::pair<std::uint32_t, std::unique_ptr<EditGesture>>> mGestures;
     std::unique_ptr<TracerDrawing::ShaderClock> mShaderClock;
 };

@@ -1,6 +1,6 @@
 #include "Widgets/Screens/ParamEQ.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -375,7 +375,7 @@ IUndoSystem* ParamEQ::Undo() const
 void ParamEQ::BeginStroke(int band)
 {
     EndStroke();
-    mStroke = std::make_unique<Actions::ScopedUndoTransaction>(Undo(), "Edit EQ Band");
+    mStroke = std::make_unique<ScopedUndoTransaction>(Undo(), "Edit EQ Band");
     for (const std::uint32_t id : {FrequencyId(band), GainId(band), QId(band)})
         if (id != kNoParam)
             mGestures.push_back(std::make_unique<EditGesture>(*GetParameterController(static_cast<int>(id))));
@@ -435,7 +435,7 @@ void ParamEQ::OnPointDoubleClicked(int band, const juce::MouseEvent& e)
     if (IsPopupDrag(e))
         return;
     EndStroke();
-    const Actions::ScopedUndoTransaction transaction(Undo(), "Reset EQ Gain");
+    const ScopedUndoTransaction transaction(Undo(), "Reset EQ Gain");
     const EditGesture gesture(*GetParameterController(static_cast<int>(GainId(band))));
     Write(GainId(band), 0.5f);
     OnParamValueChanged(kNoParam);

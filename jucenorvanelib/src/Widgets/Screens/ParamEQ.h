@@ -18,9 +18,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 namespace DeclarativeUI {
 class SShared;
 }
@@ -139,7 +137,7 @@ private:
     juce::Path mCurve;
     juce::Path mFill;
     UndoSystemGetter mUndo;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mStroke;
+    std::unique_ptr<ScopedUndoTransaction> mStroke;
     std::vector<std::unique_ptr<EditGesture>> mGestures;
 };
 

@@ -1,6 +1,6 @@
 #include "Widgets/Sequencers/Histogram.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -363,7 +363,7 @@ void Histogram::mouseDown(const juce::MouseEvent& e)
             return;
         mButtonDown = true;
         if (mStroke == nullptr)
-            mStroke = std::make_unique<Actions::ScopedUndoTransaction>(Undo(), "Edit Bars");
+            mStroke = std::make_unique<ScopedUndoTransaction>(Undo(), "Edit Bars");
         mAnchorBar = BarIndexAt(e.getPosition().x);
         mAnchorValue = ValueAt(e.getPosition().y);
         EditAt(e.getPosition().x, e.getPosition().y, e.mods);
@@ -395,7 +395,7 @@ void Histogram::mouseDoubleClick(const juce::MouseEvent& e)
         const int i = BarIndexAt(e.getPosition().x);
         if (i < 0)
             return;
-        const Actions::ScopedUndoTransaction transaction(Undo(), "Reset Bar");
+        const ScopedUndoTransaction transaction(Undo(), "Reset Bar");
         Write(i, ControllerOf(i).GetDefaultValue(), true);
         EndStroke();
     });
@@ -410,7 +410,7 @@ void Histogram::UpdateAfterChildrenLoading()
 
 void Histogram::Reset()
 {
-    const Actions::ScopedUndoTransaction transaction(Undo(), "Reset");
+    const ScopedUndoTransaction transaction(Undo(), "Reset");
     for (int i = 0; i < mOptions.barCount; ++i)
     {
         mDisplayed[static_cast<std::size_t>(i)] = 0.0f;
@@ -422,7 +422,7 @@ void Histogram::Reset()
 
 void Histogram::FillBars(const std::function<float(int)>& value, const std::string& undoName)
 {
-    const Actions::ScopedUndoTransaction transaction(Undo(), undoName);
+    const ScopedUndoTransaction transaction(Undo(), undoName);
     for (int i = 0; i < mOptions.barCount; ++i)
         mDisplayed[static_cast<std::size_t>(i)] = value(i);
     for (int i = 0; i < mOptions.barCount; ++i)

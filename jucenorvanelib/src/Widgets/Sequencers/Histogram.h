@@ -14,9 +14,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -117,7 +115,7 @@ private:
     UndoSystemGetter mUndo;
     // Open for the stroke in progress (or the slot running): one per bar written, in order.
     std::vector<std::pair<int, std::unique_ptr<EditGesture>>> mGestures;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mStroke;
+    std::unique_ptr<ScopedUndoTransaction> mStroke;
     boost::signals2::signal<void()>* mAnimationTriggered = nullptr;
 };
 

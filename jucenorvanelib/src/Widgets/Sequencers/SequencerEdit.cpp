@@ -1,6 +1,6 @@
 #include "Widgets/Sequencers/SequencerEdit.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "Widgets/EditGesture.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ void SequencerEdit::Write(DeclarativeUI::IParameterController& controller, const
                           const std::function<void()>& write)
 {
     if (mTransaction == nullptr)
-        mTransaction = std::make_unique<Actions::ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, name);
+        mTransaction = std::make_unique<ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, name);
     const bool open = std::any_of(mGestures.begin(), mGestures.end(),
                                   [&controller](const auto& g) { return g.first == &controller; });
     if (!open)

@@ -8,9 +8,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 namespace DeclarativeUI {
 class IParameterController;
 }
@@ -44,7 +42,7 @@ public:
 private:
     UndoSystemGetter mUndo;
     std::vector<std::pair<DeclarativeUI::IParameterController*, std::unique_ptr<EditGesture>>> mGestures;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mTransaction;
+    std::unique_ptr<ScopedUndoTransaction> mTransaction;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/MidiAssignable.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -414,7 +414,7 @@ void StepSequencer::SelectCurrentTool(int tool)
 
 void StepSequencer::EraseAll()
 {
-    const Actions::ScopedUndoTransaction transaction(Undo(), "Erase Steps");
+    const ScopedUndoTransaction transaction(Undo(), "Erase Steps");
     for (std::size_t i = 0; i < mStepCount; ++i)
         SetStepValue(i, mAttributes.resetValue);
     // A slot is no stroke: its edits end here, not at some later release over a step.
@@ -423,7 +423,7 @@ void StepSequencer::EraseAll()
 
 void StepSequencer::Randomize()
 {
-    const Actions::ScopedUndoTransaction transaction(Undo(), "Randomize Steps");
+    const ScopedUndoTransaction transaction(Undo(), "Randomize Steps");
     static juce::Random random;
     for (std::size_t i = 0; i < mStepCount; ++i)
         SetStepValue(i, random.nextFloat());
@@ -432,7 +432,7 @@ void StepSequencer::Randomize()
 
 void StepSequencer::Shift(bool left)
 {
-    const Actions::ScopedUndoTransaction transaction(Undo(), left ? "Shift Steps Left" : "Shift Steps Right");
+    const ScopedUndoTransaction transaction(Undo(), left ? "Shift Steps Left" : "Shift Steps Right");
     std::vector<float> values(mStepCount, 0.0f);
     for (std::size_t i = 0; i < mStepCount; ++i)
         values[i] = GetStepValue(i);
@@ -537,7 +537,7 @@ void StepSequencer::onSmartComponentMouseDown(SmartComponent* step, const juce::
             SetStepsOwnDragging(true);
         }
         if (mTool != kPassThrough && mStroke == nullptr)
-            mStroke = std::make_unique<Actions::ScopedUndoTransaction>(Undo(), "Edit Steps");
+            mStroke = std::make_unique<ScopedUndoTransaction>(Undo(), "Edit Steps");
         mAnchorStep = mCurrentStep = mLastStep = StepUnder(x);
         mAnchorValue = static_cast<float>(getHeight() - y) / static_cast<float>(getHeight());
         mLastValue = std::clamp(mAnchorValue, 0.0f, 1.0f);

@@ -14,9 +14,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
-namespace Actions {
 class ScopedUndoTransaction;
-}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -177,7 +175,7 @@ private:
     std::vector<std::uint8_t> mVerticalChoices;
     UndoSystemGetter mUndo;
     // Open from a press on a step to its release: every step the stroke crosses is one undo step.
-    std::unique_ptr<Actions::ScopedUndoTransaction> mStroke;
+    std::unique_ptr<ScopedUndoTransaction> mStroke;
     // The press went to MIDI learn: its drag and release edit nothing.
     bool mLearnPress = false;
 };

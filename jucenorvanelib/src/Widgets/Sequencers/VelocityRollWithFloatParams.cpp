@@ -1,6 +1,6 @@
 #include "Widgets/Sequencers/VelocityRollWithFloatParams.h"
 
-#include "Actions/ScopedUndoTransaction.h"
+#include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
@@ -319,7 +319,7 @@ void VelocityRollWithFloatParams::onSmartComponentMouseDown(DeclarativeUI::Smart
         if (mForwarding || dynamic_cast<Sliders::ISlider*>(component) == nullptr)
             return;
         mStartPoints.clear();
-        mFaderMove = std::make_unique<Actions::ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Edit Velocities");
+        mFaderMove = std::make_unique<ScopedUndoTransaction>(mUndo ? mUndo() : nullptr, "Edit Velocities");
         Forward(component, e, 0);
     });
 }

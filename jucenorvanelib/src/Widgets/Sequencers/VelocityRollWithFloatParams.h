@@ -8,9 +8,7 @@
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
-namespace Actions {
 class ScopedUndoTransaction;
-}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -76,7 +74,7 @@ private:
     bool mForwarding = false;
     std::vector<juce::Point<float>> mStartPoints;
     UndoSystemGetter mUndo;
-    std::unique_ptr<Actions::ScopedUndoTransaction> mFaderMove;
+    std::unique_ptr<ScopedUndoTransaction> mFaderMove;
     boost::signals2::signal<void(int, int)>* mNoteChanged = nullptr;
 };
 

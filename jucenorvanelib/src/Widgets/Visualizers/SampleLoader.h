@@ -2,7 +2,7 @@
 
 #include "AudioFile/SoundFile.h"
 #include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "Widgets/Button.h"
 
 #include <rapidxml/rapidxml.hpp>

@@ -10,7 +10,7 @@
 #include "SampleBrowser/Views/NewSampleBrowser.h"
 #include "SampleBrowser/Views/SampleBrowser.h"
 
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "ui/CountingUndo.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ui/builder/ParamStoreBuilder.h"

@@ -2,7 +2,7 @@
 #include "VisualizersTestSupport.h"
 
 #include "Dialogs/MessagePopup.h"
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "Widgets/Visualizers/SampleLoader.h"
 #include "ui/MessagePopupSnippet.h"
 #include "ui/SmartComponentTestSupport.h"

@@ -2,7 +2,7 @@
 
 // The instrument's samples manager as the sample widgets meet it, over a test's parameter store.
 
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "ui/ParamBindingTestSupport.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 // instrument's own, resolves stream parameters to live feedback streams by handle; signals
 // written into those streams as the audio thread writes them.
 
-#include "SampleBrowser/ISamplesManager.h"
+#include "Samples/ISamplesManager.h"
 #include "Streams/FeedbackStream.h"
 #include "Widgets/Visualizers/StreamSource.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace Norvane::JuceNorvaneLib::Actions {
+namespace Norvane::JuceNorvaneLib {
 
 // One undoable step for the parameter writes made during the scope. Without an undo system the
 // writes stay unwrapped; inside a transaction someone else opened they join that one. The
@@ -33,4 +33,4 @@ private:
     IUndoSystem* mUndo;
 };
 
-} // namespace Norvane::JuceNorvaneLib::Actions
+} // namespace Norvane::JuceNorvaneLib
