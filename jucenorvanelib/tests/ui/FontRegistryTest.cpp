@@ -226,6 +226,31 @@ TEST_F(FontRegistryTest, TryGetFontAnswersNothingForANameThatGivesNoFontOfItsOwn
     EXPECT_EQ(mended->getTypefaceName(), "Inter");
 }
 
+// The registry goes with the last editor's look and feel; the typeface made from a file outlives
+// it, with the glyphs it loaded, so the next instance's editor loads none again. A file whose bytes
+// changed gives a typeface of its own.
+TEST_F(FontRegistryTest, AFreshRegistryHandsOutTheTypefaceAnEarlierOneMadeOfTheSameBytes)
+{
+    OwnResources resources;
+    resources.CopyShipped("Inter-Regular.ttf", "Text.ttf");
+    juce::Typeface::Ptr first;
+    {
+        ShippedFonts fonts(resources.Folder());
+        first = ShippedFonts::Registry().GetFont("Text.ttf").getTypefacePtr();
+        ASSERT_NE(first, nullptr);
+        EXPECT_GT(ShippedFonts::Registry().GetFont("Text.ttf").getStringWidthFloat("Glyphs"), 0.0f);
+    }
+    {
+        ShippedFonts fonts(resources.Folder());
+        EXPECT_EQ(ShippedFonts::Registry().GetFont("Text.ttf").getTypefacePtr(), first);
+    }
+    resources.CopyShipped("Inter-SemiBold.ttf", "Text.ttf");
+    ShippedFonts fonts(resources.Folder());
+    const juce::Font changed = ShippedFonts::Registry().GetFont("Text.ttf");
+    EXPECT_NE(changed.getTypefacePtr(), first);
+    EXPECT_EQ(changed.getTypefaceStyle(), "Semi Bold");
+}
+
 TEST_F(FontRegistryTest, ReleasedRegistryStartsAfresh)
 {
     OwnResources resources;
