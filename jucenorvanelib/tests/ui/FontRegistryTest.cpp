@@ -1,4 +1,5 @@
 #include "LookAndFeel/NFont.h"
+#include "LookAndFeel/SharedTypefaces.h"
 
 #include "ExceptionText.h"
 #include "LogTestSupport.h"
@@ -249,6 +250,26 @@ TEST_F(FontRegistryTest, AFreshRegistryHandsOutTheTypefaceAnEarlierOneMadeOfTheS
     const juce::Font changed = ShippedFonts::Registry().GetFont("Text.ttf");
     EXPECT_NE(changed.getTypefacePtr(), first);
     EXPECT_EQ(changed.getTypefaceStyle(), "Semi Bold");
+}
+
+// The toolkit keeps the system typefaces it made only while it runs (its cache goes with it, as a
+// cleared cache does here): served from the store, a font of the system's typeface gets the one
+// made before, with its glyphs.
+TEST_F(FontRegistryTest, ASystemTypefaceMadeOnceIsTheOneOfTheSameFontAfterTheToolkitsCacheWent)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::SharedTypefaces;
+    SharedTypefaces::ServeSystemFonts();
+    const juce::Font plain(juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::plain);
+    const juce::Typeface::Ptr first = plain.getTypefacePtr();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(plain.getStringWidthFloat("Glyphs"), 0.0f);
+    juce::Typeface::clearTypefaceCache();
+    SharedTypefaces::ServeSystemFonts();
+    const juce::Font again(juce::Font::getDefaultSansSerifFontName(), 18.0f, juce::Font::plain);
+    EXPECT_EQ(again.getTypefacePtr(), first);
+    // Another style is a typeface of its own.
+    const juce::Font bold(juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold);
+    EXPECT_NE(bold.getTypefacePtr(), first);
 }
 
 TEST_F(FontRegistryTest, ReleasedRegistryStartsAfresh)
