@@ -36,7 +36,7 @@ bool IsReadableFont(const std::vector<char>& data)
 
 } // namespace
 
-NFont::NFont() : mTypefaceNames(juce::Font::findAllTypefaceNames())
+NFont::NFont() : mTypefaceNames(SharedTypefaces::SystemTypefaceNames())
 {
     mTypefaceNames.add(juce::Font::getDefaultSansSerifFontName());
     mTypefaceNames.add(juce::Font::getDefaultSerifFontName());

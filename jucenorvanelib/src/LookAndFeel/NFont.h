@@ -29,8 +29,8 @@ namespace Norvane::JuceNorvaneLib::LookAndFeel {
 class NFont : public CSingleton<NFont>, public CaseChecker
 {
 public:
-    // Typeface names: the system's, then JUCE's placeholders "<Sans-Serif>", "<Serif>" and
-    // "<Monospaced>", in that order.
+    // Typeface names: the system's (read once in the module's life), then JUCE's placeholders
+    // "<Sans-Serif>", "<Serif>" and "<Monospaced>", in that order.
     NFont();
     ~NFont() override;
 

@@ -85,6 +85,12 @@ void SharedTypefaces::ServeSystemFonts()
     }
 }
 
+const juce::StringArray& SharedTypefaces::SystemTypefaceNames()
+{
+    static const juce::StringArray names = juce::Font::findAllTypefaceNames();
+    return names;
+}
+
 juce::Typeface::Ptr SharedTypefaces::Find(const std::string& path, std::string_view bytes)
 {
     Store& store = TheStore();

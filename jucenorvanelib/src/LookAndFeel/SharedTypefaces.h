@@ -32,6 +32,9 @@ public:
     // Keeps typeface as the one of the file at path read as bytes (it replaces one kept for an
     // earlier reading of that path). A null typeface is not kept.
     static void Keep(const std::string& path, std::string_view bytes, juce::Typeface::Ptr typeface);
+    // The names of the system's typefaces (the toolkit's list, which it reads by opening every font
+    // file of the system's font folders), read once in the module's life.
+    static const juce::StringArray& SystemTypefaceNames();
     // The toolkit's system typefaces come from the store from now on, until the toolkit stops (call
     // it again once it runs again; a call while it already does changes nothing). Message thread.
     static void ServeSystemFonts();
