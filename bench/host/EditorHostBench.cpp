@@ -5,8 +5,8 @@
 // page never shown until the window shows it, each with the pages whose widgets were made; the processor
 // time the process spends and how often the plug-in's timer thread wakes while nothing moves
 // (loaded, open, closed; per cent of one core and wake-ups a second over a stretch of the host's
-// message loop); the process's resident memory closed, open and after 200 reopenings; and what
-// the toolbar's output views cost while a chord sounds.
+// message loop); the process's resident memory closed, open and after 200 reopenings, and closed
+// with one instance and with two; and what the toolbar's output views cost while a chord sounds.
 // NORVANE_RENDERER=opengl or =software chooses the renderer. Needs a display (run under xvfb-run).
 // The bundle is the one with the test entries (the product's module and entries that answer only
 // when asked, under TARSEL_TEST=1, which the benchmarks set): the pages made are counted through one.
@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -443,6 +444,7 @@ void BM_EditorFirstOpen(benchmark::State& state)
         return;
     }
     double askedMs = 0.0;
+    std::vector<double> openMs;
     EditorPages pages;
     for (auto _ : state)
     {
@@ -463,6 +465,7 @@ void BM_EditorFirstOpen(benchmark::State& state)
         askedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
         std::unique_ptr<juce::AudioProcessorEditor> editor = host.Open(*instance);
         state.PauseTiming();
+        openMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
         if (editor == nullptr)
         {
             state.SkipWithError("the editor did not show");
@@ -475,6 +478,14 @@ void BM_EditorFirstOpen(benchmark::State& state)
     }
     state.counters["attach_ms"] = host.MeanAttachMs();
     state.counters["has_editor_ms"] = askedMs / static_cast<double>(state.iterations());
+    // Each later iteration's instance comes after the one before it went (and with it the
+    // plug-in's copy of the toolkit): what the module keeps across instances shows in the later
+    // ones, against the first (the process's first instance when this benchmark runs first).
+    if (!openMs.empty())
+        state.counters["first_instance_ms"] = openMs.front();
+    if (openMs.size() > 1)
+        state.counters["later_instances_ms"] =
+            std::accumulate(openMs.begin() + 1, openMs.end(), 0.0) / static_cast<double>(openMs.size() - 1);
     CountPages(state, pages);
 }
 BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -712,6 +723,62 @@ void BM_EditorMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EditorMemory)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The process's resident memory with one instance whose editor was opened and closed, then with a
+// second instance beside it whose editor was opened and closed too; and the time of the second
+// instance's first opening (the first instance still loaded).
+void BM_EditorMemoryTwoInstances(benchmark::State& state)
+{
+    if (!BenchDisplay::HasDisplay(state))
+        return;
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    Host host;
+    if (!host.Ready())
+    {
+        state.SkipWithError("the bundle was not found");
+        return;
+    }
+    double closedOne = 0.0;
+    double closedTwo = 0.0;
+    double secondOpenMs = 0.0;
+    for (auto _ : state)
+    {
+        std::unique_ptr<juce::AudioPluginInstance> first = host.MakeInstance();
+        std::unique_ptr<juce::AudioProcessorEditor> editor = first != nullptr ? host.Open(*first) : nullptr;
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the first instance's editor did not show");
+            return;
+        }
+        editor.reset();
+        host.IdleCpuPercent();
+        closedOne = ResidentMegabytes();
+        std::unique_ptr<juce::AudioPluginInstance> second = host.MakeInstance();
+        if (second == nullptr)
+        {
+            state.SkipWithError("no second instance");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        editor = host.Open(*second);
+        secondOpenMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (editor == nullptr)
+        {
+            state.SkipWithError("the second instance's editor did not show");
+            return;
+        }
+        editor.reset();
+        host.IdleCpuPercent();
+        closedTwo = ResidentMegabytes();
+        second.reset();
+        first.reset();
+    }
+    state.counters["closed_one_instance_mb"] = closedOne;
+    state.counters["closed_two_instances_mb"] = closedTwo;
+    state.counters["second_instance_adds_mb"] = closedTwo - closedOne;
+    state.counters["second_instance_first_open_ms"] = secondOpenMs;
+}
+BENCHMARK(BM_EditorMemoryTwoInstances)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What the toolbar's scope and spectrum cost while a chord sounds, drawn by the software renderer:
 // the process's processor time (per cent of one core) with the audio call running in real time on

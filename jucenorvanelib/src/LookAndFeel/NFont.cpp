@@ -1,4 +1,5 @@
 #include "LookAndFeel/NFont.h"
+#include "LookAndFeel/SharedTypefaces.h"
 #include "UserFolder.h"
 
 #include <CException.h>
@@ -35,7 +36,7 @@ bool IsReadableFont(const std::vector<char>& data)
 
 } // namespace
 
-NFont::NFont() : mTypefaceNames(juce::Font::findAllTypefaceNames())
+NFont::NFont() : mTypefaceNames(SharedTypefaces::SystemTypefaceNames())
 {
     mTypefaceNames.add(juce::Font::getDefaultSansSerifFontName());
     mTypefaceNames.add(juce::Font::getDefaultSerifFontName());
@@ -111,10 +112,16 @@ juce::Typeface::Ptr NFont::LoadFont(const std::string& name)
     const FileText file = ReadRegularFile(path, {.maxBytes = kFontSizeCap});
     if (!file.IsRead())
         throw CException("Failed to open file " + file.Reason(path), "LoadFont", __LINE__);
+    // The typeface made of these bytes before, by this registry or an earlier one, comes with the
+    // glyphs it loaded since.
+    if (juce::Typeface::Ptr kept = SharedTypefaces::Find(path, file.text))
+        return kept;
     const std::vector<char> data(file.text.begin(), file.text.end());
     if (!IsReadableFont(data))
         return nullptr;
-    return juce::Typeface::createSystemTypefaceFor(data.data(), data.size());
+    juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(data.data(), data.size());
+    SharedTypefaces::Keep(path, file.text, typeface);
+    return typeface;
 }
 
 } // namespace Norvane::JuceNorvaneLib::LookAndFeel

@@ -20,15 +20,17 @@ namespace Norvane::JuceNorvaneLib::LookAndFeel {
 // callers set the height they need on their copy.
 //
 // The look and feel releases the registry when it is destroyed (CSingleton<NFont>::DestroyInstance);
-// the next use builds a fresh one. The case checker checks the letter case of the font files read.
+// the next use builds a fresh one. The typefaces made from files outlive it (SharedTypefaces): a
+// fresh registry hands out the same typeface, with its loaded glyphs, for a file whose bytes did
+// not change. The case checker checks the letter case of the font files read.
 //
 // Thread: created on any thread under the singleton's mutex; used on the message thread (or a
 // thread holding the message-manager lock) only, without a lock of its own.
 class NFont : public CSingleton<NFont>, public CaseChecker
 {
 public:
-    // Typeface names: the system's, then JUCE's placeholders "<Sans-Serif>", "<Serif>" and
-    // "<Monospaced>", in that order.
+    // Typeface names: the system's (read once in the module's life), then JUCE's placeholders
+    // "<Sans-Serif>", "<Serif>" and "<Monospaced>", in that order.
     NFont();
     ~NFont() override;
 

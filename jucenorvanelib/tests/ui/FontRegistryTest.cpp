@@ -1,4 +1,5 @@
 #include "LookAndFeel/NFont.h"
+#include "LookAndFeel/SharedTypefaces.h"
 
 #include "ExceptionText.h"
 #include "LogTestSupport.h"
@@ -224,6 +225,51 @@ TEST_F(FontRegistryTest, TryGetFontAnswersNothingForANameThatGivesNoFontOfItsOwn
     const std::optional<juce::Font> mended = registry.TryGetFont("Junk.ttf");
     ASSERT_TRUE(mended.has_value());
     EXPECT_EQ(mended->getTypefaceName(), "Inter");
+}
+
+// The registry goes with the last editor's look and feel; the typeface made from a file outlives
+// it, with the glyphs it loaded, so the next instance's editor loads none again. A file whose bytes
+// changed gives a typeface of its own.
+TEST_F(FontRegistryTest, AFreshRegistryHandsOutTheTypefaceAnEarlierOneMadeOfTheSameBytes)
+{
+    OwnResources resources;
+    resources.CopyShipped("Inter-Regular.ttf", "Text.ttf");
+    juce::Typeface::Ptr first;
+    {
+        ShippedFonts fonts(resources.Folder());
+        first = ShippedFonts::Registry().GetFont("Text.ttf").getTypefacePtr();
+        ASSERT_NE(first, nullptr);
+        EXPECT_GT(ShippedFonts::Registry().GetFont("Text.ttf").getStringWidthFloat("Glyphs"), 0.0f);
+    }
+    {
+        ShippedFonts fonts(resources.Folder());
+        EXPECT_EQ(ShippedFonts::Registry().GetFont("Text.ttf").getTypefacePtr(), first);
+    }
+    resources.CopyShipped("Inter-SemiBold.ttf", "Text.ttf");
+    ShippedFonts fonts(resources.Folder());
+    const juce::Font changed = ShippedFonts::Registry().GetFont("Text.ttf");
+    EXPECT_NE(changed.getTypefacePtr(), first);
+    EXPECT_EQ(changed.getTypefaceStyle(), "Semi Bold");
+}
+
+// The toolkit keeps the system typefaces it made only while it runs (its cache goes with it, as a
+// cleared cache does here): served from the store, a font of the system's typeface gets the one
+// made before, with its glyphs.
+TEST_F(FontRegistryTest, ASystemTypefaceMadeOnceIsTheOneOfTheSameFontAfterTheToolkitsCacheWent)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::SharedTypefaces;
+    SharedTypefaces::ServeSystemFonts();
+    const juce::Font plain(juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::plain);
+    const juce::Typeface::Ptr first = plain.getTypefacePtr();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(plain.getStringWidthFloat("Glyphs"), 0.0f);
+    juce::Typeface::clearTypefaceCache();
+    SharedTypefaces::ServeSystemFonts();
+    const juce::Font again(juce::Font::getDefaultSansSerifFontName(), 18.0f, juce::Font::plain);
+    EXPECT_EQ(again.getTypefacePtr(), first);
+    // Another style is a typeface of its own.
+    const juce::Font bold(juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold);
+    EXPECT_NE(bold.getTypefacePtr(), first);
 }
 
 TEST_F(FontRegistryTest, ReleasedRegistryStartsAfresh)

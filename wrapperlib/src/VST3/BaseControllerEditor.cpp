@@ -8,6 +8,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "LookAndFeel/SharedTypefaces.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "PerformanceManagerImpl.h"
 #include "VST2/Vst2MessageThread.h"
@@ -185,6 +186,9 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
 bool BaseController::LoadGuiDescription(bool checkCase)
 {
     BuildingFlag building(mGuiBuilding);
+    // The glyphs of the system's typefaces, which the toolkit would make again for every instance
+    // after the last one went, are loaded once in the module's life.
+    JuceNorvaneLib::LookAndFeel::SharedTypefaces::ServeSystemFonts();
     if (mEditorGui == nullptr)
         mEditorGui = std::make_shared<EditorGui>();
     // The parts' views live in the tree that is built again.
