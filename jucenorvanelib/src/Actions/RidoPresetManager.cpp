@@ -283,7 +283,9 @@ void RidoPresetManager::Load(const std::string& path, LoadMode mode)
     else if (mode == LoadMode::ResourcesFolder)
         fullPath = mResourcesFolder + "/" + path;
     IUndoSystem* undo = mUndo ? mUndo() : nullptr;
-    if (undo == nullptr || !mUndoRedoTransaction)
+    // A load that is skipped applies nothing, so it is no step of the history either.
+    const bool skipped = mDontReload && fullPath == mLastLoadedPath;
+    if (undo == nullptr || !mUndoRedoTransaction || skipped)
     {
         LoadInternal(fullPath);
         return;
@@ -296,6 +298,8 @@ void RidoPresetManager::Load(const std::string& path, LoadMode mode)
         std::reverse(captured.begin(), captured.end());
     // The history outlives the editor: a step whose manager is gone does nothing.
     const std::weak_ptr<const int> alive = mLifetime;
+    // The undo gives back the file that was loaded before as well: else, with "dont-reload", the
+    // redo and the next request for this file would both be skipped.
     undo->AddLambdaChange(
         [this, alive, fullPath] {
             if (alive.expired())
@@ -303,10 +307,11 @@ void RidoPresetManager::Load(const std::string& path, LoadMode mode)
             LoadInternal(fullPath);
             return true;
         },
-        [this, alive, captured] {
+        [this, alive, captured, previousPath = mLastLoadedPath] {
             if (alive.expired())
                 return false;
             RestoreValues(captured);
+            mLastLoadedPath = previousPath;
             return true;
         },
         "Load " + StemOf(fullPath));

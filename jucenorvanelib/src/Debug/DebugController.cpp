@@ -127,6 +127,7 @@ void DebugController::Select(SmartComponent* component)
     ClearSelection();
     mSelected = component;
     mSelected->SetDebugFill(true);
+    mSelected->SetDebugSelected(true);
     setWantsKeyboardFocus(true);
     if (isShowing())
         grabKeyboardFocus();
@@ -148,6 +149,7 @@ void DebugController::ClearSelection()
     if (mSelected == nullptr)
         return;
     mSelected->SetDebugFill(false);
+    mSelected->SetDebugSelected(false);
     DetachEditors();
     mSelected = nullptr;
 }

@@ -14,15 +14,31 @@ AccessibilityLayer::AccessibilityLayer(AccessibilityLayersManager& manager, Acce
 
 AccessibilityLayer::~AccessibilityLayer()
 {
-    for (const auto& component : mComponents)
-        if (auto* smart = dynamic_cast<SmartComponent*>(component.getComponent()))
+    for (const Member& member : mComponents)
+    {
+        juce::Component* component = member.component.getComponent();
+        if (component == nullptr)
+            continue;
+        if (member.focusGiven)
+            component->setWantsKeyboardFocus(false);
+        if (auto* smart = dynamic_cast<SmartComponent*>(component))
             if (smart->GetAccessibilityLayer() == this)
                 smart->SetAccessibilityLayer(nullptr);
+    }
 }
 
 void AccessibilityLayer::AddComponent(juce::Component& component)
 {
-    mComponents.emplace_back(&component);
+    const bool give = !component.getWantsKeyboardFocus();
+    mComponents.push_back({&component, give});
+    if (give)
+        component.setWantsKeyboardFocus(true);
+}
+
+bool AccessibilityLayer::Holds(const juce::Component& component) const
+{
+    return std::any_of(mComponents.begin(), mComponents.end(),
+                       [&](const Member& member) { return member.component.getComponent() == &component; });
 }
 
 void AccessibilityLayer::AddComponent(SmartComponent& component)
@@ -40,9 +56,9 @@ AccessibilityLayer& AccessibilityLayer::AddSubLayer()
 std::vector<juce::Component*> AccessibilityLayer::GetComponents() const
 {
     std::vector<juce::Component*> components;
-    for (const auto& component : mComponents)
-        if (component != nullptr)
-            components.push_back(component.getComponent());
+    for (const Member& member : mComponents)
+        if (member.component != nullptr)
+            components.push_back(member.component.getComponent());
     return components;
 }
 
@@ -64,9 +80,8 @@ void AccessibilityLayer::AppendOrder(std::vector<juce::Component*>& order) const
 
 const AccessibilityLayer* AccessibilityLayer::FindOwner(const juce::Component* component) const
 {
-    for (const auto& own : mComponents)
-        if (own.getComponent() == component)
-            return this;
+    if (component != nullptr && Holds(*component))
+        return this;
     for (const auto& layer : mSubLayers)
         if (const AccessibilityLayer* owner = layer->FindOwner(component))
             return owner;

@@ -13,7 +13,8 @@ class SmartComponent;
 // One level of keyboard navigation: an ordered list of components, then its sub-layers in order.
 // Tab order runs through a layer's own components, then through each sub-layer the same way,
 // across the whole tree of its root layer. Components are not owned; one that is destroyed drops
-// out of the order. Layers are made and owned by their AccessibilityLayersManager.
+// out of the order. Being in a layer is what lets a component take the keyboard: the layer turns
+// that on while it holds the component. Layers are made and owned by their AccessibilityLayersManager.
 //
 // Thread: the message thread.
 class AccessibilityLayer
@@ -21,15 +22,17 @@ class AccessibilityLayer
 public:
     AccessibilityLayer(AccessibilityLayersManager& manager, AccessibilityLayer* parent);
     // Components that still point at this layer forget it: their Tab handling must not reach a
-    // layer that is gone.
+    // layer that is gone. Those to which it gave the keyboard lose it again.
     ~AccessibilityLayer();
     AccessibilityLayer(const AccessibilityLayer&) = delete;
     AccessibilityLayer& operator=(const AccessibilityLayer&) = delete;
 
-    // Appends the component to this layer's order; a SmartComponent also learns its layer, which
-    // its Tab and shortcut handling uses.
+    // Appends the component to this layer's order and lets it take the keyboard; a SmartComponent
+    // also learns its layer, which its Tab and shortcut handling uses.
     void AddComponent(juce::Component& component);
     void AddComponent(SmartComponent& component);
+    // Whether the component is one of this layer's own (not of a sub-layer).
+    bool Holds(const juce::Component& component) const;
     AccessibilityLayer& AddSubLayer();
 
     // The component after (forwards) or before (backwards) from in the order of the root layer's
@@ -59,7 +62,13 @@ private:
 
     AccessibilityLayersManager& mManager;
     AccessibilityLayer* mParent;
-    std::vector<juce::Component::SafePointer<juce::Component>> mComponents;
+    struct Member
+    {
+        juce::Component::SafePointer<juce::Component> component;
+        bool focusGiven = false; // the layer, not the component itself, made it want the keyboard
+    };
+
+    std::vector<Member> mComponents;
     std::vector<std::unique_ptr<AccessibilityLayer>> mSubLayers;
     juce::Component::SafePointer<juce::Component> mCurrent;
     bool mKeepFocus = false;

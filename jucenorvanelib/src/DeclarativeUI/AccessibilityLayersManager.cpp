@@ -202,6 +202,11 @@ void AccessibilityLayersManager::BuildLayer(AccessibilityLayer& layer, const Acc
             throw CException("[AccessibilityLayer] The component " + name + ", child of the accessibility layer "
                                  + description.mName + " has not been found.",
                              __FILE__, __LINE__);
+        // Listed twice, it would stand twice in the order and Tab would go round between the two.
+        if (layer.Holds(*component))
+            throw CException("[AccessibilityLayer] The component " + name + " is already a child of "
+                                 + description.mName,
+                             __FILE__, __LINE__);
         layer.AddComponent(*component);
     }
     std::vector<const AccessibilityLayerDescription*> children;

@@ -46,6 +46,11 @@ SmartComponent::SmartComponent(const std::string& name)
 
 SmartComponent::~SmartComponent()
 {
+    // A widget of a layer that goes away holding the keyboard hands it on as Tab would; the
+    // toolkit alone would leave it to whichever ancestor takes it. The call reaches this class's
+    // own key handling: the derived parts are gone already.
+    if (mAccessibilityLayer != nullptr && hasKeyboardFocus(true))
+        SmartComponent::keyPressed(juce::KeyPress(juce::KeyPress::tabKey));
     // The slots call into members that die before the registry base does.
     DisconnectIncoming();
     const auto listeners = mListeners;

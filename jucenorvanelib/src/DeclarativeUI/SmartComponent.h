@@ -197,6 +197,10 @@ public:
     // the debug tools.
     void SetDebugListened(bool on) { mDebugListened = on; }
     bool IsDebugListened() const { return mDebugListened; }
+    // Set while the debug controller has picked this component: its mover takes the Shift-drags,
+    // so that a widget's own Shift gestures must edit nothing then.
+    void SetDebugSelected(bool on) { mDebugSelected = on; }
+    bool IsDebugSelected() const { return mDebugSelected; }
     // "disable-bg-image" when disabled and set, else "bg-image-hover" when hovered and set, else
     // "bg-image".
     std::string GetCurrentBackgroundImageKey() const;
@@ -516,6 +520,7 @@ private:
     bool mDebugFill = false;
     bool mDebugOutline = false;
     bool mDebugListened = false;
+    bool mDebugSelected = false;
     juce::Image mCachedImage;
     std::string mSvgPath;
     std::unique_ptr<juce::Drawable> mSvg;

@@ -404,7 +404,8 @@ void Button::mouseUp(const juce::MouseEvent& e)
         }
         if (mTriggerOnMouseDown || !mToggleable)
             return;
-        if ((IsDebugListened() && e.mods.isAltDown()))
+        // Such releases serve the debug tools: the window's pick, the mover's Shift-drags.
+        if ((IsDebugListened() && e.mods.isAltDown()) || (IsDebugSelected() && e.mods.isShiftDown()))
             return;
         if (ChangeRuleHolds(e))
             SetToggleState(!mToggleState);

@@ -138,8 +138,10 @@ void Slider::mouseDrag(const juce::MouseEvent& e)
     DeclarativeUI::GuiBorder::Run("Slider::mouseDrag", [&] {
         if (!IsEnabledForMouse())
             return;
-        // Ignored, the drag still reaches the listeners: they may be the ones steering the slider.
-        if (!mDragIgnored && !IsMidiLearnCapturing() && HasController())
+        // Ignored, the drag still reaches the listeners: they may be the ones steering the slider
+        // (a Shift-drag on a slider the debug tools have picked moves it).
+        const bool movedByDebugTools = IsDebugSelected() && e.mods.isShiftDown();
+        if (!mDragIgnored && !movedByDebugTools && !IsMidiLearnCapturing() && HasController())
         {
             const float s = GetDragSensitivity(e);
             const juce::Point<float> c = ToDesktop(e.getEventRelativeTo(this).position);

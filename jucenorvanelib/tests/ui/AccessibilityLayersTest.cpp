@@ -87,6 +87,22 @@ TEST_F(AccessibilityLayersTest, ADestroyedComponentLeavesTheOrderAndItsShortcut)
     EXPECT_EQ(manager.FindShortcut(key), nullptr);
 }
 
+TEST_F(AccessibilityLayersTest, ALayerLendsTheKeyboardOnlyForAsLongAsItHoldsTheComponent)
+{
+    juce::Component lent, own;
+    own.setWantsKeyboardFocus(true);
+    {
+        AccessibilityLayersManager manager;
+        manager.GetRootLayer().AddComponent(lent);
+        manager.GetRootLayer().AddComponent(own);
+        EXPECT_TRUE(lent.getWantsKeyboardFocus());
+        EXPECT_TRUE(manager.GetRootLayer().Holds(lent));
+        EXPECT_FALSE(manager.GetRootLayer().AddSubLayer().Holds(lent)) << "a sub-layer's own are its own";
+    }
+    EXPECT_FALSE(lent.getWantsKeyboardFocus());
+    EXPECT_TRUE(own.getWantsKeyboardFocus()) << "what the component wanted itself stays";
+}
+
 TEST_F(AccessibilityLayersTest, ShortcutTextsPutTheModifiersInOneOrderAndTheKeyInLowerCase)
 {
     using juce::ModifierKeys;

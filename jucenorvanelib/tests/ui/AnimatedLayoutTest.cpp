@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "LogTestSupport.h"
 
 #include "UiTestHarness.h"
 #include "ui/builder/BuilderTestSupport.h"
@@ -191,6 +192,42 @@ TEST_F(AnimatedLayoutTest, TheAnimatorTogglesAChildBetweenItsPlacesAndReversesMi
     TickAt(animator, 1310);
     TickAt(animator, 1560);
     EXPECT_EQ(b->getPosition(), juce::Point<int>(60, 30)) << "from the final place back to the initial one";
+}
+
+// Children without places of their own are stacked: each goes where the visible ones before it end,
+// a hidden one takes no room, and each visible one logs the length laid out so far.
+TEST_F(AnimatedLayoutTest, TheAnimatorStacksItsChildrenAndAHiddenOneTakesNoRoom)
+{
+    SmartComponent& first = Add("first", {10, 0, 50, 20});
+    SmartComponent& hidden = Add("hidden", {70, 0, 30, 20});
+    SmartComponent& last = Add("last", {120, 0, 40, 20});
+    hidden.setVisible(false);
+    Layout::LayoutAttribute attribute;
+    attribute.component = &panel;
+    attribute.horizontal = true;
+    for (SmartComponent* c : {&first, &hidden, &last})
+        attribute.items.push_back(LayoutItem{c, false, false, false, false, 0, 1000, 10.0f});
+    ComponentAnimator animator("animator", attribute);
+    Drive(animator);
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+    ASSERT_TRUE(animator.GetSlot("animate", info));
+
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
+        boost::any_cast<std::function<void()>>(info.mValue)();
+    }
+    TickAt(animator, 0);
+    TickAt(animator, 2000);
+    EXPECT_EQ(first.getX(), 0);
+    EXPECT_EQ(hidden.getX(), 50);
+    EXPECT_EQ(last.getX(), 50);
+    std::vector<std::string> lengths;
+    for (const std::string& line : recorder.lines)
+        if (const auto at = line.find("update width of layout "); at != std::string::npos)
+            lengths.push_back(line.substr(at, line.find('\n', at) - at));
+    EXPECT_EQ(lengths, (std::vector<std::string>{"update width of layout 50 by adding component first",
+                                                  "update width of layout 90 by adding component last"}));
 }
 
 TEST_F(AnimatedLayoutTest, DescriptionsGiveTheTimingAndRefuseOtherChildren)

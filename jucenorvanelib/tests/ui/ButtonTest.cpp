@@ -98,6 +98,35 @@ TEST_F(ButtonFixture, PressAndReleaseFollowTheToggleAndMomentaryRules)
     }
 }
 
+// A release that serves the debug tools (an Alt-click where the debug window listens, a Shift-click
+// on the component the debug controller has picked, which its mover takes) switches nothing; the
+// click still reaches the listeners.
+TEST_F(ButtonFixture, ReleasesThatServeTheDebugToolsSwitchNothing)
+{
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    const juce::ModifierKeys alt(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    const juce::ModifierKeys shift(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    struct Case
+    {
+        bool listened;
+        bool selected;
+        juce::ModifierKeys mods;
+        bool switched;
+    };
+    for (const Case& c : {Case{true, false, alt, false}, Case{true, false, shift, true}, Case{false, true, shift, false},
+                          Case{false, true, alt, true}, Case{false, true, left, true}, Case{false, false, shift, true}})
+    {
+        auto button = Make("<button/>");
+        button->SetDebugListened(c.listened);
+        button->SetDebugSelected(c.selected);
+        ClickCounter counter;
+        button->AddListener(&counter);
+        ButtonTest::Click(*button, {5.0f, 5.0f}, c.mods);
+        EXPECT_EQ(button->GetToggleState(), c.switched) << c.listened << c.selected << " " << c.mods.getRawFlags();
+        EXPECT_EQ(counter.clicks, 1) << c.listened << c.selected << " " << c.mods.getRawFlags();
+    }
+}
+
 TEST_F(ButtonFixture, ItsAccessibilityRoleIsButton)
 {
     struct Probe : Button

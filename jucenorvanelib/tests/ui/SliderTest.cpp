@@ -132,6 +132,24 @@ TEST_F(SliderTest, DragMovesByTheSensitivityStepsAndWrap)
     }
 }
 
+// Shift-drags on the slider the debug controller has picked move it (its mover's work): they edit
+// no value, other drags still do.
+TEST_F(SliderTest, AShiftDragOnASliderPickedByTheDebugToolsMovesNoValue)
+{
+    const juce::ModifierKeys shift(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    Slider::SSliderAttribute attributes;
+    attributes.mStyle = Slider::kRotaryKnob;
+    auto slider = Make(attributes);
+    slider->SetDebugSelected(true);
+    Drag(*slider, {50.0f}, shift);
+    EXPECT_FLOAT_EQ(Value(), 0.5f);
+    Drag(*slider, {50.0f});
+    EXPECT_FLOAT_EQ(Value(), 0.7f);
+    slider->SetDebugSelected(false);
+    Drag(*slider, {50.0f}, shift);
+    EXPECT_FLOAT_EQ(Value(), 0.9f);
+}
+
 TEST_F(SliderTest, AClickTogglesATwoStepSliderAndADragDoesNot)
 {
     mStore.mParams[kParam].mValue = 0.0f;

@@ -71,6 +71,37 @@ TEST_F(AccessibilityLayersBuildTest, ShortcutsAndAccessibilityTextsReachTheWidge
     EXPECT_EQ(manager.FindShortcut(ctrlShiftJ), nullptr) << "written Shift+Ctrl, it never matches a key press";
 }
 
+// Tab reaches a layer's plain widgets: being in a layer is what makes them take the keyboard, and
+// a widget that goes away while it holds the keyboard hands it on along the order first.
+TEST_F(AccessibilityLayersBuildTest, TabMovesTheKeyboardAlongALayersWidgets)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE(Build(Description(Widgets(), R"(<accessibilitylayer title="Main Layer"><smartcomponent title="A"/>)"
+                                             R"(<smartcomponent title="B"/><smartcomponent title="C"/></accessibilitylayer>)")))
+        << mBuilder->GetLastError();
+    SmartComponent* a = Find("A");
+    SmartComponent* b = Find("B");
+    SmartComponent* c = Find("C");
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
+    EXPECT_TRUE(a->getWantsKeyboardFocus() && b->getWantsKeyboardFocus() && c->getWantsKeyboardFocus());
+    EXPECT_FALSE(Find("D")->getWantsKeyboardFocus()) << "a widget in no layer is left as it was";
+
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    a->grabKeyboardFocus();
+    ASSERT_TRUE(a->hasKeyboardFocus(false));
+    EXPECT_TRUE(a->keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+    EXPECT_TRUE(b->hasKeyboardFocus(false));
+    EXPECT_TRUE(b->keyPressed(juce::KeyPress(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_TRUE(a->hasKeyboardFocus(false));
+
+    b->grabKeyboardFocus();
+    mRoot->DeleteChild(b);
+    EXPECT_TRUE(c->hasKeyboardFocus(false)) << "the next widget of the order takes the keyboard";
+    mRoot->removeFromDesktop();
+}
+
 TEST_F(AccessibilityLayersBuildTest, MalformedLayersFailTheBuild)
 {
     struct Case
@@ -83,6 +114,8 @@ TEST_F(AccessibilityLayersBuildTest, MalformedLayersFailTheBuild)
               "The shortcut Ctrl+k is already used"},
              {R"(<accessibilitylayer title="Main Layer"><label title="A"/></accessibilitylayer>)",
               "[AccessibilityLayersManager] Unknown node label"},
+             {R"(<accessibilitylayer title="Main Layer"><smartcomponent title="A"/><smartcomponent title="A"/></accessibilitylayer>)",
+              "[AccessibilityLayer] The component A is already a child of Main Layer"},
              {R"(<accessibilitylayer title="Main Layer"><smartcomponent title="Nobody"/></accessibilitylayer>)",
               "Nobody, child of the accessibility layer Main Layer has not been found."},
          })

@@ -193,6 +193,28 @@ TEST_F(RidoPresetManagerTest, ALoadIsOneUndoStepThatRestoresInReverseAndRedoesTh
     EXPECT_FLOAT_EQ(Value(1), 0.8f);
 }
 
+// A file that is not loaded twice in a row must still be loaded again once its load was undone:
+// by the redo, and by the next request for it.
+TEST_F(RidoPresetManagerTest, AnUndoneLoadOfAFileThatIsNotReloadedCanBeRedoneAndRequestedAgain)
+{
+    mUndoOn = true;
+    const auto rido = Make(R"(undo-redo-transaction="1" dont-reload="1")");
+    mFolder.Write("a.xml", R"(<rootnode><param key="cut" value="0.8"/></rootnode>)");
+    ActionFixture::Call<const std::string&>(*rido, "LoadPreset", Path("a.xml"));
+    ActionFixture::Call<const std::string&>(*rido, "LoadPreset", Path("a.xml"));
+    EXPECT_EQ(mUndo.mNames, std::vector<std::string>{"Load a"}) << "a load that is skipped is no step";
+
+    mUndo.mUndo();
+    ASSERT_FLOAT_EQ(Value(1), 0.25f);
+    EXPECT_TRUE(rido->GetLastLoadedPath().empty());
+    mUndo.mRedo();
+    EXPECT_FLOAT_EQ(Value(1), 0.8f) << "the redo loads the file again";
+
+    mUndo.mUndo();
+    ActionFixture::Call<const std::string&>(*rido, "LoadPreset", Path("a.xml"));
+    EXPECT_FLOAT_EQ(Value(1), 0.8f) << "asked for again, the file is loaded";
+}
+
 TEST_F(RidoPresetManagerTest, AStepOfAManagerThatIsGoneDoesNothing)
 {
     mUndoOn = true;

@@ -131,12 +131,15 @@ TEST_F(DebugToolsTest, AltClickPicksAComponentPlainClicksDoNotAndASecondAltClick
     EXPECT_EQ(controller.GetSelected(), b);
     EXPECT_EQ(controller.GetMover().GetTarget(), b);
     EXPECT_EQ(Row(controller.GetMover(), "x"), "100");
+    EXPECT_TRUE(b->IsDebugSelected());
+    EXPECT_FALSE(a->IsDebugSelected()) << "the one let go is marked no more";
 
     Click(*b, kAltClick);
     EXPECT_EQ(controller.GetSelected(), b) << "let go once the click is over";
     EXPECT_TRUE(controller.isTimerRunning());
     controller.timerCallback();
     EXPECT_EQ(controller.GetSelected(), nullptr);
+    EXPECT_FALSE(b->IsDebugSelected());
     EXPECT_FALSE(controller.isTimerRunning());
     EXPECT_EQ(controller.GetMover().GetTarget(), nullptr);
     EXPECT_EQ(Row(controller.GetMover(), "title"), "");
