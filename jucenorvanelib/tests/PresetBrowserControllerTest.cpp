@@ -2161,6 +2161,73 @@ TEST_F(PresetTree, AFailedLoadEndsTheLoadingFlagAndAFailedFillStepStillClosesThe
     EXPECT_EQ(manager.mFlags, (std::vector<std::pair<bool, int>>{{false, 0}}));
 }
 
+// A stored path is read back below the presets folder or not at all: an absolute one, or one that climbs out with
+// "..", never becomes a path to read.
+TEST_F(PresetTree, AStoredPathNeverReadsBackOutsideThePresetsFolder)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const PresetBrowserModel& model = controller->GetModel();
+    const std::string root = model.GetPresetsFolder();
+    ASSERT_FALSE(root.empty());
+    for (const char* stored : {"/etc/passwd", "..", "../x", "a/../../x", "a/..", "./../x", "a/b/../../../x", "..//x"})
+        EXPECT_EQ(model.ToFullPath(stored), "") << stored;
+    for (const char* stored : {"a/b", "a..b/c", "..a/b", "a/b..", "..."})
+        EXPECT_EQ(model.ToFullPath(stored), root + "/" + stored) << stored;
+}
+
+// An index may keep rows that name files outside the presets folder in spite of their removal (a trigger of its own
+// that refuses or quietly skips the deletion): the failure is logged, and every way from a row to a file refuses
+// them, so they are neither listed nor loaded.
+TEST_F(PresetTree, RowsOutsideThePresetsFolderThatStayInTheIndexAreNeverListedNorLoaded)
+{
+    int run = 0;
+    for (const char* refusal : {"RAISE(ABORT, 'kept')", "RAISE(IGNORE)"})
+    {
+        SCOPED_TRACE(refusal);
+        const std::string tree = "tree" + std::to_string(++run);
+        mRoot = mFolder.MakeFolder(tree + "/presets");
+        mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+        WriteFixture();
+        const std::string decoy = mFolder.Write(tree + "/outside/decoy", "the user's private file");
+        const std::string climbing = GetInstrumentName(ThisInstrumentId, true) + "/User/../../../outside/decoy";
+        {
+            auto first = Populated();
+            Database& db = first->GetModel().GetDatabase();
+            const auto copyDeepAs = [&db](const std::string& name, const std::string& path) {
+                db.execute("CREATE TEMP TABLE copied AS SELECT * FROM Preset_Id WHERE name = 'Deep'; "
+                           "UPDATE copied SET key_id = (SELECT max(key_id) + 1 FROM Preset_Id), name = '" + name +
+                           "', file_path = '" + path + "'; INSERT INTO Preset_Id SELECT * FROM copied; DROP TABLE copied;");
+            };
+            copyDeepAs("Bad", decoy);
+            copyDeepAs("Worse", climbing);
+            ASSERT_EQ(db.execute(std::string("CREATE TRIGGER keep BEFORE DELETE ON Preset_Id WHEN old.name IN ('Bad', "
+                                             "'Worse') BEGIN SELECT ") +
+                                 refusal + "; END"),
+                      0);
+        }
+        TestSupport::LogRecorder recorder;
+        const TestSupport::ScopedLogging logging({{"database", CLog::Error}}, &recorder);
+        auto controller = Populated();
+        Database& db = controller->GetModel().GetDatabase();
+        ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name IN ('Bad', 'Worse')"), "2");
+        EXPECT_TRUE(Logged(recorder, {"The index rows naming files outside", "could not be removed"}));
+        EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+        for (int row = 0; row < static_cast<int>(controller->GetResultRows().size()); ++row)
+            controller->SelectPresetAt(row);
+        for (const std::string& load : controller->mLoads)
+            EXPECT_EQ(load.find("outside"), std::string::npos) << load;
+        for (const char* name : {"Bad", "Worse"})
+        {
+            const std::string key =
+                TestSupport::SingleValue(db, std::string("SELECT key_id FROM Preset_Id WHERE name = '") + name + "'");
+            EXPECT_EQ(controller->GetPresetFilePathByKey(key), "") << name;
+            EXPECT_TRUE(controller->FindPresetFiles(name, "", 0).empty()) << name;
+        }
+        EXPECT_TRUE(Logged(recorder, {"The index row naming " + climbing, "is refused"}));
+    }
+}
+
 namespace {
 
 // A preset manager that notes the quick-type shortcut values and the announcements it is given.

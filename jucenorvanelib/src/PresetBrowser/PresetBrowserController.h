@@ -774,6 +774,8 @@ private:
     std::string OwnFolder() const;
     // Reads the result rows; with names, also the filter columns' names of the rows.
     void ReadResultRows(const ResultQuery& query, ResultNameSets* names);
+    // Turns the last row's stored path into its full path; false when the row was refused (and dropped).
+    bool TakeFullPath(std::vector<PresetResultRow>& rows) const;
     // True when a filled filter wants its matching names.
     bool TracksAnyMatchingNames() const;
     // As UpdateSmartFilledMatchingNames; names, when given, are those of the result query that
