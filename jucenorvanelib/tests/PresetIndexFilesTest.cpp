@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,6 +162,99 @@ TEST(PresetIndexFiles, TheUsersOwnIndexOpensWhereverTheFolderAboveItIsReachedFro
     PresetBrowserModel again(path, 1000);
     EXPECT_EQ(TestSupport::SingleValue(again.GetDatabase(), "PRAGMA journal_mode"), "wal");
     EXPECT_NE(TestSupport::SingleValue(again.GetDatabase(), "SELECT count(*) FROM sqlite_master"), "0");
+}
+
+// The folder above the index may be reached through a link (a home on another disk), but only through one the user
+// or the administrator made, leading through folders no other user may change: otherwise another user could choose,
+// or later swap, the folder the instrument writes its index into. A refused index is left unmade, the reason said.
+TEST(PresetIndexFiles, TheFolderAboveTheIndexIsReachedOnlyThroughLinksNoOtherUserCanTurnElsewhere)
+{
+    struct Case
+    {
+        const char* what;
+        // Lays out temp/target (the folder the link leads to, inside temp/place) and the link temp/home.
+        std::function<std::unique_ptr<TestSupport::ForeignEntry>(const fs::path& temp, TestSupport::ForeignBy way)> make;
+        bool givesAnEntryAway;
+        const char* refusal;
+    };
+    const auto link = [](const fs::path& temp) {
+        fs::create_directories(temp / "place/target");
+        fs::create_directory_symlink(temp / "place", temp / "home");
+    };
+    const std::vector<Case> cases = {
+        {"a link of the user's into folders of the user's alone",
+         [&](const fs::path& temp, TestSupport::ForeignBy) {
+             link(temp);
+             return std::unique_ptr<TestSupport::ForeignEntry>();
+         },
+         false, nullptr},
+        {"a link into a folder open to all with the sticky bit",
+         [&](const fs::path& temp, TestSupport::ForeignBy) {
+             link(temp);
+             fs::permissions(temp / "place", fs::perms::all | fs::perms::sticky_bit);
+             return std::unique_ptr<TestSupport::ForeignEntry>();
+         },
+         false, nullptr},
+        {"another user's link",
+         [&](const fs::path& temp, TestSupport::ForeignBy way) {
+             link(temp);
+             std::unique_ptr<TestSupport::ForeignEntry> entry;
+             if (way == TestSupport::ForeignBy::Forged)
+                 entry = std::make_unique<TestSupport::ForeignEntry>((temp / "home").string(), way);
+             else
+                 EXPECT_EQ(::lchown((temp / "home").c_str(), TestSupport::kOtherUser, TestSupport::kOtherUser), 0);
+             return entry;
+         },
+         true, "home is a symbolic link of another user"},
+        {"a link into a folder others may write",
+         [&](const fs::path& temp, TestSupport::ForeignBy) {
+             link(temp);
+             fs::permissions(temp / "place", fs::perms::all);
+             return std::unique_ptr<TestSupport::ForeignEntry>();
+         },
+         false, "place may be written by other users, and a symbolic link on the way to"},
+        {"a link to a folder others may write",
+         [&](const fs::path& temp, TestSupport::ForeignBy) {
+             link(temp);
+             fs::permissions(temp / "place/target", fs::perms::all);
+             return std::unique_ptr<TestSupport::ForeignEntry>();
+         },
+         false, "target may be written by other users, and a symbolic link on the way to"},
+        {"a link into another user's folder",
+         [&](const fs::path& temp, TestSupport::ForeignBy way) {
+             link(temp);
+             return std::make_unique<TestSupport::ForeignEntry>((temp / "place").string(), way);
+         },
+         true, "place belongs to another user, and a symbolic link on the way to"},
+    };
+    for (const Case& c : cases)
+        for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.givesAnEntryAway, c.what))
+        {
+            SCOPED_TRACE(std::string(c.what) + TestSupport::Describe(way));
+            TestSupport::TempFolder temp;
+            const std::unique_ptr<TestSupport::ForeignEntry> foreign = c.make(temp.Path(), way);
+            ASSERT_TRUE(!foreign || foreign->IsMade());
+            const std::string path = (temp.Path() / "home/target/db.db3").string();
+            std::string error;
+            try
+            {
+                PresetBrowserModel model(path, 1000);
+                model.CheckSchema();
+                EXPECT_EQ(model.GetPresetsFolder(), (temp.Path() / "place/target").string());
+            }
+            catch (const DatabaseError& refused)
+            {
+                error = refused.what();
+            }
+            if (c.refusal == nullptr)
+            {
+                EXPECT_EQ(error, "");
+                EXPECT_TRUE(fs::is_regular_file(temp.Path() / "place/target/db.db3"));
+                continue;
+            }
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_FALSE(fs::exists(temp.Path() / "place/target/db.db3")) << "nothing made where the link leads";
+        }
 }
 
 // The engine's in-memory database is no file: checking the index's files and resolving its folder

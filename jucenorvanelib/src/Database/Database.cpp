@@ -322,23 +322,26 @@ std::string RefusalOfIndexFiles(const std::string& path)
     return {};
 }
 
-// The path the engine opens: the index's folder as the system resolves it (the engine refuses
-// a link anywhere in the path it is given), the file's own name never resolved.
 // The engine's own names (an in-memory database, a temporary one, a URI) are no file paths.
 bool IsEngineName(const std::string& path)
 {
     return path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0;
 }
 
+// The path the engine opens: the index's folder as the system resolves it (the engine refuses
+// a link anywhere in the path it is given), the file's own name never resolved. The folder is
+// reached through a link only where the link and every folder it passes are the user's to change
+// (Norvane::ResolveFolderThroughTrustedLinks): otherwise the refusal is thrown.
 std::string EnginePath(const std::string& path)
 {
     if (IsEngineName(path))
         return path;
     const std::filesystem::path file(path);
-    std::error_code error;
-    const std::filesystem::path folder =
-        std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."), error);
-    return error ? path : (folder / file.filename()).string();
+    const Norvane::ResolvedFolder folder =
+        Norvane::ResolveFolderThroughTrustedLinks(file.has_parent_path() ? file.parent_path().string() : ".");
+    if (!folder.refusal.empty())
+        throw DatabaseError(kCannotOpen, "the index is not opened: " + folder.refusal);
+    return (std::filesystem::path(folder.path) / file.filename()).string();
 }
 
 // The engine's name of a file it only reads as it stands: no lock taken, no file made or grown beside it (an engine
@@ -368,9 +371,10 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     if (!mLoaded)
         return;
     Log().Log(kCategory, CLog::Notice, "openDatabase");
+    const std::string enginePath = EnginePath(path);
     if (const std::string refusal = IsEngineName(path) ? std::string() : RefusalOfIndexFiles(path); !refusal.empty())
         throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
-    mEnginePath = EnginePath(path);
+    mEnginePath = enginePath;
     if (mReadOnly && !IsEngineName(path))
         mEnginePath = ReadOnlyEngineName(mEnginePath);
     OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
