@@ -1077,6 +1077,42 @@ TEST_F(PresetTree, OnAFullDiskTheIndexIsReadAsItStandsUntilThereIsRoomAgain)
     EXPECT_TRUE(browser.GetModel().GetPresetKey(outside).empty()) << "the index opened as usual removes the row";
 }
 
+// An index read on a full disk that is damaged by the time there is room again is kept aside and made anew, as a start
+// would: the browser opens it as usual and fills it, never a damaged file taken for its index.
+TEST_F(PresetTree, AnIndexDamagedWhileTheDiskWasFullIsKeptAsideAndMadeAnewOnceThereIsRoom)
+{
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    WriteFixture();
+    std::vector<std::string> listed;
+    {
+        auto filled = Populated();
+        listed = Names(*filled);
+        ASSERT_FALSE(listed.empty());
+    }
+    disk.Fill();
+    TestController browser(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    browser.Initialize(true, false);
+    ASSERT_TRUE(browser.IsIndexReadOnly());
+
+    disk.Free();
+    {
+        std::fstream index(mRoot + "/db.db3", std::ios::in | std::ios::out | std::ios::binary);
+        index.write(std::string(100, '!').data(), 100);
+    }
+    ASSERT_TRUE(browser.TryIndexWritableAgain());
+    EXPECT_FALSE(browser.IsIndexReadOnly());
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(mRoot))
+        keptAside = keptAside || entry.path().filename().string().rfind("db.db3.corrupt-", 0) == 0;
+    EXPECT_TRUE(keptAside) << "the damaged file is kept for whoever wants to look at it";
+    EXPECT_EQ(browser.GetModel().GetDatabase().execute("SELECT count(*) FROM Preset_Id"), 0);
+    browser.RefreshPresetList();
+    EXPECT_EQ(Names(browser), listed);
+}
+
+
 // The featured list sits in the presets folder the users of a machine may share: a FIFO, a link,
 // a list nested deeper than the parser may descend or one holding an instruction the parser would
 // loop on forever planted there is refused, and the start goes on with every preset listed and

@@ -4,10 +4,12 @@
 #include "DatabaseTestSupport.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "ForeignEntry.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -31,6 +34,15 @@ std::string Bytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Enough rows of 200 bytes each (pad the letter repeated) to spread the table over many pages.
+constexpr int kFilledRows = 3000;
+std::string FilledRows(char letter)
+{
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFilledRows) +
+           ") INSERT INTO t (x, pad) SELECT i, replace(hex(zeroblob(100)), '0', '" + std::string(1, letter) +
+           "') FROM n;";
 }
 
 // A database of the user's own that is not the index: one table of its own.
@@ -255,6 +267,71 @@ TEST(PresetIndexFiles, TheFolderAboveTheIndexIsReachedOnlyThroughLinksNoOtherUse
             EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
             EXPECT_FALSE(fs::exists(temp.Path() / "place/target/db.db3")) << "nothing made where the link leads";
         }
+}
+
+// Run only as the other instance of the test below: rewrites every row of the index at the path it is given and
+// hands what it wrote to the file, as an instance that found room again does.
+TEST(PresetIndexFiles, DISABLED_AnotherInstanceRewritesTheIndex)
+{
+    const char* path = std::getenv("TARSEL_REWRITTEN_INDEX");
+    ASSERT_NE(path, nullptr);
+    Database writer(path, 1000);
+    ASSERT_EQ(writer.execute(std::string("BEGIN; DELETE FROM t; ") + FilledRows('y') + " COMMIT;"), 0);
+    writer.Checkpoint(0);
+}
+
+// On a full disk the index is read as it stood when it opened, while another instance that found room again writes
+// the same file: every row read is the one the index held then, none torn by the other's writes; what is read refuses
+// to be written; and the other's rows are whole in the file afterwards.
+TEST(PresetIndexFiles, AnIndexReadOnAFullDiskStaysWholeWhileAnotherInstanceWritesTheFile)
+{
+    TestSupport::TempFolder temp;
+    const std::string folder = temp.MakeFolder("disk");
+    const TestSupport::SmallDisk disk(folder, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string path = folder + "/db.db3";
+    {
+        Database made(path, 1000);
+        ASSERT_EQ(made.execute("CREATE TABLE t (x INTEGER, pad TEXT); " + FilledRows('x')), 0);
+    }
+    disk.Fill();
+    Database reader(path, 1000, {.mReadOnly = true});
+    // A first row only: a read of every page now would leave nothing to tear afterwards.
+    ASSERT_EQ(TestSupport::SingleValue(reader, "SELECT x FROM t LIMIT 1"), "1");
+
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string output = temp.Slash() + "writer.txt";
+    const std::string command = "TARSEL_REWRITTEN_INDEX='" + path + "' '" + self +
+                                "' --gtest_also_run_disabled_tests"
+                                " --gtest_filter=PresetIndexFiles.DISABLED_AnotherInstanceRewritesTheIndex > '" +
+                                output + "' 2>&1";
+    int status = -1;
+    int rows = 0;
+    std::map<char, int> pads;
+    const int result = reader.query("SELECT x, pad FROM t", [&](const StatementRow& row) {
+        // The other instance writes while this read is under way.
+        if (status == -1)
+        {
+            disk.Free();
+            status = std::system(command.c_str());
+        }
+        ++rows;
+        const std::string_view pad = row.Text(1);
+        ++pads[pad.empty() ? '?' : pad.front()];
+    });
+    ASSERT_EQ(status, 0) << Bytes(output);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(rows, kFilledRows);
+    EXPECT_EQ(pads, (std::map<char, int>{{'x', kFilledRows}}));
+    EXPECT_EQ(TestSupport::SingleValue(reader, "SELECT count(*) FROM t WHERE pad LIKE 'x%'"),
+              std::to_string(kFilledRows));
+    EXPECT_NE(reader.execute("INSERT INTO t (x, pad) VALUES (0, 'z')"), 0) << "what is read is never written";
+
+    Database again(path, 1000);
+    EXPECT_EQ(TestSupport::SingleValue(again, "SELECT count(*) FROM t WHERE pad LIKE 'y%'"),
+              std::to_string(kFilledRows));
+    EXPECT_EQ(TestSupport::SingleValue(again, "PRAGMA integrity_check"), "ok");
 }
 
 // The engine's in-memory database is no file: checking the index's files and resolving its folder

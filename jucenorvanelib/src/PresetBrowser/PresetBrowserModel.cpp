@@ -64,9 +64,23 @@ std::string CanonicalPath(const std::string& path, bool strict)
     return error ? path : result.string();
 }
 
+namespace {
+std::string OutsidePresetsFolder(const std::string& column);
+
+// A read-only index is read from a copy of its own: the rows naming files outside the presets folder are left out of
+// it, as an index opened as usual removes them.
+DatabaseOpenOptions WithoutRowsOutsidePresetsFolder(DatabaseOpenOptions options)
+{
+    if (options.mReadOnly && options.mPrepareCopy.empty())
+        options.mPrepareCopy = "DELETE FROM Preset_Id WHERE " + OutsidePresetsFolder("file_path");
+    return options;
+}
+} // namespace
+
 PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs,
                                        DatabaseOpenOptions options)
-    : mDatabase(databasePath, busyTimeoutMs, options), mDatabasePath(databasePath)
+    : mDatabase(databasePath, busyTimeoutMs, WithoutRowsOutsidePresetsFolder(std::move(options))),
+      mDatabasePath(databasePath)
 {
     // The folder that holds the index, never the folder a link at the index's name points into.
     const fs::path parent = fs::path(databasePath).parent_path();
@@ -182,15 +196,6 @@ bool PresetBrowserModel::RemoveRowsOutsidePresetsFolder()
     CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Warning, found, " index rows naming files outside ",
                                         mPresetsFolder, " were removed");
     return true;
-}
-
-bool PresetBrowserModel::HideRowsOutsidePresetsFolder()
-{
-    // A view of the connection's own by the table's name is found before the table by every query that does not name
-    // the file's schema, and refuses to be written.
-    return mDatabase.execute(std::string("CREATE TEMP VIEW IF NOT EXISTS Preset_Id AS SELECT * FROM main.Preset_Id "
-                                         "WHERE NOT (") +
-                             OutsidePresetsFolder("file_path") + ")") == 0;
 }
 
 std::string PresetBrowserModel::QuerySingle(const std::string& sql)

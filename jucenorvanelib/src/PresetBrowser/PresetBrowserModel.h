@@ -86,9 +86,6 @@ public:
     // with "..") are removed: only another index than the scan's own holds them. False (logged as
     // an error) when any of them is still there afterwards.
     bool RemoveRowsOutsidePresetsFolder();
-    // The same rows hidden from every query of a read-only index, which cannot remove them: false when they could not
-    // be hidden.
-    bool HideRowsOutsidePresetsFolder();
 
     // ---- schema
     void CreateTables();
