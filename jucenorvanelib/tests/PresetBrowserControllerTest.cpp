@@ -140,6 +140,14 @@ protected:
         return names;
     }
 
+    // A row as another index may hold one: Deep's, under another name and naming the file at path.
+    static void CopyDeepAs(Database& db, const std::string& name, const std::string& path)
+    {
+        db.execute("CREATE TEMP TABLE copied AS SELECT * FROM Preset_Id WHERE name = 'Deep'; "
+                   "UPDATE copied SET key_id = (SELECT max(key_id) + 1 FROM Preset_Id), name = '" + name +
+                   "', file_path = '" + path + "'; INSERT INTO Preset_Id SELECT * FROM copied; DROP TABLE copied;");
+    }
+
     // The file name (without its folder) of the preset the database lists under that name.
     static std::string PresetFileName(Database& db, const std::string& name)
     {
@@ -161,13 +169,8 @@ TEST_F(PresetTree, RowsNamingFilesOutsideThePresetsFolderAreNeverListed)
     {
         auto first = Populated();
         Database& db = first->GetModel().GetDatabase();
-        const auto copyDeepAs = [&db](const std::string& name, const std::string& path) {
-            db.execute("CREATE TEMP TABLE copied AS SELECT * FROM Preset_Id WHERE name = 'Deep'; "
-                       "UPDATE copied SET key_id = (SELECT max(key_id) + 1 FROM Preset_Id), name = '" + name +
-                       "', file_path = '" + path + "'; INSERT INTO Preset_Id SELECT * FROM copied; DROP TABLE copied;");
-        };
-        copyDeepAs("Bad", decoy);
-        copyDeepAs("Worse", GetInstrumentName(ThisInstrumentId, true) + "/User/../../../outside/decoy");
+        CopyDeepAs(db, "Bad", decoy);
+        CopyDeepAs(db, "Worse", GetInstrumentName(ThisInstrumentId, true) + "/User/../../../outside/decoy");
         first->filterPresetList(true, false);
         ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name IN ('Bad', 'Worse')"), "2");
     }
@@ -1112,6 +1115,50 @@ TEST_F(PresetTree, AnIndexDamagedWhileTheDiskWasFullIsKeptAsideAndMadeAnewOnceTh
     EXPECT_EQ(Names(browser), listed);
 }
 
+
+// While the index can only be read, each like and each tag the user asks for is refused and says why, every time, not
+// only the first opening: the like through the page's message, the tag through the edit's error; nothing is written.
+TEST_F(PresetTree, WhileTheIndexCanOnlyBeReadEachRefusedLikeAndTagSaysWhy)
+{
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    WriteFixture();
+    {
+        auto filled = Populated();
+        ASSERT_FALSE(Names(*filled).empty());
+    }
+    disk.Fill();
+    class MessagePage : public TestSupport::BrowserPageStub
+    {
+    public:
+        void ShowErrorMessage(const std::string& text) override { mMessages.push_back(text); }
+        std::vector<std::string> mMessages;
+    } page;
+    TestController browser(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    browser.Initialize(true, false);
+    ASSERT_TRUE(browser.IsIndexReadOnly());
+    browser.RefreshPresetList();
+    ASSERT_FALSE(browser.GetResultRows().empty());
+    browser.AttachPage(&page);
+    const PresetResultRow row = browser.GetResultRows().front();
+    const std::string why = ": the preset browser can only read its index now: the disk holding " + mRoot +
+                            " is full. Nothing was changed.";
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(browser.SetFavorite(std::to_string(row.mKey), true, false, -1, true));
+        ASSERT_EQ(page.mMessages.size(), static_cast<std::size_t>(attempt + 1));
+        EXPECT_EQ(page.mMessages.back(), "The preset was not liked" + why);
+        std::string error;
+        EXPECT_FALSE(browser.GetTagsController().TogglePresetsInTag({row.mPath}, "Red", error));
+        EXPECT_EQ(error, "The tag \"Red\" was not changed" + why);
+    }
+    browser.AttachPage(nullptr);
+    PresetData preset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(row.mPath, preset, 0));
+    EXPECT_FALSE(preset.mId.mIsFavorite) << "the preset's file is left as it was";
+}
 
 // The featured list sits in the presets folder the users of a machine may share: a FIFO, a link,
 // a list nested deeper than the parser may descend or one holding an instruction the parser would
@@ -2230,13 +2277,8 @@ TEST_F(PresetTree, RowsOutsideThePresetsFolderThatStayInTheIndexAreNeverListedNo
         {
             auto first = Populated();
             Database& db = first->GetModel().GetDatabase();
-            const auto copyDeepAs = [&db](const std::string& name, const std::string& path) {
-                db.execute("CREATE TEMP TABLE copied AS SELECT * FROM Preset_Id WHERE name = 'Deep'; "
-                           "UPDATE copied SET key_id = (SELECT max(key_id) + 1 FROM Preset_Id), name = '" + name +
-                           "', file_path = '" + path + "'; INSERT INTO Preset_Id SELECT * FROM copied; DROP TABLE copied;");
-            };
-            copyDeepAs("Bad", decoy);
-            copyDeepAs("Worse", climbing);
+            CopyDeepAs(db, "Bad", decoy);
+            CopyDeepAs(db, "Worse", climbing);
             ASSERT_EQ(db.execute(std::string("CREATE TRIGGER keep BEFORE DELETE ON Preset_Id WHEN old.name IN ('Bad', "
                                              "'Worse') BEGIN SELECT ") +
                                  refusal + "; END"),
