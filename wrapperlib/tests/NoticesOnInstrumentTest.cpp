@@ -65,6 +65,20 @@ protected:
     {
         return OnMessageThread([&] { return ReadMessagePopup(instrument); });
     }
+
+    // What the editor's first opening shows of a refused file, read before the user's click on Ok closes it; empty
+    // when no message shows.
+    static std::string ShownAtTheFirstOpening(BaseController& instrument)
+    {
+        Steinberg::IPlugView* view = OpenEditor(instrument);
+        if (view == nullptr)
+            return {};
+        const PopupState popup = Popup(instrument);
+        OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
+        EXPECT_FALSE(Popup(instrument).mShown) << "Ok closes the message";
+        CloseEditor(view);
+        return popup.mShown ? popup.mMessage : std::string();
+    }
 };
 
 TEST_F(NoticesOnInstrumentTest, AnUnsupportedRateIsShownInTheEditorUntilASupportedRateReturns)
@@ -192,16 +206,11 @@ TEST_F(NoticesOnInstrumentTest, PreferencesThatAreALinkAreRefusedAndTheUserIsTol
     fs::create_symlink(target, preferences);
 
     BaseController& instrument = MakeInstance();
-    Steinberg::IPlugView* view = OpenEditor(instrument);
-    ASSERT_NE(view, nullptr);
-    const PopupState popup = Popup(instrument);
-    EXPECT_TRUE(popup.mShown);
-    EXPECT_EQ(popup.mMessage, "Your settings file " + preferences.string() +
-                                  " is a symbolic link, which is never followed there. The instrument starts with its "
-                                  "default settings and does not save them there. Put the file itself in its place to "
-                                  "keep your settings.");
-    OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
-    CloseEditor(view);
+    EXPECT_EQ(ShownAtTheFirstOpening(instrument), "Your settings file " + preferences.string() +
+                                                      " is a symbolic link, which is never followed there. The "
+                                                      "instrument starts with its default settings and does not save "
+                                                      "them there. Put the file itself in its place to keep your "
+                                                      "settings.");
     EXPECT_TRUE(fs::is_symlink(preferences));
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
@@ -225,15 +234,9 @@ TEST_F(NoticesOnInstrumentTest, ARefusedPresetIndexIsShownWithItsReasonWhenTheEd
     fs::create_symlink(decoy, index);
 
     BaseController& instrument = MakeInstance();
-    Steinberg::IPlugView* view = OpenEditor(instrument);
-    ASSERT_NE(view, nullptr);
-    const PopupState popup = Popup(instrument);
-    EXPECT_TRUE(popup.mShown);
-    EXPECT_EQ(popup.mMessage, "The preset browser is off: the index is not opened: " + index.string() +
-                                  " is a symbolic link, which is never followed there");
-    OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
-    EXPECT_FALSE(Popup(instrument).mShown);
-    CloseEditor(view);
+    EXPECT_EQ(ShownAtTheFirstOpening(instrument), "The preset browser is off: the index is not opened: " +
+                                                      index.string() + " is a symbolic link, which is never followed "
+                                                      "there");
     std::ifstream in(decoy, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's notes");
     fs::remove(index);
