@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <csignal>
 #include <string>
@@ -323,6 +325,119 @@ std::string DiskFullReason(const std::string& folder)
     if (space.f_bavail == 0)
         return "the disk holding " + folder + " is full";
     return {};
+}
+
+namespace {
+
+std::vector<std::string> PathComponents(std::string_view path)
+{
+    std::vector<std::string> components;
+    for (std::size_t start = 0; start < path.size();)
+    {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start)
+            components.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+std::string Joined(const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// Why a folder the resolution passed may not lead to the user's files, or empty.
+std::string RefusalOfFolderOnTheWay(const std::string& path, const struct stat& status)
+{
+    if (!IsTrustedEntry(status))
+        return path + " belongs to another user";
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0)
+        return path + " may be written by other users";
+    return {};
+}
+
+} // namespace
+
+ResolvedFolder ResolveFolderThroughTrustedLinks(const std::string& folder)
+{
+    // The system allows 40 links in one resolution; a loop is refused as it refuses it.
+    constexpr int kMostLinks = 40;
+    std::string start = folder;
+    if (start.empty() || start.front() != '/')
+    {
+        char* here = ::getcwd(nullptr, 0);
+        start = std::string(here != nullptr ? here : "/") + "/" + start;
+        std::free(here);
+    }
+    std::vector<std::string> pending = PathComponents(start);
+    std::reverse(pending.begin(), pending.end());
+    std::string current = "/";
+    std::vector<std::pair<std::string, struct stat>> passed;
+    int links = 0;
+    std::string linkRefusal;
+    while (!pending.empty())
+    {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name == ".")
+            continue;
+        if (name == "..")
+        {
+            current = ParentOf(current);
+            continue;
+        }
+        const std::string next = Joined(current, name);
+        struct stat status
+        {
+        };
+        if (::lstat(next.c_str(), &status) != 0)
+        {
+            current = next;
+            for (auto rest = pending.rbegin(); rest != pending.rend(); ++rest)
+                current = Joined(current, *rest);
+            break;
+        }
+        if (S_ISLNK(status.st_mode))
+        {
+            if (linkRefusal.empty() && !IsTrustedEntry(status))
+                linkRefusal = next + " is a symbolic link of another user";
+            if (++links > kMostLinks)
+                return {{}, folder + " passes too many symbolic links"};
+            std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
+            const ssize_t length = ::readlink(next.c_str(), target.data(), target.size());
+            if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+                return {{}, next + " could not be read (" + std::strerror(errno) + ")"};
+            target.resize(static_cast<std::size_t>(length));
+            if (!target.empty() && target.front() == '/')
+                current = "/";
+            std::vector<std::string> through = PathComponents(target);
+            pending.insert(pending.end(), through.rbegin(), through.rend());
+            continue;
+        }
+        passed.emplace_back(next, status);
+        current = next;
+    }
+    if (links == 0)
+        return {current, {}};
+    if (!linkRefusal.empty())
+        return {{}, linkRefusal};
+    // The folders a link lies in and leads through: one another user may change could put anything in its place.
+    struct stat top
+    {
+    };
+    if (::lstat("/", &top) == 0)
+        passed.emplace(passed.begin(), "/", top);
+    for (const auto& [path, status] : passed)
+        if (std::string refusal = RefusalOfFolderOnTheWay(path, status); !refusal.empty())
+            return {{}, refusal + ", and a symbolic link on the way to " + folder + " leads there"};
+    return {current, {}};
 }
 
 std::string DiskFullNote(const std::string& folder)

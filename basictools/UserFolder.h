@@ -123,6 +123,20 @@ bool IsTrustedEntry(const struct stat& status);
 // Whether a folder with this owner and mode is shared by several users.
 bool IsSharedFolderMode(uid_t owner, mode_t mode);
 
+// A folder as the system resolves it, and why it may not be used when a link on the way makes it another user's
+// to change.
+struct ResolvedFolder
+{
+    std::string path;
+    std::string refusal;
+};
+// Resolves folder (made absolute) component by component, as the system does. A path without a link is taken as it
+// is (path its resolved form, no refusal). A link on the way is followed only where it is the user's or the
+// administrator's, and then every folder the resolution passes must be too, writable by others only with the sticky
+// bit: a link the user made in their own home is theirs, a link another user made or one into a place another user
+// may change is not (refusal says which, path is then empty). A missing part ends the walk; the rest is appended.
+ResolvedFolder ResolveFolderThroughTrustedLinks(const std::string& folder);
+
 // "the disk holding <folder> is full" when the file system holding folder (or the nearest folder
 // above it, when it is missing) has no room left for this user, otherwise empty: why a write there
 // failed, in the user's words.

@@ -140,6 +140,14 @@ protected:
         return names;
     }
 
+    // A row as another index may hold one: Deep's, under another name and naming the file at path.
+    static void CopyDeepAs(Database& db, const std::string& name, const std::string& path)
+    {
+        db.execute("CREATE TEMP TABLE copied AS SELECT * FROM Preset_Id WHERE name = 'Deep'; "
+                   "UPDATE copied SET key_id = (SELECT max(key_id) + 1 FROM Preset_Id), name = '" + name +
+                   "', file_path = '" + path + "'; INSERT INTO Preset_Id SELECT * FROM copied; DROP TABLE copied;");
+    }
+
     // The file name (without its folder) of the preset the database lists under that name.
     static std::string PresetFileName(Database& db, const std::string& name)
     {
@@ -161,13 +169,8 @@ TEST_F(PresetTree, RowsNamingFilesOutsideThePresetsFolderAreNeverListed)
     {
         auto first = Populated();
         Database& db = first->GetModel().GetDatabase();
-        const auto copyDeepAs = [&db](const std::string& name, const std::string& path) {
-            db.execute("CREATE TEMP TABLE copied AS SELECT * FROM Preset_Id WHERE name = 'Deep'; "
-                       "UPDATE copied SET key_id = (SELECT max(key_id) + 1 FROM Preset_Id), name = '" + name +
-                       "', file_path = '" + path + "'; INSERT INTO Preset_Id SELECT * FROM copied; DROP TABLE copied;");
-        };
-        copyDeepAs("Bad", decoy);
-        copyDeepAs("Worse", GetInstrumentName(ThisInstrumentId, true) + "/User/../../../outside/decoy");
+        CopyDeepAs(db, "Bad", decoy);
+        CopyDeepAs(db, "Worse", GetInstrumentName(ThisInstrumentId, true) + "/User/../../../outside/decoy");
         first->filterPresetList(true, false);
         ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name IN ('Bad', 'Worse')"), "2");
     }
@@ -1075,6 +1078,86 @@ TEST_F(PresetTree, OnAFullDiskTheIndexIsReadAsItStandsUntilThereIsRoomAgain)
     std::vector<std::string> withSaved = Names(browser);
     EXPECT_NE(std::find(withSaved.begin(), withSaved.end(), "Saved Later"), withSaved.end());
     EXPECT_TRUE(browser.GetModel().GetPresetKey(outside).empty()) << "the index opened as usual removes the row";
+}
+
+// An index read on a full disk that is damaged by the time there is room again is kept aside and made anew, as a start
+// would: the browser opens it as usual and fills it, never a damaged file taken for its index.
+TEST_F(PresetTree, AnIndexDamagedWhileTheDiskWasFullIsKeptAsideAndMadeAnewOnceThereIsRoom)
+{
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    WriteFixture();
+    std::vector<std::string> listed;
+    {
+        auto filled = Populated();
+        listed = Names(*filled);
+        ASSERT_FALSE(listed.empty());
+    }
+    disk.Fill();
+    TestController browser(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    browser.Initialize(true, false);
+    ASSERT_TRUE(browser.IsIndexReadOnly());
+
+    disk.Free();
+    {
+        std::fstream index(mRoot + "/db.db3", std::ios::in | std::ios::out | std::ios::binary);
+        index.write(std::string(100, '!').data(), 100);
+    }
+    ASSERT_TRUE(browser.TryIndexWritableAgain());
+    EXPECT_FALSE(browser.IsIndexReadOnly());
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(mRoot))
+        keptAside = keptAside || entry.path().filename().string().rfind("db.db3.corrupt-", 0) == 0;
+    EXPECT_TRUE(keptAside) << "the damaged file is kept for whoever wants to look at it";
+    EXPECT_EQ(browser.GetModel().GetDatabase().execute("SELECT count(*) FROM Preset_Id"), 0);
+    browser.RefreshPresetList();
+    EXPECT_EQ(Names(browser), listed);
+}
+
+
+// While the index can only be read, each like and each tag the user asks for is refused and says why, every time, not
+// only the first opening: the like through the page's message, the tag through the edit's error; nothing is written.
+TEST_F(PresetTree, WhileTheIndexCanOnlyBeReadEachRefusedLikeAndTagSaysWhy)
+{
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    WriteFixture();
+    {
+        auto filled = Populated();
+        ASSERT_FALSE(Names(*filled).empty());
+    }
+    disk.Fill();
+    class MessagePage : public TestSupport::BrowserPageStub
+    {
+    public:
+        void ShowErrorMessage(const std::string& text) override { mMessages.push_back(text); }
+        std::vector<std::string> mMessages;
+    } page;
+    TestController browser(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
+    browser.Initialize(true, false);
+    ASSERT_TRUE(browser.IsIndexReadOnly());
+    browser.RefreshPresetList();
+    ASSERT_FALSE(browser.GetResultRows().empty());
+    browser.AttachPage(&page);
+    const PresetResultRow row = browser.GetResultRows().front();
+    const std::string why = ": the preset browser can only read its index now: the disk holding " + mRoot +
+                            " is full. Nothing was changed.";
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(browser.SetFavorite(std::to_string(row.mKey), true, false, -1, true));
+        ASSERT_EQ(page.mMessages.size(), static_cast<std::size_t>(attempt + 1));
+        EXPECT_EQ(page.mMessages.back(), "The preset was not liked" + why);
+        std::string error;
+        EXPECT_FALSE(browser.GetTagsController().TogglePresetsInTag({row.mPath}, "Red", error));
+        EXPECT_EQ(error, "The tag \"Red\" was not changed" + why);
+    }
+    browser.AttachPage(nullptr);
+    PresetData preset;
+    ASSERT_TRUE(PresetData::ReadPresetFile(row.mPath, preset, 0));
+    EXPECT_FALSE(preset.mId.mIsFavorite) << "the preset's file is left as it was";
 }
 
 // The featured list sits in the presets folder the users of a machine may share: a FIFO, a link,
@@ -2159,6 +2242,68 @@ TEST_F(PresetTree, AFailedLoadEndsTheLoadingFlagAndAFailedFillStepStillClosesThe
     controller.LoadPreset();
     EXPECT_TRUE(Logged(recorder, {"Error during preset loading ! the file went"}));
     EXPECT_EQ(manager.mFlags, (std::vector<std::pair<bool, int>>{{false, 0}}));
+}
+
+// A stored path is read back below the presets folder or not at all: an absolute one, or one that climbs out with
+// "..", never becomes a path to read.
+TEST_F(PresetTree, AStoredPathNeverReadsBackOutsideThePresetsFolder)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const PresetBrowserModel& model = controller->GetModel();
+    const std::string root = model.GetPresetsFolder();
+    ASSERT_FALSE(root.empty());
+    for (const char* stored : {"/etc/passwd", "..", "../x", "a/../../x", "a/..", "./../x", "a/b/../../../x", "..//x"})
+        EXPECT_EQ(model.ToFullPath(stored), "") << stored;
+    for (const char* stored : {"a/b", "a..b/c", "..a/b", "a/b..", "..."})
+        EXPECT_EQ(model.ToFullPath(stored), root + "/" + stored) << stored;
+}
+
+// An index may keep rows that name files outside the presets folder in spite of their removal (a trigger of its own
+// that refuses or quietly skips the deletion): the failure is logged, and every way from a row to a file refuses
+// them, so they are neither listed nor loaded.
+TEST_F(PresetTree, RowsOutsideThePresetsFolderThatStayInTheIndexAreNeverListedNorLoaded)
+{
+    int run = 0;
+    for (const char* refusal : {"RAISE(ABORT, 'kept')", "RAISE(IGNORE)"})
+    {
+        SCOPED_TRACE(refusal);
+        const std::string tree = "tree" + std::to_string(++run);
+        mRoot = mFolder.MakeFolder(tree + "/presets");
+        mOwn = mRoot + "/" + GetInstrumentName(ThisInstrumentId, true);
+        WriteFixture();
+        const std::string decoy = mFolder.Write(tree + "/outside/decoy", "the user's private file");
+        const std::string climbing = GetInstrumentName(ThisInstrumentId, true) + "/User/../../../outside/decoy";
+        {
+            auto first = Populated();
+            Database& db = first->GetModel().GetDatabase();
+            CopyDeepAs(db, "Bad", decoy);
+            CopyDeepAs(db, "Worse", climbing);
+            ASSERT_EQ(db.execute(std::string("CREATE TRIGGER keep BEFORE DELETE ON Preset_Id WHEN old.name IN ('Bad', "
+                                             "'Worse') BEGIN SELECT ") +
+                                 refusal + "; END"),
+                      0);
+        }
+        TestSupport::LogRecorder recorder;
+        const TestSupport::ScopedLogging logging({{"database", CLog::Error}}, &recorder);
+        auto controller = Populated();
+        Database& db = controller->GetModel().GetDatabase();
+        ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name IN ('Bad', 'Worse')"), "2");
+        EXPECT_TRUE(Logged(recorder, {"The index rows naming files outside", "could not be removed"}));
+        EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+        for (int row = 0; row < static_cast<int>(controller->GetResultRows().size()); ++row)
+            controller->SelectPresetAt(row);
+        for (const std::string& load : controller->mLoads)
+            EXPECT_EQ(load.find("outside"), std::string::npos) << load;
+        for (const char* name : {"Bad", "Worse"})
+        {
+            const std::string key =
+                TestSupport::SingleValue(db, std::string("SELECT key_id FROM Preset_Id WHERE name = '") + name + "'");
+            EXPECT_EQ(controller->GetPresetFilePathByKey(key), "") << name;
+            EXPECT_TRUE(controller->FindPresetFiles(name, "", 0).empty()) << name;
+        }
+        EXPECT_TRUE(Logged(recorder, {"The index row naming " + climbing, "is refused"}));
+    }
 }
 
 namespace {

@@ -659,14 +659,20 @@ TEST(PresetLocations, TwoUsersOfAMachineWideFolderOpenToAllEachKeepTheirOwn)
     ASSERT_EQ(::chown(otherHome.c_str(), kOtherUser, kOtherUser), 0);
     const std::string report = (otherHome / "report.txt").string();
     const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string asOther = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    // Only a test program the other user cannot even reach is a reason to skip; once it runs, its failure is this one's.
+    if (std::system((asOther + "test -x '" + self + "'").c_str()) != 0)
+        GTEST_SKIP() << "the test program cannot run as another user here (its folders are not open to them)";
+    const std::string output = (otherHome / "output.txt").string();
     const std::string command = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + otherHome.string() +
                                 "' NORVANE_SYSTEM_ROOT='" + locations.Path("system") + "' TARSEL_OTHER_USER_REPORT='" +
-                                report + "' TARSEL_OTHER_USER_PLANTED_INDEX='" + planted +
-                                "' setpriv --reuid=65534 --regid=65534 --clear-groups '" + self +
+                                report + "' TARSEL_OTHER_USER_PLANTED_INDEX='" + planted + "' " + asOther + "'" + self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=PresetLocations.DISABLED_AnotherUserStarts"
-                                " > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 && !fs::exists(report))
-        GTEST_SKIP() << "the test program cannot run as another user here (its folders are not open to them)";
+                                " > '" + output + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(status == 0 && fs::exists(report))
+        << "the other user's start ended with status " << status << " and " << (fs::exists(report) ? "a" : "no")
+        << " report:\n" << ReadAll(output);
     std::ifstream in(report);
     std::string theirs;
     std::string refusal;

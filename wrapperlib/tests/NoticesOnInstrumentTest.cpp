@@ -4,6 +4,7 @@
 #include "MessagePopupSupport.h"
 #include "RunningInstrumentSupport.h"
 
+#include "Preset/PresetFile.h"
 #include "Standalone/IStandaloneHost.h"
 #include "CSingleton.h"
 #include "Resources.h"
@@ -63,6 +64,20 @@ protected:
     static PopupState Popup(BaseController& instrument)
     {
         return OnMessageThread([&] { return ReadMessagePopup(instrument); });
+    }
+
+    // What the editor's first opening shows of a refused file, read before the user's click on Ok closes it; empty
+    // when no message shows.
+    static std::string ShownAtTheFirstOpening(BaseController& instrument)
+    {
+        Steinberg::IPlugView* view = OpenEditor(instrument);
+        if (view == nullptr)
+            return {};
+        const PopupState popup = Popup(instrument);
+        OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
+        EXPECT_FALSE(Popup(instrument).mShown) << "Ok closes the message";
+        CloseEditor(view);
+        return popup.mShown ? popup.mMessage : std::string();
     }
 };
 
@@ -191,21 +206,43 @@ TEST_F(NoticesOnInstrumentTest, PreferencesThatAreALinkAreRefusedAndTheUserIsTol
     fs::create_symlink(target, preferences);
 
     BaseController& instrument = MakeInstance();
-    Steinberg::IPlugView* view = OpenEditor(instrument);
-    ASSERT_NE(view, nullptr);
-    const PopupState popup = Popup(instrument);
-    EXPECT_TRUE(popup.mShown);
-    EXPECT_EQ(popup.mMessage, "Your settings file " + preferences.string() +
-                                  " is a symbolic link, which is never followed there. The instrument starts with its "
-                                  "default settings and does not save them there. Put the file itself in its place to "
-                                  "keep your settings.");
-    OnMessageThread([&] { ClickMessagePopupButton(instrument, 0); });
-    CloseEditor(view);
+    EXPECT_EQ(ShownAtTheFirstOpening(instrument), "Your settings file " + preferences.string() +
+                                                      " is a symbolic link, which is never followed there. The "
+                                                      "instrument starts with its default settings and does not save "
+                                                      "them there. Put the file itself in its place to keep your "
+                                                      "settings.");
     EXPECT_TRUE(fs::is_symlink(preferences));
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
     fs::remove(preferences, ignored);
     fs::remove(target, ignored);
+}
+
+// An index the instrument refuses (a link at its name) leaves it without a browser: the editor's first opening says
+// why, and the link's target is left as it was.
+TEST_F(NoticesOnInstrumentTest, ARefusedPresetIndexIsShownWithItsReasonWhenTheEditorFirstOpens)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = Norvane::JuceNorvaneLib::GetPresetsRootFolder();
+    fs::create_directories(root);
+    const fs::path index = root / "db.db3";
+    const fs::path kept = root / "db.db3.kept-by-test";
+    const fs::path decoy = root.parent_path() / "notes.txt";
+    std::ofstream(decoy, std::ios::binary) << "the user's notes";
+    if (fs::exists(fs::symlink_status(index)))
+        fs::rename(index, kept);
+    fs::create_symlink(decoy, index);
+
+    BaseController& instrument = MakeInstance();
+    EXPECT_EQ(ShownAtTheFirstOpening(instrument), "The preset browser is off: the index is not opened: " +
+                                                      index.string() + " is a symbolic link, which is never followed "
+                                                      "there");
+    std::ifstream in(decoy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's notes");
+    fs::remove(index);
+    fs::remove(decoy);
+    if (fs::exists(fs::symlink_status(kept)))
+        fs::rename(kept, index);
 }
 
 } // namespace

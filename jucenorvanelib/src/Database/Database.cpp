@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +93,9 @@ struct Database::Api
     sqlite3_mutex* (*db_mutex)(sqlite3*) = nullptr;
     void (*mutex_enter)(sqlite3_mutex*) = nullptr;
     void (*mutex_leave)(sqlite3_mutex*) = nullptr;
+    sqlite3_backup* (*backup_init)(sqlite3*, const char*, sqlite3*, const char*) = nullptr;
+    int (*backup_step)(sqlite3_backup*, int) = nullptr;
+    int (*backup_finish)(sqlite3_backup*) = nullptr;
 
     template <class F>
     bool Bind(DynamicLibrary& library, F& slot, const char* name)
@@ -130,6 +135,9 @@ struct Database::Api
         ok &= Bind(library, db_mutex, "sqlite3_db_mutex");
         ok &= Bind(library, mutex_enter, "sqlite3_mutex_enter");
         ok &= Bind(library, mutex_leave, "sqlite3_mutex_leave");
+        ok &= Bind(library, backup_init, "sqlite3_backup_init");
+        ok &= Bind(library, backup_step, "sqlite3_backup_step");
+        ok &= Bind(library, backup_finish, "sqlite3_backup_finish");
         return ok;
     }
 };
@@ -207,7 +215,7 @@ void Database::SetLibraryPathOverride(std::optional<std::string> path)
 
 Database::Database(std::string path, int busyTimeoutMs, DatabaseOpenOptions options)
     : mApi(std::make_unique<Api>()), mDatabasePath(std::move(path)), mBusyTimeoutMs(busyTimeoutMs),
-      mReadOnly(options.mReadOnly)
+      mReadOnly(options.mReadOnly), mPrepareCopy(std::move(options.mPrepareCopy))
 {
     LoadLibrary();
     if (mLoaded)
@@ -322,27 +330,31 @@ std::string RefusalOfIndexFiles(const std::string& path)
     return {};
 }
 
-// The path the engine opens: the index's folder as the system resolves it (the engine refuses
-// a link anywhere in the path it is given), the file's own name never resolved.
 // The engine's own names (an in-memory database, a temporary one, a URI) are no file paths.
 bool IsEngineName(const std::string& path)
 {
     return path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0;
 }
 
+// The path the engine opens: the index's folder as the system resolves it (the engine refuses
+// a link anywhere in the path it is given), the file's own name never resolved. The folder is
+// reached through a link only where the link and every folder it passes are the user's to change
+// (Norvane::ResolveFolderThroughTrustedLinks): otherwise the refusal is thrown.
 std::string EnginePath(const std::string& path)
 {
     if (IsEngineName(path))
         return path;
     const std::filesystem::path file(path);
-    std::error_code error;
-    const std::filesystem::path folder =
-        std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."), error);
-    return error ? path : (folder / file.filename()).string();
+    const Norvane::ResolvedFolder folder =
+        Norvane::ResolveFolderThroughTrustedLinks(file.has_parent_path() ? file.parent_path().string() : ".");
+    if (!folder.refusal.empty())
+        throw DatabaseError(kCannotOpen, "the index is not opened: " + folder.refusal);
+    return (std::filesystem::path(folder.path) / file.filename()).string();
 }
 
-// The engine's name of a file it only reads as it stands: no lock taken, no file made or grown beside it (an engine
-// path is absolute, so the name has no authority; the characters the name's syntax gives a meaning are escaped).
+// The engine's name of a file it only reads: its shared memory opened for reading only, so nothing is written or grown
+// beside it, while the engine's read locks still tell a writer what is being read (an engine path is absolute, so
+// the name has no authority; the characters the name's syntax gives a meaning are escaped).
 std::string ReadOnlyEngineName(const std::string& enginePath)
 {
     std::string name = "file:";
@@ -358,8 +370,21 @@ std::string ReadOnlyEngineName(const std::string& enginePath)
         else
             name += c;
     }
-    return name + "?immutable=1";
+    return name + "?mode=ro&readonly_shm=1";
 }
+
+// The engine reads a write-ahead-logged file through its shared memory only where that file exists: one missing is
+// made empty (no room needed), a regular file of the user's alone, as the checks after the open require.
+void MakeSharedMemoryFile(const std::string& path)
+{
+    const int made = ::open((path + "-shm").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made >= 0)
+        ::close(made);
+}
+
+// SQLITE_DONE, as a backup step answers when all is copied.
+constexpr int kBackupDone = 101;
+std::atomic<unsigned> gReadOnlyCopies{0};
 
 } // namespace
 
@@ -368,12 +393,16 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     if (!mLoaded)
         return;
     Log().Log(kCategory, CLog::Notice, "openDatabase");
+    const std::string enginePath = EnginePath(path);
     if (const std::string refusal = IsEngineName(path) ? std::string() : RefusalOfIndexFiles(path); !refusal.empty())
         throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
-    mEnginePath = EnginePath(path);
     if (mReadOnly && !IsEngineName(path))
-        mEnginePath = ReadOnlyEngineName(mEnginePath);
-    OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
+        OpenReadOnlyCopy(path, enginePath, busyTimeoutMs);
+    else
+    {
+        mEnginePath = enginePath;
+        OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
+    }
     std::string mode;
     if (!mReadOnly && execute("PRAGMA journal_mode", KeepSingleValue, &mode) == 0 && mode != "wal" && mode != "WAL")
         execute("PRAGMA journal_mode=WAL");
@@ -386,9 +415,50 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
         throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
     }
     execute("PRAGMA cache_size=-20000");
-    // What a read-only connection makes of its own (a view over the file's tables) stays in memory.
-    if (mReadOnly)
-        execute("PRAGMA temp_store=MEMORY");
+    if (!mReadOnly || IsEngineName(path))
+        return;
+    if (!mPrepareCopy.empty() && execute(mPrepareCopy) != 0)
+    {
+        mApi->close(mMainConnection);
+        mMainConnection = nullptr;
+        throw DatabaseError(kCannotOpen, "the index could not be prepared for reading: " + mPrepareCopy);
+    }
+    execute("PRAGMA query_only=1");
+}
+
+void Database::OpenReadOnlyCopy(const std::string& path, const std::string& enginePath, int busyTimeoutMs)
+{
+    MakeSharedMemoryFile(path);
+    sqlite3* source = nullptr;
+    OpenConnection(ReadOnlyEngineName(enginePath), &source, busyTimeoutMs, kOpenReadOnly | kOpenUri | kOpenNoFollow);
+    // A database in memory every connection of this object reaches by its name, gone with the last of them.
+    const std::string copy = "file:tarsel-index-copy-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(++gReadOnlyCopies) + "?mode=memory&cache=shared";
+    try
+    {
+        OpenConnection(copy, &mMainConnection, busyTimeoutMs, kOpenReadWrite | kOpenCreate | kOpenUri);
+    }
+    catch (const DatabaseError&)
+    {
+        mApi->close(source);
+        throw;
+    }
+    // One step copies every page within one read of the file: what another instance writes meanwhile is not seen.
+    sqlite3_backup* backup = mApi->backup_init(mMainConnection, "main", source, "main");
+    const int stepped = backup != nullptr ? mApi->backup_step(backup, -1) : 1;
+    const int finished = backup != nullptr ? mApi->backup_finish(backup) : 1;
+    if (stepped != kBackupDone || finished != 0)
+    {
+        // A finished backup leaves its failure on the copy's connection.
+        const char* message = mApi->errmsg(mMainConnection);
+        const std::string text = "Failed to read database : " + path + " : " + (message ? message : "");
+        mApi->close(source);
+        mApi->close(mMainConnection);
+        mMainConnection = nullptr;
+        throw DatabaseError(stepped != kBackupDone && stepped != 0 ? stepped : finished, text);
+    }
+    mApi->close(source);
+    mEnginePath = copy;
 }
 
 bool Database::ReopenWritable()
@@ -430,8 +500,16 @@ bool Database::ReopenWritable()
 
 void Database::OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs)
 {
-    const int flags = mReadOnly && !IsEngineName(mDatabasePath) ? kOpenReadOnly | kOpenUri | kOpenNoFollow
-                                                                : kOpenReadWrite | kOpenCreate | kOpenNoFollow;
+    // A read-only database's connections all reach its copy in memory, never the file.
+    const bool copy = mReadOnly && !IsEngineName(mDatabasePath);
+    OpenConnection(path, handle, busyTimeoutMs,
+                   copy ? kOpenReadWrite | kOpenUri : kOpenReadWrite | kOpenCreate | kOpenNoFollow);
+    if (copy)
+        mApi->exec(*handle, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+}
+
+void Database::OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs, int flags)
+{
     const int result = mApi->open_v2(path.c_str(), handle, flags, nullptr);
     if (result != 0)
     {

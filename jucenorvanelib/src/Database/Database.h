@@ -19,6 +19,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_mutex;
+struct sqlite3_backup;
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -75,10 +76,15 @@ private:
 // How a Database opens its file.
 struct DatabaseOpenOptions
 {
-    // Reads the file as it stands and never writes it nor the engine's files beside it (a full
-    // disk, where the engine finds no room for the memory its connections share): what the
-    // write-ahead log holds and the file not yet is not read, and every write is refused.
+    // Reads the file as it stood at the open and never writes it (a full disk, where the engine
+    // finds no room for the memory its connections share): the file, what its write-ahead log holds
+    // included, is copied once into memory of this object's own, under the engine's read lock, so
+    // another instance that writes the file once it finds room never tears what is read here. Every
+    // write of the copy is refused. The engine reads such a file only where its file of shared
+    // memory (-shm) exists: one missing is made empty, which takes no room on the disk.
     bool mReadOnly = false;
+    // Statements run on the read-only copy before its writes are refused: what it must not hold.
+    std::string mPrepareCopy = {};
 };
 
 // One database file reached through an engine library opened at run time (local symbols, so a
@@ -171,7 +177,10 @@ private:
 
     void LoadLibrary();
     void openDatabase(const std::string& path, int busyTimeoutMs);
+    // The main connection over a copy in memory of the file at enginePath (mEnginePath names the copy).
+    void OpenReadOnlyCopy(const std::string& path, const std::string& enginePath, int busyTimeoutMs);
     void OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs);
+    void OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs, int flags);
     sqlite3* CurrentConnection();
 
     std::unique_ptr<Api> mApi;
@@ -185,6 +194,7 @@ private:
     int mBusyTimeoutMs = 0;
     bool mLoaded = false;
     bool mReadOnly = false;
+    std::string mPrepareCopy;
     std::mutex mTransactionsMutex;
     std::unordered_map<sqlite3*, bool> mOpenTransactions;
 };

@@ -150,11 +150,19 @@ std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenReadOnlyModel(c
     const std::string refusal = "The preset database " + path + " cannot be read: " + reason;
     if (!IsDiskFull(path))
         throw DatabaseError(result, refusal);
-    auto model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs, DatabaseOpenOptions{.mReadOnly = true});
+    std::unique_ptr<PresetBrowserModel> model;
+    try
+    {
+        model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs, DatabaseOpenOptions{.mReadOnly = true});
+    }
+    catch (const DatabaseError& e)
+    {
+        Log().Log(kCategory, CLog::Error, "The preset database ", path, " could not be read either: ", e.what());
+        throw DatabaseError(result, refusal);
+    }
     Database& database = model->GetDatabase();
     // Only an index of the current tables can be read as it stands: any other would have to be rebuilt.
-    if (database.GetUserVersion() != kSchemaVersion || database.execute("SELECT count(*) FROM Preset_Id") != 0 ||
-        !model->HideRowsOutsidePresetsFolder())
+    if (database.GetUserVersion() != kSchemaVersion || database.execute("SELECT count(*) FROM Preset_Id") != 0)
         throw DatabaseError(result, refusal);
     mReadOnlyReason = reason;
     Log().Log(kCategory, CLog::Error, "The preset database ", path, " is only read, its changes refused: ", reason);
@@ -167,6 +175,9 @@ bool PresetBrowserController::TryIndexWritableAgain()
         return true;
     {
         DatabaseWaitLimit limit(kHostCallWaitLimit);
+        // The start's checks first, on a model of their own: a file damaged or changed meanwhile is kept aside and
+        // made anew, as a start would, before this one's model opens it.
+        OpenModel(mModel->GetDatabasePath());
         if (!mModel->GetDatabase().ReopenWritable())
             return false;
         mReadOnlyReason.clear();

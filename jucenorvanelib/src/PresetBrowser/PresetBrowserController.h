@@ -34,6 +34,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -149,6 +150,10 @@ public:
     bool IsIndexReadOnly() const { return !mReadOnlyReason.empty(); }
     // Why the index is only read, for the user ("the disk holding … is full"); empty while it is writable.
     const std::string& GetReadOnlyReason() const { return mReadOnlyReason; }
+    // While the index can only be read, what the user is told of a change of it they asked for ("<what>: the preset
+    // browser can only read its index now: <reason>. Nothing was changed."): each refused like or tag says so, not only
+    // the first opening. Empty while the index is writable.
+    std::string RefusalOfIndexChange(std::string_view what) const;
     // Opens the read-only index as usual once the disk has room again, and makes the fill Initialize was asked for;
     // true when the index is writable (also when it was already).
     bool TryIndexWritableAgain();
@@ -774,6 +779,8 @@ private:
     std::string OwnFolder() const;
     // Reads the result rows; with names, also the filter columns' names of the rows.
     void ReadResultRows(const ResultQuery& query, ResultNameSets* names);
+    // Turns the last row's stored path into its full path; false when the row was refused (and dropped).
+    bool TakeFullPath(std::vector<PresetResultRow>& rows) const;
     // True when a filled filter wants its matching names.
     bool TracksAnyMatchingNames() const;
     // As UpdateSmartFilledMatchingNames; names, when given, are those of the result query that

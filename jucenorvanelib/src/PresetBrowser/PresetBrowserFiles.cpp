@@ -119,6 +119,12 @@ bool PresetBrowserController::SetFavorite(const std::string& keyText, bool liked
                                           bool updateDatabase)
 {
     CTiming timing("SetFavorite", CLog::Notice, true, "timing");
+    if (const std::string refusal = RefusalOfIndexChange(liked ? "The preset was not liked" : "The preset's like stays");
+        !refusal.empty())
+    {
+        TellUser(refusal);
+        return false;
+    }
     // The file holds the flag; a row another process's lock keeps from changing is put right by
     // the next scan, which finds the file newer than its row.
     std::optional<DatabaseWaitLimit> limit;

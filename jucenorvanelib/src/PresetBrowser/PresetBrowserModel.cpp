@@ -64,9 +64,23 @@ std::string CanonicalPath(const std::string& path, bool strict)
     return error ? path : result.string();
 }
 
+namespace {
+std::string OutsidePresetsFolder(const std::string& column);
+
+// A read-only index is read from a copy of its own: the rows naming files outside the presets folder are left out of
+// it, as an index opened as usual removes them.
+DatabaseOpenOptions WithoutRowsOutsidePresetsFolder(DatabaseOpenOptions options)
+{
+    if (options.mReadOnly && options.mPrepareCopy.empty())
+        options.mPrepareCopy = "DELETE FROM Preset_Id WHERE " + OutsidePresetsFolder("file_path");
+    return options;
+}
+} // namespace
+
 PresetBrowserModel::PresetBrowserModel(const std::string& databasePath, int busyTimeoutMs,
                                        DatabaseOpenOptions options)
-    : mDatabase(databasePath, busyTimeoutMs, options), mDatabasePath(databasePath)
+    : mDatabase(databasePath, busyTimeoutMs, WithoutRowsOutsidePresetsFolder(std::move(options))),
+      mDatabasePath(databasePath)
 {
     // The folder that holds the index, never the folder a link at the index's name points into.
     const fs::path parent = fs::path(databasePath).parent_path();
@@ -83,10 +97,41 @@ std::string PresetBrowserModel::ToStoredPath(const std::string& path) const
     return path.substr(mPresetsFolder.size() + 1);
 }
 
+namespace {
+// Whether a stored path names a file below the presets folder: relative, and no component climbs out.
+bool StaysBelowTheFolder(std::string_view stored)
+{
+    if (stored.empty() || stored.front() == '/')
+        return false;
+    for (std::size_t start = 0; start <= stored.size();)
+    {
+        const std::size_t end = std::min(stored.find('/', start), stored.size());
+        if (stored.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The rows naming a file outside the presets folder: an absolute path, or one that climbs out with "..".
+std::string OutsidePresetsFolder(const std::string& column)
+{
+    return "substr(" + column + ", 1, 1) = '/' OR " + column + " = '..' OR " + column + " LIKE '../%' OR " + column +
+           " LIKE '%/../%' OR " + column + " LIKE '%/..'";
+}
+} // namespace
+
 std::string PresetBrowserModel::ToFullPath(const std::string& stored) const
 {
-    if (stored.empty() || stored.front() == '/' || mPresetsFolder.empty())
+    if (stored.empty() || mPresetsFolder.empty())
         return stored;
+    // Only another index than the scan's own names such a file: it is never read through the index.
+    if (!StaysBelowTheFolder(stored))
+    {
+        CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error, "The index row naming ", stored,
+                                            " is refused: it names a file outside ", mPresetsFolder);
+        return {};
+    }
     return mPresetsFolder + "/" + stored;
 }
 
@@ -97,8 +142,9 @@ std::string PresetBrowserModel::StoredPathLiteral(const std::string& path) const
 
 std::string PresetBrowserModel::FullPathColumn(const std::string& column) const
 {
-    return "(CASE WHEN substr(" + column + ", 1, 1) = '/' THEN " + column + " ELSE " + Quote(mPresetsFolder + "/") +
-           " || " + column + " END)";
+    // A row naming a file outside the folder reads as no path (NULL), as ToFullPath refuses it.
+    return "(CASE WHEN " + OutsidePresetsFolder(column) + " THEN NULL ELSE " + Quote(mPresetsFolder + "/") + " || " +
+           column + " END)";
 }
 
 bool PresetBrowserModel::MakePresetPathsRelative()
@@ -127,39 +173,29 @@ bool PresetBrowserModel::MakePresetPathsRelative()
     return true;
 }
 
-namespace {
-// The rows naming a file outside the presets folder: an absolute path, or one that climbs out with "..".
-constexpr const char* kOutsidePresetsFolder = "substr(file_path, 1, 1) = '/' OR file_path = '..' OR "
-                                              "file_path LIKE '../%' OR file_path LIKE '%/../%' OR file_path LIKE '%/..'";
-} // namespace
-
 bool PresetBrowserModel::RemoveRowsOutsidePresetsFolder()
 {
     // What the scan writes is always below the presets folder (MakePresetPathsRelative has made
     // those rows relative): a row naming any other file came from elsewhere, and loading it would
     // read a file of the user's that is no preset of this folder.
-    const std::string outside = kOutsidePresetsFolder;
-    if (QuerySingle("SELECT 1 FROM Preset_Id WHERE " + outside + " LIMIT 1").empty())
+    const std::string outside = OutsidePresetsFolder("file_path");
+    const std::string count = "SELECT count(*) FROM Preset_Id WHERE " + outside;
+    const std::string found = QuerySingle(count);
+    if (found.empty() || found == "0")
         return true;
-    if (mDatabase.execute("DELETE FROM Preset_Id WHERE " + outside) != 0)
+    // A trigger of the file's own may turn the deletion into nothing while the statement succeeds: what is left is
+    // counted again.
+    const int result = mDatabase.execute("DELETE FROM Preset_Id WHERE " + outside);
+    if (const std::string left = QuerySingle(count); result != 0 || left != "0")
     {
-        CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error,
-                                            "The index rows naming files outside ", mPresetsFolder,
-                                            " could not be removed");
+        CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Error, "The index rows naming files outside ",
+                                            mPresetsFolder, " could not be removed (", left.empty() ? found : left,
+                                            " left, code ", result, "): they are neither listed nor loaded");
         return false;
     }
-    CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Warning, "Index rows naming files outside ",
+    CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Warning, found, " index rows naming files outside ",
                                         mPresetsFolder, " were removed");
     return true;
-}
-
-bool PresetBrowserModel::HideRowsOutsidePresetsFolder()
-{
-    // A view of the connection's own by the table's name is found before the table by every query that does not name
-    // the file's schema, and refuses to be written.
-    return mDatabase.execute(std::string("CREATE TEMP VIEW IF NOT EXISTS Preset_Id AS SELECT * FROM main.Preset_Id "
-                                         "WHERE NOT (") +
-                             kOutsidePresetsFolder + ")") == 0;
 }
 
 std::string PresetBrowserModel::QuerySingle(const std::string& sql)

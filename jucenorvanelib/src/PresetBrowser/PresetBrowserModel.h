@@ -70,22 +70,22 @@ public:
     // ---- preset paths
     // The index names a file below the presets root by its path relative to the root (no leading
     // separator), so that the root can move or be copied together with its database; a file
-    // elsewhere keeps its absolute path. Both forms read back as full paths.
+    // elsewhere keeps its absolute path. Only the relative form reads back as a full path: a stored
+    // path that is absolute or climbs out with ".." is refused (logged) and reads as empty, so a row
+    // another index put there is never loaded, whether or not its removal succeeded.
     std::string ToStoredPath(const std::string& path) const;
     std::string ToFullPath(const std::string& stored) const;
-    // SQL texts: the literal of path's stored form; the full path of a column holding stored paths.
+    // SQL texts: the literal of path's stored form; the full path of a column holding stored paths
+    // (NULL where ToFullPath refuses the stored path).
     std::string StoredPathLiteral(const std::string& path) const;
     std::string FullPathColumn(const std::string& column) const;
     // Rows written with absolute paths below the root take the relative form; a database without
     // such rows is only read. Returns false when rows could not be rewritten (they still read).
     bool MakePresetPathsRelative();
     // Rows naming a file outside the presets folder (an absolute path, or one that climbs out
-    // with "..") are removed: only another index than the scan's own holds them. False when they
-    // could not be removed.
+    // with "..") are removed: only another index than the scan's own holds them. False (logged as
+    // an error) when any of them is still there afterwards.
     bool RemoveRowsOutsidePresetsFolder();
-    // The same rows hidden from every query of a read-only index, which cannot remove them: false when they could not
-    // be hidden.
-    bool HideRowsOutsidePresetsFolder();
 
     // ---- schema
     void CreateTables();

@@ -18,6 +18,14 @@ void PresetBrowserController::TellUser(const std::string& text)
         mPage->ShowErrorMessage(text);
 }
 
+std::string PresetBrowserController::RefusalOfIndexChange(std::string_view what) const
+{
+    if (!IsIndexReadOnly())
+        return {};
+    return std::string(what) + ": the preset browser can only read its index now: " + mReadOnlyReason +
+           ". Nothing was changed.";
+}
+
 void PresetBrowserController::KeepForUser(const std::string& text)
 {
     CSingleton<CLog>::GetInstance().Log("preset", CLog::Error, text);

@@ -154,6 +154,20 @@ PresetBrowserController::ResultQuery PresetBrowserController::BuildResultQuery()
     return query;
 }
 
+bool PresetBrowserController::TakeFullPath(std::vector<PresetResultRow>& rows) const
+{
+    PresetResultRow& row = rows.back();
+    const bool stored = !row.mPath.empty();
+    row.mPath = mModel->ToFullPath(row.mPath);
+    // A row the model refuses (its file is outside the presets folder) is neither listed nor loaded.
+    if (stored && row.mPath.empty())
+    {
+        rows.pop_back();
+        return false;
+    }
+    return true;
+}
+
 void PresetBrowserController::ReadResultRows(const ResultQuery& query, ResultNameSets* names)
 {
     std::vector<PresetResultRow>& rows = mModel->mRows;
@@ -165,9 +179,8 @@ void PresetBrowserController::ReadResultRows(const ResultQuery& query, ResultNam
                        [this, &rows, names](const StatementRow& row) {
                            const std::size_t before = rows.size();
                            ReadResultRow(rows, row);
-                           if (rows.size() == before)
+                           if (rows.size() == before || !TakeFullPath(rows))
                                return;
-                           rows.back().mPath = mModel->ToFullPath(rows.back().mPath);
                            if (names != nullptr)
                                names->Collect(row);
                        });
@@ -180,9 +193,8 @@ void PresetBrowserController::ReadResultRows(const ResultQuery& query, ResultNam
     database.query(query.mColumns + sorter.KeyColumns() + query.mFrom, [&](const StatementRow& row) {
         const std::size_t before = rows.size();
         ReadResultRow(rows, row);
-        if (rows.size() == before)
+        if (rows.size() == before || !TakeFullPath(rows))
             return;
-        rows.back().mPath = mModel->ToFullPath(rows.back().mPath);
         sorter.Keep(row);
         if (names != nullptr)
             names->Collect(row);

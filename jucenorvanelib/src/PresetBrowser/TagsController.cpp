@@ -222,6 +222,13 @@ bool TagsController::ReportFollowingEdit(const FollowingSave& save, const std::s
 template <class Edit>
 bool TagsController::EditTag(const std::string& tagName, std::string& error, Edit edit)
 {
+    // The tag's file could be written, but not the rows the browser lists it by.
+    if (std::string refusal = mBrowser.RefusalOfIndexChange("The tag \"" + tagName + "\" was not changed");
+        !refusal.empty())
+    {
+        error = std::move(refusal);
+        return false;
+    }
     bool written = false;
     bool refused = false;
     {
