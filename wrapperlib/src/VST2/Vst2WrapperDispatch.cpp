@@ -437,9 +437,12 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
     // they would reach it with the next block, after the state: the engine would play them, and the
     // formant bands it derives from a vowel would come back over the restored ones.
     DiscardValuesForProcessor();
-    // A host keeps its own copy of the values and refreshes it from none of the calls that follow a
-    // state; it learns of a value the effect changed through audioMasterAutomate alone.
-    const std::vector<float> before = HostValues();
+    mSettingChunk.store(true);
+    struct SettingEnds
+    {
+        std::atomic<bool>& setting;
+        ~SettingEnds() { setting.store(false); }
+    } settingEnds{mSettingChunk};
     bool applied = false;
     // Applied on the message thread, where the controller applies a state at once (from another
     // thread it only queues it): the host reads the restored values as soon as this returns, and the
@@ -459,7 +462,12 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         return 0;
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false, std::memory_order_release);
-    AnnounceValuesChangedSince(before);
+    mHostCopy.MarkRestored();
+    // A host that keeps its own copy of the values sets it before the chunk and refreshes it from
+    // none of the calls that follow a state: it learns of a value the chunk changed through
+    // audioMasterAutomate alone. A host that set no value before the chunk replays the values it
+    // saved after it, and takes each automate call for an edit of the project it is opening.
+    AnnounceValuesTheHostHoldsOtherwise({.setOnly = true, .evenBelowText = true});
     return 1;
 }
 
