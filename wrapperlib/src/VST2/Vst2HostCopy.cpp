@@ -31,7 +31,7 @@ void Vst2HostCopy::Set(std::size_t index, float value)
 {
     Store(index, value);
     if (index < mCount)
-        mEntries[index].set.store(true, std::memory_order_relaxed);
+        mEntries[index].owed.store(false, std::memory_order_relaxed);
 }
 
 void Vst2HostCopy::Read(std::size_t index, float value)
@@ -47,8 +47,6 @@ void Vst2HostCopy::Told(std::size_t index, float value)
 bool Vst2HostCopy::HoldsOtherThan(std::size_t index, float now, Question question) const
 {
     if (index >= mCount || !mEntries[index].known.load(std::memory_order_acquire))
-        return false;
-    if (question.setOnly && !mEntries[index].set.load(std::memory_order_relaxed))
         return false;
     const float held = mEntries[index].value.load(std::memory_order_relaxed);
     return question.evenBelowText ? held != now : !SameAsText(held, now);
@@ -69,6 +67,17 @@ void Vst2HostCopy::ClearRestored(std::size_t index)
 {
     if (index < mCount)
         mEntries[index].restored.store(false, std::memory_order_relaxed);
+}
+
+void Vst2HostCopy::Owe(std::size_t index)
+{
+    if (index < mCount)
+        mEntries[index].owed.store(true, std::memory_order_relaxed);
+}
+
+bool Vst2HostCopy::TakeOwed(std::size_t index)
+{
+    return index < mCount && mEntries[index].owed.exchange(false, std::memory_order_relaxed);
 }
 
 } // namespace Norvane::WrapperLib

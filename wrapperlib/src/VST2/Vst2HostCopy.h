@@ -7,13 +7,13 @@
 namespace Norvane::WrapperLib {
 
 // What a VST2 host holds of each value, as far as the effect can know it: the value it last set,
-// read or was told (audioMasterAutomate), and whether it ever set one. A VST2 host learns of a
-// value the effect changed only when told, and takes every such call as an edit of its project
-// (some make it an undo step even for a value it holds): the effect tells it what it holds
-// otherwise, and nothing more.
+// read or was told (audioMasterAutomate). A VST2 host learns of a value the effect changed only
+// when told, and takes every such call as an edit of its project (some make it an undo step even
+// for a value it holds): the effect tells it what it holds otherwise, and nothing more.
 //
-// It also keeps which values a state set last, so that a host's replay of the values it saved
-// as text with fewer digits than a float changes none of them.
+// After a state, the values it changed are owed to the host until it either sets them itself
+// (a host that replays the values it saved, as text with fewer digits than a float: they change
+// none of the state's) or makes its next call after the restore, when the effect tells it.
 //
 // Threads: any (a host sets and reads values from its audio thread as well); lock-free.
 class Vst2HostCopy
@@ -30,13 +30,11 @@ public:
     void Read(std::size_t index, float value);
     void Told(std::size_t index, float value);
 
-    // Whether the host holds, for this index, a value other than `now`: only one it set itself,
-    // with setOnly; one that differs below the precision of its text too, with evenBelowText (a
-    // host that keeps a copy of the values to set them back wants them exact; one that saved them
-    // as text cannot hold them closer).
+    // Whether the host holds, for this index, a value other than `now`; one that differs below the
+    // precision of its text too, with evenBelowText (a host that keeps a copy of the values to set
+    // them back wants them exact; one that saved them as text cannot hold them closer).
     struct Question
     {
-        bool setOnly = false;
         bool evenBelowText = false;
     };
     bool HoldsOtherThan(std::size_t index, float now, Question question) const;
@@ -46,13 +44,17 @@ public:
     bool IsRestored(std::size_t index) const;
     void ClearRestored(std::size_t index);
 
+    // A value the host is to be told; setting it settles it.
+    void Owe(std::size_t index);
+    bool TakeOwed(std::size_t index);
+
 private:
     struct Entry
     {
         std::atomic<float> value{0.0f};
         std::atomic<bool> known{false};
-        std::atomic<bool> set{false};
         std::atomic<bool> restored{false};
+        std::atomic<bool> owed{false};
     };
     void Store(std::size_t index, float value);
 

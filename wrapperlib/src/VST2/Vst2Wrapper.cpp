@@ -517,6 +517,19 @@ void Vst2Wrapper::AnnounceValuesTheHostHoldsOtherwise(Vst2HostCopy::Question que
         }
 }
 
+void Vst2Wrapper::TellOwedValues()
+{
+    if (!mOwing.exchange(false))
+        return;
+    for (int i = 0; i < mEffect.numParams; ++i)
+        if (mHostCopy.TakeOwed(static_cast<std::size_t>(i)))
+        {
+            const float now = GetParameter(i);
+            mHostCopy.Told(static_cast<std::size_t>(i), now);
+            CallHost(audioMasterAutomate, i, 0, nullptr, now);
+        }
+}
+
 void Vst2Wrapper::ReportLatency()
 {
     mEffect.initialDelay = static_cast<std::int32_t>(mProcessor->getLatencySamples());

@@ -171,6 +171,9 @@ private:
     // Each value the host holds otherwise goes to it as the effect's own change
     // (audioMasterAutomate, outside any gesture), on the calling thread.
     void AnnounceValuesTheHostHoldsOtherwise(Vst2HostCopy::Question question);
+    // The values a state changed that the host neither set since nor was told, told now (the
+    // host's user-interface thread, on its first call after the restore).
+    void TellOwedValues();
     void ReportLatency();
     void ApplyProcessSetup();
     void SetActive(bool active);
@@ -228,6 +231,8 @@ private:
     Vst2HostCopy mHostCopy;
     // While a chunk is set: the values it changes are told by its own rule.
     std::atomic<bool> mSettingChunk{false};
+    // Values of the last state are owed to the host.
+    std::atomic<bool> mOwing{false};
     // The indexes of the gestures the plug-in has open with the host (its message thread; a host
     // thread for the automation round of some hosts).
     std::mutex mGesturesMutex;

@@ -162,6 +162,11 @@ VstIntPtr Vst2Wrapper::DispatchEntry(AEffect* effect, int opcode, int index, Vst
         // Calls of the host's user-interface thread: what the audio thread caught can be written now.
         if (opcode == effEditIdle || opcode == effMainsChanged)
             wrapper->LogCaughtCallFailures();
+        // The host's calls that follow a restore it has finished: what it did not set of the
+        // state's values is told now (a replay of its saved values comes before them).
+        if (opcode == effMainsChanged || opcode == effEditOpen || opcode == effEditIdle || opcode == effGetChunk ||
+            opcode == effSetChunk || opcode == effStartProcess)
+            wrapper->TellOwedValues();
         return (wrapper->*handler)(DispatchArgs{opcode, index, value, ptr, opt});
     });
 }
@@ -463,11 +468,15 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false, std::memory_order_release);
     mHostCopy.MarkRestored();
-    // A host that keeps its own copy of the values sets it before the chunk and refreshes it from
-    // none of the calls that follow a state: it learns of a value the chunk changed through
-    // audioMasterAutomate alone. A host that set no value before the chunk replays the values it
-    // saved after it, and takes each automate call for an edit of the project it is opening.
-    AnnounceValuesTheHostHoldsOtherwise({.setOnly = true, .evenBelowText = true});
+    // A host that keeps its own copy of the values refreshes it from none of the calls that follow
+    // a state: it learns of a value the chunk changed through audioMasterAutomate alone. Another
+    // replays the values it saved right after the chunk, and takes each automate call for an edit
+    // of the project it is opening: the values are owed until the host's next call, and those it
+    // sets before are settled.
+    for (int i = 0; i < mEffect.numParams; ++i)
+        if (mHostCopy.HoldsOtherThan(static_cast<std::size_t>(i), GetParameter(i), {.evenBelowText = true}))
+            mHostCopy.Owe(static_cast<std::size_t>(i));
+    mOwing.store(true);
     return 1;
 }
 

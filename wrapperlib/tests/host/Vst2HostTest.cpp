@@ -942,8 +942,8 @@ TEST(Vst2Entry, AProjectReopenedByAHostThatReplaysEveryParameterSoundsAsSavedRou
 
 // A host that keeps its own copy of the values, as one that saves it with the project does: read
 // once when the effect joins the project, set back into the effect before the chunk as the project
-// reopens, and after that changed only by the values the effect announces. After the chunk its copy
-// is the chunk's sound, round after round.
+// reopens, and after that changed only by the values the effect announces. Once its next call
+// follows the chunk its copy is the chunk's sound, round after round.
 TEST(Vst2Entry, AHostThatKeepsItsOwnCopyOfTheValuesHoldsTheChunksAfterItIsSet)
 {
     std::vector<char> chunk;
@@ -971,6 +971,7 @@ TEST(Vst2Entry, AHostThatKeepsItsOwnCopyOfTheValuesHoldsTheChunksAfterItIsSet)
             host.automated.clear();
         }
         ASSERT_EQ(effect.SetChunk(chunk, static_cast<VstIntPtr>(chunk.size())), 1);
+        effect.Dispatch(effEditIdle);
         {
             std::lock_guard lock(host.mutex);
             for (const auto& [index, value] : host.automated)
