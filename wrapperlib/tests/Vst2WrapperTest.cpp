@@ -455,15 +455,7 @@ TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
     ASSERT_NE(effect, nullptr);
     BaseController& controller = *factory.made;
     const ParamId level = *controller.FindParamId(0, "VOLUME_VCA1");
-    int index = -1;
-    for (int i = 0; i < effect->numParams && index < 0; ++i)
-    {
-        std::array<char, 64> name{};
-        effect->dispatcher(effect, effGetParamName, i, 0, name.data(), 0.0f);
-        if (std::string(name.data()) == "Amp 1 Level")
-            index = i;
-    }
-    ASSERT_GE(index, 0);
+    const int index = IndexNamed(effect, "Amp 1 Level");
     gHostCalls.clear();
     // On the message thread, where the editor's controls edit.
     CallOnMessageThread([&] {

@@ -165,7 +165,7 @@ VstIntPtr Vst2Wrapper::DispatchEntry(AEffect* effect, int opcode, int index, Vst
         // The host's calls that follow a restore it has finished: what it did not set of the
         // state's values is told now (a replay of its saved values comes before them).
         if (opcode == effMainsChanged || opcode == effEditOpen || opcode == effEditIdle || opcode == effGetChunk ||
-            opcode == effSetChunk || opcode == effStartProcess)
+            opcode == effSetChunk)
             wrapper->TellOwedValues();
         return (wrapper->*handler)(DispatchArgs{opcode, index, value, ptr, opt});
     });
