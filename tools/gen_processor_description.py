@@ -263,12 +263,13 @@ def table_values(table, curves):
 # ---- Parameter kinds
 
 class Continuous:
-    def __init__(self, table=None, unit=None, linear=None, exponential=False, precision=None):
+    def __init__(self, table=None, unit=None, linear=None, exponential=False, precision=None, units_down=False):
         self.table = table
         self.unit = unit
         self.linear = linear          # (min, max) of a straight mapping in engine units
         self.exponential = exponential
         self.precision = precision    # decimals of the value's text; None: as many as its size wants
+        self.units_down = units_down  # the engine plays the whole unit below the value: its text too
 
 
 class Discrete:
@@ -319,6 +320,8 @@ DELAY_TIME = Continuous("DelayTimeMs", "ms")
 # The engine tunes by whole semitones: the value's text, which the host and the value line show,
 # is the whole number the coarse-tune field shows.
 SEMITONES = Continuous(unit="st", linear=(-12.0, 12.0), precision=0)
+# An oscillator's transposition: the engine counts the semitones down from the value.
+COARSE_SEMITONES = Continuous(unit="st", linear=(-12.0, 12.0), precision=0, units_down=True)
 
 OFF_ON = Discrete(["Off", "On"], from_half, list_name="OffOn")
 # The engine switches these on below 0.5: "On" sends 0.
@@ -538,7 +541,7 @@ def host_parameters():
         b.module("Osc %d" % o, "Oscillators")
         b.add("RANGE_OSC%d" % o, "Range", Discrete(["Low: 10 octaves below", "2 octaves below", "1 octave below",
                                                       "Tuned", "1 octave above", "2 octaves above"], bands(6)))
-        b.add("ACCORD_OSC%d" % o, "Coarse Tune", SEMITONES)
+        b.add("ACCORD_OSC%d" % o, "Coarse Tune", COARSE_SEMITONES)
         b.add("TUNE_OSC%d" % o, "Fine Tune", FINE_TUNE)
         b.add("RANGE_ACCORD_OSC%d" % o, "Coarse Mode", COARSE_MODE)
         b.add("FREQ_OSC%d" % o, "Frequency", LINEAR)
@@ -909,6 +912,8 @@ def parameter_lines(entry, init, indent):
             pairs += [("mapping-min", number_text(kind.linear[0])), ("mapping-max", number_text(kind.linear[1]))]
         if kind.precision is not None:
             pairs.append(("mapping-precision", str(kind.precision)))
+        if kind.units_down:
+            pairs.append(("mapping-units", "down"))
         if kind.unit:
             pairs.append(("unit", kind.unit))
         pairs.append(("defaultvalnorm", number_text(default_of(entry, init))))

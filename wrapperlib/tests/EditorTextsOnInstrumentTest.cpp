@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -214,15 +216,19 @@ TEST_F(EditorTextsOnInstrumentTest, TheValueLineNamesTheControlAndShowsTheHostsT
 }
 
 // One text for one value: an oscillator's coarse-tune field shows the text the host and the value
-// line show for its value, on the semitones and between them; and every tuning's text, coarse and
-// fine, carries its unit.
+// line show for its value, on the semitones and between them, and that text is the transposition
+// the engine plays (it counts whole semitones down from the value); every tuning's text, coarse
+// and fine, carries its unit.
 TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndEveryTuningItsUnit)
 {
     namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    using Norvane::JuceNorvaneLib::Widgets::MessageManager;
+    using Norvane::JuceNorvaneLib::Widgets::MessageManagerControlled;
     BaseController& instrument = MakeInstance();
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
-    for (const float value : {0.0f, 0.26f, 0.51f, 0.53f, 0.74f, 1.0f})
+    // Between the semitones, and a semitone's value as a float holds it just below the step.
+    for (const float value : {0.0f, 0.26f, 0.51f, 0.53f, 0.74f, 14.0f / 24.0f, 1.0f})
     {
         SCOPED_TRACE(value);
         for (int o = 1; o <= 9; ++o)
@@ -235,7 +241,17 @@ TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndE
                 const std::string name = "ACCORD_OSC" + std::to_string(o);
                 auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_" + name));
                 ASSERT_NE(field, nullptr) << name;
-                EXPECT_EQ(field->GetText(), HostText(instrument, *instrument.FindParamId(0, name))) << name;
+                const std::string host = HostText(instrument, *instrument.FindParamId(0, name));
+                EXPECT_EQ(field->GetText(), host) << name;
+                // The engine's transposition index: the semitones counted down from the value.
+                const int played = static_cast<int>(std::floor(24.0 * static_cast<double>(value))) - 12;
+                EXPECT_EQ(host, std::to_string(played) + " st") << name;
+                auto* line = dynamic_cast<MessageManagerControlled*>(editor.builder->GetContext().mMessageManager);
+                ASSERT_NE(line, nullptr);
+                line->SetDisplayedParam(dynamic_cast<IViewControlled*>(field));
+                line->timerCallback(MessageManager::kParamRequestTimer);
+                EXPECT_EQ(line->GetLabel()->GetText(), "Osc " + std::to_string(o) + " Coarse Tune: " + host) << name;
+                line->SetDisplayedParam(nullptr);
             }
         });
     }

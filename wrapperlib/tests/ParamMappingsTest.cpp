@@ -68,7 +68,9 @@ TEST_F(ParamMappingsTest, MappingAttributes)
                               "<param name=\"LowFlip\" mapping-min=\"20\" mapping-max=\"20000\" mapping-flipped=\"true\" "
                               "defaultvalmapped=\"10\"/>"
                               "<param name=\"Mid\" mapping-min=\"20\" mapping-max=\"20000\" defaultvalmapped=\"10010\"/>"
-                              "<param name=\"Flat\" mapping-min=\"5\" mapping-max=\"5\" defaultvalmapped=\"7\"/>")),
+                              "<param name=\"Flat\" mapping-min=\"5\" mapping-max=\"5\" defaultvalmapped=\"7\"/>"
+                              "<param name=\"Coarse\" mapping-min=\"-12\" mapping-max=\"12\" mapping-precision=\"0\" "
+                              "mapping-units=\"down\"/>")),
               Norvane::MultiThreadLoader::Loaded);
     const auto& freq = Param("Freq").mMapping;
     EXPECT_EQ(freq.GetMin(), 20.0f);
@@ -84,6 +86,16 @@ TEST_F(ParamMappingsTest, MappingAttributes)
     EXPECT_EQ(Param("LowFlip").mDefaultValue.GetFloat(), 1.0f);
     EXPECT_FLOAT_EQ(Param("Mid").mDefaultValue.GetFloat(), 0.5f);
     EXPECT_EQ(Param("Flat").mDefaultValue.GetFloat(), 0.0f);
+    // Shown as the engine plays it: the semitone below until the next one, a semitone's value as a
+    // float holds it (just below the step) the semitone before.
+    const auto& coarse = Param("Coarse").mMapping;
+    EXPECT_TRUE(coarse.ShowsWholeUnitsDown());
+    EXPECT_FALSE(freq.ShowsWholeUnitsDown());
+    EXPECT_EQ(coarse.ShownPlain(0.53f), 0.0f);
+    EXPECT_EQ(coarse.ShownPlain(14.0f / 24.0f), 1.0f);
+    EXPECT_EQ(coarse.ShownPlain(15.0f / 24.0f), 3.0f);
+    EXPECT_EQ(coarse.ShownPlain(0.0f), -12.0f);
+    EXPECT_EQ(coarse.ShownPlain(1.0f), 12.0f);
 }
 
 TEST_F(ParamMappingsTest, VersionedMappingsKeepTheNewest)
@@ -135,6 +147,8 @@ TEST_F(ParamMappingsTest, Refusals)
          "mapping-table is not compatible with mapping, mapping-min, and mapping-max."},
         {"<param name=\"P\" mapping-table=\"Nope\"/>", "mapping-table 'Nope' not found."},
         {"<param name=\"P\" mapping=\"Nope\"/>", "Potard Mapping not found Nope"},
+        {"<param name=\"P\" mapping-min=\"0\" mapping-max=\"1\" mapping-units=\"up\"/>",
+         "P: mapping-units is 'down' or 'nearest', not 'up'"},
         {"<param name=\"P\" mapping-min=\"0\" mapping-max=\"1\" mapping-flipped=\"y\"/>",
          "Invalid argument for attribute mapping-flipped in node param: required one of 0, false, 1, true instead of "
          ": y"},

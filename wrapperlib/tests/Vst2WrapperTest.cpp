@@ -218,6 +218,20 @@ VstIntPtr Host(AEffect*, int opcode, int index, VstIntPtr value, void* ptr, floa
     return 0;
 }
 
+// The VST2 index of the parameter the host names so.
+int IndexNamed(AEffect* effect, const std::string& name)
+{
+    for (int i = 0; i < effect->numParams; ++i)
+    {
+        std::array<char, 64> text{};
+        effect->dispatcher(effect, effGetParamName, i, 0, text.data(), 0.0f);
+        if (name == text.data())
+            return i;
+    }
+    ADD_FAILURE() << "no parameter " << name;
+    return 0;
+}
+
 class Vst2Wrapped : public ::testing::Test
 {
 protected:
@@ -350,7 +364,7 @@ TEST_F(Vst2Wrapped, TheEditorEmbedsTheViewInTheHostsWindowAndAnNksHostSeesSemito
 // A destination the macros drive keeps its values out of the host's automation (the macro's gesture
 // stands for it), but moving it changes the sound: the host is asked to read the values again, the
 // VST2 call hosts take for a plug-in that changed.
-TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveAsksTheHostToReadItAgain)
+TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEditOfItsMacro)
 {
     gProduct = "Harness Host";
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -376,11 +390,61 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveAsksTheHostToReadItA
     const std::vector<std::string> macroCalls = gHostCalls;
     EXPECT_FALSE(macroCalls.empty());
 
+    // The musician's gesture on the destination stands for a gesture of its macro: the host, which
+    // takes only a value it is told for an edit, is told the macro's value inside it. The
+    // destination's value stays out of the host's automation.
+    // The VST2 face keeps the index the controller gives the macro.
+    int macroIndex = -1;
+    for (int32 i = 0; i < controller.getParameterCount() && macroIndex < 0; ++i)
+        if (Vst::ParameterInfo info{}; controller.getParameterInfo(i, info) == kResultOk && info.id == macro)
+            macroIndex = static_cast<int>(i);
+    ASSERT_GE(macroIndex, 0);
+    const std::string m = std::to_string(macroIndex);
+    const std::vector<std::string> asMacroEdit{"begin " + m, "automate " + m, "end " + m};
     gHostCalls.clear();
     gesture(cutoff, 0.6f);
     EXPECT_GT(gUpdateDisplays, 0);
-    for (const std::string& call : gHostCalls)
-        EXPECT_EQ(call.rfind("automate", 0), std::string::npos) << call;
+    EXPECT_EQ(gHostCalls, asMacroEdit);
+    // A single edit (a value typed, a reset) opens the macro's gesture of its own.
+    gHostCalls.clear();
+    CallOnMessageThread([&] { controller.SetParamValue(BaseController::kOriginSingleGesture, cutoff, ParamValue(0.7f)); });
+    EXPECT_EQ(gHostCalls, asMacroEdit);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A preset loaded in the editor stores its values without announcing them one by one; a VST2 host
+// follows only values it is told, and takes each for an edit of its project: it is told every value
+// the load changed from what it holds, on the message thread, once.
+TEST_F(Vst2Wrapped, APresetLoadedInTheEditorReachesTheHostAsTheValuesItChanged)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    BaseController& controller = *factory.made;
+    // The host reads every value when the instance joins its project.
+    for (int i = 0; i < effect->numParams; ++i)
+        effect->getParameter(effect, i);
+    const int level = IndexNamed(effect, "Amp 1 Level");
+    const int cutoff = IndexNamed(effect, "Filter 1 Cutoff");
+    ASSERT_LT(cutoff, level);
+    const auto load = [&](float levelValue, float cutoffValue) {
+        CallOnMessageThread([&] {
+            controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "VOLUME_VCA1"),
+                                     ParamValue(levelValue));
+            controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "FREQ_FILTRE1"),
+                                     ParamValue(cutoffValue));
+            controller.SendSlotValuesToEngine(0);
+        });
+    };
+    ASSERT_NE(effect->getParameter(effect, level), 0.2f);
+    gHostCalls.clear();
+    load(0.2f, 0.123f);
+    EXPECT_EQ(gHostCalls,
+              (std::vector<std::string>{"automate " + std::to_string(cutoff), "automate " + std::to_string(level)}));
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, level), 0.2f);
+    gHostCalls.clear();
+    load(0.2f, 0.123f);
+    EXPECT_EQ(gHostCalls, std::vector<std::string>{}) << "the same values again change nothing the host holds";
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
@@ -391,15 +455,7 @@ TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
     ASSERT_NE(effect, nullptr);
     BaseController& controller = *factory.made;
     const ParamId level = *controller.FindParamId(0, "VOLUME_VCA1");
-    int index = -1;
-    for (int i = 0; i < effect->numParams && index < 0; ++i)
-    {
-        std::array<char, 64> name{};
-        effect->dispatcher(effect, effGetParamName, i, 0, name.data(), 0.0f);
-        if (std::string(name.data()) == "Amp 1 Level")
-            index = i;
-    }
-    ASSERT_GE(index, 0);
+    const int index = IndexNamed(effect, "Amp 1 Level");
     gHostCalls.clear();
     // On the message thread, where the editor's controls edit.
     CallOnMessageThread([&] {

@@ -1,6 +1,7 @@
 #include "math/mapping/PotardMappingHolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace Norvane::MappingTools {
@@ -17,6 +18,7 @@ PotardMappingHolder::PotardMappingHolder(const PotardMappingHolder& other)
     mMax = other.mMax;
     mIntegerSettings = other.mIntegerSettings;
     mReversed = other.mReversed;
+    mWholeUnitsDown = other.mWholeUnitsDown;
 }
 
 PotardMappingHolder& PotardMappingHolder::operator=(const PotardMappingHolder& other)
@@ -28,6 +30,7 @@ PotardMappingHolder& PotardMappingHolder::operator=(const PotardMappingHolder& o
         mMax = other.mMax;
         mIntegerSettings = other.mIntegerSettings;
         mReversed = other.mReversed;
+        mWholeUnitsDown = other.mWholeUnitsDown;
     }
     return *this;
 }
@@ -62,6 +65,7 @@ void PotardMappingHolder::Build(const Storage& mapping, float min, float max, st
     mMax = max;
     mIntegerSettings = {integerSetting, integerSetting};
     mReversed = false;
+    mWholeUnitsDown = false;
     Refresh();
 }
 
@@ -102,6 +106,17 @@ float PotardMappingHolder::NormalizedToPlain(float normalized) const
     const float t = std::clamp(mReversed ? 1.0f - normalized : normalized, 0.0f, 1.0f);
     const float y = mCurrentMapping->Map(t);
     return mPlainValue ? y : mMin + (mMax - mMin) * y;
+}
+
+float PotardMappingHolder::ShownPlain(float normalized) const
+{
+    if (!mWholeUnitsDown || mPlainValue)
+        return NormalizedToPlain(normalized);
+    // As the engine counts: the units from the start of the range, in double precision.
+    const float t = std::clamp(mReversed ? 1.0f - normalized : normalized, 0.0f, 1.0f);
+    const double span = static_cast<double>(mMax) - static_cast<double>(mMin);
+    const double units = std::floor(std::fabs(span) * static_cast<double>(mCurrentMapping->Map(t)));
+    return static_cast<float>(static_cast<double>(mMin) + (span < 0.0 ? -units : units));
 }
 
 float PotardMappingHolder::PlainToNormalized(float plain) const

@@ -92,6 +92,13 @@ public:
     float NormalizedToPlain(float normalized) const;
     float PlainToNormalized(float plain) const;
 
+    // A value the engine takes in whole units of a linear mapping, counted down from the value
+    // (the unit below it until the next one is reached), is shown as the unit it plays.
+    bool ShowsWholeUnitsDown() const { return mWholeUnitsDown; }
+    void SetShowsWholeUnitsDown(bool down) { mWholeUnitsDown = down; }
+    // The plain value as shown: the unit counted down for such a mapping, otherwise NormalizedToPlain.
+    float ShownPlain(float normalized) const;
+
 private:
     void Refresh();
     void ResetToLinear();
@@ -103,6 +110,7 @@ private:
     std::array<std::int32_t, 2> mIntegerSettings = {kUnset, kUnset};
     bool mPlainValue = false;
     bool mReversed = false;
+    bool mWholeUnitsDown = false;
 };
 
 } // namespace Norvane::MappingTools

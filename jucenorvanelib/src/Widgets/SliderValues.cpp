@@ -35,6 +35,11 @@ float MappedValue(const MappingTools::PotardMappingHolder& mapping, float positi
     return mapping.GetMin() + (mapping.GetMax() - mapping.GetMin()) * w;
 }
 
+float ShownValue(const MappingTools::PotardMappingHolder& mapping, float position)
+{
+    return mapping.ShowsWholeUnitsDown() ? mapping.ShownPlain(position) : MappedValue(mapping, position);
+}
+
 float PositionOfValue(const MappingTools::PotardMappingHolder& mapping, float value)
 {
     float a = value;

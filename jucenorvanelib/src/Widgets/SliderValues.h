@@ -19,6 +19,9 @@ float QuantiseToSteps(float position, int stepCount, int valueCount);
 // The shown value of a position: the mapping of position (reversed with the mapping, clamped to
 // [0, 1]) scaled into the range unless the mapping yields plain values.
 float MappedValue(const MappingTools::PotardMappingHolder& mapping, float position);
+// The mapped value as its text shows it: the whole unit the engine plays, for a mapping that
+// counts units down, otherwise MappedValue.
+float ShownValue(const MappingTools::PotardMappingHolder& mapping, float position);
 
 // The position of a shown value: clamped into the range and normalised unless plain, unmapped,
 // reversed with the mapping and clamped to [0, 1].

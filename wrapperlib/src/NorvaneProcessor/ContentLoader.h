@@ -57,6 +57,8 @@ struct MappingAttributeSet
     const rapidxml::xml_attribute<>* mPrecision = nullptr;
     const rapidxml::xml_attribute<>* mPrecisionFinetune = nullptr;
     const rapidxml::xml_attribute<>* mFlipped = nullptr;
+    // "down": the engine plays the whole unit below the value ("nearest", the default: the text rounds).
+    const rapidxml::xml_attribute<>* mUnits = nullptr;
     const rapidxml::xml_attribute<>* mTable = nullptr;
 };
 

@@ -47,6 +47,7 @@ namespace Norvane::WrapperLib {
     X(MappingPrecision, "mapping-precision")                                                                         \
     X(MappingPrecisionFinetune, "mapping-precision-finetune")                                                        \
     X(MappingFlipped, "mapping-flipped")                                                                             \
+    X(MappingUnits, "mapping-units")                                                                                 \
     X(MappingTable, "mapping-table")                                                                                 \
     X(DefaultValMapped, "defaultvalmapped")                                                                          \
     X(DataSize, "datasize")                                                                                          \

@@ -84,6 +84,14 @@ ContentLoader::ReadMappingAttributes(const MappingAttributeSet& set, std::string
     }
     if (set.mFlipped)
         holder->SetReversed(ParseXmlBool(ValueOf(set.mFlipped), set.mLabel, "mapping-flipped"));
+    if (set.mUnits)
+    {
+        const std::string_view units = ValueOf(set.mUnits);
+        if (units != "down" && units != "nearest")
+            NORVANE_THROW(std::string(context) + ": mapping-units is 'down' or 'nearest', not '" + std::string(units) +
+                          "'");
+        holder->SetShowsWholeUnitsDown(units == "down");
+    }
     return holder;
 }
 
@@ -98,6 +106,7 @@ ContentLoader::ReadNodeMapping(const rapidxml::xml_node<>* node, std::string_vie
     set.mPrecision = FindXmlAttribute(node, "mapping-precision");
     set.mPrecisionFinetune = FindXmlAttribute(node, "mapping-precision-finetune");
     set.mFlipped = FindXmlAttribute(node, "mapping-flipped");
+    set.mUnits = FindXmlAttribute(node, "mapping-units");
     set.mTable = FindXmlAttribute(node, "mapping-table");
     return ReadMappingAttributes(set, context, info);
 }
@@ -195,6 +204,7 @@ void ReadKnobMapping(ParamReadState& state)
     set.mPrecision = state.mAttributes.Get(A::MappingPrecision);
     set.mPrecisionFinetune = state.mAttributes.Get(A::MappingPrecisionFinetune);
     set.mFlipped = state.mAttributes.Get(A::MappingFlipped);
+    set.mUnits = state.mAttributes.Get(A::MappingUnits);
     set.mTable = state.mAttributes.Get(A::MappingTable);
 
     const rapidxml::xml_node<>* firstChild = FindXmlChildElement(state.mNode, "mapping");

@@ -74,7 +74,7 @@ std::string FormatValueText(const ValueTextRule& rule, float normalized, bool wi
     {
         static const MappingTools::PotardMappingHolder kLinear;
         const MappingTools::PotardMappingHolder& mapping = rule.mMapping != nullptr ? *rule.mMapping : kLinear;
-        text = FormatValueWithPrecision(mapping.GetIntegerSettings()[0], mapping.NormalizedToPlain(normalized));
+        text = FormatValueWithPrecision(mapping.GetIntegerSettings()[0], mapping.ShownPlain(normalized));
     }
     else
     {

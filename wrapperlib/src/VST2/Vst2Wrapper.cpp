@@ -284,6 +284,7 @@ void Vst2Wrapper::SetUpParameters()
     mPending = std::make_unique<std::atomic<bool>[]>(mParamIds.size());
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false);
+    mHostCopy.Resize(mParamIds.size());
     mToController = std::make_unique<Vst2ControllerFeed>([this](const Vst2ParamChange& change) {
         if (change.index < 0 || change.index >= mEffect.numParams)
             return;
@@ -407,7 +408,13 @@ tresult PLUGIN_API Vst2Wrapper::createInstance(TUID cid, TUID iid, void** obj)
 tresult PLUGIN_API Vst2Wrapper::beginEdit(Vst::ParamID id)
 {
     if (const int index = IndexOf(id); index >= 0)
+    {
+        {
+            std::lock_guard lock(mGesturesMutex);
+            mOpenGestures.push_back(index);
+        }
         CallHost(audioMasterBeginEdit, index);
+    }
     return kResultOk;
 }
 
@@ -418,6 +425,8 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(Vst::ParamID id, Vst::ParamValue val
         return kInvalidArgument;
     mPending[static_cast<std::size_t>(index)].store(false, std::memory_order_release);
     mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value)});
+    mHostCopy.Told(static_cast<std::size_t>(index), static_cast<float>(value));
+    mHostCopy.ClearRestored(static_cast<std::size_t>(index));
     CallHost(audioMasterAutomate, index, 0, nullptr, static_cast<float>(value));
     return kResultOk;
 }
@@ -425,15 +434,29 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(Vst::ParamID id, Vst::ParamValue val
 tresult PLUGIN_API Vst2Wrapper::endEdit(Vst::ParamID id)
 {
     if (const int index = IndexOf(id); index >= 0)
+    {
+        {
+            std::lock_guard lock(mGesturesMutex);
+            if (const auto open = std::find(mOpenGestures.begin(), mOpenGestures.end(), index);
+                open != mOpenGestures.end())
+                mOpenGestures.erase(open);
+        }
         CallHost(audioMasterEndEdit, index);
+    }
     return kResultOk;
 }
 
 tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
 {
     if ((flags & Vst::kParamValuesChanged) != 0)
+    {
         for (std::size_t i = 0; i < mParamIds.size(); ++i)
             mPending[i].store(false, std::memory_order_release);
+        // A preset loaded in the editor changed values the host holds; it follows only values it
+        // is told.
+        if (!mSettingChunk.load())
+            AnnounceValuesTheHostHoldsOtherwise({});
+    }
     if ((flags & (Vst::kParamValuesChanged | Vst::kParamTitlesChanged)) != 0)
         UpdateDisplay();
     if ((flags & Vst::kLatencyChanged) != 0)
@@ -443,8 +466,20 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
 
 tresult PLUGIN_API Vst2Wrapper::setDirty(TBool state)
 {
-    if (state)
-        UpdateDisplay();
+    if (!state)
+        return kResultOk;
+    std::vector<int> open;
+    {
+        std::lock_guard lock(mGesturesMutex);
+        open = mOpenGestures;
+    }
+    for (const int index : open)
+    {
+        const float value = GetParameter(index);
+        mHostCopy.Told(static_cast<std::size_t>(index), value);
+        CallHost(audioMasterAutomate, index, 0, nullptr, value);
+    }
+    UpdateDisplay();
     return kResultOk;
 }
 
@@ -472,19 +507,27 @@ void Vst2Wrapper::UpdateDisplay()
     CallHost(Vst2::kHostUpdateDisplay);
 }
 
-std::vector<float> Vst2Wrapper::HostValues() const
+void Vst2Wrapper::AnnounceValuesTheHostHoldsOtherwise(Vst2HostCopy::Question question)
 {
-    std::vector<float> values(static_cast<std::size_t>(std::max(0, mEffect.numParams)));
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = GetParameter(static_cast<int>(i));
-    return values;
+    for (int i = 0; i < mEffect.numParams; ++i)
+        if (const float now = GetParameter(i); mHostCopy.HoldsOtherThan(static_cast<std::size_t>(i), now, question))
+        {
+            mHostCopy.Told(static_cast<std::size_t>(i), now);
+            CallHost(audioMasterAutomate, i, 0, nullptr, now);
+        }
 }
 
-void Vst2Wrapper::AnnounceValuesChangedSince(const std::vector<float>& before)
+void Vst2Wrapper::TellOwedValues()
 {
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (const float now = GetParameter(static_cast<int>(i)); now != before[i])
-            CallHost(audioMasterAutomate, static_cast<int>(i), 0, nullptr, now);
+    if (!mOwing.exchange(false))
+        return;
+    for (int i = 0; i < mEffect.numParams; ++i)
+        if (mHostCopy.TakeOwed(static_cast<std::size_t>(i)))
+        {
+            const float now = GetParameter(i);
+            mHostCopy.Told(static_cast<std::size_t>(i), now);
+            CallHost(audioMasterAutomate, i, 0, nullptr, now);
+        }
 }
 
 void Vst2Wrapper::ReportLatency()
@@ -525,11 +568,15 @@ void Vst2Wrapper::SetParameter(int index, float value)
     if (index < 0 || index >= mEffect.numParams || !(value >= 0.0f && value <= 1.0f))
         return;
     const auto i = static_cast<std::size_t>(index);
+    const float held = GetParameter(index);
     // A host sets every value it kept when it reopens a project, most of them those the state
     // already gave: the value a parameter holds changes nothing (the processor would take it as a
-    // new value; some values, the voice mode's, start anew what they set).
-    if (mInertParams[i] || GetParameter(index) == value)
+    // new value; some values, the voice mode's, start anew what they set). After a state, the
+    // value as the host's project wrote it as text is the state's own.
+    mHostCopy.Set(i, value);
+    if (mInertParams[i] || held == value || (mHostCopy.IsRestored(i) && Vst2HostCopy::SameAsText(held, value)))
         return;
+    mHostCopy.ClearRestored(i);
     mPendingValues[i].store(value, std::memory_order_relaxed);
     mPending[i].store(true, std::memory_order_release);
     mToProcessor.Push(Vst2ParamChange{index, value});
@@ -576,7 +623,10 @@ float Vst2Wrapper::GetParameterEntry(AEffect* effect, int index)
     try
     {
         ProbeEntryFault("AEffect::getParameter");
-        return wrapper->GetParameter(index);
+        const float value = wrapper->GetParameter(index);
+        if (index >= 0)
+            wrapper->mHostCopy.Read(static_cast<std::size_t>(index), value);
+        return value;
     }
     catch (...)
     {

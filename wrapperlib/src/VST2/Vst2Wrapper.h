@@ -3,6 +3,7 @@
 #include "NKS/INKSVst2Effect.h"
 #include "VST2/Vst2Abi.h"
 #include "VST2/Vst2EventList.h"
+#include "VST2/Vst2HostCopy.h"
 #include "VST2/Vst2ParamQueue.h"
 #include "VST2/Vst2ParameterChanges.h"
 #include "VST3/AudioCallFailures.h"
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,8 +74,9 @@ public:
 
     // ---- IComponentHandler2
     // VST2 has no call that marks a host's project changed: a change the host cannot see as a
-    // value (an edit of a destination the macros drive) asks it to read the values again, the call
-    // its hosts take for "the plug-in changed".
+    // value (an edit of a destination the macros drive, inside a gesture of its macro) is told as
+    // the value of each parameter whose gesture is open, which the host takes for an edit, and
+    // the host is asked to read the values again.
     Steinberg::tresult PLUGIN_API setDirty(Steinberg::TBool state) override;
     Steinberg::tresult PLUGIN_API requestOpenEditor(Steinberg::FIDString) override { return Steinberg::kNotImplemented; }
     Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kNotImplemented; }
@@ -167,11 +170,12 @@ private:
     VstIntPtr CallHost(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) const;
     bool GetHostProductString(std::string& product) const;
     void UpdateDisplay();
-    // Every value as the host reads it now, by index.
-    std::vector<float> HostValues() const;
-    // Each value that differs from its entry in before goes to the host as the effect's own change
+    // Each value the host holds otherwise goes to it as the effect's own change
     // (audioMasterAutomate, outside any gesture), on the calling thread.
-    void AnnounceValuesChangedSince(const std::vector<float>& before);
+    void AnnounceValuesTheHostHoldsOtherwise(Vst2HostCopy::Question question);
+    // The values a state changed that the host neither set since nor was told, told now (the
+    // host's user-interface thread, on its first call after the restore).
+    void TellOwedValues();
     void ReportLatency();
     void ApplyProcessSetup();
     void SetActive(bool active);
@@ -226,6 +230,15 @@ private:
     // message thread).
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPending;
+    Vst2HostCopy mHostCopy;
+    // While a chunk is set: the values it changes are told by its own rule.
+    std::atomic<bool> mSettingChunk{false};
+    // Values of the last state are owed to the host.
+    std::atomic<bool> mOwing{false};
+    // The indexes of the gestures the plug-in has open with the host (its message thread; a host
+    // thread for the automation round of some hosts).
+    std::mutex mGesturesMutex;
+    std::vector<int> mOpenGestures;
     Vst2ParamQueue mToProcessor;
     std::unique_ptr<Vst2ControllerFeed> mToController;
 

@@ -162,6 +162,11 @@ VstIntPtr Vst2Wrapper::DispatchEntry(AEffect* effect, int opcode, int index, Vst
         // Calls of the host's user-interface thread: what the audio thread caught can be written now.
         if (opcode == effEditIdle || opcode == effMainsChanged)
             wrapper->LogCaughtCallFailures();
+        // The host's calls that follow a restore it has finished: what it did not set of the
+        // state's values is told now (a replay of its saved values comes before them).
+        if (opcode == effMainsChanged || opcode == effEditOpen || opcode == effEditIdle || opcode == effGetChunk ||
+            opcode == effSetChunk)
+            wrapper->TellOwedValues();
         return (wrapper->*handler)(DispatchArgs{opcode, index, value, ptr, opt});
     });
 }
@@ -437,9 +442,12 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
     // they would reach it with the next block, after the state: the engine would play them, and the
     // formant bands it derives from a vowel would come back over the restored ones.
     DiscardValuesForProcessor();
-    // A host keeps its own copy of the values and refreshes it from none of the calls that follow a
-    // state; it learns of a value the effect changed through audioMasterAutomate alone.
-    const std::vector<float> before = HostValues();
+    mSettingChunk.store(true);
+    struct SettingEnds
+    {
+        std::atomic<bool>& setting;
+        ~SettingEnds() { setting.store(false); }
+    } settingEnds{mSettingChunk};
     bool applied = false;
     // Applied on the message thread, where the controller applies a state at once (from another
     // thread it only queues it): the host reads the restored values as soon as this returns, and the
@@ -459,7 +467,16 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         return 0;
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false, std::memory_order_release);
-    AnnounceValuesChangedSince(before);
+    mHostCopy.MarkRestored();
+    // A host that keeps its own copy of the values refreshes it from none of the calls that follow
+    // a state: it learns of a value the chunk changed through audioMasterAutomate alone. Another
+    // replays the values it saved right after the chunk, and takes each automate call for an edit
+    // of the project it is opening: the values are owed until the host's next call, and those it
+    // sets before are settled.
+    for (int i = 0; i < mEffect.numParams; ++i)
+        if (mHostCopy.HoldsOtherThan(static_cast<std::size_t>(i), GetParameter(i), {.evenBelowText = true}))
+            mHostCopy.Owe(static_cast<std::size_t>(i));
+    mOwing.store(true);
     return 1;
 }
 

@@ -247,7 +247,15 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
                 // The musician moved a destination the macros drive: its value stays out of the host's
                 // automation, but the sound is no longer the one the host saved, so its session is
                 // marked changed (a host without the second handler interface is simply not told).
+                // The host knows the edit as a gesture of the macro: a single edit opens one.
+                const ParamId macro = GetHostEditParamId(d, id);
+                const bool ownGesture =
+                    macro != kNoParamId && !IsInternalParamId(macro) && macro < kParamIdsPerSlot && !IsUnderEdit(macro);
+                if (ownGesture)
+                    beginEdit(macro);
                 setDirty(true);
+                if (ownGesture)
+                    endEdit(macro);
             }
         }
         else

@@ -28,6 +28,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -940,8 +942,8 @@ TEST(Vst2Entry, AProjectReopenedByAHostThatReplaysEveryParameterSoundsAsSavedRou
 
 // A host that keeps its own copy of the values, as one that saves it with the project does: read
 // once when the effect joins the project, set back into the effect before the chunk as the project
-// reopens, and after that changed only by the values the effect announces. After the chunk its copy
-// is the chunk's sound, round after round.
+// reopens, and after that changed only by the values the effect announces. Once its next call
+// follows the chunk its copy is the chunk's sound, round after round.
 TEST(Vst2Entry, AHostThatKeepsItsOwnCopyOfTheValuesHoldsTheChunksAfterItIsSet)
 {
     std::vector<char> chunk;
@@ -969,6 +971,7 @@ TEST(Vst2Entry, AHostThatKeepsItsOwnCopyOfTheValuesHoldsTheChunksAfterItIsSet)
             host.automated.clear();
         }
         ASSERT_EQ(effect.SetChunk(chunk, static_cast<VstIntPtr>(chunk.size())), 1);
+        effect.Dispatch(effEditIdle);
         {
             std::lock_guard lock(host.mutex);
             for (const auto& [index, value] : host.automated)
@@ -978,6 +981,116 @@ TEST(Vst2Entry, AHostThatKeepsItsOwnCopyOfTheValuesHoldsTheChunksAfterItIsSet)
         EXPECT_EQ(Differing(effect, effect.Values(), copy), "");
         EXPECT_NE(copy, kept);
     }
+}
+
+namespace {
+
+// The values as a host's project writes them as text, with six significant digits, and reads them
+// back.
+std::vector<float> AsSixDigitText(std::vector<float> values)
+{
+    for (float& value : values)
+    {
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "%g", static_cast<double>(value));
+        value = std::strtof(text.data(), nullptr);
+    }
+    return values;
+}
+
+// Voices detuned in unison, whose detune and count are drawn anew whenever they are set, with a
+// level no six digits hold.
+const std::vector<std::pair<const char*, float>> kDetunedVoices = {{"POLYPHONIE", 0.5f},
+                                                                   {"CHOIX_NBR_POLYPHONIE", 3.0f / 13.0f},
+                                                                   {"DETUNE_VOIES", 0.2371894f},
+                                                                   {"VOLUME_VCA1", 0.6371894f}};
+
+} // namespace
+
+// A host that keeps the values as text with six significant digits replays values a little off
+// the ones the chunk restored: they change none of them, and the sound is the chunk's (the fresh
+// instance's own, for its opening sound; voices whose detune is drawn at random are drawn as the
+// state draws them).
+TEST(Vst2Entry, AProjectWhoseValuesTheHostWroteAsTextReopensAsItsStateRestoresIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> patch;
+    };
+    for (const Case& c : {Case{"the opening sound", {}}, Case{"voices detuned in unison", kDetunedVoices}})
+    {
+        SCOPED_TRACE(c.what);
+        SavedProject project;
+        std::vector<float> freshSound;
+        {
+            ScriptedHost host;
+            RawEffect effect(host);
+            ASSERT_NE(effect.Get(), nullptr);
+            for (const auto& [name, value] : c.patch)
+                effect->setParameter(effect.Get(), effect.IndexOf(name), value);
+            project = Save(effect);
+            freshSound = PlayNote(effect);
+        }
+        std::vector<float> restoredValues;
+        std::vector<float> restoredSound;
+        {
+            ScriptedHost host;
+            RawEffect effect(host);
+            ASSERT_NE(effect.Get(), nullptr);
+            ASSERT_EQ(effect.SetChunk(project.chunk, static_cast<VstIntPtr>(project.chunk.size())), 1);
+            restoredValues = effect.Values();
+            restoredSound = PlayNote(effect);
+        }
+        double energy = 0.0;
+        for (const float v : restoredSound)
+            energy += double(v) * v;
+        ASSERT_GT(energy, 1.0);
+        if (c.patch.empty())
+        {
+            EXPECT_EQ(RelativeErrorEnergy(freshSound, restoredSound), 0.0) << "the state restores the fresh sound";
+        }
+
+        SavedProject asText = project;
+        asText.values = AsSixDigitText(project.values);
+        ASSERT_NE(asText.values, project.values) << "six digits hold some values only nearly";
+        ScriptedHost host;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        Reopen(effect, host, asText);
+        EXPECT_EQ(Differing(effect, restoredValues, effect.Values()), "");
+        EXPECT_EQ(RelativeErrorEnergy(restoredSound, PlayNote(effect)), 0.0);
+    }
+}
+
+// A host that reads every value of a new instance, sets the chunk of the project it opens and then
+// replays the values it saved (as text) takes every audioMasterAutomate for an edit: a reopened
+// project would be marked changed with an undo step nobody made. It is told nothing, then or when
+// it first plays the instance.
+TEST(Vst2Entry, AHostThatReadsTheValuesBeforeTheChunkAndReplaysThemAfterIsToldOfNoEdit)
+{
+    SavedProject project;
+    {
+        ScriptedHost host;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        for (const auto& [name, value] : kPatch)
+            effect->setParameter(effect.Get(), effect.IndexOf(name), value);
+        project = Save(effect);
+    }
+    project.values = AsSixDigitText(project.values);
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    const std::vector<float> opening = effect.Values();
+    ASSERT_NE(opening, project.values);
+    Reopen(effect, host, project);
+    PlayNote(effect);
+    std::lock_guard lock(host.mutex);
+    std::string automated;
+    for (const auto& [index, value] : host.automated)
+        automated += " " + std::to_string(index);
+    EXPECT_EQ(automated, "");
 }
 
 TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)

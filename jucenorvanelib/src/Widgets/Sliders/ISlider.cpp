@@ -376,7 +376,7 @@ std::string ISlider::GetValueText(int paramId)
         return std::to_string(i + mDiscreteValueOffset);
     }
     const MappingTools::PotardMappingHolder& parameterMapping = controller->GetValueMapping();
-    const float m = SliderValues::MappedValue(parameterMapping, controller->GetValue());
+    const float m = SliderValues::ShownValue(parameterMapping, controller->GetValue());
     const auto settings = (mHasMappingPrecision ? mMapping : parameterMapping).GetIntegerSettings();
     const int p = settings[0];
     const int f = settings[1];

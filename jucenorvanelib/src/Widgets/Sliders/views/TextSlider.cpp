@@ -245,7 +245,7 @@ std::string TextSlider::ValueText(int paramId, float v) const
     else
         text = stlutils::FormatValueWithPrecision(
             static_cast<std::int32_t>(mPrecision),
-            SliderValues::MappedValue(controller->GetValueMapping(), controller->GetValue()));
+            SliderValues::ShownValue(controller->GetValueMapping(), controller->GetValue()));
     const std::string unit = !mUnit.empty() ? mUnit : controller->GetUnitText();
     if (mDisplayUnit && !unit.empty())
         text += " " + unit;
