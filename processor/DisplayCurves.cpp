@@ -1,10 +1,41 @@
 #include "DisplayCurves.h"
 
 #include "ParameterConversions.h"
+#include "PiecewiseLinear.h"
 
 #include <cmath>
 
 namespace Norvane::Processor::DisplayCurves {
+
+namespace {
+
+// The texts' curves are not the engine's (ParameterConversions.cpp), though several bend the same
+// settings: the texts were fitted apart from the sound and carry constants of their own, some a
+// float step or two from the engine's (4499.9995 x - 849.99994 here against 4500 x - 850 for the
+// ring frequency, 90.000008 against 90 for the gain). A text shows what it has always shown and the
+// engine plays what it has always played, so each set stays as it was fitted: two tables, on purpose.
+constexpr PiecewiseLinear kTextReleaseTime(
+    {{0.05f, 560.0f, 2.0f}, {0.2f, 1799.9999f, -59.999992f}, {0.7f, 9400.0f, -1580.0f},
+     {kRest, 216666.66f, -146666.66f}});
+constexpr PiecewiseLinear kTextFollowerTime(
+    {{0.1f, 80.0f, 2.0f}, {0.2f, 200.0f, -10.0f}, {0.7f, 40.0f, 22.0f}, {kRest, 833.33331f, -533.33331f}});
+// A quarter of the sequencer's step time, its upper segments computed as that quarter.
+constexpr PiecewiseLinear kTextSequencerSustain(
+    {{0.5f, 250.0f, kNoOffset}, {0.8f, 5000.0f, -2000.0f, 0.25f}, {kRest, 15000.001f, -10000.001f, 0.25f}});
+constexpr PiecewiseLinear kTextRate(
+    {{0.1f, 0.1875f, 0.00625f}, {0.2f, 0.75f, -0.05f}, {0.3f, 8.999999f, -1.6999998f},
+     {kRest, 27.142858f, -7.1428576f}});
+constexpr PiecewiseLinear kTextRing(
+    {{0.05f, 99.8f, 0.01f}, {0.2f, 300.0f, -10.0f}, {0.3f, 4499.9995f, -849.99994f}, {kRest, 6428.5718f, -1428.5717f}});
+constexpr PiecewiseLinear kTextGain(
+    {{0.2f, 200.0f, -60.0f}, {0.5f, 66.666664f, -33.333332f}, {0.8f, 20.0f, -10.0f}, {kRest, 90.000008f, -66.000008f}});
+constexpr PiecewiseLinear kTextResonance(
+    {{0.1f, 40.0f, kNoOffset}, {0.5f, 35.0f, 0.5f}, {0.8f, 5.999997f, 15.000002f}, {kRest, 1.000004f, 18.999996f}});
+constexpr PiecewiseLinear kTextWidth(
+    {{0.1f, 0.1f, kNoOffset}, {0.5f, 0.59999996f, -0.049999997f}, {0.9f, 0.60000008f, -0.050000042f},
+     {kRest, 0.099999882f, 0.40000013f}});
+
+} // namespace
 
 float EnvelopeTimeMs(float x)
 {
@@ -18,16 +49,7 @@ float SlopeTimeMs(float x)
 
 float ReleaseTimeMs(float x)
 {
-    float r;
-    if (x < 0.05f)
-        r = 560.0f * x + 2.0f;
-    else if (x < 0.2f)
-        r = 1799.9999f * x - 59.999992f;
-    else if (x < 0.7f)
-        r = 9400.0f * x - 1580.0f;
-    else
-        r = 216666.66f * x - 146666.66f;
-    return 6.9f * r;
+    return 6.9f * kTextReleaseTime(x);
 }
 
 float DelayTimeMs(float x)
@@ -37,77 +59,37 @@ float DelayTimeMs(float x)
 
 float FollowerTimeMs(float x)
 {
-    if (x < 0.1f)
-        return 80.0f * x + 2.0f;
-    if (x < 0.2f)
-        return 200.0f * x - 10.0f;
-    if (x < 0.7f)
-        return 40.0f * x + 22.0f;
-    return 833.33331f * x - 533.33331f;
+    return kTextFollowerTime(x);
 }
 
 float SequencerSustainMs(float x)
 {
-    if (x < 0.5f)
-        return 250.0f * x;
-    if (x < 0.8f)
-        return (5000.0f * x - 2000.0f) * 0.25f;
-    return (15000.001f * x - 10000.001f) * 0.25f;
+    return kTextSequencerSustain(x);
 }
 
 float RateHz(float x)
 {
-    if (x < 0.1f)
-        return 0.1875f * x + 0.00625f;
-    if (x < 0.2f)
-        return 0.75f * x - 0.05f;
-    if (x < 0.3f)
-        return 8.999999f * x - 1.6999998f;
-    return 27.142858f * x - 7.1428576f;
+    return kTextRate(x);
 }
 
 float RingHz(float x)
 {
-    if (x < 0.05f)
-        return 99.8f * x + 0.01f;
-    if (x < 0.2f)
-        return 300.0f * x - 10.0f;
-    if (x < 0.3f)
-        return 4499.9995f * x - 849.99994f;
-    return 6428.5718f * x - 1428.5717f;
+    return kTextRing(x);
 }
 
 float GainDb(float x)
 {
-    if (x < 0.2f)
-        return 200.0f * x - 60.0f;
-    if (x < 0.5f)
-        return 66.666664f * x - 33.333332f;
-    if (x < 0.8f)
-        return 20.0f * x - 10.0f;
-    return 90.000008f * x - 66.000008f;
+    return kTextGain(x);
 }
 
 float ResonanceValue(float x)
 {
-    if (x < 0.1f)
-        return 40.0f * x;
-    if (x < 0.5f)
-        return 35.0f * x + 0.5f;
-    if (x < 0.8f)
-        return 5.999997f * x + 15.000002f;
-    return 1.000004f * x + 18.999996f;
+    return kTextResonance(x);
 }
 
 float WidthValue(float x)
 {
-    if (x < 0.1f)
-        return 0.1f * x;
-    if (x < 0.5f)
-        return 0.59999996f * x - 0.049999997f;
-    if (x < 0.9f)
-        return 0.60000008f * x - 0.050000042f;
-    return 0.099999882f * x + 0.40000013f;
+    return kTextWidth(x);
 }
 
 } // namespace Norvane::Processor::DisplayCurves
