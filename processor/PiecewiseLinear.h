@@ -55,14 +55,25 @@ public:
 
     constexpr float operator()(float x) const
     {
-        const Bound widened = static_cast<Bound>(x);
-        for (std::size_t i = 0; i + 1 < N; ++i)
-            if (widened < mSegments[i].below)
-                return Apply(mSegments[i], x);
-        return Apply(mSegments[N - 1], x);
+        return From<0>(x, static_cast<Bound>(x));
     }
 
 private:
+    // The chain of bounds written out segment by segment, as a hand-written chain of ifs would be, so
+    // that each segment's constants fold into its branch (a flat segment or a scale of 1 costs nothing).
+    template <std::size_t I>
+    constexpr float From(float x, Bound widened) const
+    {
+        if constexpr (I + 1 < N)
+        {
+            if (widened < mSegments[I].below)
+                return Apply(mSegments[I], x);
+            return From<I + 1>(x, widened);
+        }
+        else
+            return Apply(mSegments[I], x);
+    }
+
     static constexpr float Apply(const LinearSegment<Bound>& segment, float x)
     {
         if (segment.slope == 0.0f)
