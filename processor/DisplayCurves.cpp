@@ -10,16 +10,17 @@ namespace Norvane::Processor::DisplayCurves {
 namespace {
 
 // The texts' curves are not the engine's (ParameterConversions.cpp), though several bend the same
-// settings: the texts were fitted apart from the sound and carry constants of their own, some a
-// float step or two from the engine's (4499.9995 x - 849.99994 here against 4500 x - 850 for the
-// ring frequency, 90.000008 against 90 for the gain). A text shows what it has always shown and the
-// engine plays what it has always played, so each set stays as it was fitted: two tables, on purpose.
+// settings: the texts carry constants of their own, some a float step or two from the engine's
+// (4499.9995 x - 849.99994 here against 4500 x - 850 for the ring frequency, 90.000008 against 90 for
+// the gain). A text must read as it always has and the engine must play as it always has, so one
+// table for both would change one of them: two tables, on purpose.
 constexpr PiecewiseLinear kTextReleaseTime(
     {{0.05f, 560.0f, 2.0f}, {0.2f, 1799.9999f, -59.999992f}, {0.7f, 9400.0f, -1580.0f},
      {kRest, 216666.66f, -146666.66f}});
 constexpr PiecewiseLinear kTextFollowerTime(
     {{0.1f, 80.0f, 2.0f}, {0.2f, 200.0f, -10.0f}, {0.7f, 40.0f, 22.0f}, {kRest, 833.33331f, -533.33331f}});
-// A quarter of the sequencer's step time, its upper segments computed as that quarter.
+// A quarter of a step time: 250 x, then (5000 x - 2000) / 4 and (15000.001 x - 10000.001) / 4 in that
+// order (3750 x - 2500 would differ where 15000.001 x overflows, far above 1).
 constexpr PiecewiseLinear kTextSequencerSustain(
     {{0.5f, 250.0f, kNoOffset}, {0.8f, 5000.0f, -2000.0f, 0.25f}, {kRest, 15000.001f, -10000.001f, 0.25f}});
 constexpr PiecewiseLinear kTextRate(

@@ -15,8 +15,8 @@ float EnvelopeTimeCurve(float x)
 
 namespace {
 
-// The engine's curves. The display texts have their own (DisplayCurves.cpp), some of them with
-// constants a float step or two away from these: neither set is a copy of the other.
+// The engine's curves. The display texts have their own (DisplayCurves.cpp), some with constants a
+// float step or two away from these: neither set is a copy of the other, and each keeps its bits.
 constexpr PiecewiseLinear kReleaseTime(
     {{0.05f, 560.0f, 2.0f}, {0.2f, 1800.0f, -60.0f}, {0.7f, 9400.0f, -1580.0f}, {kRest, 216666.67f, -146666.67f}});
 constexpr PiecewiseLinear kLevelDb({{0.05f, 400.0f, -100.0f}, {0.5f, 151.11111f, -87.555557f}, {kRest, 48.0f, -36.0f}});

@@ -3,7 +3,7 @@
 // inputs are a dense grid of 0 … 1, every break point of every curve with its float neighbours, and a
 // sweep over the whole float line (negative values, values above 1, subnormals, infinities, NaNs),
 // since a stored value may be anything. Each curve's outputs over those inputs fold into one digest
-// recorded here, and the outputs at the break points are recorded as bits for a readable failure.
+// recorded here; a failure names the curve and prints the digest it now gives.
 #include "DisplayCurves.h"
 #include "ParameterConversions.h"
 #include "ValueCurves.h"
