@@ -1,5 +1,6 @@
 #include "ParameterConversions.h"
 
+#include "PiecewiseLinear.h"
 #include "dsp/DspCommon.h"
 
 #include <cmath>
@@ -12,119 +13,87 @@ float EnvelopeTimeCurve(float x)
     return std::exp2(15.2294197f * x) - 1.0f;
 }
 
+namespace {
+
+// The engine's curves. The display texts have their own (DisplayCurves.cpp), some with constants a
+// float step or two away from these: neither set is a copy of the other, and each keeps its bits.
+constexpr PiecewiseLinear kReleaseTime(
+    {{0.05f, 560.0f, 2.0f}, {0.2f, 1800.0f, -60.0f}, {0.7f, 9400.0f, -1580.0f}, {kRest, 216666.67f, -146666.67f}});
+constexpr PiecewiseLinear kLevelDb({{0.05f, 400.0f, -100.0f}, {0.5f, 151.11111f, -87.555557f}, {kRest, 48.0f, -36.0f}});
+constexpr PiecewiseLinear kGainDb(
+    {{0.2f, 200.0f, -60.0f}, {0.5f, 66.666664f, -33.333332f}, {0.8f, 20.0f, -10.0f}, {kRest, 90.0f, -66.0f}});
+constexpr PiecewiseLinear kCutoff(
+    {{0.05f, 400.0f, 20.0f}, {0.2f, 1066.6666f, -13.333332f}, {0.3f, 7999.9995f, -1399.9999f},
+     {kRest, 30064.287f, -8019.286f}});
+constexpr PiecewiseLinear kResonance(
+    {{0.1f, 40.0f, kNoOffset}, {0.5f, 35.0f, 0.5f}, {0.8f, 6.0f, 15.0f}, {kRest, 1.0f, 19.0f}});
+constexpr PiecewiseLinear kPulseWidth({{0.1f, 0.1f, kNoOffset}, {0.9f, 0.6f, -0.05f}, {kRest, 0.1f, 0.4f}});
+constexpr PiecewiseLinear kLfoRate(
+    {{0.1f, 0.1875f, 0.00625f}, {0.2f, 0.75f, -0.05f}, {0.3f, 9.0f, -1.7f}, {kRest, 27.142859f, -7.1428576f}});
+constexpr PiecewiseLinear kLfoDelay(
+    {{0.1f, 1000.0f, kNoOffset}, {0.2f, 4000.0f, -300.0f}, {0.7f, 1000.0f, 300.0f}, {kRest, 6666.6665f, -3666.6665f}});
+constexpr PiecewiseLinear kStepTime(
+    {{0.5f, 1000.0f, kNoOffset}, {0.8f, 5000.0f, -2000.0f}, {kRest, 15000.0f, -10000.0f}});
+constexpr PiecewiseLinear kFollowerTime(
+    {{0.1f, 80.0f, 2.0f}, {0.2f, 200.0f, -10.0f}, {0.7f, 40.0f, 22.0f}, {kRest, 833.3333f, -533.3333f}});
+constexpr PiecewiseLinear kRingFrequency(
+    {{0.05f, 99.8f, 0.01f}, {0.2f, 300.0f, -10.0f}, {0.3f, 4500.0f, -850.0f}, {kRest, 6428.5718f, -1428.5717f}});
+
+} // namespace
+
 float ReleaseTimeCurve(float x)
 {
-    if (x < 0.05f)
-        return 560.0f * x + 2.0f;
-    if (x < 0.2f)
-        return 1800.0f * x - 60.0f;
-    if (x < 0.7f)
-        return 9400.0f * x - 1580.0f;
-    return 216666.67f * x - 146666.67f;
+    return kReleaseTime(x);
 }
 
 float LevelDbCurve(float x)
 {
-    if (x < 0.05f)
-        return 400.0f * x - 100.0f;
-    if (x < 0.5f)
-        return 151.11111f * x - 87.555557f;
-    return 48.0f * x - 36.0f;
+    return kLevelDb(x);
 }
 
 float GainDbCurve(float x)
 {
-    if (x < 0.2f)
-        return 200.0f * x - 60.0f;
-    if (x < 0.5f)
-        return 66.666664f * x - 33.333332f;
-    if (x < 0.8f)
-        return 20.0f * x - 10.0f;
-    return 90.0f * x - 66.0f;
+    return kGainDb(x);
 }
 
 float CutoffCurve(float x)
 {
-    if (x < 0.05f)
-        return 400.0f * x + 20.0f;
-    if (x < 0.2f)
-        return 1066.6666f * x - 13.333332f;
-    if (x < 0.3f)
-        return 7999.9995f * x - 1399.9999f;
-    return 30064.287f * x - 8019.286f;
+    return kCutoff(x);
 }
 
 float ResonanceCurve(float x)
 {
-    if (x < 0.1f)
-        return 40.0f * x;
-    if (x < 0.5f)
-        return 35.0f * x + 0.5f;
-    if (x < 0.8f)
-        return 6.0f * x + 15.0f;
-    return x + 19.0f;
+    return kResonance(x);
 }
 
 float PulseWidthCurve(float x)
 {
-    if (x < 0.1f)
-        return 0.1f * x;
-    if (x < 0.9f)
-        return 0.6f * x - 0.05f;
-    return 0.1f * x + 0.4f;
+    return kPulseWidth(x);
 }
 
 float LfoRateCurve(float x)
 {
-    if (x < 0.1f)
-        return 0.1875f * x + 0.00625f;
-    if (x < 0.2f)
-        return 0.75f * x - 0.05f;
-    if (x < 0.3f)
-        return 9.0f * x - 1.7f;
-    return 27.142859f * x - 7.1428576f;
+    return kLfoRate(x);
 }
 
 float LfoDelayCurve(float x)
 {
-    if (x < 0.1f)
-        return 1000.0f * x;
-    if (x < 0.2f)
-        return 4000.0f * x - 300.0f;
-    if (x < 0.7f)
-        return 1000.0f * x + 300.0f;
-    return 6666.6665f * x - 3666.6665f;
+    return kLfoDelay(x);
 }
 
 float StepTimeCurve(float x)
 {
-    if (x < 0.5f)
-        return 1000.0f * x;
-    if (x < 0.8f)
-        return 5000.0f * x - 2000.0f;
-    return 15000.0f * x - 10000.0f;
+    return kStepTime(x);
 }
 
 float FollowerTimeCurve(float x)
 {
-    if (x < 0.1f)
-        return 80.0f * x + 2.0f;
-    if (x < 0.2f)
-        return 200.0f * x - 10.0f;
-    if (x < 0.7f)
-        return 40.0f * x + 22.0f;
-    return 833.3333f * x - 533.3333f;
+    return kFollowerTime(x);
 }
 
 float RingFrequencyCurve(float x)
 {
-    if (x < 0.05f)
-        return 99.8f * x + 0.01f;
-    if (x < 0.2f)
-        return 300.0f * x - 10.0f;
-    if (x < 0.3f)
-        return 4500.0f * x - 850.0f;
-    return 6428.5718f * x - 1428.5717f;
+    return kRingFrequency(x);
 }
 
 std::int64_t SwitchOn(float x)

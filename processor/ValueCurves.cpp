@@ -1,6 +1,7 @@
 #include "ValueCurves.h"
 
 #include "ParameterConversions.h"
+#include "PiecewiseLinear.h"
 
 #include "dsp/DspCommon.h"
 
@@ -9,18 +10,34 @@
 
 namespace Norvane::Processor {
 
+namespace {
+
+// The centred curves take their segments over the distance from the middle, d = |x - 0.5|.
+constexpr PiecewiseLinear kBipolarMagnitude(
+    {{0.05f, 0.002f, kNoOffset}, {0.3f, 0.9996f, -0.04988f}, {0.45f, 2.333334f, -0.4500002f},
+     {kRest, 7.9999976f, -2.999999f}});
+constexpr PiecewiseLinear kFineTuneStep(
+    {{0.1f, 0.0050000004f, kNoOffset}, {0.2f, 0.024999999f, -0.0019999999f}, {0.3f, 0.16999997f, -0.030999994f},
+     {kRest, 0.19731548f, -0.039194647f}});
+constexpr PiecewiseLinear kRatioAboveOne(
+    {{0.1f, 5.0f, 1.0f}, {0.2f, 25.0f, -1.0f}, {0.3f, 119.99999f, -19.999998f}, {kRest, 80.00001f, -8.000004f}});
+// Plateaus at 0.5, 1, 2, 3 and 4 joined by ramps; its bounds are doubles.
+constexpr PiecewiseLinear<10, double> kSteppedOctave(
+    {{0.075, 6.6666665f, kNoOffset}, {0.175, 0.0f, 0.5f}, {0.2, 20.0f, -3.0f}, {0.3, 0.0f, 1.0f},
+     {0.45, 6.6666665f, -1.0f}, {0.55, 0.0f, 2.0f}, {0.7, 6.6666665f, -1.6666666f}, {0.8, 0.0f, 3.0f},
+     {0.95, 6.6666665f, -2.3333333f}, {kRest, 0.0f, 4.0f}});
+constexpr PiecewiseLinear kModulationRate(
+    {{0.01f, 9.99999f, 0.0000001f}, {0.1f, 1.111111f, 0.08888889f}, {0.3f, 23.999998f, -2.2f},
+     {kRest, 14.285714f, 0.7142854f}});
+constexpr PiecewiseLinear kChorusDelay(
+    {{0.3f, 3.3333333f, kNoOffset}, {0.5f, 20.0f, -5.0f}, {0.8f, 49.999996f, -19.999998f},
+     {kRest, 50.000004f, -20.000004f}});
+
+} // namespace
+
 float BipolarAmountCurve(float x)
 {
-    const float d = std::fabs(x - 0.5f);
-    float magnitude;
-    if (d < 0.05f)
-        magnitude = 0.002f * d;
-    else if (d < 0.3f)
-        magnitude = 0.9996f * d - 0.04988f;
-    else if (d < 0.45f)
-        magnitude = 2.333334f * d - 0.4500002f;
-    else
-        magnitude = 7.9999976f * d - 2.999999f;
+    const float magnitude = kBipolarMagnitude(std::fabs(x - 0.5f));
     const float result = x > 0.5f ? magnitude : -magnitude;
     if (static_cast<double>(result) > -0.00009 && static_cast<double>(result) < 0.00009)
         return 0.0f;
@@ -29,55 +46,18 @@ float BipolarAmountCurve(float x)
 
 float SteppedOctaveCurve(float x)
 {
-    const double xd = x;
-    if (xd < 0.075)
-        return 6.6666665f * x;
-    if (xd < 0.175)
-        return 0.5f;
-    if (xd < 0.2)
-        return 20.0f * x - 3.0f;
-    if (xd < 0.3)
-        return 1.0f;
-    if (xd < 0.45)
-        return 6.6666665f * x - 1.0f;
-    if (xd < 0.55)
-        return 2.0f;
-    if (xd < 0.7)
-        return 6.6666665f * x - 1.6666666f;
-    if (xd < 0.8)
-        return 3.0f;
-    if (xd < 0.95)
-        return 6.6666665f * x - 2.3333333f;
-    return 4.0f;
+    return kSteppedOctave(x);
 }
 
 float FineTuneRatioCurve(float x)
 {
-    const float d = std::fabs(x - 0.5f);
-    float g;
-    if (d < 0.1f)
-        g = 0.0050000004f * d;
-    else if (d < 0.2f)
-        g = 0.024999999f * d - 0.0019999999f;
-    else if (d < 0.3f)
-        g = 0.16999997f * d - 0.030999994f;
-    else
-        g = 0.19731548f * d - 0.039194647f;
+    const float g = kFineTuneStep(std::fabs(x - 0.5f));
     return x > 0.5f ? 1.0f + g : 1.0f - g;
 }
 
 float RatioCurve(float x)
 {
-    const float d = std::fabs(x - 0.5f);
-    float h;
-    if (d < 0.1f)
-        h = 5.0f * d + 1.0f;
-    else if (d < 0.2f)
-        h = 25.0f * d - 1.0f;
-    else if (d < 0.3f)
-        h = 119.99999f * d - 19.999998f;
-    else
-        h = 80.00001f * d - 8.000004f;
+    const float h = kRatioAboveOne(std::fabs(x - 0.5f));
     return x > 0.5f ? h : 1.0f / h;
 }
 
@@ -95,24 +75,12 @@ float EffectLevelDbCurve(float x)
 
 float ModulationRateCurve(float x)
 {
-    if (x < 0.01f)
-        return 9.99999f * x + 0.0000001f;
-    if (x < 0.1f)
-        return 1.111111f * x + 0.08888889f;
-    if (x < 0.3f)
-        return 23.999998f * x - 2.2f;
-    return 14.285714f * x + 0.7142854f;
+    return kModulationRate(x);
 }
 
 float ChorusDelayCurve(float x)
 {
-    if (x < 0.3f)
-        return 3.3333333f * x;
-    if (x < 0.5f)
-        return 20.0f * x - 5.0f;
-    if (x < 0.8f)
-        return 49.999996f * x - 19.999998f;
-    return 50.000004f * x - 20.000004f;
+    return kChorusDelay(x);
 }
 
 float PhaserSweepCurve(float x)
