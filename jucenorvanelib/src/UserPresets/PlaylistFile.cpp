@@ -584,6 +584,7 @@ std::vector<std::string> PlaylistFile::SyncSongRows(SongRowOptions options)
     std::vector<std::string> keys(count);
     for (std::size_t s = 0; s < count; ++s)
     {
+        EachMirrorStep(MirrorStep::Song);
         ThrowIfClosing();
         const JsonData::Song& song = mData.songs[s];
         if (chosen[s] == nullptr)

@@ -138,12 +138,14 @@ public:
     bool Save(bool updateDatabase) override;
 
     // Run at each entry that a mirror into the index checks (the file's entries) or adds (the
-    // copies found in the folder), on the thread that mirrors: a test holds the mirror there and
-    // closes the instance meanwhile. Set while no playlist is mirrored.
+    // copies found in the folder), and at each song whose row it writes, on the thread that
+    // mirrors: a test holds the mirror there and closes the instance meanwhile. Set while no
+    // playlist is mirrored.
     enum class MirrorStep
     {
         Check,
-        Add
+        Add,
+        Song
     };
     static void SetEachMirrorStepForTesting(std::function<void(MirrorStep)> hook);
 
