@@ -264,6 +264,9 @@ public:
     virtual void AddFilesToExport(PresetData& /*preset*/, std::vector<FileToExport>& /*files*/, bool /*flag*/) {}
     // Receives the additional files of an imported preset (may change their paths and drop some) and
     // answers the folder they go in. Nothing is written without a folder; the base names none.
+    // Thread: the import's reading thread (the editor's import worker; the console hands it to the
+    // message thread): an override works on its arguments and on what it reads alone, never on
+    // the manager's state, which is the message thread's.
     virtual std::filesystem::path HandleImportedFiles(PresetData& /*preset*/, std::vector<FileToImport>& /*files*/,
                                                       bool /*flag*/)
     {
