@@ -1,8 +1,8 @@
 // A playlist of 500 presets exported and imported again: unpacking, checking and moving the folder
 // on the import worker, then indexing its copies on the message thread, as a user's import runs
 // (and the longest of the message thread's parts, as the console's import runs them); the same
-// playlist reordered as the editor's drag of a row reorders it; and the close of a browser whose
-// fill mirrors a playlist of 200,000 songs.
+// playlist reordered as the editor's drag of a row reorders it; the close of a browser whose fill
+// mirrors a playlist of 200,000 songs; and a start with a 10 MB playlist in place.
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "Preset/StepDeadline.h"
@@ -14,9 +14,11 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -155,50 +157,134 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
 }
 BENCHMARK(BM_PlaylistImportMessageThreadParts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// A host closes the instance while its fill mirrors a playlist file of 200,000 songs (8.7 MB, below
-// the 16 MB a user file may have) into the index: the close waits for the fill, which ends at its
-// next song instead of mirroring on.
-void BM_BrowserCloseWhileAHugePlaylistIsMirrored(benchmark::State& state)
+// A playlist file of songs songs (about 44 bytes each: 200,000 make 8.7 MB, below the 16 MB a user
+// file may have) in an instrument folder of root; the root's removal is the caller's.
+fs::path WriteHugePlaylist(int songs)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    std::string pattern = (fs::temp_directory_path() / "tarsel-playlist-close-bench-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "tarsel-huge-playlist-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
-    {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+        throw std::runtime_error("no temporary folder");
     const fs::path root = pattern;
     const fs::path folder = root / kPlaylistInstrument / "Playlists" / "Huge";
     fs::create_directories(folder);
+    std::ofstream out(folder / "Huge.json");
+    out << R"({"version":2,"name":"Huge","instrument":")" << kPlaylistInstrument << R"(","idx":0,"songs":[)";
+    for (int i = 0; i < songs; ++i)
+        out << (i == 0 ? "" : ",") << R"({"name":"S)" << i << R"(","idx":)" << i << R"(,"presets":[]})";
+    out << "]}";
+    return root;
+}
+
+// A host closes the instance while its fill mirrors a playlist file of 200,000 songs into the
+// index: the close waits for the fill, which ends at its next song instead of mirroring on. The
+// fill is held at its first song's row until the close is asked; a close that found the mirror
+// through already is an error, not a figure.
+void BM_BrowserCloseWhileAHugePlaylistIsMirrored(benchmark::State& state)
+{
+    // The close's first step on its own, so that the mirror is let go only once it is asked.
+    class Closing final : public Browser::PresetBrowserController
     {
-        std::ofstream out(folder / "Huge.json");
-        out << R"({"version":2,"name":"Huge","instrument":")" << kPlaylistInstrument << R"(","idx":0,"songs":[)";
-        for (int i = 0; i < 200000; ++i)
-            out << (i == 0 ? "" : ",") << R"({"name":"S)" << i << R"(","idx":)" << i << R"(,"presets":[]})";
-        out << "]}";
-    }
+    public:
+        using PresetBrowserController::PresetBrowserController;
+        using PresetBrowserController::RequestPopulationStop;
+        ~Closing() override { StopPopulation(); }
+    };
+    constexpr int kSongs = 200000;
+    juce::ScopedJuceInitialiser_GUI juce;
+    const fs::path root = WriteHugePlaylist(kSongs);
     double closeMs = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         std::error_code ignored;
         fs::remove(root / "db.db3", ignored);
-        auto browser = std::make_unique<Browser::PresetBrowserController>(
+        std::promise<void> inside;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> held{false};
+        std::atomic<int> songs{0};
+        PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+            if (step != PlaylistFile::MirrorStep::Song)
+                return;
+            ++songs;
+            if (!held.exchange(true))
+            {
+                inside.set_value();
+                released.wait();
+            }
+        });
+        auto browser = std::make_unique<Closing>(
             (root / "db.db3").string(), nullptr, std::vector<std::string>{GetInstrumentName(ThisInstrumentId, true)});
         browser->Initialize(true, true);
-        // Long enough for the fill to reach the playlist's songs (a benchmark may wait by the clock).
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const bool reached = inside.get_future().wait_for(std::chrono::minutes(2)) == std::future_status::ready;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        // The close's request first, so that the mirror, let go, meets it at its next song.
+        browser->RequestPopulationStop();
+        release.set_value();
         browser.reset();
         closeMs = std::max(closeMs,
                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        PlaylistFile::SetEachMirrorStepForTesting({});
+        if (!reached || songs.load() >= kSongs)
+        {
+            state.SkipWithError(reached ? "the mirror ran through before the close" : "the fill never mirrored");
+            break;
+        }
     }
     state.counters["close_ms"] = closeMs;
     std::error_code ignored;
     fs::remove_all(root, ignored);
 }
 BENCHMARK(BM_BrowserCloseWhileAHugePlaylistIsMirrored)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// An instance starts with a playlist file of 10 MB (230,000 songs) already in its folder: the
+// message thread's parts of the start, each timed (the browser made and its fill started, the
+// fill's end taken up, the playlists listed for the menu); the fill itself runs on its worker.
+void BM_StartWithATenMegabytePlaylistInPlace(benchmark::State& state)
+{
+    constexpr int kSongs = 230000;
+    juce::ScopedJuceInitialiser_GUI juce;
+    const fs::path root = WriteHugePlaylist(kSongs);
+    double startMs = 0;
+    double takeMs = 0;
+    double listMs = 0;
+    double fillMs = 0;
+    const auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::error_code ignored;
+        fs::remove(root / "db.db3", ignored);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        auto browser = std::make_unique<Browser::PresetBrowserController>(
+            (root / "db.db3").string(), nullptr, std::vector<std::string>{GetInstrumentName(ThisInstrumentId, true)});
+        browser->Initialize(true, true);
+        startMs = std::max(startMs, since(start));
+        start = std::chrono::steady_clock::now();
+        browser->WaitForPopulationTask();
+        fillMs = std::max(fillMs, since(start));
+        start = std::chrono::steady_clock::now();
+        browser->timerCallback(0);
+        takeMs = std::max(takeMs, since(start));
+        start = std::chrono::steady_clock::now();
+        browser->GetLivePlaylist().ReloadPlaylists();
+        listMs = std::max(listMs, since(start));
+        state.PauseTiming();
+        browser.reset();
+        state.ResumeTiming();
+    }
+    state.counters["start_part_ms"] = startMs;
+    state.counters["fill_end_part_ms"] = takeMs;
+    state.counters["menu_list_part_ms"] = listMs;
+    state.counters["fill_on_worker_ms"] = fillMs;
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+BENCHMARK(BM_StartWithATenMegabytePlaylistInPlace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One drag in the editor: the playlist's last entry let go behind its song's row, to the front.
 // The file is written once and the playlist's rows mirrored again, all 500 of them.

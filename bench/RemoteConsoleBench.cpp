@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -201,10 +202,10 @@ std::string Import(const std::string& console, const std::string& archive)
 }
 
 // Another client's `get` while 1,000 presets are imported: each answer waits for the part of the
-// import the message thread is running (kept to a few milliseconds). A part is timed from its first
-// reading of the import's clock, on the message thread, to the worker's next hand-over; the gap
-// between two hand-overs (the worker's own work and the wait for the message thread included) is
-// reported too.
+// import the message thread is running (kept to a few milliseconds). Every part the import hands
+// the message thread is timed there, each preset's file hand-over and the last part included; the
+// gap between the starts of two parts (the worker's own work and the wait for the message thread
+// included) is reported too.
 void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
 {
     ImportTree tree;
@@ -223,50 +224,33 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
     // Parts over 20 ms (a loaded machine stretches some).
     int overLong = 0;
     double longestGapMs = 0;
-    // The last part: the last presets listed.
     double lastPartMs = 0;
     double answerMs = 0;
     for (auto _ : state)
     {
         std::atomic<bool> done{false};
-        auto last = std::chrono::steady_clock::now();
-        bool first = true;
-        std::atomic<bool> partStarted{false};
-        std::chrono::steady_clock::time_point partStart;
-        instance.Console().SetImportClockForTesting([&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (!partStarted.load())
-            {
-                partStart = now;
-                partStarted.store(true);
-            }
-            return now;
-        });
-        instance.Console().SetBetweenImportPartsForTesting([&] {
-            const auto now = std::chrono::steady_clock::now();
-            const auto ms = [now](std::chrono::steady_clock::time_point since) {
-                return std::chrono::duration<double, std::milli>(now - since).count();
-            };
-            if (partStarted.load())
-            {
-                const double part = ms(partStart);
-                longestPartMs = std::max(longestPartMs, part);
-                if (part > 20)
-                    ++overLong;
-                lastPartMs = part;
-                partStarted.store(false);
-            }
-            // The first hand-over ends the archive's reading.
-            if (!first)
-                longestGapMs = std::max(longestGapMs, ms(last));
-            first = false;
+        // Written on the message thread only, read once the import has answered.
+        std::optional<std::chrono::steady_clock::time_point> lastStart;
+        std::chrono::steady_clock::time_point lastEnd;
+        instance.Console().SetAroundImportPartForTesting([&](const std::function<void()>& part) {
+            const auto start = std::chrono::steady_clock::now();
+            if (lastStart)
+                longestGapMs =
+                    std::max(longestGapMs, std::chrono::duration<double, std::milli>(start - *lastStart).count());
+            lastStart = start;
+            part();
+            lastEnd = std::chrono::steady_clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(lastEnd - start).count();
+            longestPartMs = std::max(longestPartMs, ms);
+            if (ms > 20)
+                ++overLong;
+            lastPartMs = ms;
             ++parts;
-            last = now;
         });
         std::thread importer([&] {
             Import(instance.Name(), archive);
-            // What follows the last part until the answer (a list refresh of its own, if any).
-            answerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
+            // What follows the last part until the answer.
+            answerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lastEnd).count();
             done = true;
         });
         Norvane::IPC::IPCClient client("bench", instance.Name(), Norvane::IPC::kKindSocket, {}, 60000, false, true);
@@ -279,8 +263,7 @@ void BM_ConsoleGetDuringPresetImport(benchmark::State& state)
             getMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         importer.join();
-        instance.Console().SetBetweenImportPartsForTesting({});
-        instance.Console().SetImportClockForTesting({});
+        instance.Console().SetAroundImportPartForTesting({});
     }
     if (getMs.empty())
         return;

@@ -854,6 +854,41 @@ TEST_F(PlaylistModel, APlaylistRenamedToItsOwnNameIsWrittenAgainAndStaysPlayed)
     EXPECT_FALSE(fs::exists(fs::path(mOwn) / std::string(PlaylistsFolderName) / "Nope"));
 }
 
+// A new playlist under a taken name is made unique with " (n)"; a long name gives up the end of
+// its base for the number, so that its file (the name and ".json") still fits in 255 bytes: cut
+// between two characters, never before a blank.
+TEST_F(PlaylistModel, ANameMadeUniqueGivesUpTheEndOfALongBaseForItsNumber)
+{
+    const std::string n245(245, 'n');
+    const std::string m245(245, 'm');
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a name of 250 bytes", std::string(250, 'a'), std::string(246, 'a') + " (1)"},
+        {"a two-byte character across the cut", n245 + "\xc3\xa9nnn", n245 + " (1)"},
+        {"a blank just before the cut", m245 + " mmmm", m245 + " (1)"},
+        {"a short name", "Gig", "Gig (1)"},
+    };
+    PlaylistController playlists(Browser());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string first = c.name;
+        std::string error;
+        ASSERT_TRUE(playlists.CreatePlaylist(first, {}, false, error)) << error;
+        std::string second = c.name;
+        EXPECT_TRUE(playlists.CreatePlaylist(second, {}, true, error)) << error;
+        EXPECT_EQ(second, c.expected);
+        EXPECT_TRUE(fs::exists(fs::path(mOwn) / std::string(PlaylistsFolderName) / c.expected / (c.expected + ".json")));
+        const Strings names = playlists.GetPlaylistNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), c.expected), names.end());
+    }
+}
+
 // A duplicate is played from then on. A source whose copy cannot be filled leaves no copy behind,
 // and the failure is told: its file names a song no folder can hold (as a file edited by hand
 // may), or the copy of one of its entries is gone.

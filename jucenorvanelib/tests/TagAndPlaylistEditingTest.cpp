@@ -530,7 +530,8 @@ TEST_F(TagAndPlaylistEditing, APlaylistWithoutSongsExportsItsFileAloneAndNoPlayl
 }
 
 // A playlist whose rows the index does not take is no success: the import fails with the reason and
-// says where its files were placed, and the next start lists it from them as promised.
+// says where its files were placed, leaves no row of it for the menu meanwhile, and the next start
+// lists it from them as promised.
 TEST_F(TagAndPlaylistEditing, AnImportTheIndexDoesNotTakeFailsSayingWhyAndWhereItsFilesAre)
 {
     const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
@@ -584,6 +585,12 @@ TEST_F(TagAndPlaylistEditing, AnImportTheIndexDoesNotTakeFailsSayingWhyAndWhereI
                 ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));
             }
             undo();
+            // The menu, listed again, has no row of it, empty or not.
+            Browser().GetLivePlaylist().ReloadPlaylists();
+            std::vector<std::string> listed;
+            for (const auto& row : Browser().GetLivePlaylist().GetPlaylists())
+                listed.push_back(row.mName);
+            EXPECT_EQ(listed, (std::vector<std::string>{"Tour"})) << "a refused import left its menu row";
             EXPECT_FALSE(result->mOk) << "no success for a playlist the browser does not list";
             EXPECT_EQ(result->mName, imported);
             EXPECT_NE(result->mError.find("The playlist " + imported + " was placed in " + mOwn + "/Playlists/" +

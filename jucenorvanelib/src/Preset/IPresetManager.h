@@ -95,6 +95,9 @@ struct ImportSaving
     std::size_t mPrepared = 0;
     std::vector<Ready> mReady;
     std::set<std::string> mNamesGiven;
+    // The steps of the settling run so far (SettleImportedPart), and whether all did.
+    std::size_t mSettleSteps = 0;
+    bool mSettled = false;
 
     bool Done() const { return mNext >= mPresets.size(); }
 };
@@ -264,6 +267,9 @@ public:
     virtual void AddFilesToExport(PresetData& /*preset*/, std::vector<FileToExport>& /*files*/, bool /*flag*/) {}
     // Receives the additional files of an imported preset (may change their paths and drop some) and
     // answers the folder they go in. Nothing is written without a folder; the base names none.
+    // Thread: the import's reading thread (the editor's import worker; the console hands it to the
+    // message thread): an override works on its arguments and on what it reads alone, never on
+    // the manager's state, which is the message thread's.
     virtual std::filesystem::path HandleImportedFiles(PresetData& /*preset*/, std::vector<FileToImport>& /*files*/,
                                                       bool /*flag*/)
     {
@@ -393,13 +399,15 @@ public:
     // three steps so that no file is written on the message thread: PrepareImportedPart names and
     // makes ready as many presets as the deadline allows (message thread), WriteImportedPart writes
     // their files (the worker; stops between files when told), ListImportedPart lists the written
-    // ones as the deadline allows (message thread; mNext counts them), until all are listed; then
-    // SettleImportedPresets, a part of its own, installs the bank picture, keeps or takes back the
-    // additional files and refreshes the lists. The names and the bank are chosen as above.
+    // ones as the deadline allows (message thread; mNext counts them; a part's rows go to the index
+    // in one transaction), until all are listed; then SettleImportedPart, in parts of its own as
+    // the deadline allows, installs the bank picture, keeps or takes back the additional files and
+    // refreshes the lists a step at a time (mSettled once done). The names and the bank are chosen
+    // as above.
     void PrepareImportedPart(ImportSaving& saving, StepDeadline& deadline);
     static void WriteImportedPart(ImportSaving& saving, const std::function<bool()>& stop);
     void ListImportedPart(ImportSaving& saving, StepDeadline& deadline);
-    void SettleImportedPresets(ImportSaving& saving);
+    void SettleImportedPart(ImportSaving& saving, StepDeadline& deadline);
     // Whether a preset of that identity (as a user preset) is listed or its file is on disk.
     bool IsImportNameTaken(const PresetDataId& id, bool sameBank);
 

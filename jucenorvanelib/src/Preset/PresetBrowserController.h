@@ -2,7 +2,9 @@
 
 #include "Preset/InstrumentTable.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib {
@@ -28,6 +30,26 @@ public:
     }
     virtual void UpdateSmartFilledControllers(bool /*all*/) {}
     virtual void filterPresetList(bool, bool) {}
+    // The refresh after many rows were written (UpdateSmartFilledControllers(false), then
+    // filterPresetList(true, true)) a step at a time, for a caller that leaves the message thread
+    // between steps: steps 0, 1, ... in order; true once the step run was the last one.
+    virtual bool RefreshListsStep(std::size_t step)
+    {
+        if (step == 0)
+        {
+            UpdateSmartFilledControllers(false);
+            filterPresetList(true, true);
+        }
+        return true;
+    }
+    // Runs writes of rows (AddOrUpdatePreset in the caller's transaction) in one transaction of the
+    // index, so that they reach the disk together rather than each on its own; false when it was
+    // not committed, and none of them is in the index then.
+    virtual bool WriteRowsTogether(const std::function<void()>& writes)
+    {
+        writes();
+        return true;
+    }
     virtual void OnPresetLoaded(const PresetData&) {}
     // Stores the current time as the last opening of the preset file at path in the database.
     virtual void UpdateTimeLastOpen(const std::string& /*path*/) {}

@@ -718,19 +718,37 @@ void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadli
 {
     // The ready presets before mNext's were listed by earlier parts.
     const std::size_t first = saving.mPrepared - saving.mReady.size();
-    for (; saving.mNext < saving.mPrepared && deadline.More(); ++saving.mNext)
-    {
-        const ImportSaving::Ready& ready = saving.mReady[saving.mNext - first];
-        mBatchSave = true;
-        if (ready.mSave && ready.mSave->mWritten && ListPreparedSave(*ready.mSave, false).mOk)
-            saving.mReport.mImported.push_back(ready.mShown);
-        else
+    std::vector<std::string>& imported = saving.mReport.mImported;
+    const std::size_t importedBefore = imported.size();
+    const auto listPart = [&] {
+        for (; saving.mNext < saving.mPrepared && deadline.More(); ++saving.mNext)
         {
-            NORVANE_LOG("preset", CLog::Error, "Import : could not save to file ", ready.mShown);
-            saving.mReport.mRefused.push_back(ready.mShown + ": could not be saved");
+            const ImportSaving::Ready& ready = saving.mReady[saving.mNext - first];
+            mBatchSave = true;
+            if (ready.mSave && ready.mSave->mWritten && ListPreparedSave(*ready.mSave, false).mOk)
+                imported.push_back(ready.mShown);
+            else
+            {
+                NORVANE_LOG("preset", CLog::Error, "Import : could not save to file ", ready.mShown);
+                saving.mReport.mRefused.push_back(ready.mShown + ": could not be saved");
+            }
         }
-    }
+    };
+    // The part's rows reach the disk together: one sync of the index, not one for each row.
+    const bool committed = mPresetBrowserController ? mPresetBrowserController->WriteRowsTogether(listPart)
+                                                    : (listPart(), true);
     mBatchSave = false;
+    if (!committed)
+    {
+        // Taken back with the transaction: none of the part's presets is listed.
+        for (auto shown = imported.begin() + static_cast<std::ptrdiff_t>(importedBefore); shown != imported.end();
+             ++shown)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Import : the index did not take ", *shown);
+            saving.mReport.mRefused.push_back(*shown + ": could not be saved");
+        }
+        imported.resize(importedBefore);
+    }
     if (saving.mNext == saving.mPrepared)
     {
         // Listed now: the index finds these names itself.
@@ -739,13 +757,15 @@ void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadli
     }
 }
 
-void IPresetManager::SettleImportedPresets(ImportSaving& saving)
+void IPresetManager::SettleImportedPart(ImportSaving& saving, StepDeadline& deadline)
 {
-    SettleImport(saving);
-    if (PresetBrowserController* browser = mPresetBrowserController.get())
+    PresetBrowserController* browser = mPresetBrowserController.get();
+    for (; !saving.mSettled && deadline.More(); ++saving.mSettleSteps)
     {
-        browser->UpdateSmartFilledControllers(false);
-        browser->filterPresetList(true, true);
+        if (saving.mSettleSteps == 0)
+            SettleImport(saving);
+        else
+            saving.mSettled = browser == nullptr || browser->RefreshListsStep(saving.mSettleSteps - 1);
     }
 }
 

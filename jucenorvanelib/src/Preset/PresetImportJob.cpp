@@ -58,8 +58,7 @@ bool PresetImportJob::SaveStep()
     StepDeadline deadline;
     if (mSaving.Done())
     {
-        mManager.SettleImportedPresets(mSaving);
-        mSettled = true;
+        mManager.SettleImportedPart(mSaving, deadline);
         return false;
     }
     if (!mSaving.mReady.empty())
@@ -99,7 +98,7 @@ void PresetImportJob::SaveNextPart()
     }
     if (mProgress)
         mProgress(mSaving.mNext, mSaving.mPresets.size());
-    if (!failed && !mSettled)
+    if (!failed && !mSaving.mSettled)
     {
         PostNextPart(mAlive);
         return;

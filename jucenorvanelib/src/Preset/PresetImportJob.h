@@ -15,8 +15,8 @@ namespace Norvane::JuceNorvaneLib {
 // thread, then its presets are saved a part at a time, each part in a message of its own and
 // within a short time (StepDeadline), so that the editor keeps drawing and its waiting note can
 // count them: a part names presets and makes them ready, a worker writes their files (their syncs
-// to disk never hold the message thread), later parts list them, and a last part settles the
-// import and refreshes the lists. Destroying the job asks its worker to stop, joins it (it never
+// to disk never hold the message thread), later parts list them, and the last parts settle the
+// import and refresh the lists a step at a time. Destroying the job asks its worker to stop, joins it (it never
 // waits for the message thread; a long read ends at its next part, a write at its next file) and
 // drops what is still to be saved.
 //
@@ -52,8 +52,6 @@ private:
     Done mDone;
     ImportSaving mSaving;
     bool mFinished = false;
-    // The saving is settled and the lists refreshed (its last part ran).
-    bool mSettled = false;
     std::atomic<bool> mStopping{false};
     // Lets posted messages tell whether the job still exists.
     std::shared_ptr<PresetImportJob*> mAlive;

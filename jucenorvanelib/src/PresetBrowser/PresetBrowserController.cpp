@@ -698,6 +698,17 @@ int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::s
     return key;
 }
 
+bool PresetBrowserController::WriteRowsTogether(const std::function<void()>& writes)
+{
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
+    std::optional<ScopedTransaction> transaction;
+    if (!mBackground.load())
+        transaction.emplace(mModel->GetDatabase());
+    writes();
+    return !transaction || !transaction->Began() || transaction->Commit();
+}
+
 bool PresetBrowserController::RetryDeferredRows()
 {
     // One host call's wait for all of them: what is put off again waits for the next tick.

@@ -211,6 +211,9 @@ public:
         std::string mCondition;
     };
     InstrumentsCondition BuildInstrumentsCondition(const std::vector<std::string>& ids, bool skipSuperseded) const;
+    // The filters UpdateSmartFilledControllers fills, and one of them filled again.
+    static constexpr std::size_t kFilterListCount = 8;
+    void UpdateFilterList(std::size_t index);
     void filterPresetList(bool refilter, bool showLoadedPreset) override;
     // The result query of the current filters in its parts; the rows of columns + from, in the
     // order of BuildOrderByClause(order), are the result list.
@@ -460,6 +463,14 @@ public:
     bool AddOrUpdatePreset(const PresetDataId& id, const std::string& path, std::int64_t time,
                            bool inTransaction) override;
     void UpdateSmartFilledControllers(bool all) override;
+    // Steps: the filter selection read, each filter's list in turn, the selection and the browse
+    // tree, the results; the lists' steps do nothing until the page first opens, as
+    // UpdateSmartFilledControllers.
+    bool RefreshListsStep(std::size_t step) override;
+    // In one transaction unless a fill runs in the background (its rows hold the index then: each
+    // row goes on its own, put off as usual); another process's lock puts rows off as
+    // AddOrUpdatePreset does, and the commit waits no longer than a host call may.
+    bool WriteRowsTogether(const std::function<void()>& writes) override;
     // Which values of each tracked filter still have results under the other filters.
     void UpdateSmartFilledMatchingNames();
     // Every filter's widgets laid out again with its own expanded flag.

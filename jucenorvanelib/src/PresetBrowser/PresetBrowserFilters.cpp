@@ -116,7 +116,39 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool all)
         return;
     CTiming timing(all ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", CLog::Notice,
                    true, "timing");
-    SyncFilterSelection();
+    // Every step but the results' own.
+    for (std::size_t step = 0; step < kFilterListCount + 2; ++step)
+        RefreshListsStep(step);
+    if (all)
+        filterPresetList(true, true);
+}
+
+bool PresetBrowserController::RefreshListsStep(std::size_t step)
+{
+    constexpr std::size_t kResults = kFilterListCount + 2;
+    if (step == kResults)
+    {
+        filterPresetList(true, true);
+        return true;
+    }
+    if (!mCompletionDone)
+        return false;
+    if (step == 0)
+        SyncFilterSelection();
+    else if (step <= kFilterListCount)
+        UpdateFilterList(step - 1);
+    else
+    {
+        SyncFilterSelection();
+        // No browser widget builds the tree here: the hardware gets it once the lists exist.
+        if (mBrowseRoot.mChildren.empty())
+            BuildBrowseTree();
+    }
+    return false;
+}
+
+void PresetBrowserController::UpdateFilterList(std::size_t index)
+{
     const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);
     const std::string common = WhereWith({VariationCondition()}, " WHERE " + BrowsableCondition);
     const std::string withInstruments = WhereWith({instruments.mCondition}, common);
@@ -138,18 +170,10 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool all)
         {mBanksFilter, PacksJoin + VariationsJoin, withInstruments, false},
         {mSoundBanksFilter, PacksJoin + VariationsJoin, withInstruments, false},
     };
-    for (const List& list : lists)
-    {
-        const std::string& alias = list.filter.GetSettings().alias;
-        list.filter.UpdateItems(list.filter.BuildItemsQuery(list.joins, list.where, alias, "", prefix),
-                                list.keepSelection);
-    }
-    SyncFilterSelection();
-    // No browser widget builds the tree here: the hardware gets it once the lists exist.
-    if (mBrowseRoot.mChildren.empty())
-        BuildBrowseTree();
-    if (all)
-        filterPresetList(true, true);
+    static_assert(sizeof(lists) / sizeof(lists[0]) == kFilterListCount);
+    const List& list = lists[index];
+    const std::string& alias = list.filter.GetSettings().alias;
+    list.filter.UpdateItems(list.filter.BuildItemsQuery(list.joins, list.where, alias, "", prefix), list.keepSelection);
 }
 
 void PresetBrowserController::RefreshFilterListsIfFiltering()

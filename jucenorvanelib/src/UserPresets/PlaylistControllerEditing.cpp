@@ -13,6 +13,7 @@
 #include "UserFolder.h"
 
 #include <juce_core/juce_core.h>
+#include <stlutils/StringUtils.h>
 
 #include <filesystem>
 #include <optional>
@@ -52,6 +53,17 @@ bool NameIsUsable(const std::string& name, const std::string& playlistWord, std:
         return false;
     }
     return true;
+}
+
+// The name with " (k)" after it, its base cut between two characters (a blank at the cut goes too) so
+// that its file, the name and ".json", still fits.
+std::string NumberedName(const std::string& base, int k)
+{
+    const std::string number = " (" + std::to_string(k) + ")";
+    std::string cut(stlutils::Utf8Prefix(base, kMaxFileNameBytes - 5 - number.size()));
+    while (!cut.empty() && cut.back() == ' ')
+        cut.pop_back();
+    return cut + number;
 }
 
 // Presets added to a playlist without songs go into a first song under the model's next default
@@ -190,7 +202,7 @@ bool PlaylistController::CreatePlaylist(std::string& name, const std::vector<std
         }
         const std::string base = name;
         for (int k = 1; taken(name); ++k)
-            name = base + " (" + std::to_string(k) + ")";
+            name = NumberedName(base, k);
     }
     const bool made = EditPlaylist(name, error, [&](PlaylistFile& file) {
         if (!presetPaths.empty())

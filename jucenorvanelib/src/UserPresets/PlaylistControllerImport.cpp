@@ -288,7 +288,13 @@ void PlaylistController::FinishImport(const ImportResult& worker, const ImportDo
             // the user would look for the playlist, or some of its entries, in vain.
             PresetBrowserModel& model = mBrowser.GetModel();
             if (!indexed || IndexedImportEntries(model.GetDatabase(), result.mName) < EntriesOf(file))
+            {
                 result = {false, result.mName, DescribeNotIndexed(result.mName, file.GetPath(), model)};
+                // No row of it stays for the menu to list, empty: the next fill indexes it whole.
+                if (!file.ForgetRows())
+                    NORVANE_LOG("playlists", CLog::Error, "The rows of the playlist ", result.mName,
+                                " the index took in part stay until the next fill");
+            }
         }
         catch (const std::exception& e)
         {

@@ -491,10 +491,7 @@ bool PlaylistFile::Delete()
             for (const JsonData::PlaylistPreset& entry : song.presets)
                 if (const std::string key = mModel->GetPresetKey(mPresetsFolder + entry.path); !key.empty())
                     mModel->DeletePresetRows(key, false);
-        const std::string key = SqlKey(mPlaylistKey);
-        database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = " + key);
-        database.execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + key);
-        database.execute("DELETE FROM Playlists_V2 WHERE key_id = " + key);
+        DeleteOwnRows();
         if (transaction.Began())
             transaction.Commit();
     }
@@ -504,6 +501,21 @@ bool PlaylistFile::Delete()
         NORVANE_LOG("playlists", CLog::Error, "The folder of playlist ", mStem, " was not removed whole: ",
                   playlistsFolder.PathOf(mStem), " or an entry in it ", DescribeFileRefusal(removed));
     return removed == FileRefusal::None || removed == FileRefusal::Missing;
+}
+
+bool PlaylistFile::DeleteOwnRows()
+{
+    Database& database = mModel->GetDatabase();
+    const std::string key = SqlKey(mPlaylistKey);
+    bool ok = database.execute("DELETE FROM Playlist_Presets WHERE playlist_key = " + key) == 0;
+    ok = database.execute("DELETE FROM Playlist_Songs WHERE playlist_key = " + key) == 0 && ok;
+    return database.execute("DELETE FROM Playlists_V2 WHERE key_id = " + key) == 0 && ok;
+}
+
+bool PlaylistFile::ForgetRows()
+{
+    ScopedTransaction transaction(mModel->GetDatabase());
+    return DeleteOwnRows() && (!transaction.Began() || transaction.Commit());
 }
 
 UserFolder PlaylistFile::OpenFolder(const fs::path& folder, bool create) const
@@ -584,6 +596,7 @@ std::vector<std::string> PlaylistFile::SyncSongRows(SongRowOptions options)
     std::vector<std::string> keys(count);
     for (std::size_t s = 0; s < count; ++s)
     {
+        EachMirrorStep(MirrorStep::Song);
         ThrowIfClosing();
         const JsonData::Song& song = mData.songs[s];
         if (chosen[s] == nullptr)

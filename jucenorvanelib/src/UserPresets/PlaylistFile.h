@@ -129,6 +129,10 @@ public:
     bool Rename(const std::string& newName, std::string& error);
     // Removes the playlist's folder, its rows and its copies' rows.
     bool Delete();
+    // Takes the playlist's own rows (the playlist, its songs and entries) out of the index and
+    // leaves its files and its copies' rows: a playlist the index took only in part is not listed
+    // at all until a fill indexes it whole. False when the index refused.
+    bool ForgetRows();
 
     bool UpdateDatabase() override;
     // The same, with the keys of copies just registered (full path to key), which are then not
@@ -138,12 +142,14 @@ public:
     bool Save(bool updateDatabase) override;
 
     // Run at each entry that a mirror into the index checks (the file's entries) or adds (the
-    // copies found in the folder), on the thread that mirrors: a test holds the mirror there and
-    // closes the instance meanwhile. Set while no playlist is mirrored.
+    // copies found in the folder), and at each song whose row it writes, on the thread that
+    // mirrors: a test holds the mirror there and closes the instance meanwhile. Set while no
+    // playlist is mirrored.
     enum class MirrorStep
     {
         Check,
-        Add
+        Add,
+        Song
     };
     static void SetEachMirrorStepForTesting(std::function<void(MirrorStep)> hook);
 
@@ -157,6 +163,8 @@ private:
     // Entries read from a file that point out of the playlist's folder (a crafted or damaged file)
     // are dropped, logged: removing them later would delete a preset the playlist does not own.
     void DropEntriesOutsideFolder();
+    // The playlist's own rows deleted, in the caller's transaction.
+    bool DeleteOwnRows();
     void RegisterCopy(const std::string& path);
     // Copies the preset file at source, as a playlist preset, into a new uuid folder of song's
     // folder and adds its entry at idx, shown under name (else the copy's own name, else its file

@@ -140,10 +140,13 @@ void RemoteController::RunImportOnWorker(const std::shared_ptr<IPC::IMessageServ
             std::string failure;
             std::string unused;
             const MessageThreadGate::Outcome ran = mGate.Run(
-                [&work, &failure] {
+                [this, &work, &failure] {
                     try
                     {
-                        work();
+                        if (mAroundImportPartForTesting)
+                            mAroundImportPartForTesting(work);
+                        else
+                            work();
                     }
                     catch (const std::exception& error)
                     {

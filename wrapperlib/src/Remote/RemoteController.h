@@ -101,6 +101,10 @@ public:
     void SetBetweenImportPartsForTesting(std::function<void()> hook) { mBetweenImportPartsForTesting = std::move(hook); }
     using ImportClock = std::function<std::chrono::steady_clock::time_point()>;
     void SetImportClockForTesting(ImportClock clock) { mImportClock = std::move(clock); }
+    // Runs each message-thread part of an import the worker hands over, every one (a benchmark
+    // times them); set while no import runs.
+    using ImportPartRunner = std::function<void(const std::function<void()>& part)>;
+    void SetAroundImportPartForTesting(ImportPartRunner around) { mAroundImportPartForTesting = std::move(around); }
 
     static constexpr std::size_t kSlotCount = 3;
 
@@ -228,6 +232,7 @@ private:
     std::function<void()> mBeforeImportForTesting;
     std::function<void()> mBetweenImportPartsForTesting;
     ImportClock mImportClock;
+    ImportPartRunner mAroundImportPartForTesting;
 };
 
 } // namespace Norvane::WrapperLib

@@ -18,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -183,9 +184,17 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         }
         AfterImportPart();
     }
-    // The bank picture, the additional files and the lists, in a last part of their own.
-    if (!inPart([&](JuceNorvaneLib::StepDeadline&) { manager->SettleImportedPresets(saving); }))
-        return {};
+    // The bank picture, the additional files and the lists, in last parts of their own, also after
+    // a saving that failed part way; a failure of theirs ends them.
+    const std::string savingError = std::exchange(error, {});
+    while (!saving.mSettled && error.empty())
+    {
+        if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->SettleImportedPart(saving, deadline); }))
+            return {};
+        AfterImportPart();
+    }
+    if (!savingError.empty())
+        error = savingError;
     if (!error.empty())
         Log().Log("preset", CLog::Error, "Import of ", path, " failed: ", error);
     // Nothing saved is no success, whatever the archive held.

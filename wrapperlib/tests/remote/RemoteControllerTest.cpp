@@ -1,6 +1,7 @@
 // The remote console against the real instrument: requests go through a real local socket, run on
 // the toolkit's message thread and act on an initialised plug-in object.
 
+#include "Database/Database.h"
 #include "InstrumentBundle.h"
 #include "LogTestSupport.h"
 #include "Macros/ParamMappingMgr.h"
@@ -1932,7 +1933,8 @@ TEST_F(RemoteControllerTest, APlaylistImportTheIndexDoesNotTakeIsAnErrorSayingWh
 
 // The import's parts on the message thread end once their time is spent, a preset or a copy at
 // least each, and the other clients are answered between every two of them: the clock here
-// spends a part's time at each reading, so that each part does one step.
+// spends a part's time at each reading, so that each part does one step. Once every preset is in
+// the index, the lists' refresh still runs in parts of its own (it was one part, unbounded).
 TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAndOtherClientsAreAnsweredInEach)
 {
     using namespace std::chrono_literals;
@@ -1963,10 +1965,24 @@ TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAnd
         [&readings] { return std::chrono::steady_clock::time_point{} + readings.fetch_add(1) * 20ms; });
     std::atomic<int> parts{0};
     std::atomic<int> answered{0};
+    // The parts after all of the bank's presets were in the index.
+    std::atomic<bool> countListed{true};
+    std::atomic<int> afterAllListed{0};
     mConsole->SetBetweenImportPartsForTesting([&] {
         ++parts;
         if (Ask("get VOLUME_VCA1").starts_with("VOLUME_VCA1: "))
             ++answered;
+        if (countListed.load())
+        {
+            // One line for each preset: its name, bank and instrument, each quoted.
+            const std::string listed = Ask("list_presets user Big");
+            int rows = 0;
+            for (std::size_t at = listed.find("\" \"Big\" \""); at != std::string::npos;
+                 at = listed.find("\" \"Big\" \"", at + 1))
+                ++rows;
+            if (rows == 250)
+                ++afterAllListed;
+        }
     });
     const auto import = [&](const std::string& path) {
         Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
@@ -1981,7 +1997,9 @@ TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAnd
     EXPECT_GE(parts.load(), 250) << "one preset at most per part";
     EXPECT_EQ(answered.load(), parts.load());
     EXPECT_EQ(OnMessageThread<int>([&] { return browser.GetResultRows().size(); }), 251) << "all listed at the end";
+    EXPECT_GE(afterAllListed.load(), 3) << "the lists refreshed in one part";
 
+    countListed = false;
     parts = 0;
     answered = 0;
     EXPECT_EQ(import(set), "Imported the playlist Set");
@@ -1989,6 +2007,34 @@ TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAnd
     EXPECT_EQ(answered.load(), parts.load());
     mConsole->SetBetweenImportPartsForTesting({});
     mConsole->SetImportClockForTesting({});
+}
+
+// The rows an import's part lists reach the index together, in one transaction: with a clock that
+// never ends a part, 100 presets are listed in one part, and the index's write-ahead log holds
+// their pages once (each row, each of its statements, used to be committed and synced on its
+// own: over a thousand pages written for 100 presets, the log checkpointed on the message thread).
+TEST_F(RemoteControllerTest, ThePresetsOfAnImportsPartReachTheIndexTogether)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string bank = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(WriteBigBank(bank, 100));
+    const std::string wal = root + "/db.db3-wal";
+    {
+        Norvane::JuceNorvaneLib::Database other(root + "/db.db3", 0);
+        ASSERT_EQ(other.execute("PRAGMA wal_checkpoint(TRUNCATE)"), 0);
+    }
+    ASSERT_EQ(std::filesystem::file_size(wal), 0u);
+    mConsole->SetImportClockForTesting([] { return std::chrono::steady_clock::time_point{}; });
+    Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+    std::string answer;
+    ASSERT_TRUE(client.SendRequest("import " + bank, true).IsSuccess());
+    client.WaitForReply(answer);
+    mConsole->SetImportClockForTesting({});
+    EXPECT_EQ(answer.rfind("Imported 100 presets: Big/", 0), 0u) << answer;
+    EXPECT_LT(std::filesystem::file_size(wal), 1u << 20) << "the rows were committed one by one";
 }
 
 // A client that asks for something else on the connection of its running import gets its answers
