@@ -576,6 +576,95 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButThei
     });
 }
 
+// Where a label's text draws, in the root's coordinates, cut to what its parents let show.
+juce::Rectangle<float> InkOf(juce::Component& root, const EditorLayoutReport::ShownLabel& shown)
+{
+    const auto& label = dynamic_cast<const SmartComponent&>(*shown.mComponent);
+    juce::GlyphArrangement glyphs;
+    label.GetTextPart().BuildGlyphs(glyphs, label.GetTextPart().GetText(), true);
+    if (glyphs.getNumGlyphs() == 0)
+        return {};
+    const juce::Rectangle<float> ink = glyphs.getBoundingBox(0, -1, true);
+    return root.getLocalArea(shown.mComponent, ink).getIntersection(shown.mShown.toFloat());
+}
+
+// The cables of the patch every factory sound starts from (an oscillator through the first filter
+// into the first amp, the keyboard's gate on the amp's envelope), hung at rest under the patch's
+// physics, cross the text of no label but those of the jacks they end on (a cable reaches its jack
+// through its label): a musician reads every name and value around them.
+TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfTheFactorysBasePatchCrossTheTextOfNoLabelButTheirJacks)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        BuiltEditor editor = BuildShippedEditor(instrument);
+        ASSERT_NE(editor.pages, nullptr);
+        juce::Component& root = *editor.root;
+        editor.pages->SetActivePage(0, true);
+        const W::CableManager* patch = nullptr;
+        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
+                patch = manager;
+            for (juce::Component* child : c.getChildren())
+                find(*child);
+        };
+        find(root);
+        ASSERT_NE(patch, nullptr);
+        const std::vector<EditorLayoutReport::ShownLabel> labels = EditorLayoutReport::ShownLabels(root);
+        struct Cable
+        {
+            const char* fromPanel;
+            const char* fromJack;
+            const char* toPanel;
+            const char* toJack;
+        };
+        for (const Cable& cable : {Cable{"Panel_Osc_1", "Ramp", "Panel_Filter_1", "Audio"},
+                                   Cable{"Panel_Filter_1", "Filter 1", "Panel_Amp_1", "Audio"},
+                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"}})
+        {
+            SCOPED_TRACE(std::string(cable.fromPanel) + " " + cable.fromJack + " to " + cable.toPanel + " " + cable.toJack);
+            const juce::Component* from = editor.builder->FindComponent(cable.fromPanel);
+            const juce::Component* to = editor.builder->FindComponent(cable.toPanel);
+            ASSERT_TRUE(from != nullptr && to != nullptr);
+            const juce::Point<int> a = JackCentre(root, *from, cable.fromJack);
+            const juce::Point<int> b = JackCentre(root, *to, cable.toJack);
+            ASSERT_TRUE(a.x >= 0 && b.x >= 0);
+            W::SimulatedCable hung("base", &patch->GetPhysics(), a.x, a.y, b.x, b.y);
+            std::int64_t now = 0;
+            for (int tick = 0; tick < 12000 && !hung.IsAtRest(); ++tick)
+                hung.StepPhysics(now += 25);
+            ASSERT_TRUE(hung.IsAtRest());
+            const std::vector<W::CablePoint>& points = hung.GetPoints();
+            const auto at = [&](std::size_t i) {
+                return juce::Point<float>(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
+            };
+            for (const EditorLayoutReport::ShownLabel& shown : labels)
+            {
+                const auto& label = dynamic_cast<const SmartComponent&>(*shown.mComponent);
+                const juce::Rectangle<float> ink = InkOf(root, shown);
+                // The jacks' own labels stand over them.
+                const auto over = [&](juce::Point<int> jack) {
+                    const juce::Point<float> centre = ink.getCentre();
+                    return std::abs(centre.x - static_cast<float>(jack.x)) < 4.0f && centre.y < static_cast<float>(jack.y)
+                           && centre.y > static_cast<float>(jack.y) - 40.0f;
+                };
+                const bool own = over(a) || over(b);
+                if (own || ink.isEmpty())
+                    continue;
+                for (std::size_t i = 1; i < points.size(); ++i)
+                {
+                    if (!ink.intersects(juce::Line<float>(at(i - 1), at(i))))
+                        continue;
+                    ADD_FAILURE() << "the cable crosses " << label.GetTitle() << " \"" << label.GetTextPart().GetText()
+                                  << "\" at " << ink.toString() << ", near " << at(i).toString();
+                    break;
+                }
+            }
+        }
+        editor.builder.reset();
+        editor.root.reset();
+    });
+}
+
 // The details' comment box wraps: the longest comment of the factory bank shows whole in it
 // (one line cut a comment at the panel's edge).
 TEST_F(EditorLabelsOnInstrumentTest, TheLongestFactoryCommentShowsWholeInTheDetailsBox)
