@@ -345,6 +345,17 @@ TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsW
     });
 }
 
+// The patch's cable manager, the first inside the root; null for none.
+const W::CableManager* FindPatch(juce::Component& root)
+{
+    if (auto* manager = dynamic_cast<const W::CableManager*>(&root))
+        return manager;
+    for (juce::Component* child : root.getChildren())
+        if (const W::CableManager* found = FindPatch(*child))
+            return found;
+    return nullptr;
+}
+
 // The jacks of a page that show, by the panel that holds them, in that panel's coordinates.
 std::map<const juce::Component*, std::vector<juce::Rectangle<int>>> ShownJacksByPanel(juce::Component& root)
 {
@@ -389,14 +400,7 @@ TEST_F(EditorLabelsOnInstrumentTest, ACableWithinARowOfJacksHangsAboveTheNextRow
         std::unique_ptr<ViewComp>& root = editor.root;
         std::unique_ptr<JucedUIBuilder>& builder = editor.builder;
         Norvane::JuceNorvaneLib::TabbedGroup* const pages = editor.pages;
-        const W::CableManager* patch = nullptr;
-        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
-            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
-                patch = manager;
-            for (juce::Component* child : c.getChildren())
-                find(*child);
-        };
-        find(*root);
+        const W::CableManager* patch = FindPatch(*root);
         ASSERT_NE(patch, nullptr);
         int rows = 0;
         for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
@@ -515,6 +519,56 @@ juce::Point<int> JackCentre(juce::Component& root, const juce::Component& panel,
     return {-1, -1};
 }
 
+// A cable of the patch between two jacks, each named by its panel and its label.
+struct PatchCable
+{
+    const char* fromPanel;
+    const char* fromJack;
+    const char* toPanel;
+    const char* toJack;
+    std::string Name() const { return std::string(fromPanel) + " " + fromJack + " to " + toPanel + " " + toJack; }
+};
+
+struct HungCable
+{
+    std::unique_ptr<W::SimulatedCable> mCable; // null, with the failure recorded, when it could not hang
+    juce::Point<int> mFrom;
+    juce::Point<int> mTo;
+};
+
+// The cable hung between its jacks' centres (in the root's coordinates) and stepped with the
+// patch's 25-ms ticks until it rests, for at most five minutes of its time.
+HungCable HangAtRest(juce::Component& root, JucedUIBuilder& builder, const W::CableManager& patch, const PatchCable& cable)
+{
+    HungCable hung;
+    const juce::Component* from = builder.FindComponent(cable.fromPanel);
+    const juce::Component* to = builder.FindComponent(cable.toPanel);
+    if (from == nullptr || to == nullptr)
+    {
+        ADD_FAILURE() << "no panel " << (from == nullptr ? cable.fromPanel : cable.toPanel);
+        return hung;
+    }
+    hung.mFrom = JackCentre(root, *from, cable.fromJack);
+    hung.mTo = JackCentre(root, *to, cable.toJack);
+    if (hung.mFrom.x < 0 || hung.mTo.x < 0)
+    {
+        ADD_FAILURE() << "no jack " << (hung.mFrom.x < 0 ? cable.fromJack : cable.toJack);
+        return hung;
+    }
+    auto simulated = std::make_unique<W::SimulatedCable>("hung", &patch.GetPhysics(), hung.mFrom.x, hung.mFrom.y,
+                                                         hung.mTo.x, hung.mTo.y);
+    std::int64_t now = 0;
+    for (int tick = 0; tick < 12000 && !simulated->IsAtRest(); ++tick)
+        simulated->StepPhysics(now += 25);
+    if (!simulated->IsAtRest())
+    {
+        ADD_FAILURE() << "the cable never rests";
+        return hung;
+    }
+    hung.mCable = std::move(simulated);
+    return hung;
+}
+
 // The cables of a first patch (an oscillator into the first amp, the keyboard's gate to both amps'
 // envelopes) hang, at rest under the patch's physics, over no panel but the two they join: the
 // voice, whose gates every amp takes, stands next to both amps.
@@ -528,45 +582,22 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButThei
         std::unique_ptr<JucedUIBuilder>& builder = editor.builder;
         Norvane::JuceNorvaneLib::TabbedGroup* const pages = editor.pages;
         pages->SetActivePage(0, true);
-        const W::CableManager* patch = nullptr;
-        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
-            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
-                patch = manager;
-            for (juce::Component* child : c.getChildren())
-                find(*child);
-        };
-        find(*root);
+        const W::CableManager* patch = FindPatch(*root);
         ASSERT_NE(patch, nullptr);
         const EditorLayout found = EditorLayout::FromText(EditorLayoutReport::Text(*root));
-        struct Cable
+        for (const PatchCable& cable : {PatchCable{"Panel_Osc_1", "Ramp", "Panel_Amp_1", "Audio"},
+                                        PatchCable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"},
+                                        PatchCable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_2", "Envelope Trigger"}})
         {
-            const char* fromPanel;
-            const char* fromJack;
-            const char* toPanel;
-            const char* toJack;
-        };
-        for (const Cable& cable : {Cable{"Panel_Osc_1", "Ramp", "Panel_Amp_1", "Audio"},
-                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"},
-                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_2", "Envelope Trigger"}})
-        {
-            SCOPED_TRACE(std::string(cable.fromPanel) + " " + cable.fromJack + " to " + cable.toPanel + " " + cable.toJack);
-            const juce::Component* from = builder->FindComponent(cable.fromPanel);
-            const juce::Component* to = builder->FindComponent(cable.toPanel);
-            ASSERT_TRUE(from != nullptr && to != nullptr);
-            const juce::Point<int> a = JackCentre(*root, *from, cable.fromJack);
-            const juce::Point<int> b = JackCentre(*root, *to, cable.toJack);
-            ASSERT_TRUE(a.x >= 0 && b.x >= 0);
-            W::SimulatedCable hung("first", &patch->GetPhysics(), a.x, a.y, b.x, b.y);
-            std::int64_t now = 0;
-            for (int tick = 0; tick < 12000 && !hung.IsAtRest(); ++tick)
-                hung.StepPhysics(now += 25);
-            ASSERT_TRUE(hung.IsAtRest());
+            SCOPED_TRACE(cable.Name());
+            const HungCable hung = HangAtRest(*root, *builder, *patch, cable);
+            ASSERT_NE(hung.mCable, nullptr);
             for (const LayoutPanel& panel : found.mPanels)
             {
                 if (panel.mTitle == cable.fromPanel || panel.mTitle == cable.toPanel)
                     continue;
                 int over = 0;
-                for (const W::CablePoint& point : hung.GetPoints())
+                for (const W::CablePoint& point : hung.mCable->GetPoints())
                     over += panel.mBounds.contains(static_cast<int>(point.x), static_cast<int>(point.y)) ? 1 : 0;
                 EXPECT_EQ(over, 0) << "the cable lies over " << panel.mTitle << " " << panel.mBounds.toString();
             }
@@ -600,40 +631,19 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfTheFactorysBasePatchCrossTheText
         ASSERT_NE(editor.pages, nullptr);
         juce::Component& root = *editor.root;
         editor.pages->SetActivePage(0, true);
-        const W::CableManager* patch = nullptr;
-        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
-            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
-                patch = manager;
-            for (juce::Component* child : c.getChildren())
-                find(*child);
-        };
-        find(root);
+        const W::CableManager* patch = FindPatch(root);
         ASSERT_NE(patch, nullptr);
         const std::vector<EditorLayoutReport::ShownLabel> labels = EditorLayoutReport::ShownLabels(root);
-        struct Cable
+        for (const PatchCable& cable : {PatchCable{"Panel_Osc_1", "Ramp", "Panel_Filter_1", "Audio"},
+                                        PatchCable{"Panel_Filter_1", "Filter 1", "Panel_Amp_1", "Audio"},
+                                        PatchCable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"}})
         {
-            const char* fromPanel;
-            const char* fromJack;
-            const char* toPanel;
-            const char* toJack;
-        };
-        for (const Cable& cable : {Cable{"Panel_Osc_1", "Ramp", "Panel_Filter_1", "Audio"},
-                                   Cable{"Panel_Filter_1", "Filter 1", "Panel_Amp_1", "Audio"},
-                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"}})
-        {
-            SCOPED_TRACE(std::string(cable.fromPanel) + " " + cable.fromJack + " to " + cable.toPanel + " " + cable.toJack);
-            const juce::Component* from = editor.builder->FindComponent(cable.fromPanel);
-            const juce::Component* to = editor.builder->FindComponent(cable.toPanel);
-            ASSERT_TRUE(from != nullptr && to != nullptr);
-            const juce::Point<int> a = JackCentre(root, *from, cable.fromJack);
-            const juce::Point<int> b = JackCentre(root, *to, cable.toJack);
-            ASSERT_TRUE(a.x >= 0 && b.x >= 0);
-            W::SimulatedCable hung("base", &patch->GetPhysics(), a.x, a.y, b.x, b.y);
-            std::int64_t now = 0;
-            for (int tick = 0; tick < 12000 && !hung.IsAtRest(); ++tick)
-                hung.StepPhysics(now += 25);
-            ASSERT_TRUE(hung.IsAtRest());
-            const std::vector<W::CablePoint>& points = hung.GetPoints();
+            SCOPED_TRACE(cable.Name());
+            const HungCable hung = HangAtRest(root, *editor.builder, *patch, cable);
+            ASSERT_NE(hung.mCable, nullptr);
+            const juce::Point<int> a = hung.mFrom;
+            const juce::Point<int> b = hung.mTo;
+            const std::vector<W::CablePoint>& points = hung.mCable->GetPoints();
             const auto at = [&](std::size_t i) {
                 return juce::Point<float>(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
             };

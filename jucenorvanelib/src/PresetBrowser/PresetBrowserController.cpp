@@ -657,11 +657,20 @@ void PresetBrowserController::SetBrowserOpen(bool open)
 std::optional<std::int64_t> PresetBrowserController::ReadIndexVersion()
 {
     std::optional<std::int64_t> version;
-    const int result = mModel->GetDatabase().query("PRAGMA data_version", [&](const StatementRow& row) {
-        if (row.Count() > 0)
-            version = row.Int64(0);
-    });
-    return result == 0 ? version : std::nullopt;
+    try
+    {
+        const int result = mModel->GetDatabase().query("PRAGMA data_version", [&](const StatementRow& row) {
+            if (row.Count() > 0)
+                version = row.Int64(0);
+        });
+        return result == 0 ? version : std::nullopt;
+    }
+    catch (const std::exception& e)
+    {
+        // An index that cannot be read is looked at again at the next tick.
+        Log().Log(kCategory, CLog::Warning, "The preset database's version could not be read: ", e.what());
+        return std::nullopt;
+    }
 }
 
 bool PresetBrowserController::HasPendingIndexWork() const
