@@ -153,6 +153,11 @@ KNOB_FEEDBACK = dict([("RATE_LFO%d" % n, "LED_LFO%d" % n) for n in (1, 2)] +
 # The pages, each a list of sections: a rack (its key in RACKS) or panels (panel width in cells,
 # modules in order). Modules are the processor description's "group_name" values; every module
 # with a control must be on one page.
+# Panels whose first row of jacks heads them, right under their title: the voice's gates feed the amp
+# panel over it, and a cable from the first amp's jacks down to the voice's would otherwise strike
+# through the voice's knob and list labels on its way.
+JACKS_FIRST = {"Voice"}
+
 PAGES = [
     # The voice's gates trigger both amps' envelopes: it stands under the first amp and beside the
     # second, so that a cable from it to either crosses no other panel (a cable hangs nearly straight
@@ -551,9 +556,11 @@ def label_of(control):
     return control[2] if control[3] != "xypad" else ""
 
 
-def panel_layout(controls, columns, grid=None):
+def panel_layout(controls, columns, grid=None, jacks_first=False):
     """The cells of a module panel columns cells wide, [(control, x, y, w, lines, knob)], and the
-    panel's height. A row is as tall as its labels need: two lines where one does not hold them."""
+    panel's height. A row is as tall as its labels need: two lines where one does not hold them.
+    The jacks come after the other controls; with jacks_first their first row stands right under the
+    title."""
     grid = grid or Grid()
     cw = grid.cell_w
     cells = []
@@ -565,6 +572,33 @@ def panel_layout(controls, columns, grid=None):
     if pads:
         y += XY_CELL_H + grid.extra
     controls = [c for c in controls if c[3] != "xypad"]
+    small = [c for c in controls if c[3] not in KNOB_CELL_KINDS + ("keyboardselector", "jack", "source")]
+    # The jacks: inputs, then outputs.
+    jacks = [c for c in controls if c[3] == "jack"] + [c for c in controls if c[3] == "source"]
+
+    def small_rows(members_in_order):
+        nonlocal y
+        rows, row, column = [], [], 0
+        for control in members_in_order:
+            span = 1 if control[3] in ("buttoncontrolled", "jack", "source") else (3 if is_stepped(control) else 2)
+            if column + span > columns:
+                rows.append(row)
+                row, column = [], 0
+            row.append((control, column, span))
+            column += span
+        if row:
+            rows.append(row)
+        for members in rows:
+            lines = max(label_line_count(label_of(c), span * cw - LABEL_GAP) for c, _, span in members)
+            for control, column, span in members:
+                cells.append((control, PANEL_PAD + column * cw, y + grid.small_row_top(), span * cw, lines, grid.knob))
+            y += grid.small_row_h(lines)
+
+    # A panel whose jacks come first gives their first row the top: the rest keep their places.
+    first = jacks[:columns] if jacks_first else []
+    jacks = jacks[len(first):]
+    if first:
+        small_rows(first)
     knobs = [c for c in controls if c[3] in KNOB_CELL_KINDS]
     for row in range(0, len(knobs), columns):
         members = knobs[row:row + columns]
@@ -572,24 +606,7 @@ def panel_layout(controls, columns, grid=None):
         for i, control in enumerate(members):
             cells.append((control, PANEL_PAD + i * cw, y + grid.knob_row_top(), cw, lines, grid.knob))
         y += grid.knob_row_h(lines)
-    small = [c for c in controls if c[3] not in KNOB_CELL_KINDS + ("keyboardselector", "jack", "source")]
-    # The jacks after the other controls: inputs, then outputs.
-    jacks = [c for c in controls if c[3] == "jack"] + [c for c in controls if c[3] == "source"]
-    rows, row, column = [], [], 0
-    for control in small + jacks:
-        span = 1 if control[3] in ("buttoncontrolled", "jack", "source") else (3 if is_stepped(control) else 2)
-        if column + span > columns:
-            rows.append(row)
-            row, column = [], 0
-        row.append((control, column, span))
-        column += span
-    if row:
-        rows.append(row)
-    for members in rows:
-        lines = max(label_line_count(label_of(c), span * cw - LABEL_GAP) for c, _, span in members)
-        for control, column, span in members:
-            cells.append((control, PANEL_PAD + column * cw, y + grid.small_row_top(), span * cw, lines, grid.knob))
-        y += grid.small_row_h(lines)
+    small_rows(small + jacks)
     for control in [c for c in controls if c[3] == "keyboardselector"]:
         cells.append((control, PANEL_PAD, y + 4, columns * cw, 1, grid.knob))
         y += KEY_ZONE_H + 8
@@ -623,7 +640,7 @@ def section_layout(section, modules, extra):
     for name, stack in order:
         if name not in modules:
             sys.exit("no parameters of the module %r" % name)
-        cells, height = panel_layout(modules[name], columns, grid)
+        cells, height = panel_layout(modules[name], columns, grid, jacks_first=name in JACKS_FIRST)
         height += extra_panel_height(name)
         column = stack if stack is not None else min(range(count), key=lambda i: heights[i])
         members[column].append(name)
@@ -688,7 +705,7 @@ def stretch_column(names, modules, columns, grid, top, bottom):
         column_grid = Grid(grid.cell_w, extra)
         laid, y = [], top
         for name in names:
-            cells, height = panel_layout(modules[name], columns, column_grid)
+            cells, height = panel_layout(modules[name], columns, column_grid, jacks_first=name in JACKS_FIRST)
             height += extra_panel_height(name)
             laid.append((name, y, height, cells, 0))
             y += height + GAP

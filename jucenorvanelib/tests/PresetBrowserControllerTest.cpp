@@ -858,6 +858,46 @@ TEST_F(PresetTree, ClaimIsStampedAgainAtEveryBatch)
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Descriptions WHERE table_display_name = 'stamp'"), "2");
 }
 
+// A browser that does not show watches nothing: once what it had to do is done its timer stops,
+// however long the instance lives. Its showing looks at the index at once and then every five
+// seconds while it shows, and what another instance saved meanwhile joins its list.
+TEST_F(PresetTree, AHiddenBrowserRunsNoTimerAndAnotherInstancesSaveJoinsItsListOnceItShows)
+{
+    WriteFixture();
+    const std::string database = mRoot + "/db.db3";
+    const std::vector<std::string> instruments{GetInstrumentName(2, true)};
+    TestController browser(database, nullptr, instruments);
+    browser.Initialize(true, false);
+    browser.SetBrowserOpen(true);
+    browser.SetBrowserOpen(false);
+    const auto lists = [&](const std::string& name) {
+        return std::any_of(browser.GetResultRows().begin(), browser.GetResultRows().end(),
+                           [&](const PresetResultRow& row) { return row.mId.mName == name; });
+    };
+    ASSERT_TRUE(lists("Deep"));
+    // A tick the timer had pending: nothing is left to do, nothing goes on.
+    browser.timerCallback(0);
+    EXPECT_FALSE(browser.isTimerRunning(0)) << "the hidden browser goes on watching the index";
+
+    {
+        TestController other(database, nullptr, instruments);
+        const std::string path = WritePreset("User", "Mine", "Saved Elsewhere");
+        PresetData saved;
+        ASSERT_TRUE(PresetData::ReadPresetFile(path, saved, 0));
+        ASSERT_TRUE(other.AddOrUpdatePreset(saved.mId, path, 0, false));
+    }
+    browser.timerCallback(0);
+    EXPECT_FALSE(browser.isTimerRunning(0));
+    browser.SetBrowserOpen(true);
+    EXPECT_TRUE(browser.isTimerRunning(0)) << "the showing looks at the index";
+    browser.timerCallback(0);
+    EXPECT_TRUE(lists("Saved Elsewhere"));
+    EXPECT_TRUE(browser.isTimerRunning(0)) << "the shown browser watches the index";
+    browser.SetBrowserOpen(false);
+    browser.timerCallback(0);
+    EXPECT_FALSE(browser.isTimerRunning(0));
+}
+
 TEST_F(PresetTree, BackgroundPopulationIsCollectedByTheTimer)
 {
     WriteFixture();

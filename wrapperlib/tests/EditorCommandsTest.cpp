@@ -172,6 +172,35 @@ TEST_F(EditorCommandsTest, TheOpenedEditorTakesTheKeyboardFocusThenStopsAsking)
     EXPECT_FALSE(asking());
 }
 
+// The engine's load is sent to the controller (every half second of audio, each value a wake-up
+// of the message thread) only while a shown editor has something that shows it: the shipped
+// editor has no meter of it, so it gets none, open or closed; a meter listening to "CPU" gets it
+// while its editor shows.
+TEST_F(EditorCommandsTest, TheLoadIsSentOnlyWhileAShownEditorHasAMeterOfIt)
+{
+    BaseController& instrument = MakeInstance();
+    IPtr<IPlugView> view = OpenEditor(instrument);
+    ASSERT_NE(view, nullptr);
+    struct Meter final : IParamListener
+    {
+        void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override {}
+    };
+    OnMessageThread([&] {
+        instrument.SetGuiVisible(true);
+        EXPECT_FALSE(instrument.IsCpuLoadSent()) << "the shipped editor shows no load";
+        const std::optional<ParamId> cpu = instrument.GetReservedInternalParamId(ReservedInternal::Cpu, 0);
+        ASSERT_TRUE(cpu.has_value());
+        Meter meter;
+        instrument.AddParamListener(*cpu, &meter);
+        instrument.SetGuiVisible(true);
+        EXPECT_TRUE(instrument.IsCpuLoadSent()) << "a shown meter of the load";
+        instrument.SetGuiVisible(false);
+        EXPECT_FALSE(instrument.IsCpuLoadSent()) << "the meter's editor hidden";
+        instrument.RemoveParamListenerById(*cpu, meter);
+    });
+    CloseEditor(view);
+}
+
 // The focus timer ticks every 50 ms and goes on asking as long as the focus is outside the root
 // view: a tick that had to take the focus back keeps the timer, the next tick that finds it inside
 // stops it. The ticks are given by hand, within one turn of the message thread, so that no tick

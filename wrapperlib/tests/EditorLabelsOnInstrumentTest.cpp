@@ -345,6 +345,17 @@ TEST_F(EditorLabelsOnInstrumentTest, ThePanelsOfEveryPageCoverItInsideItsBoundsW
     });
 }
 
+// The patch's cable manager, the first inside the root; null for none.
+const W::CableManager* FindPatch(juce::Component& root)
+{
+    if (auto* manager = dynamic_cast<const W::CableManager*>(&root))
+        return manager;
+    for (juce::Component* child : root.getChildren())
+        if (const W::CableManager* found = FindPatch(*child))
+            return found;
+    return nullptr;
+}
+
 // The jacks of a page that show, by the panel that holds them, in that panel's coordinates.
 std::map<const juce::Component*, std::vector<juce::Rectangle<int>>> ShownJacksByPanel(juce::Component& root)
 {
@@ -389,14 +400,7 @@ TEST_F(EditorLabelsOnInstrumentTest, ACableWithinARowOfJacksHangsAboveTheNextRow
         std::unique_ptr<ViewComp>& root = editor.root;
         std::unique_ptr<JucedUIBuilder>& builder = editor.builder;
         Norvane::JuceNorvaneLib::TabbedGroup* const pages = editor.pages;
-        const W::CableManager* patch = nullptr;
-        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
-            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
-                patch = manager;
-            for (juce::Component* child : c.getChildren())
-                find(*child);
-        };
-        find(*root);
+        const W::CableManager* patch = FindPatch(*root);
         ASSERT_NE(patch, nullptr);
         int rows = 0;
         for (int page = 0; page < static_cast<int>(pages->GetEntries().size()); ++page)
@@ -515,6 +519,56 @@ juce::Point<int> JackCentre(juce::Component& root, const juce::Component& panel,
     return {-1, -1};
 }
 
+// A cable of the patch between two jacks, each named by its panel and its label.
+struct PatchCable
+{
+    const char* fromPanel;
+    const char* fromJack;
+    const char* toPanel;
+    const char* toJack;
+    std::string Name() const { return std::string(fromPanel) + " " + fromJack + " to " + toPanel + " " + toJack; }
+};
+
+struct HungCable
+{
+    std::unique_ptr<W::SimulatedCable> mCable; // null, with the failure recorded, when it could not hang
+    juce::Point<int> mFrom;
+    juce::Point<int> mTo;
+};
+
+// The cable hung between its jacks' centres (in the root's coordinates) and stepped with the
+// patch's 25-ms ticks until it rests, for at most five minutes of its time.
+HungCable HangAtRest(juce::Component& root, JucedUIBuilder& builder, const W::CableManager& patch, const PatchCable& cable)
+{
+    HungCable hung;
+    const juce::Component* from = builder.FindComponent(cable.fromPanel);
+    const juce::Component* to = builder.FindComponent(cable.toPanel);
+    if (from == nullptr || to == nullptr)
+    {
+        ADD_FAILURE() << "no panel " << (from == nullptr ? cable.fromPanel : cable.toPanel);
+        return hung;
+    }
+    hung.mFrom = JackCentre(root, *from, cable.fromJack);
+    hung.mTo = JackCentre(root, *to, cable.toJack);
+    if (hung.mFrom.x < 0 || hung.mTo.x < 0)
+    {
+        ADD_FAILURE() << "no jack " << (hung.mFrom.x < 0 ? cable.fromJack : cable.toJack);
+        return hung;
+    }
+    auto simulated = std::make_unique<W::SimulatedCable>("hung", &patch.GetPhysics(), hung.mFrom.x, hung.mFrom.y,
+                                                         hung.mTo.x, hung.mTo.y);
+    std::int64_t now = 0;
+    for (int tick = 0; tick < 12000 && !simulated->IsAtRest(); ++tick)
+        simulated->StepPhysics(now += 25);
+    if (!simulated->IsAtRest())
+    {
+        ADD_FAILURE() << "the cable never rests";
+        return hung;
+    }
+    hung.mCable = std::move(simulated);
+    return hung;
+}
+
 // The cables of a first patch (an oscillator into the first amp, the keyboard's gate to both amps'
 // envelopes) hang, at rest under the patch's physics, over no panel but the two they join: the
 // voice, whose gates every amp takes, stands next to both amps.
@@ -528,51 +582,96 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButThei
         std::unique_ptr<JucedUIBuilder>& builder = editor.builder;
         Norvane::JuceNorvaneLib::TabbedGroup* const pages = editor.pages;
         pages->SetActivePage(0, true);
-        const W::CableManager* patch = nullptr;
-        std::function<void(juce::Component&)> find = [&](juce::Component& c) {
-            if (auto* manager = dynamic_cast<const W::CableManager*>(&c); manager != nullptr && patch == nullptr)
-                patch = manager;
-            for (juce::Component* child : c.getChildren())
-                find(*child);
-        };
-        find(*root);
+        const W::CableManager* patch = FindPatch(*root);
         ASSERT_NE(patch, nullptr);
         const EditorLayout found = EditorLayout::FromText(EditorLayoutReport::Text(*root));
-        struct Cable
+        for (const PatchCable& cable : {PatchCable{"Panel_Osc_1", "Ramp", "Panel_Amp_1", "Audio"},
+                                        PatchCable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"},
+                                        PatchCable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_2", "Envelope Trigger"}})
         {
-            const char* fromPanel;
-            const char* fromJack;
-            const char* toPanel;
-            const char* toJack;
-        };
-        for (const Cable& cable : {Cable{"Panel_Osc_1", "Ramp", "Panel_Amp_1", "Audio"},
-                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"},
-                                   Cable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_2", "Envelope Trigger"}})
-        {
-            SCOPED_TRACE(std::string(cable.fromPanel) + " " + cable.fromJack + " to " + cable.toPanel + " " + cable.toJack);
-            const juce::Component* from = builder->FindComponent(cable.fromPanel);
-            const juce::Component* to = builder->FindComponent(cable.toPanel);
-            ASSERT_TRUE(from != nullptr && to != nullptr);
-            const juce::Point<int> a = JackCentre(*root, *from, cable.fromJack);
-            const juce::Point<int> b = JackCentre(*root, *to, cable.toJack);
-            ASSERT_TRUE(a.x >= 0 && b.x >= 0);
-            W::SimulatedCable hung("first", &patch->GetPhysics(), a.x, a.y, b.x, b.y);
-            std::int64_t now = 0;
-            for (int tick = 0; tick < 12000 && !hung.IsAtRest(); ++tick)
-                hung.StepPhysics(now += 25);
-            ASSERT_TRUE(hung.IsAtRest());
+            SCOPED_TRACE(cable.Name());
+            const HungCable hung = HangAtRest(*root, *builder, *patch, cable);
+            ASSERT_NE(hung.mCable, nullptr);
             for (const LayoutPanel& panel : found.mPanels)
             {
                 if (panel.mTitle == cable.fromPanel || panel.mTitle == cable.toPanel)
                     continue;
                 int over = 0;
-                for (const W::CablePoint& point : hung.GetPoints())
+                for (const W::CablePoint& point : hung.mCable->GetPoints())
                     over += panel.mBounds.contains(static_cast<int>(point.x), static_cast<int>(point.y)) ? 1 : 0;
                 EXPECT_EQ(over, 0) << "the cable lies over " << panel.mTitle << " " << panel.mBounds.toString();
             }
         }
         builder.reset();
         root.reset();
+    });
+}
+
+// Where a label's text draws, in the root's coordinates, cut to what its parents let show.
+juce::Rectangle<float> InkOf(juce::Component& root, const EditorLayoutReport::ShownLabel& shown)
+{
+    const auto& label = dynamic_cast<const SmartComponent&>(*shown.mComponent);
+    juce::GlyphArrangement glyphs;
+    label.GetTextPart().BuildGlyphs(glyphs, label.GetTextPart().GetText(), true);
+    if (glyphs.getNumGlyphs() == 0)
+        return {};
+    const juce::Rectangle<float> ink = glyphs.getBoundingBox(0, -1, true);
+    return root.getLocalArea(shown.mComponent, ink).getIntersection(shown.mShown.toFloat());
+}
+
+// The cables of the patch every factory sound starts from (an oscillator through the first filter
+// into the first amp, the keyboard's gate on the amp's envelope), hung at rest under the patch's
+// physics, cross the text of no label but those of the jacks they end on (a cable reaches its jack
+// through its label): a musician reads every name and value around them.
+TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfTheFactorysBasePatchCrossTheTextOfNoLabelButTheirJacks)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        BuiltEditor editor = BuildShippedEditor(instrument);
+        ASSERT_NE(editor.pages, nullptr);
+        juce::Component& root = *editor.root;
+        editor.pages->SetActivePage(0, true);
+        const W::CableManager* patch = FindPatch(root);
+        ASSERT_NE(patch, nullptr);
+        const std::vector<EditorLayoutReport::ShownLabel> labels = EditorLayoutReport::ShownLabels(root);
+        for (const PatchCable& cable : {PatchCable{"Panel_Osc_1", "Ramp", "Panel_Filter_1", "Audio"},
+                                        PatchCable{"Panel_Filter_1", "Filter 1", "Panel_Amp_1", "Audio"},
+                                        PatchCable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"}})
+        {
+            SCOPED_TRACE(cable.Name());
+            const HungCable hung = HangAtRest(root, *editor.builder, *patch, cable);
+            ASSERT_NE(hung.mCable, nullptr);
+            const juce::Point<int> a = hung.mFrom;
+            const juce::Point<int> b = hung.mTo;
+            const std::vector<W::CablePoint>& points = hung.mCable->GetPoints();
+            const auto at = [&](std::size_t i) {
+                return juce::Point<float>(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
+            };
+            for (const EditorLayoutReport::ShownLabel& shown : labels)
+            {
+                const auto& label = dynamic_cast<const SmartComponent&>(*shown.mComponent);
+                const juce::Rectangle<float> ink = InkOf(root, shown);
+                // The jacks' own labels stand over them.
+                const auto over = [&](juce::Point<int> jack) {
+                    const juce::Point<float> centre = ink.getCentre();
+                    return std::abs(centre.x - static_cast<float>(jack.x)) < 4.0f && centre.y < static_cast<float>(jack.y)
+                           && centre.y > static_cast<float>(jack.y) - 40.0f;
+                };
+                const bool own = over(a) || over(b);
+                if (own || ink.isEmpty())
+                    continue;
+                for (std::size_t i = 1; i < points.size(); ++i)
+                {
+                    if (!ink.intersects(juce::Line<float>(at(i - 1), at(i))))
+                        continue;
+                    ADD_FAILURE() << "the cable crosses " << label.GetTitle() << " \"" << label.GetTextPart().GetText()
+                                  << "\" at " << ink.toString() << ", near " << at(i).toString();
+                    break;
+                }
+            }
+        }
+        editor.builder.reset();
+        editor.root.reset();
     });
 }
 

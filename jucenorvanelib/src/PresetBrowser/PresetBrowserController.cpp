@@ -324,6 +324,7 @@ void PresetBrowserController::Initialize(bool populate, bool inBackground, bool)
     mFillWanted = populate;
     if (populate)
         ClaimAndPopulate(inBackground);
+    mIndexVersion = ReadIndexVersion();
 }
 
 void PresetBrowserController::ClaimAndPopulate(bool inBackground)
@@ -535,6 +536,18 @@ void PresetBrowserController::timerCallback(int timerId)
 {
     if (timerId != 0)
         return;
+    // Another instance's saves and fills are looked for only while the browser shows (its opening
+    // looks at once); hidden, the timer runs on only for what this instance has pending (a fill, a
+    // claim, rows a lock put off), whichever way this tick ends.
+    struct StopWhenIdle
+    {
+        PresetBrowserController& browser;
+        ~StopWhenIdle()
+        {
+            if (!browser.mBrowserOpen && !browser.HasPendingIndexWork())
+                browser.stopTimer(0);
+        }
+    } const stopWhenIdle{*this};
     startTimer(0, 5000);
     try
     {
@@ -574,10 +587,13 @@ void PresetBrowserController::timerCallback(int timerId)
         }
         if (mPopulation.valid())
             return;
+        const std::optional<std::int64_t> version = ReadIndexVersion();
+        const bool othersWrote = version && mIndexVersion && *version != *mIndexVersion;
+        mIndexVersion = version;
         std::string counter;
         std::uint64_t stamp = 0;
         const bool counterRead = mModel->GetStatus("UpdateCounter", counter, stamp) == 0;
-        const bool changed = counterRead && counter != mLastUpdateCounter;
+        const bool changed = (counterRead && counter != mLastUpdateCounter) || othersWrote;
         bool done = false;
         if (mWaiting)
         {
@@ -603,7 +619,11 @@ void PresetBrowserController::timerCallback(int timerId)
             ReadAgainAfterFill();
         }
         else
+        {
             UpdateSmartFilledControllers(false);
+            // Another instance's saves join the list where it stands.
+            filterPresetList(true, false);
+        }
     }
     catch (const std::exception& e)
     {
@@ -638,8 +658,36 @@ void PresetBrowserController::CompletePopulationOnce()
 void PresetBrowserController::SetBrowserOpen(bool open)
 {
     mBrowserOpen = open;
-    if (open)
-        CompletePopulationOnce();
+    if (!open)
+        return;
+    CompletePopulationOnce();
+    // What other instances saved while the browser was hidden shows at once.
+    startTimer(0, kOpeningLookMs);
+}
+
+std::optional<std::int64_t> PresetBrowserController::ReadIndexVersion()
+{
+    std::optional<std::int64_t> version;
+    try
+    {
+        const int result = mModel->GetDatabase().query("PRAGMA data_version", [&](const StatementRow& row) {
+            if (row.Count() > 0)
+                version = row.Int64(0);
+        });
+        return result == 0 ? version : std::nullopt;
+    }
+    catch (const std::exception& e)
+    {
+        // An index that cannot be read is looked at again at the next tick.
+        Log().Log(kCategory, CLog::Warning, "The preset database's version could not be read: ", e.what());
+        return std::nullopt;
+    }
+}
+
+bool PresetBrowserController::HasPendingIndexWork() const
+{
+    return !mDeferredRows.empty() || mReleasePending || mClaimPending || mRescanPending || mPopulation.valid() ||
+           mWaiting || mRefreshRequested.load();
 }
 
 std::string PresetBrowserController::MakeLikePattern(const std::string& text)

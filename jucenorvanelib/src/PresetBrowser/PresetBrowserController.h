@@ -183,7 +183,15 @@ public:
     virtual void OnPresetBatchCommitted() {}
 
     // ---- browser open state
+    // The index is watched for other instances' saves (every 5 s) only while the browser shows; an
+    // opening looks after kOpeningLookMs.
     void SetBrowserOpen(bool open);
+    static constexpr int kOpeningLookMs = 100;
+    // A fill, a claim, a release or rows this instance still has to see through on its timer.
+    bool HasPendingIndexWork() const;
+    // The index's version as this instance's connection reads it: every commit of another
+    // connection (another instance's save, a fill's own connection) changes it; none when unread.
+    std::optional<std::int64_t> ReadIndexVersion();
     // Takes a finished population once (at the first opening of the browser), else refreshes.
     void CompletePopulationOnce();
     bool IsBrowserOpen() const { return mBrowserOpen; }
@@ -894,6 +902,8 @@ private:
     std::atomic<bool> mRefreshRequested{false};
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";
+    // The index's version at the last look (ReadIndexVersion).
+    std::optional<std::int64_t> mIndexVersion;
     std::atomic<bool> mWaiting{false};
     // The claim met a lock of another process and is made again by the timer. Both are written by
     // the host's thread while the timer (message thread) may already tick.

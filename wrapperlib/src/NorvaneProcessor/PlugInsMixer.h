@@ -63,9 +63,11 @@ public:
     void SetSlotThreads(bool on);
     void SetSampleRate(float sampleRate, std::optional<std::int32_t> fixedBlockSize);
     void SetCpuParamId(ParamId id) { mCpuParamId = id; }
-    // Any thread: whether the load is sent to the controller every half second of audio. Only an
-    // editor shows it; while none shows, each value would wake the message thread for nothing.
+    // Any thread: whether the load is sent to the controller every half second of audio. Only a
+    // shown editor with a meter of it shows it; otherwise each value would wake the message thread
+    // for nothing.
     void SetCpuLoadWanted(bool wanted) { mCpuLoadWanted.store(wanted, std::memory_order_relaxed); }
+    bool IsCpuLoadWanted() const { return mCpuLoadWanted.load(std::memory_order_relaxed); }
     // Not owned; none (the default) records no per-block statistics.
     void SetPerformanceManager(JuceNorvaneLib::Performance::IPerformanceManager* recorder) { mRecorder = recorder; }
     // Not owned; the controller's MIDI-learn manager, told of every start of playback.

@@ -277,8 +277,11 @@ public:
     // Builds the interface from the GUI description (again); true when the build succeeded.
     virtual bool LoadGuiDescription(bool checkCase);
     // Writes "GUI Visible" as the open editor's window shows or hides.
+    // The processor's load is sent while the editor shows and something in it shows the load.
     void SetGuiVisible(bool visible);
     bool IsGuiVisible() const { return mGuiVisible.load(); }
+    // Whether the engine sends its load to the controller every half second of audio.
+    bool IsCpuLoadSent() const;
     // The interface goes (terminate); a view the host still holds keeps answering without it.
     void DestroyGui();
     JucedViewComp* GetRootView() const;
@@ -1152,6 +1155,9 @@ protected:
     Steinberg::IPlugView* CreateEditorView();
     bool mGuiBuilding = false;
     std::atomic<bool> mGuiVisible{false};
+    // The editor shows and a control of it shows the load ("CPU"): written on the message thread,
+    // read where the processing is set up.
+    std::atomic<bool> mCpuLoadShown{false};
     std::int32_t mNextActionId = kOriginFirstAction;
 
     ParamSet mLiveSet;

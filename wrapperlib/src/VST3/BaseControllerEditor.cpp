@@ -249,8 +249,16 @@ bool BaseController::LoadGuiDescription(bool checkCase)
 void BaseController::SetGuiVisible(bool visible)
 {
     mGuiVisible.store(visible);
+    // The shipped editor shows no load: its values would wake the message thread for nothing. The
+    // controller listens to every internal parameter itself; a control of the interface is another.
+    const std::optional<ParamId> cpu = GetReservedInternalParamId(ReservedInternal::Cpu, 0);
+    const auto shownByControls = [&](ParamId id) {
+        const std::size_t own = mReservedListenerIds.contains(id) ? 1 : 0;
+        return mLiveSet.mListeners.CountListeners(id) + mLoadingSet.mListeners.CountListeners(id) > own;
+    };
+    mCpuLoadShown.store(visible && cpu.has_value() && shownByControls(*cpu));
     if (mPlugInsMixer)
-        mPlugInsMixer->SetCpuLoadWanted(visible);
+        mPlugInsMixer->SetCpuLoadWanted(mCpuLoadShown.load());
     if (!IsInitialized())
         return;
     // The editor's shortcuts reach it once its root view has the keyboard focus: asked for from the
@@ -265,6 +273,11 @@ void BaseController::SetGuiVisible(bool visible)
         ParamValue value(visible ? 1.0f : 0.0f);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
+}
+
+bool BaseController::IsCpuLoadSent() const
+{
+    return mPlugInsMixer != nullptr && mPlugInsMixer->IsCpuLoadWanted();
 }
 
 void BaseController::DestroyGui()

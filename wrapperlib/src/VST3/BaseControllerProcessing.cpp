@@ -252,7 +252,7 @@ bool BaseController::InitProcessing()
     mPlugInsMixer->SetMidiTakeoverReset(this);
     if (const std::optional<ParamId> cpu = GetReservedInternalParamId(ReservedInternal::Cpu, 0))
         mPlugInsMixer->SetCpuParamId(*cpu);
-    mPlugInsMixer->SetCpuLoadWanted(mGuiVisible.load());
+    mPlugInsMixer->SetCpuLoadWanted(mCpuLoadShown.load());
     mPlugInsMixer->SetSampleRate(mSampleRates.Clamp(static_cast<float>(mProcessSetup.sampleRate)), std::nullopt);
     for (std::uint32_t slot = 0; slot < mPlugInsManager->GetSlotCount(); ++slot)
         if (PlugInHandler* handler = mPlugInsManager->GetActiveHandler(slot))
