@@ -2521,7 +2521,9 @@ def filter_bank_lines(w, top, indent, bar_h=HISTOGRAM_H):
 # 0 st; its step light is a strip up the bar while the step plays, nothing while it does not (a dark
 # light is a span of nothing, drawn only without a gap; a centred bar would draw it downwards). A
 # press leaves the value to the row's stroke: a bar jumping to the pointer would write outside it.
-STEP_BAR_LOOK = [("type", "faderfeedback"), ("jump-to-mouse", 0), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
+# A pick-up controller assigned to a step shows its ghost up or down the bar, as on the knobs.
+STEP_BAR_LOOK = [("type", "faderfeedbackghost"), ("ghost-color", KNOB_GHOST_COLOUR), ("jump-to-mouse", 0),
+                 ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
                  ("fader-size", 4), ("fader-color", LABEL_COLOUR), ("feedback-color", TITLE_COLOUR), ("feedback-display-span", 1),
                  ("span-gap", 2), ("span-thickness", 0.3)]
 
