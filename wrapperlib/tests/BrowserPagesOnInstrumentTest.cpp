@@ -1623,8 +1623,8 @@ TEST_F(BrowserPagesOnInstrumentTest, ThePagesBarShowsHowFarTheFirstFillHasCome)
 // Files dropped on the page's drop zone come in as the settings menu's import brings picked ones:
 // an archive of 250 presets moves the page's bar part by part (shown at each step, a share between
 // 0 and 1 filled from the left while it runs: the gallery's picture), the bar goes when the import
-// ends and the presets are in the index; a file that holds no presets is refused with the import's
-// own message, and the bar goes again.
+// ends and the presets are in the index; two files that hold no presets, dropped together, are
+// each refused with the import's own message (the last one's stays), and the bar goes again.
 TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePagesBarShowsHowFar)
 {
     BaseController& instrument = MakeInstance();
@@ -1634,7 +1634,9 @@ TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePag
     const std::string out = mFolder.MakeFolder("Out");
     const std::string archive = out + "/Dropped Bank.tpx";
     const std::string notes = out + "/notes.txt";
+    const std::string moreNotes = out + "/more notes.txt";
     std::ofstream(notes) << "no presets here";
+    std::ofstream(moreNotes) << "nor here";
     JNL::PresetData preset = Held(instrument);
     std::vector<JNL::PresetData> presets;
     for (int i = 1; i <= 250; ++i)
@@ -1721,12 +1723,14 @@ TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePag
 
     OnMessageThread([&] {
         popup->Hide();
-        zone->filesDropped({juce::String(notes)}, 20, 20);
+        const juce::StringArray both{juce::String(notes), juce::String(moreNotes)};
+        ASSERT_TRUE(zone->isInterestedInFileDrag(both));
+        zone->filesDropped(both, 20, 20);
     });
     ASSERT_TRUE(waitForEnds(2)) << "the refused import never ended";
     OnMessageThread([&] {
         EXPECT_TRUE(popup->isVisible());
-        EXPECT_EQ(popup->GetMessageComponent()->GetText(), "An error occured while importing " + notes);
+        EXPECT_EQ(popup->GetMessageComponent()->GetText(), "An error occured while importing " + moreNotes);
         EXPECT_FALSE(bar->isVisible());
         Destroy(editor);
     });

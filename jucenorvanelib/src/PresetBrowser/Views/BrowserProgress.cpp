@@ -23,7 +23,7 @@ void BrowserProgress::EndImport()
         return;
     mImporting = false;
     if (mFilling)
-        Show(mShare = -1.0, kFillText);
+        Show(-1.0, kFillText);
     else
         Hide();
 }

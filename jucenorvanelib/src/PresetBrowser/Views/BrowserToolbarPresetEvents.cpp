@@ -32,18 +32,18 @@ namespace {
 std::vector<std::string> SplitDroppedPaths(const std::string& joined)
 {
     std::error_code error;
-    if (joined.empty() || std::filesystem::exists(joined, error))
-        return joined.empty() ? std::vector<std::string>{} : std::vector<std::string>{joined};
+    if (std::filesystem::exists(joined, error))
+        return {joined};
     std::vector<std::string> paths;
     std::size_t start = 0;
-    for (std::size_t end = joined.find(';'); ; end = joined.find(';', start))
+    while (start <= joined.size())
     {
-        if (end != start)
+        const std::size_t end = std::min(joined.find(';', start), joined.size());
+        if (end > start)
             paths.push_back(joined.substr(start, end - start));
-        if (end == std::string::npos)
-            return paths;
         start = end + 1;
     }
+    return paths;
 }
 
 // The message a load that could not read its preset shows: the file may come from a newer version.
