@@ -1624,7 +1624,8 @@ TEST_F(BrowserPagesOnInstrumentTest, ThePagesBarShowsHowFarTheFirstFillHasCome)
 // an archive of 250 presets moves the page's bar part by part (shown at each step, a share between
 // 0 and 1 filled from the left while it runs: the gallery's picture), the bar goes when the import
 // ends and the presets are in the index; two files that hold no presets, dropped together, are
-// each refused with the import's own message (the last one's stays), and the bar goes again.
+// each refused with the import's own message (the last one's stays), and the bar goes again; one
+// preset's file comes in and is played.
 TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePagesBarShowsHowFar)
 {
     BaseController& instrument = MakeInstance();
@@ -1648,6 +1649,15 @@ TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePag
         presets.push_back(preset);
     }
     ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instrument).Export(archive, presets).mOk; }));
+    // One preset's file, as the settings menu's Export Preset... writes it.
+    const std::string single = out + "/Single Drop.tpx";
+    presets.resize(1);
+    presets.front().mId.mName = "Single Drop";
+    presets.front().mId.mBank = "Single";
+    ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instrument).Export(single, presets).mOk; }));
+    PresetManager& manager = ManagerOf(instrument);
+    LoadedPresets loaded(manager);
+    std::string first;
 
     Editor editor;
     JNL::Widgets::FileDropTarget* zone = nullptr;
@@ -1695,6 +1705,15 @@ TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePag
         zone->filesDropped({juce::String(archive)}, 20, 20);
     });
     ASSERT_NE(zone, nullptr);
+    // What the index holds of a user bank of this instrument (message thread).
+    const auto presetsOfBank = [&](const std::string& bank) {
+        JNL::Browser::PresetBrowserController::PresetQueryFilter filter;
+        filter.mBank = bank;
+        filter.mBankKind = 1;
+        filter.mInstrument = JNL::ThisInstrumentId;
+        filter.mUseBrowserInstruments = false;
+        return browser->GetPresetsByTypesAndPacks(filter);
+    };
     const auto waitForEnds = [&](int count) {
         std::unique_lock lock(mutex);
         return ended.wait_for(lock, std::chrono::minutes(2), [&] { return ends >= count; });
@@ -1704,12 +1723,7 @@ TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePag
         EXPECT_FALSE(bar->isVisible()) << "gone once the import ended";
         EXPECT_FALSE(bar->IsRunning());
         EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Presets imported successfully.");
-        JNL::Browser::PresetBrowserController::PresetQueryFilter filter;
-        filter.mBank = "Dropped";
-        filter.mBankKind = 1;
-        filter.mInstrument = JNL::ThisInstrumentId;
-        filter.mUseBrowserInstruments = false;
-        EXPECT_EQ(browser->GetPresetsByTypesAndPacks(filter).size(), 250u) << "every dropped preset is in the index";
+        EXPECT_EQ(presetsOfBank("Dropped").size(), 250u) << "every dropped preset is in the index";
         if (!shots.empty())
             WriteGallery(shots, "gallery-tarsel3-browser-import-progress.png");
     });
@@ -1731,6 +1745,23 @@ TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePag
     OnMessageThread([&] {
         EXPECT_TRUE(popup->isVisible());
         EXPECT_EQ(popup->GetMessageComponent()->GetText(), "An error occured while importing " + moreNotes);
+        EXPECT_FALSE(bar->isVisible());
+        popup->Hide();
+        // While one of the instrument's sounds plays, as after its opening sound.
+        manager.mListeners.insert(&loaded);
+        first = ShownNames(*editor.page->GetResultList()).front();
+        editor.page->GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    });
+    ASSERT_TRUE(loaded.WaitFor(first));
+    OnMessageThread([&] { zone->filesDropped({juce::String(single)}, 20, 20); });
+    ASSERT_TRUE(waitForEnds(3)) << "the single preset's import never ended";
+    EXPECT_TRUE(loaded.WaitFor("Single Drop")) << "one preset that comes in is played";
+    OnMessageThread([&] {
+        manager.mListeners.erase(&loaded);
+        EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Presets imported successfully.");
+        const std::vector<JNL::PresetDataId> found = presetsOfBank("Single");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found.front().mName, "Single Drop");
         EXPECT_FALSE(bar->isVisible());
         Destroy(editor);
     });
