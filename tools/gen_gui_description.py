@@ -1575,6 +1575,40 @@ def live_panel_connections(indent):
     return lines
 
 
+# The right-hand column between the filter buttons and the details: preset files, bank and
+# playlist archives dropped on the zone are imported as the settings menu's Import... imports the
+# files it picks; under it the bar of an import or of the first indexing of the presets, shown only
+# while one runs.
+DROP_ZONE = "Browser Preset Drop Zone"
+PROGRESS_BAR = "Browser Progress"
+DROP_ZONE_Y = 96
+
+
+def drop_zone_lines(indent):
+    x = WIDTH - 12 - DETAILS_W
+    return [indent + "<filedroptarget%s/>" % attributes(
+                [("title", DROP_ZONE), ("x", x), ("y", DROP_ZONE_Y), ("w", DETAILS_W), ("h", 40),
+                 ("accept-multiple", 1), ("use-bg-color", 1), ("bg-color", PANEL_COLOUR),
+                 ("fg-color-drag", BUTTON_ON_COLOUR), ("text", "Drop presets here to import"),
+                 ("drag-text", "Release to import"), ("text-color", LABEL_COLOUR), ("text-fontsize", 12),
+                 ("text-justify", "c"), ("rounded-corners", "a"), ("rounded-corners-size", 4)]),
+            indent + "<progressbar%s/>" % attributes(
+                [("title", PROGRESS_BAR), ("x", x), ("y", DROP_ZONE_Y + 46), ("w", DETAILS_W), ("h", 20),
+                 ("bg-color", BUTTON_COLOUR), ("fg-color", ACCENT), ("text-color", TITLE_COLOUR),
+                 ("text-fontsize", 11), ("text-justify", "c"), ("concatenate-percent-and-status", 1),
+                 ("hide", 1), ("intercept-mouse", 0)])]
+
+
+def drop_zone_connections(indent):
+    """A drop imports through the toolbar; the toolbar's import moves the page's bar."""
+    return [indent + "<connect%s/>" % attributes([("src", DROP_ZONE), ("signal", "MultipleFilesDropped"),
+                                                  ("slot", "ImportFiles"), ("dest", "ToolbarPreset")]),
+            indent + "<connect%s/>" % attributes([("src", "ToolbarPreset"), ("signal", "ImportProgress"),
+                                                  ("slot", "ShowImportProgress"), ("dest", "PresetBrowser")]),
+            indent + "<connect%s/>" % attributes([("src", "ToolbarPreset"), ("signal", "ImportEnded"),
+                                                  ("slot", "EndImportProgress"), ("dest", "PresetBrowser")])]
+
+
 def browser_page_lines(indent):
     """The preset browser page: the search bar, the count and the view buttons over the result list
     (name, type and designer columns), and the sound-banks view over the list."""
@@ -1616,7 +1650,7 @@ def browser_page_lines(indent):
                                                                     ("bg-color", PANEL_COLOUR)] + list_look),
             deeper + "</zoomablecomponent>",
     ] + grid_filter_panel_lines(deeper, height) + sound_banks_panel_lines(deeper, height) + home_panel_lines(deeper, height) + search_suggestions_lines(deeper) + [
-    ] + live_panel_lines(deeper, height) + live_button_lines(deeper) + [
+    ] + live_panel_lines(deeper, height) + live_button_lines(deeper) + drop_zone_lines(deeper) + [
             inner + "</presetbrowser>",
             indent + "</smartcomponent>"]
 
@@ -2098,7 +2132,7 @@ def browser_page_connections(indent):
     ident = BROWSER_PAGE.replace(" ", "_")
     return [indent + "<connect%s/>" % attributes([("src", "PresetBrowser"), ("signal", signal),
                                                   ("slot", "SetActivePage_Tab_" + ident), ("dest", "Pages")])
-            for signal in ("OpenGuiPageLiked", "OpenGuiPageExplore")]
+            for signal in ("OpenGuiPageLiked", "OpenGuiPageExplore")] + drop_zone_connections(indent)
 
 
 def page_names():
@@ -2538,7 +2572,9 @@ def filter_bank_lines(w, top, indent, bar_h=HISTOGRAM_H):
 # 0 st; its step light is a strip up the bar while the step plays, nothing while it does not (a dark
 # light is a span of nothing, drawn only without a gap; a centred bar would draw it downwards). A
 # press leaves the value to the row's stroke: a bar jumping to the pointer would write outside it.
-STEP_BAR_LOOK = [("type", "faderfeedback"), ("jump-to-mouse", 0), ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
+# A pick-up controller assigned to a step shows its ghost up or down the bar, as on the knobs.
+STEP_BAR_LOOK = [("type", "faderfeedbackghost"), ("ghost-color", KNOB_GHOST_COLOUR), ("jump-to-mouse", 0),
+                 ("fg-color", ACCENT), ("bg-color", BUTTON_COLOUR),
                  ("fader-size", 4), ("fader-color", LABEL_COLOUR), ("feedback-color", TITLE_COLOUR), ("feedback-display-span", 1),
                  ("span-gap", 2), ("span-thickness", 0.3)]
 

@@ -15,7 +15,9 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/FactoryBankInstaller.h"
+#include "Dialogs/MessagePopup.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/BrowserProgress.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"
 #include "PresetBrowser/Views/PlaylistEditorRows.h"
@@ -26,6 +28,8 @@
 #include "Widgets/BrowserCombobox.h"
 #include "Widgets/Button.h"
 #include "Widgets/EditableButton.h"
+#include "Widgets/General/FileDropTarget.h"
+#include "Widgets/IStatusBar.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/TextBox.h"
 #include "Preset/PresetFile.h"
@@ -45,11 +49,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -1520,6 +1526,243 @@ TEST_F(BrowserPagesOnInstrumentTest, ThePageShowsTheConnectedControllerAndItsPor
             ASSERT_FALSE(focus.empty());
             EXPECT_EQ(focus.back(), shown) << "state " << state;
         }
+        Destroy(editor);
+    });
+}
+
+// A browser whose fill of the index holds after its first batch of presets, until the test lets
+// it go on.
+class HeldFillBrowser : public Norvane::WrapperLib::StatePresetBrowserController
+{
+public:
+    using StatePresetBrowserController::StatePresetBrowserController;
+    ~HeldFillBrowser() override
+    {
+        Release();
+        StopPopulation();
+    }
+    void OnPresetBatchCommitted() override
+    {
+        std::unique_lock lock(mMutex);
+        if (mHeld)
+            return;
+        mHeld = true;
+        mChanged.notify_all();
+        mChanged.wait(lock, [&] { return mReleased; });
+    }
+    bool WaitUntilHeld()
+    {
+        std::unique_lock lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::minutes(2), [&] { return mHeld; });
+    }
+    void Release()
+    {
+        std::lock_guard lock(mMutex);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mHeld = false;
+    bool mReleased = false;
+};
+
+// At a first start the page lists presets while the index is filled: its bar shows the share of
+// the preset files in (held after the first batch of 100: between 0 and 1, the gallery's picture),
+// and goes once the fill has ended.
+TEST_F(BrowserPagesOnInstrumentTest, ThePagesBarShowsHowFarTheFirstFillHasCome)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    std::vector<UserPreset> users;
+    for (int i = 1; i <= 100; ++i)
+        users.push_back({"Sound " + std::to_string(i)});
+    ASSERT_NE(AddUserBrowser(instrument, root, users, {}), nullptr);
+    // A second index over the same presets, empty: its fill adds all of them.
+    HeldFillBrowser* held = OnMessageThread([&] {
+        auto made = std::make_unique<HeldFillBrowser>(
+            root + "/first-start.db3", ManagerOf(instrument),
+            std::vector<std::string>{JNL::GetInstrumentName(JNL::ThisInstrumentId, true)});
+        HeldFillBrowser* raw = made.get();
+        ManagerOf(instrument).mPresetBrowserController = std::move(made);
+        raw->Initialize(true, true, false);
+        return raw;
+    });
+    ASSERT_TRUE(held->WaitUntilHeld()) << "the fill never reached its first batch";
+    Editor editor;
+    JNL::Widgets::IStatusBar* bar = nullptr;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        bar = editor.page->GetProgress().GetBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible() && bar->IsRunning());
+        const double share = editor.page->GetProgress().GetShare();
+        EXPECT_GT(share, 0.0);
+        EXPECT_LT(share, 1.0);
+        const juce::Image shot = UiTest::RenderSnapshot(*editor.page);
+        const juce::Rectangle<int> at = bar->getBoundsInParent();
+        EXPECT_EQ(shot.getPixelAt(at.getX() + 2, at.getCentreY()), juce::Colour(0xff4fc3f7));
+        EXPECT_EQ(shot.getPixelAt(at.getRight() - 3, at.getCentreY()), juce::Colour(0xff3a4048));
+        WriteGallery({shot}, "gallery-tarsel3-browser-fill-progress.png");
+    });
+    ASSERT_NE(bar, nullptr);
+    held->Release();
+    // The page checks the fill for its end on its timer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (OnMessageThread([&] { return bar->isVisible(); }) && std::chrono::steady_clock::now() < deadline)
+        Flush();
+    OnMessageThread([&] {
+        EXPECT_FALSE(bar->isVisible()) << "gone once the fill ended";
+        EXPECT_FALSE(bar->IsRunning());
+        Destroy(editor);
+    });
+}
+
+// Files dropped on the page's drop zone come in as the settings menu's import brings picked ones:
+// an archive of 250 presets moves the page's bar part by part (shown at each step, a share between
+// 0 and 1 filled from the left while it runs: the gallery's picture), the bar goes when the import
+// ends and the presets are in the index; two files that hold no presets, dropped together, are
+// each refused with the import's own message (the last one's stays), and the bar goes again; one
+// preset's file comes in and is played.
+TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePagesBarShowsHowFar)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}}, {});
+    ASSERT_NE(browser, nullptr);
+    const std::string out = mFolder.MakeFolder("Out");
+    const std::string archive = out + "/Dropped Bank.tpx";
+    const std::string notes = out + "/notes.txt";
+    const std::string moreNotes = out + "/more notes.txt";
+    std::ofstream(notes) << "no presets here";
+    std::ofstream(moreNotes) << "nor here";
+    JNL::PresetData preset = Held(instrument);
+    std::vector<JNL::PresetData> presets;
+    for (int i = 1; i <= 250; ++i)
+    {
+        preset.mId = {};
+        preset.mId.mName = "Drop " + std::to_string(i);
+        preset.mId.mBank = "Dropped";
+        preset.mId.mInstrument = JNL::ThisInstrumentId;
+        presets.push_back(preset);
+    }
+    ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instrument).Export(archive, presets).mOk; }));
+    // One preset's file, as the settings menu's Export Preset... writes it.
+    const std::string single = out + "/Single Drop.tpx";
+    presets.resize(1);
+    presets.front().mId.mName = "Single Drop";
+    presets.front().mId.mBank = "Single";
+    ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instrument).Export(single, presets).mOk; }));
+    PresetManager& manager = ManagerOf(instrument);
+    LoadedPresets loaded(manager);
+    std::string first;
+
+    Editor editor;
+    JNL::Widgets::FileDropTarget* zone = nullptr;
+    JNL::Widgets::IStatusBar* bar = nullptr;
+    JNL::Dialogs::MessagePopup* popup = nullptr;
+    std::mutex mutex;
+    std::condition_variable ended;
+    int ends = 0;
+    // The bar at each step of the import, as the page left it: (shown and running, its share).
+    std::vector<std::pair<bool, double>> steps;
+    std::vector<juce::Image> shots;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        zone = dynamic_cast<JNL::Widgets::FileDropTarget*>(editor.builder->FindComponent("Browser Preset Drop Zone"));
+        popup = dynamic_cast<JNL::Dialogs::MessagePopup*>(editor.builder->FindComponent("MessagePopup"));
+        JNL::DeclarativeUI::SmartComponent* toolbar = editor.builder->FindComponent("ToolbarPreset");
+        bar = editor.page->GetProgress().GetBar();
+        ASSERT_NE(zone, nullptr);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(toolbar, nullptr);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->isVisible());
+        // Connected after the description's own connections: the page has taken each step first.
+        JNL::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(toolbar->GetSignal("ImportProgress", info));
+        boost::any_cast<boost::signals2::signal<void(double)>*>(info.mValue)->connect([&](double) {
+            const double share = editor.page->GetProgress().GetShare();
+            steps.emplace_back(bar->isVisible() && bar->IsRunning(), share);
+            if (!shots.empty() || share <= 0.0 || share >= 1.0)
+                return;
+            shots.push_back(UiTest::RenderSnapshot(*editor.page));
+            // Filled from the left in the bar's colour, the rest of it its background.
+            const juce::Rectangle<int> at = bar->getBoundsInParent();
+            EXPECT_EQ(shots.back().getPixelAt(at.getX() + 2, at.getCentreY()), juce::Colour(0xff4fc3f7));
+            EXPECT_EQ(shots.back().getPixelAt(at.getRight() - 3, at.getCentreY()), juce::Colour(0xff3a4048));
+        });
+        ASSERT_TRUE(toolbar->GetSignal("ImportEnded", info));
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&] {
+            std::lock_guard lock(mutex);
+            ++ends;
+            ended.notify_all();
+        });
+        popup->Hide();
+        ASSERT_TRUE(zone->isInterestedInFileDrag({juce::String(archive)}));
+        zone->filesDropped({juce::String(archive)}, 20, 20);
+    });
+    ASSERT_NE(zone, nullptr);
+    // What the index holds of a user bank of this instrument (message thread).
+    const auto presetsOfBank = [&](const std::string& bank) {
+        JNL::Browser::PresetBrowserController::PresetQueryFilter filter;
+        filter.mBank = bank;
+        filter.mBankKind = 1;
+        filter.mInstrument = JNL::ThisInstrumentId;
+        filter.mUseBrowserInstruments = false;
+        return browser->GetPresetsByTypesAndPacks(filter);
+    };
+    const auto waitForEnds = [&](int count) {
+        std::unique_lock lock(mutex);
+        return ended.wait_for(lock, std::chrono::minutes(2), [&] { return ends >= count; });
+    };
+    ASSERT_TRUE(waitForEnds(1)) << "the import never ended";
+    OnMessageThread([&] {
+        EXPECT_FALSE(bar->isVisible()) << "gone once the import ended";
+        EXPECT_FALSE(bar->IsRunning());
+        EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Presets imported successfully.");
+        EXPECT_EQ(presetsOfBank("Dropped").size(), 250u) << "every dropped preset is in the index";
+        if (!shots.empty())
+            WriteGallery(shots, "gallery-tarsel3-browser-import-progress.png");
+    });
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(std::all_of(steps.begin(), steps.end(), [](const auto& step) { return step.first; }))
+        << "the bar shows at every step";
+    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const auto& step) {
+        return step.second > 0.0 && step.second < 1.0;
+    })) << "a share between 0 and 1 while the presets are saved";
+    EXPECT_EQ(shots.size(), 1u);
+
+    OnMessageThread([&] {
+        popup->Hide();
+        const juce::StringArray both{juce::String(notes), juce::String(moreNotes)};
+        ASSERT_TRUE(zone->isInterestedInFileDrag(both));
+        zone->filesDropped(both, 20, 20);
+    });
+    ASSERT_TRUE(waitForEnds(2)) << "the refused import never ended";
+    OnMessageThread([&] {
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->GetMessageComponent()->GetText(), "An error occured while importing " + moreNotes);
+        EXPECT_FALSE(bar->isVisible());
+        popup->Hide();
+        // While one of the instrument's sounds plays, as after its opening sound.
+        manager.mListeners.insert(&loaded);
+        first = ShownNames(*editor.page->GetResultList()).front();
+        editor.page->GetResultList()->NotifyRowClicked(0, Views::PresetBrowserResultList::kClick);
+    });
+    ASSERT_TRUE(loaded.WaitFor(first));
+    OnMessageThread([&] { zone->filesDropped({juce::String(single)}, 20, 20); });
+    ASSERT_TRUE(waitForEnds(3)) << "the single preset's import never ended";
+    EXPECT_TRUE(loaded.WaitFor("Single Drop")) << "one preset that comes in is played";
+    OnMessageThread([&] {
+        manager.mListeners.erase(&loaded);
+        EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Presets imported successfully.");
+        const std::vector<JNL::PresetDataId> found = presetsOfBank("Single");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found.front().mName, "Single Drop");
+        EXPECT_FALSE(bar->isVisible());
         Destroy(editor);
     });
 }

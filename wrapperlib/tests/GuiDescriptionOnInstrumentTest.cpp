@@ -293,7 +293,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirec
 }
 
 // Every kind of control a controller in pick-up mode can drive shows where the controller stands:
-// a centred knob, a read-out knob, a semitone field and a trigger note field each turn amber in the
+// a centred knob, a read-out knob, a semitone field, a trigger note field and a sequencer step each turn amber in the
 // software renderer's picture once the controller moves away from their value, and only then.
 TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllersGhost)
 {
@@ -308,7 +308,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllers
     const std::vector<Case> cases{{"AMOUNT_FM1_OSC1", "magneticghost", 40},
                                   {"GAIN_FILTRE1", "feedbackghost", 41},
                                   {"ACCORD_OSC1", "discretizedghost", 42},
-                                  {"SEUIL_INF_TRIG1", "constrainedghost", 43}};
+                                  {"SEUIL_INF_TRIG1", "constrainedghost", 43},
+                                  {"SORTIE1_PAS1_SEQUENCEUR", "faderfeedbackghost", 44}};
     const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
     Editor editor;
     OnMessageThread([&] {
@@ -1374,8 +1375,9 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheSequencerStepsAreLitBarsAndAStrokeAcro
                 const std::string name = "SORTIE" + std::to_string(row) + "_PAS" + std::to_string(step) + "_SEQUENCEUR";
                 auto* bar = dynamic_cast<S::SoftBar*>(editor.builder->FindComponent("Ctl_" + name));
                 ASSERT_NE(bar, nullptr) << name;
-                EXPECT_EQ(bar->GetFeatureTypeName(), "faderfeedback") << name;
+                EXPECT_EQ(bar->GetFeatureTypeName(), "faderfeedbackghost") << name;
                 EXPECT_NE(dynamic_cast<S::WithFeedback*>(bar), nullptr) << name;
+                EXPECT_NE(dynamic_cast<S::WithGhost*>(bar), nullptr) << name;
             }
     });
     Flush();

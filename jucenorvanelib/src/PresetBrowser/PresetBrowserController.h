@@ -200,6 +200,9 @@ public:
     // Header reads of this controller's scans (unchanged files are never read).
     std::size_t GetHeaderReadCount() const { return mHeaderReads.load(); }
     bool IsPopulationRunning() const { return mBackground.load(); }
+    // How far the fill has come: the share of the preset files of the folder being indexed that
+    // are in, or -1 while it looks for them (any thread).
+    double GetFillProgress() const { return mFillProgress.load(); }
     // Blocks until a background population task has returned; its result stays for the timer.
     void WaitForPopulationTask() const
     {
@@ -905,6 +908,8 @@ private:
     // The index's version at the last look (ReadIndexVersion).
     std::optional<std::int64_t> mIndexVersion;
     std::atomic<bool> mWaiting{false};
+    // Written by the population, read by the page's bar.
+    std::atomic<double> mFillProgress{-1.0};
     // The claim met a lock of another process and is made again by the timer. Both are written by
     // the host's thread while the timer (message thread) may already tick.
     std::atomic<bool> mClaimPending{false};

@@ -117,6 +117,7 @@ void PresetBrowserController::populateDatabase()
     const std::uint64_t busyBefore = Database::BusyResultsOnThisThread();
     // Whether every step ran to its end: only such a fill is recorded as finished.
     bool completed = false;
+    mFillProgress.store(-1.0);
     if (!mStopRequested.load())
     {
         try
@@ -613,7 +614,10 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, Pre
     PresetKeyMaps keyMaps = model.LoadKeyMaps();
     ScopedTransaction transaction(db);
     int counter = 0;
+    const double total = static_cast<double>(scan.mUpdates.size() + scan.mAdds.size());
+    std::size_t written = 0;
     const auto batch = [&] {
+        mFillProgress.store(static_cast<double>(++written) / total);
         if (++counter == kScanBatch)
         {
             counter = 0;
@@ -635,6 +639,8 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, Pre
         batch();
     }
     transaction.Commit();
+    // The next folder is looked through before its count is known.
+    mFillProgress.store(-1.0);
     if (!mStopRequested.load())
         MirrorPlaylists(fs::path(folder).filename().string(), scan.mPlaylists);
     return !scan.mUpdates.empty() || !scan.mAdds.empty();

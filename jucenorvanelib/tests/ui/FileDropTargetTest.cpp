@@ -116,6 +116,27 @@ TEST_F(FileDropTargetTest, ADropEmitsPerPathThenPerDropAndTheLookReturns)
     EXPECT_EQ(target->GetTextPart().GetColour(), juce::Colour(0xff0000ff));
 }
 
+// With "use-opengl-overlay" the hover look is an overlay the target holds as a child of its own:
+// over the whole target, shown while an acceptable drag hovers and hidden with the drag, the
+// target's own look left as it was.
+TEST_F(FileDropTargetTest, TheOverlayIsTheTargetsChildShownWhileADragHovers)
+{
+    const auto target = Target(R"(use-opengl-overlay="1" use-bg-color="1" fg-color-drag="#ffff0000")");
+    target->SetBackgroundColour(juce::Colour(0xff0000ff));
+    target->UpdateAfterChildrenLoading();
+    Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent* overlay = target->GetOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->getParentComponent(), target.get()) << "a child the toolkit draws";
+    EXPECT_EQ(overlay->getBounds(), target->getLocalBounds());
+    EXPECT_FALSE(overlay->isVisible());
+    target->fileDragEnter({"/x/a"}, 1, 2);
+    EXPECT_TRUE(target->IsShowingDragLook());
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(target->GetBackground().GetColour(), juce::Colour(0xff0000ff));
+    target->fileDragExit({"/x/a"});
+    EXPECT_FALSE(overlay->isVisible());
+}
+
 TEST_F(FileDropTargetTest, PatternErrorsAreRefusedWithTheirMessage)
 {
     EXPECT_NE(GeneralWidgetsTest::ThrownText([&] { Target(R"(wildcard="*.wav" regex=".*")"); })

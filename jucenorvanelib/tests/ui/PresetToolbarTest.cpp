@@ -853,6 +853,29 @@ TEST_F(PresetToolbar, TheListHeadersChoicesAreKeptAndComeBackWhenThePageIsBuiltA
     }
 }
 
+// Files dropped on the page take the import of Import..., which is not offered while a preset is
+// only previewed: such a drop is refused as a whole and says why; afterwards the same file comes in.
+TEST_F(PresetToolbar, DroppedFilesAreImportedUnlessAPresetIsPreviewed)
+{
+    ASSERT_TRUE(Build(R"( extension="tpx")")) << mPresetBuilder->GetLastError();
+    MakeCurrent("Deep Bass");
+    PresetData bass = mPresets.mCurrentPreset;
+    bass.mId.mName = "Dropped Bass";
+    bass.mId.mBank = "Traded";
+    bass.mId.mIsFactory = false;
+    const std::string archive = (mOutFolder.Path() / "Dropped.tpx").string();
+    ASSERT_TRUE(mPresets.Export(archive, {bass}).mOk);
+    mPresets.mPreview = true;
+    Bar().ImportFiles({archive});
+    EXPECT_EQ(Shown(), "Presets cannot be imported while a preset is previewed.");
+    EXPECT_TRUE(PathOf("Dropped Bass").empty());
+    mPresets.mPreview = false;
+    Bar().ImportFiles({archive});
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
+    EXPECT_EQ(Shown(), "Presets imported successfully.");
+    EXPECT_FALSE(PathOf("Dropped Bass").empty());
+}
+
 TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeaveTheFiltersAlone)
 {
     ASSERT_TRUE(Build(R"( extension="tpx" backup-extension="tpb" update-filters-after-import="0")"))

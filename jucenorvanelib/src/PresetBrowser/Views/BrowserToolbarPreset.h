@@ -136,7 +136,7 @@ public:
         "StartLoadPreset",   "StopLoadPreset", "OpenAbout",      "ImportSuccessful",     "SaveDone",
         "TutoClicked",       "ZoomIn",        "ZoomOut",         "PresetLoadedAllDone",  "DeletePreset",
         "DeletePlaylistPreset", "CreateNewPlaylist", "PresetSelectedInToolbar", "OpenAudioSettings",
-        "DiscoverSimilarPresets"};
+        "DiscoverSimilarPresets", "ImportEnded"};
     // Previous and next step the shown preset at once and load once the clicks pause this long, so
     // that a burst of clicks loads one preset, not every one on the way.
     static constexpr int kStepLoadMs = 10;
@@ -425,6 +425,11 @@ public:
     void ExportPreset();
     void ExportBank(const std::string& bank);
     void Import();
+    // Files dropped on the page: the same import as Import's once its dialog has answered (each
+    // file checked and refused or imported as a picked one), refused as a whole while a preset is
+    // only previewed, where the import is not offered. Slot "ImportFiles" takes the drop target's
+    // paths joined by ";" ("MultipleFilesDropped").
+    void ImportFiles(std::vector<std::string> paths);
     // One picked file. False when it is refused at once (its error is shown); otherwise it is
     // read on a worker and saved a part at a time while the waiting note counts the presets, and
     // done hears later (message thread) whether anything of it was imported. A system-exclusive
@@ -576,6 +581,8 @@ private:
     std::unique_ptr<Pickers::PresetPopupMenu> mPopupMenu;
     std::map<std::string, boost::signals2::signal<void()>*> mVoidSignals;
     boost::signals2::signal<void(int)>* mSave = nullptr;
+    // The share of an import's presets saved so far (-1 while its file is read), each part.
+    boost::signals2::signal<void(double)>* mImportProgress = nullptr;
     boost::signals2::signal<void(int)>* mIsPlaylistPreset = nullptr;
     boost::signals2::signal<void(int)>* mIsPreviewMode = nullptr;
     boost::signals2::signal<void(int)>* mIsStandalone = nullptr;

@@ -27,6 +27,25 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
 
+// The drop target joins a drop's paths by ";" and refuses a drop of several paths one of which
+// holds it: a path that holds ";" and names a file came alone.
+std::vector<std::string> SplitDroppedPaths(const std::string& joined)
+{
+    std::error_code error;
+    if (std::filesystem::exists(joined, error))
+        return {joined};
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start <= joined.size())
+    {
+        const std::size_t end = std::min(joined.find(';', start), joined.size());
+        if (end > start)
+            paths.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return paths;
+}
+
 // The message a load that could not read its preset shows: the file may come from a newer version.
 std::string ToolbarVersionMessage()
 {
@@ -154,6 +173,7 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
     mIsPlaylistPreset = CreateSignal<void(int)>("IsPlaylistPreset");
     mIsPreviewMode = CreateSignal<void(int)>("IsPreviewMode");
     mSave = CreateSignal<void(int)>("Save");
+    mImportProgress = CreateSignal<void(double)>("ImportProgress");
     mIsStandalone = CreateSignal<void(int)>("IsStandalone");
     mPresetNameChanged = CreateSignal<void(const std::string&)>("ChangeCurrentPresetName");
     mMultiPresetNameChanged = CreateSignal<void(const std::string&)>("ChangeCurrentPresetMultiName");
@@ -164,6 +184,9 @@ void BrowserToolbarPreset::CreateSignalsAndSlots()
     };
     CreateSlot<void(int)>("SetAudioSettingsEnabled", [this](int enabled) { mAudioSettingsEnabled = enabled > 0; });
     CreateSlot<void()>("ResultListChanged", [] {});
+    CreateSlot<void(const std::string&)>("ImportFiles", [this](const std::string& joined) {
+        RunUserAction("BrowserToolbarPreset ImportFiles", this, [&] { ImportFiles(SplitDroppedPaths(joined)); });
+    });
     CreateSlot<void()>("Save", guarded("BrowserToolbarPreset Save", [this] { SaveCurrentPreset(); }));
     CreateSlot<void()>("SaveAs", guarded("BrowserToolbarPreset SaveAs", [this] { OpenSaveDialog(); }));
     CreateSlot<void()>("OpenSettingsMenu",

@@ -279,6 +279,18 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
         });
 }
 
+void BrowserToolbarPreset::ImportFiles(std::vector<std::string> paths)
+{
+    if (paths.empty())
+        return;
+    if (mPresetManager == nullptr || mPresetManager->IsPreviewMode())
+        return ShowExchangeError(Dialogs::MessageKind::Info, "Presets cannot be imported while a preset is previewed.");
+    RequireBrowser().SetPresetFileExtensions(mOptions.mExtension, mOptions.mBackupExtension);
+    ShowWaiting("Info", "Importing, please wait . . .", false);
+    HoldWaitOpen();
+    ImportFrom(std::move(paths), 0, true);
+}
+
 void BrowserToolbarPreset::Import()
 {
     PresetBrowserController& browser = RequireBrowser();
@@ -327,6 +339,7 @@ void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_
         // A playlist exchange archive goes to the playlists, unpacked on a worker: the files picked
         // after it wait for it, and the success shows once every file is in.
         mExchangeFolder = file.getParentDirectory();
+        DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset import", mImportProgress, -1.0);
         ImportPlaylistArchive(paths[next], then);
         return;
     }
@@ -374,6 +387,7 @@ void BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
 
 void BrowserToolbarPreset::FinishImport(bool allOk)
 {
+    EmitSignal("ImportEnded");
     ReleaseWaitHold();
     if (!allOk || mMessagePopup == nullptr)
         return; // the last failure stays on screen
@@ -413,7 +427,13 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
     RequireBrowser();
     const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
     const auto progress = [safe](std::size_t saved, std::size_t total) {
-        if (BrowserToolbarPreset* self = safe.getComponent(); self != nullptr && total > PresetImportJob::kPresetsPerPart)
+        BrowserToolbarPreset* self = safe.getComponent();
+        if (self == nullptr)
+            return;
+        if (total > 0)
+            DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset import", self->mImportProgress,
+                                                 static_cast<double>(saved) / static_cast<double>(total));
+        if (total > PresetImportJob::kPresetsPerPart)
             self->ShowWaiting("Info",
                               "Importing, please wait . . . " + std::to_string(saved) + " / " + std::to_string(total),
                               false);
@@ -427,6 +447,8 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
     };
     // The previous import has ended (files are imported one after the other): its worker is done.
     mArchiveImport.reset();
+    // Its presets are counted once the file is read.
+    DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset import", mImportProgress, -1.0);
     mArchiveImport = std::make_unique<PresetImportJob>(*mPresetManager, path, progress, finished);
     return true;
 }

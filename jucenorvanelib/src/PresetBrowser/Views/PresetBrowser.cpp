@@ -141,6 +141,7 @@ void PresetBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& c
     mList->AddListener(static_cast<Widgets::ResultList::IListener*>(this));
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true, 1));
     mCount = FindChild(kCountName, true, 1);
+    mProgress.Bind(*this);
     if (mHeader == nullptr)
         BindHeader();
     if (mHeader != nullptr)
@@ -261,11 +262,20 @@ void PresetBrowser::TellBrowserShowing(PresetBrowserController& browser, bool sh
         return;
     }
     RefreshAfterFill(browser);
+    ShowFillProgress(browser);
     if (browser.IsPopulationRunning())
     {
         mListsBeforeFillEnd = true;
         startTimer(kFillCheckMs);
     }
+}
+
+void PresetBrowser::ShowFillProgress(const PresetBrowserController& browser)
+{
+    if (browser.IsPopulationRunning())
+        mProgress.ShowFill(browser.GetFillProgress());
+    else
+        mProgress.EndFill();
 }
 
 void PresetBrowser::RefreshAfterFill(PresetBrowserController& browser)
@@ -296,6 +306,8 @@ void PresetBrowser::timerCallback()
             stopTimer();
             RefreshAfterFill(*browser);
         }
+        if (browser != nullptr)
+            ShowFillProgress(*browser);
     });
 }
 
@@ -305,6 +317,7 @@ void PresetBrowser::OnFillEnded()
         // The browser read the lists again with the rows: nothing is left for the check to do.
         stopTimer();
         mListsBeforeFillEnd = false;
+        mProgress.EndFill();
         ShowResults();
     });
 }

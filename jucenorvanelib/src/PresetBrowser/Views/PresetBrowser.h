@@ -5,6 +5,7 @@
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/Views/BrowserProgress.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "Widgets/ResultList.h"
 
@@ -133,6 +134,8 @@ public:
     void ShowResults();
     // After a search suggestion changed a filter: the rows, the first one marked and focused.
     void ShowFilteredResults();
+
+    const BrowserProgress& GetProgress() const { return mProgress; }
 
     void OnPresetManagerChanged() override;
     void OnPresetLoaded() override;
@@ -264,6 +267,8 @@ private:
     void OnRowHovered(int) override {}
 
     void timerCallback() override;
+    // The fill's bar while it runs, gone once it has ended.
+    void ShowFillProgress(const PresetBrowserController& browser);
     // The browser learns whether the page shows; shown, the rows are read again and a fill that
     // runs is checked for its end.
     void TellBrowserShowing(PresetBrowserController& browser, bool showing);
@@ -326,6 +331,9 @@ private:
     // The header's sorted column when the user picked a new third-column key: the sort the header
     // sends next re-sorts only when that column was the sorted one.
     std::optional<std::size_t> mKeyChosenUnder;
+    // The bar of a running import (the toolbar's slots "ShowImportProgress", "EndImportProgress")
+    // or of a fill the page checks for its end.
+    BrowserProgress mProgress;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

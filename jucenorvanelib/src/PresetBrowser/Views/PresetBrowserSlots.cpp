@@ -98,6 +98,10 @@ void PresetBrowser::RegisterPageSlots()
         RunUserAction("SetSelectedPreset", this, [&] { SelectResultAt(row); });
     });
     plain("ClearAllFilters", [](PresetBrowser& page) { page.ClearAllFilters(); });
+    CreateSlot<void(double)>("ShowImportProgress", [this](double share) {
+        RunUserAction("ShowImportProgress", this, [&] { mProgress.ShowImport(share); });
+    });
+    plain("EndImportProgress", [](PresetBrowser& page) { page.mProgress.EndImport(); });
     plain("UpdateSearchBar", [](PresetBrowser& page) {
         page.Search(page.mSearchBar != nullptr ? page.mSearchBar->GetFullText() : std::string());
     });

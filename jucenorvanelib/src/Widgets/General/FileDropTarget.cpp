@@ -119,6 +119,8 @@ void FileDropTarget::UpdateAfterChildrenLoading()
     overlay->SetText(mAttributes.dragText);
     mOverlay = overlay.get();
     AddChild(std::move(overlay));
+    // Registered as a child, it is drawn only once the toolkit holds it too (hidden until a drag).
+    addChildComponent(mOverlay);
     mOverlay->toFront(false);
     mOverlay->setVisible(false);
 }

@@ -39,6 +39,8 @@ struct Feedback { static constexpr std::string_view kName = "feedback"; };
 struct FaderFeedback { static constexpr std::string_view kName = "faderfeedback"; };
 // A read-out knob that also shows a pick-up controller's ghost.
 struct FeedbackGhost { static constexpr std::string_view kName = "feedbackghost"; };
+// A lit bar (a sequencer step) that also shows a pick-up controller's ghost.
+struct FaderFeedbackGhost { static constexpr std::string_view kName = "faderfeedbackghost"; };
 struct MagneticFeedback { static constexpr std::string_view kName = "magneticfeedback"; };
 struct MagneticHiddenAndVaryingFeedback { static constexpr std::string_view kName = "magnetichiddenandvaryingfeedback"; };
 
@@ -54,6 +56,7 @@ using FeatureSetsSecond = std::tuple<FeatureSet<Switch, WithSwitch>,
                                      FeatureSet<AutoFold, WithAutoFoldFader>, FeatureSet<Feedback, WithFeedback>,
                                      FeatureSet<FaderFeedback, WithFeedback, WithFader>,
                                      FeatureSet<FeedbackGhost, WithFeedback, WithGhost>,
+                                     FeatureSet<FaderFeedbackGhost, WithFeedback, WithFader, WithGhost>,
                                      FeatureSet<MagneticFeedback, WithMagnetism, WithFeedback>,
                                      FeatureSet<MagneticHiddenAndVaryingFeedback, WithMagnetism, WithHideOnDefaultValue,
                                                 WithVaryingColor, WithFeedback>,

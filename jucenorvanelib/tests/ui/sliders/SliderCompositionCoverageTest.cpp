@@ -154,6 +154,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kSetRows{
     {"discretizedghost", {"WithDiscretization", "WithGhost"}},
     {"constrainedghost", {"WithParamConstrainer", "WithGhost"}},
     {"feedbackghost", {"WithFeedback", "WithGhost"}},
+    {"faderfeedbackghost", {"WithFeedback", "WithFader", "WithGhost"}},
 };
 
 std::string Demangled(const std::type_info& type)
@@ -627,6 +628,7 @@ const std::map<std::string, std::size_t> kAddedEntries{
     {"discretizedghost", 4},
     {"constrainedghost", 4},
     {"feedbackghost", 14},
+    {"faderfeedbackghost", 42},
 };
 
 // The entries each feature declares, by name, from the features' schema table; the features not
@@ -684,7 +686,7 @@ class SliderSchemaTableTest : public SliderCompositionCoverageTest, public ::tes
 {
 };
 
-// Per view, all 50 sets: the schema is named as the view's, holds every entry of the set without
+// Per view, all 51 sets: the schema is named as the view's, holds every entry of the set without
 // features (the view's and "type") and exactly the table's count more, and "type" reads the set's
 // word. Together the views cover the 414 compositions.
 TEST_P(SliderSchemaTableTest, EachSetAddsExactlyTheTablesEntriesToTheViewsSchema)

@@ -176,7 +176,7 @@ TEST_F(SlidersTagTableTest, EveryViewTakesEveryFeatureSet)
                                          "doublemodfader", "modulationhighlight", "modulationhighlightdiscretized",
                                          "magneticmodulationhighlightdiscretized", "magneticmodulationhighlight",
                                          "modulationdiscretized", "magneticghost", "discretizedghost",
-                                         "constrainedghost", "feedbackghost"};
+                                         "constrainedghost", "feedbackghost", "faderfeedbackghost"};
     // The tip region the "highlight" set keeps: eight bytes of data, no region yet.
     mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
     mStore.mParams[20].mDataSize = 8;
