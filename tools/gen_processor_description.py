@@ -139,38 +139,47 @@ def function_body(text, name):
     return match.group(1)
 
 
-LINE = r"(?:([0-9.]+)f \* )?(\w+)(?: ([+-]) ([0-9.]+)f)?"
-
-
 def parse_segments(text, name):
-    """A straight-segment curve as [(upper bound or None, slope, intercept)], on its own variable."""
+    """A straight-segment curve as [(upper bound or None, slope, intercept, scale)], on its own variable.
+
+    The curve's function evaluates a `PiecewiseLinear` table of {bound, slope, offset[, scale]}
+    segments, the last one bounded by kRest."""
     body = function_body(text, name)
+    table = re.search(r"\b(k\w+)\(", body)
+    if not table:
+        fail("curve table not found in " + name)
+    match = re.search(r"constexpr PiecewiseLinear(?:<[^>]*>)? %s\(\s*\{(.*?)\}\);" % table.group(1), text, re.S)
+    if not match:
+        fail("table not found: " + table.group(1))
     segments = []
-    end = 0
-    for match in re.finditer(r"if \(\w+ < ([0-9.]+)f\)\s*(?:return|\w+ =) ([^;]+);", body):
-        segments.append((float(match.group(1)),) + parse_line(match.group(2)))
-        end = match.end()
-    # The last segment is the first statement after the chain of bounds.
-    last = re.search(r"(?:return|\w+ =) ([^;]+);", body[end:])
-    segments.append((None,) + parse_line(last.group(1)))
+    for fields in re.findall(r"\{([^{}]*)\}", match.group(1)):
+        values = [v.strip() for v in fields.split(",")]
+        if len(values) not in (3, 4):
+            fail("cannot read the curve segment {" + fields + "} of " + table.group(1))
+        bound = None if values[0] == "kRest" else float(number(values[0]))
+        slope, intercept = (f32(float(number(v))) for v in values[1:3])
+        scale = f32(float(number(values[3]))) if len(values) == 4 else 1.0
+        segments.append((bound, slope, intercept, scale))
+    if not segments or segments[-1][0] is not None:
+        fail("the last segment of " + table.group(1) + " does not take the rest")
     return segments
 
 
-def parse_line(expression):
-    match = re.fullmatch(LINE, expression.strip())
+def number(text):
+    if text == "kNoOffset":
+        return "0"
+    match = re.fullmatch(r"(-?[0-9.]+(?:e-?\d+)?)f?", text)
     if not match:
-        fail("cannot read the curve segment " + expression)
-    slope = float(match.group(1)) if match.group(1) else 1.0
-    intercept = float(match.group(4)) if match.group(4) else 0.0
-    if match.group(3) == "-":
-        intercept = -intercept
-    return f32(slope), f32(intercept)
+        fail("cannot read the number " + text)
+    return match.group(1)
 
 
 def evaluate(segments, x):
-    for bound, slope, intercept in segments:
+    for bound, slope, intercept, scale in segments:
         if bound is None or x < bound:
-            return f32(f32(slope * x) + intercept)
+            if slope == 0.0:
+                return f32(intercept * scale)
+            return f32(f32(f32(slope * x) + intercept) * scale)
     raise AssertionError
 
 
@@ -187,12 +196,12 @@ class Curves:
             plain[name] = parse_segments(values, name)
         bipolar = parse_segments(values, "BipolarAmountCurve")
         fine = parse_segments(values, "FineTuneRatioCurve")
-        self.breaks = {name: [b for b, _, _ in s if b is not None] for name, s in plain.items()}
+        self.breaks = {name: [b for b, *_ in s if b is not None] for name, s in plain.items()}
         self.functions = {name: (lambda s: lambda x: evaluate(s, x))(s) for name, s in plain.items()}
         # Both curves are mirrored around the centre; their segments are on the distance from it.
-        self.breaks["BipolarAmountCurve"] = [0.5 + s * b for b, _, _ in bipolar if b is not None for s in (-1, 1)]
+        self.breaks["BipolarAmountCurve"] = [0.5 + s * b for b, *_ in bipolar if b is not None for s in (-1, 1)]
         self.functions["BipolarAmountCurve"] = lambda x: bipolar_amount(bipolar, x)
-        self.breaks["FineTuneRatioCurve"] = [0.5 + s * b for b, _, _ in fine if b is not None for s in (-1, 1)]
+        self.breaks["FineTuneRatioCurve"] = [0.5 + s * b for b, *_ in fine if b is not None for s in (-1, 1)]
         self.functions["FineTuneRatioCurve"] = lambda x: fine_tune(fine, x)
         exponent = re.search(r"std::exp2\(([0-9.]+)f \* x\) - 1\.0f", function_body(conversions, "EnvelopeTimeCurve"))
         if not exponent:
