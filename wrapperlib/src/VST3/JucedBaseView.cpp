@@ -7,6 +7,9 @@
 #include "Debug/DebugShortcut.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Widgets/MessageManager.h"
+#include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseController.h"
 #include "VST3/HostWindowViewable.h"
@@ -17,6 +20,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 
 namespace Norvane::WrapperLib {
 
@@ -24,6 +29,9 @@ using namespace Steinberg;
 using namespace JuceNorvaneLib::DeclarativeUI;
 
 namespace {
+
+constexpr int kDesktopFolder = 3;
+constexpr int kLogsNoticeMilliseconds = 2000;
 
 CLog& Log()
 {
@@ -448,7 +456,7 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
         if (IsKey(key, 'l') && key.getModifiers().isAltDown())
         {
             consumed = true;
-            Log().Log("gui", CLog::Notice, "Activate Logs for this session");
+            ActivateLogs();
             return;
         }
         if (key.getKeyCode() == juce::KeyPress::escapeKey && HasExactly(key, 0))
@@ -482,6 +490,29 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
     });
     // A shortcut that failed was still meant for the editor.
     return consumed;
+}
+
+void JucedBaseView::ActivateLogs()
+{
+    // A configuration the user put on the desktop chooses the categories; without one the log
+    // file opens with the logger's defaults.
+    std::string desktop;
+    stlutils::GetSpecialFolder(kDesktopFolder, desktop);
+    std::string configuration = desktop + "/sdk.log.conf";
+    std::error_code error;
+    if (!std::filesystem::exists(configuration, error))
+        configuration.clear();
+    const std::string file =
+        JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true) + "_Log.txt";
+    {
+        CLog& log = CSingleton<CLog>::GetInstance();
+        std::lock_guard lock(log.GetMutex());
+        log.ReadConfig(configuration, file, false, true);
+    }
+    Log().Log("gui", CLog::Notice, "Activate Logs for this session");
+    if (UIBuilder* builder = GetBuilder(); builder != nullptr && builder->GetContext().mMessageManager != nullptr)
+        builder->GetContext().mMessageManager->ShowTimedMessage("Logs activated on this session.",
+                                                                kLogsNoticeMilliseconds);
 }
 
 bool JucedBaseView::IsNksHost() const

@@ -78,6 +78,9 @@ public:
     // Whether the instrument runs in an NKS host (which shows the editor in a window of its own size).
     bool IsNksHost() const;
 
+    // Alt+L: logging on until the plug-in is unloaded, into "<instrument>_Log.txt" on the desktop, with
+    // the categories of the desktop's "sdk.log.conf" when there is one; the message line says so.
+    void ActivateLogs();
     void OpenAbout();
     void OpenAudioSettings();
     void Automap();
