@@ -237,6 +237,19 @@ TEST_F(EditorViewHostingTest, AltLSwitchesLoggingOnWithTheDesktopsConfigurationA
     const std::filesystem::path desktop = home.MakeFolder("Desktop");
     std::ofstream(desktop / "sdk.log.conf") << "presets debug\n";
     CLog& log = CSingleton<CLog>::GetInstance();
+    // What the logger was set to, given back at the end to the tests that run after this one.
+    CLog::Settings before;
+    {
+        std::lock_guard lock(log.GetMutex());
+        const CLog::Settings& now = log.GetSettings();
+        before.mCategories = now.mCategories;
+        before.OutputFile = now.OutputFile;
+        before.LogRotate = now.LogRotate;
+        before.ExtendedFilename = now.ExtendedFilename;
+        before.LogInRelease = now.LogInRelease;
+        before.LogOutputColors = now.LogOutputColors;
+        before.CsvFormat = now.CsvFormat;
+    }
     const auto logFiles = [&] {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(desktop))
@@ -270,7 +283,7 @@ TEST_F(EditorViewHostingTest, AltLSwitchesLoggingOnWithTheDesktopsConfigurationA
     {
         // The test's own output goes back to the console.
         std::lock_guard lock(log.GetMutex());
-        log.ReplaceSettings({});
+        log.ReplaceSettings(std::move(before));
     }
     ASSERT_EQ(view->removed(), kResultTrue);
     view = nullptr;

@@ -15,6 +15,7 @@
 #include "VST3/HostWindowViewable.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/LinuxMessageThread.h"
+#include "VST3/UndoSystem.h"
 #include "Toolkit/ToolkitWakeups.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,6 +33,9 @@ namespace {
 
 constexpr int kDesktopFolder = 3;
 constexpr int kLogsNoticeMilliseconds = 2000;
+constexpr int kUndoNoticeMilliseconds = 2000;
+// A longer transaction name is cut, its end replaced by "...".
+constexpr std::size_t kLongestUndoName = 150;
 
 CLog& Log()
 {
@@ -466,6 +470,11 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
                 mRoot->EmitKeyPressedEchap();
             return;
         }
+        if (HandleUndoShortcut(key))
+        {
+            consumed = true;
+            return;
+        }
         UIBuilder* builder = GetBuilder();
         if (builder == nullptr)
             return;
@@ -490,6 +499,44 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
     });
     // A shortcut that failed was still meant for the editor.
     return consumed;
+}
+
+bool JucedBaseView::HandleUndoShortcut(const juce::KeyPress& key)
+{
+    // Hosts have undo keys of their own; only the maker's standalone application leaves them to us.
+    if (!mController.IsStandalone())
+        return false;
+    const juce::ModifierKeys modifiers = key.getModifiers();
+    if (!modifiers.isCommandDown() && !modifiers.isCtrlDown())
+        return false;
+    UndoSystem& undo = mController.GetUndo();
+    const bool undoKey = IsKey(key, 'z') && !modifiers.isShiftDown();
+    const bool redoKey = IsKey(key, 'y') || (IsKey(key, 'z') && modifiers.isShiftDown());
+    if (undoKey && undo.CanUndo())
+    {
+        ShowUndoNotice(undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex())),
+                       " Undone !");
+        undo.Undo();
+        return true;
+    }
+    if (redoKey && undo.CanRedo())
+    {
+        ShowUndoNotice(undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex() + 1)),
+                       " Redone !");
+        undo.Redo();
+        return true;
+    }
+    return false;
+}
+
+void JucedBaseView::ShowUndoNotice(std::string name, const char* done)
+{
+    UIBuilder* builder = GetBuilder();
+    if (builder == nullptr || builder->GetContext().mMessageManager == nullptr)
+        return;
+    if (name.size() > kLongestUndoName)
+        name = name.substr(0, kLongestUndoName - 3) + "...";
+    builder->GetContext().mMessageManager->ShowTimedMessage("\"" + name + "\"" + done, kUndoNoticeMilliseconds);
 }
 
 void JucedBaseView::ActivateLogs()
