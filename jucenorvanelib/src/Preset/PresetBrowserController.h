@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -72,6 +73,8 @@ public:
     {
         return GetInstrumentName(instrument, true);
     }
+    // The instruments whose presets the browser lists (decimal ids); none without a database.
+    virtual std::vector<std::string> GetInstrumentKeys() const { return {}; }
 };
 
 } // namespace Norvane::JuceNorvaneLib
