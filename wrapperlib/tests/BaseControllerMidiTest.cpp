@@ -34,6 +34,8 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Norvane;
@@ -656,6 +658,59 @@ TEST_F(ControllerMidi, OnlyAControllerThatMustPickItsParameterUpSendsWhereItStan
             ++controller;
         }
         c.SetGlobalTakeoverMode(J::kTakeoverNone);
+    });
+}
+
+// A change of takeover mode alone republishes the assignments it concerns, unchanged, so that a control
+// takes down the ghost of where its controller stood: the global mode concerns the assignments that
+// follow it, a controller's own mode its own; setting a mode that stands publishes nothing.
+TEST_F(ControllerMidi, ATakeoverModeChangeRepublishesTheAssignmentsItConcerns)
+{
+    namespace J = JuceNorvaneLib;
+    struct Records : IParamListener
+    {
+        void OnParamChanged(ParamId, const ParamValue& value, std::int32_t) override
+        {
+            std::int32_t fields[3];
+            if (value.IsData() && value.GetLength() >= sizeof(fields))
+            {
+                std::memcpy(fields, value.GetData(), sizeof(fields));
+                seen.push_back(std::to_string(fields[0]) + "@" + std::to_string(fields[1]) + "/" +
+                               std::to_string(fields[2]));
+            }
+        }
+        std::vector<std::string> Take() { return std::exchange(seen, {}); }
+        std::vector<std::string> seen;
+    };
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        config.AddCCAssignment(50, 3, static_cast<std::int32_t>(mFreq), false, false);
+        config.FindCC(50, 3)->takeoverMode = J::kTakeoverNone; // follows the global mode
+        config.AddCCAssignment(51, 3, static_cast<std::int32_t>(mTune), false, false);
+        config.FindCC(51, 3)->takeoverMode = J::kTakeoverHook;
+        c.NotifyMidiConfigChanged();
+        const std::string freq = std::to_string(mFreq) + "@50/3";
+        const std::string tune = std::to_string(mTune) + "@51/3";
+        const ParamId globalMode = *c.FindParamId(0, "MIDITakeOverMode");
+        const auto recordId = static_cast<ParamId>(c.GetMidiAssignmentChangedParamId());
+        Records records;
+        c.AddParamListener(recordId, &records);
+
+        Set(globalMode, 0.5f); // hook
+        EXPECT_EQ(c.GetGlobalTakeoverMode(), J::kTakeoverHook);
+        EXPECT_EQ(records.Take(), std::vector<std::string>{freq});
+        Set(globalMode, 0.5f);
+        EXPECT_TRUE(records.Take().empty()) << "the mode stood";
+
+        c.SetTakeoverModeForController(J::kTakeoverKnob, 51);
+        EXPECT_EQ(records.Take(), std::vector<std::string>{tune});
+        c.SetTakeoverModeForController(J::kTakeoverKnob, 51);
+        EXPECT_TRUE(records.Take().empty()) << "the mode stood";
+        EXPECT_EQ(c.GetAssignedParamId(51, 3, 0), static_cast<std::int32_t>(mTune));
+
+        c.RemoveParamListenerById(recordId, records);
+        Set(globalMode, 0.0f);
     });
 }
 

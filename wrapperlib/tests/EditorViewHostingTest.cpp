@@ -9,6 +9,7 @@
 
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
+#include "Preset/InstrumentTable.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -18,6 +19,8 @@
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManagerControlled.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
 #include "ResidentMemory.h"
 #include "TempFolder.h"
 #include "TimerCensusSupport.h"
@@ -33,6 +36,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <functional>
 #include <optional>
 #include <string>
@@ -212,6 +218,73 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
 
     ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
     EXPECT_EQ(running(), (std::vector<bool>{true, true, false}));
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
+// Alt+L switches logging on for the session: into the instrument's log file on the desktop, with the
+// categories the desktop's configuration names, and the message line says so.
+TEST_F(EditorViewHostingTest, AltLSwitchesLoggingOnWithTheDesktopsConfigurationAndSaysSo)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    TestSupport::TempFolder home;
+    const std::filesystem::path desktop = home.MakeFolder("Desktop");
+    std::ofstream(desktop / "sdk.log.conf") << "presets debug\n";
+    CLog& log = CSingleton<CLog>::GetInstance();
+    // What the logger was set to, given back at the end to the tests that run after this one.
+    CLog::Settings before;
+    {
+        std::lock_guard lock(log.GetMutex());
+        const CLog::Settings& now = log.GetSettings();
+        before.mCategories = now.mCategories;
+        before.OutputFile = now.OutputFile;
+        before.LogRotate = now.LogRotate;
+        before.ExtendedFilename = now.ExtendedFilename;
+        before.LogInRelease = now.LogInRelease;
+        before.LogOutputColors = now.LogOutputColors;
+        before.CsvFormat = now.CsvFormat;
+    }
+    const auto logFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(desktop))
+            if (entry.path().filename().string().starts_with(
+                    Norvane::JuceNorvaneLib::GetInstrumentName(Norvane::JuceNorvaneLib::ThisInstrumentId, true) +
+                    "_Log.txt"))
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+
+    OnMessageThread([&] {
+        const ScopedEnv homeVariable("HOME", home.Path().c_str());
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('l', juce::ModifierKeys::altModifier, 'l')));
+    });
+    {
+        std::lock_guard lock(log.GetMutex());
+        const auto presets = log.GetSettings().mCategories.find("presets");
+        ASSERT_NE(presets, log.GetSettings().mCategories.end()) << "the desktop's configuration was not read";
+        EXPECT_EQ(presets->second, CLog::Debug);
+        EXPECT_TRUE(log.GetSettings().mFile.is_open());
+    }
+    EXPECT_EQ(logFiles().size(), 1u);
+    OnMessageThread([&] {
+        Norvane::JuceNorvaneLib::Widgets::MessageManager* line =
+            instrument.GetGuiBuilder()->GetContext().mMessageManager;
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->GetLabel(), nullptr);
+        EXPECT_EQ(line->GetLabel()->GetText(), "Logs activated on this session.");
+        EXPECT_TRUE(line->IsTimedMessageRunning());
+    });
+    {
+        // The test's own output goes back to the console.
+        std::lock_guard lock(log.GetMutex());
+        log.ReplaceSettings(std::move(before));
+    }
     ASSERT_EQ(view->removed(), kResultTrue);
     view = nullptr;
     DropHostWindow(window);

@@ -4,11 +4,15 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PlugInsManager.h"
+#include "Params/InstrumentParamDescArray.h"
 #include "VST3/UndoSystem.h"
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -186,6 +190,112 @@ TEST_F(EngineExchangeTest, APresetLoadIsUndoneAndRedoneAsOneStep)
     });
     Flush();
     EXPECT_FLOAT_EQ(static_cast<float>(volumeNow()), 0.1875f);
+}
+
+// Values the engine computes come back to the controller's parameters on the message thread. The
+// shipped description reads none back, so this suite's bundle marks two saved levels (read back
+// always) and the unsaved mod wheel (read back only when the controller asks) as engine listeners.
+class EngineValuesTest : public RunningInstrumentTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RunningInstrumentTest::SetUpTestSuite();
+        const std::filesystem::path description = std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3.xml";
+        std::stringstream text;
+        text << std::ifstream(description).rdbuf();
+        std::string xml = text.str();
+        for (const std::string name : {"VOLUME_VCA1", "VOLUME_VCA2", "VST3_CtrlModWheel"})
+        {
+            const std::string tag = "<param name=\"" + name + "\" ";
+            const std::size_t at = xml.find(tag);
+            ASSERT_NE(at, std::string::npos) << name;
+            xml.insert(at + tag.size(), "enginelistener=\"1\" ");
+        }
+        std::ofstream(description, std::ios::trunc) << xml;
+    }
+
+    // Counts the changes the engine's origin makes to one parameter.
+    class EngineChanges : public IParamListener
+    {
+    public:
+        void OnParamChanged(ParamId, const ParamValue&, std::int32_t origin) override
+        {
+            if (origin == static_cast<std::int32_t>(kOriginEngine))
+                ++mCount;
+        }
+        int mCount = 0;
+    };
+
+    struct Names
+    {
+        ParamId mLevel1;
+        ParamId mLevel2;
+        ParamId mWheel;
+    };
+
+    Names Find(BaseController& instrument)
+    {
+        return {*instrument.FindParamId(0, "VOLUME_VCA1"), *instrument.FindParamId(0, "VOLUME_VCA2"),
+                *instrument.FindParamId(0, "VST3_CtrlModWheel")};
+    }
+
+    // What the engine of slot 0 computes for a parameter, read back as its audio call would.
+    static void EngineComputes(BaseController& instrument, ParamId id, float value)
+    {
+        PlugInsManager& manager = *instrument.GetPlugInsManager();
+        const std::int32_t engineIndex = GetParameterDescriptors(2).GetDescriptor(id).mEngineIndex;
+        ASSERT_GT(engineIndex, 0);
+        manager.GetActiveInstances()[0].mHandler->GetProcessor()->SetParameter(static_cast<std::uint32_t>(engineIndex),
+                                                                               value);
+        ASSERT_TRUE(manager.ReadBackEngineValues(0));
+    }
+};
+
+TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnreadValues)
+{
+    BaseController& instrument = MakeInstance();
+    const Names ids = Find(instrument);
+    EngineChanges level2;
+    OnMessageThread([&] {
+        instrument.AddParamListener(ids.mLevel2, &level2);
+        // The wheel moved after the engine's lists were made: what they hold for it is older.
+        ParamValue wheel(0.5f);
+        instrument.SetParamValue(static_cast<std::uint32_t>(kOriginHost), ids.mWheel, wheel);
+        return 0;
+    });
+
+    OnMessageThread([&] {
+        EngineComputes(instrument, ids.mLevel1, 0.625f);
+        instrument.DeliverPendingEngineValues();
+        return 0;
+    });
+    const auto value = [&](ParamId id) {
+        return OnMessageThread([&] { return static_cast<float>(instrument.getParamNormalized(id)); });
+    };
+    EXPECT_EQ(value(ids.mLevel1), 0.625f);
+    EXPECT_EQ(value(ids.mWheel), 0.5f) << "a value the engine was not asked for came back";
+    EXPECT_EQ(OnMessageThread([&] { return level2.mCount; }), 0) << "an unchanged value was set again";
+
+    // During a load the engine's values wait; the first tick after it brings the newest.
+    OnMessageThread([&] {
+        instrument.SetPresetLoadingFlag(true);
+        EngineComputes(instrument, ids.mLevel1, 0.25f);
+        instrument.DeliverPendingEngineValues();
+        return 0;
+    });
+    EXPECT_EQ(value(ids.mLevel1), 0.625f) << "a value the engine computed before a load overwrote the load";
+    OnMessageThread([&] {
+        instrument.SetPresetLoadingFlag(false);
+        instrument.DeliverPendingEngineValues();
+        return 0;
+    });
+    EXPECT_EQ(value(ids.mLevel1), 0.25f);
+    EXPECT_EQ(OnMessageThread([&] {
+                  instrument.RemoveParamListenerById(ids.mLevel2, level2);
+                  return level2.mCount;
+              }),
+              0);
 }
 
 } // namespace

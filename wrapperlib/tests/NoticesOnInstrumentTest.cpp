@@ -6,6 +6,10 @@
 
 #include "Preset/PresetFile.h"
 #include "Standalone/IStandaloneHost.h"
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/UndoSystem.h"
+#include "Widgets/MessageManager.h"
 #include "CSingleton.h"
 #include "Resources.h"
 
@@ -156,6 +160,70 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationOkOpensItsAudioSetting
         instrument->RemoveHostListener();
         return instrument->terminate();
     });
+}
+
+// In the standalone application Ctrl+Z and Ctrl+Y undo and redo, and the message line names what was
+// undone or redone; in another host the keys are the host's.
+TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationTheUndoKeysSayWhatTheyUndidAndRedid)
+{
+    BaseController& hosted = MakeInstance();
+    StandaloneApplication application;
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&application), Steinberg::kResultOk);
+    const ParamId level = *instrument->FindParamId(0, "VOLUME_VCA1");
+    const auto edit = [&](BaseController& on) {
+        OnMessageThread([&] {
+            on.GetUndo().SetEnabled(true);
+            ParamValue value(0.75f);
+            on.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture), level, value);
+        });
+    };
+    const auto press = [](Steinberg::IPlugView* view, int code, int modifiers) {
+        return OnMessageThread([&] {
+            return dynamic_cast<JucedBaseView&>(*view).keyPressed(
+                juce::KeyPress(code, juce::ModifierKeys(modifiers), static_cast<juce::juce_wchar>(code)));
+        });
+    };
+    const auto lineText = [](BaseController& on) {
+        return OnMessageThread([&] {
+            Norvane::JuceNorvaneLib::Widgets::MessageManager* line = on.GetGuiBuilder()->GetContext().mMessageManager;
+            return line != nullptr && line->GetLabel() != nullptr ? line->GetLabel()->GetText() : std::string("no line");
+        });
+    };
+    const int ctrl = juce::ModifierKeys::ctrlModifier;
+    const int shift = juce::ModifierKeys::shiftModifier;
+
+    Steinberg::IPlugView* view = OpenEditor(*instrument);
+    ASSERT_NE(view, nullptr);
+    const double before = OnMessageThread([&] { return instrument->getParamNormalized(level); });
+    edit(*instrument);
+    const std::string name = OnMessageThread([&] {
+        UndoSystem& undo = instrument->GetUndo();
+        return undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex()));
+    });
+    ASSERT_FALSE(name.empty());
+    EXPECT_TRUE(press(view, 'z', ctrl));
+    EXPECT_EQ(lineText(*instrument), "\"" + name + "\" Undone !");
+    EXPECT_DOUBLE_EQ(OnMessageThread([&] { return instrument->getParamNormalized(level); }), before);
+    EXPECT_FALSE(press(view, 'z', ctrl)) << "nothing left to undo";
+    EXPECT_TRUE(press(view, 'z', ctrl | shift));
+    EXPECT_EQ(lineText(*instrument), "\"" + name + "\" Redone !");
+    EXPECT_FLOAT_EQ(static_cast<float>(OnMessageThread([&] { return instrument->getParamNormalized(level); })), 0.75f);
+    EXPECT_FALSE(press(view, 'y', ctrl)) << "nothing left to redo";
+    EXPECT_TRUE(press(view, 'z', ctrl));
+    EXPECT_TRUE(press(view, 'y', ctrl));
+    EXPECT_EQ(lineText(*instrument), "\"" + name + "\" Redone !");
+    EXPECT_FLOAT_EQ(static_cast<float>(OnMessageThread([&] { return instrument->getParamNormalized(level); })), 0.75f);
+    CloseEditor(view);
+    OnMessageThread([&] { return instrument->terminate(); });
+
+    // In another host the same keys stay the host's.
+    Steinberg::IPlugView* hostedView = OpenEditor(hosted);
+    ASSERT_NE(hostedView, nullptr);
+    edit(hosted);
+    EXPECT_FALSE(press(hostedView, 'z', ctrl));
+    EXPECT_FLOAT_EQ(static_cast<float>(OnMessageThread([&] { return hosted.getParamNormalized(level); })), 0.75f);
+    CloseEditor(hostedView);
 }
 
 // The editor's interface (the preset toolbar's "IsStandalone") learns whether the instrument runs

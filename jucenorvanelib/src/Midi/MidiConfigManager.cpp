@@ -431,10 +431,16 @@ bool MidiConfigManager::SetMIDICCAssigned(std::int32_t paramId, std::int32_t con
 
 void MidiConfigManager::SetTakeoverModeForController(std::int32_t mode, std::int32_t controller)
 {
+    std::vector<std::int32_t> changed;
     for (std::int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
-        if (MidiCCAssignment* entry = mCurrentConfig.FindCC(controller, channel))
+        if (MidiCCAssignment* entry = mCurrentConfig.FindCC(controller, channel); entry && entry->takeoverMode != mode)
+        {
             entry->takeoverMode = mode;
+            changed.push_back(channel);
+        }
     PublishLookupTable();
+    for (const std::int32_t channel : changed)
+        OnTakeoverModeChanged(controller, channel);
 }
 
 void MidiConfigManager::NotifyMidiConfigChanged()

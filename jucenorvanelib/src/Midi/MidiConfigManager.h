@@ -221,6 +221,9 @@ public:
 protected:
     // Republishes the audio-thread table from the working copies; call after changing them.
     void PublishLookupTable();
+    // An assignment of the current configuration took another takeover mode (its controller, its
+    // parameter and its range stay); told on the thread that changed it, once the table is published.
+    virtual void OnTakeoverModeChanged(std::int32_t /*controller*/, std::int32_t /*channel*/) {}
 
 private:
     std::vector<MidiAssignmentConfig>& ChooseList(bool fallback) { return fallback ? mFallbackConfigs : mConfigs; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -94,6 +95,8 @@ public:
     {
         return GetInstrumentName(instrument, true);
     }
+    // The instruments whose presets the browser lists (decimal ids); none without a database.
+    virtual std::vector<std::string> GetInstrumentKeys() const { return {}; }
 };
 
 } // namespace Norvane::JuceNorvaneLib

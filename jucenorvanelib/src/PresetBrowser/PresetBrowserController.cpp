@@ -273,6 +273,11 @@ void PresetBrowserController::RegisterInstruments(const std::vector<std::string>
     Log().Log(kCategory, CLog::Notice, "-> success");
 }
 
+std::vector<std::string> PresetBrowserController::GetInstrumentKeys() const
+{
+    return mModel->mInstrumentKeys;
+}
+
 PresetBrowserController::~PresetBrowserController()
 {
     StopPopulation();

@@ -160,6 +160,7 @@ public:
     void timerCallback(int timerId) override;
 
     PresetBrowserModel& GetModel() { return *mModel; }
+    std::vector<std::string> GetInstrumentKeys() const override;
     // The preset manager the browser works for (not owned; null for a browser of its own).
     IPresetManager* GetPresetManager() const { return mManager; }
 

@@ -812,6 +812,12 @@ public:
         std::uint8_t configuration);
     bool SetMIDICCAssigned(std::int32_t paramId, std::int32_t controller, std::int32_t channel, bool fallback,
                            bool notifyHost) override;
+    // The assignment's record (its parameter, controller, channel and range) in "ParamIdMidiAssignmentChanged".
+    void WriteAssignmentChangeRecord(std::int32_t controller, std::int32_t channel, bool fallback);
+    void WriteAssignmentChangeRecord(const std::array<std::byte, kAssignmentChangeRecordSize>& record);
+    void OnTakeoverModeChanged(std::int32_t controller, std::int32_t channel) override;
+    // After a change of the global takeover mode: the records of the current assignments that follow it.
+    void AnnounceAssignmentsFollowingTheGlobalMode();
     bool RemoveMidiConfig(const JuceNorvaneLib::MidiConfigKey& key);
     void SetMidiAssignmentMode(std::int32_t mode, std::int32_t controller, std::int32_t channel,
                                std::int32_t configuration);

@@ -98,8 +98,11 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     else if (is(tables.mInternal[kInternalTakeOverMode]))
     {
         const std::int32_t mode = ItemIndexOf(id, FloatOf(value));
-        if (mode <= 2)
+        if (mode <= 2 && mode != GetGlobalTakeoverMode())
+        {
             SetGlobalTakeoverMode(mode);
+            AnnounceAssignmentsFollowingTheGlobalMode();
+        }
     }
 
     if (HandleEditorCommand(id, value, origin) == EditorCommandFlow::Stop)

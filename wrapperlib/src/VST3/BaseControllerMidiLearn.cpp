@@ -118,6 +118,43 @@ bool BaseController::SetMidiAssignmentOption(bool value, std::int32_t controller
     return SetMIDICCEditable(value, controller, channel, configuration == 1);
 }
 
+void BaseController::WriteAssignmentChangeRecord(const std::array<std::byte, kAssignmentChangeRecordSize>& record)
+{
+    if (const std::optional<ParamId> id = GetReservedInternalParamId(kInternalAssignmentChanged, 0))
+    {
+        ParamValue data;
+        data.SetData(record.data(), record.size());
+        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, data);
+    }
+}
+
+void BaseController::WriteAssignmentChangeRecord(std::int32_t controller, std::int32_t channel, bool fallback)
+{
+    const JuceNorvaneLib::MidiCCAssignment* entry = GetCurrentMidiConfig(fallback).FindCC(controller, channel);
+    WriteAssignmentChangeRecord(MakeAssignmentChangeRecord(
+        entry ? entry->paramId : -1, controller, channel, entry ? entry->min / 127.0f : 0.0f,
+        entry ? entry->max / 127.0f : 1.0f, entry && entry->isRelative == 1, static_cast<std::uint8_t>(fallback ? 1 : 0)));
+}
+
+void BaseController::OnTakeoverModeChanged(std::int32_t controller, std::int32_t channel)
+{
+    // Where a controller stood while it had to pick its parameter up means nothing under another
+    // mode: the record of its unchanged assignment takes the control's ghost down.
+    WriteAssignmentChangeRecord(controller, channel, false);
+}
+
+void BaseController::AnnounceAssignmentsFollowingTheGlobalMode()
+{
+    const MidiAssignmentConfig& config = GetCurrentMidiConfig(false);
+    for (std::int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
+        for (std::int32_t controller = 0; controller < MidiAssignmentConfig::kNbControllersPerChannel; ++controller)
+            if (const JuceNorvaneLib::MidiCCAssignment* entry = config.FindCC(controller, channel);
+                entry && entry->paramId != -1 &&
+                (entry->takeoverMode == JuceNorvaneLib::kTakeoverNone ||
+                 entry->takeoverMode == JuceNorvaneLib::kTakeoverGlobal))
+                OnTakeoverModeChanged(controller, channel);
+}
+
 bool BaseController::SetMIDICCAssigned(std::int32_t paramId, std::int32_t controller, std::int32_t channel,
                                        bool fallback, bool notifyHost)
 {
@@ -126,24 +163,11 @@ bool BaseController::SetMIDICCAssigned(std::int32_t paramId, std::int32_t contro
     if (!MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, fallback, true))
         return false;
 
-    std::array<std::byte, kAssignmentChangeRecordSize> record{};
     if (controller == -1)
-        record = MakeAssignmentChangeRecord(paramId, -1, -1, 0.0f, 1.0f, false,
-                                            static_cast<std::uint8_t>(configuration));
+        WriteAssignmentChangeRecord(
+            MakeAssignmentChangeRecord(paramId, -1, -1, 0.0f, 1.0f, false, static_cast<std::uint8_t>(configuration)));
     else
-    {
-        const JuceNorvaneLib::MidiCCAssignment* entry = GetCurrentMidiConfig(fallback).FindCC(controller, channel);
-        record = MakeAssignmentChangeRecord(entry ? entry->paramId : -1, controller, channel,
-                                            entry ? entry->min / 127.0f : 0.0f, entry ? entry->max / 127.0f : 1.0f,
-                                            entry && entry->isRelative == 1,
-                                            static_cast<std::uint8_t>(configuration));
-    }
-    if (const std::optional<ParamId> id = GetReservedInternalParamId(kInternalAssignmentChanged, 0))
-    {
-        ParamValue data;
-        data.SetData(record.data(), record.size());
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, data);
-    }
+        WriteAssignmentChangeRecord(controller, channel, fallback);
 
     // Live reloads the whole plug-in when told directly; its wrappers absorb the notification.
     const bool liveDirect = mHostType == 1 && mHostName != kVst2WrapperName && mHostName != kVst3AuWrapperName &&

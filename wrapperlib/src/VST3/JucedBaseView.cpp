@@ -7,16 +7,22 @@
 #include "Debug/DebugShortcut.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Widgets/MessageManager.h"
+#include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseController.h"
 #include "VST3/HostWindowViewable.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/LinuxMessageThread.h"
+#include "VST3/UndoSystem.h"
 #include "Toolkit/ToolkitWakeups.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 
 namespace Norvane::WrapperLib {
 
@@ -24,6 +30,12 @@ using namespace Steinberg;
 using namespace JuceNorvaneLib::DeclarativeUI;
 
 namespace {
+
+constexpr int kDesktopFolder = 3;
+constexpr int kLogsNoticeMilliseconds = 2000;
+constexpr int kUndoNoticeMilliseconds = 2000;
+// A longer transaction name is cut, its end replaced by "...".
+constexpr std::size_t kLongestUndoName = 150;
 
 CLog& Log()
 {
@@ -448,7 +460,7 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
         if (IsKey(key, 'l') && key.getModifiers().isAltDown())
         {
             consumed = true;
-            Log().Log("gui", CLog::Notice, "Activate Logs for this session");
+            ActivateLogs();
             return;
         }
         if (key.getKeyCode() == juce::KeyPress::escapeKey && HasExactly(key, 0))
@@ -456,6 +468,11 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
             consumed = true;
             if (mRoot != nullptr)
                 mRoot->EmitKeyPressedEchap();
+            return;
+        }
+        if (HandleUndoShortcut(key))
+        {
+            consumed = true;
             return;
         }
         UIBuilder* builder = GetBuilder();
@@ -482,6 +499,67 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
     });
     // A shortcut that failed was still meant for the editor.
     return consumed;
+}
+
+bool JucedBaseView::HandleUndoShortcut(const juce::KeyPress& key)
+{
+    // Hosts have undo keys of their own; only the maker's standalone application leaves them to us.
+    if (!mController.IsStandalone())
+        return false;
+    const juce::ModifierKeys modifiers = key.getModifiers();
+    if (!modifiers.isCommandDown() && !modifiers.isCtrlDown())
+        return false;
+    UndoSystem& undo = mController.GetUndo();
+    const bool undoKey = IsKey(key, 'z') && !modifiers.isShiftDown();
+    const bool redoKey = IsKey(key, 'y') || (IsKey(key, 'z') && modifiers.isShiftDown());
+    if (undoKey && undo.CanUndo())
+    {
+        ShowUndoNotice(undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex())),
+                       " Undone !");
+        undo.Undo();
+        return true;
+    }
+    if (redoKey && undo.CanRedo())
+    {
+        ShowUndoNotice(undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex() + 1)),
+                       " Redone !");
+        undo.Redo();
+        return true;
+    }
+    return false;
+}
+
+void JucedBaseView::ShowUndoNotice(std::string name, const char* done)
+{
+    UIBuilder* builder = GetBuilder();
+    if (builder == nullptr || builder->GetContext().mMessageManager == nullptr)
+        return;
+    if (name.size() > kLongestUndoName)
+        name = name.substr(0, kLongestUndoName - 3) + "...";
+    builder->GetContext().mMessageManager->ShowTimedMessage("\"" + name + "\"" + done, kUndoNoticeMilliseconds);
+}
+
+void JucedBaseView::ActivateLogs()
+{
+    // A configuration the user put on the desktop chooses the categories; without one the log
+    // file opens with the logger's defaults.
+    std::string desktop;
+    stlutils::GetSpecialFolder(kDesktopFolder, desktop);
+    std::string configuration = desktop + "/sdk.log.conf";
+    std::error_code error;
+    if (!std::filesystem::exists(configuration, error))
+        configuration.clear();
+    const std::string file =
+        JuceNorvaneLib::GetInstrumentName(JuceNorvaneLib::ThisInstrumentId, true) + "_Log.txt";
+    {
+        CLog& log = CSingleton<CLog>::GetInstance();
+        std::lock_guard lock(log.GetMutex());
+        log.ReadConfig(configuration, file, false, true);
+    }
+    Log().Log("gui", CLog::Notice, "Activate Logs for this session");
+    if (UIBuilder* builder = GetBuilder(); builder != nullptr && builder->GetContext().mMessageManager != nullptr)
+        builder->GetContext().mMessageManager->ShowTimedMessage("Logs activated on this session.",
+                                                                kLogsNoticeMilliseconds);
 }
 
 bool JucedBaseView::IsNksHost() const

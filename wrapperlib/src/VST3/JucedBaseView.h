@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace Norvane::WrapperLib {
@@ -78,6 +79,9 @@ public:
     // Whether the instrument runs in an NKS host (which shows the editor in a window of its own size).
     bool IsNksHost() const;
 
+    // Alt+L: logging on until the plug-in is unloaded, into "<instrument>_Log.txt" on the desktop, with
+    // the categories of the desktop's "sdk.log.conf" when there is one; the message line says so.
+    void ActivateLogs();
     void OpenAbout();
     void OpenAudioSettings();
     void Automap();
@@ -101,6 +105,11 @@ public:
     const JuceNorvaneLib::DeclarativeUI::WindowRefreshGate& GetRefreshGate() const { return mRefreshGate; }
 
 private:
+    // In the maker's standalone application: Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes, and the
+    // message line names what was undone or redone. False when the key is not one of them or
+    // there is nothing to undo or redo.
+    bool HandleUndoShortcut(const juce::KeyPress& key);
+    void ShowUndoNotice(std::string name, const char* done);
     void timerCallback() override;
     void Poll();
     // The toolkit hands the keyboard to the window's top component, this view, when the X server

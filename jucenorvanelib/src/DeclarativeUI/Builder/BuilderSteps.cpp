@@ -9,6 +9,8 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
 #include "Resources.h"
 #include "xml_tools.h"
 
@@ -43,12 +45,20 @@ public:
         return CanonicalPath(path);
     }
 
-    // The browser controller keeps no instrument list, so "INSTRUMENTS_NB" and "VARIATIONS_NB"
-    // are not defined: a description of this instrument has no use for them.
+    // The editor's descriptions size the instrument choices by the browser's instruments: one
+    // more than it lists, and as many as their variations show. Each keeps a value it already has.
     void DefinePresetMacros() override
     {
-        const bool soundDesign =
-            mBuilder.mPresetManager != nullptr && mBuilder.mPresetManager->IsSoundDesignModeEnabled();
+        IPresetManager* presets = mBuilder.mPresetManager;
+        if (presets != nullptr && presets->mPresetBrowserController != nullptr &&
+            mBuilder.mShared.mHost == SShared::Host::Editor)
+        {
+            const std::vector<std::string> instruments = presets->mPresetBrowserController->GetInstrumentKeys();
+            mBuilder.mShared.mVariables.emplace("INSTRUMENTS_NB", static_cast<double>(instruments.size() + 1));
+            mBuilder.mShared.mVariables.emplace("VARIATIONS_NB",
+                                                static_cast<double>(CountInstrumentVariations(instruments)));
+        }
+        const bool soundDesign = presets != nullptr && presets->IsSoundDesignModeEnabled();
         mBuilder.mShared.mVariables.emplace("SOUND_DESIGN_MODE", soundDesign ? 1.0 : 0.0);
     }
     bool IsHosted() const override { return mBuilder.mShared.mHost != SShared::Host::Editor; }

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "LookAndFeel/NLookAndFeel.h"
 #include "LookAndFeel/NorvaneImageManager.h"
+#include "Preset/PresetBrowserController.h"
 #include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,44 @@ TEST_F(UIBuilderPipelineTest, TheSoundDesignModeVariableFollowsThePresetManager)
         ASSERT_NE(builder->FindComponent("a"), nullptr);
         EXPECT_EQ(builder->FindComponent("a")->getWidth(), on ? 15 : 10);
     }
+}
+
+// The editor's descriptions count the browser's instruments: INSTRUMENTS_NB is one more than it lists
+// and VARIATIONS_NB the entries their variations show (instrument 22 is listed once however often it
+// is named; instruments 2, 20 and 60 make four entries with the empty choice).
+TEST_F(UIBuilderPipelineTest, TheInstrumentCountsFollowTheBrowsersInstruments)
+{
+    class Presets final : public Norvane::JuceNorvaneLib::IPresetManager
+    {
+    public:
+        Presets() : IPresetManager(nullptr) {}
+    };
+    class Browser final : public Norvane::JuceNorvaneLib::PresetBrowserController
+    {
+    public:
+        explicit Browser(std::vector<std::string> instruments) : mInstruments(std::move(instruments)) {}
+        std::vector<std::string> GetInstrumentKeys() const override { return mInstruments; }
+        std::vector<std::string> mInstruments;
+    };
+    struct Case
+    {
+        std::vector<std::string> instruments;
+        int width; // INSTRUMENTS_NB * 10 + VARIATIONS_NB
+    };
+    const std::vector<Case> cases{{{"22", "22"}, 32}, {{"2", "20", "60"}, 44}, {{}, 11}};
+    const std::string components = "<label title=\"a\" w=\"INSTRUMENTS_NB * 10 + VARIATIONS_NB\"/>";
+    Presets presets;
+    UiTest::ParamStore store;
+    std::unique_ptr<PresetBuilder> builder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        presets.mPresetBrowserController = std::make_unique<Browser>(c.instruments);
+        ASSERT_TRUE(BuildWithPresets(builder, presets, store, components)) << builder->GetLastError();
+        ASSERT_NE(builder->FindComponent("a"), nullptr);
+        EXPECT_EQ(builder->FindComponent("a")->getWidth(), c.width);
+    }
+    builder.reset();
 }
 
 TEST_F(UIBuilderPipelineTest, BuildsTheTreeWithItsClassesNamesAndPlaces)
