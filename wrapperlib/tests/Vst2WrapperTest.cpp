@@ -246,6 +246,16 @@ int IndexNamed(AEffect* effect, const std::string& name)
     return 0;
 }
 
+// The VST2 index of the parameter of this id: the VST2 face keeps the index the controller gives it.
+int ControllerIndexOf(BaseController& controller, ParamId id)
+{
+    for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        if (Vst::ParameterInfo info{}; controller.getParameterInfo(i, info) == kResultOk && info.id == id)
+            return static_cast<int>(i);
+    ADD_FAILURE() << "no parameter " << id;
+    return -1;
+}
+
 class Vst2Wrapped : public ::testing::Test
 {
 protected:
@@ -409,10 +419,7 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEd
     // takes only a value it is told for an edit, is told the macro's value inside it. The
     // destination's value stays out of the host's automation.
     // The VST2 face keeps the index the controller gives the macro.
-    int macroIndex = -1;
-    for (int32 i = 0; i < controller.getParameterCount() && macroIndex < 0; ++i)
-        if (Vst::ParameterInfo info{}; controller.getParameterInfo(i, info) == kResultOk && info.id == macro)
-            macroIndex = static_cast<int>(i);
+    const int macroIndex = ControllerIndexOf(controller, macro);
     ASSERT_GE(macroIndex, 0);
     const std::string m = std::to_string(macroIndex);
     const std::vector<std::string> asMacroEdit{"begin " + m, "automate " + m, "end " + m};
@@ -556,10 +563,7 @@ TEST_F(Vst2Wrapped, AProgramChangeValueTheHostSetIsNoValueALaterPresetLoadTellsI
     for (int i = 0; i < effect->numParams; ++i)
         effect->getParameter(effect, i);
     const ParamId programChange0 = *controller.GetReservedVstParamId(3, 0);
-    int programIndex = -1;
-    for (int32 i = 0; i < controller.getParameterCount() && programIndex < 0; ++i)
-        if (Vst::ParameterInfo info{}; controller.getParameterInfo(i, info) == kResultOk && info.id == programChange0)
-            programIndex = static_cast<int>(i);
+    const int programIndex = ControllerIndexOf(controller, programChange0);
     ASSERT_GE(programIndex, 0);
     ASSERT_LT(programIndex, effect->numParams);
     const float programValue = effect->getParameter(effect, programIndex);

@@ -525,6 +525,34 @@ bool IdleUntil(const RawEffect& effect, Display* display, const std::function<bo
     return true;
 }
 
+// A mapped window of the host's the size of the effect's editor, to open the editor in; 0 when the
+// effect gives no size.
+Window HostWindowFor(const RawEffect& effect, Display* display)
+{
+    ERect* rect = nullptr;
+    if (effect.Dispatch(effEditGetRect, 0, 0, &rect) != 1 || rect == nullptr)
+    {
+        ADD_FAILURE() << "no editor size";
+        return 0;
+    }
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                              static_cast<unsigned>(rect->right - rect->left),
+                                              static_cast<unsigned>(rect->bottom - rect->top), 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+// The edits the host was told: automation and gestures.
+std::vector<std::string> EditsTold(ScriptedHost& host)
+{
+    std::vector<std::string> edits;
+    for (const std::string& call : host.Calls())
+        if (call.starts_with("automate") || call.starts_with("begin") || call.starts_with("end"))
+            edits.push_back(call);
+    return edits;
+}
+
 bool HasInputFocus(Display* display, Window window)
 {
     Window focused = 0;
@@ -622,20 +650,9 @@ TEST(Vst2Editor, OpeningAndClosingTheEditorTellsTheHostOfNoEdit)
     {
         RawEffect effect(host);
         ASSERT_NE(effect.Get(), nullptr);
-        ERect* rect = nullptr;
-        ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                                  static_cast<unsigned>(rect->right - rect->left),
-                                                  static_cast<unsigned>(rect->bottom - rect->top), 0, 0, 0);
-        XMapWindow(display, window);
-        XSync(display, False);
-        const auto edits = [&] {
-            std::vector<std::string> found;
-            for (const std::string& call : host.Calls())
-                if (call.starts_with("automate") || call.starts_with("begin") || call.starts_with("end"))
-                    found.push_back(call);
-            return found;
-        };
+        const Window window = HostWindowFor(effect, display);
+        ASSERT_NE(window, 0u);
+        const auto edits = [&] { return EditsTold(host); };
         for (int opening = 1; opening <= 2; ++opening)
         {
             SCOPED_TRACE(opening);
@@ -1120,13 +1137,8 @@ TEST(Vst2Editor, AProjectReopenedWithTheEditorOpenTellsTheHostOfNoEdit)
         ScriptedHost host;
         RawEffect effect(host);
         ASSERT_NE(effect.Get(), nullptr);
-        ERect* rect = nullptr;
-        ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                                  static_cast<unsigned>(rect->right - rect->left),
-                                                  static_cast<unsigned>(rect->bottom - rect->top), 0, 0, 0);
-        XMapWindow(display, window);
-        XSync(display, False);
+        const Window window = HostWindowFor(effect, display);
+        ASSERT_NE(window, 0u);
         const auto openEditor = [&] {
             ASSERT_EQ(effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)), 1);
             ASSERT_TRUE(IdleUntil(effect, display, [&] { return ViewWindowIn(display, window) != 0; }));
@@ -1141,11 +1153,7 @@ TEST(Vst2Editor, AProjectReopenedWithTheEditorOpenTellsTheHostOfNoEdit)
         XSync(display, False);
         effect.Dispatch(effEditIdle);
         PlayNote(effect);
-        std::vector<std::string> edits;
-        for (const std::string& call : host.Calls())
-            if (call.starts_with("automate") || call.starts_with("begin") || call.starts_with("end"))
-                edits.push_back(call);
-        EXPECT_EQ(edits, std::vector<std::string>{});
+        EXPECT_EQ(EditsTold(host), std::vector<std::string>{});
         EXPECT_EQ(Differing(effect, saved, effect.Values()), "");
         effect.Dispatch(effEditClose);
         XDestroyWindow(display, window);
