@@ -17,14 +17,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -114,6 +118,15 @@ public:
         return result;
     }
 
+    // Counts the reads of a value off the message thread, where the controller changes its values.
+    Vst::ParamValue PLUGIN_API getParamNormalized(Vst::ParamID id) override
+    {
+        if (const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+            manager != nullptr && !manager->isThisTheMessageThread())
+            readsOffMessageThread.fetch_add(1);
+        return BaseController::getParamNormalized(id);
+    }
+
     // Every program change the instrument is given, as its parameter id and value.
     bool HandleProgramChange(ParamId id, std::int32_t channel, float value) override
     {
@@ -133,6 +146,7 @@ public:
 
     RecordingView* view = nullptr;
     int viewRequests = 0;
+    std::atomic<int> readsOffMessageThread{0};
     std::mutex programChangesMutex;
     std::condition_variable programChangesChanged;
     std::vector<std::pair<ParamId, float>> programChanges;
@@ -230,6 +244,16 @@ int IndexNamed(AEffect* effect, const std::string& name)
     }
     ADD_FAILURE() << "no parameter " << name;
     return 0;
+}
+
+// The VST2 index of the parameter of this id: the VST2 face keeps the index the controller gives it.
+int ControllerIndexOf(BaseController& controller, ParamId id)
+{
+    for (int32 i = 0; i < controller.getParameterCount(); ++i)
+        if (Vst::ParameterInfo info{}; controller.getParameterInfo(i, info) == kResultOk && info.id == id)
+            return static_cast<int>(i);
+    ADD_FAILURE() << "no parameter " << id;
+    return -1;
 }
 
 class Vst2Wrapped : public ::testing::Test
@@ -362,8 +386,9 @@ TEST_F(Vst2Wrapped, TheEditorEmbedsTheViewInTheHostsWindowAndAnNksHostSeesSemito
 // A knob turned in the editor, as its parameter controller turns it (a gesture of single-gesture
 // edits), reaches a VST2 host as its rules say: begin, the values, end, all at the knob's index.
 // A destination the macros drive keeps its values out of the host's automation (the macro's gesture
-// stands for it), but moving it changes the sound: the host is asked to read the values again, the
-// VST2 call hosts take for a plug-in that changed.
+// stands for it), but moving it changes the sound: the host is told of it as an edit of its macro,
+// the macro's value inside the macro's gesture (some hosts take only audioMasterAutomate for a
+// change of their project, not audioMasterUpdateDisplay), and asked to read the values again.
 TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEditOfItsMacro)
 {
     gProduct = "Harness Host";
@@ -394,10 +419,7 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEd
     // takes only a value it is told for an edit, is told the macro's value inside it. The
     // destination's value stays out of the host's automation.
     // The VST2 face keeps the index the controller gives the macro.
-    int macroIndex = -1;
-    for (int32 i = 0; i < controller.getParameterCount() && macroIndex < 0; ++i)
-        if (Vst::ParameterInfo info{}; controller.getParameterInfo(i, info) == kResultOk && info.id == macro)
-            macroIndex = static_cast<int>(i);
+    const int macroIndex = ControllerIndexOf(controller, macro);
     ASSERT_GE(macroIndex, 0);
     const std::string m = std::to_string(macroIndex);
     const std::vector<std::string> asMacroEdit{"begin " + m, "automate " + m, "end " + m};
@@ -439,8 +461,11 @@ TEST_F(Vst2Wrapped, APresetLoadedInTheEditorReachesTheHostAsTheValuesItChanged)
     ASSERT_NE(effect->getParameter(effect, level), 0.2f);
     gHostCalls.clear();
     load(0.2f, 0.123f);
-    EXPECT_EQ(gHostCalls,
-              (std::vector<std::string>{"automate " + std::to_string(cutoff), "automate " + std::to_string(level)}));
+    // Each an edit of the host's project: between begin and end, as its hosts expect of an edit.
+    const std::string c = std::to_string(cutoff);
+    const std::string l = std::to_string(level);
+    EXPECT_EQ(gHostCalls, (std::vector<std::string>{"begin " + c, "automate " + c, "end " + c, "begin " + l,
+                                                    "automate " + l, "end " + l}));
     EXPECT_FLOAT_EQ(effect->getParameter(effect, level), 0.2f);
     gHostCalls.clear();
     load(0.2f, 0.123f);
@@ -497,5 +522,64 @@ TEST_F(Vst2Wrapped, AMidiProgramChangeReachesTheInstrumentAsItsChannelsProgramCh
     ASSERT_EQ(effect->dispatcher(effect, effProcessEvents, 0, 0, list, 0.0f), 1);
     EXPECT_EQ(controller.WaitForProgramChanges(2),
               (std::vector<std::pair<ParamId, float>>{{programChange0 + 2, 5 / 127.0f}, {programChange0, 1.0f}}));
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A host sets and reads values on its audio thread while the controller changes its own on the
+// message thread: those calls read what the wrapper keeps of the values, never the controller,
+// and still see the value the host set.
+TEST_F(Vst2Wrapped, TheHostsParameterCallsOnItsAudioThreadReadNoValueOfTheController)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    InspectableController& controller = *factory.made;
+    ASSERT_NE(juce::MessageManager::getInstanceWithoutCreating(), nullptr) << "the calls need a message thread";
+    const int level = IndexNamed(effect, "Amp 1 Level");
+    const float before = effect->getParameter(effect, level);
+    controller.readsOffMessageThread.store(0);
+    std::thread audio([&] {
+        for (int i = 0; i < effect->numParams; ++i)
+            effect->getParameter(effect, i);
+        for (const float value : {0.25f, 0.5f, 0.75f})
+            effect->setParameter(effect, level, value);
+        EXPECT_FLOAT_EQ(effect->getParameter(effect, level), 0.75f);
+    });
+    audio.join();
+    EXPECT_EQ(controller.readsOffMessageThread.load(), 0);
+    EXPECT_NE(before, 0.75f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A program-change parameter ignores the value a host sets (a VST2 host sends program changes as
+// MIDI events): the host's value is no change of the instrument, and a later preset load tells the
+// host only the values the load changed.
+TEST_F(Vst2Wrapped, AProgramChangeValueTheHostSetIsNoValueALaterPresetLoadTellsIt)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    InspectableController& controller = *factory.made;
+    for (int i = 0; i < effect->numParams; ++i)
+        effect->getParameter(effect, i);
+    const ParamId programChange0 = *controller.GetReservedVstParamId(3, 0);
+    const int programIndex = ControllerIndexOf(controller, programChange0);
+    ASSERT_GE(programIndex, 0);
+    ASSERT_LT(programIndex, effect->numParams);
+    const float programValue = effect->getParameter(effect, programIndex);
+    // Not read back: a host that sets a value takes it for the one the effect holds.
+    effect->setParameter(effect, programIndex, programValue == 0.5f ? 0.25f : 0.5f);
+    const int level = IndexNamed(effect, "Amp 1 Level");
+    gHostCalls.clear();
+    CallOnMessageThread([&] {
+        controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "VOLUME_VCA1"),
+                                 ParamValue(0.2f));
+        controller.SendSlotValuesToEngine(0);
+    });
+    std::vector<std::string> automated;
+    std::copy_if(gHostCalls.begin(), gHostCalls.end(), std::back_inserter(automated),
+                 [](const std::string& call) { return call.starts_with("automate"); });
+    EXPECT_EQ(automated, std::vector<std::string>{"automate " + std::to_string(level)});
+    EXPECT_EQ(effect->getParameter(effect, programIndex), programValue) << "the host's value changed nothing";
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

@@ -6,7 +6,8 @@ namespace {
 constexpr int kDeliveryIntervalMs = 20;
 }
 
-Vst2ControllerFeed::Vst2ControllerFeed(Sink sink) : mSink(std::move(sink))
+Vst2ControllerFeed::Vst2ControllerFeed(Sink sink, Delivered delivered)
+    : mSink(std::move(sink)), mDelivered(std::move(delivered))
 {
     startTimer(kDeliveryIntervalMs);
 }
@@ -26,6 +27,8 @@ bool Vst2ControllerFeed::DeliverQueued()
         mSink(change);
         delivered = true;
     }
+    if (delivered && mDelivered)
+        mDelivered();
     return delivered;
 }
 

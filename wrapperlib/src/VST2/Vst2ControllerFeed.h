@@ -16,13 +16,15 @@ namespace Norvane::WrapperLib {
 //
 // Threads: Push from any thread, without lock or allocation; Deliver on the message thread (its
 // timer) or on a host thread that needs every value delivered before it goes on (state saving);
-// timerCallback and IsDelivering on the message thread.
+// timerCallback and IsDelivering on the message thread. The delivered call follows each delivery
+// that stored values, on the delivering thread.
 class Vst2ControllerFeed final : private juce::Timer
 {
 public:
     using Sink = std::function<void(const Vst2ParamChange&)>;
+    using Delivered = std::function<void()>;
 
-    explicit Vst2ControllerFeed(Sink sink);
+    explicit Vst2ControllerFeed(Sink sink, Delivered delivered = {});
     ~Vst2ControllerFeed() override;
 
     bool Push(const Vst2ParamChange& change)
@@ -45,6 +47,7 @@ private:
 
     Vst2ParamQueue mQueue;
     Sink mSink;
+    Delivered mDelivered;
     int mIdleDeliveries = 0;
     // Last: closed before anything its handler reads goes.
     JuceNorvaneLib::WakeBell mBell{[this] { Wake(); }};

@@ -284,7 +284,15 @@ void Vst2Wrapper::SetUpParameters()
     mPending = std::make_unique<std::atomic<bool>[]>(mParamIds.size());
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false);
+    mPublished = std::make_unique<std::atomic<float>[]>(mParamIds.size());
+    CallOnMessageThread([this] { PublishControllerValues(); });
     mHostCopy.Resize(mParamIds.size());
+    // A host value may move others with it (a macro moves its destinations): all are read again.
+    const auto delivered = [this] {
+        if (const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+            manager == nullptr || manager->isThisTheMessageThread())
+            PublishControllerValues();
+    };
     mToController = std::make_unique<Vst2ControllerFeed>([this](const Vst2ParamChange& change) {
         if (change.index < 0 || change.index >= mEffect.numParams)
             return;
@@ -294,8 +302,12 @@ void Vst2Wrapper::SetUpParameters()
         const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
         if (manager != nullptr && manager->isThisTheMessageThread() &&
             mPendingValues[i].load(std::memory_order_relaxed) == change.value)
+        {
+            mPublished[i].store(static_cast<float>(mController->getParamNormalized(mParamIds[i])),
+                                std::memory_order_relaxed);
             mPending[i].store(false, std::memory_order_release);
-    });
+        }
+    }, delivered);
 }
 
 void Vst2Wrapper::SetUpPrograms()
@@ -423,6 +435,7 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(Vst::ParamID id, Vst::ParamValue val
     const int index = IndexOf(id);
     if (index < 0)
         return kInvalidArgument;
+    mPublished[static_cast<std::size_t>(index)].store(static_cast<float>(value), std::memory_order_relaxed);
     mPending[static_cast<std::size_t>(index)].store(false, std::memory_order_release);
     mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value)});
     mHostCopy.Told(static_cast<std::size_t>(index), static_cast<float>(value));
@@ -450,6 +463,7 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
 {
     if ((flags & Vst::kParamValuesChanged) != 0)
     {
+        PublishControllerValues();
         for (std::size_t i = 0; i < mParamIds.size(); ++i)
             mPending[i].store(false, std::memory_order_release);
         // A preset loaded in the editor changed values the host holds; it follows only values it
@@ -468,6 +482,8 @@ tresult PLUGIN_API Vst2Wrapper::setDirty(TBool state)
 {
     if (!state)
         return kResultOk;
+    // The edit may have moved values without announcing them (a macro's destinations).
+    PublishControllerValues();
     std::vector<int> open;
     {
         std::lock_guard lock(mGesturesMutex);
@@ -509,11 +525,14 @@ void Vst2Wrapper::UpdateDisplay()
 
 void Vst2Wrapper::AnnounceValuesTheHostHoldsOtherwise(Vst2HostCopy::Question question)
 {
+    // Each value is an edit of the host's project, which its hosts expect between begin and end.
     for (int i = 0; i < mEffect.numParams; ++i)
         if (const float now = GetParameter(i); mHostCopy.HoldsOtherThan(static_cast<std::size_t>(i), now, question))
         {
             mHostCopy.Told(static_cast<std::size_t>(i), now);
+            CallHost(audioMasterBeginEdit, i);
             CallHost(audioMasterAutomate, i, 0, nullptr, now);
+            CallHost(audioMasterEndEdit, i);
         }
 }
 
@@ -555,6 +574,13 @@ void Vst2Wrapper::FlushParametersToController()
         mToController->Deliver();
 }
 
+void Vst2Wrapper::PublishControllerValues()
+{
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+        mPublished[i].store(mController ? static_cast<float>(mController->getParamNormalized(mParamIds[i])) : 0.0f,
+                            std::memory_order_relaxed);
+}
+
 void Vst2Wrapper::DiscardValuesForProcessor()
 {
     Vst2ParamChange change;
@@ -568,13 +594,17 @@ void Vst2Wrapper::SetParameter(int index, float value)
     if (index < 0 || index >= mEffect.numParams || !(value >= 0.0f && value <= 1.0f))
         return;
     const auto i = static_cast<std::size_t>(index);
+    // A value the effect ignores is no value the host holds of it: a later announcement would
+    // tell it a change nobody made.
+    if (mInertParams[i])
+        return;
     const float held = GetParameter(index);
     // A host sets every value it kept when it reopens a project, most of them those the state
     // already gave: the value a parameter holds changes nothing (the processor would take it as a
     // new value; some values, the voice mode's, start anew what they set). After a state, the
     // value as the host's project wrote it as text is the state's own.
     mHostCopy.Set(i, value);
-    if (mInertParams[i] || held == value || (mHostCopy.IsRestored(i) && Vst2HostCopy::SameAsText(held, value)))
+    if (held == value || (mHostCopy.IsRestored(i) && Vst2HostCopy::SameAsText(held, value)))
         return;
     mHostCopy.ClearRestored(i);
     mPendingValues[i].store(value, std::memory_order_relaxed);
@@ -590,7 +620,7 @@ float Vst2Wrapper::GetParameter(int index) const
     const auto i = static_cast<std::size_t>(index);
     if (mPending[i].load(std::memory_order_acquire))
         return mPendingValues[i].load(std::memory_order_relaxed);
-    return static_cast<float>(mController->getParamNormalized(mParamIds[i]));
+    return mPublished[i].load(std::memory_order_relaxed);
 }
 
 Vst2Wrapper* Vst2Wrapper::From(AEffect* effect)

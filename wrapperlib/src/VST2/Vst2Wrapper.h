@@ -170,8 +170,8 @@ private:
     VstIntPtr CallHost(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) const;
     bool GetHostProductString(std::string& product) const;
     void UpdateDisplay();
-    // Each value the host holds otherwise goes to it as the effect's own change
-    // (audioMasterAutomate, outside any gesture), on the calling thread.
+    // Each value the host holds otherwise goes to it as the effect's own change (audioMasterAutomate
+    // between begin and end edit of its index), on the calling thread.
     void AnnounceValuesTheHostHoldsOtherwise(Vst2HostCopy::Question question);
     // The values a state changed that the host neither set since nor was told, told now (the
     // host's user-interface thread, on its first call after the restore).
@@ -183,6 +183,8 @@ private:
     bool ParamInfoAt(int index, Steinberg::Vst::ParameterInfo& info) const;
     int IndexOf(Steinberg::Vst::ParamID id) const;
     void FlushParametersToController();
+    // Takes every value the controller holds into mPublished (the message thread).
+    void PublishControllerValues();
     // Drops the values queued for the processor's next block (any thread; the audio thread may pop
     // at the same time).
     void DiscardValuesForProcessor();
@@ -194,6 +196,8 @@ private:
     // narrower speaker arrangement.
     std::int32_t RenderedOutputChannels() const;
     void FillProcessContext();
+    // Any thread, the host's audio thread among them: they read and write the wrapper's own
+    // atomics and queues, never the controller's values, without lock or allocation.
     void SetParameter(int index, float value);
     float GetParameter(int index) const;
     // What the host's audio-thread calls and its parameter calls caught, written to the log; on the
@@ -230,6 +234,10 @@ private:
     // message thread).
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPending;
+    // The value the controller held when the wrapper last looked (on the message thread, after
+    // whatever changes its values): the host's parameter calls, which come on its audio thread as
+    // well, read this, never the controller, which its message thread changes meanwhile.
+    std::unique_ptr<std::atomic<float>[]> mPublished;
     Vst2HostCopy mHostCopy;
     // While a chunk is set: the values it changes are told by its own rule.
     std::atomic<bool> mSettingChunk{false};

@@ -462,6 +462,7 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         // Component and controller are one object: the controller reads both parts.
         mController->setComponentState(component);
         applied = mController->setState(controller) == kResultOk;
+        PublishControllerValues();
     });
     if (!applied)
         return 0;

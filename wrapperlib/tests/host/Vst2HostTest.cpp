@@ -525,6 +525,34 @@ bool IdleUntil(const RawEffect& effect, Display* display, const std::function<bo
     return true;
 }
 
+// A mapped window of the host's the size of the effect's editor, to open the editor in; 0 when the
+// effect gives no size.
+Window HostWindowFor(const RawEffect& effect, Display* display)
+{
+    ERect* rect = nullptr;
+    if (effect.Dispatch(effEditGetRect, 0, 0, &rect) != 1 || rect == nullptr)
+    {
+        ADD_FAILURE() << "no editor size";
+        return 0;
+    }
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                              static_cast<unsigned>(rect->right - rect->left),
+                                              static_cast<unsigned>(rect->bottom - rect->top), 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+// The edits the host was told: automation and gestures.
+std::vector<std::string> EditsTold(ScriptedHost& host)
+{
+    std::vector<std::string> edits;
+    for (const std::string& call : host.Calls())
+        if (call.starts_with("automate") || call.starts_with("begin") || call.starts_with("end"))
+            edits.push_back(call);
+    return edits;
+}
+
 bool HasInputFocus(Display* display, Window window)
 {
     Window focused = 0;
@@ -622,20 +650,9 @@ TEST(Vst2Editor, OpeningAndClosingTheEditorTellsTheHostOfNoEdit)
     {
         RawEffect effect(host);
         ASSERT_NE(effect.Get(), nullptr);
-        ERect* rect = nullptr;
-        ASSERT_EQ(effect.Dispatch(effEditGetRect, 0, 0, &rect), 1);
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                                  static_cast<unsigned>(rect->right - rect->left),
-                                                  static_cast<unsigned>(rect->bottom - rect->top), 0, 0, 0);
-        XMapWindow(display, window);
-        XSync(display, False);
-        const auto edits = [&] {
-            std::vector<std::string> found;
-            for (const std::string& call : host.Calls())
-                if (call.starts_with("automate") || call.starts_with("begin") || call.starts_with("end"))
-                    found.push_back(call);
-            return found;
-        };
+        const Window window = HostWindowFor(effect, display);
+        ASSERT_NE(window, 0u);
+        const auto edits = [&] { return EditsTold(host); };
         for (int opening = 1; opening <= 2; ++opening)
         {
             SCOPED_TRACE(opening);
@@ -1091,6 +1108,57 @@ TEST(Vst2Entry, AHostThatReadsTheValuesBeforeTheChunkAndReplaysThemAfterIsToldOf
     for (const auto& [index, value] : host.automated)
         automated += " " + std::to_string(index);
     EXPECT_EQ(automated, "");
+}
+
+// A project reopened as such a host does it, with the instance's editor open during the reopening
+// or opened after it: the host is told of no edit (no automation, no gesture) at the reopening, at
+// the editor's idle calls or when it plays.
+TEST(Vst2Editor, AProjectReopenedWithTheEditorOpenTellsTheHostOfNoEdit)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    SavedProject project;
+    {
+        ScriptedHost host;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        for (const auto& [name, value] : kPatch)
+            effect->setParameter(effect.Get(), effect.IndexOf(name), value);
+        project = Save(effect);
+    }
+    const std::vector<float> saved = project.values;
+    project.values = AsSixDigitText(project.values);
+    for (const bool openBefore : {true, false})
+    {
+        SCOPED_TRACE(openBefore ? "editor open while reopening" : "editor opened after reopening");
+        ScriptedHost host;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        const Window window = HostWindowFor(effect, display);
+        ASSERT_NE(window, 0u);
+        const auto openEditor = [&] {
+            ASSERT_EQ(effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)), 1);
+            ASSERT_TRUE(IdleUntil(effect, display, [&] { return ViewWindowIn(display, window) != 0; }));
+        };
+        if (openBefore)
+            openEditor();
+        Reopen(effect, host, project);
+        effect.Dispatch(effMainsChanged, 0, 1);
+        if (!openBefore)
+            openEditor();
+        effect.Dispatch(effEditIdle);
+        XSync(display, False);
+        effect.Dispatch(effEditIdle);
+        PlayNote(effect);
+        EXPECT_EQ(EditsTold(host), std::vector<std::string>{});
+        EXPECT_EQ(Differing(effect, saved, effect.Values()), "");
+        effect.Dispatch(effEditClose);
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
 }
 
 TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)
