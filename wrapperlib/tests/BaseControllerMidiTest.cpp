@@ -984,6 +984,60 @@ TEST_F(ControllerMidi, OneHostKindHearsItsOwnWheelMovesBack)
     });
 }
 
+// A host value is applied only when it lies in 0..1, differs from the current one and the
+// parameter is not being dragged in the editor; -1 is an accepted no-op, other values are refused.
+TEST_F(ControllerMidi, AHostValueIsAppliedOnlyWhenNewInRangeAndNotUnderEdit)
+{
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogCapture capture({{"parameters", CLog::Info}}, &log);
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        const struct
+        {
+            const char* name;
+            double value;
+            bool underEdit;
+            tresult result;
+            float after;
+            const char* logged;
+        } cases[] = {
+            {"a new value", 0.25, false, kResultOk, 0.25f, nullptr},
+            {"minus one", -1.0, false, kResultOk, 0.5f, nullptr},
+            {"below range", -0.5, false, kResultFalse, 0.5f, nullptr},
+            {"above range", 1.5, false, kResultFalse, 0.5f, nullptr},
+            {"not a number", std::nan(""), false, kResultFalse, 0.5f, nullptr},
+            {"the current value", 0.5, false, kResultOk, 0.5f, "] IGNORED (equal value) 0.5"},
+            {"under edit", 0.75, true, kResultOk, 0.5f, "] IGNORED (param under edition) 0.75"},
+        };
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE(k.name);
+            Set(mFreq, 0.5f);
+            if (k.underEdit)
+                c.BeginEdit(static_cast<std::int32_t>(BaseController::kOriginSingleGesture), mFreq);
+            {
+                std::lock_guard lock(log.mutex);
+                log.lines.clear();
+            }
+            mHost.edits.clear();
+            EXPECT_EQ(c.setParamNormalized(mFreq, k.value), k.result);
+            EXPECT_EQ(Value(mFreq), k.after);
+            EXPECT_FLOAT_EQ(static_cast<float>(c.getParamNormalized(mFreq)), k.after);
+            EXPECT_TRUE(mHost.edits.empty()) << "the host is never told back its own value";
+            if (k.underEdit)
+                c.EndEdit(static_cast<std::int32_t>(BaseController::kOriginSingleGesture), mFreq);
+            if (k.logged != nullptr)
+            {
+                const std::string expected = " setParamNormalized " + std::to_string(mFreq) + k.logged;
+                std::lock_guard lock(log.mutex);
+                EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+                    return line.find(expected) != std::string::npos;
+                })) << expected;
+            }
+        }
+    });
+}
+
 TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
 {
     Controller& c = *mController;

@@ -6,6 +6,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "NKS/NKSInterfaces.h"
+#include "DeclarativeUI/SignalInfo.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -23,8 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/any.hpp>
+#include <boost/signals2.hpp>
+
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -502,6 +507,78 @@ TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEvery
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
     }
+    DropHostWindow(window);
+}
+
+// Every attach starts the size timer afresh, for the host the editor is in at that moment: in an
+// NKS host a root placed in its view again (a rebuilt interface) waits its second again.
+TEST_F(EditorViewTest, EachAttachStartsItsSizeTimerAfreshForTheHostItIsInThen)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    NksHost nks;
+    for (const bool inNksHost : {true, false})
+    {
+        SCOPED_TRACE(inNksHost);
+        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? nullptr : &nks); });
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        const auto [result, delayed] = OnMessageThread([&] {
+            instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr);
+            const tresult attachedResult = view->attached(window.mHandle, kX11);
+            JucedViewComp& root = *instrument.GetRootView();
+            // The delay ends; then the root is placed in the view again, as a rebuilt interface is.
+            if (root.GetSizeTimer() != nullptr)
+                const_cast<SizeUpdaterTimer*>(root.GetSizeTimer())->timerCallback(SizeUpdaterTimer::kDelayedStartTimer);
+            root.AttachToView(instrument.GetOpenView());
+            const SizeUpdaterTimer* timer = root.GetSizeTimer();
+            return std::make_pair(attachedResult, timer != nullptr && !timer->IsPolling()
+                                                      && timer->isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer));
+        });
+        ASSERT_EQ(result, kResultTrue);
+        EXPECT_EQ(delayed, inNksHost);
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
+    DropHostWindow(window);
+}
+
+// The poll tells the description whether the editor could be made taller, only when that changes:
+// a root shorter than asked can grow; once "OptimizeSize" has given it the height asked, it cannot.
+TEST_F(EditorViewTest, CanOptimizeSizeIsSentWhenTheRootCouldGrowAndWhenItNoLongerCan)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    const std::vector<int> sent = OnMessageThread([&] {
+        std::vector<int> received;
+        JucedViewComp& root = *instrument.GetRootView();
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+        EXPECT_TRUE(root.GetSignal("CanOptimizeSize", info));
+        auto* const* signal = boost::any_cast<boost::signals2::signal<void(int)>*>(&info.mValue);
+        EXPECT_NE(signal, nullptr);
+        if (signal == nullptr)
+            return received;
+        const boost::signals2::scoped_connection connection =
+            (*signal)->connect([&](int canOptimize) { received.push_back(canOptimize); });
+        root.SetSize(root.getWidth(), 700);
+        root.UpdateSizeFromDisplay();
+        received.clear();
+        root.setBounds(root.getX(), root.getY(), root.getWidth(), 300);
+        root.UpdateSizeFromDisplay();
+        root.UpdateSizeFromDisplay();
+        EXPECT_EQ(root.getHeight(), 300) << "only a pending height is applied";
+        root.SetPendingHeight();
+        root.UpdateSizeFromDisplay();
+        EXPECT_EQ(root.getHeight(), 700);
+        root.UpdateSizeFromDisplay();
+        return received;
+    });
+    EXPECT_EQ(sent, (std::vector<int>{1, 0}));
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
     DropHostWindow(window);
 }
 

@@ -10,11 +10,31 @@
 #include "xml_tools.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <limits>
+#include <string_view>
 
 namespace Norvane::JuceNorvaneLib {
 
 using DeclarativeUI::SmartComponent;
+
+namespace {
+
+// The envelope count is a count: leading blanks are skipped and the digits read up to the first
+// other character, so a sign reads as no digits (0); a count too large for an int saturates and
+// fails the parameter-count check.
+int ReadEnvelopeCount(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'
+                               || text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    long long count = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        count = std::min<long long>(count * 10 + (text[i] - '0'), std::numeric_limits<int>::max());
+    return static_cast<int>(count);
+}
+
+} // namespace
 
 std::unique_ptr<MsegPanelManager> MsegPanelManager::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                            DeclarativeUI::SShared& shared)
@@ -24,8 +44,8 @@ std::unique_ptr<MsegPanelManager> MsegPanelManager::Create(const rapidxml::xml_n
     if (ids.empty() && attributes.mParamId != DeclarativeUI::SParameterAttribute::kNoParam)
         ids.push_back(attributes.mParamId);
     const auto* nbEnvs = XMLUtils::FindAttributeOrStyle("nb-envs", &node, shared.GetStyleOf(&node));
-    auto manager = std::make_unique<MsegPanelManager>(name, attributes.mGenerator, ids,
-                                                      nbEnvs != nullptr ? std::atoi(nbEnvs->value()) : 0);
+    const int count = nbEnvs != nullptr ? ReadEnvelopeCount({nbEnvs->value(), nbEnvs->value_size()}) : 0;
+    auto manager = std::make_unique<MsegPanelManager>(name, attributes.mGenerator, ids, count);
     for (const auto* child = node.first_node(); child != nullptr; child = child->next_sibling())
     {
         const std::string_view tag(child->name(), child->name_size());
@@ -50,8 +70,9 @@ MsegPanelManager::MsegPanelManager(const std::string& name, DeclarativeUI::IPara
                                    const std::vector<std::uint32_t>& paramIds, int nbEnvs)
     : IViewControlled(generator, paramIds, nullptr), ISmartComponentListener(name), mNbEnvs(nbEnvs)
 {
-    if (static_cast<int>(paramIds.size()) != nbEnvs + 1)
-        throw CException("[Envelope Panel Manager] Wrong number of parameters, expected : " + std::to_string(nbEnvs + 1)
+    if (static_cast<long long>(paramIds.size()) != static_cast<long long>(nbEnvs) + 1)
+        throw CException("[Envelope Panel Manager] Wrong number of parameters, expected : "
+                             + std::to_string(static_cast<long long>(nbEnvs) + 1)
                              + ", actual : " + std::to_string(paramIds.size()),
                          __FILE__, __LINE__);
     mParamIds = paramIds;
@@ -118,7 +139,8 @@ void MsegPanelManager::onSmartComponentDeleted(SmartComponent* /*component*/)
 
 void MsegPanelManager::onAllGUILoaded()
 {
-    OnParamValueChanged(mParamIds.front());
+    if (!mParamIds.empty())
+        OnParamValueChanged(mParamIds.front());
 }
 
 } // namespace Norvane::JuceNorvaneLib

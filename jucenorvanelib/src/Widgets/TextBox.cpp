@@ -21,6 +21,9 @@ using DeclarativeUI::ISmartComponentListener;
 
 namespace {
 
+// Room beside a fitted text for the editor's own margins and caret.
+constexpr int kFitToTextExtraWidth = 30;
+
 juce::String ToJuce(const std::string& text)
 {
     return juce::String::fromUTF8(text.c_str(), static_cast<int>(text.size()));
@@ -228,8 +231,14 @@ std::string TextBox::Ellipsize(std::string text)
 
 void TextBox::FitWidthToDisplayedText(const std::string& displayed)
 {
-    const float textWidth = GetTextPart().GetFont().getStringWidthFloat(ToJuce(displayed));
-    SetWidth(static_cast<int>(std::ceil(textWidth)) + 30);
+    // The width of the text shown (the font's height stands for no text), the room beside it and
+    // the padding the description gives on both sides; the parent's layout entry follows.
+    const juce::Font font = GetTextPart().GetFont();
+    const float measured = displayed.empty() ? font.getHeight() : font.getStringWidthFloat(ToJuce(displayed));
+    const auto* padding = GetAttributesMap().Find("padding-for-fit-to-text");
+    const int paddings = padding != nullptr ? 2 * static_cast<int>(padding->getter(*this)) : 0;
+    SetWidth(static_cast<int>(std::ceil(measured)) + kFitToTextExtraWidth + paddings);
+    UpdateChildRelativeBounds();
 }
 
 void TextBox::EmitTextChangedAgain()

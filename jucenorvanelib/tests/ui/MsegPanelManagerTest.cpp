@@ -45,9 +45,10 @@ protected:
         shared = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::SShared>(setup);
     }
 
-    std::unique_ptr<MsegPanelManager> Create(const std::string& params, const std::string& children)
+    std::unique_ptr<MsegPanelManager> Create(const std::string& params, const std::string& children,
+                                             const std::string& nbEnvs = "2")
     {
-        return MsegPanelManager::Create(*files.Parse("<msegpanelmanager nb-envs=\"2\">" + params + children
+        return MsegPanelManager::Create(*files.Parse("<msegpanelmanager nb-envs=\"" + nbEnvs + "\">" + params + children
                                                      + "</msegpanelmanager>"),
                                         "mseg", *shared);
     }
@@ -107,6 +108,28 @@ TEST_F(MsegPanelManagerTest, DescriptionsAreCheckedAtCreation)
               "[Envelope Panel Manager] Trying to have more than 2 presets."},
          })
         EXPECT_EQ(ErrorOf([&] { Create(c.params, c.children); }), c.error) << c.children;
+}
+
+// The count is read as digits only: a sign is no digit, so a negative count can never make an
+// empty parameter list look right.
+TEST_F(MsegPanelManagerTest, TheEnvelopeCountIsReadAsDigitsOnly)
+{
+    struct Case
+    {
+        std::string nbEnvs;
+        int params;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"-1", 0, "[Envelope Panel Manager] Wrong number of parameters, expected : 1, actual : 0"},
+             {"+2", 3, "[Envelope Panel Manager] Wrong number of parameters, expected : 1, actual : 3"},
+             {"x", 1, "(no error)"},
+             {" 2 envelopes", 3, "(no error)"},
+             {"99999999999", 3,
+              "[Envelope Panel Manager] Wrong number of parameters, expected : 2147483648, actual : 3"},
+         })
+        EXPECT_EQ(ErrorOf([&] { Create(Params(c.params), "", c.nbEnvs)->onAllGUILoaded(); }), c.error)
+            << "nb-envs=\"" << c.nbEnvs << '"';
 }
 
 } // namespace

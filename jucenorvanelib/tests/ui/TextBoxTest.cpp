@@ -297,6 +297,24 @@ TEST_F(TextBoxTest, AnEllipsizedTextKeepsTheWholeValue)
     EXPECT_EQ(static_cast<const std::string&>(tooltip), text);
 }
 
+// A box that fits its text is as wide as the text shown, its extra room for the editor and the
+// padding on both sides; with no text the font's height stands for the text.
+TEST_F(TextBoxTest, FitToTextMakesTheWidthTheTextsWithTheExtraRoomAndBothPaddings)
+{
+    using Norvane::JuceNorvaneLib::DeclarativeUI::AttributeValue;
+    auto record = EditableRecord(TextBox::String);
+    record.mFitToText = true;
+    auto box = MakeBox(record);
+    box->GetAttributesMap().GetAttributeAccessor("padding-for-fit-to-text").setter(*box, AttributeValue(7));
+    const juce::Font font = box->GetTextPart().GetFont();
+    for (const std::string text : {"a name", "a much longer name than that", ""})
+    {
+        box->SetTextBoxText(text);
+        const float measured = text.empty() ? font.getHeight() : font.getStringWidthFloat(juce::String(text));
+        EXPECT_EQ(box->getWidth(), static_cast<int>(std::ceil(measured)) + 30 + 2 * 7) << '"' << text << '"';
+    }
+}
+
 // A parent that counts the wheel events it receives.
 class WheelParent : public juce::Component
 {

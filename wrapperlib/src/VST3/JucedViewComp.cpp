@@ -123,12 +123,10 @@ void JucedViewComp::AttachToView(BaseView* view)
 
 void JucedViewComp::SetSizePolling(bool on)
 {
+    // Every attach starts a timer of its own: one kept from an earlier attach would keep the mode
+    // of the host it was started for (a delayed start is the NKS hosts' alone).
+    mSizeTimer.reset();
     if (!on || GetJucedView() == nullptr)
-    {
-        mSizeTimer.reset();
-        return;
-    }
-    if (mSizeTimer != nullptr)
         return;
     mSizeTimer = std::make_unique<SizeUpdaterTimer>(*this);
     mSizeTimer->Start(IsInNksHost());

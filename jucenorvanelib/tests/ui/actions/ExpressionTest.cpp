@@ -2,6 +2,10 @@
 
 #include "ActionTestSupport.h"
 
+#include <LogTestSupport.h>
+
+#include <string>
+
 namespace {
 
 using Norvane::JuceNorvaneLib::Actions::Expression;
@@ -67,9 +71,11 @@ TEST_F(ExpressionTest, EachTypeEmitsItsResultAndPushesItToDependents)
         EXPECT_EQ(mRecorder.Take(), Strings{c.emitted}) << c.source;
         mExpressions[1]->onAllGUILoaded();
         const auto& variables = mExpressions[1]->GetVariables();
-        const std::string received =
-            text ? variables.GetTexts().at("v") : std::to_string(static_cast<int>(variables.GetNumbers().at("v")));
-        EXPECT_EQ(received, c.received) << c.source << " to " << c.dependentType;
+        // A numeric dependent holds exactly the number pushed: a truncation left out shows as a fraction.
+        if (text)
+            EXPECT_EQ(variables.GetTexts().at("v"), c.received) << c.source << " to " << c.dependentType;
+        else
+            EXPECT_EQ(variables.GetNumbers().at("v"), std::stod(c.received)) << c.source << " to " << c.dependentType;
     }
 }
 
@@ -120,9 +126,15 @@ TEST_F(ExpressionTest, LinkedExpressionsInACycleDoNotRecurseForever)
 
 TEST_F(ExpressionTest, EvaluationErrorsAreLoggedAndEmitNothing)
 {
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogging logging({{"gui", CLog::Debug}}, &log);
     Make("e", R"(<e type="int" evaluate="unknown+1"/>)");
     LoadAll();
     EXPECT_TRUE(mRecorder.Take().empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("[Expression]eFailed to evaluate expression unknown+1. Error returned: "),
+              std::string::npos)
+        << log.lines[0];
 }
 
 TEST_F(ExpressionTest, MalformedDescriptionsAreRefused)
