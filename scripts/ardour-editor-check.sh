@@ -230,7 +230,9 @@ close_editor() {
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 editor_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-# Ardour's processor time and the plug-in's timer thread's wake-ups, over ten seconds.
+# Ardour's processor time (percent of one processor) and the plug-in's timer thread's wake-ups a
+# second, over ten seconds; prints "none" for the wake-ups when no thread of the plug-in's timer is
+# found, so that a thread renamed or never started fails rather than counting as silent.
 idle_figures() {
   local timer="" t
   for t in /proc/"$ardour_pid"/task/*; do
@@ -238,11 +240,21 @@ idle_figures() {
   done
   local cpu0 wake0 cpu1 wake1
   cpu0="$(awk '{print $14 + $15}' "/proc/$ardour_pid/stat")"
-  wake0="$( [ -n "$timer" ] && awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status" || echo 0)"
+  [ -n "$timer" ] && wake0="$(awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status")"
   sleep 10
   cpu1="$(awk '{print $14 + $15}' "/proc/$ardour_pid/stat")"
-  wake1="$( [ -n "$timer" ] && awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status" || echo 0)"
-  echo "$(( (cpu1 - cpu0) * 100 / (10 * $(getconf CLK_TCK)) )) $(( (wake1 - wake0) / 10 ))"
+  [ -n "$timer" ] && wake1="$(awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status")"
+  local wakes=none
+  [ -n "$timer" ] && [ -n "$wake0" ] && [ -n "$wake1" ] && wakes=$(( (wake1 - wake0) / 10 ))
+  echo "$(( (cpu1 - cpu0) * 100 / (10 * $(getconf CLK_TCK)) )) $wakes"
+}
+# The verdict on idle_figures' "CPU WAKES": the timer thread found and under 20 wake-ups a second,
+# and the host process under 5 % of a processor. With the editor closed and no note playing, the
+# whole host near a twentieth of a core is what a musician would still call idle (a fan that stays
+# quiet, a laptop's battery unspent); the instrument's own share is far below it, but Ardour's
+# engine, meters and GUI take their part on a busy machine and this bound must not fail on them.
+idle_verdict() { # cpu wakes
+  [ "$2" != none ] && [ "$2" -lt 20 ] && [ "$1" -lt 5 ] && echo PASS || echo FAIL
 }
 # Saves the session with Ctrl+S to Ardour's window (there is no window manager to give it the
 # focus), waits for the file, and checks that the host values it holds equal the state.
@@ -533,8 +545,14 @@ walk_face() { # face
   report session-clean "$face" "$verdict" "unmodified after loading: $cleanBefore, after the editor opened, showed every page and closed: $cleanAfter"
   local figures
   figures="$(idle_figures)"
-  report idle-closed "$face" "$( [ "${figures#* }" -lt 20 ] && echo PASS || echo FAIL)" \
-    "Ardour ${figures% *} % of a processor, plug-in timer thread ${figures#* } wake-ups a second (under 20 passes)"
+  local cpu wakes
+  read -r cpu wakes <<<"$figures"
+  if [ "$wakes" = none ]; then
+    report idle-closed "$face" FAIL "Ardour $cpu % of a processor; no \"JUCE Timer\" thread found in Ardour, so its wake-ups were not measured"
+  else
+    report idle-closed "$face" "$(idle_verdict "$cpu" "$wakes")" \
+      "Ardour $cpu % of a processor, plug-in timer thread $wakes wake-ups a second (under 5 % and under 20 wake-ups pass)"
+  fi
 
   host_values_saved host-values-after-open "$face" "$main" "$session" && cp "$session/session.ardour" "$out/$face-after-open.ardour"
 
@@ -560,20 +578,14 @@ walk_face() { # face
     state values "$session/session.ardour" >"$out/$face-acid-$round.txt"
   done
   local file="$work/acid-file.txt" missing=0 name value
-  python3 - "$preset" >"$file" <<'PY'
-import re, sys
-text = open(sys.argv[1], encoding='latin1').read()
-for length, name, value in re.findall(r'(?:^| )(\d+) ([A-Za-z_][A-Za-z0-9_]*) (-?[0-9.]+)(?= |$)', text):
-    if int(length) == len(name):
-        print(f'{name} {float(value):.6f}')
-PY
+  state preset "$preset" >"$file"
   while read -r name value; do
     grep -q "^$name $value\$" "$out/$face-acid-3.txt" || missing=$((missing + 1))
   done <"$file"
   local drift12 drift23
   drift12="$(state compare "$out/$face-acid-1.txt" "$out/$face-acid-2.txt" | tail -1)"
   drift23="$(state compare "$out/$face-acid-2.txt" "$out/$face-acid-3.txt" | tail -1)"
-  [ "$missing" = 0 ] && [ "${drift12%% *}" = 0 ] && [ "${drift23%% *}" = 0 ] && verdict=PASS || verdict=FAIL
+  [ -s "$file" ] && [ "$missing" = 0 ] && [ "${drift12%% *}" = 0 ] && [ "${drift23%% *}" = 0 ] && verdict=PASS || verdict=FAIL
   report factory-loads "$face" "$verdict" "$missing of $(wc -l <"$file") file values not in the third save; load 1→2: ${drift12} differ, 2→3: ${drift23} differ"
 
   # Save, reopen, save, reopen: the state of each reopening is the one saved before.
