@@ -14,7 +14,8 @@
 #   session-clean          opening the editor, walking its pages and closing it leaves Ardour's
 #                          session unmodified
 #   idle-closed            Ardour's processor time and the plug-in's timer thread's wake-ups a second
-#                          over ten seconds with the editor closed (the engine running)
+#                          over ten seconds with the editor closed (the engine running): under 6 % of
+#                          a processor and under 20 wake-ups pass; no timer thread found fails
 #   host-values-after-open the values saved after the editor was open equal the state
 #   tour                   in the editor opened again: the Tours button shows the list, its entry
 #                          "First Patch" starts the tour (Ok to the question a restored sound asks),
@@ -246,15 +247,16 @@ idle_figures() {
   [ -n "$timer" ] && wake1="$(awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status")"
   local wakes=none
   [ -n "$timer" ] && [ -n "$wake0" ] && [ -n "$wake1" ] && wakes=$(( (wake1 - wake0) / 10 ))
-  echo "$(( (cpu1 - cpu0) * 100 / (10 * $(getconf CLK_TCK)) )) $wakes"
+  echo "$(awk -v t="$((cpu1 - cpu0))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t * 100 / (10 * hz) }') $wakes"
 }
 # The verdict on idle_figures' "CPU WAKES": the timer thread found and under 20 wake-ups a second,
-# and the host process under 5 % of a processor. With the editor closed and no note playing, the
-# whole host near a twentieth of a core is what a musician would still call idle (a fan that stays
-# quiet, a laptop's battery unspent); the instrument's own share is far below it, but Ardour's
-# engine, meters and GUI take their part on a busy machine and this bound must not fail on them.
+# and the host process under 6 % of a processor. With the editor closed and no note playing a
+# musician calls the host idle when it keeps no processor busy: Ardour itself, its engine (the dummy
+# one here), meters and GUI, with the instrument rendering silence, take 3 to 5 % in this walk on a
+# busy machine. An editor left drawing after its close costs about 3.5 % more (BM_EditorIdleCpu),
+# which this bound does not let through.
 idle_verdict() { # cpu wakes
-  [ "$2" != none ] && [ "$2" -lt 20 ] && [ "$1" -lt 5 ] && echo PASS || echo FAIL
+  [ "$2" != none ] && [ "$2" -lt 20 ] && awk -v c="$1" 'BEGIN { exit !(c < 6) }' && echo PASS || echo FAIL
 }
 # Saves the session with Ctrl+S to Ardour's window (there is no window manager to give it the
 # focus), waits for the file, and checks that the host values it holds equal the state.
@@ -551,7 +553,7 @@ walk_face() { # face
     report idle-closed "$face" FAIL "Ardour $cpu % of a processor; no \"JUCE Timer\" thread found in Ardour, so its wake-ups were not measured"
   else
     report idle-closed "$face" "$(idle_verdict "$cpu" "$wakes")" \
-      "Ardour $cpu % of a processor, plug-in timer thread $wakes wake-ups a second (under 5 % and under 20 wake-ups pass)"
+      "Ardour $cpu % of a processor, plug-in timer thread $wakes wake-ups a second (under 6 % and under 20 wake-ups pass)"
   fi
 
   host_values_saved host-values-after-open "$face" "$main" "$session" && cp "$session/session.ardour" "$out/$face-after-open.ardour"
