@@ -61,7 +61,13 @@ mkdir -p "$HOME/.config/ardour7" "$VST3_PATH" "$HOME/.lxvst" "$NORVANE_SYSTEM_RO
 cp -a "$bundle" "$VST3_PATH/"
 gui="$VST3_PATH/Tarsel3.vst3/Contents/Resources/Tarsel3_gui.xml"
 ln -s "$VST3_PATH/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so" "$HOME/.lxvst/Tarsel3.so"
-display=":$((90 + RANDOM % 400))"
+# A display number no other X server holds: on a shared machine a taken one would leave the walk
+# talking to another server it has no right to.
+for _ in $(seq 1 50); do
+  number=$((90 + RANDOM % 400))
+  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
+done
+display=":$number"
 Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 ardour_pid=""
