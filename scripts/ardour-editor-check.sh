@@ -14,7 +14,8 @@
 #   session-clean          opening the editor, walking its pages and closing it leaves Ardour's
 #                          session unmodified
 #   idle-closed            Ardour's processor time and the plug-in's timer thread's wake-ups a second
-#                          over ten seconds with the editor closed (the engine running)
+#                          over ten seconds with the editor closed (the engine running): under 6 % of
+#                          a processor and under 20 wake-ups pass; no timer thread found fails
 #   host-values-after-open the values saved after the editor was open equal the state
 #   tour                   in the editor opened again: the Tours button shows the list, its entry
 #                          "First Patch" starts the tour (Ok to the question a restored sound asks),
@@ -60,7 +61,13 @@ mkdir -p "$HOME/.config/ardour7" "$VST3_PATH" "$HOME/.lxvst" "$NORVANE_SYSTEM_RO
 cp -a "$bundle" "$VST3_PATH/"
 gui="$VST3_PATH/Tarsel3.vst3/Contents/Resources/Tarsel3_gui.xml"
 ln -s "$VST3_PATH/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so" "$HOME/.lxvst/Tarsel3.so"
-display=":$((90 + RANDOM % 400))"
+# A display number no other X server holds: on a shared machine a taken one would leave the walk
+# talking to another server it has no right to.
+for _ in $(seq 1 50); do
+  number=$((90 + RANDOM % 400))
+  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
+done
+display=":$number"
 Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 ardour_pid=""
@@ -230,7 +237,9 @@ close_editor() {
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 editor_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-# Ardour's processor time and the plug-in's timer thread's wake-ups, over ten seconds.
+# Ardour's processor time (percent of one processor) and the plug-in's timer thread's wake-ups a
+# second, over ten seconds; prints "none" for the wake-ups when no thread of the plug-in's timer is
+# found, so that a thread renamed or never started fails rather than counting as silent.
 idle_figures() {
   local timer="" t
   for t in /proc/"$ardour_pid"/task/*; do
@@ -238,11 +247,22 @@ idle_figures() {
   done
   local cpu0 wake0 cpu1 wake1
   cpu0="$(awk '{print $14 + $15}' "/proc/$ardour_pid/stat")"
-  wake0="$( [ -n "$timer" ] && awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status" || echo 0)"
+  [ -n "$timer" ] && wake0="$(awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status")"
   sleep 10
   cpu1="$(awk '{print $14 + $15}' "/proc/$ardour_pid/stat")"
-  wake1="$( [ -n "$timer" ] && awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status" || echo 0)"
-  echo "$(( (cpu1 - cpu0) * 100 / (10 * $(getconf CLK_TCK)) )) $(( (wake1 - wake0) / 10 ))"
+  [ -n "$timer" ] && wake1="$(awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status")"
+  local wakes=none
+  [ -n "$timer" ] && [ -n "$wake0" ] && [ -n "$wake1" ] && wakes=$(( (wake1 - wake0) / 10 ))
+  echo "$(awk -v t="$((cpu1 - cpu0))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t * 100 / (10 * hz) }') $wakes"
+}
+# The verdict on idle_figures' "CPU WAKES": the timer thread found and under 20 wake-ups a second,
+# and the host process under 6 % of a processor. With the editor closed and no note playing a
+# musician calls the host idle when it keeps no processor busy: Ardour itself, its engine (the dummy
+# one here), meters and GUI, with the instrument rendering silence, take 3 to 5 % in this walk on a
+# busy machine. An editor left drawing after its close costs about 3.5 % more (BM_EditorIdleCpu),
+# which this bound does not let through.
+idle_verdict() { # cpu wakes
+  [ "$2" != none ] && [ "$2" -lt 20 ] && awk -v c="$1" 'BEGIN { exit !(c < 6) }' && echo PASS || echo FAIL
 }
 # Saves the session with Ctrl+S to Ardour's window (there is no window manager to give it the
 # focus), waits for the file, and checks that the host values it holds equal the state.
@@ -533,8 +553,14 @@ walk_face() { # face
   report session-clean "$face" "$verdict" "unmodified after loading: $cleanBefore, after the editor opened, showed every page and closed: $cleanAfter"
   local figures
   figures="$(idle_figures)"
-  report idle-closed "$face" "$( [ "${figures#* }" -lt 20 ] && echo PASS || echo FAIL)" \
-    "Ardour ${figures% *} % of a processor, plug-in timer thread ${figures#* } wake-ups a second (under 20 passes)"
+  local cpu wakes
+  read -r cpu wakes <<<"$figures"
+  if [ "$wakes" = none ]; then
+    report idle-closed "$face" FAIL "Ardour $cpu % of a processor; no \"JUCE Timer\" thread found in Ardour, so its wake-ups were not measured"
+  else
+    report idle-closed "$face" "$(idle_verdict "$cpu" "$wakes")" \
+      "Ardour $cpu % of a processor, plug-in timer thread $wakes wake-ups a second (under 6 % and under 20 wake-ups pass)"
+  fi
 
   host_values_saved host-values-after-open "$face" "$main" "$session" && cp "$session/session.ardour" "$out/$face-after-open.ardour"
 
@@ -560,20 +586,14 @@ walk_face() { # face
     state values "$session/session.ardour" >"$out/$face-acid-$round.txt"
   done
   local file="$work/acid-file.txt" missing=0 name value
-  python3 - "$preset" >"$file" <<'PY'
-import re, sys
-text = open(sys.argv[1], encoding='latin1').read()
-for length, name, value in re.findall(r'(?:^| )(\d+) ([A-Za-z_][A-Za-z0-9_]*) (-?[0-9.]+)(?= |$)', text):
-    if int(length) == len(name):
-        print(f'{name} {float(value):.6f}')
-PY
+  state preset "$preset" >"$file"
   while read -r name value; do
     grep -q "^$name $value\$" "$out/$face-acid-3.txt" || missing=$((missing + 1))
   done <"$file"
   local drift12 drift23
   drift12="$(state compare "$out/$face-acid-1.txt" "$out/$face-acid-2.txt" | tail -1)"
   drift23="$(state compare "$out/$face-acid-2.txt" "$out/$face-acid-3.txt" | tail -1)"
-  [ "$missing" = 0 ] && [ "${drift12%% *}" = 0 ] && [ "${drift23%% *}" = 0 ] && verdict=PASS || verdict=FAIL
+  [ -s "$file" ] && [ "$missing" = 0 ] && [ "${drift12%% *}" = 0 ] && [ "${drift23%% *}" = 0 ] && verdict=PASS || verdict=FAIL
   report factory-loads "$face" "$verdict" "$missing of $(wc -l <"$file") file values not in the third save; load 1→2: ${drift12} differ, 2→3: ${drift23} differ"
 
   # Save, reopen, save, reopen: the state of each reopening is the one saved before.

@@ -3,6 +3,7 @@
 #   values SESSION.ardour BUNDLE        the instrument's state (code name = value), one a line
 #   host SESSION.ardour BUNDLE          host values that disagree with the state, and the count compared
 #   compare A B                         the values that differ between two "values" listings
+#   preset PRESET                       a preset file's values (code name = value), one a line
 #   chunk SESSION.ardour PRESET OUT     writes a copy of the session whose instance holds the preset file
 #   brightness PNG X Y W H              the mean brightness (0-255) of a region of a screenshot
 #   difference A.png B.png X Y W H      the mean difference (0-255) of a region of two screenshots
@@ -18,6 +19,8 @@
 #   boxes PNG X Y W H RRGGBB            the boxes (x y w h), 8 pixels or larger, of a colour (their text aside)
 #   pitch WAV FROM TO                   the fundamental (Hz) and the level (RMS) of seconds FROM-TO of a file
 # A region X Y W H may also be one argument "X Y W H".
+# "host" and "compare" end with "DIFFERING of COMPARED"; when nothing could be compared they end with
+# "nothing compared" instead, which no caller takes for agreement.
 # The state is the instance's chunk (base64, Ardour's <chunk>): for VST3 the SDK's preset container
 # whose "Comp" entry is the instrument's archive; for VST2 the archive itself. The archive lists
 # "length NAME value" pairs after its header.
@@ -70,7 +73,7 @@ def pairs(archive):
     # After the header: "N" pairs count, then "len NAME value" triples; names are the code names.
     text = archive.decode('latin1')
     values = {}
-    for match in re.finditer(r'(?:^| )(\d+) ([A-Za-z_][A-Za-z0-9_]*) (-?[0-9.]+(?:e-?\d+)?)(?= |$)', text):
+    for match in re.finditer(r'(?:^| )(\d+) ([A-Za-z_][A-Za-z0-9_]*) (-?[0-9.]+(?:[eE][-+]?\d+)?)(?= |$)', text):
         length, name, value = match.groups()
         if int(length) == len(name):
             values[name] = float(value)
@@ -277,7 +280,11 @@ def main():
         wrong = [name for name in compared if abs(host[name] - state[name]) > 1e-4]
         for name in wrong[:20]:
             print(f'  {name}: host {host[name]:.6f}, state {state[name]:.6f}')
-        print(f'{len(wrong)} of {len(compared)}')
+        if not compared:
+            print(f'  the session holds {len(host)} host values of the instrument, its state {len(state)} values')
+            print('nothing compared')
+        else:
+            print(f'{len(wrong)} of {len(compared)}')
     elif command == 'compare':
         def read(path):
             return dict(line.split() for line in open(path) if line.strip())
@@ -285,7 +292,10 @@ def main():
         differ = sorted(name for name in set(a) | set(b) if a.get(name) != b.get(name))
         for name in differ[:20]:
             print(f'  {name}: {a.get(name, "-")} -> {b.get(name, "-")}')
-        print(f'{len(differ)} of {len(set(a) | set(b))}')
+        print(f'{len(differ)} of {len(set(a) | set(b))}' if a and b else 'nothing compared')
+    elif command == 'preset':
+        for name, value in sorted(pairs(open(sys.argv[2], 'rb').read()).items()):
+            print(f'{name} {value:.6f}')
     elif command == 'chunk':
         session, preset, out = sys.argv[2:5]
         tree = ET.parse(session)

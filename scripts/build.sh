@@ -7,7 +7,7 @@ bash scripts/install-deps.sh
 build=${TARSEL_BUILD_DIR:-build}
 # Configured as command 2 (scripts/test.sh) configures, so that it reuses everything built here; but
 # only what the main job runs and what the README has a user run is built (the bundle with its
-# engine, the two players, the console client and the strip writer), the libraries in batches of
+# engine, the two players, the console client, the strip writer and the preset writer), the libraries in batches of
 # sources: the test programs and benchmarks are command 2's.
 unity=${TARSEL_UNITY:-ON}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="$unity" \
