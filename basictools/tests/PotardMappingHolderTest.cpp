@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -213,4 +214,39 @@ TEST(PotardMappingHolder, ConvertsBetweenNormalizedAndPlainValues)
     // Out-of-table plain values land on the ends of the travel.
     EXPECT_EQ(tableHolder.PlainToNormalized(5000.0f), 1.0f);
     EXPECT_EQ(tableHolder.PlainToNormalized(-5.0f), 0.0f);
+}
+
+// A transposition the engine counts down from the value (the truncation of 24 times it): every
+// semitone's value as a float holds it, k / 24, reaches semitone k once raised, by the least that
+// does; values between the semitones, a value written as text with six digits and the values of
+// a mapping that rounds are left as they are.
+TEST(PotardMappingHolder, AValueAFloatsRoundingShortOfAWholeUnitReachesIt)
+{
+    auto coarse = Make(1, -12.0f, 12.0f);
+    coarse.SetShowsWholeUnitsDown(true);
+    const auto played = [](float v) { return static_cast<int>(std::floor(24.0 * static_cast<double>(v))); };
+    int raised = 0;
+    for (int k = 0; k <= 24; ++k)
+    {
+        SCOPED_TRACE(k);
+        const auto stored = static_cast<float>(k / 24.0);
+        const float reaching = coarse.ReachingWholeUnit(stored);
+        EXPECT_EQ(played(reaching), k);
+        EXPECT_EQ(coarse.ShownPlain(reaching), static_cast<float>(k - 12));
+        if (reaching != stored)
+        {
+            ++raised;
+            EXPECT_GT(reaching, stored);
+            EXPECT_EQ(played(std::nextafter(reaching, 0.0f)), k - 1);
+        }
+        else
+            EXPECT_EQ(played(stored), k);
+        EXPECT_EQ(coarse.ReachingWholeUnit(reaching), reaching);
+    }
+    EXPECT_EQ(raised, 7);
+    for (const float between : {0.51f, 0.53f, 0.26f, 0.583333f, 0.999f, 0.0001f})
+        EXPECT_EQ(coarse.ReachingWholeUnit(between), between) << between;
+
+    auto rounding = Make(1, -12.0f, 12.0f);
+    EXPECT_EQ(rounding.ReachingWholeUnit(14.0f / 24.0f), 14.0f / 24.0f);
 }

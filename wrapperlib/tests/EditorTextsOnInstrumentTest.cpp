@@ -4,6 +4,7 @@
 // read them, never by their code names.
 
 #include "RunningInstrumentSupport.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
 #include "TempFolder.h"
 
 #include "DeclarativeUI/ViewComp.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
 
 #include <filesystem>
@@ -243,8 +246,10 @@ TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndE
                 ASSERT_NE(field, nullptr) << name;
                 const std::string host = HostText(instrument, *instrument.FindParamId(0, name));
                 EXPECT_EQ(field->GetText(), host) << name;
-                // The engine's transposition index: the semitones counted down from the value.
-                const int played = static_cast<int>(std::floor(24.0 * static_cast<double>(value))) - 12;
+                // The engine's transposition index: the semitones counted down from the value it
+                // holds (a semitone the host chose is raised to reach its step).
+                const double held = instrument.getParamNormalized(*instrument.FindParamId(0, name));
+                const int played = static_cast<int>(std::floor(24.0 * held)) - 12;
                 EXPECT_EQ(host, std::to_string(played) + " st") << name;
                 auto* line = dynamic_cast<MessageManagerControlled*>(editor.builder->GetContext().mMessageManager);
                 ASSERT_NE(line, nullptr);
@@ -261,6 +266,85 @@ TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndE
             tunings.push_back(tuning + std::to_string(o));
     for (const std::string& name : tunings)
         EXPECT_TRUE(HostText(instrument, *instrument.FindParamId(0, name)).ends_with(" st")) << name;
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// A semitone chosen is the semitone played. Typed in oscillator 1's coarse-tune field or set by
+// the host (its value sent to the engine, and to the instrument), each of the 25 semitones is the
+// transposition the engine plays (oscillator 1's frequency against its untransposed one) and what
+// the field reads, although for 7 of them the float nearest k / 24 falls just short of the step
+// the engine counts. A preset holding such a float keeps playing the semitone below, as it did.
+TEST_F(EditorTextsOnInstrumentTest, EverySemitoneTypedOrSetByTheHostIsTheOneThePresetsKeepTheirs)
+{
+    namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
+    BaseController& instrument = MakeInstance();
+    EditingHost& host = HostOf(instrument);
+    const ParamId coarse = *instrument.FindParamId(0, "ACCORD_OSC1");
+    Editor editor;
+    S::TextSlider* field = nullptr;
+    OnMessageThread([&] {
+        PatchClosedVoice(instrument, host);
+        host.performEdit(coarse, 0.5);
+        ASSERT_EQ(instrument.setParamNormalized(coarse, 0.5), Steinberg::kResultOk);
+        Build(instrument, editor);
+        field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_ACCORD_OSC1"));
+    });
+    ASSERT_NE(field, nullptr);
+    HostAudioThread audio(instrument, host, {.mStrikeNotes = false});
+    OnMessageThread([&] { instrument.SendComputerKeyboardNote(60, true, false); });
+    const auto played = [&] {
+        std::array<float, ProcessDataManager::kPlayedFrequencies> list{};
+        const int count = instrument.GetProcessDataManager()->GetPlayedFrequencies(0, list);
+        return count > 0 ? list[0] : 0.0f;
+    };
+    float untransposed = 0.0f;
+    ASSERT_TRUE(audio.WaitForBlock([&](float) { return (untransposed = played()) > 0.0f; }));
+    // Waits until the engine plays `semitones` above the untransposed pitch.
+    const auto plays = [&](int semitones) {
+        const double expected = untransposed * std::exp2(semitones / 12.0);
+        return audio.WaitForBlock([&](float) { return std::abs(played() - expected) < expected * 0.002; },
+                                  std::chrono::seconds(20));
+    };
+    const auto reads = [&] { return OnMessageThread([&] { return field->GetText(); }); };
+
+    for (int k = 0; k <= 24; ++k)
+    {
+        const int semitones = k - 12;
+        SCOPED_TRACE(k);
+        const double chosen = k / 24.0;
+        host.performEdit(coarse, chosen);
+        OnMessageThread([&] { ASSERT_EQ(instrument.setParamNormalized(coarse, chosen), Steinberg::kResultOk); });
+        EXPECT_TRUE(plays(semitones)) << "set by the host: " << played() << " Hz";
+        EXPECT_EQ(reads(), std::to_string(semitones) + " st");
+
+        // From the other end of the range, so that every value typed is a change.
+        OnMessageThread([&] {
+            ASSERT_EQ(instrument.setParamNormalized(coarse, k < 12 ? 1.0 : 0.0), Steinberg::kResultOk);
+            EXPECT_TRUE(field->CommitTypedText((semitones > 0 ? "+" : "") + std::to_string(semitones)));
+        });
+        EXPECT_TRUE(plays(semitones)) << "typed: " << played() << " Hz";
+        EXPECT_EQ(reads(), std::to_string(semitones) + " st");
+    }
+
+    // A stored sound plays as it was stored: its float is kept, a semitone below the step.
+    TestSupport::TempFolder folder;
+    JNL::PresetData preset = Held(instrument);
+    preset.mId.mName = "Just Below";
+    preset.mId.mBank = "Tunings";
+    preset.mId.mType = "Keys";
+    preset.mParamValues["ACCORD_OSC1"] = 14.0f / 24.0f;
+    const fs::path file = folder.Path() / "Just Below";
+    ASSERT_TRUE(JNL::PresetData::WritePresetFile(file.string(), preset));
+    Load(instrument, file);
+    // A preset loaded ends the notes that sounded: the key is struck again.
+    OnMessageThread([&] {
+        instrument.SendComputerKeyboardNote(60, false, true);
+        instrument.SendComputerKeyboardNote(60, true, false);
+    });
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(coarse); }), 14.0f / 24.0f);
+    EXPECT_TRUE(plays(1)) << played() << " Hz";
+    EXPECT_EQ(reads(), "1 st");
+    audio.Stop();
     OnMessageThread([&] { Destroy(editor); });
 }
 

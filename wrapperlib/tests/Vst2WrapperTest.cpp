@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -293,6 +294,38 @@ protected:
     static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
     TestSupport::TempFolder mFolder;
 };
+
+// A semitone a VST2 host sets is the semitone the engine plays (24 times the value down to a whole
+// step): for each of the 25, also the 7 whose nearest float falls just short of its step, the
+// value the instrument holds and the host reads back reaches the step, and the host is told of the
+// value it did not set.
+TEST_F(Vst2Wrapped, EverySemitoneAHostSetsIsTheSemitoneTheInstrumentHolds)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    const int index = IndexNamed(effect, "Osc 1 Coarse Tune");
+    int told = 0;
+    for (int k = 0; k <= 24; ++k)
+    {
+        SCOPED_TRACE(k);
+        const auto chosen = static_cast<float>(k / 24.0);
+        gHostCalls.clear();
+        effect->setParameter(effect, index, chosen);
+        // A state saved delivers the values the host set first; on the message thread, at once.
+        CallOnMessageThread([&] {
+            void* chunk = nullptr;
+            effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f);
+        });
+        const float held = effect->getParameter(effect, index);
+        EXPECT_EQ(static_cast<int>(std::floor(24.0 * static_cast<double>(held))), k) << held;
+        const bool raised = held != chosen;
+        told += raised ? 1 : 0;
+        EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(index)), raised ? 1 : 0);
+    }
+    EXPECT_EQ(told, 7);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
 
 } // namespace
 

@@ -119,6 +119,26 @@ float PotardMappingHolder::ShownPlain(float normalized) const
     return static_cast<float>(static_cast<double>(mMin) + (span < 0.0 ? -units : units));
 }
 
+float PotardMappingHolder::ReachingWholeUnit(float normalized) const
+{
+    if (!mWholeUnitsDown || mPlainValue || !(normalized >= 0.0f && normalized <= 1.0f))
+        return normalized;
+    const float meant = std::round(NormalizedToPlain(normalized));
+    if (ShownPlain(normalized) == meant)
+        return normalized;
+    // A value computed in floats (a division, a few sums) is at most a few steps of a float short.
+    constexpr int kRoundingSteps = 4;
+    const float up = mReversed ? 0.0f : 1.0f;
+    float reaching = normalized;
+    for (int step = 0; step < kRoundingSteps; ++step)
+    {
+        reaching = std::nextafter(reaching, up);
+        if (ShownPlain(reaching) == meant)
+            return reaching;
+    }
+    return normalized;
+}
+
 float PotardMappingHolder::PlainToNormalized(float plain) const
 {
     float u = plain;

@@ -98,6 +98,10 @@ public:
     void SetShowsWholeUnitsDown(bool down) { mWholeUnitsDown = down; }
     // The plain value as shown: the unit counted down for such a mapping, otherwise NormalizedToPlain.
     float ShownPlain(float normalized) const;
+    // For such a mapping, a value that falls short of a whole unit by a float's rounding (as the
+    // float nearest k / 24 falls short of semitone k) raised to the smallest value the engine counts
+    // as that unit, so that a unit chosen is the unit played; any other value is returned as it is.
+    float ReachingWholeUnit(float normalized) const;
 
 private:
     void Refresh();

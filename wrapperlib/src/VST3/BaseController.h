@@ -395,6 +395,9 @@ public:
     virtual bool SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value);
     // As SetParamValue, skipping a value equal to the parameter's current one.
     bool SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value);
+    // As SetParamValue, for a value the musician chose by other means than the editor or the host
+    // (typed in the console): a whole unit it names is the unit the engine plays. Message thread.
+    bool SetChosenParamValue(std::uint32_t origin, ParamId id, ParamValue& value);
     bool ApplyParamValue(std::uint32_t origin, ParamId id, ParamValue& value, BaseParameter* parameter,
                          std::uint32_t slot);
     void PushParamToProcessor(ParamId id, const ParamValue& value);
@@ -1244,6 +1247,13 @@ protected:
     // The parameters whose transfer the change in progress switched; emptied when it ends.
     std::vector<ParamId> mTransferredIds;
     std::int32_t mApplyDepth = 0;
+    // Whether a change's value is the musician's or the host's choice, not one the instrument
+    // restores; and, for a mapping the engine counts in whole units down from the value, the value
+    // raised to the unit it falls a float's rounding short of (true when it was).
+    bool IsChosenValue(std::uint32_t origin) const;
+    bool RaiseToWholeUnit(ParamId id, ParamValue& value) const;
+    // Set while SetChosenParamValue applies its value.
+    std::int32_t mChosenValueDepth = 0;
     // Set by the preset loader's thread, read on the message thread.
     std::atomic<bool> mPresetLoading = false;
     bool mApplyingStateData = false;

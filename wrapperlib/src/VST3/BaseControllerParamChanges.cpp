@@ -86,6 +86,10 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         ChangeDepth& operator=(const ChangeDepth&) = delete;
     } depth{*this};
 
+    // A semitone the musician or the host chose plays as that semitone; a value the instrument
+    // restores (a preset, a state, an undo) keeps its float, and so its sound.
+    const bool raised = IsChosenValue(origin) && RaiseToWholeUnit(id, value);
+
     // Only the macros move a parameter they drive: the host must not record its values as edits,
     // or its automation would fight the macros'.
     const bool hostParam = slot == 0 && !IsInternalParamId(id);
@@ -206,8 +210,10 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     if (origin == kOriginMidiTakeover)
         return false;
 
+    // A host's value that was raised is told back to it: the engine took the host's own value, and
+    // the host keeps and shows the one the instrument holds.
     bool announce = origin > kOriginSingleGesture || origin == kOriginInternal || origin == kOriginMacro ||
-                    origin == kOriginSingleGesture;
+                    origin == kOriginSingleGesture || (origin == kOriginHost && raised);
     // Host kind 3 keeps a wheel it moved itself only when the move is announced back to it; the
     // wheels are not automatable there, so the echo cannot start a loop of automation.
     if (mHostType == 3 &&
@@ -276,6 +282,32 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
 
     if (singleGesture)
         endEdit(id);
+    return true;
+}
+
+bool BaseController::SetChosenParamValue(std::uint32_t origin, ParamId id, ParamValue& value)
+{
+    ++mChosenValueDepth;
+    const bool applied = SetParamValue(origin, id, value);
+    --mChosenValueDepth;
+    return applied;
+}
+
+bool BaseController::IsChosenValue(std::uint32_t origin) const
+{
+    // The changes a chosen value brings about in turn are the instrument's own.
+    return origin == kOriginHost || origin == kOriginSingleGesture || (mChosenValueDepth > 0 && mApplyDepth == 1);
+}
+
+bool BaseController::RaiseToWholeUnit(ParamId id, ParamValue& value) const
+{
+    if (!value.IsFloat())
+        return false;
+    const float written = value.GetFloat();
+    const float reaching = DescriptorOf(id).mMapping.ReachingWholeUnit(written);
+    if (reaching == written)
+        return false;
+    value = ParamValue(reaching);
     return true;
 }
 

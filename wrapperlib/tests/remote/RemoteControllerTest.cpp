@@ -493,6 +493,30 @@ TEST_F(RemoteControllerTest, SetChangesTheParameterAndGetReadsItBack)
     EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 0.5f);
 }
 
+// A semitone set from the console is the semitone the engine plays (it takes 24 times the value
+// down to a whole step): named in semitones or by its normalised value k / 24, each of the 25,
+// also the 7 whose nearest float falls just short of its step.
+TEST_F(RemoteControllerTest, EverySemitoneSetIsTheSemitoneTheEngineTakes)
+{
+    const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, "ACCORD_OSC1");
+    const auto taken = [&] {
+        const float value = OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); });
+        return static_cast<int>(std::floor(24.0 * static_cast<double>(value)));
+    };
+    for (int k = 0; k <= 24; ++k)
+    {
+        SCOPED_TRACE(k);
+        char normalised[32];
+        std::snprintf(normalised, sizeof normalised, "%.9gn", k / 24.0);
+        for (const std::string& token : {std::to_string(k - 12), std::string(normalised)})
+        {
+            Execute(std::string("set ACCORD_OSC1 ") + (k < 12 ? "12" : "-12"));
+            Execute("set ACCORD_OSC1 " + token);
+            EXPECT_EQ(taken(), k) << token;
+        }
+    }
+}
+
 // The engine plays what the macros make of a parameter they drive: a set of it from the console
 // would be read back by get and never heard. It is refused with the reason, through the socket,
 // and the parameters beside it in the same request are still set.
