@@ -110,13 +110,15 @@ BENCHMARK(BM_PlaylistImport500Presets)->Unit(benchmark::kSecond)->UseRealTime()-
 
 // The message thread's share of an import of a playlist of 500 presets, and of one of 5,000 (the
 // most an import takes), part by part as the console runs it: the copies registered for
-// StepDeadline's time at a time, then the playlist indexed. Reports the longest registration part,
-// the longest indexing part and the parts of each.
+// StepDeadline's time at a time, then the playlist's entries checked so and its rows written in a
+// last part. Reports the longest registration part, the longest indexing part, the last (the rows
+// written, the only part that holds the playlist file's lock) and the parts of each.
 void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
 {
     ImportFixture fixture(static_cast<int>(state.range(0)));
     double longestMs = 0;
     double indexMs = 0;
+    double rowsMs = 0;
     std::size_t parts = 0;
     std::size_t indexParts = 0;
     for (auto _ : state)
@@ -141,10 +143,16 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
             longestMs = std::max(longestMs, since(start));
             ++parts;
         }
-        const auto start = std::chrono::steady_clock::now();
-        result = fixture.playlists->IndexImport(result);
-        indexMs = std::max(indexMs, since(start));
-        ++indexParts;
+        for (bool indexed = false; !indexed; ++indexParts)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            StepDeadline deadline;
+            indexed = fixture.playlists->IndexImportPart(result, [&deadline] { return deadline.More(); });
+            const double ms = since(start);
+            indexMs = std::max(indexMs, ms);
+            if (indexed)
+                rowsMs = std::max(rowsMs, ms);
+        }
         state.PauseTiming();
         if (!result.mOk)
         {
@@ -159,6 +167,7 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
     };
     state.counters["longest_part_ms"] = longestMs;
     state.counters["index_part_ms"] = indexMs;
+    state.counters["rows_part_ms"] = rowsMs;
     state.counters["parts"] = perImport(parts);
     state.counters["index_parts"] = perImport(indexParts);
 }

@@ -37,8 +37,9 @@ std::string MakePlaylistArchive(const std::string& folder, const std::string& na
                 R"(,"presets":[)";
         for (int i = 0; i < perSong; ++i)
         {
-            char uuid[20];
-            std::snprintf(uuid, sizeof uuid, "%04x-bbbb-cccc-%04x", s, i);
+            char uuid[32];
+            std::snprintf(uuid, sizeof uuid, "%04x-bbbb-cccc-%04x", static_cast<unsigned>(s) & 0xffffu,
+                          static_cast<unsigned>(i) & 0xffffu);
             const std::string entry = "N" + std::to_string(i);
             json += std::string(i == 0 ? "" : ",") + R"({"name":")" + entry + R"(","uuid":")" + uuid +
                     R"(","path":"/Tarsel3/Playlists/)" + name + "/" + song + "/" + uuid + "/" + entry +
@@ -52,6 +53,29 @@ std::string MakePlaylistArchive(const std::string& folder, const std::string& na
     auto out = juce::File(path).createOutputStream();
     builder.writeToStream(*out, nullptr);
     return path;
+}
+
+// Whether another instance could take the playlist's file now: no other thread of this process
+// holds its lock, and the presets folder can be locked as another process locks it. Asked from a
+// thread of its own, so that a lock the asking thread holds counts too; never waits.
+bool FreeForOtherInstances(const std::string& root, const std::string& file)
+{
+    return std::async(std::launch::async, [&] {
+               if (Detail::IsUserFileLockedByAnotherThread(file))
+                   return false;
+               const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+               const bool taken = folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+               if (folder >= 0)
+                   ::close(folder);
+               return taken;
+           })
+        .get();
+}
+
+// A part's share of entries: more() answers true this many times, then false.
+std::function<bool()> EntriesPerPart(int entries)
+{
+    return [left = entries - 1]() mutable { return left-- > 0; };
 }
 
 class PlaylistImportIndexing : public TagAndPlaylistFiles
@@ -80,7 +104,8 @@ protected:
     Entries FileEntries(const std::string& name)
     {
         Entries entries;
-        for (const auto& song : ReadJson(PlaylistJson(name))["songs"])
+        const nlohmann::json file = ReadJson(PlaylistJson(name));
+        for (const auto& song : file["songs"])
             for (const auto& entry : song["presets"])
                 entries.emplace_back(song["name"], entry["uuid"]);
         return entries;
@@ -128,4 +153,130 @@ TEST_F(PlaylistImportIndexing, APlaylistOfTheMostEntriesAnImportTakesComesBackFr
     ASSERT_TRUE(result->mOk) << result->mError;
     EXPECT_EQ(result->mName, "Most (1)");
     EXPECT_EQ(IndexEntries("Most (1)").size(), PlaylistImport::kMaxPlaylistEntries);
+}
+
+// The largest playlist an import takes (5,000 entries) leaves the message thread after each short
+// part of its indexing; between two parts no lock of its file is held, so that another instance
+// never waits for the whole presets folder meanwhile, and only the rows' write holds it.
+TEST_F(PlaylistImportIndexing, TheLargestPlaylistIsCheckedInPartsThatHoldNoLockAndItsRowsWrittenUnderIt)
+{
+    constexpr int kSongs = 2;
+    constexpr int kPerSong = static_cast<int>(PlaylistImport::kMaxPlaylistEntries) / kSongs;
+    constexpr int kPerPart = 500;
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "Big", kSongs, kPerSong);
+    ASSERT_TRUE(result.mOk);
+    const std::string file = PlaylistJson("Big");
+
+    int rowWritesUnderTheLock = 0;
+    int rowWritesWithoutIt = 0;
+    PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+        if (step == PlaylistFile::MirrorStep::Song)
+            ++(FreeForOtherInstances(mRoot, file) ? rowWritesWithoutIt : rowWritesUnderTheLock);
+    });
+    int parts = 1;
+    int heldBetweenParts = 0;
+    while (!playlists.IndexImportPart(result, EntriesPerPart(kPerPart)))
+    {
+        ++parts;
+        heldBetweenParts += FreeForOtherInstances(mRoot, file) ? 0 : 1;
+        ASSERT_LT(parts, 100) << "the indexing never ends";
+    }
+    PlaylistFile::SetEachMirrorStepForTesting({});
+
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_GE(parts, kSongs * kPerSong / kPerPart + 1) << "the entries checked a part at a time, the rows in one more";
+    EXPECT_EQ(heldBetweenParts, 0) << "the file's lock was kept between parts";
+    EXPECT_GT(rowWritesUnderTheLock, 0);
+    EXPECT_EQ(rowWritesWithoutIt, 0) << "the rows were written without the file's lock";
+    EXPECT_TRUE(FreeForOtherInstances(mRoot, file)) << "the lock outlived the import";
+    EXPECT_EQ(IndexEntries("Big").size(), static_cast<std::size_t>(kSongs * kPerSong));
+    EXPECT_EQ(IndexEntries("Big"), FileEntries("Big"));
+}
+
+// Another instance edits the imported playlist while its entries are being checked: the edit stays
+// in the file, and the rows the import writes are the file's as that instance left it (entries it
+// removed are not listed again, a song it renamed keeps its name). A playlist whose folder is taken
+// away meanwhile, or one changed at every part, is refused with the reason, never listed from a
+// stale reading.
+TEST_F(PlaylistImportIndexing, AnotherInstancesEditBetweenThePartsIsKeptAndTheRowsFollowIt)
+{
+    // The other instance: a browser of its own over the same folder and index.
+    BrowserController otherBrowser(mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    otherBrowser.Initialize(false, false);
+    PlaylistController other(otherBrowser);
+    struct Case
+    {
+        const char* name;
+        // The other instance's edit; false when it failed.
+        std::function<bool(const std::string& playlist, std::string& error)> edit;
+        // Edits again between every two parts.
+        bool everyPart = false;
+        // The refusal's words; empty for an import that succeeds.
+        const char* refused = "";
+    };
+    const Case cases[] = {
+        {"Removes",
+         [&](const std::string& playlist, std::string& error) {
+             return other.RemovePresets(playlist, {"0000-bbbb-cccc-0000", "0001-bbbb-cccc-0003"}, error);
+         }},
+        {"Renames",
+         [&](const std::string& playlist, std::string& error) { return other.RenameSong(playlist, "S0", "Intro", error); }},
+        {"Adds",
+         [&](const std::string& playlist, std::string& error) { return other.AddSong(playlist, "Encore", false, error); }},
+        // Not listed yet anywhere, the playlist can only be taken away by hand.
+        {"Deletes",
+         [&](const std::string& playlist, std::string&) {
+             return fs::remove_all(fs::path(PlaylistJson(playlist)).parent_path()) > 0;
+         },
+         false, "its file was removed or could not be read"},
+        {"Keeps",
+         [&](const std::string& playlist, std::string& error) { return other.AddSong(playlist, "More", true, error); },
+         true, "another instance kept changing the playlist while it was indexed"},
+    };
+    PlaylistController playlists(Browser());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlaylistController::ImportResult result = Unpacked(playlists, c.name, 2, 10);
+        ASSERT_TRUE(result.mOk);
+        int parts = 1;
+        int edits = 0;
+        while (!playlists.IndexImportPart(result, EntriesPerPart(4)))
+        {
+            ++parts;
+            ASSERT_LT(parts, 100) << "the indexing never ends";
+            if (parts != 3 && !c.everyPart)
+                continue;
+            // Asked first: an edit that had to wait for the file's lock here would never end.
+            ASSERT_TRUE(FreeForOtherInstances(mRoot, PlaylistJson(c.name))) << "part " << parts;
+            std::string error;
+            ASSERT_TRUE(c.edit(c.name, error)) << error;
+            ++edits;
+        }
+        ASSERT_GT(edits, 0) << "the indexing ended before the other instance's edit";
+        if (*c.refused != '\0')
+        {
+            EXPECT_FALSE(result.mOk);
+            EXPECT_NE(result.mError.find(c.refused), std::string::npos) << result.mError;
+            continue;
+        }
+        ASSERT_TRUE(result.mOk) << result.mError;
+        const Entries file = FileEntries(c.name);
+        EXPECT_EQ(IndexEntries(c.name), file) << "the rows are not the file's";
+        std::vector<std::string> songs;
+        const nlohmann::json written = ReadJson(PlaylistJson(c.name));
+        for (const auto& song : written["songs"])
+            songs.push_back(song["name"]);
+        EXPECT_EQ(IndexSongs(c.name), songs);
+        EXPECT_EQ(file.size(), std::string(c.name) == "Removes" ? 18u : 20u) << "the other instance's edit was lost";
+        if (std::string(c.name) == "Renames")
+        {
+            EXPECT_EQ(songs.front(), "Intro");
+        }
+        if (std::string(c.name) == "Adds")
+        {
+            EXPECT_EQ(songs.back(), "Encore");
+        }
+    }
 }
