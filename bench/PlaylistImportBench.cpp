@@ -36,14 +36,14 @@ constexpr int kImportedPresets = 500;
 
 struct ImportFixture
 {
-    ImportFixture()
+    explicit ImportFixture(int presets = kImportedPresets)
     {
         std::string pattern = (fs::temp_directory_path() / "tarsel-playlist-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("no temporary folder");
         root = pattern;
         std::vector<std::string> paths;
-        for (int i = 0; i < kImportedPresets; ++i)
+        for (int i = 0; i < presets; ++i)
         {
             PresetData preset;
             preset.mId.mName = "Preset " + std::to_string(i);
@@ -108,15 +108,19 @@ void BM_PlaylistImport500Presets(benchmark::State& state)
 }
 BENCHMARK(BM_PlaylistImport500Presets)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
-// The message thread's share of an import of the 500-preset playlist, part by part as the console
-// runs it: the copies registered for StepDeadline's time at a time, then the playlist indexed in
-// one last part. Reports the longest part and the last one.
+// The message thread's share of an import of a playlist of 500 presets, and of one of 5,000 (the
+// most an import takes), part by part as the console runs it: the copies registered for
+// StepDeadline's time at a time, then the playlist's entries checked so and its rows written in a
+// last part. Reports the longest registration part, the longest indexing part, the last (the rows
+// written, the only part that holds the playlist file's lock) and the parts of each.
 void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
 {
-    ImportFixture fixture;
+    ImportFixture fixture(static_cast<int>(state.range(0)));
     double longestMs = 0;
     double indexMs = 0;
+    double rowsMs = 0;
     std::size_t parts = 0;
+    std::size_t indexParts = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -139,9 +143,16 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
             longestMs = std::max(longestMs, since(start));
             ++parts;
         }
-        const auto start = std::chrono::steady_clock::now();
-        result = fixture.playlists->IndexImport(result);
-        indexMs = std::max(indexMs, since(start));
+        for (bool indexed = false; !indexed; ++indexParts)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            StepDeadline deadline;
+            indexed = fixture.playlists->IndexImportPart(result, [&deadline] { return deadline.More(); });
+            const double ms = since(start);
+            indexMs = std::max(indexMs, ms);
+            if (indexed)
+                rowsMs = std::max(rowsMs, ms);
+        }
         state.PauseTiming();
         if (!result.mOk)
         {
@@ -151,11 +162,21 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
         fixture.playlists->DeletePlaylist(result.mName);
         state.ResumeTiming();
     }
+    const auto perImport = [&state](std::size_t count) {
+        return static_cast<double>(count) / static_cast<double>(state.iterations());
+    };
     state.counters["longest_part_ms"] = longestMs;
     state.counters["index_part_ms"] = indexMs;
-    state.counters["parts"] = static_cast<double>(parts) / static_cast<double>(state.iterations());
+    state.counters["rows_part_ms"] = rowsMs;
+    state.counters["parts"] = perImport(parts);
+    state.counters["index_parts"] = perImport(indexParts);
 }
-BENCHMARK(BM_PlaylistImportMessageThreadParts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlaylistImportMessageThreadParts)
+    ->Arg(kImportedPresets)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // A playlist file of songs songs (about 44 bytes each: 200,000 make 8.7 MB, below the 16 MB a user
 // file may have) in an instrument folder of root; the root's removal is the caller's.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -149,6 +150,8 @@ protected:
         const FileText file = ReadFromFolder();
         if (file.refusal == FileRefusal::Missing || mRefused)
             return;
+        if (mAccess == UserFileAccess::Read && file.IsRead())
+            mBytesRead = file.text;
         // The reason follows the path: the log says where the file went wrong, not only which file.
         std::string reason;
         try
@@ -233,6 +236,9 @@ protected:
     // mData as the file gave it: DiffersFromFile compares with it.
     Record mReadData;
     UserFileLock mFileLock;
+    // The bytes a file opened for reading held, so that a later edit can tell whether it is still
+    // the file that was read.
+    std::optional<std::string> mBytesRead;
     // The file at mPath failed to read or held fields that had to be repaired: the user's bytes
     // are kept under another name before the first write.
     bool mKeepAsideBeforeWrite = false;

@@ -31,6 +31,8 @@ class PlaylistFile;
 class PlaylistController
 {
 public:
+    // Where the indexing of an import stands between its parts.
+    struct ImportIndexing;
     struct ImportResult
     {
         bool mOk = false;
@@ -45,6 +47,8 @@ public:
         // The index's key of each copy registered so far (empty when it has none), so that the
         // indexing need not look them up again.
         std::vector<std::string> mCopyKeys = {};
+        // The indexing begun (IndexImportPart).
+        std::shared_ptr<ImportIndexing> mIndexing = {};
     };
     using ImportDone = std::function<void(const ImportResult&)>;
 
@@ -184,6 +188,15 @@ public:
     // its playlist in place, so that a test can change the folders meanwhile; empty to stop. Set it
     // while no import runs.
     static void SetBeforePlacingForTesting(std::function<void(const std::string& scratchFolder)> hook);
+    // The indexing of the unpacked playlist once its copies are registered, a part at a time:
+    // while more() answers true (asked before each entry but the first) its entries are checked on
+    // its file opened for reading, so that no part holds the file's lock (which would hold other
+    // instances off the whole presets folder); then a part of its own takes the lock, finds the
+    // file as it was read and writes the rows in one transaction. A file another instance changed
+    // meanwhile is read and checked again (the import refused with the reason after three reads).
+    // True once done, unpacked then the outcome.
+    bool IndexImportPart(ImportResult& unpacked, const std::function<bool()>& more);
+    // The same at once.
     ImportResult IndexImport(const ImportResult& unpacked);
     bool IsImporting() const { return mImporting.load(); }
 
@@ -224,9 +237,12 @@ private:
                        const std::function<std::vector<std::size_t>(PlaylistFile&)>& places);
     bool EditPlaylist(const std::string& name, std::string& error, const std::function<bool(PlaylistFile&)>& edit,
                       EditOptions options);
-    void FinishImport(const ImportResult& worker, const ImportDone& done);
-    // One part of an editor's import on the message thread: copies registered for a short while,
-    // then the next part posted, until the playlist is indexed.
+    // IndexImportPart's work before its end; true once done (the outcome in result).
+    bool IndexEntriesPart(ImportResult& result, const std::function<bool()>& more);
+    // Fails result, the playlist's rows forgotten, when the index did not take every entry of file.
+    void CheckIndexed(ImportResult& result, PlaylistFile& file, bool indexed);
+    // One part of an editor's import on the message thread: copies registered, then entries
+    // checked, for a short while, then the next part posted, until the playlist is indexed.
     void ContinueImport(ImportResult result, ImportDone done);
 
     Browser::PresetBrowserController& mBrowser;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -61,9 +62,11 @@ bool IsIndexHeldElsewhere(Database& database)
 // Why an imported playlist is not listed: its files were placed, the index did not take its rows.
 // The files stay: the next start's fill finds the playlist's folder and indexes it, so the import
 // is not lost, only not listed yet.
-std::string DescribeNotIndexed(const std::string& name, const std::string& file, PresetBrowserModel& model)
+std::string DescribeNotIndexed(const std::string& name, const std::string& file, PresetBrowserModel& model,
+                               std::string reason = {})
 {
-    std::string reason = DiskFullReason(model.GetPresetsFolder());
+    if (reason.empty())
+        reason = DiskFullReason(model.GetPresetsFolder());
     if (reason.empty())
         reason = IsIndexHeldElsewhere(model.GetDatabase()) ? "another instance of the instrument holds the index"
                                                            : "the index refused the playlist's rows (the log says why)";
@@ -185,21 +188,24 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
 
 void PlaylistController::ContinueImport(ImportResult result, ImportDone done)
 {
+    StepDeadline deadline;
+    const auto more = [&deadline] { return deadline.More(); };
+    bool finished = false;
     if (result.mOk && result.mCopiesRegistered < result.mCopies.size())
+        RegisterImportedCopies(result, more);
+    else
+        finished = IndexImportPart(result, more);
+    if (!finished)
     {
-        StepDeadline deadline;
-        RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
-        if (result.mCopiesRegistered < result.mCopies.size())
-        {
-            std::weak_ptr<PlaylistController*> alive = mAlive;
-            juce::MessageManager::callAsync([alive, result = std::move(result), done = std::move(done)]() mutable {
-                if (const auto self = alive.lock())
-                    (*self)->ContinueImport(std::move(result), std::move(done));
-            });
-            return;
-        }
+        std::weak_ptr<PlaylistController*> alive = mAlive;
+        juce::MessageManager::callAsync([alive, result = std::move(result), done = std::move(done)]() mutable {
+            if (const auto self = alive.lock())
+                (*self)->ContinueImport(std::move(result), std::move(done));
+        });
+        return;
     }
-    FinishImport(result, done);
+    if (done)
+        done(result);
 }
 
 void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const std::function<bool()>& more)
@@ -250,66 +256,148 @@ void PlaylistController::SetBeforePlacingForTesting(std::function<void(const std
     BeforePlacing() = std::move(hook);
 }
 
+// Where the indexing of an import stands between its parts: the playlist's file opened for reading
+// (no lock held), the check of its entries so far, and how often it was read.
+struct PlaylistController::ImportIndexing
+{
+    PlaylistFile::KnownKeys mKnown;
+    std::optional<PlaylistFile> mFile;
+    PlaylistFile::EntryCheck mCheck;
+    bool mChecked = false;
+    int mReads = 0;
+};
+
 PlaylistController::ImportResult PlaylistController::IndexImport(const ImportResult& unpacked)
 {
     ImportResult result = unpacked;
-    FinishImport(unpacked, [&result](const ImportResult& indexed) { result = indexed; });
+    result.mIndexing.reset();
+    while (!IndexImportPart(result, [] { return true; }))
+    {
+    }
     return result;
 }
 
-void PlaylistController::FinishImport(const ImportResult& worker, const ImportDone& done)
+bool PlaylistController::IndexImportPart(ImportResult& result, const std::function<bool()>& more)
 {
+    if (result.mOk && !IndexEntriesPart(result, more))
+        return false;
     mImporting = false;
-    ImportResult result = worker;
-    if (result.mOk)
-    {
-        try
-        {
-            PlaylistFile file(result.mName, kInstrument, mBrowser, mBrowser.GetModel(), true, false);
-            bool indexed = false;
-            // A legacy project names its copies only in the file it became.
-            if (result.mCopies.empty())
-            {
-                file.RegisterCopies();
-                indexed = file.UpdateDatabase();
-            }
-            else
-            {
-                RegisterImportedCopies(result, [] { return true; });
-                // The copies' keys were found while they were registered, a part at a time.
-                const std::string presetsFolder = mBrowser.GetModel().GetPresetsFolder();
-                PlaylistFile::KnownKeys known;
-                for (std::size_t i = 0; i < result.mCopyKeys.size(); ++i)
-                    if (!result.mCopyKeys[i].empty())
-                        known.emplace(presetsFolder + result.mCopies[i], result.mCopyKeys[i]);
-                indexed = file.UpdateDatabase(known);
-            }
-            // Rows the index did not take (a copy it could not register included) are no success:
-            // the user would look for the playlist, or some of its entries, in vain.
-            PresetBrowserModel& model = mBrowser.GetModel();
-            if (!indexed || IndexedImportEntries(model.GetDatabase(), result.mName) < EntriesOf(file))
-            {
-                result = {false, result.mName, DescribeNotIndexed(result.mName, file.GetPath(), model)};
-                // No row of it stays for the menu to list, empty: the next fill indexes it whole.
-                if (!file.ForgetRows())
-                    NORVANE_LOG("playlists", CLog::Error, "The rows of the playlist ", result.mName,
-                                " the index took in part stay until the next fill");
-            }
-        }
-        catch (const std::exception& e)
-        {
-            NORVANE_LOG("playlists", CLog::Error, "[PlaylistController::Import] Failed to processPresetsFiles : ",
-                        e.what());
-            result = {false, result.mName, std::string("The imported playlist could not be indexed: ") + e.what()};
-        }
-    }
+    result.mIndexing.reset();
     NORVANE_LOG("playlists", result.mOk ? CLog::Info : CLog::Error, "Playlist import ",
                                         result.mOk ? "done: " + result.mName : "failed: " + result.mError);
     // The menu lists it also when the import came from elsewhere (the console).
     if (result.mOk)
         mBrowser.GetLivePlaylist().ReloadPlaylists();
-    if (done)
-        done(result);
+    return true;
+}
+
+void PlaylistController::CheckIndexed(ImportResult& result, PlaylistFile& file, bool indexed)
+{
+    // Rows the index did not take (a copy it could not register included) are no success: the
+    // user would look for the playlist, or some of its entries, in vain.
+    PresetBrowserModel& model = mBrowser.GetModel();
+    if (indexed && IndexedImportEntries(model.GetDatabase(), result.mName) >= EntriesOf(file))
+        return;
+    result = {false, result.mName, DescribeNotIndexed(result.mName, file.GetPath(), model)};
+    // No row of it stays for the menu to list, empty: the next fill indexes it whole.
+    if (!file.ForgetRows())
+        NORVANE_LOG("playlists", CLog::Error, "The rows of the playlist ", result.mName,
+                    " the index took in part stay until the next fill");
+}
+
+bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::function<bool()>& more)
+{
+    // Another instance that changes the playlist between the parts has it checked again; one that
+    // keeps changing it has the import refused after this many reads.
+    constexpr int kMostReads = 3;
+    PresetBrowserModel& model = mBrowser.GetModel();
+    try
+    {
+        // A legacy project names its copies only in the file it became: indexed at once.
+        if (result.mCopies.empty())
+        {
+            PlaylistFile file(result.mName, kInstrument, mBrowser, model, true, false);
+            file.RegisterCopies();
+            CheckIndexed(result, file, file.UpdateDatabase());
+            return true;
+        }
+        RegisterImportedCopies(result, [] { return true; });
+        if (!result.mIndexing)
+        {
+            result.mIndexing = std::make_shared<ImportIndexing>();
+            // The copies' keys were found while they were registered, a part at a time.
+            const std::string presetsFolder = model.GetPresetsFolder();
+            for (std::size_t i = 0; i < result.mCopyKeys.size(); ++i)
+                if (!result.mCopyKeys[i].empty())
+                    result.mIndexing->mKnown.emplace(presetsFolder + result.mCopies[i], result.mCopyKeys[i]);
+        }
+        // Held here: a result given its outcome below lets go of its own.
+        const std::shared_ptr<ImportIndexing> indexing = result.mIndexing;
+        const std::string placed = (fs::path(model.GetPresetsFolder()) / kInstrument / PlaylistsFolderName /
+                                    result.mName / (result.mName + ".json"))
+                                       .string();
+        if (!indexing->mFile)
+        {
+            if (indexing->mReads == kMostReads)
+            {
+                result = {false, result.mName,
+                          DescribeNotIndexed(result.mName, placed, model,
+                                             "another instance kept changing the playlist while it was indexed")};
+                return true;
+            }
+            ++indexing->mReads;
+            // Read without its lock: another instance may edit the playlist between the parts.
+            const PlaylistFile& file = indexing->mFile.emplace(result.mName, kInstrument, mBrowser, model, true, false,
+                                                                UserFileAccess::Read);
+            indexing->mCheck = {};
+            indexing->mChecked = false;
+            if (file.GetDocument().is_null() || file.IsRefused())
+            {
+                indexing->mFile.reset();
+                result = {false, result.mName,
+                          "The playlist " + result.mName + " was placed in " + fs::path(placed).parent_path().string() +
+                              ", but its file was removed or could not be read before the preset browser's index "
+                              "took it."};
+                return true;
+            }
+        }
+        PlaylistFile& file = *indexing->mFile;
+        if (!indexing->mChecked)
+        {
+            // The rows are written in a part of their own, the only one that holds the file's lock.
+            indexing->mChecked = file.CheckEntriesPart(indexing->mCheck, &indexing->mKnown, more);
+            return false;
+        }
+        if (!file.EditAsRead())
+        {
+            NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
+                        " changed while it was indexed: its entries are checked again");
+            indexing->mFile.reset();
+            return false;
+        }
+        const PlaylistFile::CheckedWrite written = file.UpdateDatabase(indexing->mCheck);
+        if (written == PlaylistFile::CheckedWrite::Outdated)
+        {
+            NORVANE_LOG("playlists", CLog::Warning, "The index changed while the playlist ", result.mName,
+                        " was indexed: its entries are checked again");
+            // Looked up anew: a key found before may be gone.
+            indexing->mKnown.clear();
+            indexing->mFile.reset();
+            return false;
+        }
+        CheckIndexed(result, file, written == PlaylistFile::CheckedWrite::Written);
+        // The lock goes with the part, whoever else shares the indexing.
+        indexing->mFile.reset();
+    }
+    catch (const std::exception& e)
+    {
+        if (result.mIndexing)
+            result.mIndexing->mFile.reset();
+        NORVANE_LOG("playlists", CLog::Error, "[PlaylistController::Import] Failed to processPresetsFiles : ",
+                    e.what());
+        result = {false, result.mName, std::string("The imported playlist could not be indexed: ") + e.what()};
+    }
+    return true;
 }
 
 } // namespace Norvane::JuceNorvaneLib

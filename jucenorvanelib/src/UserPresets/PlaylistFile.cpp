@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <filesystem>
@@ -142,19 +144,48 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
     // filled.
     if (mAccess == UserFileAccess::Read)
         return;
-    if (mPlaylistKey.empty())
-    {
-        mModel->GetDatabase().execute("INSERT OR IGNORE INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES (" +
-                                      Quote(mStem) + ", " + instrumentKey + ", " + std::to_string(mData.idx) + ", " +
-                                      NowSecondsText() + ")");
-        mPlaylistKey = mModel->QuerySingle(lookUp);
-    }
+    RegisterEditRows();
+}
+
+void PlaylistFile::RegisterPlaylistRow()
+{
+    if (!mPlaylistKey.empty())
+        return;
+    const std::string instrumentKey = InstrumentKeyText(mData.instrument);
+    mModel->GetDatabase().execute("INSERT OR IGNORE INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES (" +
+                                  Quote(mStem) + ", " + instrumentKey + ", " + std::to_string(mData.idx) + ", " +
+                                  NowSecondsText() + ")");
+    mPlaylistKey = mModel->QuerySingle("SELECT key_id FROM Playlists_V2 WHERE name = " + Quote(mStem) +
+                                       " AND instrument_key = " + instrumentKey);
+}
+
+void PlaylistFile::RegisterEditRows()
+{
+    RegisterPlaylistRow();
     // Rows of songs the file no longer holds stay until a save rewrites the rows: an open never
     // takes rows away. One transaction for all the songs' rows, not one write of the file each.
     ScopedTransaction transaction(mModel->GetDatabase());
     SyncSongRows({.dropUnused = false});
     if (transaction.Began())
         transaction.Commit();
+}
+
+bool PlaylistFile::EditAsRead()
+{
+    if (mAccess != UserFileAccess::Read || mRefused)
+        return false;
+    mFileLock = LockUserFile(mRoot, mPath);
+    const FileText again = ReadFromFolder();
+    const bool same = again.IsRead() ? mBytesRead && *mBytesRead == again.text
+                                     : !mBytesRead && again.refusal == FileRefusal::Missing;
+    if (!same || mRefused)
+    {
+        mFileLock = {};
+        return false;
+    }
+    mAccess = UserFileAccess::Edit;
+    mBytesRead.reset();
+    return true;
 }
 
 bool PlaylistFile::IsInsidePlaylistFolder(const std::string& path) const
@@ -745,33 +776,64 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
     }
 }
 
-std::vector<std::vector<std::string>> PlaylistFile::CheckPresets(const KnownKeys* known)
+std::optional<std::string> PlaylistFile::CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known,
+                                                   std::string& key) const
+{
+    EachMirrorStep(MirrorStep::Check);
+    ThrowIfClosing();
+    const std::string full = mPresetsFolder + entry.path;
+    const auto found = known != nullptr ? known->find(full) : KnownKeys::const_iterator{};
+    key = known != nullptr && found != known->end() ? found->second : mModel->GetPresetKey(full);
+    std::error_code error;
+    // A copy that is there stays even while it has no row yet (a database rebuilt since, a fill
+    // still running): the index leaves it out until the scan has indexed it.
+    if (fs::exists(full, error) || (!mLocal && !key.empty()))
+        return std::nullopt;
+    return full;
+}
+
+bool PlaylistFile::CheckEntriesPart(EntryCheck& check, const KnownKeys* known, const std::function<bool()>& more) const
+{
+    bool first = true;
+    for (; check.mSong < mData.songs.size(); ++check.mSong, check.mEntry = 0)
+    {
+        const JsonData::Song& song = mData.songs[check.mSong];
+        if (check.mFound.size() <= check.mSong)
+            check.mFound.emplace_back();
+        for (; check.mEntry < song.presets.size(); ++check.mEntry)
+        {
+            if (!first && !more())
+                return false;
+            first = false;
+            EntryCheck::Found& found = check.mFound.back().emplace_back();
+            if (const std::optional<std::string> gone = CheckEntry(song.presets[check.mEntry], known, found.mKey))
+                found.mGone = *gone;
+        }
+    }
+    return true;
+}
+
+std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck& check)
 {
     std::vector<std::vector<std::string>> keys;
-    for (JsonData::Song& song : mData.songs)
+    for (std::size_t s = 0; s < mData.songs.size(); ++s)
     {
+        JsonData::Song& song = mData.songs[s];
         std::vector<std::string>& songKeys = keys.emplace_back();
         std::vector<JsonData::PlaylistPreset> kept;
-        for (JsonData::PlaylistPreset& entry : song.presets)
+        for (std::size_t p = 0; p < song.presets.size(); ++p)
         {
-            EachMirrorStep(MirrorStep::Check);
-            ThrowIfClosing();
-            const std::string full = mPresetsFolder + entry.path;
-            const auto found = known != nullptr ? known->find(full) : KnownKeys::const_iterator{};
-            const std::string key =
-                known != nullptr && found != known->end() ? found->second : mModel->GetPresetKey(full);
-            std::error_code error;
-            // A copy that is there stays even while it has no row yet (a database rebuilt since,
-            // a fill still running): the index leaves it out until the scan has indexed it.
-            if (fs::exists(full, error) || (!mLocal && !key.empty()))
+            const EntryCheck::Found& found = check.mFound[s][p];
+            if (found.mGone.empty())
             {
-                songKeys.push_back(key);
-                kept.push_back(std::move(entry));
+                songKeys.push_back(found.mKey);
+                kept.push_back(std::move(song.presets[p]));
                 continue;
             }
-            NORVANE_LOG("playlists", CLog::Error, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : ", full);
-            if (!key.empty())
-                mController->DeletePreset(full);
+            NORVANE_LOG("playlists", CLog::Error, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : ",
+                        found.mGone);
+            if (!found.mKey.empty())
+                mController->DeletePreset(found.mGone);
         }
         const bool removed = kept.size() != song.presets.size();
         song.presets = std::move(kept);
@@ -780,6 +842,45 @@ std::vector<std::vector<std::string>> PlaylistFile::CheckPresets(const KnownKeys
                 song.presets[i].idx = static_cast<std::int32_t>(i);
     }
     return keys;
+}
+
+std::vector<std::vector<std::string>> PlaylistFile::CheckPresets(const KnownKeys* known)
+{
+    EntryCheck check;
+    CheckEntriesPart(check, known, [] { return true; });
+    return ApplyCheck(check);
+}
+
+bool PlaylistFile::KeysStillIndexed(const EntryCheck& check) const
+{
+    std::string keys;
+    std::size_t expected = 0;
+    std::set<std::string_view> seen;
+    for (const auto& song : check.mFound)
+        for (const EntryCheck::Found& found : song)
+            if (!found.mKey.empty() && seen.insert(found.mKey).second)
+            {
+                keys += (expected++ == 0 ? "" : ",") + SqlKey(found.mKey);
+            }
+    if (expected == 0)
+        return true;
+    const std::string indexed = mModel->QuerySingle("SELECT count(*) FROM Preset_Id WHERE key_id IN (" + keys + ")");
+    return indexed == std::to_string(expected);
+}
+
+PlaylistFile::CheckedWrite PlaylistFile::UpdateDatabase(const EntryCheck& check)
+{
+    if (mAccess == UserFileAccess::Read)
+        return UpdateDatabase() ? CheckedWrite::Written : CheckedWrite::Refused;
+    ScopedTransaction transaction(mModel->GetDatabase());
+    // A copy's row another instance took away since its check (an index rebuilt meanwhile) would
+    // leave an entry's row naming no preset.
+    if (!KeysStillIndexed(check))
+        return CheckedWrite::Outdated;
+    // The songs' rows follow in WriteRows: an open's registration of them would be a second write.
+    RegisterPlaylistRow();
+    const bool written = WriteRows(ApplyCheck(check)) && (!transaction.Began() || transaction.Commit());
+    return written ? CheckedWrite::Written : CheckedWrite::Refused;
 }
 
 bool PlaylistFile::UpdateDatabase()

@@ -141,6 +141,43 @@ public:
     bool UpdateDatabase(const KnownKeys& known);
     bool Save(bool updateDatabase) override;
 
+    // The mirror of a long playlist in parts, for a caller that leaves the message thread between
+    // them without keeping the file locked (an import): the entries are checked on a file opened
+    // for reading, a part at a time (CheckEntriesPart); then the file is taken for an edit
+    // (EditAsRead) and the rows written as the check found them, in one transaction.
+    struct EntryCheck
+    {
+        struct Found
+        {
+            // The entry's preset key, "" for a copy without a row yet.
+            std::string mKey;
+            // The copy's full path when it is gone (the entry is dropped), else empty.
+            std::string mGone;
+        };
+        std::size_t mSong = 0;
+        std::size_t mEntry = 0;
+        // Per song, per entry checked so far.
+        std::vector<std::vector<Found>> mFound;
+    };
+    // Checks the entries from where check stands, as a mirror does but changing nothing, while
+    // more() answers true (asked before each entry but the first); true once every entry is.
+    bool CheckEntriesPart(EntryCheck& check, const KnownKeys* known, const std::function<bool()>& more) const;
+    // Takes the lock of a file opened for reading and reads it again: true when it still holds the
+    // bytes this object read, which is then an edit whose rows UpdateDatabase(EntryCheck) writes;
+    // false, the lock let go, when another instance changed or removed the file meanwhile.
+    bool EditAsRead();
+    // Writes the rows of an edit as a finished check of this very data found them: the entries it
+    // found gone dropped (their rows too), the playlist's row made when it has none, all in one
+    // transaction. Outdated, nothing written, when a
+    // key the check found is no longer in the index.
+    enum class CheckedWrite
+    {
+        Written,
+        Refused,
+        Outdated
+    };
+    CheckedWrite UpdateDatabase(const EntryCheck& check);
+
     // Run at each entry that a mirror into the index checks (the file's entries) or adds (the
     // copies found in the folder), and at each song whose row it writes, on the thread that
     // mirrors: a test holds the mirror there and closes the instance meanwhile. Set while no
@@ -198,6 +235,15 @@ private:
     // Drops entries whose copy is gone (other playlists: gone and without a row); returns the kept
     // entries' preset keys per song, "" for a copy that has no row yet.
     std::vector<std::vector<std::string>> CheckPresets(const KnownKeys* known = nullptr);
+    // One entry's check: the copy's full path when it is gone, its key in key either way.
+    std::optional<std::string> CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known,
+                                          std::string& key) const;
+    // Drops what check found gone (their rows too); the kept entries' keys per song.
+    std::vector<std::vector<std::string>> ApplyCheck(const EntryCheck& check);
+    bool KeysStillIndexed(const EntryCheck& check) const;
+    // The playlist's row (made when missing) and its songs' rows, as an edit's open registers them.
+    void RegisterEditRows();
+    void RegisterPlaylistRow();
 
     void AfterWrite(std::function<void()> finish, std::function<void()> undo);
     // Deletes an entry's copy, its row and its uuid folder (only ever inside this playlist's folder).

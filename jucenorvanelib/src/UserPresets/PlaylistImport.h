@@ -23,12 +23,6 @@ class UserFolder;
 // Thread: any; the functions share no state. The import worker calls them.
 namespace Norvane::JuceNorvaneLib::PlaylistImport {
 
-struct Limits
-{
-    std::size_t mMaxEntries = 10000;
-    std::uint64_t mMaxBytes = 2ull << 30;
-};
-
 // What an imported playlist may hold, far above any real set list: its file (1 MB holds about
 // 20,000 songs, or 4,000 entries with long names), its songs and its entries (each a preset copy).
 // Larger ones are refused whole with the reason, before anything is put in place: each song and
@@ -36,6 +30,14 @@ struct Limits
 inline constexpr std::uint64_t kMaxPlaylistFileBytes = 4ull << 20;
 inline constexpr std::size_t kMaxSongs = 2000;
 inline constexpr std::size_t kMaxPlaylistEntries = 5000;
+
+struct Limits
+{
+    // As many as the archive of the largest playlist taken holds, as this program exports it: the
+    // playlist's folder and file, a folder per song, and per entry its uuid folder and its copy.
+    std::size_t mMaxEntries = 2 + kMaxSongs + 2 * kMaxPlaylistEntries;
+    std::uint64_t mMaxBytes = 2ull << 30;
+};
 
 // The largest archive file an import opens. It is read from its descriptor entry by entry, never
 // whole, so memory does not grow with it; the cap keeps an import from reading for minutes through

@@ -239,21 +239,20 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
         PlaylistController::UnpackImport(path, presetsFolder, [this] { return mStopImport.load(); });
     if (mStopImport.load())
         return {};
-    // The copies are registered a part at a time; the last part indexes the playlist. An instance
-    // that goes meanwhile leaves the playlist in place, and its next fill indexes it.
+    // The copies are registered a part at a time, then the playlist's entries checked so, and the
+    // last part writes its rows. An instance that goes meanwhile leaves the playlist in place, and
+    // its next fill indexes it.
     for (bool indexed = !result.mOk; !indexed;)
     {
         if (!onMessageThread([&] {
                 if (!mPlaylistImporter)
                     mPlaylistImporter = std::make_unique<PlaylistController>(GetBrowser());
+                JuceNorvaneLib::StepDeadline deadline(mImportClock);
+                const auto more = [&deadline] { return deadline.More(); };
                 if (result.mCopiesRegistered < result.mCopies.size())
-                {
-                    JuceNorvaneLib::StepDeadline deadline(mImportClock);
-                    mPlaylistImporter->RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
-                    return;
-                }
-                result = mPlaylistImporter->IndexImport(result);
-                indexed = true;
+                    mPlaylistImporter->RegisterImportedCopies(result, more);
+                else
+                    indexed = mPlaylistImporter->IndexImportPart(result, more);
             }))
             return {};
         if (!indexed)

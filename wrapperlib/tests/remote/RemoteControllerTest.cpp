@@ -1958,7 +1958,8 @@ TEST_F(RemoteControllerTest, APlaylistImportTheIndexDoesNotTakeIsAnErrorSayingWh
 // The import's parts on the message thread end once their time is spent, a preset or a copy at
 // least each, and the other clients are answered between every two of them: the clock here
 // spends a part's time at each reading, so that each part does one step. Once every preset is in
-// the index, the lists' refresh still runs in parts of its own (it was one part, unbounded).
+// the index, the lists' refresh still runs in parts of its own (it was one part, unbounded), as a
+// playlist's entries are checked once its copies are registered.
 TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAndOtherClientsAreAnsweredInEach)
 {
     using namespace std::chrono_literals;
@@ -2027,7 +2028,8 @@ TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAnd
     parts = 0;
     answered = 0;
     EXPECT_EQ(import(set), "Imported the playlist Set");
-    EXPECT_GE(parts.load(), 12) << "one copy at most per part";
+    // Each copy registered, then each entry checked, a part at a time; the rows in a last part.
+    EXPECT_GE(parts.load(), 24) << "one copy or entry at most per part";
     EXPECT_EQ(answered.load(), parts.load());
     mConsole->SetBetweenImportPartsForTesting({});
     mConsole->SetImportClockForTesting({});

@@ -1,0 +1,282 @@
+// The indexing of an imported playlist on the message thread: its entries checked in parts that
+// hold no lock of the playlist's file, its rows written in a last part of their own, and another
+// instance's edit of the playlist between the parts kept, the rows following it.
+#include "PresetManagerTestSupport.h"
+#include "TagAndPlaylistFixture.h"
+#include "UserPresets/JsonFile.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+#include "UserPresets/PlaylistImport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <fcntl.h>
+#include <future>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace TagAndPlaylistTests;
+
+namespace {
+
+// An archive of the playlist name: songs songs of perSong entries each, every entry a copy of preset.
+std::string MakePlaylistArchive(const std::string& folder, const std::string& name, int songs, int perSong,
+                                const std::string& preset)
+{
+    juce::ZipFile::Builder builder;
+    const auto add = [&builder](const std::string& entry, const std::string& bytes) {
+        builder.addEntry(new juce::MemoryInputStream(bytes.data(), bytes.size(), true), 0, juce::String(entry),
+                         juce::Time::getCurrentTime());
+    };
+    std::string json = R"({"version":2,"name":")" + name + R"(","instrument":"Tarsel3","idx":0,"songs":[)";
+    for (int s = 0; s < songs; ++s)
+    {
+        const std::string song = "S" + std::to_string(s);
+        json += std::string(s == 0 ? "" : ",") + R"({"name":")" + song + R"(","idx":)" + std::to_string(s) +
+                R"(,"presets":[)";
+        for (int i = 0; i < perSong; ++i)
+        {
+            char uuid[32];
+            std::snprintf(uuid, sizeof uuid, "%04x-bbbb-cccc-%04x", static_cast<unsigned>(s) & 0xffffu,
+                          static_cast<unsigned>(i) & 0xffffu);
+            const std::string entry = "N" + std::to_string(i);
+            json += std::string(i == 0 ? "" : ",") + R"({"name":")" + entry + R"(","uuid":")" + uuid +
+                    R"(","path":"/Tarsel3/Playlists/)" + name + "/" + song + "/" + uuid + "/" + entry +
+                    R"(","idx":)" + std::to_string(i) + "}";
+            add(name + "/" + song + "/" + uuid + "/" + entry, preset);
+        }
+        json += "]}";
+    }
+    add(name + "/" + name + ".json", json + "]}");
+    const std::string path = folder + "/" + name + ".nplst";
+    auto out = juce::File(path).createOutputStream();
+    builder.writeToStream(*out, nullptr);
+    return path;
+}
+
+// Whether another instance could take the playlist's file now: no other thread of this process
+// holds its lock, and the presets folder can be locked as another process locks it. Asked from a
+// thread of its own, so that a lock the asking thread holds counts too; never waits.
+bool FreeForOtherInstances(const std::string& root, const std::string& file)
+{
+    return std::async(std::launch::async, [&] {
+               if (Detail::IsUserFileLockedByAnotherThread(file))
+                   return false;
+               const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+               const bool taken = folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+               if (folder >= 0)
+                   ::close(folder);
+               return taken;
+           })
+        .get();
+}
+
+// A part's share of entries: more() answers true this many times, then false.
+std::function<bool()> EntriesPerPart(int entries)
+{
+    return [left = entries - 1]() mutable { return left-- > 0; };
+}
+
+class PlaylistImportIndexing : public TagAndPlaylistFiles
+{
+protected:
+    std::string PlaylistJson(const std::string& name) const
+    {
+        return mOwn + "/Playlists/" + name + "/" + name + ".json";
+    }
+
+    // The archive's playlist unpacked and its copies registered, as the parts before the indexing leave it.
+    PlaylistController::ImportResult Unpacked(PlaylistController& playlists, const std::string& name, int songs,
+                                              int perSong)
+    {
+        if (mPreset.empty())
+            mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(
+            MakePlaylistArchive(mFolder.MakeFolder("archives-" + name), name, songs, perSong, mPreset), mRoot);
+        EXPECT_TRUE(result.mOk) << result.mError;
+        playlists.RegisterImportedCopies(result, [] { return true; });
+        return result;
+    }
+
+    // (song, entry uuid) of every entry, in order: as the file lists them, and as the index does.
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    Entries FileEntries(const std::string& name)
+    {
+        Entries entries;
+        const nlohmann::json file = ReadJson(PlaylistJson(name));
+        for (const auto& song : file["songs"])
+            for (const auto& entry : song["presets"])
+                entries.emplace_back(song["name"], entry["uuid"]);
+        return entries;
+    }
+    Entries IndexEntries(const std::string& name)
+    {
+        Entries entries;
+        Db().query("SELECT s.name, pp.uuid FROM Playlist_Presets pp JOIN Playlist_Songs s ON s.key_id = pp.song_key"
+                   " JOIN Playlists_V2 p ON p.key_id = pp.playlist_key WHERE p.name = ?1 ORDER BY s.idx, pp.idx",
+                   {name}, [&entries](const StatementRow& row) {
+                       entries.emplace_back(std::string(row.Text(0)), std::string(row.Text(1)));
+                   });
+        return entries;
+    }
+    std::vector<std::string> IndexSongs(const std::string& name)
+    {
+        std::vector<std::string> songs;
+        Db().query("SELECT s.name FROM Playlist_Songs s JOIN Playlists_V2 p ON p.key_id = s.playlist_key"
+                   " WHERE p.name = ?1 ORDER BY s.idx",
+                   {name}, [&songs](const StatementRow& row) { songs.emplace_back(row.Text(0)); });
+        return songs;
+    }
+
+    std::string mPreset;
+};
+
+} // namespace
+
+// A playlist of the most entries an import takes, exported by this program (a folder of its own
+// for each entry beside its copy), comes back whole from its own archive.
+TEST_F(PlaylistImportIndexing, APlaylistOfTheMostEntriesAnImportTakesComesBackFromItsOwnArchive)
+{
+    const std::string lead = WritePreset("Tarsel3/User/Mine/Lead", "Lead");
+    PlaylistController playlists(Browser());
+    std::string name = "Most";
+    std::string error;
+    ASSERT_TRUE(playlists.CreatePlaylist(name, std::vector<std::string>(PlaylistImport::kMaxPlaylistEntries, lead),
+                                         false, error))
+        << error;
+    const std::string archive = mFolder.MakeFolder("out") + "/Most.nplst";
+    ASSERT_TRUE(playlists.Export("Most", archive, error)) << error;
+    std::optional<PlaylistController::ImportResult> result;
+    ASSERT_TRUE(playlists.Import(archive, [&](const auto& r) { result = r; }, error)) << error;
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return result.has_value(); }, 600000));
+    ASSERT_TRUE(result->mOk) << result->mError;
+    EXPECT_EQ(result->mName, "Most (1)");
+    EXPECT_EQ(IndexEntries("Most (1)").size(), PlaylistImport::kMaxPlaylistEntries);
+}
+
+// The largest playlist an import takes (5,000 entries) leaves the message thread after each short
+// part of its indexing; between two parts no lock of its file is held, so that another instance
+// never waits for the whole presets folder meanwhile, and only the rows' write holds it.
+TEST_F(PlaylistImportIndexing, TheLargestPlaylistIsCheckedInPartsThatHoldNoLockAndItsRowsWrittenUnderIt)
+{
+    constexpr int kSongs = 2;
+    constexpr int kPerSong = static_cast<int>(PlaylistImport::kMaxPlaylistEntries) / kSongs;
+    constexpr int kPerPart = 500;
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "Big", kSongs, kPerSong);
+    ASSERT_TRUE(result.mOk);
+    const std::string file = PlaylistJson("Big");
+
+    int rowWritesUnderTheLock = 0;
+    int rowWritesWithoutIt = 0;
+    PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+        if (step == PlaylistFile::MirrorStep::Song)
+            ++(FreeForOtherInstances(mRoot, file) ? rowWritesWithoutIt : rowWritesUnderTheLock);
+    });
+    int parts = 1;
+    int heldBetweenParts = 0;
+    while (!playlists.IndexImportPart(result, EntriesPerPart(kPerPart)))
+    {
+        ++parts;
+        heldBetweenParts += FreeForOtherInstances(mRoot, file) ? 0 : 1;
+        ASSERT_LT(parts, 100) << "the indexing never ends";
+    }
+    PlaylistFile::SetEachMirrorStepForTesting({});
+
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_GE(parts, kSongs * kPerSong / kPerPart + 1) << "the entries checked a part at a time, the rows in one more";
+    EXPECT_EQ(heldBetweenParts, 0) << "the file's lock was kept between parts";
+    EXPECT_GT(rowWritesUnderTheLock, 0);
+    EXPECT_EQ(rowWritesWithoutIt, 0) << "the rows were written without the file's lock";
+    EXPECT_TRUE(FreeForOtherInstances(mRoot, file)) << "the lock outlived the import";
+    EXPECT_EQ(IndexEntries("Big").size(), static_cast<std::size_t>(kSongs * kPerSong));
+    EXPECT_EQ(IndexEntries("Big"), FileEntries("Big"));
+}
+
+// Another instance edits the imported playlist while its entries are being checked: the edit stays
+// in the file, and the rows the import writes are the file's as that instance left it (entries it
+// removed are not listed again, a song it renamed keeps its name). A playlist whose folder is taken
+// away meanwhile, or one changed at every part, is refused with the reason, never listed from a
+// stale reading.
+TEST_F(PlaylistImportIndexing, AnotherInstancesEditBetweenThePartsIsKeptAndTheRowsFollowIt)
+{
+    // The other instance: a browser of its own over the same folder and index.
+    BrowserController otherBrowser(mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    otherBrowser.Initialize(false, false);
+    PlaylistController other(otherBrowser);
+    struct Case
+    {
+        const char* name;
+        // The other instance's edit; false when it failed.
+        std::function<bool(const std::string& playlist, std::string& error)> edit;
+        // Edits again between every two parts.
+        bool everyPart = false;
+        // The refusal's words; empty for an import that succeeds.
+        const char* refused = "";
+    };
+    const Case cases[] = {
+        {"Removes",
+         [&](const std::string& playlist, std::string& error) {
+             return other.RemovePresets(playlist, {"0000-bbbb-cccc-0000", "0001-bbbb-cccc-0003"}, error);
+         }},
+        {"Renames",
+         [&](const std::string& playlist, std::string& error) { return other.RenameSong(playlist, "S0", "Intro", error); }},
+        {"Adds",
+         [&](const std::string& playlist, std::string& error) { return other.AddSong(playlist, "Encore", false, error); }},
+        // Not listed yet anywhere, the playlist can only be taken away by hand.
+        {"Deletes",
+         [&](const std::string& playlist, std::string&) {
+             return fs::remove_all(fs::path(PlaylistJson(playlist)).parent_path()) > 0;
+         },
+         false, "its file was removed or could not be read"},
+        {"Keeps",
+         [&](const std::string& playlist, std::string& error) { return other.AddSong(playlist, "More", true, error); },
+         true, "another instance kept changing the playlist while it was indexed"},
+    };
+    PlaylistController playlists(Browser());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlaylistController::ImportResult result = Unpacked(playlists, c.name, 2, 10);
+        ASSERT_TRUE(result.mOk);
+        int parts = 1;
+        int edits = 0;
+        while (!playlists.IndexImportPart(result, EntriesPerPart(4)))
+        {
+            ++parts;
+            ASSERT_LT(parts, 100) << "the indexing never ends";
+            if (parts != 3 && !c.everyPart)
+                continue;
+            // Asked first: an edit that had to wait for the file's lock here would never end.
+            ASSERT_TRUE(FreeForOtherInstances(mRoot, PlaylistJson(c.name))) << "part " << parts;
+            std::string error;
+            ASSERT_TRUE(c.edit(c.name, error)) << error;
+            ++edits;
+        }
+        ASSERT_GT(edits, 0) << "the indexing ended before the other instance's edit";
+        if (*c.refused != '\0')
+        {
+            EXPECT_FALSE(result.mOk);
+            EXPECT_NE(result.mError.find(c.refused), std::string::npos) << result.mError;
+            continue;
+        }
+        ASSERT_TRUE(result.mOk) << result.mError;
+        const Entries file = FileEntries(c.name);
+        EXPECT_EQ(IndexEntries(c.name), file) << "the rows are not the file's";
+        std::vector<std::string> songs;
+        const nlohmann::json written = ReadJson(PlaylistJson(c.name));
+        for (const auto& song : written["songs"])
+            songs.push_back(song["name"]);
+        EXPECT_EQ(IndexSongs(c.name), songs);
+        EXPECT_EQ(file.size(), std::string(c.name) == "Removes" ? 18u : 20u) << "the other instance's edit was lost";
+        if (std::string(c.name) == "Renames")
+        {
+            EXPECT_EQ(songs.front(), "Intro");
+        }
+        if (std::string(c.name) == "Adds")
+        {
+            EXPECT_EQ(songs.back(), "Encore");
+        }
+    }
+}
