@@ -40,6 +40,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -1334,9 +1335,11 @@ TEST(Vst2Editor, AFactorySoundPickedOnTheBrowserPageReachesTheHostAsAnEditOfEach
     EXPECT_EQ(IndexesTold(edits, "automate"), changed);
     for (std::size_t at = 0; at < edits.size(); ++at)
     {
-        if (!edits[at].starts_with("automate "))
+        const std::string_view kind = "automate ";
+        if (!edits[at].starts_with(kind))
             continue;
-        const std::string index = edits[at].substr(std::string("automate ").size(), edits[at].find(' ', 9) - 9);
+        const std::string told = edits[at].substr(kind.size());
+        const std::string index = told.substr(0, told.find(' '));
         SCOPED_TRACE(edits[at]);
         ASSERT_TRUE(at > 0 && at + 1 < edits.size());
         EXPECT_EQ(edits[at - 1], "begin " + index);
