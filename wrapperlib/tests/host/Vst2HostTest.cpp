@@ -27,6 +27,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -230,7 +234,12 @@ public:
     // A parameter's index by its code name, under the name the host reads (cut to its buffer).
     int IndexOf(const std::string& name) const
     {
-        const std::string title = HostParameterNames::HostTitleOf(kBundle, name).substr(0, kParamNameLength);
+        return IndexOfTitle(HostParameterNames::HostTitleOf(kBundle, name));
+    }
+    // A parameter's index by the name the host reads (a macro's is the name the musician gave it).
+    int IndexOfTitle(const std::string& name) const
+    {
+        const std::string title = name.substr(0, kParamNameLength);
         for (int i = 0; i < mEffect->numParams; ++i)
         {
             std::array<char, 64> text{};
@@ -1159,6 +1168,228 @@ TEST(Vst2Editor, AProjectReopenedWithTheEditorOpenTellsTheHostOfNoEdit)
         XDestroyWindow(display, window);
         XSync(display, False);
     }
+}
+
+namespace {
+
+// Where the bundle's editor description places a named component, in the editor's coordinates
+// (each element's place is relative to its parent's); empty when it places none of that title.
+std::optional<juce::Rectangle<int>> PlacedInDescription(const std::string& title)
+{
+    const std::unique_ptr<juce::XmlElement> root =
+        juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/Tarsel3_gui.xml"));
+    const juce::XmlElement* components = root == nullptr ? nullptr : root->getChildByName("components");
+    std::function<std::optional<juce::Rectangle<int>>(const juce::XmlElement&, juce::Point<int>)> find =
+        [&](const juce::XmlElement& node, juce::Point<int> origin) -> std::optional<juce::Rectangle<int>> {
+        for (const juce::XmlElement* child : node.getChildIterator())
+        {
+            const juce::Point<int> at = origin + juce::Point<int>(child->getIntAttribute("x"), child->getIntAttribute("y"));
+            if (child->getStringAttribute("title") == juce::String(title))
+                return juce::Rectangle<int>(at.x, at.y, child->getIntAttribute("w"), child->getIntAttribute("h"));
+            if (auto found = find(*child, at))
+                return found;
+        }
+        return std::nullopt;
+    };
+    return components == nullptr ? std::nullopt : find(*components, {});
+}
+
+// The effect's editor open in a window of the host's at the screen's top left corner (the display
+// has no window manager), so that the description's places are the screen's; the pointer moved and
+// pressed there as a musician's hand does, the host's idle call and a round trip to the display
+// after each event.
+class EditorOnScreen
+{
+public:
+    EditorOnScreen(const RawEffect& effect, Display* display)
+        : mEffect(effect), mDisplay(display), mWindow(HostWindowFor(effect, display))
+    {
+    }
+    ~EditorOnScreen()
+    {
+        if (mOpen)
+            mEffect.Dispatch(effEditClose);
+        if (mWindow != 0)
+            XDestroyWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    EditorOnScreen(const EditorOnScreen&) = delete;
+    EditorOnScreen& operator=(const EditorOnScreen&) = delete;
+
+    bool Open()
+    {
+        mOpen = mWindow != 0 && mEffect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(mWindow)) == 1;
+        return mOpen && IdleUntil(mEffect, mDisplay, [&] { return ViewWindowIn(mDisplay, mWindow) != 0; });
+    }
+    void MoveTo(juce::Point<int> at) { Step([&] { XTestFakeMotionEvent(mDisplay, -1, at.x, at.y, 0); }); }
+    void Button(bool down) { Step([&] { XTestFakeButtonEvent(mDisplay, 1, down ? True : False, 0); }); }
+    void ClickAt(juce::Point<int> at)
+    {
+        MoveTo(at);
+        Button(true);
+        Button(false);
+    }
+    // A press at one point, twelve moves on the way and the release at the other.
+    void DragAcross(juce::Point<int> from, juce::Point<int> to)
+    {
+        MoveTo(from);
+        Button(true);
+        for (int move = 1; move <= 12; ++move)
+            MoveTo(from + (to - from) * move / 12);
+        Button(false);
+    }
+    // How many colours the screen shows in an area of the editor.
+    std::size_t ColoursIn(juce::Rectangle<int> area) const
+    {
+        const WindowPixels pixels(mDisplay, mWindow, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        std::set<unsigned long> colours;
+        if (pixels.image != nullptr)
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    colours.insert(pixels.At(x, y));
+        return colours.size();
+    }
+
+private:
+    void Step(const std::function<void()>& event)
+    {
+        event();
+        XSync(mDisplay, False);
+        mEffect.Dispatch(effEditIdle);
+    }
+
+    const RawEffect& mEffect;
+    Display* mDisplay;
+    Window mWindow;
+    bool mOpen = false;
+};
+
+// The indexes of the host's calls of one kind ("automate", "begin", "end") among the edits told.
+std::set<int> IndexesTold(const std::vector<std::string>& edits, const std::string& kind)
+{
+    std::set<int> indexes;
+    for (const std::string& edit : edits)
+        if (edit.starts_with(kind + " "))
+            indexes.insert(std::stoi(edit.substr(kind.size() + 1)));
+    return indexes;
+}
+
+} // namespace
+
+// A factory sound picked on the Browser page (a click on its row, which the instrument's preset
+// manager loads): the host is told each value the load changed as an edit of its own, begin edit,
+// the value and end edit at its index, and nothing of a value the load left as it was.
+TEST(Vst2Editor, AFactorySoundPickedOnTheBrowserPageReachesTheHostAsAnEditOfEachValueItChanged)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    const std::optional<juce::Rectangle<int>> tab = PlacedInDescription("Tab_Browser");
+    const std::optional<juce::Rectangle<int>> list = PlacedInDescription("PRL Body");
+    ASSERT_TRUE(tab && list);
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    EditorOnScreen editor(effect, display);
+    ASSERT_TRUE(editor.Open());
+    editor.ClickAt(tab->getCentre());
+    // Rows are 24 pixels high; a row shows its name's text in its first column once the browser
+    // has filled its index of the factory bank.
+    const auto row = [&](int n) { return juce::Rectangle<int>(list->getX() + 10, list->getY() + 24 * n + 4, 300, 16); };
+    ASSERT_TRUE(IdleUntil(effect, display, [&] { return editor.ColoursIn(row(1)) > 3; }))
+        << "the Browser page never listed the factory bank";
+    // The values the host holds as the musician picks the sound (a host reads them all when the
+    // instance joins its project).
+    const std::vector<float> before = effect.Values();
+    {
+        std::lock_guard lock(host.mutex);
+        host.calls.clear();
+        host.automated.clear();
+        host.displayUpdates = 0;
+    }
+    // The second row: the first may be the sound the instance opened with.
+    editor.ClickAt({list->getX() + 100, row(1).getCentreY()});
+    // The preset loads on the loader's thread; once its values are in, the host is asked to read
+    // them again, after what it is told of them.
+    const auto changedIndexes = [&] {
+        std::set<int> changed;
+        const std::vector<float> now = effect.Values();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            // Closer than a host's text of the value is no change the host could hold.
+            if (std::abs(now[i] - before[i]) > 1e-5f)
+                changed.insert(static_cast<int>(i));
+        return changed;
+    };
+    ASSERT_TRUE(IdleUntil(effect, display, [&] {
+        std::lock_guard lock(host.mutex);
+        return host.displayUpdates > 0 && !host.automated.empty();
+    })) << "the host was told nothing of the load";
+    // All the load changed is told, each value inside a gesture of its own index.
+    EXPECT_TRUE(IdleUntil(effect, display, [&] { return IndexesTold(EditsTold(host), "automate") == changedIndexes(); }));
+    const std::vector<std::string> edits = EditsTold(host);
+    const std::vector<float> after = effect.Values();
+    const std::set<int> changed = changedIndexes();
+    EXPECT_GT(changed.size(), 3u) << "the sound picked differs from the opening one";
+    EXPECT_EQ(IndexesTold(edits, "automate"), changed);
+    for (std::size_t at = 0; at < edits.size(); ++at)
+    {
+        const std::string_view kind = "automate ";
+        if (!edits[at].starts_with(kind))
+            continue;
+        const std::string told = edits[at].substr(kind.size());
+        const std::string index = told.substr(0, told.find(' '));
+        SCOPED_TRACE(edits[at]);
+        ASSERT_TRUE(at > 0 && at + 1 < edits.size());
+        EXPECT_EQ(edits[at - 1], "begin " + index);
+        EXPECT_EQ(edits[at + 1], "end " + index);
+    }
+    std::lock_guard lock(host.mutex);
+    for (const auto& [index, value] : host.automated)
+        EXPECT_FLOAT_EQ(value, after[static_cast<std::size_t>(index)]) << "index " << index;
+}
+
+// The musician drags Filter 1 Resonance's knob, a destination the "Timbre" macro drives: the host
+// is told a gesture of the macro with its value inside it (its session changed) and never the
+// resonance's value, whose automation would fight the macro's.
+TEST(Vst2Editor, ADragOfAKnobTheMacrosDriveReachesTheHostAsAGestureOfItsMacro)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    const std::optional<juce::Rectangle<int>> tab = PlacedInDescription("Tab_Patch");
+    const std::optional<juce::Rectangle<int>> knob = PlacedInDescription("Ctl_RES_FILTRE1");
+    ASSERT_TRUE(tab && knob);
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    const int resonance = effect.IndexOf("RES_FILTRE1");
+    // The second macro, under the name it opens with.
+    const int timbre = effect.IndexOfTitle("Timbre");
+    EditorOnScreen editor(effect, display);
+    ASSERT_TRUE(editor.Open());
+    editor.ClickAt(tab->getCentre());
+    {
+        std::lock_guard lock(host.mutex);
+        host.calls.clear();
+    }
+    const std::string m = std::to_string(timbre);
+    const auto ended = [&] {
+        const std::vector<std::string> edits = EditsTold(host);
+        return std::find(edits.begin(), edits.end(), "end " + m) != edits.end();
+    };
+    editor.DragAcross(knob->getCentre(), knob->getCentre() - juce::Point<int>(0, 60));
+    ASSERT_TRUE(IdleUntil(effect, display, ended)) << "no gesture of the macro reached the host";
+    const std::vector<std::string> edits = EditsTold(host);
+    ASSERT_FALSE(edits.empty());
+    EXPECT_EQ(edits.front(), "begin " + m);
+    EXPECT_EQ(edits.back(), "end " + m);
+    EXPECT_EQ(IndexesTold(edits, "automate"), std::set<int>{timbre}) << ::testing::PrintToString(edits);
+    EXPECT_FALSE(IndexesTold(edits, "automate").contains(resonance));
+    EXPECT_EQ(IndexesTold(edits, "begin"), std::set<int>{timbre});
 }
 
 TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)
