@@ -37,7 +37,8 @@
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
-# TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces. Exits 1 when a check fails, 2 when
+# TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note runs that
+# check alone on each of them. Exits 1 when a check fails, 2 when
 # something it needs is missing. Everything the instrument and Ardour write goes to a scratch home
 # and system root, never the user's or the machine's (run as root it would otherwise fill
 # /usr/local/Library/Norvane).
@@ -140,6 +141,10 @@ opening="Init Ramp"
 # cover over the Tours list that takes every click, so no entry starts its tour (as when the list
 # behind the entries took the clicks); "banks" hides the browser's Banks row. Only the scratch copy
 # is altered.
+case "${TARSEL_WALK_ONLY:-}" in
+  ""|held-note) ;;
+  *) echo "TARSEL_WALK_ONLY is held-note, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
+esac
 case "${TARSEL_WALK_BREAK:-}" in
   "") ;;
   tours) sed -i 's#</tuto-list>#&<smartcomponent title="Tours Cover" x="0" y="0" w="360" h="420" bg-color="00000000" alpha-hit-test="0"/>#' "$gui" ;;
@@ -616,9 +621,14 @@ walk_face() { # face
 }
 
 for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
-  walk_face "$face"
+  if [ "${TARSEL_WALK_ONLY:-}" = held-note ]; then
+    echo "== $face"
+    note_check "$face"
+  else
+    walk_face "$face"
+  fi
 done
-labels_check
+[ -n "${TARSEL_WALK_ONLY:-}" ] || labels_check
 echo "screenshots, saved states and logs in $out"
 [ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
 echo "every check passed"
