@@ -794,7 +794,7 @@ std::optional<std::string> PlaylistFile::CheckEntry(const JsonData::PlaylistPres
 
 bool PlaylistFile::CheckEntriesPart(EntryCheck& check, const KnownKeys* known, const std::function<bool()>& more) const
 {
-    bool first = true;
+    // `more` lets the part's first entry through itself.
     for (; check.mSong < mData.songs.size(); ++check.mSong, check.mEntry = 0)
     {
         const JsonData::Song& song = mData.songs[check.mSong];
@@ -802,9 +802,8 @@ bool PlaylistFile::CheckEntriesPart(EntryCheck& check, const KnownKeys* known, c
             check.mFound.emplace_back();
         for (; check.mEntry < song.presets.size(); ++check.mEntry)
         {
-            if (!first && !more())
+            if (!more())
                 return false;
-            first = false;
             EntryCheck::Found& found = check.mFound.back().emplace_back();
             if (const std::optional<std::string> gone = CheckEntry(song.presets[check.mEntry], known, found.mKey))
                 found.mGone = *gone;

@@ -160,7 +160,8 @@ public:
         std::vector<std::vector<Found>> mFound;
     };
     // Checks the entries from where check stands, as a mirror does but changing nothing, while
-    // more() answers true (asked before each entry but the first); true once every entry is.
+    // more() answers true; it is asked before each entry, the first included (a part's deadline
+    // lets its first item through itself). True once every entry is checked.
     bool CheckEntriesPart(EntryCheck& check, const KnownKeys* known, const std::function<bool()>& more) const;
     // Takes the lock of a file opened for reading and reads it again: true when it still holds the
     // bytes this object read, which is then an edit whose rows UpdateDatabase(EntryCheck) writes;
