@@ -1,6 +1,6 @@
 #include "ParameterConversions.h"
 
-#include "PiecewiseLinear.h"
+#include "SegmentedCurve.h"
 #include "dsp/DspCommon.h"
 
 #include <cmath>
@@ -17,26 +17,26 @@ namespace {
 
 // The engine's curves. The display texts have their own (DisplayCurves.cpp), some with constants a
 // float step or two away from these: neither set is a copy of the other, and each keeps its bits.
-constexpr PiecewiseLinear kReleaseTime(
+constexpr SegmentedCurve kReleaseTime(
     {{0.05f, 560.0f, 2.0f}, {0.2f, 1800.0f, -60.0f}, {0.7f, 9400.0f, -1580.0f}, {kRest, 216666.67f, -146666.67f}});
-constexpr PiecewiseLinear kLevelDb({{0.05f, 400.0f, -100.0f}, {0.5f, 151.11111f, -87.555557f}, {kRest, 48.0f, -36.0f}});
-constexpr PiecewiseLinear kGainDb(
+constexpr SegmentedCurve kLevelDb({{0.05f, 400.0f, -100.0f}, {0.5f, 151.11111f, -87.555557f}, {kRest, 48.0f, -36.0f}});
+constexpr SegmentedCurve kGainDb(
     {{0.2f, 200.0f, -60.0f}, {0.5f, 66.666664f, -33.333332f}, {0.8f, 20.0f, -10.0f}, {kRest, 90.0f, -66.0f}});
-constexpr PiecewiseLinear kCutoff(
+constexpr SegmentedCurve kCutoff(
     {{0.05f, 400.0f, 20.0f}, {0.2f, 1066.6666f, -13.333332f}, {0.3f, 7999.9995f, -1399.9999f},
      {kRest, 30064.287f, -8019.286f}});
-constexpr PiecewiseLinear kResonance(
+constexpr SegmentedCurve kResonance(
     {{0.1f, 40.0f, kNoOffset}, {0.5f, 35.0f, 0.5f}, {0.8f, 6.0f, 15.0f}, {kRest, 1.0f, 19.0f}});
-constexpr PiecewiseLinear kPulseWidth({{0.1f, 0.1f, kNoOffset}, {0.9f, 0.6f, -0.05f}, {kRest, 0.1f, 0.4f}});
-constexpr PiecewiseLinear kLfoRate(
+constexpr SegmentedCurve kPulseWidth({{0.1f, 0.1f, kNoOffset}, {0.9f, 0.6f, -0.05f}, {kRest, 0.1f, 0.4f}});
+constexpr SegmentedCurve kLfoRate(
     {{0.1f, 0.1875f, 0.00625f}, {0.2f, 0.75f, -0.05f}, {0.3f, 9.0f, -1.7f}, {kRest, 27.142859f, -7.1428576f}});
-constexpr PiecewiseLinear kLfoDelay(
+constexpr SegmentedCurve kLfoDelay(
     {{0.1f, 1000.0f, kNoOffset}, {0.2f, 4000.0f, -300.0f}, {0.7f, 1000.0f, 300.0f}, {kRest, 6666.6665f, -3666.6665f}});
-constexpr PiecewiseLinear kStepTime(
+constexpr SegmentedCurve kStepTime(
     {{0.5f, 1000.0f, kNoOffset}, {0.8f, 5000.0f, -2000.0f}, {kRest, 15000.0f, -10000.0f}});
-constexpr PiecewiseLinear kFollowerTime(
+constexpr SegmentedCurve kFollowerTime(
     {{0.1f, 80.0f, 2.0f}, {0.2f, 200.0f, -10.0f}, {0.7f, 40.0f, 22.0f}, {kRest, 833.3333f, -533.3333f}});
-constexpr PiecewiseLinear kRingFrequency(
+constexpr SegmentedCurve kRingFrequency(
     {{0.05f, 99.8f, 0.01f}, {0.2f, 300.0f, -10.0f}, {0.3f, 4500.0f, -850.0f}, {kRest, 6428.5718f, -1428.5717f}});
 
 } // namespace

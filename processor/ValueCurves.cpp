@@ -1,7 +1,7 @@
 #include "ValueCurves.h"
 
 #include "ParameterConversions.h"
-#include "PiecewiseLinear.h"
+#include "SegmentedCurve.h"
 
 #include "dsp/DspCommon.h"
 
@@ -13,23 +13,23 @@ namespace Norvane::Processor {
 namespace {
 
 // The centred curves take their segments over the distance from the middle, d = |x - 0.5|.
-constexpr PiecewiseLinear kBipolarMagnitude(
+constexpr SegmentedCurve kBipolarMagnitude(
     {{0.05f, 0.002f, kNoOffset}, {0.3f, 0.9996f, -0.04988f}, {0.45f, 2.333334f, -0.4500002f},
      {kRest, 7.9999976f, -2.999999f}});
-constexpr PiecewiseLinear kFineTuneStep(
+constexpr SegmentedCurve kFineTuneStep(
     {{0.1f, 0.0050000004f, kNoOffset}, {0.2f, 0.024999999f, -0.0019999999f}, {0.3f, 0.16999997f, -0.030999994f},
      {kRest, 0.19731548f, -0.039194647f}});
-constexpr PiecewiseLinear kRatioAboveOne(
+constexpr SegmentedCurve kRatioAboveOne(
     {{0.1f, 5.0f, 1.0f}, {0.2f, 25.0f, -1.0f}, {0.3f, 119.99999f, -19.999998f}, {kRest, 80.00001f, -8.000004f}});
 // Plateaus at 0.5, 1, 2, 3 and 4 joined by ramps; its bounds are doubles.
-constexpr PiecewiseLinear<10, double> kSteppedOctave(
+constexpr SegmentedCurve<10, double> kSteppedOctave(
     {{0.075, 6.6666665f, kNoOffset}, {0.175, 0.0f, 0.5f}, {0.2, 20.0f, -3.0f}, {0.3, 0.0f, 1.0f},
      {0.45, 6.6666665f, -1.0f}, {0.55, 0.0f, 2.0f}, {0.7, 6.6666665f, -1.6666666f}, {0.8, 0.0f, 3.0f},
      {0.95, 6.6666665f, -2.3333333f}, {kRest, 0.0f, 4.0f}});
-constexpr PiecewiseLinear kModulationRate(
+constexpr SegmentedCurve kModulationRate(
     {{0.01f, 9.99999f, 0.0000001f}, {0.1f, 1.111111f, 0.08888889f}, {0.3f, 23.999998f, -2.2f},
      {kRest, 14.285714f, 0.7142854f}});
-constexpr PiecewiseLinear kChorusDelay(
+constexpr SegmentedCurve kChorusDelay(
     {{0.3f, 3.3333333f, kNoOffset}, {0.5f, 20.0f, -5.0f}, {0.8f, 49.999996f, -19.999998f},
      {kRest, 50.000004f, -20.000004f}});
 

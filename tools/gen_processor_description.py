@@ -142,13 +142,13 @@ def function_body(text, name):
 def parse_segments(text, name):
     """A straight-segment curve as [(upper bound or None, slope, intercept, scale)], on its own variable.
 
-    The curve's function evaluates a `PiecewiseLinear` table of {bound, slope, offset[, scale]}
+    The curve's function evaluates a `SegmentedCurve` table of {bound, slope, offset[, scale]}
     segments, the last one bounded by kRest."""
     body = function_body(text, name)
     table = re.search(r"\b(k\w+)\(", body)
     if not table:
         fail("curve table not found in " + name)
-    match = re.search(r"constexpr PiecewiseLinear(?:<[^>]*>)? %s\(\s*\{(.*?)\}\);" % table.group(1), text, re.S)
+    match = re.search(r"constexpr SegmentedCurve(?:<[^>]*>)? %s\(\s*\{(.*?)\}\);" % table.group(1), text, re.S)
     if not match:
         fail("table not found: " + table.group(1))
     segments = []

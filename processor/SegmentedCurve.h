@@ -35,12 +35,12 @@ struct LinearSegment
 };
 
 template <std::size_t N, class Bound = float>
-class PiecewiseLinear
+class SegmentedCurve
 {
 public:
     // Checked while compiling: at least one segment, bounds strictly rising, the last one kRest (so a
     // table with a segment too few or too many fails to build).
-    consteval PiecewiseLinear(const LinearSegment<Bound> (&segments)[N])
+    consteval SegmentedCurve(const LinearSegment<Bound> (&segments)[N])
     {
         static_assert(N > 0, "a curve has at least one segment");
         for (std::size_t i = 0; i < N; ++i)
