@@ -1686,11 +1686,13 @@ TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePag
         boost::any_cast<boost::signals2::signal<void(double)>*>(info.mValue)->connect([&](double) {
             const double share = editor.page->GetProgress().GetShare();
             steps.emplace_back(bar->isVisible() && bar->IsRunning(), share);
-            if (!shots.empty() || share <= 0.0 || share >= 1.0)
+            // Judged once the fill is wide enough to be seen past the bar's edge: an import's first
+            // parts may bring a share of a few per cent, which fills no pixel yet.
+            const juce::Rectangle<int> at = bar->getBoundsInParent();
+            if (!shots.empty() || share >= 1.0 || share * at.getWidth() < 8.0)
                 return;
             shots.push_back(UiTest::RenderSnapshot(*editor.page));
             // Filled from the left in the bar's colour, the rest of it its background.
-            const juce::Rectangle<int> at = bar->getBoundsInParent();
             EXPECT_EQ(shots.back().getPixelAt(at.getX() + 2, at.getCentreY()), juce::Colour(0xff4fc3f7));
             EXPECT_EQ(shots.back().getPixelAt(at.getRight() - 3, at.getCentreY()), juce::Colour(0xff3a4048));
         });
