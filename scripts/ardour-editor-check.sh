@@ -38,7 +38,9 @@
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
 # TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note runs that
-# check alone on each of them. Exits 1 when a check fails, 2 when
+# check alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
+# to its master bus (as when its own connection, made later on a thread of its own, has not run
+# when the session is saved): the walk connects the track itself. Exits 1 when a check fails, 2 when
 # something it needs is missing. Everything the instrument and Ardour write goes to a scratch home
 # and system root, never the user's or the machine's (run as root it would otherwise fill
 # /usr/local/Library/Norvane).
@@ -160,12 +162,17 @@ echo "scanning the bundle"
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$VST3_PATH/Tarsel3.vst3" >"$out/scan.log" 2>&1
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner "$HOME/.lxvst/Tarsel3.so" >>"$out/scan.log" 2>&1
 
-# A session with one MIDI track through the instrument's face, saved at once.
+# A session with one MIDI track through the instrument's face, its outputs on the master bus,
+# saved at once.
 make_session() { # face folder
-  local type=VST3
+  local type=VST3 connects=""
   [ "$1" = vst2 ] && type=LXVST
+  # Ardour made to connect no new track (0, manual connection): the walk's own connection is
+  # then all the track has, as when Ardour's had not run by the time the session was saved.
+  [ "${TARSEL_WALK_ARDOUR_CONNECTS:-}" = nothing ] && connects="ARDOUR.config():set_output_auto_connect(0)"
   cat >"$work/make.lua" <<LUA
 AudioEngine:set_backend("None (Dummy)", "", "")
+$connects
 local session = create_session("$2", "session", 48000)
 assert(session, "no session")
 local tarsel = nil
@@ -177,6 +184,17 @@ local midi = ARDOUR.ChanCount(ARDOUR.DataType("midi"), 1)
 local stereo = ARDOUR.ChanCount(ARDOUR.DataType("audio"), 2)
 Session:new_midi_track(midi, stereo, true, tarsel, nil, nil, 1, "Synth", ARDOUR.PresentationInfo.max_order,
                        ARDOUR.TrackMode.Normal, true, false)
+-- Ardour connects a new track's outputs to the master bus later, on a thread of its own: a
+-- session saved before that thread ran keeps a track that reaches nothing, and every export of
+-- it is silent (so were most sessions made while several walks shared two processors). The
+-- track is connected here, as Ardour would connect it, before the session is saved.
+local outputs = Session:route_by_name("Synth"):output()
+local master = Session:master_out():input()
+for i = 0, 1 do
+  local port, to = outputs:audio(i), master:audio(i):name()
+  if not port:connected_to(to) then port:connect(to) end
+  assert(port:connected_to(to), "the track's output " .. (i + 1) .. " reaches no master bus")
+end
 Session:save_state("", false, false, false, false, false)
 close_session()
 LUA
@@ -486,6 +504,12 @@ local track = Session:route_by_name("Synth")
 local note = ARDOUR.LuaAPI.new_luaproc(Session, "Tarsel Walk Held Note")
 assert(not note:isnil(), "Ardour has no held-note processor")
 assert(track:add_processor_by_index(note, 0, nil, true) == 0, "the held note went on no track")
+-- The export renders the master bus: a track that does not reach it exports silence.
+local master = Session:master_out():input()
+for i = 0, 1 do
+  assert(track:output():audio(i):connected_to(master:audio(i):name()),
+         "the track's output " .. (i + 1) .. " reaches no master bus")
+end
 -- Twice: the instrument may take its first blocks to set its sound up (a note it is sent then
 -- is lost); the second export is the one measured.
 for _, name in ipairs({ "first", "note" }) do
@@ -499,8 +523,13 @@ end
 close_session()
 LUA
   mkdir -p "$work/export-$face"
-  if ! ardour7-lua "$work/note.lua" >>"$out/lua.log" 2>&1 || [ ! -f "$work/export-$face/note.wav" ]; then
-    report held-note "$face" FAIL "Ardour exported no file (see $out/lua.log)"
+  local ran=yes
+  ardour7-lua "$work/note.lua" >"$work/note-lua.log" 2>&1 || ran=no
+  cat "$work/note-lua.log" >>"$out/lua.log"
+  if [ "$ran" = no ] || [ ! -f "$work/export-$face/note.wav" ]; then
+    local why
+    why="$(grep -m1 -o 'note.lua:[0-9]*: .*' "$work/note-lua.log")"
+    report held-note "$face" FAIL "${why:-Ardour exported no file} (see $out/lua.log)"
     return
   fi
   cp "$work/export-$face/note.wav" "$out/$face-note.wav"
