@@ -186,7 +186,7 @@ Session:new_midi_track(midi, stereo, true, tarsel, nil, nil, 1, "Synth", ARDOUR.
                        ARDOUR.TrackMode.Normal, true, false)
 -- Ardour connects a new track's outputs to the master bus later, on a thread of its own: a
 -- session saved before that thread ran keeps a track that reaches nothing, and every export of
--- it is silent (so were most sessions made while several walks shared two processors). The
+-- it is silent (as half the sessions made while five walks shared two processors were). The
 -- track is connected here, as Ardour would connect it, before the session is saved.
 local outputs = Session:route_by_name("Synth"):output()
 local master = Session:master_out():input()
