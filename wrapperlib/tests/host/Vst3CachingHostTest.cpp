@@ -6,12 +6,17 @@
 // What such a host shows must be what the instance holds, and an editor that opens or closes must
 // edit nothing.
 //
+// A third host keeps the values it sets as its own: it gives each to the controller and to the
+// processor, and takes no edit of them back.
+//
 // A second host makes its copy only after it gave the handler, keeps a second copy for what it
 // saves that starts from the defaults once the instance is in its session, and takes a refresh
 // only on its own thread: that second copy follows the instance only when a refresh finds values
 // that differ from the first.
 
+#include "HostBlockSupport.h"
 #include "InstrumentFolders.h"
+#include "SineFrequency.h"
 #include "WindowManagerAtoms.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -30,7 +35,9 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -435,6 +442,75 @@ private:
     std::map<Vst::ParamID, std::string> mTitles;
 };
 
+// The host that keeps the values it sets: what it hears of them is written down, with whether it
+// came while the host was inside one of its own calls.
+class KeepingHandler final : public Vst::IComponentHandler
+{
+public:
+    CACHING_HOST_UNKNOWN(Vst::IComponentHandler)
+
+    tresult PLUGIN_API beginEdit(Vst::ParamID id) override { return Note("begin", id); }
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue) override { return Note("perform", id); }
+    tresult PLUGIN_API endEdit(Vst::ParamID id) override { return Note("end", id); }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        if ((flags & Vst::kParamValuesChanged) != 0)
+            Note("restart", 0);
+        return kResultOk;
+    }
+    // The instance's opening sound is in place once it told its values.
+    bool WaitForRestart()
+    {
+        std::unique_lock lock(mMutex);
+        return mChanged.wait_for(lock, kEventBound, [&] {
+            return std::any_of(mHeard.begin(), mHeard.end(), [](const auto& h) { return h.first.starts_with("restart"); });
+        });
+    }
+
+    // The host's call, with what the instance told it meanwhile marked as told inside it.
+    template <typename Call>
+    auto Inside(Call&& call)
+    {
+        mInside.store(true);
+        auto result = call();
+        mInside.store(false);
+        return result;
+    }
+    void Forget()
+    {
+        std::lock_guard lock(mMutex);
+        mHeard.clear();
+    }
+    std::vector<std::string> Heard(Vst::ParamID id)
+    {
+        std::lock_guard lock(mMutex);
+        std::vector<std::string> heard;
+        for (const auto& [what, about] : mHeard)
+            if (about == id || what.starts_with("restart"))
+                heard.push_back(what);
+        return heard;
+    }
+
+private:
+    tresult Note(const char* what, Vst::ParamID id)
+    {
+        std::lock_guard lock(mMutex);
+        mHeard.emplace_back(std::string(what) + (mInside.load() ? " inside the host's call" : ""), id);
+        mChanged.notify_all();
+        return kResultOk;
+    }
+    tresult QueryMore(const TUID, void** obj)
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+
+    std::atomic<bool> mInside{false};
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::pair<std::string, Vst::ParamID>> mHeard;
+};
+
 #undef CACHING_HOST_UNKNOWN
 
 // The module, entered once for the program's instances and left at its end.
@@ -676,6 +752,92 @@ private:
     bool mActive = false;
 };
 
+// One instance of the host that keeps its values, processing on the test's thread: each value the
+// host sets goes to the controller (inside the host's call) and in the next block to the processor.
+class KeepingInstance
+{
+public:
+    static constexpr int kBlock = 256;
+
+    explicit KeepingInstance(IPluginFactory& factory)
+    {
+        PClassInfo info{};
+        if (factory.getClassInfo(0, &info) != kResultOk ||
+            factory.createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
+                kResultOk ||
+            mComponent == nullptr || mComponent->initialize(&mContext) != kResultOk)
+            return;
+        mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&mController));
+        mComponent->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&mProcessor));
+        if (mController == nullptr || mProcessor == nullptr)
+            return;
+        mController->setComponentHandler(&mHandler);
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, mBlock.mContext.sampleRate};
+        if (mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk)
+            return;
+        mProcessor->setProcessing(true);
+        mActive = true;
+    }
+    ~KeepingInstance()
+    {
+        if (mActive)
+        {
+            mProcessor->setProcessing(false);
+            mComponent->setActive(false);
+        }
+        if (mProcessor != nullptr)
+            mProcessor->release();
+        ReleaseInstance(mComponent, mController);
+    }
+    KeepingInstance(const KeepingInstance&) = delete;
+    KeepingInstance& operator=(const KeepingInstance&) = delete;
+
+    bool IsActive() const { return mActive; }
+    Vst::IEditController& Controller() const { return *mController; }
+    KeepingHandler& Host() { return mHandler; }
+
+    Vst::ParamID IdOf(const std::string& title) const
+    {
+        for (int32 i = 0; i < mController->getParameterCount(); ++i)
+            if (Vst::ParameterInfo info{}; mController->getParameterInfo(i, info) == kResultOk &&
+                                          std::u16string(reinterpret_cast<const char16_t*>(info.title)) ==
+                                              std::u16string(title.begin(), title.end()))
+                return info.id;
+        ADD_FAILURE() << "no parameter " << title;
+        return Vst::kNoParamId;
+    }
+    void Set(Vst::ParamID id, double value)
+    {
+        mHandler.Inside([&] { return mController->setParamNormalized(id, value); });
+        mBlock.mChanges.Add(id, {{0, value}});
+    }
+    void StrikeKey(int pitch) { mBlock.mInputEvents.NoteOn(0, pitch, 0.8f); }
+    // The output's first channel over the next blocks.
+    std::vector<float> Render(int blocks)
+    {
+        std::vector<float> out;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (auto& channel : mBlock.mOutputStorage)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+            mProcessor->process(mBlock.mData);
+            mBlock.ClearEvents();
+            out.insert(out.end(), mBlock.mOutputStorage[0].begin(), mBlock.mOutputStorage[0].begin() + kBlock);
+        }
+        return out;
+    }
+    double SampleRate() const { return mBlock.mContext.sampleRate; }
+
+private:
+    HostContext mContext;
+    KeepingHandler mHandler;
+    TestSupport::HostBlock mBlock{kBlock};
+    Vst::IComponent* mComponent = nullptr;
+    Vst::IEditController* mController = nullptr;
+    Vst::IAudioProcessor* mProcessor = nullptr;
+    bool mActive = false;
+};
+
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::ostringstream out;
@@ -811,4 +973,70 @@ TEST_F(Vst3CachingHost, AProjectTheLateCopyingHostReopensKeepsItsSoundInTheHosts
     EXPECT_EQ(second.Host().Saved(*cutoff), 0.125) << "read right after the state was set";
     ASSERT_TRUE(second.Save());
     EXPECT_EQ(Lines(second.Host().StaleSaved()), "");
+}
+
+namespace {
+
+// Waits until the value the controller holds satisfies the condition (it stores a host's value on
+// its own message thread).
+bool HeldUntil(Vst::IEditController& controller, Vst::ParamID id, const std::function<bool(double)>& condition)
+{
+    const auto until = std::chrono::steady_clock::now() + kEventBound;
+    while (!condition(controller.getParamNormalized(id)))
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::u16string Wide(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+// A semitone a host chooses on a coarse tuning, k / 24, is the semitone the engine plays, also for
+// the seven whose float falls just short of the step the engine counts; the host keeps its value:
+// the instance tells it no edit of it, neither inside the host's call nor after.
+TEST(Vst3KeepingHost, EverySemitoneTheHostSetsPlaysWhileTheHostKeepsItsOwnValue)
+{
+    Module module;
+    ASSERT_NE(module.Factory(), nullptr) << dlerror();
+    KeepingInstance instance(*module.Factory());
+    ASSERT_TRUE(instance.IsActive());
+    ASSERT_TRUE(instance.Host().WaitForRestart()) << "the opening sound never came";
+    instance.Host().Forget();
+    // Oscillator 1's sine into amp 1, the keyboard gate on amp 1's envelope.
+    instance.Set(instance.IdOf("Amp 1 Audio Input"), 3.0 / 159.0);
+    instance.Set(instance.IdOf("Amp 1 Envelope Trigger Input"), 78.0 / 159.0);
+    instance.Set(instance.IdOf("Amp 1 Level"), 0.75);
+    const Vst::ParamID coarse = instance.IdOf("Osc 1 Coarse Tune");
+    instance.Set(coarse, 0.5);
+    instance.StrikeKey(69);
+    constexpr int kSettle = 30;
+    constexpr int kHeard = 40;
+    instance.Render(kSettle);
+    const double untransposed = HostPitch::SineFrequency(instance.Render(kHeard), instance.SampleRate());
+    ASSERT_GT(untransposed, 100.0);
+    for (const int k : {5, 7, 10, 14, 17, 20, 23})
+    {
+        SCOPED_TRACE(k);
+        instance.Set(coarse, k / 24.0);
+        instance.Render(kSettle);
+        const double expected = untransposed * std::exp2((k - 12) / 12.0);
+        EXPECT_NEAR(HostPitch::SineFrequency(instance.Render(kHeard), instance.SampleRate()), expected, expected * 0.005);
+        // The controller holds it as the semitone played (its value reaches the step), and reads so.
+        ASSERT_TRUE(HeldUntil(instance.Controller(), coarse, [&](double held) { return std::floor(24.0 * held) == k; }));
+        Vst::String128 text{};
+        ASSERT_EQ(instance.Controller().getParamStringByValue(coarse, instance.Controller().getParamNormalized(coarse), text),
+                  kResultOk);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), Wide(std::to_string(k - 12) + " st"));
+    }
+    // Every value the controller was given is in place: the last, a float of its own, is held as set.
+    instance.Set(coarse, 0.5);
+    ASSERT_TRUE(HeldUntil(instance.Controller(), coarse, [](double held) { return held == 0.5; }));
+    EXPECT_EQ(Lines(instance.Host().Heard(coarse)), "");
 }
