@@ -1040,3 +1040,35 @@ TEST(Vst3KeepingHost, EverySemitoneTheHostSetsPlaysWhileTheHostKeepsItsOwnValue)
     ASSERT_TRUE(HeldUntil(instance.Controller(), coarse, [](double held) { return held == 0.5; }));
     EXPECT_EQ(Lines(instance.Host().Heard(coarse)), "");
 }
+
+// What a host shows of a value it holds of a coarse tuning, and the value it takes from a semitone
+// typed, are the semitone that value plays when it sets it: k / 24 reads k (the engine raises it to
+// the step), and typed k is a value that reaches the step even where one held already rounds short
+// of it.
+TEST(Vst3KeepingHost, TheTextOfEachSemitoneTheHostHoldsOrTypesIsTheSemitoneItPlays)
+{
+    Module module;
+    ASSERT_NE(module.Factory(), nullptr) << dlerror();
+    KeepingInstance instance(*module.Factory());
+    ASSERT_TRUE(instance.IsActive());
+    ASSERT_TRUE(instance.Host().WaitForRestart()) << "the opening sound never came";
+    Vst::IEditController& controller = instance.Controller();
+    const Vst::ParamID coarse = instance.IdOf("Osc 1 Coarse Tune");
+    const auto text = [&](double value) {
+        Vst::String128 written{};
+        EXPECT_EQ(controller.getParamStringByValue(coarse, value, written), kResultOk);
+        return std::u16string(reinterpret_cast<const char16_t*>(written));
+    };
+    for (const int k : {5, 7, 10, 14, 17, 20, 23})
+    {
+        SCOPED_TRACE(k);
+        const std::string semitones = std::to_string(k - 12);
+        EXPECT_EQ(text(k / 24.0), Wide(semitones + " st"));
+        EXPECT_EQ(text(static_cast<float>(k / 24.0)), Wide(semitones + " st"));
+        Vst::ParamValue typed = 0.0;
+        std::u16string typing = Wide(semitones);
+        ASSERT_EQ(controller.getParamValueByString(coarse, reinterpret_cast<Vst::TChar*>(typing.data()), typed),
+                  kResultOk);
+        EXPECT_EQ(std::floor(24.0 * static_cast<float>(typed)), k) << typed;
+    }
+}
