@@ -184,6 +184,15 @@ void ProcessDataManager::HoldWholeUnitValue(ParamId id, float value)
         mWholeUnits[slot].Hold(id, value);
 }
 
+void ProcessDataManager::HoldWholeUnitValues(std::uint32_t slot)
+{
+    if (mController == nullptr || slot >= kCachedSlots)
+        return;
+    for (const ParamId id : mWholeUnits[slot].Ids())
+        if (const ParamValue value = mController->GetParamValue(id); value.IsFloat())
+            mWholeUnits[slot].Hold(id, value.GetFloat());
+}
+
 float ProcessDataManager::ReadCachedValue(ParamId id) const
 {
     const std::uint32_t slot = SlotOfParam(id);

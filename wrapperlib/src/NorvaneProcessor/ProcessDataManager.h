@@ -103,6 +103,9 @@ public:
     // Message thread: the value the instrument now holds of a parameter; only those the engine
     // takes in whole units counted down are kept (see WholeUnitHostValues).
     void HoldWholeUnitValue(ParamId id, float value);
+    // Message thread: the same for each such parameter of the slot, read from the controller (after
+    // values stored without a change of their own: a preset's, a set of parameters swapped in).
+    void HoldWholeUnitValues(std::uint32_t slot);
     // Message thread: a parameter the engine receives changed on the user-interface side.
     bool PushParamDataToProcessorFromUIThread(ParamId id, const void* bytes, std::uint64_t size);
     // The drain of what the audio thread sends back (engine values and messages, returned data

@@ -35,6 +35,7 @@ public:
     // `marked` in increasing id order.
     void Build(const std::vector<Marked>& marked);
     void Hold(ParamId id, float value);
+    const std::vector<ParamId>& Ids() const { return mIds; }
     // The value the engine takes for a host's `value` of `id`, its mapping `mapping`.
     float Take(ParamId id, const MappingTools::PotardMappingHolder& mapping, float value) const;
 

@@ -825,6 +825,24 @@ double RelativeErrorEnergy(const std::vector<float>& reference, const std::vecto
     return energy > 0.0 ? difference / energy : 1.0;
 }
 
+// One MIDI event as a host hands it to the effect: a list of one, the event's bytes set by the caller.
+struct OneMidiEvent
+{
+    OneMidiEvent()
+    {
+        note.type = kVstMidiType;
+        note.byteSize = sizeof note;
+        Events()->numEvents = 1;
+        Events()->events[0] = reinterpret_cast<VstEvent*>(&note);
+    }
+    OneMidiEvent(const OneMidiEvent&) = delete;
+    OneMidiEvent& operator=(const OneMidiEvent&) = delete;
+    VstEvents* Events() { return reinterpret_cast<VstEvents*>(storage.data()); }
+
+    VstMidiEvent note{};
+    std::vector<std::uint8_t> storage = std::vector<std::uint8_t>(sizeof(VstEvents) + sizeof(VstEvent*));
+};
+
 // One note of the effect's current sound, in host blocks of 256 frames at 48 kHz: the left pin.
 std::vector<float> PlayNote(const RawEffect& effect)
 {
@@ -835,13 +853,9 @@ std::vector<float> PlayNote(const RawEffect& effect)
     std::vector<std::vector<float>> channels(4, std::vector<float>(kFrames));
     std::vector<float*> inputs{channels[0].data(), channels[1].data()};
     std::vector<float*> outputs{channels[2].data(), channels[3].data()};
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof note;
-    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
-    auto* events = reinterpret_cast<VstEvents*>(storage.data());
-    events->numEvents = 1;
-    events->events[0] = reinterpret_cast<VstEvent*>(&note);
+    OneMidiEvent midi;
+    VstMidiEvent& note = midi.note;
+    VstEvents* events = midi.Events();
     std::vector<float> left;
     for (int block = 0; block < 120; ++block)
     {
@@ -998,16 +1012,12 @@ TEST(Vst2Entry, EverySemitoneTheHostSetsPlaysAndTheHostIsToldNoEditOfIt)
         }
         return left;
     };
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof note;
+    OneMidiEvent midi;
+    VstMidiEvent& note = midi.note;
+    VstEvents* events = midi.Events();
     note.midiData[0] = static_cast<char>(0x90);
     note.midiData[1] = 69;
     note.midiData[2] = 100;
-    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
-    auto* events = reinterpret_cast<VstEvents*>(storage.data());
-    events->numEvents = 1;
-    events->events[0] = reinterpret_cast<VstEvent*>(&note);
     effect.Dispatch(effProcessEvents, 0, 0, events);
     constexpr int kSettle = 30;
     constexpr int kHeard = 40;
@@ -1579,16 +1589,12 @@ std::array<std::vector<float>, 2> PlayRawPins(int setUpBlock, int hostBlock, int
     std::vector<std::vector<float>> channels(4, std::vector<float>(static_cast<std::size_t>(hostBlock)));
     std::vector<float*> inputs{channels[0].data(), channels[1].data()};
     std::vector<float*> outputs{channels[2].data(), channels[3].data()};
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof note;
+    OneMidiEvent midi;
+    VstMidiEvent& note = midi.note;
+    VstEvents* events = midi.Events();
     note.midiData[0] = static_cast<char>(0x90);
     note.midiData[1] = 57;
     note.midiData[2] = 100;
-    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
-    auto* events = reinterpret_cast<VstEvents*>(storage.data());
-    events->numEvents = 1;
-    events->events[0] = reinterpret_cast<VstEvent*>(&note);
     std::array<std::vector<float>, 2> pins;
     const int total = 48 * 256;
     for (int start = 0; start < total; start += hostBlock)

@@ -547,6 +547,16 @@ private:
     IPluginFactory* mFactory = nullptr;
 };
 
+// As a host starts processing with an instance: set up, activated, processing.
+bool StartProcessing(Vst::IComponent& component, Vst::IAudioProcessor& processor, const Vst::ProcessSetup& setup)
+{
+    Vst::ProcessSetup copy = setup;
+    if (processor.setupProcessing(copy) != kResultOk || component.setActive(true) != kResultOk)
+        return false;
+    processor.setProcessing(true);
+    return true;
+}
+
 // As a host lets go of an instance: the handler taken back, the controller released, the
 // component terminated and released.
 void ReleaseInstance(Vst::IComponent* component, Vst::IEditController* controller)
@@ -561,6 +571,20 @@ void ReleaseInstance(Vst::IComponent* component, Vst::IEditController* controlle
         component->terminate();
         component->release();
     }
+}
+
+// As a host lets go of an instance it may have activated: processing stopped and deactivated first.
+void ReleaseInstance(bool active, Vst::IAudioProcessor* processor, Vst::IComponent* component,
+                     Vst::IEditController* controller)
+{
+    if (active)
+    {
+        processor->setProcessing(false);
+        component->setActive(false);
+    }
+    if (processor != nullptr)
+        processor->release();
+    ReleaseInstance(component, controller);
 }
 
 // One instance as the host makes it: created, initialised with the host's context, its values
@@ -695,17 +719,7 @@ public:
         mHandler.Join();
         mMade = true;
     }
-    ~LateCopyInstance()
-    {
-        if (mActive)
-        {
-            mProcessor->setProcessing(false);
-            mComponent->setActive(false);
-        }
-        if (mProcessor != nullptr)
-            mProcessor->release();
-        ReleaseInstance(mComponent, mController);
-    }
+    ~LateCopyInstance() { ReleaseInstance(mActive, mProcessor, mComponent, mController); }
     LateCopyInstance(const LateCopyInstance&) = delete;
     LateCopyInstance& operator=(const LateCopyInstance&) = delete;
 
@@ -734,12 +748,8 @@ public:
     }
     bool Activate()
     {
-        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 1024, 48000.0};
-        if (mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk)
-            return false;
-        mProcessor->setProcessing(true);
-        mActive = true;
-        return true;
+        mActive = StartProcessing(*mComponent, *mProcessor, {Vst::kRealtime, Vst::kSample32, 1024, 48000.0});
+        return mActive;
     }
 
 private:
@@ -772,23 +782,9 @@ public:
         if (mController == nullptr || mProcessor == nullptr)
             return;
         mController->setComponentHandler(&mHandler);
-        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, mBlock.mContext.sampleRate};
-        if (mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk)
-            return;
-        mProcessor->setProcessing(true);
-        mActive = true;
+        mActive = StartProcessing(*mComponent, *mProcessor, {Vst::kRealtime, Vst::kSample32, kBlock, mBlock.mContext.sampleRate});
     }
-    ~KeepingInstance()
-    {
-        if (mActive)
-        {
-            mProcessor->setProcessing(false);
-            mComponent->setActive(false);
-        }
-        if (mProcessor != nullptr)
-            mProcessor->release();
-        ReleaseInstance(mComponent, mController);
-    }
+    ~KeepingInstance() { ReleaseInstance(mActive, mProcessor, mComponent, mController); }
     KeepingInstance(const KeepingInstance&) = delete;
     KeepingInstance& operator=(const KeepingInstance&) = delete;
 
