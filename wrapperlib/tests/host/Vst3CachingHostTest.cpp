@@ -547,6 +547,21 @@ private:
     IPluginFactory* mFactory = nullptr;
 };
 
+// As a host makes an instance whose component is also its controller and processor: created and
+// initialised with the host's context; false when any of the three is missing.
+bool MakeInstance(IPluginFactory& factory, Vst::IHostApplication& context, Vst::IComponent*& component,
+                  Vst::IEditController*& controller, Vst::IAudioProcessor*& processor)
+{
+    PClassInfo info{};
+    if (factory.getClassInfo(0, &info) != kResultOk ||
+        factory.createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)) != kResultOk ||
+        component == nullptr || component->initialize(&context) != kResultOk)
+        return false;
+    component->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller));
+    component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor));
+    return controller != nullptr && processor != nullptr;
+}
+
 // As a host starts processing with an instance: set up, activated, processing.
 bool StartProcessing(Vst::IComponent& component, Vst::IAudioProcessor& processor, const Vst::ProcessSetup& setup)
 {
@@ -696,15 +711,7 @@ class LateCopyInstance
 public:
     explicit LateCopyInstance(IPluginFactory& factory)
     {
-        PClassInfo info{};
-        if (factory.getClassInfo(0, &info) != kResultOk ||
-            factory.createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
-                kResultOk ||
-            mComponent == nullptr || mComponent->initialize(&mContext) != kResultOk)
-            return;
-        mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&mController));
-        mComponent->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&mProcessor));
-        if (mController == nullptr || mProcessor == nullptr)
+        if (!MakeInstance(factory, mContext, mComponent, mController, mProcessor))
             return;
         mController->initialize(&mContext);
         mController->setComponentHandler(&mHandler);
@@ -771,15 +778,7 @@ public:
 
     explicit KeepingInstance(IPluginFactory& factory)
     {
-        PClassInfo info{};
-        if (factory.getClassInfo(0, &info) != kResultOk ||
-            factory.createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
-                kResultOk ||
-            mComponent == nullptr || mComponent->initialize(&mContext) != kResultOk)
-            return;
-        mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&mController));
-        mComponent->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&mProcessor));
-        if (mController == nullptr || mProcessor == nullptr)
+        if (!MakeInstance(factory, mContext, mComponent, mController, mProcessor))
             return;
         mController->setComponentHandler(&mHandler);
         mActive = StartProcessing(*mComponent, *mProcessor, {Vst::kRealtime, Vst::kSample32, kBlock, mBlock.mContext.sampleRate});
