@@ -838,6 +838,13 @@ struct OneMidiEvent
     OneMidiEvent(const OneMidiEvent&) = delete;
     OneMidiEvent& operator=(const OneMidiEvent&) = delete;
     VstEvents* Events() { return reinterpret_cast<VstEvents*>(storage.data()); }
+    // The event's three bytes: a status (0x90 a note on, 0x80 a note off), a key, a velocity.
+    void Set(int status, int key, int velocity)
+    {
+        note.midiData[0] = static_cast<char>(status);
+        note.midiData[1] = static_cast<char>(key);
+        note.midiData[2] = static_cast<char>(velocity);
+    }
 
     VstMidiEvent note{};
     std::vector<std::uint8_t> storage = std::vector<std::uint8_t>(sizeof(VstEvents) + sizeof(VstEvent*));
@@ -854,16 +861,13 @@ std::vector<float> PlayNote(const RawEffect& effect)
     std::vector<float*> inputs{channels[0].data(), channels[1].data()};
     std::vector<float*> outputs{channels[2].data(), channels[3].data()};
     OneMidiEvent midi;
-    VstMidiEvent& note = midi.note;
     VstEvents* events = midi.Events();
     std::vector<float> left;
     for (int block = 0; block < 120; ++block)
     {
         if (block == 4 || block == 80)
         {
-            note.midiData[0] = static_cast<char>(block == 4 ? 0x90 : 0x80);
-            note.midiData[1] = 57;
-            note.midiData[2] = 100;
+            midi.Set(block == 4 ? 0x90 : 0x80, 57, 100);
             effect.Dispatch(effProcessEvents, 0, 0, events);
         }
         effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), kFrames);
@@ -1013,11 +1017,8 @@ TEST(Vst2Entry, EverySemitoneTheHostSetsPlaysAndTheHostIsToldNoEditOfIt)
         return left;
     };
     OneMidiEvent midi;
-    VstMidiEvent& note = midi.note;
     VstEvents* events = midi.Events();
-    note.midiData[0] = static_cast<char>(0x90);
-    note.midiData[1] = 69;
-    note.midiData[2] = 100;
+    midi.Set(0x90, 69, 100);
     effect.Dispatch(effProcessEvents, 0, 0, events);
     constexpr int kSettle = 30;
     constexpr int kHeard = 40;
@@ -1592,9 +1593,7 @@ std::array<std::vector<float>, 2> PlayRawPins(int setUpBlock, int hostBlock, int
     OneMidiEvent midi;
     VstMidiEvent& note = midi.note;
     VstEvents* events = midi.Events();
-    note.midiData[0] = static_cast<char>(0x90);
-    note.midiData[1] = 57;
-    note.midiData[2] = 100;
+    midi.Set(0x90, 57, 100);
     std::array<std::vector<float>, 2> pins;
     const int total = 48 * 256;
     for (int start = 0; start < total; start += hostBlock)
