@@ -344,6 +344,12 @@ TEST_F(EditorTextsOnInstrumentTest, EverySemitoneTypedOrSetByTheHostIsTheOneTheP
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(coarse); }), 14.0f / 24.0f);
     EXPECT_TRUE(plays(1)) << played() << " Hz";
     EXPECT_EQ(reads(), "1 st");
+    // A host that sends back the value it reads after the load sends the preset's own: it keeps
+    // playing as stored.
+    host.performEdit(coarse, instrument.getParamNormalized(coarse));
+    const double stored = untransposed * std::exp2(1.0 / 12.0);
+    EXPECT_FALSE(audio.AnyOfNextBlocks(40, [&](float) { return std::abs(played() - stored) > stored * 0.002; }))
+        << played() << " Hz";
     audio.Stop();
     OnMessageThread([&] { Destroy(editor); });
 }

@@ -297,15 +297,15 @@ protected:
 
 // A semitone a VST2 host sets is the semitone the engine plays (24 times the value down to a whole
 // step): for each of the 25, also the 7 whose nearest float falls just short of its step, the
-// value the instrument holds and the host reads back reaches the step, and the host is told of the
-// value it did not set.
+// value the instrument holds and the host reads back reaches the step; the host is told nothing of
+// it (its own value plays the step it chose, and each value told would be an edit of its project).
 TEST_F(Vst2Wrapped, EverySemitoneAHostSetsIsTheSemitoneTheInstrumentHolds)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
     AEffect* effect = MakeEffect(factory);
     ASSERT_NE(effect, nullptr);
     const int index = IndexNamed(effect, "Osc 1 Coarse Tune");
-    int told = 0;
+    int raised = 0;
     for (int k = 0; k <= 24; ++k)
     {
         SCOPED_TRACE(k);
@@ -319,11 +319,10 @@ TEST_F(Vst2Wrapped, EverySemitoneAHostSetsIsTheSemitoneTheInstrumentHolds)
         });
         const float held = effect->getParameter(effect, index);
         EXPECT_EQ(static_cast<int>(std::floor(24.0 * static_cast<double>(held))), k) << held;
-        const bool raised = held != chosen;
-        told += raised ? 1 : 0;
-        EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(index)), raised ? 1 : 0);
+        raised += held != chosen ? 1 : 0;
+        EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(index)), 0);
     }
-    EXPECT_EQ(told, 7);
+    EXPECT_EQ(raised, 7);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 

@@ -153,8 +153,15 @@ void ProcessDataManager::InitSlotValues(std::uint32_t slot)
     CachedValues& cached = mCachedValues[slot];
     cached.mVst.assign(descriptors->GetNbVstParams(), 0.0f);
     cached.mInternal.assign(descriptors->GetNbInternalParams(), 0);
+    std::vector<WholeUnitHostValues::Marked> wholeUnits;
     for (std::uint32_t index = 0; index < cached.mVst.size(); ++index)
-        cached.mVst[index] = mController->GetParamValue(slot * kParamIdsPerSlot + index).GetFloat();
+    {
+        const ParamId id = slot * kParamIdsPerSlot + index;
+        cached.mVst[index] = mController->GetParamValue(id).GetFloat();
+        if (mController->GetParamDescriptorById(id).mMapping.ShowsWholeUnitsDown())
+            wholeUnits.push_back({id, cached.mVst[index]});
+    }
+    mWholeUnits[slot].Build(wholeUnits);
     for (std::uint32_t index = 0; index < cached.mInternal.size(); ++index)
     {
         const ParamValue value = mController->GetParamValue((slot * kParamIdsPerSlot + index) | kInternalParamBit);
@@ -170,6 +177,21 @@ void ProcessDataManager::InitSlotValues(std::uint32_t slot)
 
 // ---------------------------------------------------------------------------------------------
 // Cached values
+
+void ProcessDataManager::HoldWholeUnitValue(ParamId id, float value)
+{
+    if (const std::uint32_t slot = SlotOfParam(id); slot < kCachedSlots)
+        mWholeUnits[slot].Hold(id, value);
+}
+
+void ProcessDataManager::HoldWholeUnitValues(std::uint32_t slot)
+{
+    if (mController == nullptr || slot >= kCachedSlots)
+        return;
+    for (const ParamId id : mWholeUnits[slot].Ids())
+        if (const ParamValue value = mController->GetParamValue(id); value.IsFloat())
+            mWholeUnits[slot].Hold(id, value.GetFloat());
+}
 
 float ProcessDataManager::ReadCachedValue(ParamId id) const
 {
@@ -568,6 +590,11 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
                         continue;
                     value = applied;
                 }
+            }
+            else if (const std::uint32_t owner = SlotOfParam(target); owner < kCachedSlots)
+            {
+                // A semitone the host chose plays as that semitone; the instrument holds it so too.
+                value = mWholeUnits[owner].Take(target, descriptor.mMapping, value);
             }
             if (slot == 0 && ((mAllNotesOffId && target == *mAllNotesOffId) ||
                               (mAllSoundsOffId && target == *mAllSoundsOffId)))

@@ -6,6 +6,7 @@
 #include "NorvaneProcessor/NorvaneProcessData.h"
 #include "NorvaneProcessor/OutputMessageArena.h"
 #include "NorvaneProcessor/ProcessDataQueues.h"
+#include "NorvaneProcessor/WholeUnitHostValues.h"
 #include "Memory/ResidentAllocator.h"
 #include "Params/ParamIds.h"
 #include "Streams/WakeBell.h"
@@ -99,6 +100,12 @@ public:
                                          float value) override;
     void CollectNoteEvents(std::uint32_t slot, std::span<const Processor::NorvaneMidiEvent> events);
 
+    // Message thread: the value the instrument now holds of a parameter; only those the engine
+    // takes in whole units counted down are kept (see WholeUnitHostValues).
+    void HoldWholeUnitValue(ParamId id, float value);
+    // Message thread: the same for each such parameter of the slot, read from the controller (after
+    // values stored without a change of their own: a preset's, a set of parameters swapped in).
+    void HoldWholeUnitValues(std::uint32_t slot);
     // Message thread: a parameter the engine receives changed on the user-interface side.
     bool PushParamDataToProcessorFromUIThread(ParamId id, const void* bytes, std::uint64_t size);
     // The drain of what the audio thread sends back (engine values and messages, returned data
@@ -250,6 +257,7 @@ private:
 
     std::array<MacroDestination, IMacroMappings::kMaxDestinations> mMacroDestinations{};
     std::array<CachedValues, kCachedSlots> mCachedValues;
+    std::array<WholeUnitHostValues, kCachedSlots> mWholeUnits;
 
     std::optional<ParamId> mAllSoundsOffId;
     std::optional<ParamId> mAllNotesOffId;

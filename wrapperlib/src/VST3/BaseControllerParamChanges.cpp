@@ -87,8 +87,11 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     } depth{*this};
 
     // A semitone the musician or the host chose plays as that semitone; a value the instrument
-    // restores (a preset, a state, an undo) keeps its float, and so its sound.
-    const bool raised = IsChosenValue(origin) && RaiseToWholeUnit(id, value);
+    // restores (a preset, a state, an undo) keeps its float, and so its sound. A host's value equal
+    // to the one held is the instrument's own coming back, as the processor takes it
+    // (WholeUnitHostValues). The host keeps its own value: the engine raises it as this does.
+    if (IsChosenValue(origin) && !(origin == kOriginHost && parameter->GetValue() == value))
+        RaiseToWholeUnit(id, value);
 
     // Only the macros move a parameter they drive: the host must not record its values as edits,
     // or its automation would fight the macros'.
@@ -178,6 +181,8 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         }
     }
     const ParamValue& q = parameter->GetValue();
+    if (mProcessDataManager && origin != kOriginMidiTakeover && q.IsFloat() && d.mMapping.ShowsWholeUnitsDown())
+        mProcessDataManager->HoldWholeUnitValue(id, q.GetFloat());
     if (slot == 0 && origin != kOriginMidiTakeover)
         ReportNoteToConsole(id, q);
     if (slot == 0 && id == mLiveSet.mReserved[0].mState[ReservedState::MultiCore])
@@ -210,10 +215,8 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     if (origin == kOriginMidiTakeover)
         return false;
 
-    // A host's value that was raised is told back to it: the engine took the host's own value, and
-    // the host keeps and shows the one the instrument holds.
     bool announce = origin > kOriginSingleGesture || origin == kOriginInternal || origin == kOriginMacro ||
-                    origin == kOriginSingleGesture || (origin == kOriginHost && raised);
+                    origin == kOriginSingleGesture;
     // Host kind 3 keeps a wheel it moved itself only when the move is announced back to it; the
     // wheels are not automatable there, so the echo cannot start a loop of automation.
     if (mHostType == 3 &&

@@ -79,6 +79,8 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         if (slot == 0)
             SwapContainers(parameters, mLoadingParameters);
         ShowSwappedValues(slot);
+        if (mProcessDataManager)
+            mProcessDataManager->HoldWholeUnitValues(slot);
     }
 
     if (live.mEngineSwapPending)

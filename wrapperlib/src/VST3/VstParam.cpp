@@ -105,7 +105,16 @@ void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
 void VstParam::toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const
 {
     const ValueTextRule rule{&GetValueList(), &mMapping, GetUnits()};
-    CopyTitle(FormatValueText(rule, static_cast<float>(valueNormalized), true), string);
+    CopyTitle(FormatValueText(rule, HostValueAsPlayed(static_cast<float>(valueNormalized)), true), string);
+}
+
+float VstParam::HostValueAsPlayed(float value) const
+{
+    // A value of the host's own that falls a float's rounding short of a whole unit plays that unit
+    // when the host sets it (see WholeUnitHostValues); the one held plays as it is.
+    if (!mMapping.ShowsWholeUnitsDown() || value == static_cast<float>(getNormalized()))
+        return value;
+    return mMapping.ReachingWholeUnit(value);
 }
 
 bool VstParam::fromString(const Steinberg::Vst::TChar* string, Steinberg::Vst::ParamValue& valueNormalized) const
@@ -125,7 +134,8 @@ bool VstParam::fromString(const Steinberg::Vst::TChar* string, Steinberg::Vst::P
     const std::optional<float> parsed = ParseValueText({&GetValueList(), &mMapping, GetUnits()}, narrow);
     if (!parsed)
         return false;
-    valueNormalized = *parsed;
+    // The unit typed is the unit played, whatever the value held.
+    valueNormalized = mMapping.ReachingWholeUnit(*parsed);
     return true;
 }
 

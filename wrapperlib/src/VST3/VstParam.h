@@ -52,6 +52,8 @@ public:
     // or no number is refused.
     void toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const override;
     bool fromString(const Steinberg::Vst::TChar* string, Steinberg::Vst::ParamValue& valueNormalized) const override;
+    // For a mapping the engine takes in whole units counted down: the value a host's value plays as.
+    float HostValueAsPlayed(float value) const;
 
 protected:
     void ApplyValue(const ParamValue& value, std::int32_t origin) override;

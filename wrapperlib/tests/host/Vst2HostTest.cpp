@@ -5,6 +5,7 @@
 #include "HostParameterNames.h"
 #include "InstrumentFolders.h"
 #include "ScratchBundle.h"
+#include "SineFrequency.h"
 #include "WindowManagerAtoms.h"
 #include "VST3/ProductInfo.h"
 
@@ -824,6 +825,31 @@ double RelativeErrorEnergy(const std::vector<float>& reference, const std::vecto
     return energy > 0.0 ? difference / energy : 1.0;
 }
 
+// One MIDI event as a host hands it to the effect: a list of one, the event's bytes set by the caller.
+struct OneMidiEvent
+{
+    OneMidiEvent()
+    {
+        note.type = kVstMidiType;
+        note.byteSize = sizeof note;
+        Events()->numEvents = 1;
+        Events()->events[0] = reinterpret_cast<VstEvent*>(&note);
+    }
+    OneMidiEvent(const OneMidiEvent&) = delete;
+    OneMidiEvent& operator=(const OneMidiEvent&) = delete;
+    VstEvents* Events() { return reinterpret_cast<VstEvents*>(storage.data()); }
+    // The event's three bytes: a status (0x90 a note on, 0x80 a note off), a key, a velocity.
+    void Set(int status, int key, int velocity)
+    {
+        note.midiData[0] = static_cast<char>(status);
+        note.midiData[1] = static_cast<char>(key);
+        note.midiData[2] = static_cast<char>(velocity);
+    }
+
+    VstMidiEvent note{};
+    std::vector<std::uint8_t> storage = std::vector<std::uint8_t>(sizeof(VstEvents) + sizeof(VstEvent*));
+};
+
 // One note of the effect's current sound, in host blocks of 256 frames at 48 kHz: the left pin.
 std::vector<float> PlayNote(const RawEffect& effect)
 {
@@ -834,21 +860,14 @@ std::vector<float> PlayNote(const RawEffect& effect)
     std::vector<std::vector<float>> channels(4, std::vector<float>(kFrames));
     std::vector<float*> inputs{channels[0].data(), channels[1].data()};
     std::vector<float*> outputs{channels[2].data(), channels[3].data()};
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof note;
-    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
-    auto* events = reinterpret_cast<VstEvents*>(storage.data());
-    events->numEvents = 1;
-    events->events[0] = reinterpret_cast<VstEvent*>(&note);
+    OneMidiEvent midi;
+    VstEvents* events = midi.Events();
     std::vector<float> left;
     for (int block = 0; block < 120; ++block)
     {
         if (block == 4 || block == 80)
         {
-            note.midiData[0] = static_cast<char>(block == 4 ? 0x90 : 0x80);
-            note.midiData[1] = 57;
-            note.midiData[2] = 100;
+            midi.Set(block == 4 ? 0x90 : 0x80, 57, 100);
             effect.Dispatch(effProcessEvents, 0, 0, events);
         }
         effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), kFrames);
@@ -964,6 +983,67 @@ TEST(Vst2Entry, AProjectReopenedByAHostThatReplaysEveryParameterSoundsAsSavedRou
     Reopen(effect, host, older);
     EXPECT_EQ(Differing(effect, project.values, effect.Values()), "");
     EXPECT_LT(RelativeErrorEnergy(sound, PlayNote(effect)), 1e-6);
+}
+
+// A semitone a VST2 host chooses on a coarse tuning, the float of k / 24, is the semitone the engine
+// plays, also for the seven whose float falls just short of the step the engine counts; the host is
+// told no value of it (each would be an edit of its project nobody made).
+TEST(Vst2Entry, EverySemitoneTheHostSetsPlaysAndTheHostIsToldNoEditOfIt)
+{
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    constexpr int kFrames = 256;
+    constexpr float kRate = 48000.0f;
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, kRate);
+    effect.Dispatch(effSetBlockSize, 0, kFrames);
+    effect.Dispatch(effMainsChanged, 0, 1);
+    // Oscillator 1's sine into amp 1, gated by the keyboard.
+    for (const auto& [name, value] :
+         {std::pair{"INPUT_VCA1", 3.0f / 159.0f}, {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f}, {"VOLUME_VCA1", 0.625f}})
+        effect->setParameter(effect.Get(), effect.IndexOf(name), value);
+    const int coarse = effect.IndexOf("ACCORD_OSC1");
+    effect->setParameter(effect.Get(), coarse, 0.5f);
+    std::vector<std::vector<float>> channels(4, std::vector<float>(kFrames));
+    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+    const auto render = [&](int blocks) {
+        std::vector<float> left;
+        for (int block = 0; block < blocks; ++block)
+        {
+            effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), kFrames);
+            left.insert(left.end(), outputs[0], outputs[0] + kFrames);
+        }
+        return left;
+    };
+    OneMidiEvent midi;
+    VstEvents* events = midi.Events();
+    midi.Set(0x90, 69, 100);
+    effect.Dispatch(effProcessEvents, 0, 0, events);
+    constexpr int kSettle = 30;
+    constexpr int kHeard = 40;
+    render(kSettle);
+    const double untransposed = HostPitch::SineFrequency(render(kHeard), kRate);
+    ASSERT_GT(untransposed, 100.0);
+    for (const int k : {5, 7, 10, 14, 17, 20, 23})
+    {
+        SCOPED_TRACE(k);
+        effect->setParameter(effect.Get(), coarse, static_cast<float>(k / 24.0));
+        render(kSettle);
+        const double expected = untransposed * std::exp2((k - 12) / 12.0);
+        EXPECT_NEAR(HostPitch::SineFrequency(render(kHeard), kRate), expected, expected * 0.005);
+        // The value reaches the instrument on its message thread; what the host then reads is the one
+        // it holds, which reaches the step.
+        const auto until = std::chrono::steady_clock::now() + kEventBound;
+        while (std::floor(24.0 * effect->getParameter(effect.Get(), coarse)) != k &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        EXPECT_EQ(std::floor(24.0 * effect->getParameter(effect.Get(), coarse)), k);
+    }
+    effect.Dispatch(effMainsChanged, 0, 0);
+    const std::string told = "automate " + std::to_string(coarse) + " ";
+    for (const std::string& call : host.Calls())
+        EXPECT_FALSE(call.starts_with(told)) << call;
 }
 
 // A host that keeps its own copy of the values, as one that saves it with the project does: read
@@ -1510,16 +1590,10 @@ std::array<std::vector<float>, 2> PlayRawPins(int setUpBlock, int hostBlock, int
     std::vector<std::vector<float>> channels(4, std::vector<float>(static_cast<std::size_t>(hostBlock)));
     std::vector<float*> inputs{channels[0].data(), channels[1].data()};
     std::vector<float*> outputs{channels[2].data(), channels[3].data()};
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof note;
-    note.midiData[0] = static_cast<char>(0x90);
-    note.midiData[1] = 57;
-    note.midiData[2] = 100;
-    std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
-    auto* events = reinterpret_cast<VstEvents*>(storage.data());
-    events->numEvents = 1;
-    events->events[0] = reinterpret_cast<VstEvent*>(&note);
+    OneMidiEvent midi;
+    VstMidiEvent& note = midi.note;
+    VstEvents* events = midi.Events();
+    midi.Set(0x90, 57, 100);
     std::array<std::vector<float>, 2> pins;
     const int total = 48 * 256;
     for (int start = 0; start < total; start += hostBlock)

@@ -6,12 +6,17 @@
 // What such a host shows must be what the instance holds, and an editor that opens or closes must
 // edit nothing.
 //
+// A third host keeps the values it sets as its own: it gives each to the controller and to the
+// processor, and takes no edit of them back.
+//
 // A second host makes its copy only after it gave the handler, keeps a second copy for what it
 // saves that starts from the defaults once the instance is in its session, and takes a refresh
 // only on its own thread: that second copy follows the instance only when a refresh finds values
 // that differ from the first.
 
+#include "HostBlockSupport.h"
 #include "InstrumentFolders.h"
+#include "SineFrequency.h"
 #include "WindowManagerAtoms.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -30,7 +35,9 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -435,6 +442,75 @@ private:
     std::map<Vst::ParamID, std::string> mTitles;
 };
 
+// The host that keeps the values it sets: what it hears of them is written down, with whether it
+// came while the host was inside one of its own calls.
+class KeepingHandler final : public Vst::IComponentHandler
+{
+public:
+    CACHING_HOST_UNKNOWN(Vst::IComponentHandler)
+
+    tresult PLUGIN_API beginEdit(Vst::ParamID id) override { return Note("begin", id); }
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue) override { return Note("perform", id); }
+    tresult PLUGIN_API endEdit(Vst::ParamID id) override { return Note("end", id); }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        if ((flags & Vst::kParamValuesChanged) != 0)
+            Note("restart", 0);
+        return kResultOk;
+    }
+    // The instance's opening sound is in place once it told its values.
+    bool WaitForRestart()
+    {
+        std::unique_lock lock(mMutex);
+        return mChanged.wait_for(lock, kEventBound, [&] {
+            return std::any_of(mHeard.begin(), mHeard.end(), [](const auto& h) { return h.first.starts_with("restart"); });
+        });
+    }
+
+    // The host's call, with what the instance told it meanwhile marked as told inside it.
+    template <typename Call>
+    auto Inside(Call&& call)
+    {
+        mInside.store(true);
+        auto result = call();
+        mInside.store(false);
+        return result;
+    }
+    void Forget()
+    {
+        std::lock_guard lock(mMutex);
+        mHeard.clear();
+    }
+    std::vector<std::string> Heard(Vst::ParamID id)
+    {
+        std::lock_guard lock(mMutex);
+        std::vector<std::string> heard;
+        for (const auto& [what, about] : mHeard)
+            if (about == id || what.starts_with("restart"))
+                heard.push_back(what);
+        return heard;
+    }
+
+private:
+    tresult Note(const char* what, Vst::ParamID id)
+    {
+        std::lock_guard lock(mMutex);
+        mHeard.emplace_back(std::string(what) + (mInside.load() ? " inside the host's call" : ""), id);
+        mChanged.notify_all();
+        return kResultOk;
+    }
+    tresult QueryMore(const TUID, void** obj)
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+
+    std::atomic<bool> mInside{false};
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::pair<std::string, Vst::ParamID>> mHeard;
+};
+
 #undef CACHING_HOST_UNKNOWN
 
 // The module, entered once for the program's instances and left at its end.
@@ -471,6 +547,31 @@ private:
     IPluginFactory* mFactory = nullptr;
 };
 
+// As a host makes an instance whose component is also its controller and processor: created and
+// initialised with the host's context; false when any of the three is missing.
+bool MakeInstance(IPluginFactory& factory, Vst::IHostApplication& context, Vst::IComponent*& component,
+                  Vst::IEditController*& controller, Vst::IAudioProcessor*& processor)
+{
+    PClassInfo info{};
+    if (factory.getClassInfo(0, &info) != kResultOk ||
+        factory.createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)) != kResultOk ||
+        component == nullptr || component->initialize(&context) != kResultOk)
+        return false;
+    component->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&controller));
+    component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor));
+    return controller != nullptr && processor != nullptr;
+}
+
+// As a host starts processing with an instance: set up, activated, processing.
+bool StartProcessing(Vst::IComponent& component, Vst::IAudioProcessor& processor, const Vst::ProcessSetup& setup)
+{
+    Vst::ProcessSetup copy = setup;
+    if (processor.setupProcessing(copy) != kResultOk || component.setActive(true) != kResultOk)
+        return false;
+    processor.setProcessing(true);
+    return true;
+}
+
 // As a host lets go of an instance: the handler taken back, the controller released, the
 // component terminated and released.
 void ReleaseInstance(Vst::IComponent* component, Vst::IEditController* controller)
@@ -485,6 +586,20 @@ void ReleaseInstance(Vst::IComponent* component, Vst::IEditController* controlle
         component->terminate();
         component->release();
     }
+}
+
+// As a host lets go of an instance it may have activated: processing stopped and deactivated first.
+void ReleaseInstance(bool active, Vst::IAudioProcessor* processor, Vst::IComponent* component,
+                     Vst::IEditController* controller)
+{
+    if (active)
+    {
+        processor->setProcessing(false);
+        component->setActive(false);
+    }
+    if (processor != nullptr)
+        processor->release();
+    ReleaseInstance(component, controller);
 }
 
 // One instance as the host makes it: created, initialised with the host's context, its values
@@ -596,15 +711,7 @@ class LateCopyInstance
 public:
     explicit LateCopyInstance(IPluginFactory& factory)
     {
-        PClassInfo info{};
-        if (factory.getClassInfo(0, &info) != kResultOk ||
-            factory.createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
-                kResultOk ||
-            mComponent == nullptr || mComponent->initialize(&mContext) != kResultOk)
-            return;
-        mComponent->queryInterface(Vst::IEditController::iid, reinterpret_cast<void**>(&mController));
-        mComponent->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&mProcessor));
-        if (mController == nullptr || mProcessor == nullptr)
+        if (!MakeInstance(factory, mContext, mComponent, mController, mProcessor))
             return;
         mController->initialize(&mContext);
         mController->setComponentHandler(&mHandler);
@@ -619,17 +726,7 @@ public:
         mHandler.Join();
         mMade = true;
     }
-    ~LateCopyInstance()
-    {
-        if (mActive)
-        {
-            mProcessor->setProcessing(false);
-            mComponent->setActive(false);
-        }
-        if (mProcessor != nullptr)
-            mProcessor->release();
-        ReleaseInstance(mComponent, mController);
-    }
+    ~LateCopyInstance() { ReleaseInstance(mActive, mProcessor, mComponent, mController); }
     LateCopyInstance(const LateCopyInstance&) = delete;
     LateCopyInstance& operator=(const LateCopyInstance&) = delete;
 
@@ -658,12 +755,8 @@ public:
     }
     bool Activate()
     {
-        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 1024, 48000.0};
-        if (mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk)
-            return false;
-        mProcessor->setProcessing(true);
-        mActive = true;
-        return true;
+        mActive = StartProcessing(*mComponent, *mProcessor, {Vst::kRealtime, Vst::kSample32, 1024, 48000.0});
+        return mActive;
     }
 
 private:
@@ -673,6 +766,70 @@ private:
     Vst::IEditController* mController = nullptr;
     Vst::IAudioProcessor* mProcessor = nullptr;
     bool mMade = false;
+    bool mActive = false;
+};
+
+// One instance of the host that keeps its values, processing on the test's thread: each value the
+// host sets goes to the controller (inside the host's call) and in the next block to the processor.
+class KeepingInstance
+{
+public:
+    static constexpr int kBlock = 256;
+
+    explicit KeepingInstance(IPluginFactory& factory)
+    {
+        if (!MakeInstance(factory, mContext, mComponent, mController, mProcessor))
+            return;
+        mController->setComponentHandler(&mHandler);
+        mActive = StartProcessing(*mComponent, *mProcessor, {Vst::kRealtime, Vst::kSample32, kBlock, mBlock.mContext.sampleRate});
+    }
+    ~KeepingInstance() { ReleaseInstance(mActive, mProcessor, mComponent, mController); }
+    KeepingInstance(const KeepingInstance&) = delete;
+    KeepingInstance& operator=(const KeepingInstance&) = delete;
+
+    bool IsActive() const { return mActive; }
+    Vst::IEditController& Controller() const { return *mController; }
+    KeepingHandler& Host() { return mHandler; }
+
+    Vst::ParamID IdOf(const std::string& title) const
+    {
+        for (int32 i = 0; i < mController->getParameterCount(); ++i)
+            if (Vst::ParameterInfo info{}; mController->getParameterInfo(i, info) == kResultOk &&
+                                          std::u16string(reinterpret_cast<const char16_t*>(info.title)) ==
+                                              std::u16string(title.begin(), title.end()))
+                return info.id;
+        ADD_FAILURE() << "no parameter " << title;
+        return Vst::kNoParamId;
+    }
+    void Set(Vst::ParamID id, double value)
+    {
+        mHandler.Inside([&] { return mController->setParamNormalized(id, value); });
+        mBlock.mChanges.Add(id, {{0, value}});
+    }
+    void StrikeKey(int pitch) { mBlock.mInputEvents.NoteOn(0, pitch, 0.8f); }
+    // The output's first channel over the next blocks.
+    std::vector<float> Render(int blocks)
+    {
+        std::vector<float> out;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (auto& channel : mBlock.mOutputStorage)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+            mProcessor->process(mBlock.mData);
+            mBlock.ClearEvents();
+            out.insert(out.end(), mBlock.mOutputStorage[0].begin(), mBlock.mOutputStorage[0].begin() + kBlock);
+        }
+        return out;
+    }
+    double SampleRate() const { return mBlock.mContext.sampleRate; }
+
+private:
+    HostContext mContext;
+    KeepingHandler mHandler;
+    TestSupport::HostBlock mBlock{kBlock};
+    Vst::IComponent* mComponent = nullptr;
+    Vst::IEditController* mController = nullptr;
+    Vst::IAudioProcessor* mProcessor = nullptr;
     bool mActive = false;
 };
 
@@ -811,4 +968,102 @@ TEST_F(Vst3CachingHost, AProjectTheLateCopyingHostReopensKeepsItsSoundInTheHosts
     EXPECT_EQ(second.Host().Saved(*cutoff), 0.125) << "read right after the state was set";
     ASSERT_TRUE(second.Save());
     EXPECT_EQ(Lines(second.Host().StaleSaved()), "");
+}
+
+namespace {
+
+// Waits until the value the controller holds satisfies the condition (it stores a host's value on
+// its own message thread).
+bool HeldUntil(Vst::IEditController& controller, Vst::ParamID id, const std::function<bool(double)>& condition)
+{
+    const auto until = std::chrono::steady_clock::now() + kEventBound;
+    while (!condition(controller.getParamNormalized(id)))
+    {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::u16string Wide(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+// A semitone a host chooses on a coarse tuning, k / 24, is the semitone the engine plays, also for
+// the seven whose float falls just short of the step the engine counts; the host keeps its value:
+// the instance tells it no edit of it, neither inside the host's call nor after.
+TEST(Vst3KeepingHost, EverySemitoneTheHostSetsPlaysWhileTheHostKeepsItsOwnValue)
+{
+    Module module;
+    ASSERT_NE(module.Factory(), nullptr) << dlerror();
+    KeepingInstance instance(*module.Factory());
+    ASSERT_TRUE(instance.IsActive());
+    ASSERT_TRUE(instance.Host().WaitForRestart()) << "the opening sound never came";
+    instance.Host().Forget();
+    // Oscillator 1's sine into amp 1, the keyboard gate on amp 1's envelope.
+    instance.Set(instance.IdOf("Amp 1 Audio Input"), 3.0 / 159.0);
+    instance.Set(instance.IdOf("Amp 1 Envelope Trigger Input"), 78.0 / 159.0);
+    instance.Set(instance.IdOf("Amp 1 Level"), 0.75);
+    const Vst::ParamID coarse = instance.IdOf("Osc 1 Coarse Tune");
+    instance.Set(coarse, 0.5);
+    instance.StrikeKey(69);
+    constexpr int kSettle = 30;
+    constexpr int kHeard = 40;
+    instance.Render(kSettle);
+    const double untransposed = HostPitch::SineFrequency(instance.Render(kHeard), instance.SampleRate());
+    ASSERT_GT(untransposed, 100.0);
+    for (const int k : {5, 7, 10, 14, 17, 20, 23})
+    {
+        SCOPED_TRACE(k);
+        instance.Set(coarse, k / 24.0);
+        instance.Render(kSettle);
+        const double expected = untransposed * std::exp2((k - 12) / 12.0);
+        EXPECT_NEAR(HostPitch::SineFrequency(instance.Render(kHeard), instance.SampleRate()), expected, expected * 0.005);
+        // The controller holds it as the semitone played (its value reaches the step), and reads so.
+        ASSERT_TRUE(HeldUntil(instance.Controller(), coarse, [&](double held) { return std::floor(24.0 * held) == k; }));
+        Vst::String128 text{};
+        ASSERT_EQ(instance.Controller().getParamStringByValue(coarse, instance.Controller().getParamNormalized(coarse), text),
+                  kResultOk);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), Wide(std::to_string(k - 12) + " st"));
+    }
+    // Every value the controller was given is in place: the last, a float of its own, is held as set.
+    instance.Set(coarse, 0.5);
+    ASSERT_TRUE(HeldUntil(instance.Controller(), coarse, [](double held) { return held == 0.5; }));
+    EXPECT_EQ(Lines(instance.Host().Heard(coarse)), "");
+}
+
+// What a host shows of a value it holds of a coarse tuning, and the value it takes from a semitone
+// typed, are the semitone that value plays when it sets it: k / 24 reads k (the engine raises it to
+// the step), and typed k is a value that reaches the step even where one held already rounds short
+// of it.
+TEST(Vst3KeepingHost, TheTextOfEachSemitoneTheHostHoldsOrTypesIsTheSemitoneItPlays)
+{
+    Module module;
+    ASSERT_NE(module.Factory(), nullptr) << dlerror();
+    KeepingInstance instance(*module.Factory());
+    ASSERT_TRUE(instance.IsActive());
+    ASSERT_TRUE(instance.Host().WaitForRestart()) << "the opening sound never came";
+    Vst::IEditController& controller = instance.Controller();
+    const Vst::ParamID coarse = instance.IdOf("Osc 1 Coarse Tune");
+    const auto text = [&](double value) {
+        Vst::String128 written{};
+        EXPECT_EQ(controller.getParamStringByValue(coarse, value, written), kResultOk);
+        return std::u16string(reinterpret_cast<const char16_t*>(written));
+    };
+    for (const int k : {5, 7, 10, 14, 17, 20, 23})
+    {
+        SCOPED_TRACE(k);
+        const std::string semitones = std::to_string(k - 12);
+        EXPECT_EQ(text(k / 24.0), Wide(semitones + " st"));
+        EXPECT_EQ(text(static_cast<float>(k / 24.0)), Wide(semitones + " st"));
+        Vst::ParamValue typed = 0.0;
+        std::u16string typing = Wide(semitones);
+        ASSERT_EQ(controller.getParamValueByString(coarse, reinterpret_cast<Vst::TChar*>(typing.data()), typed),
+                  kResultOk);
+        EXPECT_EQ(std::floor(24.0 * static_cast<float>(typed)), k) << typed;
+    }
 }
