@@ -32,7 +32,7 @@ public:
         // Out of the list before it is built: the build may show the page again.
         Entry entry = std::move(found->second);
         pending.erase(found);
-        std::erase_if(Names(), [&page](const auto& name) { return name.second.second == &page; });
+        std::erase_if(Names(), [&page](const auto& name) { return name.second == &page; });
         entry.mBuild();
         for (const auto& after : entry.mAfter)
             after();
@@ -53,14 +53,14 @@ public:
     // A widget's name the page will hold once made (its description's titles).
     static void AddName(const void* owner, const std::string& name, const juce::Component& page)
     {
-        Names().emplace(std::make_pair(owner, name), std::make_pair(owner, &page));
+        Names().emplace(NameKey{owner, name}, &page);
     }
 
     // The page still to be made that will hold the named widget; null when none will.
     static const juce::Component* PageHolding(const void* owner, const std::string& name)
     {
-        const auto found = Names().find(std::make_pair(owner, name));
-        return found == Names().end() ? nullptr : found->second.second;
+        const auto found = Names().find(NameKey{owner, name});
+        return found == Names().end() ? nullptr : found->second;
     }
 
     // Makes the page that will hold the named widget; true when one was made. A name only a loop
@@ -103,10 +103,11 @@ private:
         std::vector<std::function<void()>> mAfter;
     };
 
+    // (owner, widget's name) -> the waiting page that will hold it.
     using NameKey = std::pair<const void*, std::string>;
-    static std::map<NameKey, std::pair<const void*, const juce::Component*>>& Names()
+    static std::map<NameKey, const juce::Component*>& Names()
     {
-        static std::map<NameKey, std::pair<const void*, const juce::Component*>> names;
+        static std::map<NameKey, const juce::Component*> names;
         return names;
     }
 
