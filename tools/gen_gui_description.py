@@ -1960,8 +1960,9 @@ def midi_page_lines(indent):
              ("slider-border-color", PANEL_COLOUR), ("slider-text-color", TITLE_COLOUR),
              ("slider-background-transparency", 0.5), ("slider-border-thickness", 1)]
     # The toolbar and the list carry the configuration record parameter, which is no control: no hint.
-    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + MIDI_PAGE), ("x", 0), ("y", PAGE_Y),
-                                                        ("w", WIDTH), ("h", height)]),
+    # Made when first shown: nothing outside the page reaches its widgets.
+    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + MIDI_PAGE), ("build", "when-shown"),
+                                                        ("x", 0), ("y", PAGE_Y), ("w", WIDTH), ("h", height)]),
             inner + "<toolbar_midiconfig%s>" % attributes([("title", "MidiConfigToolbar"), ("x", 12), ("y", 12),
                                                            ("w", list_w - MIDI_LEARN_CHOICE_W - 12), ("h", 30),
                                                            ("extension", "midiconfig"),
@@ -2345,8 +2346,10 @@ def envelopes_page_lines(path, indent):
     """The envelopes page: one titled panel per envelope, its editor bound by role."""
     names = {p.get("name") for p in ET.parse(path).getroot().find("vst").findall("param")}
     inner = indent + "\t"
-    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + ENVELOPES_PAGE), ("x", 0), ("y", PAGE_Y),
-                                                          ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y)])]
+    # Made when first shown: nothing outside the page reaches its widgets.
+    lines = [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + ENVELOPES_PAGE), ("build", "when-shown"),
+                                                          ("x", 0), ("y", PAGE_Y), ("w", WIDTH),
+                                                          ("h", KEYBOARD_Y - PAGE_Y)])]
     columns = ENVELOPE_COLUMNS
     left = MARGIN
     ENVELOPE_W = (WIDTH - 2 * MARGIN + GAP) // columns - GAP

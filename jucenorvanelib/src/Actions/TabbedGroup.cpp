@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SignatureTraits.h"
@@ -102,7 +103,11 @@ void TabbedGroup::ReadAttributes(const rapidxml::xml_node<>& node, const std::st
 
 void TabbedGroup::Show(SmartComponent& component, bool shown) const
 {
-    component.setVisible(shown != mOptions.closeInsteadOfOpen);
+    const bool visible = shown != mOptions.closeInsteadOfOpen;
+    // A page first shown gets its widgets now, laid out before it shows.
+    if (visible)
+        DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(component);
+    component.setVisible(visible);
 }
 
 void TabbedGroup::Listen(SmartComponent& component)
@@ -192,7 +197,10 @@ void TabbedGroup::SwitchTo(int index, bool byClick)
     }
     for (SmartComponent* page : active.pages)
         if (mOptions.bringToFront)
+        {
+            DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(*page);
             page->toFront(false);
+        }
         else
             Show(*page, true);
     if (byClick)
@@ -239,7 +247,11 @@ void TabbedGroup::SetToggleActive(bool on)
         }
         for (SmartComponent* page : entry.pages)
             if (!mOptions.bringToFront)
-                page->setVisible(visible);
+            {
+            if (visible)
+                DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(*page);
+            page->setVisible(visible);
+        }
             else if (visible)
                 page->toFront(false);
     }

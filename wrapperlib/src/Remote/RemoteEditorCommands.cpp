@@ -59,11 +59,10 @@ JucedUIBuilder* OpenEditorBuilder(const BaseController* controller)
     return controller->GetGuiBuilder();
 }
 
+// A widget of a page not shown yet is made with its page.
 SmartComponent* FindComponent(JucedUIBuilder& builder, const std::string& name)
 {
-    const auto& components = builder.GetContext().mComponents;
-    const auto found = components.find(name);
-    return found == components.end() ? nullptr : found->second;
+    return builder.FindComponent(name);
 }
 
 std::string SimulateClick(SmartComponent* component)

@@ -1,4 +1,5 @@
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/IParameterControllerGenerator.h"
@@ -65,6 +66,9 @@ Signals* SShared::GetSignals(std::string_view name)
     for (const auto& memory : mSampleMemories)
         if (memory->GetName() == name)
             return memory.get();
+    // A widget of a page still to be made is made with its page.
+    if (PagesBuiltWhenShown::BuildHolding(this, std::string(name)))
+        return GetSignals(name);
     NORVANE_THROW(Quoted(name));
 }
 
@@ -78,6 +82,8 @@ Slots* SShared::GetSlots(std::string_view name)
             return slots;
         NORVANE_THROW("Action '" + std::string(name) + "' can't receive signals.");
     }
+    if (PagesBuiltWhenShown::BuildHolding(this, std::string(name)))
+        return GetSlots(name);
     NORVANE_THROW(Quoted(name));
 }
 

@@ -11,6 +11,7 @@
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
 #include "DeclarativeUI/Builder/DescriptionDocument.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -101,6 +102,8 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiAssignmentManager* midi
 // context they were made with must outlive them.
 UIBuilder::~UIBuilder()
 {
+    // Its pages still to be made point into this build.
+    PagesBuiltWhenShown::ForgetAllOf(&mShared);
     // The tour editor points into this build: it goes while the build is whole.
     mTutoEditorWindow.reset();
     // The window's listener leaves the components it still watches as it goes.
@@ -173,7 +176,10 @@ std::string UIBuilder::GetSkinsFolder() const
 
 SmartComponent* UIBuilder::FindComponent(const std::string& name) const
 {
-    const auto it = mShared.mComponents.find(name);
+    auto it = mShared.mComponents.find(name);
+    // A widget of a page still to be made is made with its page.
+    if (it == mShared.mComponents.end() && PagesBuiltWhenShown::BuildHolding(&mShared, name))
+        it = mShared.mComponents.find(name);
     return it == mShared.mComponents.end() ? nullptr : it->second;
 }
 
@@ -193,10 +199,10 @@ SmartComponent* UIBuilder::GetWidget(const rapidxml::xml_attribute<>* attribute,
         return nullptr;
     }
     const std::string name = ResolveName(std::string_view(attribute->value(), attribute->value_size()));
-    const auto it = mShared.mComponents.find(name);
-    if (it == mShared.mComponents.end())
+    SmartComponent* found = FindComponent(name);
+    if (found == nullptr)
         throw CException("Widget (" + name + ") not found on node " + std::string(nodeName), __FILE__, __LINE__);
-    return it->second;
+    return found;
 }
 
 bool UIBuilder::IsModeActive(const std::string& mode) const
@@ -291,13 +297,19 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
     try
     {
         mCurrentFile = file;
-        auto document = DescriptionDocument::TryLoad(file);
+        std::shared_ptr<DescriptionDocument> document = DescriptionDocument::TryLoad(file);
         if (document == nullptr)
             NORVANE_LOG("gui", CLog::Error, " Error on opening XML document " + mGuiFile);
         RequireXmlNode(document ? &document->Root() : nullptr, __FILE__, __LINE__, "rootnode", file);
         const rapidxml::xml_node<>& root = document->Root();
         mShared.SetSyntaxVersion(document->GetSyntaxVersion());
         const SShared::IncludeScope include(mShared, CanonicalPath(file));
+        struct InBuild
+        {
+            const void* mPrevious = PagesBuiltWhenShown::BuilderInBuild();
+            ~InBuild() { PagesBuiltWhenShown::BuilderInBuild() = mPrevious; }
+        } inBuild;
+        PagesBuiltWhenShown::BuilderInBuild() = this;
 
         SelectSkin();
         result = BuilderSteps::BuildConstantsAndMacros(*this, FirstChild(root, "constants"), true);
@@ -317,10 +329,22 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
         }
         if (const auto* templates = FirstChild(root, "templates"))
             BuilderSteps::LoadTemplates(*this, *templates);
-        BuildComponentsPhase(root, componentsNode);
-        if (componentsNode == nullptr)
-            if (const auto* actions = FirstChild(root, "actions"))
-                result = BuildActionsNode(*actions) && result;
+        {
+            // Only the editor's own build of its root file leaves pages to be made when shown
+            // (and connections to their widgets to be made with them).
+            auto& building = PagesBuiltWhenShown::BuildingDescription();
+            if (componentsNode == nullptr && mShared.mHost == SShared::Host::Editor)
+                building = document;
+            struct Reset
+            {
+                std::shared_ptr<const void>& mBuilding;
+                ~Reset() { mBuilding.reset(); }
+            } reset{building};
+            BuildComponentsPhase(root, componentsNode);
+            if (componentsNode == nullptr)
+                if (const auto* actions = FirstChild(root, "actions"))
+                    result = BuildActionsNode(*actions) && result;
+        }
         mShared.mComponentTemplates.clear();
         if (componentsNode == nullptr && mPendingMessageManager != nullptr)
             PlaceMessageManager();

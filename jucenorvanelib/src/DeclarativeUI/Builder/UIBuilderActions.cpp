@@ -1,5 +1,6 @@
 // Actions elements: the action tags, registration of actions, and the connection elements.
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 
 #include "Actions/ABComparison.h"
 #include "Actions/AnimatedLayout.h"
@@ -619,6 +620,26 @@ void UIBuilder::BuildConnect(const rapidxml::xml_node<>& node)
     const std::string dest = ResolveName(ValueOf(*destAttribute));
     const auto* subnameAttribute = FindXmlAttribute(&node, "subname");
     const bool subname = subnameAttribute != nullptr && ParseBool(ValueOf(*subnameAttribute), "connect", "subname");
+
+    // A connection with an end on a page still to be made is made with that page.
+    const juce::Component* waiting = PagesBuiltWhenShown::PageHolding(&mShared, source);
+    if (waiting == nullptr && !subname && dest != "*")
+        waiting = PagesBuiltWhenShown::PageHolding(&mShared, dest);
+    if (waiting != nullptr && PagesBuiltWhenShown::BuildingDescription() != nullptr)
+    {
+        std::shared_ptr<const void> document = PagesBuiltWhenShown::BuildingDescription();
+        PagesBuiltWhenShown::AfterBuilt(*waiting, [this, &node, document] {
+            try
+            {
+                BuildConnect(node);
+            }
+            catch (const std::exception& e)
+            {
+                Log().Log("gui", CLog::Error, std::string("[XML] Connection not made: ") + e.what());
+            }
+        });
+        return;
+    }
 
     Signals& signals = *mShared.GetSignals(source);
     const auto fail = [&](const std::string& target) {

@@ -2,9 +2,11 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
 #include "CException.h"
+#include "CLog.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/TagHash.h"
@@ -62,6 +64,51 @@ void RegisterTooltips(SShared& shared, SmartComponent& component, const rapidxml
     shared.mParamTooltipManager->Register(&component, binding);
 }
 
+// A page marked build="when-shown" in the root description file of the editor's own build gets its
+// widgets when first shown (or looked up), not at the build.
+bool IsBuiltWhenShown(const rapidxml::xml_node<>& node, const SShared& shared)
+{
+    if (shared.mHost != SShared::Host::Editor || shared.mIncludeStack.size() != 1 || shared.mExpandingTemplate
+        || PagesBuiltWhenShown::BuildingDescription() == nullptr)
+        return false;
+    const auto* build = FindXmlAttribute(&node, "build");
+    return build != nullptr && std::string_view(build->value(), build->value_size()) == "when-shown";
+}
+
+// Every title of the description below a page that waits, so that a lookup of one of them makes
+// that page only.
+void AddTitlesBelow(SShared& shared, const rapidxml::xml_node<>& node, const SmartComponent& page)
+{
+    for (const rapidxml::xml_node<>* child = node.first_node(); child != nullptr; child = child->next_sibling())
+    {
+        if (const auto* title = FindXmlAttribute(child, "title"))
+            PagesBuiltWhenShown::AddName(
+                &shared, shared.BasicShared::ResolveConstants(std::string_view(title->value(), title->value_size())), page);
+        AddTitlesBelow(shared, *child, page);
+    }
+}
+
+// The page's widgets, made as the build would have made them, then their late initialisation and
+// the page's layout, so that the page shows laid out and with its parameters' present values.
+void BuildPendingPage(UIBuilder& builder, const rapidxml::xml_node<>& node, SmartComponent& page, int depth)
+{
+    SShared& shared = builder.GetContext();
+    builder.BuildComponentsNode(node, page, depth);
+    page.UpdateAfterChildrenLoading();
+    if (PagesBuiltWhenShown::BuilderInBuild() == &builder)
+        return;
+    std::vector<SmartComponent*> made;
+    for (const auto& [name, component] : shared.mComponents)
+        if (component != nullptr && page.isParentOf(component))
+            made.push_back(component);
+    for (SmartComponent* component : made)
+        component->InitAfterAllGUILoaded(shared);
+    for (SmartComponent* component : made)
+        component->InitAsynchronouslyAtTheEnd();
+    page.LayoutChildren();
+    page.UpdateDisplayScale();
+}
+
 } // namespace
 
 void UIBuilder::BuildComponentNode(const rapidxml::xml_node<>& node, SmartComponent& parent, int depth)
@@ -107,6 +154,23 @@ void UIBuilder::BuildComponentNode(const rapidxml::xml_node<>& node, SmartCompon
     auto& time = mComponentBuildTimes[tag];
     time += static_cast<std::int32_t>(t1 - t0);
 
+    if (buildChildren && IsBuiltWhenShown(node, mShared))
+    {
+        // The description stays while a page of it waits.
+        std::shared_ptr<const void> document = PagesBuiltWhenShown::BuildingDescription();
+        PagesBuiltWhenShown::Add(&mShared, built, [this, &node, &built, depth, document] {
+            try
+            {
+                BuildPendingPage(*this, node, built, depth + 1);
+            }
+            catch (const std::exception& e)
+            {
+                NORVANE_LOG("gui", CLog::Error, "[XML] Page " + built.getName().toStdString() + " not built: " + e.what());
+            }
+        });
+        AddTitlesBelow(mShared, node, built);
+        return;
+    }
     if (buildChildren && !BuildComponentsNode(node, built, depth + 1))
         throw CException("[XML] Error to build children of node " + tag + " title = " + name, "BuildComponentNode",
                          __LINE__);

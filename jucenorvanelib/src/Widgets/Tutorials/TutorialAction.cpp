@@ -3,6 +3,7 @@
 #include "Actions/MultipleStepComponentAnimator.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -45,7 +46,10 @@ T* SharedAs(DeclarativeUI::SShared* shared, const std::string& name)
 {
     if (shared == nullptr)
         return nullptr;
-    const auto it = shared->mComponents.find(name);
+    auto it = shared->mComponents.find(name);
+    // A widget of a page not shown yet is made with its page.
+    if (it == shared->mComponents.end() && DeclarativeUI::PagesBuiltWhenShown::BuildHolding(shared, name))
+        it = shared->mComponents.find(name);
     return it == shared->mComponents.end() ? nullptr : dynamic_cast<T*>(it->second);
 }
 

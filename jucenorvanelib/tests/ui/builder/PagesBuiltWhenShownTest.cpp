@@ -1,0 +1,85 @@
+#include "Widgets/Combobox.h"
+
+#include "ui/ButtonTestSupport.h"
+#include "ui/GeneralWidgetsBuildFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace GeneralWidgetsTest;
+
+// Three tabs over three pages, the second and third made when first shown; a button on the second
+// page shows the third through a connection, and the second page's list shows the five-step
+// parameter.
+class PagesBuiltWhenShownTest : public BuildFixture
+{
+protected:
+    bool Build()
+    {
+        const std::string components =
+            R"(<button title="TabA"/><button title="TabB"/><button title="TabC"/>)"
+            R"(<smartcomponent title="PageA" w="200" h="100"><smartcomponent title="InA"/></smartcomponent>)"
+            R"(<smartcomponent title="PageB" build="when-shown" w="200" h="100">)"
+            R"(<combobox title="BoxB" param="Steps" x="5" y="6" w="50" h="20"/><button title="ButtonB"/></smartcomponent>)"
+            R"(<smartcomponent title="PageC" build="when-shown" w="200" h="100"><smartcomponent title="InC"/>)"
+            R"(</smartcomponent>)";
+        const std::string actions =
+            R"(<tabbed_group title="tabs"><controller control="TabA" component="PageA"/>)"
+            R"(<controller control="TabB" component="PageB"/><controller control="TabC" component="PageC"/>)"
+            R"(<default idx="0"/></tabbed_group>)"
+            R"(<connect src="ButtonB" signal="MouseUpVoid" slot="SetActivePage_TabC" dest="tabs"/>)";
+        const std::string path = mFolder.Write("Test_gui.xml", Description(components, actions));
+        mStoreBuilder.reset();
+        mRoot->DeleteAllChildren();
+        mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+        return mStoreBuilder->BuildUI(path, "", "", false, nullptr);
+    }
+
+    // Whether the named widget was made (asked of the registry, which makes nothing).
+    bool Made(const std::string& name) const { return mStoreBuilder->GetContext().mComponents.contains(name); }
+    int ChildrenOf(const std::string& page) const
+    {
+        return mStoreBuilder->GetContext().mComponents.at(page)->getNumChildComponents();
+    }
+};
+
+// The page's widgets come at its tab's click, laid out, with the value its parameter has then (set
+// while nothing showed it), and the click edits nothing; the connection from one of them is made
+// with it and works.
+TEST_F(PagesBuiltWhenShownTest, APageGetsItsWidgetsWhenFirstShownWithThePresentValues)
+{
+    ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+    EXPECT_EQ(ChildrenOf("PageA"), 1);
+    EXPECT_EQ(ChildrenOf("PageB"), 0);
+    EXPECT_EQ(ChildrenOf("PageC"), 0);
+    EXPECT_FALSE(Made("BoxB"));
+
+    mStore.mParams[kSteps].mValue = 0.75f;
+    ButtonTest::Click(*FindBuilt("TabB"));
+    ASSERT_TRUE(Made("BoxB"));
+    auto* box = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Combobox*>(FindBuilt("BoxB"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(FindBuilt("PageB")->isVisible());
+    EXPECT_EQ(box->getBounds(), juce::Rectangle<int>(5, 6, 50, 20));
+    EXPECT_EQ(box->GetText(), "d");
+    EXPECT_TRUE(mStore.mWrites.empty());
+    EXPECT_EQ(mStore.mBeginEdits, 0);
+    EXPECT_EQ(ChildrenOf("PageC"), 0) << "a page not shown waits";
+
+    ButtonTest::Click(*FindBuilt("ButtonB"));
+    EXPECT_TRUE(FindBuilt("PageC")->isVisible());
+    EXPECT_EQ(ChildrenOf("PageC"), 1);
+}
+
+// A lookup by name of a widget on a waiting page makes that page, and only that one.
+TEST_F(PagesBuiltWhenShownTest, ALookupOfAWidgetOnAWaitingPageMakesThatPageOnly)
+{
+    ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+    EXPECT_NE(mStoreBuilder->FindComponent("InC"), nullptr);
+    EXPECT_EQ(ChildrenOf("PageC"), 1);
+    EXPECT_EQ(ChildrenOf("PageB"), 0);
+    EXPECT_FALSE(FindBuilt("PageC")->isVisible()) << "made, not shown";
+}
+
+} // namespace
