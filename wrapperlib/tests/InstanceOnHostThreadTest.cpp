@@ -79,4 +79,40 @@ TEST_F(InstanceOnHostThreadTest, MadeAndReleasedWhileTheLoopSleepsWithoutWaiting
     EXPECT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
 }
 
+// A host on its own thread reads back the value it has just set, as a host that copies every value
+// when told they changed (at the first activation) does: it reads its own value, even while the
+// message thread, where the value is applied, has not come to it. Before, it read the old one, and
+// such a host sent the old patch to the processor. Once applied there, the value stays the host's.
+TEST_F(InstanceOnHostThreadTest, AValueTheHostSetReadsBackAtOnceWhileTheMessageThreadIsBusy)
+{
+    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
+    ASSERT_TRUE(loop->IsOwnThreadRunning());
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    Steinberg::Vst::HostApplication host;
+    const auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(controller->initialize(&host), Steinberg::kResultOk);
+    const auto volume = controller->FindParamId(0, "VOLUME_VCA1");
+    ASSERT_TRUE(volume.has_value());
+    const double chosen = controller->getParamNormalized(*volume) < 0.5 ? 0.875 : 0.125;
+    {
+        ToolkitLoopGate gate{ToolkitLoopGate::Sleep::UntilOpened};
+        juce::MessageManager::callAsync([] {});
+        ASSERT_TRUE(gate.WaitUntilAsleep());
+        std::future<double> readBack = std::async(std::launch::async, [&] {
+            controller->setParamNormalized(*volume, chosen);
+            return controller->getParamNormalized(*volume);
+        });
+        const bool returned = readBack.wait_for(kHangGuard) == std::future_status::ready;
+        gate.Open();
+        ASSERT_TRUE(returned) << "setting or reading a value waited for the message thread";
+        EXPECT_EQ(readBack.get(), chosen) << "read back before the message thread applied it";
+    }
+    auto applied = std::make_shared<std::promise<void>>();
+    std::future<void> ran = applied->get_future();
+    juce::MessageManager::callAsync([applied] { applied->set_value(); });
+    ASSERT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
+    EXPECT_EQ(controller->getParamNormalized(*volume), chosen) << "once the message thread applied it";
+    EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "Memory/ResidentAllocator.h"
 #include "Params/ParamIds.h"
 #include "Streams/WakeBell.h"
+#include "VST3/ToolkitInitialiser.h"
 
 #include <juce_events/juce_events.h>
 
@@ -236,7 +237,7 @@ private:
                            std::uint64_t size);
     std::uint8_t SelectedMidiChannel() const;
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
+    ToolkitInitialiser mJuce;
     std::atomic<bool> mIsSetUp{false};
     IProcessingController* mController = nullptr;
     IProcessorSlots* mProcessorSlots = nullptr;

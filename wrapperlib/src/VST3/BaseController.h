@@ -30,6 +30,7 @@
 #include "VST3/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
 #include "VST3/ReservedIdTables.h"
+#include "VST3/ToolkitInitialiser.h"
 #include "VST3/SampleRateRange.h"
 #include "VST3/SingleComponentEffect.h"
 #include "VST3/UndoSystem.h"
@@ -126,9 +127,10 @@ protected:
     ~BaseControllerInitFirst() = default;
 
 private:
-    juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
+    ToolkitInitialiser mJuceInitialiser;
     // Runs the toolkit's message loop inside the host (a thread of our own until the host offers
-    // its run loop), so timers and posted requests run from construction to destruction.
+    // its run loop), so timers and posted requests run from construction to destruction. Declared
+    // after the initialiser, it goes first: our thread is joined before the toolkit may end.
     std::shared_ptr<LinuxMessageThread> mMessageLoop = LinuxMessageThread::Acquire();
 };
 

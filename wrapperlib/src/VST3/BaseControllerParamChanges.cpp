@@ -402,7 +402,11 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)
     const VstParam* parameter = FindHostParameter(id);
     if (parameter == nullptr)
         return 0.0;
-    return parameter->GetValue().GetFloat();
+    // The host's side of the value: what setParamNormalized took at once, and what the message
+    // thread applied since. A value the host set from a thread of its own reaches the parameter
+    // only when the message thread comes to it; read back before then, the old value would tell a
+    // host that copies every value (at activation) to play its edits undone.
+    return parameter->getNormalized();
 }
 
 bool BaseController::IsUnderEdit(ParamId id) const

@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "VST3/EntryGuard.h"
 #include "VST3/QueuedDisplayEvents.h"
+#include "VST3/ToolkitInitialiser.h"
 #include "Streams/WakeBell.h"
 
 #include <juce_events/juce_events.h>
@@ -25,7 +26,7 @@ using Steinberg::Linux::IRunLoop;
 
 struct LinuxMessageThread::ToolkitHold
 {
-    juce::ScopedJuceInitialiser_GUI mJuce;
+    ToolkitInitialiser mJuce;
 };
 
 // Registered with the host's run loop for each of the toolkit's file descriptors. It belongs to

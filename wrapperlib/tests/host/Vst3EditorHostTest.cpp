@@ -544,7 +544,9 @@ protected:
     }
 
     // The instance's edit controller (the plug-in is one object: its component is its controller).
-    Steinberg::Vst::IEditController* EditController()
+    // The reference is the caller's until it goes: a test that stops at a failed assertion must not
+    // keep the instance alive past the module's unloading (its threads would run unmapped code).
+    Steinberg::IPtr<Steinberg::Vst::IEditController> EditController()
     {
         struct ComponentOf final : juce::ExtensionsVisitor
         {
@@ -558,7 +560,7 @@ protected:
             || component->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller))
                    != Steinberg::kResultOk)
             return nullptr;
-        return controller;
+        return Steinberg::owned(controller);
     }
 
     // One input event, served before the next, as a user's hand is slower than the host's loop.
@@ -786,8 +788,8 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
     ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
     // The host reads values through the plug-in's edit controller (the cutoff is a destination of
     // the first macro, whose edits the plug-in announces as the macro's, not the cutoff's).
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_TRUE(OpenEditor());
     const double before = controller->getParamNormalized(id);
@@ -805,7 +807,6 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".drag.png");
-    controller->release();
     CloseEditor();
 }
 
@@ -823,8 +824,8 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
     ASSERT_TRUE(tab.has_value() && ramp.has_value() && filter.has_value());
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("INPUT_FILTRE1"));
     ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_EQ(controller->getParamNormalized(id), 0.0);
     ASSERT_TRUE(OpenEditor());
@@ -841,7 +842,6 @@ TEST_F(Vst3EditorHost, ACableDraggedOntoTheFilterInputReachesTheHost)
         SaveScreenshot(mDisplay, reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()), mEditor->getWidth(),
                        mEditor->getHeight(), std::string(path) + ".patch.png");
     }
-    controller->release();
     CloseEditor();
 }
 
@@ -897,6 +897,25 @@ int CountZeroCrossings(juce::AudioPluginInstance& instance, juce::MidiBuffer& mi
     return crossings;
 }
 
+// Renders windows of host blocks, serving the host's events after each, until a window's zero
+// crossings are as asked, and counts the window after it (one whole window of what came): for a
+// sound that follows what reaches the plug-in in its own time (values through the message thread),
+// which a count of blocks, rendered faster than real time, would race. A minute only bounds a wait
+// that never ends: then the last window's count.
+int ZeroCrossingsOnceThey(juce::AudioPluginInstance& instance, juce::MidiBuffer& midi,
+                          const std::function<bool(int)>& heard)
+{
+    constexpr int kWindow = 40;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int crossings = CountZeroCrossings(instance, midi, kWindow);
+    while (!heard(crossings) && std::chrono::steady_clock::now() < deadline)
+    {
+        Drain();
+        crossings = CountZeroCrossings(instance, midi, kWindow);
+    }
+    return heard(crossings) ? CountZeroCrossings(instance, midi, kWindow) : crossings;
+}
+
 // On the sequencer page, the line tool drawn over the first row from the top of step 6 to the
 // bottom of step 2 sets the five steps it crosses to an even ramp as the host reads them, the
 // sound follows (the first row bends the oscillator that plays, held on step 4), and one undo
@@ -909,8 +928,8 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
     const std::optional<Placed> from = FindInDescription("Ctl_SORTIE1_PAS6_SEQUENCEUR");
     const std::optional<Placed> to = FindInDescription("Ctl_SORTIE1_PAS2_SEQUENCEUR");
     ASSERT_TRUE(tab && line && undo && from && to);
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     std::vector<Steinberg::Vst::ParamID> steps;
     std::vector<double> before;
     for (int step = 2; step <= 6; ++step)
@@ -934,8 +953,7 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
     mInstance->prepareToPlay(48000.0, 256);
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::noteOn(1, 69, 0.8f), 0);
-    CountZeroCrossings(*mInstance, midi, 40);
-    const int crossingsBefore = CountZeroCrossings(*mInstance, midi, 40);
+    const int crossingsBefore = ZeroCrossingsOnceThey(*mInstance, midi, [](int crossings) { return crossings > 4; });
     ASSERT_GT(crossingsBefore, 4) << "the patch plays";
 
     ASSERT_TRUE(OpenEditor());
@@ -966,8 +984,8 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
                        mEditor->getHeight(), std::string(path) + ".sequencer.png");
     }
     // Step 4 went from the bottom of the row to its middle: the held note rises by octaves.
-    CountZeroCrossings(*mInstance, midi, 20);
-    const int crossingsAfter = CountZeroCrossings(*mInstance, midi, 40);
+    const int crossingsAfter =
+        ZeroCrossingsOnceThey(*mInstance, midi, [&](int crossings) { return crossings > 2 * crossingsBefore; });
     EXPECT_GT(crossingsAfter, 2 * crossingsBefore)
         << crossingsBefore << " zero crossings before, " << crossingsAfter << " after";
     ClickAt(undo->bounds.getCentre());
@@ -975,7 +993,6 @@ TEST_F(Vst3EditorHost, TheLineToolOnTheFirstSequencerRowWritesARampThatOneUndoTa
         << "after one undo steps 2..6 read " << values()[0] << " " << values()[1] << " " << values()[2] << " "
         << values()[3] << " " << values()[4];
     mInstance->releaseResources();
-    controller->release();
     CloseEditor();
 }
 
@@ -1794,8 +1811,8 @@ TEST_F(Vst3EditorHost, APressOnAnXYPadReachesTheHostAndAutomationMovesTheOtherPa
     auto* y1 = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("PAD1_Y"));
     auto* y2 = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("PAD2_Y"));
     ASSERT_TRUE(x1 != nullptr && y1 != nullptr && y2 != nullptr) << "parameters: " << Names();
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     const auto idOf = [](juce::HostedAudioProcessorParameter* p) {
         return static_cast<Steinberg::Vst::ParamID>(p->getParameterID().getLargeIntValue());
     };
@@ -1846,7 +1863,6 @@ TEST_F(Vst3EditorHost, APressOnAnXYPadReachesTheHostAndAutomationMovesTheOtherPa
         << "the pin did not move to the top";
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, window, mEditor->getWidth(), mEditor->getHeight(), std::string(path) + ".pads.png");
-    controller->release();
     CloseEditor();
 }
 
@@ -2060,8 +2076,8 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
     ASSERT_TRUE(name);
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
     ASSERT_NE(parameter, nullptr);
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_TRUE(OpenEditor());
     const std::vector<unsigned long> nameBefore = PixelsIn(mDisplay, EditorWindow(), name->bounds);
@@ -2076,7 +2092,6 @@ TEST_F(Vst3BrowserHost, TypingInTheSearchBarShowsTheMatchingRowsAndAClickLoadsTh
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),
                        std::string(path) + ".browser.png");
-    controller->release();
     CloseEditor();
 }
 
@@ -2088,8 +2103,8 @@ TEST_F(Vst3BrowserHost, NewPresetStartsAgainFromTheBundlesStartingVoice)
     ASSERT_TRUE(settings);
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
     ASSERT_NE(parameter, nullptr);
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_TRUE(OpenEditor());
     ASSERT_TRUE(LoadTheOnlyMatch("lead"));
@@ -2104,7 +2119,6 @@ TEST_F(Vst3BrowserHost, NewPresetStartsAgainFromTheBundlesStartingVoice)
     PumpUntilItHappens("the starting voice is the instrument's preset", [&] { return named("Init Ramp"); });
     EXPECT_TRUE(named("Tarsel3 Essentials"));
     EXPECT_GT(std::abs(controller->getParamNormalized(id) - 0.85), 0.01) << "the lead's cutoff stayed";
-    controller->release();
     CloseEditor();
 }
 
@@ -2331,12 +2345,11 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     // opening preset's already is.
     const auto cutoffIsTheLeads = [&] {
         auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
-        Steinberg::Vst::IEditController* controller = EditController();
+        const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
         if (parameter == nullptr || controller == nullptr)
             return false;
         const auto id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
         const bool leads = std::abs(controller->getParamNormalized(id) - 0.85) < 0.01;
-        controller->release();
         return leads;
     };
     ASSERT_TRUE(OpenEditor());
@@ -2687,12 +2700,11 @@ TEST_F(Vst3BrowserOrganizeHost, TheLiveViewShowsTheSongAndPresetPlayedAndFollows
     // The cutoff each preset puts in force tells its load.
     const auto cutoffIs = [&](float value) {
         auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
-        Steinberg::Vst::IEditController* controller = EditController();
+        const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
         if (parameter == nullptr || controller == nullptr)
             return false;
         const auto id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
         const bool is = std::abs(controller->getParamNormalized(id) - value) < 0.01;
-        controller->release();
         return is;
     };
     const auto cutoffOf = [&](const std::string& name) {
@@ -2986,17 +2998,15 @@ protected:
         ASSERT_NE(parameter, nullptr);
         mCutoff = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
         mController = EditController();
-        ASSERT_NE(mController, nullptr);
+        ASSERT_NE(mController.get(), nullptr);
         mInstance->prepareToPlay(48000.0, kBlock);
     }
     void Disconnect()
     {
-        if (mController != nullptr)
-            mController->release();
         mController = nullptr;
     }
 
-    Steinberg::Vst::IEditController* mController = nullptr;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> mController;
     Steinberg::Vst::ParamID mCutoff = 0;
 };
 
@@ -3243,8 +3253,8 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
                 && tours);
     ASSERT_GE(pages.size(), 3u);
     ASSERT_EQ(rack->tag, "cablemanager");
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     const auto idOf = [&](const char* name) {
         auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(name));
         return parameter == nullptr ? Steinberg::Vst::ParamID{0}
@@ -3437,7 +3447,6 @@ TEST_F(Vst3BrowserHost, AWalkThroughTheEditorPatchesPlaysEditsComparesSavesResiz
                  std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-walk-" + std::to_string(std::lround(scale * 100)) + ".png");
     }
 
-    controller->release();
     mInstance->releaseResources();
     CloseEditor();
 }
@@ -3830,8 +3839,8 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
     ASSERT_TRUE(browserTab && list && next && name);
     ASSERT_GE(mRackPages.size(), 5u);
     ASSERT_EQ(mSources.size(), 160u);
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     ASSERT_TRUE(OpenEditor());
     ClickAt(browserTab->bounds.getCentre());
     const auto rows = [&] {
@@ -3903,7 +3912,6 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
     // The bank's files patch 127 connections; each sound also keeps the four default connections of the
     // LFOs' FM and width inputs, which no file writes. A sound that failed to load would miss its own.
     EXPECT_EQ(connections, 127 + 26 * 4);
-    controller->release();
     CloseEditor();
 }
 
@@ -3929,8 +3937,8 @@ TEST_F(Vst3PatchHost, APluggedInputWhoseSourceIsOnAnotherPageIsCarriedFromItsOwn
     ASSERT_EQ(TabHolding(from->title), "Tab_Patch");
     const std::optional<Placed> undo = FindInDescription("Undo");
     ASSERT_TRUE(tab && undo);
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     juce::AudioProcessorParameter* fm1 = Parameter("IN_FM1_OSC1");
     ASSERT_NE(fm1, nullptr);
     fm1->setValue(static_cast<float>(k) / 159.0f);
@@ -3976,7 +3984,6 @@ TEST_F(Vst3PatchHost, APluggedInputWhoseSourceIsOnAnotherPageIsCarriedFromItsOwn
     EXPECT_TRUE(PumpUntilDone("one undo puts the cable back on FM 1", [&] {
         return std::abs(controller->getParamNormalized(fm1Id) - k / 159.0) < 1e-6 && controller->getParamNormalized(fm2Id) == 0.0;
     })) << "one undo: FM 1 " << controller->getParamNormalized(fm1Id) << ", FM 2 " << controller->getParamNormalized(fm2Id);
-    controller->release();
     CloseEditor();
 }
 
@@ -3989,8 +3996,8 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
     ASSERT_TRUE(zone && undo);
     const std::string tab = TabHolding("KeyZone_Key_Follow_2");
     ASSERT_FALSE(tab.empty());
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     juce::AudioProcessorParameter* first = Parameter("SEUIL_INF_TRIG2");
     juce::AudioProcessorParameter* last = Parameter("SEUIL_SUP_TRIG2");
     ASSERT_TRUE(first != nullptr && last != nullptr);
@@ -4055,7 +4062,6 @@ TEST_F(Vst3PatchHost, AKeyZoneDragIsOneGesturePerNoteAndOneUndoStep)
         return std::abs(controller->getParamNormalized(firstId) - firstBefore) < 1e-6
                && std::abs(controller->getParamNormalized(lastId) - 72.0 / 127.0) < 1e-4;
     })) << "one undo: " << controller->getParamNormalized(firstId) * 127 << ".." << controller->getParamNormalized(lastId) * 127;
-    controller->release();
     CloseEditor();
 }
 
@@ -4073,10 +4079,8 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
     ASSERT_TRUE(name && corner && cutoff && undo && patch);
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
     ASSERT_NE(parameter, nullptr);
-    Steinberg::Vst::IEditController* controller = EditController();
-    ASSERT_NE(controller, nullptr);
-    const std::unique_ptr<Steinberg::Vst::IEditController, void (*)(Steinberg::Vst::IEditController*)> held(
-        controller, [](Steinberg::Vst::IEditController* c) { c->release(); });
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
     ASSERT_TRUE(OpenEditor());
     const int width = mEditor->getWidth();
@@ -4467,8 +4471,6 @@ class Vst3EditorWalkHost : public Vst3EditorHost
 protected:
     void TearDown() override
     {
-        if (mController != nullptr)
-            mController->release();
         mController = nullptr;
         Vst3EditorHost::TearDown();
     }
@@ -4625,7 +4627,7 @@ protected:
             .toStdString();
     }
 
-    Steinberg::Vst::IEditController* mController = nullptr;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> mController;
 };
 
 } // namespace
