@@ -4,8 +4,11 @@
 
 #include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
 
 #include "NKS/NKSInterfaces.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -330,6 +333,41 @@ TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
     }
+    DropHostWindow(window);
+}
+
+// Ctrl+F from another page of the editor brings the browser's page to the front with every
+// sound listed, and the search bar takes the typing.
+TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEditing)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    BaseController& instrument = MakeInstance();
+    TestSupport::TempFolder folder;
+    AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    OnMessageThread([&] {
+        auto& builder = *editor->GetBuilder();
+        auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
+        auto* browserPage = builder.FindComponent("Page_Browser");
+        ASSERT_TRUE(page != nullptr && browserPage != nullptr && page->GetSearchBar() != nullptr);
+        page->EnterLikedPage();
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo first;
+        ASSERT_TRUE(builder.GetContext().GetSlots("Pages")->GetSlot("SetActivePage_0", first));
+        boost::any_cast<std::function<void()>>(first.mValue)();
+        ASSERT_FALSE(browserPage->isVisible());
+
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f')));
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_TRUE(page->GetSearchBar()->hasKeyboardFocus(true)) << "the search bar does not take the typing";
+    });
+    EXPECT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
     DropHostWindow(window);
 }
 

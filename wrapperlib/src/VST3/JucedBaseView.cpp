@@ -8,6 +8,8 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "Widgets/MessageManager.h"
 #include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
@@ -453,7 +455,7 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
                 JuceNorvaneLib::IPresetManager* manager = GetBuilder()->GetPresetManager();
                 if (manager == nullptr)
                     throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-                manager->GetPresetBrowserController();
+                OpenBrowserSearch(manager->GetPresetBrowserController());
             }
             return;
         }
@@ -499,6 +501,18 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
     });
     // A shortcut that failed was still meant for the editor.
     return consumed;
+}
+
+void JucedBaseView::OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& browser)
+{
+    // The browser's page of this editor, in front with the list of every sound (the view its
+    // "All Sounds" button shows), and its search bar taking the typing.
+    auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(&browser);
+    JuceNorvaneLib::Browser::IBrowserPage* page = pages != nullptr ? pages->GetAttachedPage() : nullptr;
+    if (page == nullptr)
+        return;
+    page->EnterExploreFromHome();
+    page->ReturnToSearchBar(true);
 }
 
 bool JucedBaseView::HandleUndoShortcut(const juce::KeyPress& key)

@@ -14,6 +14,10 @@
 #include <string>
 #include <thread>
 
+namespace Norvane::JuceNorvaneLib {
+class PresetBrowserController;
+}
+
 namespace Norvane::WrapperLib {
 
 class BaseController;
@@ -109,6 +113,8 @@ private:
     // message line names what was undone or redone. False when the key is not one of them or
     // there is nothing to undo or redo.
     bool HandleUndoShortcut(const juce::KeyPress& key);
+    // Ctrl+F or Cmd+F: the browser's page with every sound, its search bar editing.
+    void OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& browser);
     void ShowUndoNotice(std::string name, const char* done);
     void timerCallback() override;
     void Poll();
