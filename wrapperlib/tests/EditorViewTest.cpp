@@ -371,6 +371,58 @@ TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEdit
     DropHostWindow(window);
 }
 
+// Alt+Ctrl+L shows the liked presets on the browser's page (Alt+L alone switches logging on);
+// Alt+Ctrl+S saves the edited user preset over its file, as the preset toolbar's save does.
+TEST_F(EditorViewTest, AltCtrlLShowsTheLikedPresetsAndAltCtrlSSavesTheEditedPreset)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    BaseController& instrument = MakeInstance();
+    TestSupport::TempFolder folder;
+    auto* browser = AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
+    const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
+    Flush();
+    // A user's preset is saved with its author.
+    OnMessageThread([&] { return ManagerOf(instrument).mCurrentPreset.mId.mSoundDesigner = "Ann"; });
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    const int altCtrl = juce::ModifierKeys::altModifier | juce::ModifierKeys::ctrlModifier;
+    OnMessageThread([&] {
+        auto& builder = *editor->GetBuilder();
+        auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
+        auto* browserPage = builder.FindComponent("Page_Browser");
+        ASSERT_TRUE(page != nullptr && browserPage != nullptr);
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo first;
+        ASSERT_TRUE(builder.GetContext().GetSlots("Pages")->GetSlot("SetActivePage_0", first));
+        boost::any_cast<std::function<void()>>(first.mValue)();
+        ASSERT_FALSE(browserPage->isVisible());
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('l', altCtrl, 'l')));
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::Liked);
+    });
+
+    const auto volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const double edited = OnMessageThread([&] {
+        const double level = instrument.getParamNormalized(volume) > 0.5 ? 0.25 : 0.75;
+        instrument.setParamNormalized(volume, level);
+        return level;
+    });
+    Flush();
+    EXPECT_TRUE(OnMessageThread([&] { return editor->keyPressed(juce::KeyPress('s', altCtrl, 's')); }));
+    Flush();
+    Norvane::JuceNorvaneLib::PresetData saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(path, saved, 0));
+    ASSERT_TRUE(saved.mParamValues.contains("VOLUME_VCA1"));
+    EXPECT_NEAR(saved.mParamValues.at("VOLUME_VCA1"), edited, 1e-6) << "the edited preset was not saved";
+    EXPECT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
 TEST_F(EditorViewTest, RefusedAttachmentsAndShortcutsNeverLeaveTheHostsCall)
 {
     BaseController& instrument = MakeInstance();

@@ -450,19 +450,36 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
         {
             // The browser's search: consumed even when the browser is missing (then logged).
             consumed = true;
-            if (GetBuilder() != nullptr)
-            {
-                JuceNorvaneLib::IPresetManager* manager = GetBuilder()->GetPresetManager();
-                if (manager == nullptr)
-                    throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-                OpenBrowserSearch(manager->GetPresetBrowserController());
-            }
+            if (JuceNorvaneLib::PresetBrowserController* browser = GetBuilderBrowser())
+                OpenBrowserSearch(*browser);
             return;
         }
-        if (IsKey(key, 'l') && key.getModifiers().isAltDown())
+        const juce::ModifierKeys modifiers = key.getModifiers();
+        if (IsKey(key, 'l') && modifiers.isAltDown() && modifiers.isCommandDown())
+        {
+            // The liked presets, on the browser's page (an effect has none: nothing is shown).
+            consumed = true;
+            if (auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(GetBuilderBrowser()))
+                pages->ShowLikedPresets();
+            return;
+        }
+        if (IsKey(key, 'l') && modifiers.isAltDown())
         {
             consumed = true;
             ActivateLogs();
+            return;
+        }
+        if (IsKey(key, 's') && modifiers.isAltDown() && (modifiers.isCtrlDown() || modifiers.isCommandDown()))
+        {
+            // The preset toolbar's save: with Shift as a new preset, else over the current one where
+            // the toolbar would offer that.
+            consumed = true;
+            if (auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(GetBuilderBrowser()))
+            {
+                const bool saveAs = modifiers.isShiftDown();
+                if (saveAs || pages->CanSavePreset())
+                    pages->RequestToolbarSave(saveAs);
+            }
             return;
         }
         if (key.getKeyCode() == juce::KeyPress::escapeKey && HasExactly(key, 0))
@@ -501,6 +518,17 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
     });
     // A shortcut that failed was still meant for the editor.
     return consumed;
+}
+
+JuceNorvaneLib::PresetBrowserController* JucedBaseView::GetBuilderBrowser() const
+{
+    UIBuilder* builder = GetBuilder();
+    if (builder == nullptr)
+        return nullptr;
+    JuceNorvaneLib::IPresetManager* manager = builder->GetPresetManager();
+    if (manager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return &manager->GetPresetBrowserController();
 }
 
 void JucedBaseView::OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& browser)

@@ -113,6 +113,9 @@ private:
     // message line names what was undone or redone. False when the key is not one of them or
     // there is nothing to undo or redo.
     bool HandleUndoShortcut(const juce::KeyPress& key);
+    // The browser of the editor's preset manager; none without a builder. Throws when the
+    // builder has no preset manager or the manager no browser.
+    JuceNorvaneLib::PresetBrowserController* GetBuilderBrowser() const;
     // Ctrl+F or Cmd+F: the browser's page with every sound, its search bar editing.
     void OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& browser);
     void ShowUndoNotice(std::string name, const char* done);
