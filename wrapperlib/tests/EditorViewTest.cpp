@@ -9,6 +9,8 @@
 #include "NKS/NKSInterfaces.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/TagsController.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -371,15 +373,17 @@ TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEdit
     DropHostWindow(window);
 }
 
-// Alt+Ctrl+L shows the liked presets on the browser's page (Alt+L alone switches logging on);
-// Alt+Ctrl+S saves the edited user preset over its file, as the preset toolbar's save does.
-TEST_F(EditorViewTest, AltCtrlLShowsTheLikedPresetsAndAltCtrlSSavesTheEditedPreset)
+// Alt+Ctrl+L shows the liked presets on the browser's page (Alt+L alone switches logging on),
+// Alt+Ctrl+1 the presets of the tags list's first tag; Alt+Ctrl+S saves the edited user preset
+// over its file, as the preset toolbar's save does.
+TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEditedPreset)
 {
     namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
     BaseController& instrument = MakeInstance();
     TestSupport::TempFolder folder;
     auto* browser = AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
     const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
+    const std::string oak = OnMessageThread([&] { return browser->GetResultRows().at(1).mPath; });
     ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
     Flush();
     // A user's preset is saved with its author.
@@ -403,6 +407,18 @@ TEST_F(EditorViewTest, AltCtrlLShowsTheLikedPresetsAndAltCtrlSSavesTheEditedPres
         EXPECT_TRUE(editor->keyPressed(juce::KeyPress('l', altCtrl, 'l')));
         EXPECT_TRUE(browserPage->isVisible());
         EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::Liked);
+
+        auto* tags = dynamic_cast<Views::TagsListComponent*>(builder.FindComponent("Tags List"));
+        ASSERT_TRUE(tags != nullptr && tags->GetTagOfRow(1) != nullptr);
+        const std::string tag = tags->GetTagOfRow(1)->mName;
+        std::string error;
+        ASSERT_TRUE(browser->GetTagsController().AddPresetsToTag({oak}, tag, error)) << error;
+        boost::any_cast<std::function<void()>>(first.mValue)();
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('1', altCtrl, '1')));
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(browser->GetTagsController().GetCurrentTag(), tag);
+        ASSERT_EQ(browser->GetResultRows().size(), 1u);
+        EXPECT_EQ(browser->GetResultRows().front().mPath, oak);
     });
 
     const auto volume = *instrument.FindParamId(0, "VOLUME_VCA1");

@@ -8,8 +8,10 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "Widgets/MessageManager.h"
 #include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
@@ -58,6 +60,17 @@ bool IsKey(const juce::KeyPress& key, char lower)
 {
     const int code = key.getKeyCode();
     return code == lower || code == juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(lower));
+}
+
+// 1 to 9 for the digit keys of the main block or the number pad, 0 for every other key.
+int DigitOf(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    if (code >= '1' && code <= '9')
+        return code - '0';
+    if (code >= juce::KeyPress::numberPad1 && code <= juce::KeyPress::numberPad9)
+        return code - juce::KeyPress::numberPad0;
+    return 0;
 }
 
 bool HasExactly(const juce::KeyPress& key, int modifiers)
@@ -463,6 +476,12 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
                 pages->ShowLikedPresets();
             return;
         }
+        if (const int digit = DigitOf(key); digit > 0 && modifiers.isAltDown() && modifiers.isCommandDown())
+        {
+            consumed = true;
+            ShowTaggedPresets(GetBuilderBrowser(), digit - 1);
+            return;
+        }
         if (IsKey(key, 'l') && modifiers.isAltDown())
         {
             consumed = true;
@@ -529,6 +548,20 @@ JuceNorvaneLib::PresetBrowserController* JucedBaseView::GetBuilderBrowser() cons
     if (manager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     return &manager->GetPresetBrowserController();
+}
+
+void JucedBaseView::ShowTaggedPresets(JuceNorvaneLib::PresetBrowserController* browser, int index)
+{
+    // An effect has no tags to list.
+    auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(browser);
+    if (pages == nullptr || JuceNorvaneLib::IsEffectInstrument(JuceNorvaneLib::GetProductInstrumentId()))
+        return;
+    if (JuceNorvaneLib::Browser::IBrowserPage* page = pages->GetAttachedPage())
+        page->EnterExploreFromHome();
+    if (auto* tags = dynamic_cast<JuceNorvaneLib::Browser::Views::TagsListComponent*>(
+            GetBuilder()->FindComponent("Tags List")))
+        tags->SelectIndex(index);
+    pages->filterPresetList(true, true);
 }
 
 void JucedBaseView::OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& browser)

@@ -116,6 +116,8 @@ private:
     // The browser of the editor's preset manager; none without a builder. Throws when the
     // builder has no preset manager or the manager no browser.
     JuceNorvaneLib::PresetBrowserController* GetBuilderBrowser() const;
+    // Alt+Ctrl+digit or Alt+Cmd+digit: the presets of the tags list's entry index (0 for digit 1).
+    void ShowTaggedPresets(JuceNorvaneLib::PresetBrowserController* browser, int index);
     // Ctrl+F or Cmd+F: the browser's page with every sound, its search bar editing.
     void OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& browser);
     void ShowUndoNotice(std::string name, const char* done);
