@@ -158,6 +158,41 @@ protected:
     }
 
     static std::string GuiFile() { return sBundle->ResourcesFolder() + "/Tarsel3_gui.xml"; }
+
+    // The shipped editor open in a host window over a browser of two user presets (rows Flint,
+    // then Oak), its first page in front.
+    struct BrowsingEditor
+    {
+        TestSupport::TempFolder folder;
+        Norvane::WrapperLib::StatePresetBrowserController* browser = nullptr;
+        HostWindow window;
+        IPtr<IPlugView> view;
+        JucedBaseView* editor = nullptr;
+        ~BrowsingEditor()
+        {
+            if (view != nullptr)
+                view->removed();
+            view = nullptr;
+            DropHostWindow(window);
+        }
+    };
+    static void OpenBrowsingEditor(BaseController& instrument, BrowsingEditor& opened)
+    {
+        opened.browser =
+            AddUserBrowser(instrument, opened.folder.MakeFolder("Presets"), {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
+        opened.window = MakeHostWindow();
+        opened.view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(opened.view, nullptr);
+        ASSERT_EQ(opened.view->attached(opened.window.mHandle, kX11), kResultTrue);
+        opened.editor = dynamic_cast<JucedBaseView*>(opened.view.get());
+        ASSERT_NE(opened.editor, nullptr);
+    }
+    static void ShowFirstPage(JucedBaseView& editor)
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo first;
+        ASSERT_TRUE(editor.GetBuilder()->GetContext().GetSlots("Pages")->GetSlot("SetActivePage_0", first));
+        boost::any_cast<std::function<void()>>(first.mValue)();
+    }
 };
 
 TEST_F(EditorViewTest, AHostRunLoopDrivesTheEditorsTimersOnTheHostsThread)
@@ -344,23 +379,17 @@ TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEdit
 {
     namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
     BaseController& instrument = MakeInstance();
-    TestSupport::TempFolder folder;
-    AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
-    HostWindow window = MakeHostWindow();
-    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
-    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
-    ASSERT_NE(editor, nullptr);
+    BrowsingEditor opened;
+    OpenBrowsingEditor(instrument, opened);
+    ASSERT_NE(opened.editor, nullptr);
+    JucedBaseView* editor = opened.editor;
     OnMessageThread([&] {
         auto& builder = *editor->GetBuilder();
         auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
         auto* browserPage = builder.FindComponent("Page_Browser");
         ASSERT_TRUE(page != nullptr && browserPage != nullptr && page->GetSearchBar() != nullptr);
         page->EnterLikedPage();
-        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo first;
-        ASSERT_TRUE(builder.GetContext().GetSlots("Pages")->GetSlot("SetActivePage_0", first));
-        boost::any_cast<std::function<void()>>(first.mValue)();
+        ShowFirstPage(*editor);
         ASSERT_FALSE(browserPage->isVisible());
 
         EXPECT_TRUE(editor->keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f')));
@@ -368,9 +397,6 @@ TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEdit
         EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::AllSounds);
         EXPECT_TRUE(page->GetSearchBar()->hasKeyboardFocus(true)) << "the search bar does not take the typing";
     });
-    EXPECT_EQ(view->removed(), kResultTrue);
-    view = nullptr;
-    DropHostWindow(window);
 }
 
 // Alt+Ctrl+L shows the liked presets on the browser's page (Alt+L alone switches logging on),
@@ -380,29 +406,24 @@ TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEdi
 {
     namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
     BaseController& instrument = MakeInstance();
-    TestSupport::TempFolder folder;
-    auto* browser = AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
+    BrowsingEditor opened;
+    OpenBrowsingEditor(instrument, opened);
+    ASSERT_NE(opened.editor, nullptr);
+    JucedBaseView* editor = opened.editor;
+    auto* browser = opened.browser;
     const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
     const std::string oak = OnMessageThread([&] { return browser->GetResultRows().at(1).mPath; });
     ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
     Flush();
     // A user's preset is saved with its author.
     OnMessageThread([&] { return ManagerOf(instrument).mCurrentPreset.mId.mSoundDesigner = "Ann"; });
-    HostWindow window = MakeHostWindow();
-    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
-    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
-    ASSERT_NE(editor, nullptr);
     const int altCtrl = juce::ModifierKeys::altModifier | juce::ModifierKeys::ctrlModifier;
     OnMessageThread([&] {
         auto& builder = *editor->GetBuilder();
         auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
         auto* browserPage = builder.FindComponent("Page_Browser");
         ASSERT_TRUE(page != nullptr && browserPage != nullptr);
-        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo first;
-        ASSERT_TRUE(builder.GetContext().GetSlots("Pages")->GetSlot("SetActivePage_0", first));
-        boost::any_cast<std::function<void()>>(first.mValue)();
+        ShowFirstPage(*editor);
         ASSERT_FALSE(browserPage->isVisible());
         EXPECT_TRUE(editor->keyPressed(juce::KeyPress('l', altCtrl, 'l')));
         EXPECT_TRUE(browserPage->isVisible());
@@ -413,7 +434,7 @@ TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEdi
         const std::string tag = tags->GetTagOfRow(1)->mName;
         std::string error;
         ASSERT_TRUE(browser->GetTagsController().AddPresetsToTag({oak}, tag, error)) << error;
-        boost::any_cast<std::function<void()>>(first.mValue)();
+        ShowFirstPage(*editor);
         EXPECT_TRUE(editor->keyPressed(juce::KeyPress('1', altCtrl, '1')));
         EXPECT_TRUE(browserPage->isVisible());
         EXPECT_EQ(browser->GetTagsController().GetCurrentTag(), tag);
@@ -434,9 +455,6 @@ TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEdi
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(path, saved, 0));
     ASSERT_TRUE(saved.mParamValues.contains("VOLUME_VCA1"));
     EXPECT_NEAR(saved.mParamValues.at("VOLUME_VCA1"), edited, 1e-6) << "the edited preset was not saved";
-    EXPECT_EQ(view->removed(), kResultTrue);
-    view = nullptr;
-    DropHostWindow(window);
 }
 
 TEST_F(EditorViewTest, RefusedAttachmentsAndShortcutsNeverLeaveTheHostsCall)
