@@ -530,7 +530,9 @@ TEST_F(ControllerStateTest, StateSavedOnTheHostsThreadHoldsTheEditsGivenJustBefo
     }
     ASSERT_EQ(edits.size(), 3u);
 
-    // The host edits on its own thread while the message thread is busy, then saves at once.
+    // The host edits on its own thread while the message thread is busy, then saves at once: the
+    // save does not wait for the message thread (the host's may be waiting for it in turn), and
+    // holds the edits still queued there.
     auto busy = std::make_shared<std::promise<void>>();
     juce::MessageManager::callAsync([free = busy->get_future().share()] { free.wait(); });
     for (const auto& [id, value] : edits)
@@ -538,7 +540,7 @@ TEST_F(ControllerStateTest, StateSavedOnTheHostsThreadHoldsTheEditsGivenJustBefo
     Steinberg::MemoryStream stream;
     std::future<Steinberg::tresult> saved =
         std::async(std::launch::async, [&] { return edited.getState(&stream); });
-    EXPECT_EQ(saved.wait_for(100ms), std::future_status::timeout) << "saved before the queued edits ran";
+    EXPECT_EQ(saved.wait_for(60s), std::future_status::ready) << "the save waited for the busy message thread";
     busy->set_value();
     ASSERT_EQ(saved.get(), Steinberg::kResultOk);
 

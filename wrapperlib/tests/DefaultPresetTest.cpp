@@ -15,6 +15,7 @@
 #include <public.sdk/source/common/memorystream.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -768,6 +769,95 @@ TEST_F(DefaultPresetTest, AStateSavedOnTheHostsUiThreadRightAfterAWorkersInitial
     Flush();
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1")), 0.125)
         << "the end of initialize ran again over the host's value";
+}
+
+Norvane::JuceNorvaneLib::PresetData ReadSavedState(Steinberg::MemoryStream& stream)
+{
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    Norvane::JuceNorvaneLib::PresetData record;
+    EXPECT_EQ(Norvane::WrapperLib::ReadHostState(&stream, record), Norvane::WrapperLib::kStateRead);
+    return record;
+}
+
+Norvane::JuceNorvaneLib::PresetData SaveOnMessageThread(Norvane::WrapperLib::BaseController& controller)
+{
+    Steinberg::MemoryStream stream;
+    EXPECT_EQ(OnMessageThread([&] { return controller.getState(&stream); }), Steinberg::kResultOk);
+    return ReadSavedState(stream);
+}
+
+// The names whose values differ between two saved states, or that only one of them holds.
+std::vector<std::string> DifferingValues(const Norvane::JuceNorvaneLib::PresetData& a,
+                                         const Norvane::JuceNorvaneLib::PresetData& b)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, value] : a.mParamValues)
+        if (!b.mParamValues.contains(name) || std::abs(b.mParamValues.at(name) - value) > 1e-6f)
+            names.push_back(name);
+    for (const auto& [name, value] : b.mParamValues)
+        if (!a.mParamValues.contains(name))
+            names.push_back(name);
+    return names;
+}
+
+// A host saves the state on a worker while its UI thread waits for that worker, so the message
+// thread runs nothing meanwhile: the call returns with the state the instance is about to have, the
+// opening sound or a state the host gave just before, with the values the host set after it, and
+// equal to the one saved once the queued work ran.
+TEST_F(DefaultPresetTest, AStateSavedOnAWorkerWhileTheHostsUiThreadWaitsHoldsTheWorkStillQueued)
+{
+    using Norvane::WrapperLib::BaseController;
+    StartedHostWithStartingVoice started(MakeInstance(), sBundle->ResourcesFolder(), sBundle->ModulePath());
+    ASSERT_EQ(started.firstStarted, Steinberg::kResultOk);
+    Flush();
+    RunLoopHost& host = started.host;
+    Steinberg::IPtr<BaseController> controller = host.Make();
+    const auto id = [&](const char* name) { return *controller->FindParamId(0, name); };
+
+    // The end of initialize, with its opening load, is still queued.
+    Steinberg::MemoryStream opening;
+    Steinberg::tresult saved = Steinberg::kInternalError;
+    ASSERT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] {
+        ASSERT_EQ(controller->initialize(&host.host), Steinberg::kResultOk);
+        controller->setParamNormalized(id("VOLUME_VCA1"), 0.125);
+        saved = controller->getState(&opening);
+    }));
+    ASSERT_EQ(saved, Steinberg::kResultOk);
+    const Norvane::JuceNorvaneLib::PresetData early = ReadSavedState(opening);
+    Flush();
+    EXPECT_EQ(early.mId.mName, Norvane::WrapperLib::kStartingVoiceName);
+    ASSERT_TRUE(early.mParamValues.contains("FREQ_FILTRE1") && early.mParamValues.contains("VOLUME_VCA1"));
+    EXPECT_NEAR(early.mParamValues.at("FREQ_FILTRE1"), StartingVoiceFile::kFilter, 1e-6);
+    EXPECT_NEAR(early.mParamValues.at("VOLUME_VCA1"), 0.125, 1e-6);
+    const Norvane::JuceNorvaneLib::PresetData settled = SaveOnMessageThread(*controller);
+    EXPECT_EQ(early.mId.mName, settled.mId.mName);
+    // Only the mark the opening load's own macro mappings leave is not foreseen.
+    EXPECT_EQ(DifferingValues(early, settled), std::vector<std::string>{"HardwareMappingChanged"});
+
+    // A state the host gave on the worker is still queued, and a value it set after it.
+    Steinberg::MemoryStream given;
+    OnMessageThread([&] {
+        controller->setParamNormalized(id("FREQ_FILTRE1"), 0.8);
+        EXPECT_EQ(controller->getState(&given), Steinberg::kResultOk);
+        controller->setParamNormalized(id("FREQ_FILTRE1"), 0.25);
+        controller->setParamNormalized(id("VOLUME_VCA1"), 0.75);
+        return 0;
+    });
+    Steinberg::MemoryStream queued;
+    ASSERT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] {
+        given.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(controller->setState(&given), Steinberg::kResultOk);
+        controller->setParamNormalized(id("WIDTH_OSC1"), 0.0625);
+        saved = controller->getState(&queued);
+    }));
+    ASSERT_EQ(saved, Steinberg::kResultOk);
+    const Norvane::JuceNorvaneLib::PresetData late = ReadSavedState(queued);
+    Flush();
+    ASSERT_TRUE(late.mParamValues.contains("FREQ_FILTRE1") && late.mParamValues.contains("WIDTH_OSC1"));
+    EXPECT_NEAR(late.mParamValues.at("FREQ_FILTRE1"), 0.8, 1e-6) << "the state given was left out";
+    EXPECT_NEAR(late.mParamValues.at("VOLUME_VCA1"), 0.125, 1e-6) << "a value the state replaces was kept";
+    EXPECT_NEAR(late.mParamValues.at("WIDTH_OSC1"), 0.0625, 1e-6) << "the value set after the state was left out";
+    EXPECT_EQ(DifferingValues(late, SaveOnMessageThread(*controller)), std::vector<std::string>{});
 }
 
 } // namespace

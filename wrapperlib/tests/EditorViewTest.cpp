@@ -4,8 +4,13 @@
 
 #include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
+#include "TempFolder.h"
 
 #include "NKS/NKSInterfaces.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
+#include "PresetBrowser/TagsController.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -153,6 +158,41 @@ protected:
     }
 
     static std::string GuiFile() { return sBundle->ResourcesFolder() + "/Tarsel3_gui.xml"; }
+
+    // The shipped editor open in a host window over a browser of two user presets (rows Flint,
+    // then Oak), its first page in front.
+    struct BrowsingEditor
+    {
+        TestSupport::TempFolder folder;
+        Norvane::WrapperLib::StatePresetBrowserController* browser = nullptr;
+        HostWindow window;
+        IPtr<IPlugView> view;
+        JucedBaseView* editor = nullptr;
+        ~BrowsingEditor()
+        {
+            if (view != nullptr)
+                view->removed();
+            view = nullptr;
+            DropHostWindow(window);
+        }
+    };
+    static void OpenBrowsingEditor(BaseController& instrument, BrowsingEditor& opened)
+    {
+        opened.browser =
+            AddUserBrowser(instrument, opened.folder.MakeFolder("Presets"), {{"Oak", "Pad"}, {"Flint", "Bass"}}, {});
+        opened.window = MakeHostWindow();
+        opened.view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(opened.view, nullptr);
+        ASSERT_EQ(opened.view->attached(opened.window.mHandle, kX11), kResultTrue);
+        opened.editor = dynamic_cast<JucedBaseView*>(opened.view.get());
+        ASSERT_NE(opened.editor, nullptr);
+    }
+    static void ShowFirstPage(JucedBaseView& editor)
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo first;
+        ASSERT_TRUE(editor.GetBuilder()->GetContext().GetSlots("Pages")->GetSlot("SetActivePage_0", first));
+        boost::any_cast<std::function<void()>>(first.mValue)();
+    }
 };
 
 TEST_F(EditorViewTest, AHostRunLoopDrivesTheEditorsTimersOnTheHostsThread)
@@ -331,6 +371,90 @@ TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
         view = nullptr;
     }
     DropHostWindow(window);
+}
+
+// Ctrl+F from another page of the editor brings the browser's page to the front with every
+// sound listed, and the search bar takes the typing.
+TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEditing)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    BaseController& instrument = MakeInstance();
+    BrowsingEditor opened;
+    OpenBrowsingEditor(instrument, opened);
+    ASSERT_NE(opened.editor, nullptr);
+    JucedBaseView* editor = opened.editor;
+    OnMessageThread([&] {
+        auto& builder = *editor->GetBuilder();
+        auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
+        auto* browserPage = builder.FindComponent("Page_Browser");
+        ASSERT_TRUE(page != nullptr && browserPage != nullptr && page->GetSearchBar() != nullptr);
+        page->EnterLikedPage();
+        ShowFirstPage(*editor);
+        ASSERT_FALSE(browserPage->isVisible());
+
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f')));
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_TRUE(page->GetSearchBar()->hasKeyboardFocus(true)) << "the search bar does not take the typing";
+    });
+}
+
+// Alt+Ctrl+L shows the liked presets on the browser's page (Alt+L alone switches logging on),
+// Alt+Ctrl+1 the presets of the tags list's first tag; Alt+Ctrl+S saves the edited user preset
+// over its file, as the preset toolbar's save does.
+TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEditedPreset)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    BaseController& instrument = MakeInstance();
+    BrowsingEditor opened;
+    OpenBrowsingEditor(instrument, opened);
+    ASSERT_NE(opened.editor, nullptr);
+    JucedBaseView* editor = opened.editor;
+    auto* browser = opened.browser;
+    const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
+    const std::string oak = OnMessageThread([&] { return browser->GetResultRows().at(1).mPath; });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
+    Flush();
+    // A user's preset is saved with its author.
+    OnMessageThread([&] { return ManagerOf(instrument).mCurrentPreset.mId.mSoundDesigner = "Ann"; });
+    const int altCtrl = juce::ModifierKeys::altModifier | juce::ModifierKeys::ctrlModifier;
+    OnMessageThread([&] {
+        auto& builder = *editor->GetBuilder();
+        auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
+        auto* browserPage = builder.FindComponent("Page_Browser");
+        ASSERT_TRUE(page != nullptr && browserPage != nullptr);
+        ShowFirstPage(*editor);
+        ASSERT_FALSE(browserPage->isVisible());
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('l', altCtrl, 'l')));
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::Liked);
+
+        auto* tags = dynamic_cast<Views::TagsListComponent*>(builder.FindComponent("Tags List"));
+        ASSERT_TRUE(tags != nullptr && tags->GetTagOfRow(1) != nullptr);
+        const std::string tag = tags->GetTagOfRow(1)->mName;
+        std::string error;
+        ASSERT_TRUE(browser->GetTagsController().AddPresetsToTag({oak}, tag, error)) << error;
+        ShowFirstPage(*editor);
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('1', altCtrl, '1')));
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(browser->GetTagsController().GetCurrentTag(), tag);
+        ASSERT_EQ(browser->GetResultRows().size(), 1u);
+        EXPECT_EQ(browser->GetResultRows().front().mPath, oak);
+    });
+
+    const auto volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const double edited = OnMessageThread([&] {
+        const double level = instrument.getParamNormalized(volume) > 0.5 ? 0.25 : 0.75;
+        instrument.setParamNormalized(volume, level);
+        return level;
+    });
+    Flush();
+    EXPECT_TRUE(OnMessageThread([&] { return editor->keyPressed(juce::KeyPress('s', altCtrl, 's')); }));
+    Flush();
+    Norvane::JuceNorvaneLib::PresetData saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(path, saved, 0));
+    ASSERT_TRUE(saved.mParamValues.contains("VOLUME_VCA1"));
+    EXPECT_NEAR(saved.mParamValues.at("VOLUME_VCA1"), edited, 1e-6) << "the edited preset was not saved";
 }
 
 TEST_F(EditorViewTest, RefusedAttachmentsAndShortcutsNeverLeaveTheHostsCall)

@@ -841,6 +841,27 @@ TEST_F(OutputHWOnInstrumentTest, BrowsePresetsShowsWithoutLoadingUntilAskedToLoa
     OnMessageThread([&] { manager.mListeners.erase(&loads); });
 }
 
+// Another controller chosen while the encoder shows a preset it has not loaded yet: the browser
+// forgets that preset, so the new controller browses on from the loaded one, and nothing loads.
+TEST_F(OutputHWOnInstrumentTest, ChoosingAnotherControllerForgetsThePresetTheEncoderShowedButDidNotLoad)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    PresetManager& manager = ManagerOf(instrument);
+    LoadCounter loads(manager);
+    OnMessageThread([&] { manager.mListeners.insert(&loads); });
+
+    OnHardware([](OutputHWManager& hw) { hw.BrowsePresets(2, true); });
+    ASSERT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2);
+    EXPECT_TRUE(OnMessageThread(
+        [&] { return instrument.GetOutputMidiManager()->SetCurrentControllerByName("Tonedeck mk3"); }));
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), -1);
+    Advance(std::chrono::milliseconds(OutputHWManager::kDeferredLoadMs));
+    Flush();
+    EXPECT_EQ(loads.Names(), std::vector<std::string>{}) << "the preset shown on the previous controller was loaded";
+    OnMessageThread([&] { manager.mListeners.erase(&loads); });
+}
+
 // The controller's screens built from the instrument's own description, over the real preset
 // browser: the encoder shows presets on the browsing page without loading, its release loads the
 // one shown after the wait, and the browser's states come back through the history.

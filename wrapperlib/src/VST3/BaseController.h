@@ -29,6 +29,7 @@
 #include "VST3/LinuxMessageThread.h"
 #include "VST3/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
+#include "VST3/PostedChanges.h"
 #include "VST3/ReservedIdTables.h"
 #include "VST3/ToolkitInitialiser.h"
 #include "VST3/SampleRateRange.h"
@@ -599,6 +600,15 @@ public:
     // Why a read state cannot be loaded by this instrument whatever its values (no name, an
     // instrument or version not installed, a forbidden instrument); none when it can.
     std::optional<std::string> FindStateRefusal(const JuceNorvaneLib::PresetData& record);
+    // The sound the message thread is still to put in force, as a state saved on another thread
+    // shows it: the opening preset or the last state posted, then the values posted after it.
+    struct QueuedSound
+    {
+        PostedChanges::Pending posted;
+        bool opening = false; // posted.state is the opening preset
+    };
+    QueuedSound FindQueuedSound();
+    void ApplyQueuedSound(const QueuedSound& queued, JuceNorvaneLib::PresetData& record);
     bool IsStateReceived() const { return mStateReceived.load(); }
     bool IsRestoringStateNow() const { return mRestoringState; }
 

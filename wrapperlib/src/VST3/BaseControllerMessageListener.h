@@ -2,6 +2,7 @@
 
 #include "Preset/PresetData.h"
 #include "VST3/ControllerCallbacks.h"
+#include "VST3/PostedChanges.h"
 
 #include <juce_events/juce_events.h>
 
@@ -57,13 +58,19 @@ public:
     void Post(juce::Message* message);
     // Waits, at most limit, until every request posted so far has run; false on time-out.
     bool WaitForPosted(std::chrono::milliseconds limit) const;
+    // The states and values posted that have not run yet (any thread).
+    PostedChanges::Pending GetPendingChanges() const { return mChanges.Snapshot(); }
 
     void handleMessage(const juce::Message& message) override;
     void timerCallback(int timerId) override;
 
 private:
     BaseController& mController;
+    // Told of each posted change of the sound before it is posted and after it ran.
+    void Track(const juce::Message& message, bool posted);
+
     std::atomic<int> mPosted{0};
+    PostedChanges mChanges;
 };
 
 } // namespace Norvane::WrapperLib

@@ -109,7 +109,32 @@ BaseControllerMessageListener::~BaseControllerMessageListener()
 void BaseControllerMessageListener::Post(juce::Message* message)
 {
     mPosted.fetch_add(1);
+    Track(*message, true);
     postMessage(message);
+}
+
+void BaseControllerMessageListener::Track(const juce::Message& message, bool posted)
+{
+    if (const auto* state = dynamic_cast<const ApplyStateRequest*>(&message))
+    {
+        if (posted)
+            mChanges.StatePosted(state->mRecord);
+        else
+            mChanges.StateApplied();
+        return;
+    }
+    const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message);
+    // A hardware control's takeover position is shown, never applied.
+    if (request == nullptr ||
+        (request->mKind != BaseController::eSetParamValue &&
+         request->mKind != BaseController::eSetParamValueFromAnyThread) ||
+        request->mFirst == kOriginMidiTakeover)
+        return;
+    const auto id = static_cast<ParamId>(request->mSecond);
+    if (posted)
+        mChanges.ValuePosted(id, static_cast<std::uint32_t>(request->mFirst), request->mValue);
+    else
+        mChanges.ValueApplied(id);
 }
 
 bool BaseControllerMessageListener::WaitForPosted(std::chrono::milliseconds limit) const
@@ -134,6 +159,7 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
         else if (const auto* work = dynamic_cast<const WorkRequest*>(&message))
             work->mWork();
     });
+    Track(message, false);
     mPosted.fetch_sub(1);
 }
 

@@ -6,6 +6,7 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
@@ -252,6 +253,16 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
         ParamValue value;
         value.SetData(bytes.data(), bytes.size());
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+    }
+    // A preset the previous controller stepped to and shows, not loaded yet, is no choice of the
+    // new one: its screens start from the loaded preset, and a load still waiting for the encoder
+    // to rest finds nothing to load.
+    if (auto* browser = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(
+            mPresetManager ? mPresetManager->mPresetBrowserController.get() : nullptr);
+        browser != nullptr && browser->GetPendingRow() >= 0)
+    {
+        browser->GetModel().mPendingRow = -1;
+        browser->ShowCurrentPresetInList();
     }
     // A controller with a screen description gets its screens, showing the loaded preset; any other
     // drops an earlier tree and keeps the manager's own screens as they are. The output manager's

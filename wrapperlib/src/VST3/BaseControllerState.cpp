@@ -34,8 +34,8 @@ using JuceNorvaneLib::PresetData;
 
 namespace {
 
-// How long a state saved off the message thread waits for the queued requests: only a message
-// thread that hangs makes it wait that long.
+// How long a state given on the host's thread waits to be applied on a message thread of ours:
+// only a message thread that hangs makes it wait that long.
 constexpr std::chrono::milliseconds kQueuedRequestsWait{5000};
 
 CLog& Log()
@@ -108,13 +108,16 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
             throw std::invalid_argument("no stream to write the state to");
         if (mPresetManager == nullptr)
             throw std::runtime_error("no preset manager to build the state from");
-        // Edits and states the host gave on its own thread are still queued for the message
-        // thread; a state saved without them would lose the host's last changes.
-        if (!IsMessageThread() && mMessageListener && !mMessageListener->WaitForPosted(kQueuedRequestsWait))
-            Log().Log("state", CLog::Warning, "The state is saved before every queued change was applied");
+        // Off the message thread, what is still queued there (the opening load, the host's last
+        // states and edits) is not waited for: that thread may be the host's, waiting for this
+        // call. It is taken as it will be applied. Taken before the values are read, so that what
+        // runs meanwhile shows either way.
+        std::optional<QueuedSound> queued;
+        if (!IsMessageThread())
+            queued = FindQueuedSound();
         // On the message thread the end of initialize may still be queued behind this call, which
         // cannot wait for it: it runs here, so that the state holds the opening preset.
-        if (IsMessageThread())
+        else
             RunInitializeTail();
         mPresetManager->AssertPresetParamWrapper();
         PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
@@ -137,6 +140,8 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
 
         std::map<std::string, std::string>& reserved = record.mDataParamValues;
         reserved[kStateModified] = mPresetManager->mModified ? "1" : "0";
+        if (queued)
+            ApplyQueuedSound(*queued, record);
         // Browser entries only where there is a browser to restore them to; the state itself is
         // written either way.
         if (const IStateBrowser* browser = StateBrowserOf(*mPresetManager))
@@ -224,6 +229,64 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
         OnStateSet();
         return kResultOk;
     });
+}
+
+BaseController::QueuedSound BaseController::FindQueuedSound()
+{
+    QueuedSound queued;
+    if (mMessageListener)
+        queued.posted = mMessageListener->GetPendingChanges();
+    // The opening load runs before anything the host posted after initialize returned; a state
+    // the host gave replaces it.
+    std::lock_guard lock(mOpeningLoadMutex);
+    queued.opening = mOpeningLoadPending && !mStateReceived.load() && !queued.posted.state;
+    if (queued.opening)
+        queued.posted.state = mDefaultPresetData;
+    return queued;
+}
+
+void BaseController::ApplyQueuedSound(const QueuedSound& queued, PresetData& record)
+{
+    std::map<std::string, std::string>& reserved = record.mDataParamValues;
+    if (const std::optional<PresetData>& sound = queued.posted.state)
+    {
+        // The sound's own values where it has them; the others keep the instrument's, as a load
+        // leaves them.
+        for (auto& [name, value] : record.mParamValues)
+            if (const auto found = sound->mParamValues.find(name); found != sound->mParamValues.end())
+                value = found->second;
+        for (auto& [name, value] : reserved)
+            if (const auto found = sound->mDataParamValues.find(name); found != sound->mDataParamValues.end())
+                value = found->second;
+        const std::int32_t instrument = record.mId.mInstrument;
+        record.mId = sound->mId;
+        if (record.mId.mInstrument == 0)
+            record.mId.mInstrument = instrument;
+        record.mChildren = sound->mChildren;
+        record.mChildLists = sound->mChildLists;
+        if (queued.opening)
+            reserved[kStateModified] = "0";
+    }
+    for (const auto& [id, posted] : queued.posted.values)
+    {
+        // The state holds the main slot's parameters by name, those it keeps.
+        if (IsInternalParamId(id) || id >= kParamIdsPerSlot)
+            continue;
+        const std::string name = mPresetManager->GetParamName(id);
+        ParamValue value = posted.value;
+        if (posted.origin == kOriginHost || posted.origin == kOriginSingleGesture)
+            RaiseToWholeUnit(id, value);
+        if (const auto found = record.mParamValues.find(name); found != record.mParamValues.end() && value.IsFloat())
+            found->second = value.GetFloat();
+        else if (const auto data = reserved.find(name); data != reserved.end() && value.IsData())
+            data->second.assign(reinterpret_cast<const char*>(value.GetData()),
+                                static_cast<std::size_t>(value.GetLength()));
+        else
+            continue;
+        if (posted.origin != kOriginSilent && posted.origin != kOriginSilentAction &&
+            posted.origin != kOriginMacroSilent && posted.origin != kOriginEngine)
+            reserved[kStateModified] = "1";
+    }
 }
 
 std::optional<std::string> BaseController::FindStateRefusal(const PresetData& record)

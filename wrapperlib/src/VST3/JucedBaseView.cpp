@@ -8,6 +8,10 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/ProductInstrument.h"
+#include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "Widgets/MessageManager.h"
 #include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
@@ -56,6 +60,17 @@ bool IsKey(const juce::KeyPress& key, char lower)
 {
     const int code = key.getKeyCode();
     return code == lower || code == juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(lower));
+}
+
+// 1 to 9 for the digit keys of the main block or the number pad, 0 for every other key.
+int DigitOf(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    if (code >= '1' && code <= '9')
+        return code - '0';
+    if (code >= juce::KeyPress::numberPad1 && code <= juce::KeyPress::numberPad9)
+        return code - juce::KeyPress::numberPad0;
+    return 0;
 }
 
 bool HasExactly(const juce::KeyPress& key, int modifiers)
@@ -448,19 +463,42 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
         {
             // The browser's search: consumed even when the browser is missing (then logged).
             consumed = true;
-            if (GetBuilder() != nullptr)
-            {
-                JuceNorvaneLib::IPresetManager* manager = GetBuilder()->GetPresetManager();
-                if (manager == nullptr)
-                    throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-                manager->GetPresetBrowserController();
-            }
+            if (JuceNorvaneLib::PresetBrowserController* browser = GetBuilderBrowser())
+                OpenBrowserSearch(*browser);
             return;
         }
-        if (IsKey(key, 'l') && key.getModifiers().isAltDown())
+        const juce::ModifierKeys modifiers = key.getModifiers();
+        if (IsKey(key, 'l') && modifiers.isAltDown() && modifiers.isCommandDown())
+        {
+            // The liked presets, on the browser's page (an effect has none: nothing is shown).
+            consumed = true;
+            if (auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(GetBuilderBrowser()))
+                pages->ShowLikedPresets();
+            return;
+        }
+        if (const int digit = DigitOf(key); digit > 0 && modifiers.isAltDown() && modifiers.isCommandDown())
+        {
+            consumed = true;
+            ShowTaggedPresets(GetBuilderBrowser(), digit - 1);
+            return;
+        }
+        if (IsKey(key, 'l') && modifiers.isAltDown())
         {
             consumed = true;
             ActivateLogs();
+            return;
+        }
+        if (IsKey(key, 's') && modifiers.isAltDown() && (modifiers.isCtrlDown() || modifiers.isCommandDown()))
+        {
+            // The preset toolbar's save: with Shift as a new preset, else over the current one where
+            // the toolbar would offer that.
+            consumed = true;
+            if (auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(GetBuilderBrowser()))
+            {
+                const bool saveAs = modifiers.isShiftDown();
+                if (saveAs || pages->CanSavePreset())
+                    pages->RequestToolbarSave(saveAs);
+            }
             return;
         }
         if (key.getKeyCode() == juce::KeyPress::escapeKey && HasExactly(key, 0))
@@ -499,6 +537,43 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
     });
     // A shortcut that failed was still meant for the editor.
     return consumed;
+}
+
+JuceNorvaneLib::PresetBrowserController* JucedBaseView::GetBuilderBrowser() const
+{
+    UIBuilder* builder = GetBuilder();
+    if (builder == nullptr)
+        return nullptr;
+    JuceNorvaneLib::IPresetManager* manager = builder->GetPresetManager();
+    if (manager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return &manager->GetPresetBrowserController();
+}
+
+void JucedBaseView::ShowTaggedPresets(JuceNorvaneLib::PresetBrowserController* browser, int index)
+{
+    // An effect has no tags to list.
+    auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(browser);
+    if (pages == nullptr || JuceNorvaneLib::IsEffectInstrument(JuceNorvaneLib::GetProductInstrumentId()))
+        return;
+    if (JuceNorvaneLib::Browser::IBrowserPage* page = pages->GetAttachedPage())
+        page->EnterExploreFromHome();
+    if (auto* tags = dynamic_cast<JuceNorvaneLib::Browser::Views::TagsListComponent*>(
+            GetBuilder()->FindComponent("Tags List")))
+        tags->SelectIndex(index);
+    pages->filterPresetList(true, true);
+}
+
+void JucedBaseView::OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& browser)
+{
+    // The browser's page of this editor, in front with the list of every sound (the view its
+    // "All Sounds" button shows), and its search bar taking the typing.
+    auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(&browser);
+    JuceNorvaneLib::Browser::IBrowserPage* page = pages != nullptr ? pages->GetAttachedPage() : nullptr;
+    if (page == nullptr)
+        return;
+    page->EnterExploreFromHome();
+    page->ReturnToSearchBar(true);
 }
 
 bool JucedBaseView::HandleUndoShortcut(const juce::KeyPress& key)

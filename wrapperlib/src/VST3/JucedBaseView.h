@@ -14,6 +14,10 @@
 #include <string>
 #include <thread>
 
+namespace Norvane::JuceNorvaneLib {
+class PresetBrowserController;
+}
+
 namespace Norvane::WrapperLib {
 
 class BaseController;
@@ -109,6 +113,13 @@ private:
     // message line names what was undone or redone. False when the key is not one of them or
     // there is nothing to undo or redo.
     bool HandleUndoShortcut(const juce::KeyPress& key);
+    // The browser of the editor's preset manager; none without a builder. Throws when the
+    // builder has no preset manager or the manager no browser.
+    JuceNorvaneLib::PresetBrowserController* GetBuilderBrowser() const;
+    // Alt+Ctrl+digit or Alt+Cmd+digit: the presets of the tags list's entry index (0 for digit 1).
+    void ShowTaggedPresets(JuceNorvaneLib::PresetBrowserController* browser, int index);
+    // Ctrl+F or Cmd+F: the browser's page with every sound, its search bar editing.
+    void OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& browser);
     void ShowUndoNotice(std::string name, const char* done);
     void timerCallback() override;
     void Poll();
