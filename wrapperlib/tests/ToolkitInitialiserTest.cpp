@@ -1,7 +1,7 @@
 // The plug-in's holds on the GUI toolkit, made and dropped on many threads at once, as hosts make
 // and release instances on threads of their own while our message thread lets its hold go.
 
-#include "VST3/ToolkitInitialiser.h"
+#include "NorvaneProcessor/ToolkitInitialiser.h"
 
 #include <juce_events/juce_events.h>
 

@@ -10,7 +10,7 @@
 #include "Memory/ResidentAllocator.h"
 #include "Params/ParamIds.h"
 #include "Streams/WakeBell.h"
-#include "VST3/ToolkitInitialiser.h"
+#include "NorvaneProcessor/ToolkitInitialiser.h"
 
 #include <juce_events/juce_events.h>
 

@@ -31,7 +31,7 @@
 #include "VST3/ParameterGroups.h"
 #include "VST3/PostedChanges.h"
 #include "VST3/ReservedIdTables.h"
-#include "VST3/ToolkitInitialiser.h"
+#include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "VST3/SampleRateRange.h"
 #include "VST3/SingleComponentEffect.h"
 #include "VST3/UndoSystem.h"

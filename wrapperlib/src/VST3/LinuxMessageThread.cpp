@@ -3,7 +3,7 @@
 #include "CLog.h"
 #include "VST3/EntryGuard.h"
 #include "VST3/QueuedDisplayEvents.h"
-#include "VST3/ToolkitInitialiser.h"
+#include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "Streams/WakeBell.h"
 
 #include <juce_events/juce_events.h>

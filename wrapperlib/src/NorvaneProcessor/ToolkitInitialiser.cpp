@@ -1,4 +1,4 @@
-#include "VST3/ToolkitInitialiser.h"
+#include "NorvaneProcessor/ToolkitInitialiser.h"
 
 #include <juce_events/juce_events.h>
 
