@@ -10,6 +10,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "Actions/LocalPresetManager.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "Preset/InstrumentTable.h"
@@ -65,8 +66,9 @@ constexpr const char* kSlotPlaces = R"(
 		<button title="Close Instrument View 1" x="900" y="900" w="40" h="40"/>
 	</components>)";
 
-// A part interface whose toolbar has buttons reaching x = 120, at the given toolbar width.
-std::string PartGui(int toolbarWidth, bool withToolbar)
+// A part interface whose toolbar has buttons reaching x = 120, at the given toolbar width, with
+// the actions given.
+std::string PartGui(int toolbarWidth, bool withToolbar, const std::string& actions = {})
 {
     std::ostringstream text;
     text << R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -86,6 +88,7 @@ std::string PartGui(int toolbarWidth, bool withToolbar)
 			<smartcomponent title="settingsPanel" x="0" y="0" w="150" h="80"/>
 		</smartcomponent>
 	</components>
+	<actions>)" << actions << R"(</actions>
 </rootnode>
 )";
     return text.str();
@@ -126,6 +129,10 @@ protected:
         std::ofstream(folder / (PartName() + "_gui.xml")) << PartGui(200, true);
         std::ofstream(folder / "PartWideToolbar_gui.xml") << PartGui(500, true);
         std::ofstream(folder / "PartWithoutToolbar_gui.xml") << PartGui(200, false);
+        std::ofstream(folder / "PartWithPanelPresets_gui.xml")
+            << PartGui(200, true, R"(<localpresetmanager title="Part Panels" extension="pnl" path="Panels" )"
+                                  R"(path_shared="1"><controlled-block><controlled param="Drive"/>)"
+                                  R"(</controlled-block></localpresetmanager>)");
         std::ofstream(folder / (Norvane::JuceNorvaneLib::GetInstrumentName(kMisfitInstrument, true) + "_gui.xml"))
             << PartGui(500, true);
         Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
@@ -215,6 +222,35 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
         EXPECT_FALSE(instrument.IsSlotViewOpen(1));
         EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
     });
+}
+
+// Panel presets a part's view keeps in the shared folder live under the part's instrument, those
+// of the main interface under this one: each slot names its own instrument.
+TEST_F(SlotViewOnInstrumentTest, APartsSharedPanelPresetsLiveUnderThePartsInstrument)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    // The machine's shared folder, made for this test where the system root has none.
+    Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
+    const std::filesystem::path made = std::filesystem::path(resources.GetProgramDataFolder()) / "Norvane" / "Shared";
+    const bool hadShared = std::filesystem::exists(made);
+    std::filesystem::create_directories(made);
+    OnMessageThread([&] {
+        PresetManager& manager = ManagerOf(instrument);
+        EXPECT_EQ(manager.GetSlotInstrumentName(0), Norvane::JuceNorvaneLib::GetInstrumentName(2, true));
+        EXPECT_EQ(manager.GetSlotInstrumentName(1), PartName());
+        EXPECT_EQ(manager.GetSlotInstrumentName(2), "") << "an empty slot plays no instrument";
+        ASSERT_TRUE(instrument.BuildSlotView(1, "PartWithPanelPresets", false));
+        JucedUIBuilder* partBuilder = instrument.GetSlotGuiBuilder(1);
+        ASSERT_NE(partBuilder, nullptr);
+        auto* presets = dynamic_cast<Norvane::JuceNorvaneLib::Actions::LocalPresetManager*>(
+            partBuilder->FindAction("Part Panels"));
+        ASSERT_NE(presets, nullptr);
+        EXPECT_EQ(presets->GetBaseFolder(), std::filesystem::path(resources.GetSharedFolder()) / PartName() / "Panels");
+        EXPECT_TRUE(std::filesystem::is_directory(presets->GetUserFolder()));
+        instrument.CloseSlotView(1, true);
+    });
+    if (!hadShared)
+        std::filesystem::remove_all(made);
 }
 
 TEST_F(SlotViewOnInstrumentTest, AMisfitToolbarFailsTheBuildButTheViewIsStillShown)
