@@ -53,6 +53,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -1765,6 +1766,56 @@ TEST_F(BrowserPagesOnInstrumentTest, FilesDroppedOnTheZoneAreImportedWhileThePag
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found.front().mName, "Single Drop");
         EXPECT_FALSE(bar->isVisible());
+        Destroy(editor);
+    });
+}
+
+// A fresh instance has played none of its sounds yet: one preset's file dropped on the zone then
+// comes in, is played and is told as a success, as it is once a sound plays.
+TEST_F(BrowserPagesOnInstrumentTest, OnePresetDroppedOnAFreshInstanceIsPlayed)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    ASSERT_NE(AddUserBrowser(instrument, root, {{"Oak"}}, {}), nullptr);
+    const std::string single = mFolder.MakeFolder("Out") + "/Fresh Drop.tpx";
+    std::vector<JNL::PresetData> presets{Held(instrument)};
+    presets.front().mId = {};
+    presets.front().mId.mName = "Fresh Drop";
+    presets.front().mId.mBank = "Fresh";
+    presets.front().mId.mInstrument = JNL::ThisInstrumentId;
+    PresetManager& manager = ManagerOf(instrument);
+    ASSERT_TRUE(OnMessageThread([&] { return manager.Export(single, presets).mOk; }));
+    ASSERT_EQ(OnMessageThread([&] { return manager.mCurrentPreset.mId.mInstrument; }), 0)
+        << "no sound of the instrument is loaded yet";
+
+    Editor editor;
+    JNL::Dialogs::MessagePopup* popup = nullptr;
+    LoadedPresets loaded(manager);
+    std::promise<void> ended;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* zone = dynamic_cast<JNL::Widgets::FileDropTarget*>(editor.builder->FindComponent("Browser Preset Drop Zone"));
+        popup = dynamic_cast<JNL::Dialogs::MessagePopup*>(editor.builder->FindComponent("MessagePopup"));
+        JNL::DeclarativeUI::SmartComponent* toolbar = editor.builder->FindComponent("ToolbarPreset");
+        ASSERT_NE(zone, nullptr);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(toolbar, nullptr);
+        JNL::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(toolbar->GetSignal("ImportEnded", info));
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&] { ended.set_value(); });
+        popup->Hide();
+        manager.mListeners.insert(&loaded);
+        zone->filesDropped({juce::String(single)}, 20, 20);
+    });
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(ended.get_future().wait_for(std::chrono::minutes(2)), std::future_status::ready)
+        << "the import never ended";
+    EXPECT_TRUE(loaded.WaitFor("Fresh Drop")) << "the preset that came in is played";
+    OnMessageThread([&] {
+        manager.mListeners.erase(&loaded);
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Presets imported successfully.");
+        EXPECT_EQ(manager.mCurrentPreset.mId.mName, "Fresh Drop");
         Destroy(editor);
     });
 }

@@ -27,6 +27,7 @@
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
 #include "VST3/JucedUIBuilder.h"
+#include "Widgets/MessageManagerControlled.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -325,6 +326,34 @@ TEST_F(OutputHWOnInstrumentTest, AKnobTurnShowsNameAndValueThenTheScreenComesBac
     ASSERT_FALSE(back.empty());
     EXPECT_EQ(back.back(), presetScreen[0]);
     EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "");
+}
+
+// A knob turned on a controller whose screen shows values takes over from the editor's read-out of
+// the control under the pointer: the value line stops showing that control.
+TEST_F(OutputHWOnInstrumentTest, AKnobTurnShownOnTheScreenEndsTheEditorsReadOut)
+{
+    namespace JNL = Norvane::JuceNorvaneLib;
+    // The shipped definitions: the editor's controller menu needs every model it offers.
+    Start("Tonedeck mk3 DAW",
+          (std::filesystem::path(sBundle->ResourcesFolder()) / "controllers" / "controllers.prefmidi.xml").string());
+    Learn(74, "RANGE_OSC1", false);
+    JNL::Widgets::MessageManagerControlled* line = nullptr;
+    OnMessageThread([&] {
+        const bool built = mInstrument->LoadGuiDescription(false);
+        JucedUIBuilder* builder = mInstrument->GetGuiBuilder();
+        ASSERT_NE(builder, nullptr);
+        ASSERT_TRUE(built) << builder->GetLastError();
+        line = dynamic_cast<JNL::Widgets::MessageManagerControlled*>(builder->GetContext().mMessageManager);
+        auto* control = dynamic_cast<JNL::DeclarativeUI::IViewControlled*>(builder->FindComponent("Ctl_RANGE_OSC1"));
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(control, nullptr);
+        line->SetDisplayedParam(control);
+        EXPECT_NE(line->GetDisplayedParamId(), -1);
+    });
+    ASSERT_NE(line, nullptr);
+    Turn(74, 1.0f);
+    OnMessageThread([&] { EXPECT_EQ(line->GetDisplayedParamId(), -1) << "the read-out ended"; });
+    EXPECT_FALSE(Screens().empty()) << "the screen shows the knob's value";
 }
 
 TEST_F(OutputHWOnInstrumentTest, AValueNotPickedUpShowsAStarAndASecondKnobWaitsForTheLockOut)

@@ -10,13 +10,16 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "Actions/LocalPresetManager.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/SignalInfo.h"
+#include "Dialogs/SampleMissingPopup.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/ReservedIdTables.h"
+#include "actions/SamplesManager.h"
 
 #include "WindowManagerAtoms.h"
 // Names the X11 header takes as macros and the toolkit as its own.
@@ -47,6 +50,8 @@ using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 constexpr InstrumentId kPartInstrument = 11;
 // Another such instrument, whose interface here has a toolbar too wide for its place.
 constexpr InstrumentId kMisfitInstrument = 19;
+// One that plays samples: its actions hold a samples manager.
+constexpr InstrumentId kSamplePartInstrument = 67;
 
 constexpr const char* kPartDescription = R"(<?xml version="1.0" encoding="utf-8"?>
 <rootnode version="1.0.0">
@@ -63,10 +68,17 @@ constexpr const char* kSlotPlaces = R"(
 		<smartcomponent title="Slot 1 Toolbar_Specific" x="0" y="900" w="400" h="40"/>
 		<smartcomponent title="Settings Slot 1 Content" x="500" y="900" w="300" h="10"/>
 		<button title="Close Instrument View 1" x="900" y="900" w="40" h="40"/>
+		<sample-missing-popup title="SampleMissingPopup" x="0" y="0" w="500" h="150" hide="1">
+			<smartcomponent title="SampleMissingPopup Top" x="0" y="0" w="500" h="100"/>
+			<smartcomponent title="SampleMissingPopup Bottom" x="0" y="100" w="500" h="50">
+				<button title="SampleMissingPopup Ok Button" x="200" y="10" w="100" h="30"/>
+			</smartcomponent>
+		</sample-missing-popup>
 	</components>)";
 
-// A part interface whose toolbar has buttons reaching x = 120, at the given toolbar width.
-std::string PartGui(int toolbarWidth, bool withToolbar)
+// A part interface whose toolbar has buttons reaching x = 120, at the given toolbar width, with
+// the actions given.
+std::string PartGui(int toolbarWidth, bool withToolbar, const std::string& actions = {})
 {
     std::ostringstream text;
     text << R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -86,6 +98,7 @@ std::string PartGui(int toolbarWidth, bool withToolbar)
 			<smartcomponent title="settingsPanel" x="0" y="0" w="150" h="80"/>
 		</smartcomponent>
 	</components>
+	<actions>)" << actions << R"(</actions>
 </rootnode>
 )";
     return text.str();
@@ -126,8 +139,37 @@ protected:
         std::ofstream(folder / (PartName() + "_gui.xml")) << PartGui(200, true);
         std::ofstream(folder / "PartWideToolbar_gui.xml") << PartGui(500, true);
         std::ofstream(folder / "PartWithoutToolbar_gui.xml") << PartGui(200, false);
+        std::ofstream(folder / "PartWithPanelPresets_gui.xml")
+            << PartGui(200, true, R"(<localpresetmanager title="Part Panels" extension="pnl" path="Panels" )"
+                                  R"(path_shared="1"><controlled-block><controlled param="Drive"/>)"
+                                  R"(</controlled-block></localpresetmanager>)");
         std::ofstream(folder / (Norvane::JuceNorvaneLib::GetInstrumentName(kMisfitInstrument, true) + "_gui.xml"))
             << PartGui(500, true);
+        Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
+        resources.AddNewResourcesPath(folder.string());
+        resources.AddNewResourcesPath(sBundle->ResourcesFolder());
+    }
+
+    // The sampling part's description (a sample and its path, both internal data) and its samples manager,
+    // in <temp>/<name>/resources.
+    void AddSamplePart()
+    {
+        const std::string name = Norvane::JuceNorvaneLib::GetInstrumentName(kSamplePartInstrument, true);
+        const std::filesystem::path folder = sPartFolder->Path() / name / "resources";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (name + ".xml")) << R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="1.0.0">
+  <vst>
+    <param name="Drive"/>
+  </vst>
+  <internal>
+    <param name="Wave" datasize="300" variablesize="1" transmittedtoprocessor="0"/>
+    <param name="WavePath" datasize="260" variablesize="1" transmittedtoprocessor="0"/>
+  </internal>
+</rootnode>
+)";
+        std::ofstream(folder / (name + "_actions.xml"))
+            << R"(<rootnode><samplesmanager><sample param="Wave" path_param="WavePath"/></samplesmanager></rootnode>)";
         Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
         resources.AddNewResourcesPath(folder.string());
         resources.AddNewResourcesPath(sBundle->ResourcesFolder());
@@ -214,6 +256,81 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
         instrument.SetSlotInstrument(1, 0);
         EXPECT_FALSE(instrument.IsSlotViewOpen(1));
         EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
+    });
+}
+
+// Panel presets a part's view keeps in the shared folder live under the part's instrument, those
+// of the main interface under this one: each slot names its own instrument.
+TEST_F(SlotViewOnInstrumentTest, APartsSharedPanelPresetsLiveUnderThePartsInstrument)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    // The machine's shared folder, made for this test where the system root has none.
+    Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
+    const std::filesystem::path made = std::filesystem::path(resources.GetProgramDataFolder()) / "Norvane" / "Shared";
+    const bool hadShared = std::filesystem::exists(made);
+    std::filesystem::create_directories(made);
+    OnMessageThread([&] {
+        PresetManager& manager = ManagerOf(instrument);
+        EXPECT_EQ(manager.GetSlotInstrumentName(0), Norvane::JuceNorvaneLib::GetInstrumentName(2, true));
+        EXPECT_EQ(manager.GetSlotInstrumentName(1), PartName());
+        EXPECT_EQ(manager.GetSlotInstrumentName(2), "") << "an empty slot plays no instrument";
+        ASSERT_TRUE(instrument.BuildSlotView(1, "PartWithPanelPresets", false));
+        JucedUIBuilder* partBuilder = instrument.GetSlotGuiBuilder(1);
+        ASSERT_NE(partBuilder, nullptr);
+        auto* presets = dynamic_cast<Norvane::JuceNorvaneLib::Actions::LocalPresetManager*>(
+            partBuilder->FindAction("Part Panels"));
+        ASSERT_NE(presets, nullptr);
+        EXPECT_EQ(presets->GetBaseFolder(), std::filesystem::path(resources.GetSharedFolder()) / PartName() / "Panels");
+        EXPECT_TRUE(std::filesystem::is_directory(presets->GetUserFolder()));
+        instrument.CloseSlotView(1, true);
+    });
+    if (!hadShared)
+        std::filesystem::remove_all(made);
+}
+
+// The interface's missing-sample popup hears the parts' samples managers: a manager there when the
+// interface is built is registered and asked for every sample's state at once, so a sample missing
+// from the start shows; a manager made while the interface exists is registered as it is made.
+TEST_F(SlotViewOnInstrumentTest, APartsMissingSampleShowsInTheMissingSamplePopup)
+{
+    using Norvane::JuceNorvaneLib::Dialogs::SampleMissingPopup;
+    BaseController& instrument = MakeInstance();
+    AddSamplePart();
+    // The part's sample, stored as a file that is not there.
+    const auto missWave = [&](const char* file) -> std::optional<ParamId> {
+        SamplesManager* samples = instrument.GetSlotState(1).mActions.mSamplesManager.get();
+        const std::optional<ParamId> wave = instrument.FindParamId(1, "Wave");
+        EXPECT_NE(samples, nullptr);
+        EXPECT_TRUE(wave.has_value());
+        if (samples == nullptr || !wave)
+            return std::nullopt;
+        samples->LoadSampleFile(file, *wave, false);
+        return wave;
+    };
+    // The samples the shown popup names.
+    const auto shownRows = [&] {
+        auto* popup = dynamic_cast<SampleMissingPopup*>(instrument.GetGuiBuilder()->GetSampleMissingPopup());
+        EXPECT_NE(popup, nullptr);
+        std::vector<std::int32_t> rows;
+        if (popup != nullptr && popup->isVisible())
+            for (const SampleMissingPopup::MissingSampleRow& row : popup->GetRows())
+                rows.push_back(row.mSampleId);
+        return rows;
+    };
+    OnMessageThread([&] {
+        instrument.SetSlotInstrument(1, kSamplePartInstrument);
+        const std::optional<ParamId> wave = missWave("/no/such/folder/kick.wav");
+        ASSERT_TRUE(wave.has_value());
+        ASSERT_TRUE(instrument.LoadGuiDescription(false));
+        const auto waveRow = std::vector<std::int32_t>{static_cast<std::int32_t>(*wave)};
+        EXPECT_EQ(shownRows(), waveRow) << "reported at the build";
+
+        instrument.SetSlotInstrument(1, 0);
+        EXPECT_TRUE(shownRows().empty()) << "the manager that went took its row";
+        instrument.SetSlotInstrument(1, kSamplePartInstrument);
+        missWave("/no/such/folder/snare.wav");
+        EXPECT_EQ(shownRows(), waveRow) << "a manager made later";
+        instrument.SetSlotInstrument(1, 0);
     });
 }
 

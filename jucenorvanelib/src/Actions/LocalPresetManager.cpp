@@ -270,9 +270,10 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::Create(const rapidxml::x
     // wherever that folder is installed.
     options.mPathBase = builder.GetSamplesFolderPath();
 
+    // A part's view keeps its shared panel presets under the part's instrument.
     if (pathShared)
         setup.mBaseFolder = fs::path(Resources::GetInstance().GetSharedFolder()) /
-                            presetManager.GetPluginInstrumentName() / path;
+                            presetManager.GetSlotInstrumentName(static_cast<int>(builder.GetProcessorSlot())) / path;
     else
         setup.mBaseFolder = fs::path(stlutils::GetParentFolder(builder.GetGuiFile())) / "resources" / path;
 

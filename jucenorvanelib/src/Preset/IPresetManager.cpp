@@ -253,6 +253,11 @@ std::string IPresetManager::GetPluginInstrumentName()
     return GetInstrumentName(ThisInstrumentId, true);
 }
 
+std::string IPresetManager::GetSlotInstrumentName(int /*slot*/)
+{
+    return GetPluginInstrumentName();
+}
+
 PresetData IPresetManager::GetCurrentEditedPresetData()
 {
     return GetCurrentEditedPresetData(0);

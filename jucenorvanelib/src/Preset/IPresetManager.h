@@ -207,6 +207,9 @@ public:
     virtual bool Load(const PresetData& preset, const PresetLoader::PresetToLoadInfo& info);
     virtual bool Save(const PresetData& preset, int slot, bool makeCurrent);
     virtual std::string GetPluginInstrumentName();
+    // The name of the instrument loaded in the slot, with its major version from 2 on (as
+    // GetInstrumentName gives it); this product's instrument where the manager knows no slots.
+    virtual std::string GetSlotInstrumentName(int slot);
     virtual bool ConvertSingleOnSlot1ToMulti();
     virtual bool TurnMultiToSingle(int slot);
     virtual void SetSelectedSlot(int slot) { mSelectedSlot = slot; }

@@ -911,8 +911,9 @@ TEST_F(PresetToolbar, TheImportOffersTheNamedExtensionsRefusesBackupsAndMayLeave
 }
 
 // An import that chooses its banks in the bank filter shows them among the active filters and
-// lists them, also when its single preset is not loaded (the preset played belongs to no
-// instrument) and the import ends in its error.
+// lists them, also when its single preset is not loaded (the preset played is another
+// instrument's) and the import ends in its error. Before any sound plays (the current preset names
+// no instrument) the instance plays this instrument: the preset is loaded.
 TEST_F(PresetToolbar, TheImportsBanksShowAmongTheActiveFiltersWhetherItsPresetIsLoadedOrNot)
 {
     ASSERT_TRUE(Build(R"( extension="tpx")")) << mPresetBuilder->GetLastError();
@@ -927,7 +928,8 @@ TEST_F(PresetToolbar, TheImportsBanksShowAmongTheActiveFiltersWhetherItsPresetIs
     };
     const Case cases[] = {
         {"Traded", Norvane::JuceNorvaneLib::ThisInstrumentId, true},
-        {"Swapped", 0, false},
+        {"Swapped", 7, false},
+        {"Fresh", 0, true},
     };
     for (const Case& c : cases)
     {

@@ -4,6 +4,7 @@
 #include "Params/ParameterDescriptors.h"
 #include "Preset/IPresetController.h"
 #include "Preset/IUndoSystem.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetContent.h"
 #include "Preset/PresetParamWrapper.h"
@@ -683,6 +684,15 @@ std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> PresetManager::CreateU
 JuceNorvaneLib::DeclarativeUI::UIBuilder* PresetManager::GetUIBuilder()
 {
     return mController ? mController->GetUIBuilder() : nullptr;
+}
+
+std::string PresetManager::GetSlotInstrumentName(int slot)
+{
+    if (!mController)
+        return GetPluginInstrumentName();
+    if (slot < 0)
+        return {};
+    return JuceNorvaneLib::GetInstrumentName(mController->GetSlotInstrument(static_cast<std::uint32_t>(slot)), true);
 }
 
 bool PresetManager::ApplyPresetData(const PresetData& preset)

@@ -189,6 +189,9 @@ public:
     std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
         int slotIndex, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) override;
     JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() override;
+    // The instrument the controller's slot plays (empty for an empty or unknown slot); the
+    // product's instrument without a controller.
+    std::string GetSlotInstrumentName(int slot) override;
 
     // ---- whole-state application ----
     bool SetStateFromPresetData(const PresetData& preset) override;

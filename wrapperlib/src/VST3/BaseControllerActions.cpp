@@ -1,6 +1,7 @@
 // The parameter actions of a slot, built from the actions file of its instrument.
 
 #include "VST3/BaseController.h"
+#include "VST3/JucedUIBuilder.h"
 
 #include "actions/ActionsBuildContext.h"
 #include "actions/ActionsParameterControllerGenerator.h"
@@ -45,6 +46,11 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
     // Throws, after logging, what the file's reading throws; the slot keeps what it had.
     SlotActions built = ParamActionsCreator::CreateAndAddAllParamActions(path, context);
     state.mActions = std::move(built);
+    // A manager made while the interface exists is heard by its missing-sample popup, which lives on
+    // the message thread: an asynchronous load's actions, built on the loader's thread, are not.
+    if (SamplesManager* samples = state.mActions.mSamplesManager.get(); samples != nullptr && IsMessageThread())
+        if (JucedUIBuilder* builder = GetGuiBuilder())
+            builder->RegisterWithSamplePopup(*samples, false);
 }
 
 void BaseController::BuildActionsNode(const SlotData& slotData, rapidxml::xml_node<char>* node,

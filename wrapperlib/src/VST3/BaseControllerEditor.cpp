@@ -224,6 +224,11 @@ bool BaseController::LoadGuiDescription(bool checkCase)
         Log().Log("init", CLog::Error, "The instrument version (", ProductInfo::kVersion,
                   ") does not match its resources version (", mResourcesVersion, ").");
     mEditorGui->mBuilt = built;
+    // The description's missing-sample popup hears every slot's samples manager, which tells it at
+    // once of the samples missing already (a preset restored before the interface was built).
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        if (SamplesManager* samples = GetSlotState(slot).mActions.mSamplesManager.get())
+            mEditorGui->mBuilder->RegisterWithSamplePopup(*samples, true);
     if (!built)
     {
         // The view shows the reason over what was built (its error screen), and the host's window

@@ -9,6 +9,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseControllerMessageListener.h"
+#include "VST3/JucedUIBuilder.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/OutputHWHostAdaptor.h"
 #include "VST3/ReservedIdTables.h"
@@ -204,6 +205,11 @@ void BaseController::ShowHardwareReadOut(ParamId id, std::int32_t controller, bo
         const std::string& name = mOutputMidiManager->GetCurrentControllerName();
         if (name.empty() || (mOutputMidiManager->FindController(name).mFlags & ControllerFlags::DisplayValues) == 0)
             return;
+        // The hardware screen now shows what is played: the editor's tooltips and the value line's
+        // read-out of the control under the pointer give way, in the main view and the parts'.
+        for (JucedUIBuilder* builder : {GetGuiBuilder(), GetSlotGuiBuilder(1), GetSlotGuiBuilder(2)})
+            if (builder != nullptr)
+                builder->HideTransientDisplays();
         mOutputHWManager->ShowParameterValue(id, controller, false, applied, value);
     }
     catch (const std::exception& e)

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Dialogs/SampleMissingPopup.h"
 #include "Macros/MacroWidgetCreators.h"
 #include "VST3/BaseController.h"
 #include "actions/SamplesManager.h"
@@ -44,6 +45,16 @@ JuceNorvaneLib::IUndoSystemGetter* JucedUIBuilder::GetUndoSystemGetter()
 JuceNorvaneLib::ISamplesManager* JucedUIBuilder::GetSamplesManager()
 {
     return mController.GetSlotState(mSlot).mActions.mSamplesManager.get();
+}
+
+void JucedUIBuilder::RegisterWithSamplePopup(SamplesManager& manager, bool refresh)
+{
+    auto* popup = dynamic_cast<JuceNorvaneLib::Dialogs::SampleMissingPopup*>(GetSampleMissingPopup());
+    if (popup == nullptr)
+        return;
+    popup->AddSamplesManager(&manager);
+    if (refresh)
+        manager.ReportAllSamples();
 }
 
 std::unique_ptr<SmartComponent> JucedUIBuilder::CreateSpecificComponent(const rapidxml::xml_node<>& node,

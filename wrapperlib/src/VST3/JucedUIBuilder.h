@@ -10,6 +10,7 @@
 namespace Norvane::WrapperLib {
 
 class BaseController;
+class SamplesManager;
 
 // The plug-in's interface builder: parameter names in the description are those of the slot's
 // instrument (slot 0 for the main interface, a part slot for that part's view), and widgets bound
@@ -43,6 +44,9 @@ public:
     JuceNorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override;
     // The slot's samples manager, for the sample loaders; null for an instrument without samples.
     JuceNorvaneLib::ISamplesManager* GetSamplesManager() override;
+    // The description's missing-sample popup, when it has one, hears the manager from now on (once,
+    // however often it is asked); refresh also has the manager report every sample's state now.
+    void RegisterWithSamplePopup(SamplesManager& manager, bool refresh);
     // The macro widgets ("param-selector", "macro-content-panel") over the controller's macro
     // manager; null for any other tag.
     std::unique_ptr<JuceNorvaneLib::DeclarativeUI::SmartComponent> CreateSpecificComponent(

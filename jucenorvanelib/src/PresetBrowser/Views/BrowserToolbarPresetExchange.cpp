@@ -492,8 +492,12 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
     }
     if (imported.size() == 1)
     {
-        const std::int32_t current = mPresetManager->mCurrentPreset.mId.mInstrument;
-        if (current != imported.front()->mId.mInstrument && current != 60)
+        // A fresh instance has loaded none of its sounds yet (its current preset names no
+        // instrument): it plays this instrument all the same, so the preset that came in plays.
+        std::int32_t current = mPresetManager->mCurrentPreset.mId.mInstrument;
+        if (current == 0)
+            current = ThisInstrumentId;
+        if (current != imported.front()->mId.mInstrument && current != TimbrehallId)
         {
             ShowExchangeError(Dialogs::MessageKind::Info, failedText);
             return false;

@@ -319,13 +319,18 @@ void NewSampleBrowser::ReadParameterLocation(std::uint32_t id, const std::string
         for (std::uint64_t n = 0; n < mChosenDepth && bankDir.has_relative_path(); ++n)
             bankDir = bankDir.parent_path();
     mParamBank = mFolderView ? bankDir.string() : bankDir.filename().string();
+    // The root is the kind folder above the bank ("Factory", "User", with the bank subfolder when
+    // there is one); in the folder view without a subfolder too, so that a folder added from inside
+    // the samples root keeps its chosen sample where it is rather than in the default bank. It
+    // follows every path read, a cue parameter bound or not: kept while a cue is bound, it would
+    // leave a stored sample of the other kind's banks unshown.
     const fs::path up = bankDir.parent_path();
-    if (mFolderView)
-        mParamRoot = up.string();
-    else if (!mSettings.mBankSubfolder.empty())
-        mParamRoot = up.parent_path().filename().string() + Sub();
-    else
+    if (mSettings.mBankSubfolder.empty())
         mParamRoot = up.filename().string();
+    else if (mFolderView)
+        mParamRoot = up.string();
+    else
+        mParamRoot = up.parent_path().filename().string() + Sub();
     if (underRoot && mParamRoot != factoryRoot && mParamRoot != KindRoot(false))
     {
         mParamBank = mSettings.mDefaultBank;

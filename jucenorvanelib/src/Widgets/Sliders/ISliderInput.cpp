@@ -22,6 +22,13 @@ bool FineHeld(const juce::MouseEvent& e)
     return e.mods.isCtrlDown() || e.mods.isRightButtonDown();
 }
 
+// A Shift press on the slider the debug controller has picked is its mover's (the mover moves the
+// slider): like a debug pick it edits nothing, and the press decides for its drag and release.
+bool IsDebugMove(const ISlider& slider, const juce::MouseEvent& e)
+{
+    return slider.IsDebugSelected() && e.mods.isShiftDown();
+}
+
 constexpr int kHoverIntervalMs = 20;
 constexpr float kHoverStep = 0.16f;
 constexpr int kResetTickMs = 10;
@@ -136,7 +143,7 @@ float ISlider::GetDragOffset(const juce::MouseEvent& e) const
 void ISlider::mouseDown(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDown", [&] {
-        mDebugPickPress = IsDebugPick(e);
+        mDebugPickPress = IsDebugPick(e) || IsDebugMove(*this, e);
         if (IsInputGuarded())
             return;
         if (mDebugPickPress)
@@ -371,7 +378,8 @@ void ISlider::ResetTick()
 void ISlider::mouseDoubleClick(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDoubleClick", [&] {
-        if (IsInputGuarded() || IsMidiLearnCapturing(-1) || mDebugPickPress || IsDebugPick(e))
+        if (IsInputGuarded() || IsMidiLearnCapturing(-1) || mDebugPickPress || IsDebugPick(e) ||
+            IsDebugMove(*this, e))
             return;
         int id = GetMainParamId();
         auto* controller = ControllerOf(id);

@@ -136,13 +136,23 @@ TEST_F(MultiColumnBrowserTest, KeysAndClicksWalkTheColumnsAndPublishTheChosenFil
     EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"k1"}));
     EXPECT_EQ(browser.GetList(0)->GetSelectedIndex(), 1);
 
+    // Left and right move the keyboard to the column they reach: it alone asks for the focus.
+    const auto focusWanted = [&] {
+        std::vector<bool> wanted;
+        for (std::size_t i = 0; i < browser.GetNumColumns(); ++i)
+            wanted.push_back(browser.GetList(i)->getWantsKeyboardFocus());
+        return wanted;
+    };
     EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::rightKey))); // a file has no content
     EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::leftKey)));
     EXPECT_EQ(Shown(browser.GetCurrentNode()), "Keys");
     EXPECT_EQ(browser.GetActiveColumn(), 0u);
+    EXPECT_EQ(focusWanted(), (std::vector<bool>{true, false}));
     EXPECT_FALSE(browser.keyPressed(juce::KeyPress(juce::KeyPress::leftKey))); // first column
     EXPECT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
     EXPECT_EQ(Shown(browser.GetCurrentNode()), "k1");
+    EXPECT_EQ(browser.GetActiveColumn(), 1u);
+    EXPECT_EQ(focusWanted(), (std::vector<bool>{false, true}));
 
     ClickRow(browser, 0, 2);
     EXPECT_EQ(Shown(browser.GetCurrentNode()), "Pads");

@@ -313,6 +313,23 @@ TEST_F(NewSampleBrowserTest, TheFolderViewListsAddedFoldersAndNeverDeletesTheirF
     EXPECT_EQ(browser.GetShownBank(), folder);
 }
 
+// A folder added to the folder view from inside the samples root is a folder like the others: a
+// sample chosen there keeps that folder as its place and stays marked in it.
+TEST_F(NewSampleBrowserTest, AFolderFromInsideTheSamplesRootKeepsItsChosenSampleInTheFolderView)
+{
+    SB::NewSampleBrowser& browser = BuildPanel();
+    const std::string folder = fs::path(Sample("Factory/Drums/kick.wav")).parent_path().string();
+    browser.Show();
+    UiTest::SlotOf<void(int)>(browser, "ViewFactoryBankList")(0);
+    UiTest::SlotOf<void(const std::string&)>(browser, "AddFolder")(folder);
+    ASSERT_EQ(Rows(*browser.GetSampleList()), (std::vector<std::string>{"kick", "snare"}));
+    browser.GetSampleList()->ChooseItem(1, true);
+    EXPECT_EQ(Text(kPath1), Sample("Factory/Drums/snare.wav"));
+    EXPECT_EQ(browser.GetParamBank(), folder);
+    EXPECT_EQ(browser.GetParamRoot(), "Factory");
+    EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 1u);
+}
+
 TEST_F(NewSampleBrowserTest, ButtonsOpenTheNavigatorsAndClose)
 {
     SB::NewSampleBrowser& browser = BuildPanel();

@@ -1,5 +1,6 @@
 #include "Widgets/Sliders/ISlider.h"
 #include "Widgets/Sliders/ISliderAttribute.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "CException.h"
 #include "SlidersBuildFixture.h"
@@ -248,6 +249,35 @@ TEST_F(SliderBaseTest, ShiftPassThroughLeavesShiftDragsAlone)
         EXPECT_NEAR(Value(), c.expected, 1e-5f);
         ExpectGesturesClosed(*slider);
     }
+}
+
+// A Shift press on a soft knob the debug controller has picked is its mover's: press, drag,
+// release and double click edit nothing and open no gesture, even with Shift let go mid-drag; a
+// Shift-drag on a knob not picked, or a plain drag on the picked one, edits as ever.
+TEST_F(SliderBaseTest, AShiftPressOnAKnobPickedByTheDebugToolsEditsNothing)
+{
+    const juce::ModifierKeys shiftLeft(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    const ISliderAttribute attributes;
+    S::SoftKnob knob("k", attributes, &mStore, {kSliderLevel});
+    knob.setBounds(0, 0, 40, 100);
+    mStore.mParams[kSliderLevel].mValue = 0.5f;
+    knob.SetDebugSelected(true);
+    const juce::Point<float> at(20.0f, 50.0f);
+    knob.mouseDown(SliderMouse(knob, at, shiftLeft));
+    knob.mouseDrag(SliderMouse(knob, at - juce::Point<float>(0.0f, 10.0f), shiftLeft, 1, {}, at));
+    knob.mouseDrag(SliderMouse(knob, at - juce::Point<float>(0.0f, 20.0f), kSliderLeft, 1, {}, at));
+    knob.mouseUp(SliderMouse(knob, at - juce::Point<float>(0.0f, 20.0f), {}, 1, {}, at));
+    knob.mouseDoubleClick(SliderMouse(knob, at, shiftLeft, 2));
+    EXPECT_FLOAT_EQ(Value(), 0.5f);
+    EXPECT_EQ(mStore.mBeginEdits, 0);
+    ExpectGesturesClosed(knob);
+
+    SliderDrag(knob, {10.0f});
+    EXPECT_NEAR(Value(), 0.54f, 1e-5f) << "a plain drag on the picked knob";
+    knob.SetDebugSelected(false);
+    SliderDrag(knob, {10.0f}, shiftLeft);
+    EXPECT_NEAR(Value(), 0.58f, 1e-5f) << "a Shift-drag on a knob not picked";
+    ExpectGesturesClosed(knob);
 }
 
 // The wheel: each step a gesture of its own; as a drag one notch of the X11 wheel (50/256) is

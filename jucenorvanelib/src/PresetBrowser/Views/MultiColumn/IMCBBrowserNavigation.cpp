@@ -32,6 +32,19 @@ std::vector<MCBTreeNode*> PathOf(MCBTreeNode& node)
     return path;
 }
 
+// The keyboard follows the active column: it alone asks for the focus, and takes it while shown,
+// so that the focus never stays in a column the move dropped (which leaves the container soon
+// after, taking the focus with it).
+void FocusActiveColumn(const IMCBBrowser& browser)
+{
+    for (std::size_t i = 0; i < browser.GetNumColumns(); ++i)
+        if (MCBBrowserListContainer* list = browser.GetList(i))
+            list->setWantsKeyboardFocus(i == browser.GetActiveColumn());
+    MCBBrowserListContainer* active = browser.GetList(browser.GetActiveColumn());
+    if (active != nullptr && active->isShowing() && !active->hasKeyboardFocus(false))
+        active->grabKeyboardFocus();
+}
+
 } // namespace
 
 MCBBrowserListContainer& IMCBBrowser::ColumnFor(const MCBTreeNode& parent, std::size_t depth)
@@ -210,6 +223,7 @@ bool IMCBBrowser::GoBack(bool preSelect)
     if (MCBBrowserListContainer* list = GetList(DepthOf(*mark)))
         list->PreSelect(-1);
     SelectNode(mark->GetParent(), preSelect, false);
+    FocusActiveColumn(*this);
     return true;
 }
 
@@ -220,6 +234,7 @@ bool IMCBBrowser::GoForward(bool preSelect)
         return false;
     if (MCBTreeNode* first = mark->GetChild(0))
         SelectNode(first, preSelect, false);
+    FocusActiveColumn(*this);
     return true;
 }
 
