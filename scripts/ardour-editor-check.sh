@@ -28,17 +28,24 @@
 #                          host's values equal the state
 #   held-note              note 69 held through a Lua processor of Ardour's into the opening sound,
 #                          exported by Ardour: its fundamental is 440 Hz within 10 cents
+#   saved-shown            a new session saved (Ctrl+S) while the editor shows: the host values it
+#                          holds equal the state, and it records the editor's window as shown
+#   reopen-shown           that session reopened in Ardour: the editor comes up by itself at its full
+#                          size, and the session is unmodified two seconds after it rests
+#   reopen-values          saved again there: the host values equal the state
+#   reopen-quit            reopened once more: unmodified, and Ctrl+Q ends Ardour asking nothing
 #   page-labels            once, after the faces: the label walk of the editor's host tests
 #                          (vst3_editor_host_tests on the build's test bundle, in JUCE's hosting; its
 #                          checker reads the editor's own layout report, which Ardour cannot ask for)
-# About 4 minutes in all on a busy machine (2 a face; the label walk takes seconds).
+# About 5 minutes in all on a busy machine (2.5 a face; the label walk takes seconds).
 # TARSEL_WALK_BREAK=tours (a clear cover over the Tours list takes the entries' clicks) or banks (the
-# Banks row hidden) walks a copy of the bundle broken on purpose, to show the walk catches it.
+# Banks row hidden) or open-edit (building the editor steps a value) walks a copy of the bundle
+# broken on purpose, to show the walk catches it.
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
-# TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note runs that
-# check alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
+# TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note or
+# reopen-shown runs that check (the reopen-* ones) alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
 # to its master bus (as when its own connection, made later on a thread of its own, has not run
 # when the session is saved): the walk connects the track itself. Exits 1 when a check fails, 2 when
 # something it needs is missing. Everything the instrument and Ardour write goes to a scratch home
@@ -142,16 +149,19 @@ opening="Init Ramp"
 # A broken copy of the bundle, to show that the walk catches what it walks: "tours" lays a clear
 # cover over the Tours list that takes every click, so no entry starts its tour (as when the list
 # behind the entries took the clicks); "banks" hides the browser's Banks row. Only the scratch copy
-# is altered.
+# is altered. "open-edit" steps Osc 1's Range to its next value each time the editor is built (the
+# switch of Osc 1's Sync tells its state as the build ends), as an editor that edits the sound
+# as it opens would: every opening, a reopening with the editor shown too, changes a host value.
 case "${TARSEL_WALK_ONLY:-}" in
-  ""|held-note) ;;
-  *) echo "TARSEL_WALK_ONLY is held-note, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
+  ""|held-note|reopen-shown) ;;
+  *) echo "TARSEL_WALK_ONLY is held-note or reopen-shown, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
 esac
 case "${TARSEL_WALK_BREAK:-}" in
   "") ;;
   tours) sed -i 's#</tuto-list>#&<smartcomponent title="Tours Cover" x="0" y="0" w="360" h="420" bg-color="00000000" alpha-hit-test="0"/>#' "$gui" ;;
   banks) sed -i 's/\(<zoomablecomponent title="Banks Filter Scroll"\)/\1 hide="1"/' "$gui" ;;
-  *) echo "TARSEL_WALK_BREAK is tours or banks, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
+  open-edit) sed -i 's#<connect src="MacroPanelSwitch" signal="ToggleStateChanged"[^>]*/>#&<connect src="Ctl_SYNC_ON_OSC1" signal="ToggledOff" slot="SetNextItem" dest="Ctl_RANGE_OSC1"/><connect src="Ctl_SYNC_ON_OSC1" signal="ToggledOn" slot="SetNextItem" dest="Ctl_RANGE_OSC1"/>#' "$gui" ;;
+  *) echo "TARSEL_WALK_BREAK is tours, banks or open-edit, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
 esac
 if [ -n "${TARSEL_WALK_BREAK:-}" ] && cmp -s "$gui" "$bundle/Contents/Resources/Tarsel3_gui.xml"; then
   echo "TARSEL_WALK_BREAK=$TARSEL_WALK_BREAK found nothing to alter in $gui" >&2; exit 2
@@ -540,6 +550,104 @@ LUA
   report held-note "$face" "$verdict" "note 69 held: $frequency Hz at level $level (RMS, 1-2 s) in Ardour's export; 440 Hz within 10 cents and a level over 0.01 pass"
 }
 
+# Opens a session in Ardour's window: sets ardour_pid and main (the main window), false when the
+# window never came.
+start_ardour() { # session-folder log-name
+  ardour -n -a "$1/session.ardour" >"$out/$2-ardour.log" 2>&1 &
+  ardour_pid=$!
+  main="$(wait_window "session - Ardour")" && return 0
+  kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
+  return 1
+}
+# Quits Ardour as a musician does (Ctrl+S's neighbour Ctrl+Q to its window) and waits up to a
+# minute for it to end: false, with what shows on the screen, when it asked something instead.
+quit_ardour() {
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+q
+  for _ in $(seq 1 120); do
+    kill -0 "$ardour_pid" 2>/dev/null || { wait "$ardour_pid" 2>/dev/null; ardour_pid=""; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
+# What shows on the screen: the names of the shown windows, for a quit that asked something.
+shown_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w" 2>/dev/null; done |
+    grep . | sort -u | paste -sd '|' -
+}
+# Ardour keeps which plug-in windows show in the session (<Window name="P-route-processor"
+# visible="1"> among its UI state) and shows them again when it reopens the session.
+shown_in_session() { grep -c '<Window name="P-[0-9]*-[0-9]*" visible="1"' "$1/session.ardour"; }
+# In Ardour reopening a session saved with the editor shown: the editor comes up by itself at its
+# full size, and the session is unmodified in the two seconds after it rests. Sets editor, and
+# said to what it found (in this shell: Ardour started here must be known to the walk).
+reopened_shown() { # face session-folder log-name
+  editor=""
+  start_ardour "$2" "$3" || { said="Ardour did not open the session"; return 1; }
+  local window
+  window="$(wait_window "Tarsel3")" || { said="no editor came up"; return 1; }
+  for _ in $(seq 1 60); do viewable "$window" && break; sleep 0.5; done
+  read -r view_x view_y < <(view_origin "$window") || { said="the editor came up without its view ($(editor_size "$window"))"; return 1; }
+  settle "$out/$3.png" "$view_x $view_y 1580 1024" || { said="the editor never rested"; return 1; }
+  editor=$window
+  local full=1580x1058
+  [ "$1" = vst2 ] && full=1580x1064
+  [ "$(editor_size "$editor")" = "$full" ] || { said="the editor came up at $(editor_size "$editor"), not $full"; return 1; }
+  sleep 2
+  dirty "$main" && { said="the editor came up at $full and the session was modified at once"; return 1; }
+  said="the editor came up by itself at $full, the session unmodified"
+}
+
+# A session saved while the editor shows, reopened in Ardour's window as a musician comes back to
+# it: Ardour shows the editor again by itself, the session stays unmodified, the host's values
+# equal the state, and quitting asks nothing. Three Ardours in turn: the first saves the session
+# with the editor shown; the second reopens it and saves it (what the host holds then is judged);
+# the third reopens it and quits.
+reopen_check() { # face
+  local face=$1 session="$work/$1-shown" main="" said
+  make_session "$face" "$session" || { report reopen-shown "$face" FAIL "ardour7-lua made no session (see $out/lua.log)"; return; }
+  if ! start_ardour "$session" "$face-shown-0"; then
+    report reopen-shown "$face" FAIL "Ardour did not open the session"; return
+  fi
+  settle "$out/$face-shown-loaded.png" "0 0 1920 1200"
+  xdotool mousemove --sync 1326 72 click 1
+  await "Ardour's mixer" "$out/$face-shown-mixer.png" differs "$out/$face-shown-loaded.png" "$out/$face-shown-mixer.png" "$strip" 3
+  local editor=""
+  open_editor
+  if [ -z "$editor" ] || ! host_values_saved saved-shown "$face" "$main" "$session" || [ "$(shown_in_session "$session")" != 1 ]; then
+    [ -n "$editor" ] && report saved-shown "$face" FAIL "the session saved with the editor shown records $(shown_in_session "$session") shown plug-in windows, not 1"
+    [ -z "$editor" ] && report saved-shown "$face" FAIL "the editor did not open"
+    kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""; return
+  fi
+  cp "$session/session.ardour" "$out/$face-saved-shown.ardour"
+  quit_ardour || { kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""; }
+
+  local verdict=PASS
+  reopened_shown "$face" "$session" "$face-reopened-shown" || verdict=FAIL
+  report reopen-shown "$face" "$verdict" "reopened: $said"
+  if [ -n "$ardour_pid" ]; then
+    host_values_saved reopen-values "$face" "$main" "$session" && cp "$session/session.ardour" "$out/$face-reopened-shown.ardour"
+    quit_ardour || { kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""; }
+  fi
+
+  verdict=PASS
+  reopened_shown "$face" "$session" "$face-reopened-shown-2" || verdict=FAIL
+  if [ -n "$ardour_pid" ]; then
+    local started=$SECONDS
+    if quit_ardour; then
+      said+="; Ctrl+Q ended Ardour in $((SECONDS - started)) s asking nothing"
+    else
+      verdict=FAIL
+      said+="; Ctrl+Q did not end Ardour within a minute, the screen shows: $(shown_windows)"
+      shot "$out/$face-quit-asked.png"
+      kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
+    fi
+  fi
+  report reopen-quit "$face" "$verdict" "reopened again: $said"
+}
+
 walk_face() { # face
   local face=$1 session="$work/$1-session"
   echo "== $face"
@@ -555,12 +663,10 @@ walk_face() { # face
   [ "$verdict" = FAIL ] && head -n -1 <<<"$wrong" | head -5
 
   # The editor, as a musician opens it.
-  ardour -n -a "$session/session.ardour" >"$out/$face-ardour.log" 2>&1 &
-  ardour_pid=$!
   local main
-  if ! main="$(wait_window "session - Ardour")"; then
+  if ! start_ardour "$session" "$face"; then
     report editor-opens "$face" FAIL "Ardour did not open the session"
-    shot "$out/$face-failed.png"; kill "$ardour_pid"; ardour_pid=""; return
+    shot "$out/$face-failed.png"; return
   fi
   settle "$out/$face-loaded.png" "0 0 1920 1200"
   local cleanBefore=yes
@@ -645,14 +751,17 @@ walk_face() { # face
   [ "$verdict" = FAIL ] && { head -n -1 <<<"$back1" | head -5; head -n -1 <<<"$back2" | head -5; head -n -1 <<<"$hosted" | head -5; }
   cp "$session/session.ardour" "$out/$face-reopened.ardour"
 
-
   note_check "$face"
+  reopen_check "$face"
 }
 
 for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
   if [ "${TARSEL_WALK_ONLY:-}" = held-note ]; then
     echo "== $face"
     note_check "$face"
+  elif [ "${TARSEL_WALK_ONLY:-}" = reopen-shown ]; then
+    echo "== $face"
+    reopen_check "$face"
   else
     walk_face "$face"
   fi

@@ -47,6 +47,7 @@
 
 #include "BenchDisplay.h"
 #include "HostParameterNames.h"
+#include "TimerThreadWakeups.h"
 #include "ToolkitWakeups.h"
 
 namespace juce {
@@ -162,31 +163,10 @@ double HeapInUseKilobytes()
 #endif
 }
 
-// The threads of the process that the toolkit named for its timer thread ("JUCE Timer"): the
-// host's own and, once an instance is loaded, the plug-in's (its copy of the toolkit has its own).
-std::set<std::string> TimerThreads()
-{
-    std::set<std::string> found;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name == "JUCE Timer")
-            found.insert(task.path().filename().string());
-    }
-    return found;
-}
-
-long VoluntarySwitches(const std::string& thread)
-{
-    std::ifstream status("/proc/self/task/" + thread + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
+// The host's own timer thread and, once an instance is loaded, the plug-in's (its copy of the
+// toolkit has its own), and their wake-ups.
+using TestSupport::TimerThreads;
+using TestSupport::VoluntarySwitches;
 
 // The processor time a thread of the process has had so far, in seconds (0 once it has gone).
 double ThreadSeconds(const std::string& thread)

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,7 @@
 #include "HostStateText.h"
 #include "ResidentMemory.h"
 #include "TimerCensusSupport.h"
+#include "TimerThreadWakeups.h"
 #include "WindowManagerAtoms.h"
 
 namespace juce {
@@ -1312,18 +1314,79 @@ TimerCensus BundleTimers()
     return TimerCensus::FromText(BundleEntryText(kBundle, "TarselTestRunningTimers"));
 }
 
-// What wakes the plug-in while nothing moves, read from its toolkit's queue of running timers and
-// played forward over two seconds: an instance whose editor never opened, the editor open and
-// idle, and the editor closed. The budgets count timer callbacks over two seconds (each costs the
-// toolkit's timer thread about two wake-ups, besides its own ten a second); the thread's real
-// wake-ups are measured by the editor benchmark (BM_EditorIdleCpu). With the editor closed or never
-// opened the host plays silence as a host with its engine running does (a block at each turn of its
-// loop): what the engine sends back while nothing changes must not keep the plug-in awake.
+// The plug-in's own timer thread: of the threads named for the toolkit's timer thread, the one that
+// starts with an instance made while the host's own runs already. Empty when none came.
+std::string TimerThreadStartedBy(const std::function<void()>& makeInstance)
+{
+    std::set<std::string> before;
+    PumpUntilDone("the host's timer thread runs", [&] {
+        before = TestSupport::TimerThreads();
+        return !before.empty();
+    });
+    makeInstance();
+    std::string started;
+    PumpUntilDone("the plug-in's timer thread starts", [&] {
+        for (const std::string& thread : TestSupport::TimerThreads())
+            if (before.count(thread) == 0)
+                started = thread;
+        return !started.empty();
+    });
+    return started;
+}
+
+double MonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The toolkit's timer thread with no timer due still wakes when its longest wait, 100 ms, ends.
+constexpr double kToolkitTicksPerSecond = 10.0;
+// How long the wake-ups are watched: long enough that the window's ends, cutting a timer's round
+// in two, move the rate by about a wake-up a second at most.
+constexpr double kWatchSeconds = 3.0;
+
+// The thread's real wake-ups a second (each wait it blocked in of its own accord ends in one), over
+// a stretch of the host's loop served for at least kWatchSeconds, each round playing as told. The
+// rate is taken over the time that passed, read from the monotonic clock, however long that was:
+// this is a measurement, not a wait for a budget. A busy machine can only make the thread's waits
+// end late, never make it wait more often, so a bound on the rate holds under any load.
+double WakeupsPerSecond(const std::string& thread, const std::function<void()>& eachRound)
+{
+    const long before = TestSupport::VoluntarySwitches(thread);
+    const double start = MonotonicSeconds();
+    PumpRoundsUntil("the plug-in's timer thread is watched", [&](int) {
+        eachRound();
+        return MonotonicSeconds() - start >= kWatchSeconds;
+    });
+    const long after = TestSupport::VoluntarySwitches(thread);
+    const double seconds = MonotonicSeconds() - start;
+    return before < 0 || after < 0 ? -1.0 : static_cast<double>(after - before) / seconds;
+}
+
+// What wakes the plug-in while nothing moves: an instance whose editor never opened, the editor
+// open and idle, and the editor closed. Two measures: the plug-in's timer thread's real wake-ups a
+// second, and its toolkit's queue of running timers played forward over two seconds, which names
+// what runs (budgets in timer callbacks: each costs the thread about two wake-ups). With the editor
+// closed or never opened the host plays silence as a host with its engine running does (a block at
+// each turn of its loop): what the engine sends back while nothing changes must not keep the
+// plug-in awake.
 TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
 {
     using namespace std::chrono_literals;
     constexpr long kNeverOpenedBudget = 9;
     constexpr long kOpenBudget = 19;
+    // Wake-ups a second the open, idle editor may add to the toolkit's own ticks.
+    constexpr double kOpenWakeups = 20.0;
+    // A closed editor leaves no more than the never-opened instance had: a timer left running
+    // would add two wake-ups a round. The margin takes the windows' cut ends (a wake-up a second)
+    // and a never-opened stretch that load made wake a little late, so less often.
+    constexpr double kClosedMargin = 3.0;
+    mInstance.reset();
+    Drain();
+    const std::string timerThread = TimerThreadStartedBy([&] { LoadInstance(); });
+    ASSERT_FALSE(timerThread.empty()) << "no thread named \"JUCE Timer\" started with the instance";
     mInstance->prepareToPlay(48000.0, kAudioBlock);
     juce::AudioBuffer<float> buffer(2, kAudioBlock);
     juce::MidiBuffer midi;
@@ -1339,6 +1402,8 @@ TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
         return neverOpened.CallbacksOver(2000ms) <= kNeverOpenedBudget;
     });
     EXPECT_LE(neverOpened.CallbacksOver(2000ms), kNeverOpenedBudget) << neverOpened.Describe();
+    const double neverOpenedRate = WakeupsPerSecond(timerThread, play);
+    ASSERT_GE(neverOpenedRate, 0.0) << "the plug-in's timer thread " << timerThread << " went";
 
     // The pointer rests away from where the editor opens, as a musician's hand leaves the mouse.
     const Screen* screen = DefaultScreenOfDisplay(mDisplay);
@@ -1351,6 +1416,10 @@ TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
         return open.CallbacksOver(2000ms) <= kOpenBudget;
     });
     EXPECT_LE(open.CallbacksOver(2000ms), kOpenBudget) << "the open editor with nothing moving runs:" << open.Describe();
+    const double openRate = WakeupsPerSecond(timerThread, [] {});
+    EXPECT_LT(openRate, kToolkitTicksPerSecond + kOpenWakeups)
+        << "the plug-in's timer thread woke " << openRate << " times a second with the editor open and idle ("
+        << neverOpenedRate << " never opened); its timers:" << open.Describe();
 
     CloseEditor();
     TimerCensus closed = BundleTimers().Besides(neverOpened);
@@ -1368,6 +1437,12 @@ TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
     Drain();
     closed = BundleTimers().Besides(neverOpened);
     EXPECT_TRUE(closed.Entries().empty()) << "a second of silence played woke:" << closed.Describe();
+    const double closedRate = WakeupsPerSecond(timerThread, play);
+    EXPECT_LE(closedRate, neverOpenedRate + kClosedMargin)
+        << "the plug-in's timer thread woke " << closedRate << " times a second with the editor closed, "
+        << neverOpenedRate << " before it first opened";
+    std::cerr << "the plug-in's timer thread woke " << neverOpenedRate << ", " << openRate << " and " << closedRate
+              << " times a second: never opened, open and idle, closed" << std::endl;
 }
 
 // Every page of the editor the host shows, visited by its tab as a musician visits them, as the
