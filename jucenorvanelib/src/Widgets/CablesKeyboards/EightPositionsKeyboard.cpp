@@ -356,14 +356,8 @@ bool EightPositionsKeyboard::Write(int note, float value)
 
 void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
 {
-    if (GetUpperKey(note) == nullptr)
-    {
-        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## inKeyNum = ",
-                  note, "\n[LOG] ## inParentKey = ", parentKey);
-        return;
-    }
-    mPresses[parentKey].mSounding = note;
-    Write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
+    KeyboardSupport::SoundPress(mPresses, GetUpperKey(note) != nullptr, note, velocity, parentKey, "EightPositionsKeyboard",
+                                [this](int n, float value) { Write(n, value); });
 }
 
 void EightPositionsKeyboard::NoteOffMouse(int parentKey)
@@ -378,12 +372,7 @@ void EightPositionsKeyboard::NoteOffMouse(int parentKey)
 
 void EightPositionsKeyboard::ReleaseAll()
 {
-    // Taken out first: a write may lead back here (a listener hiding the keyboard).
-    std::map<int, DragNoteInfo> presses;
-    presses.swap(mPresses);
-    for (const auto& [origin, press] : presses)
-        if (press.mSounding != -1)
-            Write(press.mSounding, 0.0f);
+    KeyboardSupport::ReleaseEvery(mPresses, [this](int note, float value) { Write(note, value); });
 }
 
 void EightPositionsKeyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component,

@@ -328,14 +328,8 @@ bool Keyboard::Write(int note, float value)
 
 void Keyboard::NoteOnMouse(int note, int velocity, int parentKey)
 {
-    if (GetKey(note) == nullptr)
-    {
-        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inKeyNum = ", note,
-                  "\n[LOG] ## inParentKey = ", parentKey);
-        return;
-    }
-    mPresses[parentKey].mSounding = note;
-    Write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
+    KeyboardSupport::SoundPress(mPresses, GetKey(note) != nullptr, note, velocity, parentKey, "Keyboard",
+                                [this](int n, float value) { Write(n, value); });
 }
 
 void Keyboard::NoteOffMouse(int parentKey)
@@ -354,12 +348,7 @@ void Keyboard::NoteOffMouse(int parentKey)
 
 void Keyboard::ReleaseAll()
 {
-    // Taken out first: a write may lead back here (a listener hiding the keyboard).
-    std::map<int, KeyPressInfo> presses;
-    presses.swap(mPresses);
-    for (const auto& [origin, press] : presses)
-        if (press.mSounding != -1)
-            Write(press.mSounding, 0.0f);
+    KeyboardSupport::ReleaseEvery(mPresses, [this](int note, float value) { Write(note, value); });
 }
 
 void Keyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)

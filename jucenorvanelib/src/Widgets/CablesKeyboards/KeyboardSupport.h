@@ -101,6 +101,34 @@ inline void WriteNote(ButtonControlled& key, const char* who, float value)
     controller.EndEdit();
 }
 
+// A press that began on the key of note parentKey now sounds note at velocity (1..127) through
+// write(note, value); a note the keyboard has no key for sounds nothing and is logged under who.
+template <class Presses, class Write>
+void SoundPress(Presses& presses, bool hasKey, int note, int velocity, int parentKey, const char* who,
+                const Write& write)
+{
+    if (!hasKey)
+    {
+        CSingleton<CLog>::GetInstance().Log("midi", CLog::Error, "Midi Note sent not enabled on ", who,
+                                            "\n[LOG] ## inKeyNum = ", note, "\n[LOG] ## inParentKey = ", parentKey);
+        return;
+    }
+    presses[parentKey].mSounding = note;
+    write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
+}
+
+// Releases every note the presses sound through write(note, 0). They are taken out first: a write
+// may lead back here (a listener hiding the keyboard).
+template <class Presses, class Write>
+void ReleaseEvery(Presses& presses, const Write& write)
+{
+    Presses taken;
+    taken.swap(presses);
+    for (const auto& [origin, press] : taken)
+        if (press.mSounding != -1)
+            write(press.mSounding, 0.0f);
+}
+
 // Brings the n keys from note first to the front so that keys nearer the middle overlap keys
 // nearer the ends: upper(note) reaches over its neighbours' lower(note) parts (either may be null).
 inline void StackFromTheEnds(int first, int n, const std::function<juce::Component*(int)>& upper,
