@@ -2,7 +2,7 @@
 // slot-loading fixture: the knob's family lists Drive, and the slot stored Reso besides.
 
 #include "MacroSlotTestSupport.h"
-#include "Macros/ParamSelector.h"
+#include "MacroViews/ParamSelector.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

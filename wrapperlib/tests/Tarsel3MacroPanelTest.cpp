@@ -9,10 +9,10 @@
 #include "GalleryPageSupport.h"
 
 #include "DeclarativeUI/ViewComp.h"
-#include "Macros/MacroContentPanel.h"
-#include "Macros/MacroWidgetCreators.h"
+#include "MacroViews/MacroContentPanel.h"
+#include "MacroViews/MacroWidgetCreators.h"
 #include "Macros/ParamMappingMgr.h"
-#include "Macros/ParamSelector.h"
+#include "MacroViews/ParamSelector.h"
 #include "NorvaneProcessor/IMacroMappings.h"
 #include "NorvaneProcessor/IProcessingController.h"
 #include "VST3/JucedUIBuilder.h"

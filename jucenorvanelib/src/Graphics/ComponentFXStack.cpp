@@ -2,7 +2,7 @@
 
 #include "CException.h"
 #include "CLog.h"
-#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "Description/AttributeUtils.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Graphics/ComponentDropShadow.h"
 #include "Graphics/ComponentDualInnerShadow.h"

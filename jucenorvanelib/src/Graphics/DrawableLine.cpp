@@ -1,6 +1,6 @@
 #include "Graphics/DrawableLine.h"
 
-#include "DeclarativeUI/ISharedContext.h"
+#include "Description/ISharedContext.h"
 #include "Utils/XMLUtils.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/AttributesMap.h"
-#include "DeclarativeUI/ISharedContext.h"
+#include "Description/ISharedContext.h"
 #include "Graphics/NColourGradient.h"
 
 #include <juce_graphics/juce_graphics.h>

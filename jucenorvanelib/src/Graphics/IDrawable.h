@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/AttributesHolder.h"
-#include "DeclarativeUI/ISharedContext.h"
+#include "Description/ISharedContext.h"
 #include "Graphics/IScaleProvider.h"
 
 #include <juce_graphics/juce_graphics.h>

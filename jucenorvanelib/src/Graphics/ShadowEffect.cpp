@@ -1,9 +1,9 @@
 #include "Graphics/ShadowEffect.h"
 
 #include "CException.h"
-#include "DeclarativeUI/Builder/AttributeUtils.h"
-#include "DeclarativeUI/ISharedContext.h"
-#include "LookAndFeel/NColour.h"
+#include "Description/AttributeUtils.h"
+#include "Description/ISharedContext.h"
+#include "Description/NColour.h"
 #include "SharedConstants.h"
 
 #include <limits>

@@ -1,8 +1,8 @@
 #include "Graphics/StateColour.h"
 
-#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "Description/AttributeUtils.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "LookAndFeel/NColour.h"
+#include "Description/NColour.h"
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 

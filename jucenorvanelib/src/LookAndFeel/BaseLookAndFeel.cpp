@@ -1,11 +1,11 @@
 #include "LookAndFeel/BaseLookAndFeel.h"
 
-#include "DeclarativeUI/Builder/BasicShared.h"
-#include "DeclarativeUI/Builder/XmlElements.h"
+#include "Description/BasicShared.h"
+#include "Description/XmlElements.h"
 #include "LookAndFeel/ILookAndFeelFonts.h"
 #include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/LookAndFeelColourTable.h"
-#include "LookAndFeel/NColour.h"
+#include "Description/NColour.h"
 
 #include <CException.h>
 #include <CLog.h>

@@ -25,11 +25,11 @@ using Testing::ToDecibels;
 namespace FilterMsg = ModuleMessages::Filter;
 
 // One filter set up as the engine does it, with a pretend source on its audio input of voice 0.
-class FilterRig
+class FilterRig : public Testing::ModuleRig<FilterRig>
 {
 public:
     explicit FilterRig(int rate, int voiceCount = 1)
-        : mRate(rate)
+        : ModuleRig(rate, 1.0)
     {
         Filter::Init(mFilter);
         mSettings.mVoiceCount = voiceCount;
@@ -41,7 +41,7 @@ public:
         mSettings.mDriftDepth = 0.0f;
         Filter::Update(mFilter, mSettings, FilterMsg::Drift);
         mFilter.mActivity.mActive = 1;
-        mFilter.mAudioInput[0] = &mSource.mPort;
+        mFilter.mAudioInput[0] = &Source();
     }
     ~FilterRig() { Filter::Free(mFilter); }
     FilterRig(const FilterRig&) = delete;
@@ -61,39 +61,11 @@ public:
         Filter::Update(mFilter, mSettings, FilterMsg::VoiceState);
     }
 
-    // Feeds input(n) for the given number of samples and returns voice 0's output.
-    std::vector<float> Run(const std::function<float(long)>& input, long samples)
-    {
-        std::vector<float> out;
-        out.reserve(static_cast<std::size_t>(samples) + kBlockLength);
-        for (long start = 0; start < samples; start += kBlockLength)
-        {
-            for (int n = 0; n < kBlockLength; ++n)
-                mSource.mPort.mSamples[n] = input(mClock + n);
-            mClock += kBlockLength;
-            Filter::ProcessVoices(mFilter);
-            out.insert(out.end(), mFilter.mOutput[0].mSamples, mFilter.mOutput[0].mSamples + kBlockLength);
-        }
-        out.resize(static_cast<std::size_t>(samples));
-        return out;
-    }
+    void ProcessBlock() { Filter::ProcessVoices(mFilter); }
+    const SignalPort& Output() const { return mFilter.mOutput[0]; }
 
-    // Steady-state magnitude at a frequency that fits whole periods into a tenth of a second.
-    double Magnitude(double frequency, double settleSeconds = 1.0)
-    {
-        const long settle = static_cast<long>(settleSeconds * mRate) / kBlockLength * kBlockLength;
-        const long window = mRate / 10;
-        const double w = 2.0 * std::numbers::pi * frequency / mRate;
-        const auto out = Run([w](long n) { return static_cast<float>(std::sin(w * static_cast<double>(n))); },
-                             settle + window);
-        return MagnitudeAt(out, static_cast<std::size_t>(settle), static_cast<std::size_t>(window), frequency, mRate);
-    }
-
-    int mRate;
     Filter mFilter;
     FilterSettings mSettings;
-    SourcePort mSource;
-    long mClock = 0;
 };
 
 // Response of the analogue prototypes at the frequency that the bilinear transform maps f to.

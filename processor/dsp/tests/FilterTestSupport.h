@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -49,6 +50,62 @@ inline double ToDecibels(double magnitude)
 {
     return 20.0 * std::log10(magnitude);
 }
+
+// What the filter rigs share: a pretend source on the module's audio input, fed block by block as the engine
+// does, and the steady-state magnitude of voice 0's output. Rig (CRTP) sets its module up on Source() and
+// provides ProcessBlock(), which runs one block, and Output(), voice 0's output port.
+template <class Rig>
+class ModuleRig
+{
+public:
+    ModuleRig(int rate, double settleSeconds)
+        : mRate(rate)
+        , mSettleSeconds(settleSeconds)
+    {
+    }
+
+    // Feeds input(n) for the given number of samples and returns voice 0's output.
+    std::vector<float> Run(const std::function<float(long)>& input, long samples)
+    {
+        auto& rig = static_cast<Rig&>(*this);
+        std::vector<float> out;
+        out.reserve(static_cast<std::size_t>(samples) + kBlockLength);
+        for (long start = 0; start < samples; start += kBlockLength)
+        {
+            for (int n = 0; n < kBlockLength; ++n)
+                mSource.mPort.mSamples[n] = input(mClock + n);
+            mClock += kBlockLength;
+            rig.ProcessBlock();
+            const float* block = rig.Output().mSamples;
+            out.insert(out.end(), block, block + kBlockLength);
+        }
+        out.resize(static_cast<std::size_t>(samples));
+        return out;
+    }
+
+    // Steady-state magnitude at a frequency that fits whole periods into a tenth of a second, after the rig's
+    // settling time.
+    double Magnitude(double frequency) { return Magnitude(frequency, mSettleSeconds); }
+
+    double Magnitude(double frequency, double settleSeconds)
+    {
+        const long settle = static_cast<long>(settleSeconds * mRate) / kBlockLength * kBlockLength;
+        const long window = mRate / 10;
+        const double w = 2.0 * std::numbers::pi * frequency / mRate;
+        const auto out = Run([w](long n) { return static_cast<float>(std::sin(w * static_cast<double>(n))); },
+                             settle + window);
+        return MagnitudeAt(out, static_cast<std::size_t>(settle), static_cast<std::size_t>(window), frequency, mRate);
+    }
+
+    SignalPort& Source() { return mSource.mPort; }
+
+    int mRate;
+    SourcePort mSource;
+    long mClock = 0;
+
+private:
+    double mSettleSeconds;
+};
 
 // |H(e^jw)| of b0 + b1 z^-1 + b2 z^-2 over 1 + a1 z^-1 + a2 z^-2.
 inline std::complex<double> BiquadResponse(double b0, double b1, double b2, double a1, double a2, double w)

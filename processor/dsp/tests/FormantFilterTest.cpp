@@ -21,11 +21,11 @@ using Testing::SourcePort;
 using Testing::ToDecibels;
 namespace FormantMsg = ModuleMessages::FormantFilter;
 
-class FormantRig
+class FormantRig : public Testing::ModuleRig<FormantRig>
 {
 public:
     explicit FormantRig(int rate, int voiceCount = 1)
-        : mRate(rate)
+        : ModuleRig(rate, 0.5)
     {
         FormantFilter::Init(mFormant);
         mSettings.mVoiceCount = voiceCount;
@@ -33,7 +33,7 @@ public:
         mSettings.mHistoryLength = kHistoryLength;
         FormantFilter::Setup(mFormant, mSettings, ModuleMessages::SetupTag::FormantFilter, rate);
         mFormant.mActivity.mActive = 1;
-        mFormant.mAudioInput[0] = &mSource.mPort;
+        mFormant.mAudioInput[0] = &Source();
         SetVoiceState(0, VoiceSounding);
     }
     ~FormantRig() { FormantFilter::Free(mFormant); }
@@ -63,36 +63,11 @@ public:
         FormantFilter::Update(mFormant, mSettings, FormantMsg::Vowel);
     }
 
-    std::vector<float> Run(const std::function<float(long)>& input, long samples)
-    {
-        std::vector<float> out;
-        for (long start = 0; start < samples; start += kBlockLength)
-        {
-            for (int n = 0; n < kBlockLength; ++n)
-                mSource.mPort.mSamples[n] = input(mClock + n);
-            mClock += kBlockLength;
-            FormantFilter::Process(mFormant);
-            out.insert(out.end(), mFormant.mOutput[0].mSamples, mFormant.mOutput[0].mSamples + kBlockLength);
-        }
-        out.resize(static_cast<std::size_t>(samples));
-        return out;
-    }
+    void ProcessBlock() { FormantFilter::Process(mFormant); }
+    const SignalPort& Output() const { return mFormant.mOutput[0]; }
 
-    double Magnitude(double frequency)
-    {
-        const long settle = mRate / 2 / kBlockLength * kBlockLength;
-        const long window = mRate / 10;
-        const double w = 2.0 * std::numbers::pi * frequency / mRate;
-        const auto out = Run([w](long n) { return static_cast<float>(std::sin(w * static_cast<double>(n))); },
-                             settle + window);
-        return MagnitudeAt(out, static_cast<std::size_t>(settle), static_cast<std::size_t>(window), frequency, mRate);
-    }
-
-    int mRate;
     FormantFilter mFormant;
     FormantSettings mSettings;
-    SourcePort mSource;
-    long mClock = 0;
 };
 
 // The peaking band as its closed form gives it, boost or cut.

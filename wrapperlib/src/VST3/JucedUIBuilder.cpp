@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/SampleMissingPopup.h"
-#include "Macros/MacroWidgetCreators.h"
+#include "MacroViews/MacroWidgetCreators.h"
 #include "VST3/BaseController.h"
 #include "actions/SamplesManager.h"
 #include "VST3/ParamNameToId.h"

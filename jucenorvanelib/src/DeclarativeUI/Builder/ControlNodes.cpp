@@ -1,5 +1,5 @@
 #include "DeclarativeUI/Builder/ControlNodes.h"
-#include "DeclarativeUI/Builder/ForNodeReader.h"
+#include "Description/ForNodeReader.h"
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -34,34 +34,6 @@ namespace {
 constexpr std::string_view kTemplatePrefix = "template:";
 constexpr const char* kArraysRefused = "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
 
-// More values than this from one loop or array is a mistake in the description (or hostile input)
-// that would exhaust memory or time: refused, naming the element.
-constexpr long long kMaxExpansion = 100000;
-
-// A bound of a loop or array as an integer; values beyond the 32-bit range are refused.
-long long ToBound(double value, const std::string& what)
-{
-    if (!(std::fabs(value) <= 2147483647.0))
-        NORVANE_THROW(what + " out of range: " + std::to_string(value));
-    return static_cast<long long>(std::trunc(value));
-}
-
-std::string Suffix(int index)
-{
-    return index == 1 ? std::string() : std::to_string(index);
-}
-
-std::string TitleOf(const Element& element)
-{
-    const rapidxml::xml_attribute<>* title = AttributeOf(&element, "title");
-    return title ? std::string(ValueOf(*title)) : std::string();
-}
-
-bool IsSingleLetter(std::string_view text)
-{
-    return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text.front()));
-}
-
 bool GuiNoticeEnabled()
 {
     return CSingleton<CLog>::GetInstance().IsEnabled("gui", CLog::Notice);
@@ -72,102 +44,8 @@ std::unique_ptr<CTiming> ExpansionTimer(const Element& expansion, const Element&
 {
     if (!(flags & kTimeExpansions) || !AttributeOf(&expansion, "title"))
         return nullptr;
-    return std::make_unique<CTiming>("Build Array " + TitleOf(expansion) + " - parent : " + TitleOf(parent),
+    return std::make_unique<CTiming>("Build Array " + LoopReading::TitleOf(expansion) + " - parent : " + LoopReading::TitleOf(parent),
                                      CLog::Notice, true, "timing");
-}
-
-double EvaluateOverVariables(const BasicShared& context, std::string_view text)
-{
-    return ArithmeticExpression(text).Evaluate(context.mVariables);
-}
-
-// ---- <for> ----
-
-struct ForGroupNames
-{
-    std::string src, from, to, inc, in;
-};
-
-ForGroupNames NamesOfGroup(int index)
-{
-    const std::string suffix = Suffix(index);
-    return {"src" + suffix, "from" + suffix, "to" + suffix, "inc" + suffix, "in" + suffix};
-}
-
-std::string ForNodeName(const Element& element)
-{
-    const std::string title = TitleOf(element);
-    return title.empty() ? std::string("<for>") : "<for> " + title;
-}
-
-// Returns the number of values.
-std::size_t ReadValueList(LoopVariable& variable, const rapidxml::xml_attribute<>& in, BasicShared& context)
-{
-    const std::string text = context.ResolveConstants(context.BasicShared::ResolveConstants(ValueOf(in)));
-    for (std::size_t start = 0; start <= text.size();)
-    {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        if (comma > start)
-            variable.mValues.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    variable.mHasValueList = true;
-    variable.mInclusive = true;
-    variable.mStep = 1;
-    if (!variable.mValues.empty())
-    {
-        variable.mFirst = variable.mValues.front();
-        variable.mEnd = variable.mValues.back();
-    }
-    variable.mNumeric = !variable.mValues.empty() &&
-                        std::all_of(variable.mValues.begin(), variable.mValues.end(), [](const std::string& value) {
-                            return std::all_of(value.begin(), value.end(), [](char c) {
-                                return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.';
-                            });
-                        });
-    return variable.mValues.size();
-}
-
-std::size_t ReadRange(LoopVariable& variable, const Element& element, const ForGroupNames& names, BasicShared& context)
-{
-    variable.mStep = XMLUtils::GetAttributeValue<int>(names.inc, &element, nullptr, context.mVariables, 1, INT_MAX);
-    if (const rapidxml::xml_attribute<>* inclusive = AttributeOf(&element, "inclusive"))
-        variable.mInclusive = ParseXmlBoolWithConstants(ValueOf(*inclusive), "inclusive", "for", context.mVariables);
-
-    std::string from(ValueOf(*AttributeOf(&element, names.from)));
-    std::string to(ValueOf(*AttributeOf(&element, names.to)));
-    // Text equality ends a loop: a step that cannot land on "to" would run for ever.
-    if (variable.mStep < 1)
-        NORVANE_THROW(ForNodeName(element) + ": " + names.inc + " of " + variable.mName + " must be at least 1 (" +
-                      std::to_string(variable.mStep) + ")");
-
-    long long first = 0;
-    long long end = 0;
-    if (IsSingleLetter(from) && IsSingleLetter(to))
-    {
-        const bool upper = std::isupper(static_cast<unsigned char>(from.front()));
-        to.front() = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(to.front()))
-                                             : std::tolower(static_cast<unsigned char>(to.front())));
-        variable.mFirst = from;
-        variable.mEnd = to;
-        variable.mNumeric = false;
-        first = static_cast<unsigned char>(from.front());
-        end = static_cast<unsigned char>(to.front());
-    }
-    else
-    {
-        first = ToBound(EvaluateOverVariables(context, from), ForNodeName(element) + ": " + names.from);
-        end = ToBound(EvaluateOverVariables(context, to), ForNodeName(element) + ": " + names.to);
-        variable.mFirst = std::to_string(first);
-        variable.mEnd = std::to_string(end);
-        variable.mNumeric = true;
-    }
-    variable.mDecreasing = end < first;
-    const long long count = std::llabs(end - first) / variable.mStep + 1;
-    if (count > kMaxExpansion)
-        NORVANE_THROW(ForNodeName(element) + ": " + variable.mName + " would run " + std::to_string(count) +
-                      " times (at most " + std::to_string(kMaxExpansion) + ")");
-    return static_cast<std::size_t>(count);
 }
 
 // ---- <replace> ----
@@ -185,12 +63,12 @@ Bound ReadBound(const Element& element, std::string_view name, const SShared& co
     if (!attribute)
         return {};
     const std::string_view text = ValueOf(*attribute);
-    if (allowLetter && IsSingleLetter(text))
+    if (allowLetter && LoopReading::IsSingleLetter(text))
     {
         const auto c = static_cast<unsigned char>(text.front());
         return {std::tolower(c) - 'a', true, static_cast<bool>(std::isupper(c))};
     }
-    return {ToBound(EvaluateOverVariables(context, text), "<replace>: " + std::string(name))};
+    return {LoopReading::ToBound(LoopReading::EvaluateOverVariables(context, text), "<replace>: " + std::string(name))};
 }
 
 std::string AliasText(long long value, const Bound& kind)
@@ -227,7 +105,7 @@ void AddItemCopies(const Element& replace, const Element& group, XMLUtils::Alias
         anyItem = true;
         for (int k = 1;; ++k)
         {
-            const std::string suffix = Suffix(k);
+            const std::string suffix = LoopReading::Suffix(k);
             const rapidxml::xml_attribute<>* src = AttributeOf(item, "src" + suffix);
             if (k > 1 && !src)
                 break;
@@ -260,7 +138,7 @@ void AddReplaceCopies(const Element& replace, const Element& group, const SShare
 
     const rapidxml::xml_attribute<>* fromText = AttributeOf(&replace, "from");
     const rapidxml::xml_attribute<>* toText = AttributeOf(&replace, "to");
-    const bool letters = fromText && toText && IsSingleLetter(ValueOf(*fromText)) && IsSingleLetter(ValueOf(*toText));
+    const bool letters = fromText && toText && LoopReading::IsSingleLetter(ValueOf(*fromText)) && LoopReading::IsSingleLetter(ValueOf(*toText));
     const Bound from = ReadBound(replace, "from", context, letters);
     const Bound to = ReadBound(replace, "to", context, letters);
     const long long low = std::min(from.value, to.value);
@@ -280,8 +158,8 @@ void AddReplaceCopies(const Element& replace, const Element& group, const SShare
 
     for (long long c = low; c <= high; ++c)
     {
-        if (static_cast<long long>(copies.size()) >= kMaxExpansion)
-            ThrowReplace("<replace> " + mainName + " would make more than " + std::to_string(kMaxExpansion) +
+        if (static_cast<long long>(copies.size()) >= LoopReading::kMaxExpansion)
+            ThrowReplace("<replace> " + mainName + " would make more than " + std::to_string(LoopReading::kMaxExpansion) +
                          " copies");
         XMLUtils::AliasMap aliases;
         if (!mainName.empty())
@@ -359,10 +237,10 @@ void WalkMessage(const Walk& walk, const Element&, const Element& node)
         return;
     const rapidxml::xml_attribute<>* text = AttributeOf(&node, "text");
     const std::string resolved = text ? walk.context.BasicShared::ResolveConstants(ValueOf(*text)) : std::string();
-    std::string line = "[XML][DEBUG] Message node " + TitleOf(node) + ": " + resolved;
+    std::string line = "[XML][DEBUG] Message node " + LoopReading::TitleOf(node) + ": " + resolved;
     if (AttributeOf(&node, "eval"))
         line += ". Evaluated to: " +
-                std::to_string(static_cast<long long>(std::trunc(EvaluateOverVariables(walk.context, resolved))));
+                std::to_string(static_cast<long long>(std::trunc(LoopReading::EvaluateOverVariables(walk.context, resolved))));
     CSingleton<CLog>::GetInstance().Log("gui", CLog::Notice, line);
 }
 
@@ -444,54 +322,6 @@ void ProcessChildNodes(const Element& element, SShared& context, std::string_vie
     }
 }
 
-std::vector<LoopVariable> ReadForNode(const Element& element, BasicShared& context)
-{
-    std::vector<LoopVariable> variables;
-    std::size_t previousCount = 0;
-    for (int index = 1;; ++index)
-    {
-        const ForGroupNames names = NamesOfGroup(index);
-        const rapidxml::xml_attribute<>* src = AttributeOf(&element, names.src);
-        if (!src)
-            break;
-        LoopVariable variable;
-        variable.mName = std::string(ValueOf(*src));
-        const rapidxml::xml_attribute<>* in = AttributeOf(&element, names.in);
-        const bool hasFrom = AttributeOf(&element, names.from) != nullptr;
-        const bool hasTo = AttributeOf(&element, names.to) != nullptr;
-        std::size_t count = 0;
-        if (in && (hasFrom || hasTo))
-            NORVANE_THROW("<for>: " + names.src + " can't have both '" + names.in + "' and '" + names.from + "'/'" +
-                          names.to + "' for the same src.");
-        if (in)
-            count = ReadValueList(variable, *in, context);
-        else if (hasFrom && hasTo)
-            count = ReadRange(variable, element, names, context);
-        else
-            NORVANE_THROW("<for>: " + names.src + " needs '" + names.from + "' and '" + names.to + "', or '" +
-                          names.in + "'.");
-        if (index > 1 && previousCount >= 1 && previousCount != count)
-            NORVANE_THROW("<for>: All src must have the same number of values (" + std::to_string(count) +
-                          " values for " + variable.mName + " conflicts with " + std::to_string(previousCount) +
-                          " for previous srcs.");
-        previousCount = count;
-        variables.push_back(std::move(variable));
-    }
-    if (variables.empty())
-        NORVANE_THROW("<for>: requires at least one src.");
-    if (const rapidxml::xml_attribute<>* index = AttributeOf(&element, "index"))
-    {
-        LoopVariable counter;
-        counter.mName = context.BasicShared::ResolveConstants(ValueOf(*index));
-        counter.mFirst = "1";
-        counter.mEnd = std::to_string(previousCount);
-        counter.mNumeric = true;
-        counter.mInclusive = true;
-        variables.push_back(std::move(counter));
-    }
-    return variables;
-}
-
 std::vector<LoopVariable> ReadForNode(const Element& element, SShared& context)
 {
     return ReadForNode(element, static_cast<BasicShared&>(context));
@@ -502,7 +332,7 @@ LoopContext ReadWithNode(const Element& element, SShared& context)
     LoopContext scoped;
     for (int index = 1;; ++index)
     {
-        const std::string suffix = Suffix(index);
+        const std::string suffix = LoopReading::Suffix(index);
         const std::string srcName = "src" + suffix;
         const rapidxml::xml_attribute<>* src = AttributeOf(&element, srcName);
         if (!src)

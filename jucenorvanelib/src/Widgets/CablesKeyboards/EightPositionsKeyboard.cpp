@@ -32,22 +32,9 @@ CLog& Log()
 
 using KeyboardSupport::PlainInt;
 
-int RequiredPlainInt(const rapidxml::xml_node<>& node, const char* attribute, const std::string& name)
-{
-    return KeyboardSupport::RequiredPlainInt(node, attribute, name, kSource);
-}
-
-// A whole decimal number, or CException naming the file or folder it came from.
 int ParseNumber(const juce::String& text, const juce::File& file)
 {
-    const std::string s = text.toStdString();
-    char* end = nullptr;
-    const long value = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || value < -1000000 || value > 1000000)
-        throw CException("EightPositionsKeyboard name has no number where one belongs : "
-                             + file.getFullPathName().toStdString(),
-                         kSource, __LINE__);
-    return static_cast<int>(value);
+    return KeyboardSupport::NameNumber(text.toStdString(), file, "EightPositionsKeyboard name", kSource);
 }
 
 using KeyboardSupport::SortedChildren;
@@ -82,11 +69,7 @@ std::unique_ptr<EightPositionsKeyboard> EightPositionsKeyboard::Create(const rap
     const rapidxml::xml_attribute<>* path = node.first_attribute("img-path");
     XMLUtils::CheckRequiredAttribute(path, kSource, __LINE__, "img-path", name);
     Settings settings;
-    settings.mFirstParam = parameters.mParamId;
-    settings.mFirstNote = RequiredPlainInt(node, "midi-first", name);
-    settings.mNbKeys = RequiredPlainInt(node, "nb-keys", name);
-    if (settings.mNbKeys < 0 || settings.mNbKeys > 128)
-        throw CException(name + ": nb-keys must lie within 0..128", kSource, __LINE__);
+    KeyboardSupport::ReadKeyRange(node, name, parameters.mParamId, settings, kSource);
     if (const rapidxml::xml_attribute<>* scale = node.first_attribute("scale-keys-pos-x"))
     {
         // Not a number (or none that leaves the keys visible) would make every key position undefined.
@@ -95,7 +78,6 @@ std::unique_ptr<EightPositionsKeyboard> EightPositionsKeyboard::Create(const rap
             throw CException(name + ": scale-keys-pos-x must be a positive number", kSource, __LINE__);
         settings.mKeyPositionScale = factor;
     }
-    settings.mTransparency = PlainInt(node, "transparency") > 0;
     if (node.first_attribute("black-key-height") != nullptr)
     {
         // A black key of no height would make every press on it the softest.
@@ -133,15 +115,7 @@ void EightPositionsKeyboard::Scan(const juce::File& folder)
         if (note >= mSettings.mFirstNote && note < mSettings.mFirstNote + mSettings.mNbKeys)
             ScanKeyFolder(keyFolder, note);
     }
-    const int found = static_cast<int>(mKeys.size());
-    if (found != mSettings.mNbKeys)
-        throw CException("Nb keys in xml (" + std::to_string(mSettings.mNbKeys)
-                             + ") is different of nb resources files (" + std::to_string(found) + ")",
-                         kSource, __LINE__);
-    if (!mKeys.empty() && mKeys.begin()->first != mSettings.mFirstNote)
-        throw CException("Midi Note found in xml (" + std::to_string(mSettings.mFirstNote) + ") is not in the file ("
-                             + std::to_string(mKeys.begin()->first) + ")",
-                         kSource, __LINE__);
+    KeyboardSupport::CheckScannedKeys(mKeys, mSettings.mFirstNote, mSettings.mNbKeys, kSource);
 }
 
 void EightPositionsKeyboard::ScanKeyFolder(const juce::File& folder, int note)
@@ -382,14 +356,8 @@ bool EightPositionsKeyboard::Write(int note, float value)
 
 void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
 {
-    if (GetUpperKey(note) == nullptr)
-    {
-        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## inKeyNum = ",
-                  note, "\n[LOG] ## inParentKey = ", parentKey);
-        return;
-    }
-    mPresses[parentKey].mSounding = note;
-    Write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
+    KeyboardSupport::SoundPress(mPresses, GetUpperKey(note) != nullptr, note, velocity, parentKey, "EightPositionsKeyboard",
+                                [this](int n, float value) { Write(n, value); });
 }
 
 void EightPositionsKeyboard::NoteOffMouse(int parentKey)
@@ -404,12 +372,7 @@ void EightPositionsKeyboard::NoteOffMouse(int parentKey)
 
 void EightPositionsKeyboard::ReleaseAll()
 {
-    // Taken out first: a write may lead back here (a listener hiding the keyboard).
-    std::map<int, DragNoteInfo> presses;
-    presses.swap(mPresses);
-    for (const auto& [origin, press] : presses)
-        if (press.mSounding != -1)
-            Write(press.mSounding, 0.0f);
+    KeyboardSupport::ReleaseEvery(mPresses, [this](int note, float value) { Write(note, value); });
 }
 
 void EightPositionsKeyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component,

@@ -32,19 +32,9 @@ CLog& Log()
 
 using KeyboardSupport::PlainInt;
 
-int RequiredPlainInt(const rapidxml::xml_node<>& node, const char* attribute, const std::string& name)
-{
-    return KeyboardSupport::RequiredPlainInt(node, attribute, name, kSource);
-}
-
 int ParseNumber(const std::string& text, const juce::File& file)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0')
-        throw CException("Keyboard bitmap name has no number where one belongs : " + file.getFullPathName().toStdString(),
-                         kSource, __LINE__);
-    return static_cast<int>(value);
+    return KeyboardSupport::NameNumber(text, file, "Keyboard bitmap name", kSource);
 }
 
 [[noreturn]] void BadName(const juce::File& file, const char* pattern, int line)
@@ -92,18 +82,13 @@ std::unique_ptr<Keyboard> Keyboard::Create(const rapidxml::xml_node<>& node, con
     const rapidxml::xml_attribute<>* path = node.first_attribute("img-path");
     XMLUtils::CheckRequiredAttribute(path, kSource, __LINE__, "img-path", name);
     Settings settings;
-    settings.mFirstParam = parameters.mParamId;
-    settings.mFirstNote = RequiredPlainInt(node, "midi-first", name);
-    settings.mNbKeys = RequiredPlainInt(node, "nb-keys", name);
-    if (settings.mNbKeys < 0 || settings.mNbKeys > 128)
-        throw CException(name + ": nb-keys must lie within 0..128", kSource, __LINE__);
+    KeyboardSupport::ReadKeyRange(node, name, parameters.mParamId, settings, kSource);
     if (const rapidxml::xml_attribute<>* scale = node.first_attribute("scale-keys-pos-x"))
     {
         // Not a number would make every key position undefined: such a factor counts as none.
         const float factor = std::strtof(scale->value(), nullptr);
         settings.mKeyPositionScale = std::isfinite(factor) && std::abs(factor) < 1.0e4f ? factor : 1.0f;
     }
-    settings.mTransparency = PlainInt(node, "transparency") > 0;
     settings.mAdjustSpacing = PlainInt(node, "adjust-spacing") > 0;
     const auto& vars = shared.GetNumericConstants();
     settings.mMinimalSpacing = XMLUtils::GetAttributeValue<int>("minimal-spacing", &node, style, vars, INT_MAX, INT_MAX);
@@ -134,15 +119,7 @@ void Keyboard::Scan(const juce::File& folder, const std::string& imageBase)
     mKeys.clear();
     for (const juce::File& file : KeyboardSupport::SortedChildren(folder, juce::File::findFiles))
         AddImage(file, imageBase + "/" + file.getFileName().toStdString());
-    const int found = static_cast<int>(mKeys.size());
-    if (found != mSettings.mNbKeys)
-        throw CException("Nb keys in xml (" + std::to_string(mSettings.mNbKeys) + ") is different of nb resources files ("
-                             + std::to_string(found) + ")",
-                         kSource, __LINE__);
-    if (!mKeys.empty() && mKeys.begin()->first != mSettings.mFirstNote)
-        throw CException("Midi Note found in xml (" + std::to_string(mSettings.mFirstNote) + ") is not in the file ("
-                             + std::to_string(mKeys.begin()->first) + ")",
-                         kSource, __LINE__);
+    KeyboardSupport::CheckScannedKeys(mKeys, mSettings.mFirstNote, mSettings.mNbKeys, kSource);
 }
 
 void Keyboard::AddImage(const juce::File& file, const std::string& path)
@@ -351,14 +328,8 @@ bool Keyboard::Write(int note, float value)
 
 void Keyboard::NoteOnMouse(int note, int velocity, int parentKey)
 {
-    if (GetKey(note) == nullptr)
-    {
-        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inKeyNum = ", note,
-                  "\n[LOG] ## inParentKey = ", parentKey);
-        return;
-    }
-    mPresses[parentKey].mSounding = note;
-    Write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
+    KeyboardSupport::SoundPress(mPresses, GetKey(note) != nullptr, note, velocity, parentKey, "Keyboard",
+                                [this](int n, float value) { Write(n, value); });
 }
 
 void Keyboard::NoteOffMouse(int parentKey)
@@ -377,12 +348,7 @@ void Keyboard::NoteOffMouse(int parentKey)
 
 void Keyboard::ReleaseAll()
 {
-    // Taken out first: a write may lead back here (a listener hiding the keyboard).
-    std::map<int, KeyPressInfo> presses;
-    presses.swap(mPresses);
-    for (const auto& [origin, press] : presses)
-        if (press.mSounding != -1)
-            Write(press.mSounding, 0.0f);
+    KeyboardSupport::ReleaseEvery(mPresses, [this](int note, float value) { Write(note, value); });
 }
 
 void Keyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)

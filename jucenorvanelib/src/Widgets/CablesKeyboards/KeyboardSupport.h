@@ -1,21 +1,25 @@
 #pragma once
 
-// What the picture keyboards share: the plain reading of their numeric attributes, the sorted
-// listing of their picture folders and the one-gesture write of a key's note.
+// What the picture keyboards share: the plain reading of their numeric attributes and key range,
+// the numbers in their pictures' names, the sorted listing of their picture folders, the check of
+// what a scan found and the one-gesture write of a key's note.
 
 #include "DeclarativeUI/IParameterController.h"
 #include "Widgets/ButtonControlled.h"
 #include "Widgets/CablesKeyboards/IKeyboard.h"
 #include "XMLUtils.h"
 
+#include <CException.h>
 #include <CLog.h>
 #include <CSingleton.h>
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,47 @@ inline int RequiredPlainInt(const rapidxml::xml_node<>& node, const char* attrib
 {
     XMLUtils::CheckRequiredAttribute(node.first_attribute(attribute), source, __LINE__, attribute, name);
     return PlainInt(node, attribute);
+}
+
+// The attributes both keyboards read alike into their settings: the first parameter (from the
+// already read parameters), "midi-first", "nb-keys" (0..128) and "transparency".
+template <class Settings>
+void ReadKeyRange(const rapidxml::xml_node<>& node, const std::string& name, std::uint32_t firstParam,
+                  Settings& settings, const char* source)
+{
+    settings.mFirstParam = firstParam;
+    settings.mFirstNote = RequiredPlainInt(node, "midi-first", name, source);
+    settings.mNbKeys = RequiredPlainInt(node, "nb-keys", name, source);
+    if (settings.mNbKeys < 0 || settings.mNbKeys > 128)
+        throw CException(name + ": nb-keys must lie within 0..128", source, __LINE__);
+    settings.mTransparency = PlainInt(node, "transparency") > 0;
+}
+
+// A whole decimal number within +-1000000 from a picture's name, or CException "<what> has no
+// number where one belongs" naming the file or folder it came from.
+inline int NameNumber(const std::string& text, const juce::File& file, const std::string& what, const char* source)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < -1000000 || value > 1000000)
+        throw CException(what + " has no number where one belongs : " + file.getFullPathName().toStdString(), source,
+                         __LINE__);
+    return static_cast<int>(value);
+}
+
+// A scan must have found as many notes as the description says, the first of them its first note.
+template <class KeyInfo>
+void CheckScannedKeys(const std::map<int, KeyInfo>& keys, int firstNote, int nbKeys, const char* source)
+{
+    const int found = static_cast<int>(keys.size());
+    if (found != nbKeys)
+        throw CException("Nb keys in xml (" + std::to_string(nbKeys) + ") is different of nb resources files ("
+                             + std::to_string(found) + ")",
+                         source, __LINE__);
+    if (!keys.empty() && keys.begin()->first != firstNote)
+        throw CException("Midi Note found in xml (" + std::to_string(firstNote) + ") is not in the file ("
+                             + std::to_string(keys.begin()->first) + ")",
+                         source, __LINE__);
 }
 
 // Sorted by name, so the first bad name reported is always the same one whatever the file system's order.
@@ -54,6 +99,34 @@ inline void WriteNote(ButtonControlled& key, const char* who, float value)
     controller.BeginEdit();
     key.SetParamValueById(static_cast<int>(key.GetParamIdFromIdx(0)), true, value);
     controller.EndEdit();
+}
+
+// A press that began on the key of note parentKey now sounds note at velocity (1..127) through
+// write(note, value); a note the keyboard has no key for sounds nothing and is logged under who.
+template <class Presses, class Write>
+void SoundPress(Presses& presses, bool hasKey, int note, int velocity, int parentKey, const char* who,
+                const Write& write)
+{
+    if (!hasKey)
+    {
+        CSingleton<CLog>::GetInstance().Log("midi", CLog::Error, "Midi Note sent not enabled on ", who,
+                                            "\n[LOG] ## inKeyNum = ", note, "\n[LOG] ## inParentKey = ", parentKey);
+        return;
+    }
+    presses[parentKey].mSounding = note;
+    write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
+}
+
+// Releases every note the presses sound through write(note, 0). They are taken out first: a write
+// may lead back here (a listener hiding the keyboard).
+template <class Presses, class Write>
+void ReleaseEvery(Presses& presses, const Write& write)
+{
+    Presses taken;
+    taken.swap(presses);
+    for (const auto& [origin, press] : taken)
+        if (press.mSounding != -1)
+            write(press.mSounding, 0.0f);
 }
 
 // Brings the n keys from note first to the front so that keys nearer the middle overlap keys

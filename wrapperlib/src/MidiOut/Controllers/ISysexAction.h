@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "Signals/Signals.h"
+#include "Signals/Slots.h"
 
 #include <string>
 #include <string_view>

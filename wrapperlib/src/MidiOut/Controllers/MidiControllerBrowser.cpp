@@ -2,7 +2,7 @@
 
 #include "MidiOut/OutputHWManager.h"
 
-#include "DeclarativeUI/SignatureTraits.h"
+#include "Signals/SignatureTraits.h"
 
 #include "CLog.h"
 

@@ -2,10 +2,10 @@
 
 #include "MidiOut/Controllers/SysexShared.h"
 
-#include "DeclarativeUI/Builder/AttributeUtils.h"
-#include "DeclarativeUI/Builder/XmlElements.h"
-#include "DeclarativeUI/SignatureTraits.h"
-#include "LookAndFeel/NColour.h"
+#include "Description/AttributeUtils.h"
+#include "Description/XmlElements.h"
+#include "Signals/SignatureTraits.h"
+#include "Description/NColour.h"
 
 #include "CLog.h"
 #include "XMLIndexReaders.h"

@@ -1,7 +1,7 @@
 #include "MidiOut/Controllers/SysexComponent.h"
 
-#include "DeclarativeUI/SignatureTraits.h"
-#include "LookAndFeel/NColour.h"
+#include "Signals/SignatureTraits.h"
+#include "Description/NColour.h"
 
 #include "CLog.h"
 

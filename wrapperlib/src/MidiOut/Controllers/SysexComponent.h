@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "Signals/Signals.h"
+#include "Signals/Slots.h"
 #include "MidiOut/Controllers/ControllerEvent.h"
 
 #include <juce_events/juce_events.h>

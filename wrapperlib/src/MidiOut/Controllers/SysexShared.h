@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/Builder/BasicShared.h"
+#include "Description/BasicShared.h"
 
 #include <map>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "MidiOut/Controllers/SysexButton.h"
 #include "MidiOut/Controllers/SysexShared.h"
 
-#include "DeclarativeUI/Builder/XmlElements.h"
-#include "DeclarativeUI/SignatureTraits.h"
+#include "Description/XmlElements.h"
+#include "Signals/SignatureTraits.h"
 
 #include "CException.h"
 #include "CLog.h"

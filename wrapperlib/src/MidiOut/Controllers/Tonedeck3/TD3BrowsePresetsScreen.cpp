@@ -3,7 +3,7 @@
 #include "MidiOut/Controllers/MidiControllerBrowser.h"
 #include "MidiOut/OutputHWManager.h"
 
-#include "DeclarativeUI/SignatureTraits.h"
+#include "Signals/SignatureTraits.h"
 
 #include <functional>
 

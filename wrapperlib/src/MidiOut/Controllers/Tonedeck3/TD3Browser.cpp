@@ -3,7 +3,7 @@
 #include "MidiOut/Controllers/Tonedeck3/TD3Format.h"
 #include "MidiOut/OutputHWManager.h"
 
-#include "DeclarativeUI/SignatureTraits.h"
+#include "Signals/SignatureTraits.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

@@ -3,7 +3,7 @@
 #include "MidiOut/Controllers/SysexScreen.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Format.h"
 
-#include "DeclarativeUI/SignatureTraits.h"
+#include "Signals/SignatureTraits.h"
 
 #include <boost/signals2/signal.hpp>
 

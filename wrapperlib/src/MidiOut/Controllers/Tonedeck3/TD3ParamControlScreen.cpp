@@ -3,7 +3,7 @@
 #include "MidiOut/Controllers/MidiControllerBrowser.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
 
-#include "DeclarativeUI/SignatureTraits.h"
+#include "Signals/SignatureTraits.h"
 
 #include "CLog.h"
 

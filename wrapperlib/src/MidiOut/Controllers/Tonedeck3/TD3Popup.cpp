@@ -4,7 +4,7 @@
 #include "MidiOut/Controllers/SysexShared.h"
 #include "MidiOut/ScreenMessage.h"
 
-#include "DeclarativeUI/SignatureTraits.h"
+#include "Signals/SignatureTraits.h"
 
 #include "XMLUtils.h"
 

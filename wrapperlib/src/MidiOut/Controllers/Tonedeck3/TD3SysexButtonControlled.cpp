@@ -5,9 +5,9 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParameterDescriptor.h"
 
-#include "DeclarativeUI/Builder/AttributeUtils.h"
-#include "DeclarativeUI/Builder/XmlElements.h"
-#include "DeclarativeUI/SignatureTraits.h"
+#include "Description/AttributeUtils.h"
+#include "Description/XmlElements.h"
+#include "Signals/SignatureTraits.h"
 
 #include "math/ArithmeticExpression.h"
 

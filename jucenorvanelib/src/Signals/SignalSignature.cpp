@@ -1,4 +1,4 @@
-#include "DeclarativeUI/SignalSignature.h"
+#include "Signals/SignalSignature.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "LookAndFeel/NColour.h"
+#include "Description/NColour.h"
 
 #include <CException.h>
 #include <CLog.h>

@@ -1,11 +1,11 @@
 // The macro panel's linking to its children, and what it shows of the edited macro.
-#include "Macros/MacroContentPanel.h"
+#include "MacroViews/MacroContentPanel.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "Macros/ParamMappingMgr.h"
-#include "Macros/ParamSelector.h"
+#include "MacroViews/ParamSelector.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Widgets/Button.h"
 #include "Widgets/ISlider.h"

@@ -1,6 +1,6 @@
-#include "DeclarativeUI/Builder/ConstantStores.h"
+#include "Description/ConstantStores.h"
 
-#include "DeclarativeUI/Builder/BasicShared.h"
+#include "Description/BasicShared.h"
 
 #include <CException.h>
 #include <XMLUtils.h>

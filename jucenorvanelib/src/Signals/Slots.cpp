@@ -1,8 +1,8 @@
-#include "DeclarativeUI/Slots.h"
+#include "Signals/Slots.h"
 
 #include "CException.h"
 #include "CLog.h"
-#include "DeclarativeUI/MessageThreadCheck.h"
+#include "Signals/MessageThreadCheck.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DeclarativeUI/MessageThreadCheck.h"
+#include "Signals/MessageThreadCheck.h"
 
 #include <juce_events/juce_events.h>
 

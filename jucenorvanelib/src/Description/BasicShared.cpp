@@ -1,4 +1,4 @@
-#include "DeclarativeUI/Builder/BasicShared.h"
+#include "Description/BasicShared.h"
 
 #include <XMLUtils.h>
 

@@ -1,8 +1,8 @@
-#include "DeclarativeUI/Signals.h"
+#include "Signals/Signals.h"
 
 #include "CException.h"
 #include "CLog.h"
-#include "DeclarativeUI/MessageThreadCheck.h"
+#include "Signals/MessageThreadCheck.h"
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 

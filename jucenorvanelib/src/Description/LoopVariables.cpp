@@ -1,7 +1,7 @@
-#include "DeclarativeUI/Builder/LoopVariables.h"
+#include "Description/LoopVariables.h"
 
-#include "DeclarativeUI/Builder/BasicShared.h"
-#include "DeclarativeUI/Builder/ConstantStores.h"
+#include "Description/BasicShared.h"
+#include "Description/ConstantStores.h"
 
 #include <cmath>
 

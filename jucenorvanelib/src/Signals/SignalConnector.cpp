@@ -1,8 +1,8 @@
-#include "DeclarativeUI/SignalConnector.h"
+#include "Signals/SignalConnector.h"
 
 #include "CLog.h"
-#include "DeclarativeUI/AdapterBuilders.h"
-#include "DeclarativeUI/MessageThreadCheck.h"
+#include "Signals/AdapterBuilders.h"
+#include "Signals/MessageThreadCheck.h"
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 

@@ -1,7 +1,7 @@
-#include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "Description/AttributeUtils.h"
 
-#include "DeclarativeUI/Builder/BasicShared.h"
-#include "DeclarativeUI/Builder/XmlElements.h"
+#include "Description/BasicShared.h"
+#include "Description/XmlElements.h"
 
 #include <CException.h>
 

@@ -1,7 +1,7 @@
-#include "Macros/MacroWidgetCreators.h"
+#include "MacroViews/MacroWidgetCreators.h"
 
-#include "Macros/MacroContentPanel.h"
-#include "Macros/ParamSelector.h"
+#include "MacroViews/MacroContentPanel.h"
+#include "MacroViews/ParamSelector.h"
 
 #include <algorithm>
 #include <array>

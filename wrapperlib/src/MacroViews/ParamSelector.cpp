@@ -1,10 +1,10 @@
-#include "Macros/ParamSelector.h"
+#include "MacroViews/ParamSelector.h"
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "LookAndFeel/NColour.h"
-#include "Macros/MacroContentPanel.h"
+#include "MacroViews/MacroContentPanel.h"
 #include "Macros/MacroEditGesture.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Params/ParamChangeOrigin.h"

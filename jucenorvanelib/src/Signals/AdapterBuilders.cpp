@@ -1,6 +1,6 @@
-#include "DeclarativeUI/AdapterBuilders.h"
+#include "Signals/AdapterBuilders.h"
 
-#include "DeclarativeUI/SignalConnectorAdapters.h"
+#include "Signals/SignalConnectorAdapters.h"
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 

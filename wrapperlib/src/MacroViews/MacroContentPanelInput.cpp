@@ -1,6 +1,6 @@
 // The macro panel's input: the add-destination button, row selection, and the removal of
 // mappings by Delete and by a row's context menu.
-#include "Macros/MacroContentPanel.h"
+#include "MacroViews/MacroContentPanel.h"
 
 #include "DeclarativeUI/GuiBorder.h"
 #include "Macros/MacroEditGesture.h"
