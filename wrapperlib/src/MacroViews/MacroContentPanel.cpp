@@ -47,7 +47,7 @@ T* MacroPanelComponentAs(const SShared& shared, const std::string& name)
 
 [[noreturn]] void MacroPanelRefuse(const std::string& member, int line)
 {
-    throw CException("Error in MacroContentPanel " + member, "wrapperlib/src/Macros/MacroContentPanel", line);
+    throw CException("Error in MacroContentPanel " + member, "wrapperlib/src/MacroViews/MacroContentPanel", line);
 }
 
 void BindMacroPanelControl(ISlider* slider, std::int32_t id)
