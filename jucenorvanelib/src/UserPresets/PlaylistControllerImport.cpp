@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 namespace Norvane::JuceNorvaneLib {
@@ -375,6 +376,18 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             indexing->mFile.reset();
             return false;
         }
+        // The file is as read, but a copy its check found may have been removed or replaced since (by hand, by
+        // another program): its entries are checked again, and a copy gone by then is left out, named.
+        if (std::string changed; !file.CopiesAsChecked(indexing->mCheck, changed))
+        {
+            NORVANE_LOG("playlists", CLog::Warning, "The copy ", PlaylistImport::QuotePathForLog(changed),
+                        " of the playlist ", result.mName,
+                        " was removed or replaced while it was indexed: its entries are checked again");
+            indexing->mKnown.erase(changed);
+            indexing->mFile.reset();
+            return false;
+        }
+        std::vector<std::string> gone = file.GoneEntries(indexing->mCheck);
         const PlaylistFile::CheckedWrite written = file.UpdateDatabase(indexing->mCheck);
         if (written == PlaylistFile::CheckedWrite::Outdated)
         {
@@ -386,6 +399,9 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             return false;
         }
         CheckIndexed(result, file, written == PlaylistFile::CheckedWrite::Written);
+        if (result.mOk)
+            result.mLeftOut.insert(result.mLeftOut.end(), std::make_move_iterator(gone.begin()),
+                                   std::make_move_iterator(gone.end()));
         // The lock goes with the part, whoever else shares the indexing.
         indexing->mFile.reset();
     }
