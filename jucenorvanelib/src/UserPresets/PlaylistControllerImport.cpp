@@ -265,6 +265,8 @@ struct PlaylistController::ImportIndexing
     std::optional<PlaylistFile> mFile;
     PlaylistFile::EntryCheck mCheck;
     bool mChecked = false;
+    // The copies the check found rechecked, in the parts just before the rows are written.
+    bool mRechecked = false;
     int mReads = 0;
 };
 
@@ -352,6 +354,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                                                                 UserFileAccess::Read);
             indexing->mCheck = {};
             indexing->mChecked = false;
+            indexing->mRechecked = false;
             if (file.GetDocument().is_null() || file.IsRefused())
             {
                 indexing->mFile.reset();
@@ -369,21 +372,27 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             indexing->mChecked = file.CheckEntriesPart(indexing->mCheck, &indexing->mKnown, more);
             return false;
         }
+        // The file is reread when the rows are written, but a copy its check found may have been removed or
+        // replaced since (by hand, by another program): the copies are rechecked in the parts just before the rows',
+        // and on a change the entries are checked again, a copy gone by then left out and named.
+        if (!indexing->mRechecked)
+        {
+            std::string changed;
+            indexing->mRechecked = file.RecheckCopiesPart(indexing->mCheck, more, changed);
+            if (!changed.empty())
+            {
+                NORVANE_LOG("playlists", CLog::Warning, "The copy ", PlaylistImport::QuotePathForLog(changed),
+                            " of the playlist ", result.mName,
+                            " was removed or replaced while it was indexed: its entries are checked again");
+                indexing->mKnown.erase(changed);
+                indexing->mFile.reset();
+            }
+            return false;
+        }
         if (!file.EditAsRead())
         {
             NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
                         " changed while it was indexed: its entries are checked again");
-            indexing->mFile.reset();
-            return false;
-        }
-        // The file is as read, but a copy its check found may have been removed or replaced since (by hand, by
-        // another program): its entries are checked again, and a copy gone by then is left out, named.
-        if (std::string changed; !file.CopiesAsChecked(indexing->mCheck, changed))
-        {
-            NORVANE_LOG("playlists", CLog::Warning, "The copy ", PlaylistImport::QuotePathForLog(changed),
-                        " of the playlist ", result.mName,
-                        " was removed or replaced while it was indexed: its entries are checked again");
-            indexing->mKnown.erase(changed);
             indexing->mFile.reset();
             return false;
         }

@@ -817,25 +817,32 @@ bool PlaylistFile::CheckEntriesPart(EntryCheck& check, const KnownKeys* known, c
     return true;
 }
 
-bool PlaylistFile::CopiesAsChecked(const EntryCheck& check, std::string& changed) const
+bool PlaylistFile::RecheckCopiesPart(EntryCheck& check, const std::function<bool()>& more, std::string& changed) const
 {
-    for (std::size_t s = 0; s < mData.songs.size() && s < check.mFound.size(); ++s)
-        for (std::size_t p = 0; p < mData.songs[s].presets.size() && p < check.mFound[s].size(); ++p)
+    for (; check.mRecheckSong < mData.songs.size() && check.mRecheckSong < check.mFound.size();
+         ++check.mRecheckSong, check.mRecheckEntry = 0)
+    {
+        const JsonData::Song& song = mData.songs[check.mRecheckSong];
+        const std::vector<EntryCheck::Found>& found = check.mFound[check.mRecheckSong];
+        for (; check.mRecheckEntry < song.presets.size() && check.mRecheckEntry < found.size(); ++check.mRecheckEntry)
         {
-            const EntryCheck::Found& found = check.mFound[s][p];
-            if (found.mDevice == 0 && found.mInode == 0)
+            const EntryCheck::Found& copy = found[check.mRecheckEntry];
+            if (copy.mDevice == 0 && copy.mInode == 0)
                 continue;
-            const std::string full = mPresetsFolder + mData.songs[s].presets[p].path;
+            if (!more())
+                return false;
+            const std::string full = mPresetsFolder + song.presets[check.mRecheckEntry].path;
             struct stat status
             {
             };
-            if (::stat(full.c_str(), &status) != 0 || static_cast<std::uint64_t>(status.st_dev) != found.mDevice ||
-                static_cast<std::uint64_t>(status.st_ino) != found.mInode)
+            if (::stat(full.c_str(), &status) != 0 || static_cast<std::uint64_t>(status.st_dev) != copy.mDevice ||
+                static_cast<std::uint64_t>(status.st_ino) != copy.mInode)
             {
                 changed = full;
-                return false;
+                return true;
             }
         }
+    }
     return true;
 }
 

@@ -162,15 +162,19 @@ public:
         std::size_t mEntry = 0;
         // Per song, per entry checked so far.
         std::vector<std::vector<Found>> mFound;
+        // Where the recheck of the copies found stands (RecheckCopiesPart).
+        std::size_t mRecheckSong = 0;
+        std::size_t mRecheckEntry = 0;
     };
     // Checks the entries from where check stands, as a mirror does but changing nothing, while
     // more() answers true; it is asked before each entry, the first included (a part's deadline
     // lets its first item through itself). True once every entry is checked.
     bool CheckEntriesPart(EntryCheck& check, const KnownKeys* known, const std::function<bool()>& more) const;
-    // Whether every copy a finished check found is still there and still the file it found (not removed, nor
-    // replaced, since): a part that writes rows from an earlier part's check asks it first. The first copy that is
-    // not goes to changed (its full path).
-    bool CopiesAsChecked(const EntryCheck& check, std::string& changed) const;
+    // Checks again that the copies a finished check found are still there and still the files it found (not removed
+    // nor replaced since), from where check's recheck stands while more() answers true (asked before each copy): the
+    // rows written from the check of earlier parts have the copies rechecked in the parts just before. True once
+    // done: every copy as found, or changed holding the full path of the first that is not.
+    bool RecheckCopiesPart(EntryCheck& check, const std::function<bool()>& more, std::string& changed) const;
     // The entries a finished check found gone, "song: path" as the file named them: left out of the rows.
     std::vector<std::string> GoneEntries(const EntryCheck& check) const;
     // Takes the lock of a file opened for reading and reads it again: true when it still holds the
