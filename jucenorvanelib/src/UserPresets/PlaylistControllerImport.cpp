@@ -316,7 +316,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
     PresetBrowserModel& model = mBrowser.GetModel();
     try
     {
-        // A legacy project names its copies only in the file it became: indexed at once.
+        // A playlist left without entries (all of them left out): nothing to check, indexed at once.
         if (result.mCopies.empty())
         {
             PlaylistFile file(result.mName, kInstrument, mBrowser, model, true, false);
