@@ -267,6 +267,8 @@ struct PlaylistController::ImportIndexing
     bool mChecked = false;
     // The copies the check found rechecked, in the parts just before the rows are written.
     bool mRechecked = false;
+    // The rows written and counted, in a part of their own, the only one that holds the file's lock.
+    bool mWritten = false;
     int mReads = 0;
 };
 
@@ -355,6 +357,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             indexing->mCheck = {};
             indexing->mChecked = false;
             indexing->mRechecked = false;
+            indexing->mWritten = false;
             if (file.GetDocument().is_null() || file.IsRefused())
             {
                 indexing->mFile.reset();
@@ -389,29 +392,37 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             }
             return false;
         }
-        if (!file.EditAsRead())
+        if (!indexing->mWritten)
         {
-            NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
-                        " changed while it was indexed: its entries are checked again");
-            indexing->mFile.reset();
-            return false;
-        }
-        std::vector<std::string> gone = file.GoneEntries(indexing->mCheck);
-        const PlaylistFile::CheckedWrite written = file.UpdateDatabase(indexing->mCheck);
-        if (written == PlaylistFile::CheckedWrite::Outdated)
-        {
-            NORVANE_LOG("playlists", CLog::Warning, "The index changed while the playlist ", result.mName,
-                        " was indexed: its entries are checked again");
-            // Looked up anew: a key found before may be gone.
-            indexing->mKnown.clear();
-            indexing->mFile.reset();
-            return false;
-        }
-        CheckIndexed(result, file, written == PlaylistFile::CheckedWrite::Written);
-        if (result.mOk)
+            if (!file.EditAsRead())
+            {
+                NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
+                            " changed while it was indexed: its entries are checked again");
+                indexing->mFile.reset();
+                return false;
+            }
+            std::vector<std::string> gone = file.GoneEntries(indexing->mCheck);
+            const PlaylistFile::CheckedWrite written = file.UpdateDatabase(indexing->mCheck);
+            if (written == PlaylistFile::CheckedWrite::Outdated)
+            {
+                NORVANE_LOG("playlists", CLog::Warning, "The index changed while the playlist ", result.mName,
+                            " was indexed: its entries are checked again");
+                // Looked up anew: a key found before may be gone.
+                indexing->mKnown.clear();
+                indexing->mFile.reset();
+                return false;
+            }
+            // Counted while the lock is held: no other instance's rows are taken for ours, nor taken away.
+            CheckIndexed(result, file, written == PlaylistFile::CheckedWrite::Written);
+            if (!result.mOk)
+                return true;
             result.mLeftOut.insert(result.mLeftOut.end(), std::make_move_iterator(gone.begin()),
                                    std::make_move_iterator(gone.end()));
-        // The lock goes with the part, whoever else shares the indexing.
+            // The lock goes with the part; the file's release and the menu's reload come in the next.
+            file.LetGoOfLock();
+            indexing->mWritten = true;
+            return false;
+        }
         indexing->mFile.reset();
     }
     catch (const std::exception& e)

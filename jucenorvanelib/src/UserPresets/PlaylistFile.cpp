@@ -188,6 +188,12 @@ bool PlaylistFile::EditAsRead()
     return true;
 }
 
+void PlaylistFile::LetGoOfLock()
+{
+    mFileLock = {};
+    mAccess = UserFileAccess::Read;
+}
+
 bool PlaylistFile::IsInsidePlaylistFolder(const std::string& path) const
 {
     const fs::path folder = fs::path(GetPlaylistFolder()).lexically_normal();

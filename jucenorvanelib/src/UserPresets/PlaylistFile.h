@@ -181,6 +181,9 @@ public:
     // bytes this object read, which is then an edit whose rows UpdateDatabase(EntryCheck) writes;
     // false, the lock let go, when another instance changed or removed the file meanwhile.
     bool EditAsRead();
+    // Lets go of the lock an edit holds, the object kept for reading only (its rows written): for a caller that goes on
+    // with it in a later part without keeping the file locked.
+    void LetGoOfLock();
     // Writes the rows of an edit as a finished check of this very data found them: the entries it
     // found gone dropped (their rows too), the playlist's row made when it has none, all in one
     // transaction. Outdated, nothing written, when a
