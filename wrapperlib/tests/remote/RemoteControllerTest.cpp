@@ -2063,6 +2063,33 @@ TEST_F(RemoteControllerTest, ThePresetsOfAnImportsPartReachTheIndexTogether)
     EXPECT_LT(std::filesystem::file_size(wal), 1u << 20) << "the rows were committed one by one";
 }
 
+// The file hook of each imported preset (which places its additional files) runs where the archive is read, as the
+// editor's import runs it: the message thread gets the import's parts only, not one more part per preset. With a
+// clock that never ends a part, 250 presets take a few parts (each used to add 250).
+TEST_F(RemoteControllerTest, AnImportHandsTheMessageThreadItsPartsNotOnePerPresetForItsFiles)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string bank = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(WriteBigBank(bank, 250));
+    mConsole->SetImportClockForTesting([] { return std::chrono::steady_clock::time_point{}; });
+    std::atomic<int> parts{0};
+    mConsole->SetAroundImportPartForTesting([&parts](const std::function<void()>& work) {
+        ++parts;
+        work();
+    });
+    Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+    std::string answer;
+    ASSERT_TRUE(client.SendRequest("import " + bank, true).IsSuccess());
+    client.WaitForReply(answer);
+    mConsole->SetAroundImportPartForTesting({});
+    mConsole->SetImportClockForTesting({});
+    EXPECT_EQ(answer.rfind("Imported 250 presets: Big/", 0), 0u) << answer;
+    EXPECT_LT(parts.load(), 50) << "a part for each preset's files";
+}
+
 // A client that asks for something else on the connection of its running import gets its answers
 // in the order it asked: the import's first, then the other one's (which waits until the import
 // has answered); the import's answer used to be dropped, the other one's taken for it.
