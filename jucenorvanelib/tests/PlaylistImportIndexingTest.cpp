@@ -282,8 +282,8 @@ TEST_F(PlaylistImportIndexing, AnotherInstancesEditBetweenThePartsIsKeptAndTheRo
 }
 
 // A copy is removed between the parts while the playlist's file stays as it was (by hand, by another program): the
-// part that writes the rows finds it gone, whether its entry was checked before the removal or after, so the rows
-// list only copies that are there, and the import names the entry it left out.
+// copies are checked again before the rows are written, so whether its entry was checked before the removal or after,
+// the rows list only copies that are there, and the import names the entry it left out.
 TEST_F(PlaylistImportIndexing, ACopyRemovedBetweenThePartsIsLeftOutOfTheRowsAndNamed)
 {
     struct Case

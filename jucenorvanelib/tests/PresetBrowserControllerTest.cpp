@@ -114,6 +114,16 @@ protected:
         return controller;
     }
 
+    // The fixture indexed, then the small disk holding the presets folder filled: a browser opened now can only read
+    // its index. The names the index lists.
+    std::vector<std::string> IndexThenFill(const TestSupport::SmallDisk& disk)
+    {
+        WriteFixture();
+        std::vector<std::string> listed = Names(*Populated());
+        disk.Fill();
+        return listed;
+    }
+
     // "Live": the title "Intro" without presets, "Verse" with Deep and Screamer, "Outro" with My Bass.
     static void WriteLivePlaylist(Database& db)
     {
@@ -1163,12 +1173,7 @@ TEST_F(PresetTree, WhileTheIndexCanOnlyBeReadEachRefusedLikeAndTagSaysWhy)
     const TestSupport::SmallDisk disk(mRoot, "4m");
     if (!disk.IsMounted())
         GTEST_SKIP() << disk.Why();
-    WriteFixture();
-    {
-        auto filled = Populated();
-        ASSERT_FALSE(Names(*filled).empty());
-    }
-    disk.Fill();
+    ASSERT_FALSE(IndexThenFill(disk).empty());
     class MessagePage : public TestSupport::BrowserPageStub
     {
     public:
@@ -1209,12 +1214,7 @@ TEST_F(PresetTree, WhileTheIndexCanOnlyBeReadASaveWritesNothingAndSaysWhy)
     const TestSupport::SmallDisk disk(mRoot, "4m");
     if (!disk.IsMounted())
         GTEST_SKIP() << disk.Why();
-    WriteFixture();
-    {
-        auto filled = Populated();
-        ASSERT_FALSE(Names(*filled).empty());
-    }
-    disk.Fill();
+    ASSERT_FALSE(IndexThenFill(disk).empty());
     IPresetManager manager(nullptr);
     manager.mPresetsRoot = mRoot;
     auto browser = std::make_unique<TestController>(mRoot + "/db.db3", nullptr,
