@@ -1,5 +1,6 @@
 #include "UserPresets/PlaylistController.h"
 
+#include "Database/ScopedAutoCheckpointOff.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StepDeadline.h"
 
@@ -213,6 +214,8 @@ void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const st
 {
     PresetBrowserModel& model = mBrowser.GetModel();
     const std::string presetsFolder = model.GetPresetsFolder();
+    // A part's commit never runs a checkpoint of the whole log on the message thread.
+    const ScopedAutoCheckpointOff noCheckpoint(model.GetDatabase());
     ScopedTransaction transaction(model.GetDatabase());
     for (; unpacked.mCopiesRegistered < unpacked.mCopies.size() && more(); ++unpacked.mCopiesRegistered)
         unpacked.mCopyKeys.push_back(PlaylistFile::RegisterCopy(
@@ -284,6 +287,7 @@ PlaylistController::ImportResult PlaylistController::IndexImport(const ImportRes
 
 bool PlaylistController::IndexImportPart(ImportResult& result, const std::function<bool()>& more)
 {
+    const ScopedAutoCheckpointOff noCheckpoint(mBrowser.GetModel().GetDatabase());
     if (result.mOk && !IndexEntriesPart(result, more))
         return false;
     mImporting = false;
